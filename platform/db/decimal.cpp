@@ -1,0 +1,156 @@
+#include "platform/db/decimal.h"
+
+#include <cmath>
+
+namespace zq {
+
+namespace {
+
+__int128 pow10(int n) {
+    __int128 r = 1;
+    while (n-- > 0) r *= 10;
+    return r;
+}
+
+// a / b rounded half away from zero (b > 0).
+__int128 divRound(__int128 a, __int128 b) {
+    __int128 q = a / b, r = a % b;
+    if (r < 0) r = -r;
+    if (2 * r >= b) q += (a < 0 ? -1 : 1);
+    return q;
+}
+
+}  // namespace
+
+std::optional<Decimal> Decimal::parse(QStringView text) {
+    QStringView t = text.trimmed();
+    if (t.isEmpty()) return Decimal();
+    bool neg = false;
+    int i = 0;
+    if (t[0] == u'-' || t[0] == u'+') {
+        neg = t[0] == u'-';
+        ++i;
+    }
+    __int128 whole = 0, frac = 0;
+    int fracDigits = 0, digits = 0;
+    bool point = false, roundUp = false;
+    for (; i < t.size(); ++i) {
+        QChar c = t[i];
+        if (c == u'.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c == u',' && !point) continue;  // grouping in typed numbers
+        if (c < u'0' || c > u'9') return std::nullopt;
+        int d = c.unicode() - u'0';
+        ++digits;
+        if (!point) {
+            if (whole > pow10(28)) return std::nullopt;
+            whole = whole * 10 + d;
+        } else if (fracDigits < kScale) {
+            frac = frac * 10 + d;
+            ++fracDigits;
+        } else if (fracDigits == kScale) {
+            roundUp = d >= 5;
+            ++fracDigits;
+        }
+    }
+    if (digits == 0) return std::nullopt;
+    __int128 units = whole * unit() + frac * pow10(kScale - std::min(fracDigits, kScale));
+    if (roundUp) ++units;
+    return fromUnits(neg ? -units : units);
+}
+
+Decimal Decimal::fromString(QStringView text) { return parse(text).value_or(Decimal()); }
+
+Decimal Decimal::fromDouble(double v, int decimals) {
+    if (!std::isfinite(v)) return Decimal();
+    if (decimals < 0) decimals = 0;
+    if (decimals > kScale) decimals = kScale;
+    double scaled = v * std::pow(10.0, decimals);
+    if (std::fabs(scaled) < 9.0e15) {
+        long long n = std::llround(scaled);
+        return fromUnits(static_cast<__int128>(n) * pow10(kScale - decimals));
+    }
+    return fromString(QString::number(v, 'f', decimals));
+}
+
+Decimal Decimal::rounded(int decimals) const {
+    if (decimals >= kScale) return *this;
+    if (decimals < 0) decimals = 0;
+    __int128 f = pow10(kScale - decimals);
+    return fromUnits(divRound(m_units, f) * f);
+}
+
+Decimal Decimal::truncated(int decimals) const {
+    if (decimals >= kScale) return *this;
+    if (decimals < 0) decimals = 0;
+    __int128 f = pow10(kScale - decimals);
+    return fromUnits(m_units / f * f);
+}
+
+double Decimal::toDouble() const {
+    // Through text, so a value of d places becomes the nearest double of it.
+    return toString().toDouble();
+}
+
+long long Decimal::toLongLong() const { return static_cast<long long>(divRound(m_units, unit())); }
+
+QString Decimal::toString(int decimals) const {
+    Decimal v = decimals >= 0 ? rounded(decimals) : *this;
+    __int128 u = v.m_units;
+    bool neg = u < 0;
+    if (neg) u = -u;
+    __int128 whole = u / unit(), frac = u % unit();
+    QString w;
+    if (whole == 0) w = QStringLiteral("0");
+    while (whole > 0) {
+        w.prepend(QChar(u'0' + static_cast<int>(whole % 10)));
+        whole /= 10;
+    }
+    QString f = QString::number(static_cast<long long>(frac)).rightJustified(kScale, u'0');
+    if (decimals < 0) {
+        while (f.endsWith(u'0')) f.chop(1);
+    } else {
+        f.truncate(decimals);
+    }
+    QString s = f.isEmpty() ? w : w + u'.' + f;
+    if (neg && (whole != 0 || frac != 0 || v.m_units != 0)) s.prepend(u'-');
+    return s;
+}
+
+int Decimal::integerDigits() const {
+    __int128 whole = (m_units < 0 ? -m_units : m_units) / unit();
+    int n = 0;
+    while (whole > 0) {
+        ++n;
+        whole /= 10;
+    }
+    return n;
+}
+
+Decimal& Decimal::operator*=(const Decimal& o) {
+    // (ah*S + al) * b / S = ah*b + al*b/S, keeping the products within range.
+    __int128 a = m_units, b = o.m_units;
+    __int128 ah = a / unit(), al = a % unit();
+    m_units = ah * b + divRound(al * b, unit());
+    return *this;
+}
+
+Decimal& Decimal::operator/=(const Decimal& o) {
+    if (o.m_units == 0) {
+        m_units = 0;
+        return *this;
+    }
+    __int128 a = m_units, b = o.m_units;
+    if (b < 0) {
+        a = -a;
+        b = -b;
+    }
+    // a*S/b in two steps so a*S does not overflow for large a.
+    __int128 q = a / b, r = a % b;
+    m_units = q * unit() + divRound(r * unit(), b);
+    return *this;
+}
+
+}  // namespace zq

@@ -1,0 +1,7 @@
+#include "schema/schema.h"
+
+namespace zq::schema {
+
+void declareTr(db::Registry&) {}
+
+}  // namespace zq::schema
