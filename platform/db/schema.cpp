@@ -230,7 +230,11 @@ ViewColumn makeColumn(const TableDef& t, const QString& spec, bool updatable) {
         c.name = w[2].toLower();
         c.declared.name = c.name;
     } else if (w.size() >= 2) {
+        // A column declared apart from its field is converted at fetch and
+        // never written back.
         c.declared = FieldDef::parse(field + u' ' + w.mid(1).join(u' '));
+        if (c.declared.type != f->type || c.declared.width != f->width || c.declared.decimals != f->decimals)
+            c.updatable = false;
     }
     return c;
 }

@@ -1,0 +1,1033 @@
+#include "platform/db/cursor.h"
+
+#include <QDate>
+
+#include <algorithm>
+
+#include "platform/codepage/codepage.h"
+
+namespace zq::db {
+
+namespace {
+
+QString q(const QString& id) { return Dialect::quote(id); }
+
+bool isText(const FieldDef& f) {
+    return f.type == FieldType::C || f.type == FieldType::M || f.type == FieldType::T;
+}
+
+QString rtrim(QString s) {
+    while (s.endsWith(u' ')) s.chop(1);
+    return s;
+}
+
+int compareValues(const QVariant& a, const QVariant& b, const FieldDef& f) {
+    switch (f.type) {
+    case FieldType::C:
+    case FieldType::M:
+    case FieldType::T: return codepage::big5Compare(rtrim(a.toString()), rtrim(b.toString()));
+    case FieldType::N: {
+        Decimal x = a.value<Decimal>(), y = b.value<Decimal>();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    case FieldType::D: {
+        QDate x = a.toDate(), y = b.toDate();
+        if (!x.isValid() || !y.isValid()) return (x.isValid() ? 1 : 0) - (y.isValid() ? 1 : 0);
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    case FieldType::L: return int(a.toBool()) - int(b.toBool());
+    case FieldType::I: {
+        qint64 x = a.toLongLong(), y = b.toLongLong();
+        return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    }
+    return 0;
+}
+
+bool sameValue(const QVariant& a, const QVariant& b, const FieldDef& f) {
+    if (f.type == FieldType::M) return rtrim(a.toString()) == rtrim(b.toString());
+    if (isText(f)) return rtrim(a.toString()) == rtrim(b.toString());
+    return compareValues(a, b, f) == 0;
+}
+
+// Bindable form of a value of field f (text trimmed, numbers exact).
+QVariant bindable(const QVariant& v, const FieldDef& f) {
+    if (isText(f)) {
+        QString s = rtrim(v.toString());
+        return s.isNull() ? QStringLiteral("") : s;
+    }
+    return v;
+}
+
+}  // namespace
+
+Cursor::~Cursor() { *m_alive = false; }
+
+std::unique_ptr<Cursor> Cursor::fromView(Database& db, const ViewDef& view, const QString& alias,
+                                         FetchMode mode) {
+    const Registry* reg = db.registry();
+    if (!reg) throw DbError(DbError::Failed, QStringLiteral("no schema registry"));
+    std::unique_ptr<Cursor> c(new Cursor);
+    c->m_db = &db;
+    c->m_alias = (alias.isEmpty() ? view.name : alias).toLower();
+    c->m_view = &view;
+    c->m_mode = mode;
+    c->m_source = &reg->tableDef(view.db, view.table);
+    if (view.sendsUpdates) c->m_target = c->m_source;
+    const Dialect& d = db.dialect();
+    QString mainId = view.db + u'.' + view.table;
+    c->m_from = d.qualified(view.db, view.table) + QStringLiteral(" m");
+    const TableDef* joinDef = nullptr;
+    if (!view.joinTable.isEmpty()) {
+        QString jdb = view.joinTable.section(u'.', 0, 0), jt = view.joinTable.section(u'.', 1);
+        joinDef = &reg->tableDef(jdb, jt);
+        c->m_from += QStringLiteral(" %1 JOIN %2 j ON m.%3 = j.%4")
+                         .arg(view.leftJoin ? QStringLiteral("LEFT") : QStringLiteral("INNER"), d.qualified(jdb, jt),
+                              q(view.joinField), q(view.joinTableField));
+    }
+    for (const ViewColumn& vc : view.columns) {
+        CursorColumn cc;
+        cc.def = vc.declared;
+        cc.def.name = vc.name;
+        bool joined = vc.table != view.table && vc.table != mainId;
+        cc.table = joined ? view.joinTable : mainId;
+        cc.field = vc.field;
+        cc.key = vc.key;
+        cc.updatable = vc.updatable && !joined && view.sendsUpdates;
+        cc.hidden = vc.hidden;
+        const TableDef* src = joined ? joinDef : c->m_source;
+        const FieldDef* sf = src ? src->field(vc.field) : nullptr;
+        cc.convert = sf && (sf->type != cc.def.type || sf->width != cc.def.width || sf->decimals != cc.def.decimals);
+        c->m_columns << cc;
+    }
+    if (!view.filterField.isEmpty()) {
+        const FieldDef* f = c->m_source->field(view.filterField);
+        QString col = QStringLiteral("m.") + q(view.filterField);
+        if (view.filterOp == QLatin1String(">=") && f && isText(*f))
+            c->m_filter = d.textOrder(col) + QStringLiteral(" >= ") + d.textOrder(QStringLiteral("?"));
+        else
+            c->m_filter = col + u' ' + view.filterOp + QStringLiteral(" ?");
+    }
+    if (!view.extraWhere.isEmpty())
+        c->m_filter = c->m_filter.isEmpty() ? view.extraWhere
+                                            : u'(' + c->m_filter + QStringLiteral(") AND (") + view.extraWhere + u')';
+    QStringList order = view.order;
+    if (order.isEmpty() && mode == FetchMode::Keyset) order = view.keyColumns();
+    for (const QString& f : order) {
+        int i = -1;
+        for (int k = 0; k < c->m_columns.size(); ++k)
+            if (c->m_columns[k].table == mainId && c->m_columns[k].field == f) i = k;
+        if (i < 0) {
+            CursorColumn cc;
+            const FieldDef* sf = c->m_source->field(f);
+            cc.def = *sf;
+            cc.table = mainId;
+            cc.field = f;
+            cc.hidden = true;
+            c->m_columns << cc;
+            i = c->m_columns.size() - 1;
+        }
+        const FieldDef& fd = c->m_columns[i].def;
+        c->m_order.push_back({i, TagPart::Field, fd.type == FieldType::D ? 8 : fd.width});
+    }
+    c->m_rowidColumn = c->m_columns.size();
+    return c;
+}
+
+std::unique_ptr<Cursor> Cursor::fromTable(Database& db, const TableDef& table, const QString& alias,
+                                          FetchMode mode) {
+    std::unique_ptr<Cursor> c(new Cursor);
+    c->m_db = &db;
+    c->m_alias = (alias.isEmpty() ? table.name : alias).toLower();
+    c->m_mode = mode;
+    c->m_source = c->m_target = &table;
+    c->m_from = (table.db == QLatin1String("temp") ? db.tempQualified(table.name)
+                                                    : db.dialect().qualified(table.db, table.name)) +
+                QStringLiteral(" m");
+    QString id = table.db + u'.' + table.name;
+    for (const FieldDef& f : table.fields) {
+        CursorColumn cc;
+        cc.def = f;
+        cc.table = id;
+        cc.field = f.name;
+        cc.updatable = true;
+        c->m_columns << cc;
+    }
+    c->m_rowidColumn = c->m_columns.size();
+    return c;
+}
+
+std::unique_ptr<Cursor> Cursor::fromQuery(Database& db, const QString& sql, const QVariantList& values,
+                                          const QString& alias, const QVector<FieldDef>& types) {
+    std::unique_ptr<Cursor> c(new Cursor);
+    c->m_db = &db;
+    c->m_alias = alias.toLower();
+    c->m_querySql = sql;
+    c->m_queryValues = values;
+    auto st = db.prepareShared(sql);
+    st->bind(values);
+    bool first = st->next();
+    for (int i = 0; i < st->columnCount(); ++i) {
+        CursorColumn cc;
+        cc.def = i < types.size() ? types[i] : FieldDef{st->columnName(i).toLower(), FieldType::M, 0, 0};
+        if (cc.def.name.isEmpty()) cc.def.name = st->columnName(i).toLower();
+        c->m_columns << cc;
+    }
+    c->m_types = types.size();
+    if (first) {
+        c->readRow(*st);
+        c->fillFrom(*st, true);
+    } else {
+        st->reset();
+    }
+    c->m_orderDirty = true;
+    c->top();
+    return c;
+}
+
+std::unique_ptr<Cursor> Cursor::local(const QString& alias, const QVector<FieldDef>& fields) {
+    std::unique_ptr<Cursor> c(new Cursor);
+    c->m_alias = alias.toLower();
+    for (const FieldDef& f : fields) {
+        CursorColumn cc;
+        cc.def = f;
+        cc.updatable = true;
+        c->m_columns << cc;
+    }
+    return c;
+}
+
+int Cursor::columnIndex(const QString& name) const {
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].def.name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+QString Cursor::orderExpr(const OrderPart& p) const {
+    const CursorColumn& c = m_columns[p.column];
+    QString col = QStringLiteral("m.") + q(c.field);
+    if (p.kind == TagPart::Field && (c.def.type == FieldType::C || c.def.type == FieldType::M))
+        return m_db->dialect().textOrder(col);
+    return col;
+}
+
+QString Cursor::orderSql(bool desc) const {
+    QStringList parts;
+    const QString dir = desc ? QStringLiteral(" DESC") : QString();
+    for (const OrderPart& p : m_order) parts << orderExpr(p) + dir;
+    parts << QStringLiteral("m.") + q(rowidName()) + dir;
+    return QStringLiteral(" ORDER BY ") + parts.join(u", ");
+}
+
+QString Cursor::selectSql(bool withOrder, const QString& extraWhere, bool desc, bool limit1) const {
+    QStringList cols;
+    for (const CursorColumn& c : m_columns) {
+        bool joined = m_view && c.table == m_view->joinTable && !m_view->joinTable.isEmpty() &&
+                      c.table != m_view->db + u'.' + m_view->table;
+        cols << (joined ? QStringLiteral("j.") : QStringLiteral("m.")) + q(c.field);
+    }
+    cols << QStringLiteral("m.") + q(rowidName());
+    QString sql = QStringLiteral("SELECT ") + cols.join(u", ") + QStringLiteral(" FROM ") + m_from;
+    QStringList where;
+    if (!m_filter.isEmpty()) where << u'(' + m_filter + u')';
+    if (!extraWhere.isEmpty()) where << extraWhere;
+    if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
+    if (withOrder) sql += orderSql(desc);
+    if (limit1) sql += QStringLiteral(" LIMIT 1");
+    return sql;
+}
+
+QVariantList Cursor::filterValues() const {
+    if (!m_view || m_view->filterField.isEmpty()) return {};
+    QVariant v = m_param ? m_param() : QVariant(QString());
+    const FieldDef* f = m_source->field(m_view->filterField);
+    if (f && isText(*f)) return {rtrim(v.toString())};
+    if (f) return {f->normalize(v)};
+    return {v};
+}
+
+void Cursor::readRow(Statement& st) {
+    Row r;
+    int n = m_columns.size();
+    r.values.resize(n);
+    for (int i = 0; i < n; ++i) {
+        const CursorColumn& c = m_columns[i];
+        if (m_querySql.isEmpty()) {
+            if (c.convert) {
+                const TableDef* src = m_source;
+                if (m_view && c.table == m_view->joinTable && !m_view->joinTable.isEmpty() && m_db->registry())
+                    src = m_db->registry()->findTable(c.table.section(u'.', 0, 0), c.table.section(u'.', 1));
+                const FieldDef* sf = src ? src->field(c.field) : nullptr;
+                r.values[i] = c.def.normalize(st.value(i, sf ? *sf : c.def));
+            } else {
+                r.values[i] = st.value(i, c.def);
+            }
+        } else {
+            r.values[i] = i < m_types ? st.value(i, c.def) : st.rawValue(i);
+        }
+    }
+    if (m_querySql.isEmpty()) r.rowid = st.rawValue(m_rowidColumn).toLongLong();
+    r.fetched = r.values;
+    m_rows.push_back(std::move(r));
+}
+
+void Cursor::fillFrom(Statement& st, bool) {
+    while (st.next()) readRow(st);
+}
+
+void Cursor::clear() {
+    m_rows.clear();
+    m_orderDirty = true;
+    m_pos = -1;
+    m_rowAt = -1;
+    m_bof = m_eof = true;
+}
+
+bool Cursor::requery() {
+    if (hasChanges()) {
+        m_error = QStringLiteral("尚有未存檔的變更");
+        return false;
+    }
+    clear();
+    if (!m_querySql.isEmpty()) {
+        auto st = m_db->prepareShared(m_querySql);
+        st->bind(m_queryValues);
+        fillFrom(*st, true);
+        top();
+        return true;
+    }
+    if (!m_db) {
+        return true;
+    }
+    if (m_mode == FetchMode::Keyset) {
+        top();
+        return true;
+    }
+    auto st = m_db->prepareShared(selectSql(!m_order.isEmpty() || !m_view, {}, false, false));
+    st->bind(filterValues());
+    m_rows.reserve(256);
+    fillFrom(*st, true);
+    top();
+    return true;
+}
+
+void Cursor::rebuildOrder() const {
+    if (!m_orderDirty) return;
+    m_orderIndex.clear();
+    m_orderIndex.reserve(m_rows.size());
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
+        if (m_rows[i].state != RowState::Deleted) m_orderIndex.push_back(i);
+    if (m_sortPending && !m_order.isEmpty()) {
+        std::stable_sort(m_orderIndex.begin(), m_orderIndex.end(), [this](int a, int b) {
+            for (const OrderPart& p : m_order) {
+                const FieldDef& f = m_columns[p.column].def;
+                int c = compareValues(m_rows[a].values[p.column], m_rows[b].values[p.column], f);
+                if (c != 0) return c < 0;
+            }
+            return false;
+        });
+    }
+    m_orderDirty = false;
+}
+
+int Cursor::rowsInOrder() const {
+    rebuildOrder();
+    return static_cast<int>(m_orderIndex.size());
+}
+
+const Cursor::Row& Cursor::rowInOrder(int i) const {
+    rebuildOrder();
+    return m_rows[m_orderIndex[i]];
+}
+
+int Cursor::currentIndex() const {
+    if (m_rowAt < 0 || m_rowAt >= static_cast<int>(m_rows.size())) return -1;
+    if (m_rows[m_rowAt].state == RowState::Deleted) return -1;
+    rebuildOrder();
+    if (m_pos >= 0 && m_pos < static_cast<int>(m_orderIndex.size()) && m_orderIndex[m_pos] == m_rowAt) return m_pos;
+    auto it = std::find(m_orderIndex.begin(), m_orderIndex.end(), m_rowAt);
+    if (it == m_orderIndex.end()) return -1;
+    const_cast<Cursor*>(this)->m_pos = static_cast<int>(it - m_orderIndex.begin());
+    return m_pos;
+}
+
+void Cursor::setPosition(int orderIndex) {
+    rebuildOrder();
+    int n = static_cast<int>(m_orderIndex.size());
+    if (n == 0) {
+        m_pos = -1;
+        m_rowAt = -1;
+        m_bof = m_eof = true;
+        return;
+    }
+    if (orderIndex < 0) {
+        m_pos = -1;
+        m_rowAt = -1;
+        m_bof = true;
+        m_eof = false;
+        return;
+    }
+    if (orderIndex >= n) {
+        m_pos = n;
+        m_rowAt = -1;
+        m_eof = true;
+        m_bof = false;
+        return;
+    }
+    m_pos = orderIndex;
+    m_rowAt = m_orderIndex[orderIndex];
+    m_bof = m_eof = false;
+}
+
+int Cursor::position() const { return m_mode == FetchMode::Keyset ? (hasRow() ? 0 : -1) : currentIndex(); }
+
+int Cursor::rowCount() const {
+    if (m_mode == FetchMode::Keyset) {
+        auto st = m_db->prepareShared(QStringLiteral("SELECT count(*) FROM ") + m_from +
+                                      (m_filter.isEmpty() ? QString() : QStringLiteral(" WHERE ") + m_filter));
+        st->bind(filterValues());
+        qint64 n = st->next() ? st->rawValue(0).toLongLong() : 0;
+        st->reset();
+        int pendingNew = 0;
+        for (const Row& r : m_rows)
+            if (r.state == RowState::New) ++pendingNew;
+        return static_cast<int>(n) + pendingNew;
+    }
+    return rowsInOrder();
+}
+
+void Cursor::loadOne(const QString& where, const QVariantList& values, bool desc) {
+    m_rows.clear();
+    m_orderDirty = true;
+    auto st = m_db->prepareShared(selectSql(true, where, desc, true));
+    QVariantList all = filterValues();
+    all += values;
+    st->bind(all);
+    if (st->next()) readRow(*st);
+    st->reset();
+}
+
+bool Cursor::keysetMove(int dir) {
+    if (hasChanges()) {
+        m_error = QStringLiteral("尚有未存檔的變更");
+        return false;
+    }
+    const Row* cur = current();
+    if (dir == 0 || !cur) {
+        // top (dir 0 or +1 from BOF) or bottom (-1 from EOF)
+        bool desc = dir < 0;
+        loadOne({}, {}, desc);
+        setPosition(0);
+        if (!hasRow()) {
+            m_bof = m_eof = true;
+        }
+        return hasRow();
+    }
+    QStringList exprs, marks;
+    QVariantList vals;
+    for (const OrderPart& p : m_order) {
+        exprs << orderExpr(p);
+        const CursorColumn& c = m_columns[p.column];
+        marks << (p.kind == TagPart::Field && (c.def.type == FieldType::C || c.def.type == FieldType::M)
+                      ? m_db->dialect().textOrder(QStringLiteral("?"))
+                      : QStringLiteral("?"));
+        vals << bindable(cur->values[p.column], c.def);
+    }
+    exprs << QStringLiteral("m.") + q(rowidName());
+    marks << QStringLiteral("?");
+    vals << cur->rowid;
+    QString cond = QStringLiteral("(%1) %2 (%3)").arg(exprs.join(u", "), dir > 0 ? u">" : u"<", marks.join(u", "));
+    loadOne(cond, vals, dir < 0);
+    if (m_rows.empty()) {
+        setPosition(dir > 0 ? 1 : -1);
+        m_eof = dir > 0;
+        m_bof = dir < 0;
+        return false;
+    }
+    setPosition(0);
+    return true;
+}
+
+void Cursor::top() {
+    if (m_mode == FetchMode::Keyset && m_db) {
+        keysetMove(0);
+        return;
+    }
+    setPosition(0);
+}
+
+void Cursor::bottom() {
+    if (m_mode == FetchMode::Keyset && m_db) {
+        if (hasChanges()) return;
+        m_rows.clear();
+        m_rowAt = -1;
+        keysetMove(-1);
+        return;
+    }
+    setPosition(rowsInOrder() - 1);
+}
+
+void Cursor::skip(int n) {
+    if (m_mode == FetchMode::Keyset && m_db) {
+        int dir = n > 0 ? 1 : -1;
+        for (int i = 0; i < std::abs(n); ++i) {
+            if (!hasRow()) {
+                // From BOF forward is the top, from EOF back the bottom.
+                if ((m_bof && dir > 0) || (m_eof && dir < 0)) {
+                    keysetMove(dir > 0 ? 0 : -1);
+                    continue;
+                }
+                return;
+            }
+            if (!keysetMove(dir)) return;
+        }
+        return;
+    }
+    int cur = currentIndex();
+    if (cur < 0) cur = m_eof && !m_bof ? rowsInOrder() : -1;
+    setPosition(cur + n);
+}
+
+bool Cursor::gotoRow(int index) {
+    if (m_mode == FetchMode::Keyset) return index == 0 && hasRow();
+    if (index < 0 || index >= rowsInOrder()) return false;
+    setPosition(index);
+    return true;
+}
+
+void Cursor::setOrder(const QStringList& columns) {
+    m_order.clear();
+    for (const QString& name : columns) {
+        int i = columnIndex(name);
+        if (i < 0) throw SchemaError(("no column " + name).toStdString());
+        const FieldDef& f = m_columns[i].def;
+        m_order.push_back({i, TagPart::Field, f.type == FieldType::D ? 8 : f.width});
+    }
+    m_sortPending = true;
+    m_orderDirty = true;
+    if (m_mode == FetchMode::Full) {
+        int keep = m_rowAt;
+        rebuildOrder();
+        auto it = std::find(m_orderIndex.begin(), m_orderIndex.end(), keep);
+        if (it != m_orderIndex.end()) setPosition(static_cast<int>(it - m_orderIndex.begin()));
+    }
+}
+
+void Cursor::setOrderTag(const QString& tag) {
+    const TagDef* t = m_source ? m_source->tag(tag) : nullptr;
+    if (!t) throw SchemaError(("no tag " + tag).toStdString());
+    m_order.clear();
+    for (const TagPart& p : t->parts) {
+        int i = columnIndex(p.field);
+        if (i < 0) throw SchemaError(("no column " + p.field).toStdString());
+        m_order.push_back({i, p.kind, p.width});
+    }
+    m_sortPending = true;
+    m_orderDirty = true;
+}
+
+QVariantList Cursor::splitKey(const QString& key, bool* partialLast) const {
+    QVariantList parts;
+    QString rest = key;
+    *partialLast = false;
+    for (const OrderPart& p : m_order) {
+        if (rest.isEmpty()) break;
+        QString seg = codepage::big5Left(rest, p.width);
+        if (seg.isEmpty()) break;
+        rest = rest.mid(seg.size());
+        bool partial = codepage::big5Width(seg) < p.width;
+        const FieldDef& f = m_columns[p.column].def;
+        if (p.kind == TagPart::Field && isText(f)) {
+            parts << rtrim(seg);
+            *partialLast = partial;
+        } else if (partial) {
+            break;  // a partial number or date does not narrow the search
+        } else if (f.type == FieldType::D) {
+            QString t = seg.trimmed();
+            parts << (t.isEmpty() ? QDate() : QDate::fromString(t, QStringLiteral("yyyyMMdd")));
+        } else {
+            parts << QVariant::fromValue(Decimal::fromString(seg));
+        }
+        if (partial) break;
+    }
+    return parts;
+}
+
+QString Cursor::keyText(const Row& r) const {
+    QString k;
+    for (const OrderPart& p : m_order) {
+        const QVariant& v = r.values[p.column];
+        const FieldDef& f = m_columns[p.column].def;
+        if (p.kind == TagPart::Field && isText(f)) {
+            k += codepage::big5Pad(v.toString(), p.width);
+        } else if (f.type == FieldType::D) {
+            QDate d = v.toDate();
+            k += d.isValid() ? d.toString(QStringLiteral("yyyyMMdd")) : QString(8, u' ');
+        } else {
+            Decimal d = v.value<Decimal>();
+            k += (p.kind == TagPart::Str ? d.toString(0) : d.toString(f.decimals)).rightJustified(p.width, u' ');
+        }
+    }
+    return k;
+}
+
+int Cursor::compareRowTo(const Row& r, const QVariantList& parts, bool) const {
+    for (int i = 0; i < parts.size() && i < m_order.size(); ++i) {
+        const OrderPart& p = m_order[i];
+        int c = compareValues(r.values[p.column], parts[i], m_columns[p.column].def);
+        if (c != 0) return c;
+    }
+    return 0;
+}
+
+bool Cursor::seekValues(const QVariantList& parts) {
+    if (m_order.isEmpty()) return false;
+    if (m_mode == FetchMode::Keyset && m_db) {
+        if (hasChanges()) return false;
+        QStringList exprs, marks;
+        QVariantList vals;
+        for (int i = 0; i < parts.size() && i < m_order.size(); ++i) {
+            const OrderPart& p = m_order[i];
+            const CursorColumn& c = m_columns[p.column];
+            exprs << orderExpr(p);
+            bool text = p.kind == TagPart::Field && (c.def.type == FieldType::C || c.def.type == FieldType::M);
+            marks << (text ? m_db->dialect().textOrder(QStringLiteral("?")) : QStringLiteral("?"));
+            vals << bindable(c.def.normalize(parts[i]), c.def);
+        }
+        QString cond = QStringLiteral("(%1) >= (%2)").arg(exprs.join(u", "), marks.join(u", "));
+        loadOne(cond, vals, false);
+        if (m_rows.empty()) {
+            setPosition(1);
+            m_eof = true;
+            return false;
+        }
+        setPosition(0);
+    } else {
+        rebuildOrder();
+        auto it = std::lower_bound(m_orderIndex.begin(), m_orderIndex.end(), 0, [&](int row, int) {
+            return compareRowTo(m_rows[row], parts, false) < 0;
+        });
+        setPosition(static_cast<int>(it - m_orderIndex.begin()));
+        if (!hasRow()) return false;
+    }
+    return compareRowTo(*current(), parts, false) == 0;
+}
+
+bool Cursor::seek(const QString& key) {
+    bool partial = false;
+    QVariantList parts = splitKey(key, &partial);
+    if (parts.isEmpty()) {
+        top();
+        return hasRow() && key.trimmed().isEmpty() ? true : hasRow() && keyText(*current()).startsWith(key);
+    }
+    seekValues(parts);
+    return hasRow() && keyText(*current()).startsWith(key);
+}
+
+bool Cursor::locate(const QString& column, const QVariant& value) {
+    int i = columnIndex(column);
+    if (i < 0) return false;
+    const FieldDef& f = m_columns[i].def;
+    QVariant want = f.normalize(value);
+    if (m_mode == FetchMode::Keyset && m_db) {
+        if (hasChanges()) return false;
+        const CursorColumn& c = m_columns[i];
+        QString cond = f.type == FieldType::N ? m_db->dialect().numberEquals(QStringLiteral("m.") + q(c.field), f.decimals)
+                                              : QStringLiteral("m.") + q(c.field) + QStringLiteral(" = ?");
+        loadOne(cond, {bindable(want, f)}, false);
+        setPosition(m_rows.empty() ? 1 : 0);
+        if (m_rows.empty()) m_eof = true;
+        return hasRow();
+    }
+    return locateIf([&](const Cursor& cur) { return sameValue(cur.value(i), want, f); });
+}
+
+bool Cursor::locateIf(const std::function<bool(const Cursor&)>& pred) {
+    int n = rowsInOrder();
+    for (int k = 0; k < n; ++k) {
+        setPosition(k);
+        if (pred(*this)) return true;
+    }
+    setPosition(n);
+    return false;
+}
+
+Cursor::Row* Cursor::current() {
+    if (m_bof || m_eof || m_rowAt < 0 || m_rowAt >= static_cast<int>(m_rows.size())) return nullptr;
+    return &m_rows[m_rowAt];
+}
+
+const Cursor::Row* Cursor::current() const { return const_cast<Cursor*>(this)->current(); }
+
+QVariant Cursor::value(int column) const {
+    const Row* r = current();
+    if (column < 0 || column >= m_columns.size()) return {};
+    if (!r) return m_columns[column].def.emptyValue();
+    return r->values[column];
+}
+
+QVariant Cursor::value(const QString& column) const { return value(columnIndex(column)); }
+
+QVariant Cursor::fetchedValue(const QString& column) const {
+    const Row* r = current();
+    int i = columnIndex(column);
+    if (!r || i < 0) return {};
+    return r->fetched.isEmpty() ? m_columns[i].def.emptyValue() : r->fetched[i];
+}
+
+RowState Cursor::state() const {
+    const Row* r = current();
+    return r ? r->state : RowState::Unchanged;
+}
+
+qint64 Cursor::rowid() const {
+    const Row* r = current();
+    return r ? (r->rowid ? r->rowid : r->pendingRowid) : 0;
+}
+
+bool Cursor::setValue(const QString& column, const QVariant& value) {
+    int i = columnIndex(column);
+    if (i < 0) {
+        m_error = QStringLiteral("沒有欄位 ") + column;
+        return false;
+    }
+    return setValue(i, value);
+}
+
+bool Cursor::setValue(int column, const QVariant& value) {
+    Row* r = current();
+    if (!r || column < 0 || column >= m_columns.size()) {
+        m_error = QStringLiteral("沒有目前的資料列");
+        return false;
+    }
+    const FieldDef& f = m_columns[column].def;
+    bool ok = true;
+    QVariant v = f.normalize(value, &ok);
+    if (!ok) {
+        m_error = QStringLiteral("欄位 %1 的值不合規定").arg(f.name);
+        return false;
+    }
+    r->values[column] = v;
+    if (r->state == RowState::Unchanged) {
+        for (int k = 0; k < m_columns.size(); ++k)
+            if (!sameValue(r->values[k], r->fetched[k], m_columns[k].def)) {
+                r->state = RowState::Changed;
+                break;
+            }
+    }
+    if (!m_order.isEmpty() && m_sortPending) m_orderDirty = true;
+    return true;
+}
+
+void Cursor::append() {
+    Row r;
+    for (const CursorColumn& c : m_columns) r.values << c.def.emptyValue();
+    r.state = RowState::New;
+    m_rows.push_back(std::move(r));
+    m_orderDirty = true;
+    rebuildOrder();
+    m_rowAt = static_cast<int>(m_rows.size()) - 1;
+    m_bof = m_eof = false;
+    m_pos = -1;
+    currentIndex();
+}
+
+void Cursor::remove() {
+    Row* r = current();
+    if (!r) return;
+    int pos = currentIndex();
+    if (r->state == RowState::New) {
+        m_rows.erase(m_rows.begin() + m_rowAt);
+    } else {
+        r->state = RowState::Deleted;
+    }
+    m_orderDirty = true;
+    m_rowAt = -1;
+    if (m_mode == FetchMode::Keyset) {
+        m_bof = false;
+        m_eof = true;
+        return;
+    }
+    setPosition(pos);  // the row that followed, or EOF
+}
+
+bool Cursor::hasChanges() const {
+    for (const Row& r : m_rows)
+        if (r.state != RowState::Unchanged) return true;
+    return false;
+}
+
+void Cursor::writeRow(Row& row, bool force) {
+    const TableDef& t = *m_target;
+    const Dialect& d = m_db->dialect();
+    QString target = t.db == QLatin1String("temp") ? m_db->tempQualified(t.name) : d.qualified(t.db, t.name);
+    QString mainId = t.db + u'.' + t.name;
+    auto writable = [&](int i) {
+        const CursorColumn& c = m_columns[i];
+        return c.updatable && c.table == mainId && !c.convert && t.field(c.field);
+    };
+    auto stored = [&](int i, const QVariant& v) {
+        const FieldDef& tf = *t.field(m_columns[i].field);
+        bool ok = true;
+        QVariant n = tf.normalize(v, &ok);
+        if (!ok) throw DbError(DbError::Width, QStringLiteral("欄位 %1 的數值超出欄寬 %2").arg(tf.name, tf.typeText()));
+        return bindable(n, tf);
+    };
+    auto match = [&](int i, QStringList& where, QVariantList& vals) {
+        const FieldDef& tf = *t.field(m_columns[i].field);
+        QString col = q(tf.name);
+        where << (tf.type == FieldType::N ? d.numberEquals(col, tf.decimals) : col + QStringLiteral(" = ?"));
+        vals << bindable(tf.normalize(row.fetched[i]), tf);
+    };
+    QStringList where{q(rowidName()) + QStringLiteral(" = ?")};
+    QVariantList whereVals{row.rowid};
+    if (row.state == RowState::New) {
+        QStringList cols, marks;
+        QVariantList vals;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            if (!writable(i)) continue;
+            cols << q(m_columns[i].field);
+            marks << QStringLiteral("?");
+            vals << stored(i, row.values[i]);
+        }
+        QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
+                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                           .arg(target, cols.join(u", "), marks.join(u", "));
+        QString ret = d.insertReturningRowid();
+        auto st = m_db->prepareShared(sql + ret);
+        st->bind(vals);
+        if (!ret.isEmpty()) {
+            if (st->next()) row.pendingRowid = st->rawValue(0).toLongLong();
+            while (st->next()) {
+            }
+        } else {
+            while (st->next()) {
+            }
+            row.pendingRowid = st->lastInsertId();
+        }
+        return;
+    }
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].key && writable(i)) match(i, where, whereVals);
+    QList<int> changed;
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (writable(i) && !sameValue(row.values[i], row.fetched[i], m_columns[i].def)) changed << i;
+    if (row.state == RowState::Deleted) {
+        m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(target, where.join(QStringLiteral(" AND "))),
+                   whereVals);
+        return;  // a row already gone counts as removed
+    }
+    if (changed.isEmpty()) return;
+    if (!force)
+        for (int i : changed)
+            if (!m_columns[i].key) match(i, where, whereVals);
+    QStringList sets;
+    QVariantList vals;
+    for (int i : changed) {
+        sets << q(m_columns[i].field) + QStringLiteral(" = ?");
+        vals << stored(i, row.values[i]);
+    }
+    vals += whereVals;
+    qint64 n = m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                              .arg(target, sets.join(u", "), where.join(QStringLiteral(" AND "))),
+                          vals);
+    if (n == 0)
+        throw DbError(DbError::Conflict, QStringLiteral("資料已被其他使用者修改或刪除 (%1)").arg(t.name));
+}
+
+bool Cursor::tableupdate(bool allRows, bool force) {
+    m_error.clear();
+    if (!m_target || !m_db) {
+        if (!hasChanges()) return true;
+        m_error = QStringLiteral("此資料不可更新");
+        return false;
+    }
+    std::vector<int> todo;
+    if (allRows) {
+        for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
+            if (m_rows[i].state != RowState::Unchanged) todo.push_back(i);
+    } else if (m_rowAt >= 0 && m_rowAt < static_cast<int>(m_rows.size()) &&
+               m_rows[m_rowAt].state != RowState::Unchanged) {
+        todo.push_back(m_rowAt);
+    }
+    if (todo.empty()) return true;
+    bool own = !m_db->inTransaction();
+    try {
+        if (own) m_db->begin();
+        // Fetched rows first, in their order, then the appended ones.
+        for (int i : todo)
+            if (m_rows[i].state != RowState::New) writeRow(m_rows[i], force);
+        for (int i : todo)
+            if (m_rows[i].state == RowState::New) writeRow(m_rows[i], force);
+    } catch (const DbError& e) {
+        m_error = e.message();
+        for (int i : todo) m_rows[i].pendingRowid = 0;
+        if (own) m_db->rollback();
+        return false;
+    }
+    std::weak_ptr<bool> alive = m_alive;
+    if (own) {
+        try {
+            m_db->commit();
+        } catch (const DbError& e) {
+            m_error = e.message();
+            for (int i : todo) m_rows[i].pendingRowid = 0;
+            return false;
+        }
+        accept(todo);
+    } else {
+        m_db->onCommit([this, alive, todo] {
+            if (alive.lock()) accept(todo);
+        });
+        m_db->onRollback([this, alive, todo] {
+            if (!alive.lock()) return;
+            for (int i : todo)
+                if (i < static_cast<int>(m_rows.size())) m_rows[i].pendingRowid = 0;
+        });
+    }
+    return true;
+}
+
+void Cursor::accept(const std::vector<int>& rows) {
+    int keep = m_rowAt;
+    std::vector<int> erase;
+    for (int i : rows) {
+        if (i >= static_cast<int>(m_rows.size())) continue;
+        Row& r = m_rows[i];
+        if (r.state == RowState::Deleted) {
+            erase.push_back(i);
+            continue;
+        }
+        if (r.pendingRowid) r.rowid = r.pendingRowid;
+        r.pendingRowid = 0;
+        r.fetched = r.values;
+        r.state = RowState::Unchanged;
+    }
+    std::sort(erase.rbegin(), erase.rend());
+    for (int i : erase) {
+        m_rows.erase(m_rows.begin() + i);
+        if (keep > i) --keep;
+        else if (keep == i) keep = -1;
+    }
+    m_orderDirty = true;
+    if (!m_bof && !m_eof) {
+        m_rowAt = keep;
+        m_pos = -1;
+        if (keep < 0) setPosition(0);
+        else currentIndex();
+    }
+}
+
+int Cursor::tablerevert(bool allRows) {
+    int n = 0;
+    auto revertRow = [&](int i) {
+        Row& r = m_rows[i];
+        if (r.state == RowState::Unchanged) return false;
+        ++n;
+        if (r.state == RowState::New) return true;  // to be dropped
+        r.values = r.fetched;
+        r.state = RowState::Unchanged;
+        r.pendingRowid = 0;
+        return false;
+    };
+    int keep = m_rowAt;
+    if (allRows) {
+        for (int i = static_cast<int>(m_rows.size()) - 1; i >= 0; --i)
+            if (revertRow(i)) {
+                m_rows.erase(m_rows.begin() + i);
+                if (keep == i) keep = -1;
+                else if (keep > i) --keep;
+            }
+    } else if (m_rowAt >= 0 && m_rowAt < static_cast<int>(m_rows.size())) {
+        if (revertRow(m_rowAt)) {
+            m_rows.erase(m_rows.begin() + m_rowAt);
+            keep = -1;
+        }
+    }
+    m_orderDirty = true;
+    m_rowAt = keep;
+    m_pos = -1;
+    if (keep < 0) {
+        if (m_mode == FetchMode::Keyset && m_db) m_rowAt = -1, m_bof = false, m_eof = true;
+        else setPosition(rowsInOrder() - 1);
+    } else {
+        m_bof = m_eof = false;
+        currentIndex();
+    }
+    return n;
+}
+
+// --- DataSession ---
+
+Cursor& DataSession::add(std::unique_ptr<Cursor> c) {
+    close(c->alias());
+    m_cursors.push_back(std::move(c));
+    if (m_selected.isEmpty()) m_selected = m_cursors.back()->alias();
+    return *m_cursors.back();
+}
+
+Cursor& DataSession::openView(const QString& view, bool withData, const QString& alias) {
+    const ViewDef& v = m_reg.viewDef(view);
+    return openView(view, v.role == ViewRole::Header ? FetchMode::Keyset : FetchMode::Full, withData, alias);
+}
+
+Cursor& DataSession::openView(const QString& view, FetchMode mode, bool withData, const QString& alias) {
+    const ViewDef& v = m_reg.viewDef(view);
+    auto c = Cursor::fromView(m_db, v, alias, mode);
+    if (!v.parameter.isEmpty()) {
+        if (v.parameter == QLatin1String("pkeyvalue")) {
+            c->setParameterProvider([this] { return QVariant(m_pkeyvalue); });
+        } else {
+            QString header = v.parameter.section(u'.', 0, 0), column = v.parameter.section(u'.', 1);
+            c->setParameterProvider([this, header, column]() -> QVariant {
+                Cursor* h = cursor(header);
+                return h ? h->value(column) : QVariant(QString());
+            });
+        }
+    }
+    Cursor& ref = add(std::move(c));
+    if (withData) ref.requery();
+    return ref;
+}
+
+Cursor& DataSession::openTable(const QString& db, const QString& table, const QString& alias) {
+    const TableDef* t = m_db.findTable(db, table);
+    if (!t) throw SchemaError(("no table " + db + "." + table).toStdString());
+    Cursor& c = add(Cursor::fromTable(m_db, *t, alias));
+    c.requery();
+    return c;
+}
+
+Cursor* DataSession::cursor(const QString& alias) const {
+    for (const auto& c : m_cursors)
+        if (c->alias().compare(alias, Qt::CaseInsensitive) == 0) return c.get();
+    return nullptr;
+}
+
+Cursor& DataSession::at(const QString& alias) const {
+    Cursor* c = cursor(alias);
+    if (!c) throw SchemaError(("no cursor " + alias).toStdString());
+    return *c;
+}
+
+void DataSession::close(const QString& alias) {
+    m_cursors.erase(std::remove_if(m_cursors.begin(), m_cursors.end(),
+                                   [&](const auto& c) { return c->alias().compare(alias, Qt::CaseInsensitive) == 0; }),
+                    m_cursors.end());
+}
+
+void DataSession::closeAll() { m_cursors.clear(); }
+
+QStringList DataSession::aliases() const {
+    QStringList out;
+    for (const auto& c : m_cursors) out << c->alias();
+    return out;
+}
+
+void DataSession::requeryItems(const QString& headerAlias) {
+    QString prefix = headerAlias.toLower() + u'.';
+    for (const auto& c : m_cursors)
+        if (c->view() && c->view()->parameter.startsWith(prefix)) c->requery();
+}
+
+}  // namespace zq::db

@@ -1,0 +1,216 @@
+#pragma once
+// Cursors: named row sets with typed columns, a current row and buffered
+// edits. A cursor is filled from a view, a table or a query; a view or table
+// cursor writes its changes back with tableupdate.
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <memory>
+
+#include "platform/db/database.h"
+
+namespace zq::db {
+
+enum class RowState { Unchanged, New, Changed, Deleted };
+
+struct CursorColumn {
+    FieldDef def;   // name and type in the cursor
+    QString table;  // source table (qualified "db.name") and field; empty for computed columns
+    QString field;
+    bool key = false;
+    bool updatable = false;
+    bool hidden = false;
+    bool convert = false;  // declared type differs from the source field
+};
+
+// How a cursor keeps its rows: all fetched at once, or only the current row,
+// each move an indexed query (header views and tables of any size).
+enum class FetchMode { Full, Keyset };
+
+class Cursor {
+public:
+    struct Row {
+        QVector<QVariant> values;
+        QVector<QVariant> fetched;
+        RowState state = RowState::Unchanged;
+        qint64 rowid = 0;
+        qint64 pendingRowid = 0;  // assigned by an insert not yet committed
+    };
+
+    // A view of the registry; `parameter` is read at every requery.
+    static std::unique_ptr<Cursor> fromView(Database& db, const ViewDef& view, const QString& alias,
+                                            FetchMode mode = FetchMode::Full);
+    // A whole table in stored order (or a tag's order after setOrder).
+    static std::unique_ptr<Cursor> fromTable(Database& db, const TableDef& table, const QString& alias,
+                                             FetchMode mode = FetchMode::Keyset);
+    // A read-only result; `types` name the columns' types (raw values otherwise).
+    static std::unique_ptr<Cursor> fromQuery(Database& db, const QString& sql, const QVariantList& values,
+                                             const QString& alias, const QVector<FieldDef>& types = {});
+    // An empty work cursor with the given fields, not tied to any table.
+    static std::unique_ptr<Cursor> local(const QString& alias, const QVector<FieldDef>& fields);
+
+    ~Cursor();
+    Cursor(const Cursor&) = delete;
+    Cursor& operator=(const Cursor&) = delete;
+
+    const QString& alias() const { return m_alias; }
+    const QVector<CursorColumn>& columns() const { return m_columns; }
+    int columnIndex(const QString& name) const;  // -1 when absent
+    FetchMode mode() const { return m_mode; }
+    const ViewDef* view() const { return m_view; }
+    const TableDef* updateTable() const { return m_target; }
+
+    // Parameter of the view's filter, read at every requery.
+    void setParameterProvider(std::function<QVariant()> p) { m_param = std::move(p); }
+    // Runs the query again: Full reloads all rows, Keyset goes to the first row.
+    // Refused (false) while changes are pending.
+    bool requery();
+    // Empties the cursor (a view opened without data).
+    void clear();
+
+    // Navigation over the rows not marked deleted.
+    void top();
+    void bottom();
+    void skip(int n = 1);
+    bool gotoRow(int index);  // 0-based position in the current order
+    bool bof() const { return m_bof; }
+    bool eof() const { return m_eof; }
+    bool hasRow() const { return !m_bof && !m_eof && currentIndex() >= 0; }
+    int position() const;  // 0-based visible position, -1 without a row (Full only)
+    int rowCount() const;  // visible rows (Keyset: counted by a query)
+
+    // Order: columns of the cursor, or a tag of its table.
+    void setOrder(const QStringList& columns);
+    void setOrderTag(const QString& tag);
+    // Soft seek: first row at or after `key` (the concatenated key text of the
+    // order); true when that row's key begins with `key`. At EOF otherwise.
+    bool seek(const QString& key);
+    // The same with one value per order part; true on an exact match.
+    bool seekValues(const QVariantList& parts);
+    // First row (in the current order, from the top) whose column equals value.
+    bool locate(const QString& column, const QVariant& value);
+    bool locateIf(const std::function<bool(const Cursor&)>& pred);  // Full only
+
+    QVariant value(int column) const;
+    QVariant value(const QString& column) const;
+    QString text(const QString& column) const { return value(column).toString(); }
+    Decimal number(const QString& column) const { return value(column).value<Decimal>(); }
+    QVariant fetchedValue(const QString& column) const;
+    RowState state() const;
+    qint64 rowid() const;
+    // Changes the current row's column (normalized to its type); false when
+    // the value cannot be held (reason in lastError).
+    bool setValue(const QString& column, const QVariant& value);
+    bool setValue(int column, const QVariant& value);
+    // Appends a blank row and makes it current.
+    void append();
+    // Marks the current row deleted (a new row is dropped) and moves one on.
+    void remove();
+    bool hasChanges() const;
+
+    // Writes the buffered changes (all rows, or the current row) to the table
+    // inside the open transaction, or a transaction of its own. Ordinary:
+    // each changed row must still hold its fetched key and changed values;
+    // forced: found by its key. The buffer takes the written state when the
+    // transaction commits and keeps the user's changes when it rolls back.
+    bool tableupdate(bool allRows = true, bool force = false);
+    // Throws the buffered changes away; returns the rows reverted.
+    int tablerevert(bool allRows = true);
+    const QString& lastError() const { return m_error; }
+
+    // Raw access for the grid model.
+    int rowsInOrder() const;
+    const Row& rowInOrder(int i) const;
+    int currentIndex() const;  // index into the order, -1 without a row
+
+private:
+    Cursor() = default;
+    struct OrderPart {
+        int column;
+        TagPart::Kind kind;
+        int width;
+    };
+    QString selectSql(bool withOrder, const QString& extraWhere, bool desc, bool limit1) const;
+    QString orderSql(bool desc) const;
+    QString orderExpr(const OrderPart& p) const;
+    QVariantList filterValues() const;
+    void fillFrom(Statement& st, bool append);
+    void readRow(Statement& st);
+    void loadOne(const QString& where, const QVariantList& values, bool desc);
+    void rebuildOrder() const;
+    int compareRowTo(const Row& r, const QVariantList& parts, bool prefixLast) const;
+    QString keyText(const Row& r) const;
+    bool keysetMove(int dir);
+    QVariantList splitKey(const QString& key, bool* partialLast) const;
+    Row* current();
+    const Row* current() const;
+    void setPosition(int orderIndex);
+    void accept(const std::vector<int>& rows);
+    void writeRow(Row& row, bool force);
+
+    Database* m_db = nullptr;
+    QString m_alias;
+    QVector<CursorColumn> m_columns;
+    const ViewDef* m_view = nullptr;
+    const TableDef* m_target = nullptr;  // table that receives writes
+    const TableDef* m_source = nullptr;  // main table
+    QString m_from;                      // FROM … [JOIN …]
+    QString m_filter;                    // WHERE text with one ? (or empty)
+    QString m_querySql;
+    QVariantList m_queryValues;
+    std::function<QVariant()> m_param;
+    FetchMode m_mode = FetchMode::Full;
+    QVector<OrderPart> m_order;
+    int m_rowidColumn = -1;  // position of _rowid in the select (after the columns)
+
+    std::vector<Row> m_rows;
+    mutable std::vector<int> m_orderIndex;  // visible rows in order
+    mutable bool m_orderDirty = true;
+    bool m_sortPending = false;  // the order must be sorted in memory
+    int m_types = 0;             // typed leading columns of a query cursor
+    int m_pos = -1;     // into m_orderIndex
+    int m_rowAt = -1;   // index into m_rows of the current row
+    bool m_bof = true, m_eof = true;
+    QString m_error;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};
+
+// A window's private set of open cursors by alias, with the selected alias
+// and the pick window's key; item views take their parameter from the
+// header view's current row in the same session.
+class DataSession {
+public:
+    DataSession(Database& db, const Registry& registry) : m_db(db), m_reg(registry) {}
+    Database& database() { return m_db; }
+    const Registry& registry() const { return m_reg; }
+
+    Cursor& openView(const QString& view, bool withData = true, const QString& alias = {});
+    Cursor& openView(const QString& view, FetchMode mode, bool withData = true, const QString& alias = {});
+    Cursor& openTable(const QString& db, const QString& table, const QString& alias = {});
+    Cursor& add(std::unique_ptr<Cursor> c);
+    Cursor* cursor(const QString& alias) const;
+    Cursor& at(const QString& alias) const;  // throws when absent
+    bool isOpen(const QString& alias) const { return cursor(alias) != nullptr; }
+    void close(const QString& alias);
+    void closeAll();
+    QStringList aliases() const;
+
+    void select(const QString& alias) { m_selected = alias.toLower(); }
+    const QString& selected() const { return m_selected; }
+
+    void setPkeyvalue(const QString& v) { m_pkeyvalue = v; }
+    const QString& pkeyvalue() const { return m_pkeyvalue; }
+    // Requeries every item view whose header is `headerAlias`.
+    void requeryItems(const QString& headerAlias);
+
+private:
+    Database& m_db;
+    const Registry& m_reg;
+    std::vector<std::unique_ptr<Cursor>> m_cursors;
+    QString m_selected;
+    QString m_pkeyvalue;
+};
+
+}  // namespace zq::db

@@ -1,0 +1,159 @@
+#include "platform/db/database.h"
+
+#include "platform/db/engines.h"
+
+namespace zq::db {
+
+Database::~Database() = default;
+
+std::unique_ptr<Database> Database::open(const OpenOptions& options) {
+    if (options.engine == Engine::PostgreSQL) return openPostgres(options);
+    return openSqlite(options);
+}
+
+qint64 Database::exec(const QString& sql, const QVariantList& values) {
+    auto st = prepareShared(sql);
+    st->bind(values);
+    while (st->next()) {
+    }
+    return st->rowsAffected();
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& values) {
+    auto st = prepareShared(sql);
+    st->bind(values);
+    QVariant v;
+    if (st->next()) v = st->rawValue(0);
+    st->reset();
+    return v;
+}
+
+QVector<QVariantList> Database::rows(const QString& sql, const QVariantList& values) {
+    auto st = prepareShared(sql);
+    st->bind(values);
+    QVector<QVariantList> out;
+    while (st->next()) {
+        QVariantList r;
+        for (int i = 0; i < st->columnCount(); ++i) r << st->rawValue(i);
+        out << r;
+    }
+    return out;
+}
+
+void Database::begin() {
+    if (m_inTransaction) throw DbError(DbError::Failed, QStringLiteral("a transaction is already open"));
+    beginImpl();
+    m_inTransaction = true;
+}
+
+void Database::runHooks(std::vector<std::function<void()>>& hooks) {
+    auto list = std::move(hooks);
+    hooks.clear();
+    for (auto& f : list) f();
+}
+
+void Database::commit() {
+    if (!m_inTransaction) return;
+    try {
+        commitImpl();
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    m_inTransaction = false;
+    m_rollbackHooks.clear();
+    runHooks(m_commitHooks);
+}
+
+void Database::rollback() noexcept {
+    if (!m_inTransaction) return;
+    try {
+        rollbackImpl();
+    } catch (...) {
+    }
+    m_inTransaction = false;
+    m_commitHooks.clear();
+    try {
+        runHooks(m_rollbackHooks);
+    } catch (...) {
+    }
+}
+
+void Database::lockedWrite(const QString& qualifiedTable, const std::function<void()>& work,
+                           const std::function<bool()>& retry) {
+    for (;;) {
+        try {
+            begin();
+            lockTableImpl(qualifiedTable);
+            work();
+            commit();
+            return;
+        } catch (const DbError& e) {
+            rollback();
+            if (e.kind() != DbError::Busy || !retry || !retry()) throw;
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+}
+
+void Database::createTable(const TableDef& t) {
+    dropTable(t.db, t.name);
+    QStringList cols{Dialect::quote(rowidName()) + u' ' + m_dialect->rowidColumn()};
+    for (const auto& f : t.fields) cols << Dialect::quote(f.name) + u' ' + m_dialect->columnType(f);
+    exec(QStringLiteral("CREATE TABLE %1 (%2)").arg(m_dialect->qualified(t.db, t.name), cols.join(u", ")));
+    for (const auto& tag : t.tags) exec(m_dialect->createIndex(t, tag));
+}
+
+void Database::dropTable(const QString& db, const QString& name) {
+    exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(m_dialect->qualified(db, name)));
+}
+
+void Database::createTempTable(const TableDef& t) {
+    forgetTempTable(t.name);
+    exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(tempQualified(t.name)));
+    QStringList cols{Dialect::quote(rowidName()) + u' ' + m_dialect->rowidColumn()};
+    for (const auto& f : t.fields) cols << Dialect::quote(f.name) + u' ' + m_dialect->columnType(f);
+    exec(QStringLiteral("%1 %2 (%3)").arg(m_dialect->createTemp(), Dialect::quote(t.name), cols.join(u", ")));
+    auto copy = std::make_unique<TableDef>(t);
+    copy->db = QStringLiteral("temp");
+    m_tempTables[t.name.toLower()] = std::move(copy);
+}
+
+QString Database::tempQualified(const QString& name) const {
+    return Dialect::quote(m_dialect->tempSchema()) + u'.' + Dialect::quote(name);
+}
+
+const TableDef* Database::findTable(const QString& db, const QString& name) const {
+    if (db == QLatin1String("temp")) {
+        auto it = m_tempTables.find(name.toLower());
+        return it == m_tempTables.end() ? nullptr : it->second.get();
+    }
+    return m_registry ? m_registry->findTable(db, name) : nullptr;
+}
+
+void Database::forgetTempTable(const QString& name) { m_tempTables.erase(name.toLower()); }
+
+QString Dialect::quote(const QString& identifier) {
+    QString s = identifier;
+    s.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + s + u'"';
+}
+
+QString Dialect::createIndex(const TableDef& t, const TagDef& tag) const {
+    QStringList parts;
+    for (const auto& p : tag.parts) {
+        QString col = quote(p.field);
+        const FieldDef* f = t.field(p.field);
+        if (p.kind == TagPart::Field && f && (f->type == FieldType::C || f->type == FieldType::M))
+            parts << textOrder(col);
+        else
+            parts << col;
+    }
+    return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+        .arg(tag.unique ? QStringLiteral("UNIQUE ") : QString(),
+             indexName(t, tag), indexTarget(t), parts.join(u", "));
+}
+
+}  // namespace zq::db

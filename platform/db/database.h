@@ -1,0 +1,170 @@
+#pragma once
+// One connection to the five databases: SQLite files attached to a private
+// main file, or one PostgreSQL database with a schema per database. All
+// engine differences sit in the Dialect; callers speak qualified names
+// (`st.ctm`) and bound values only.
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <stdexcept>
+
+#include "platform/db/schema.h"
+
+namespace zq::db {
+
+class DbError : public std::runtime_error {
+public:
+    enum Kind { Failed, Busy, Conflict, Constraint, Width };
+    DbError(Kind kind, const QString& message)
+        : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
+    Kind kind() const { return m_kind; }
+    const QString& message() const { return m_message; }
+
+private:
+    Kind m_kind;
+    QString m_message;
+};
+
+enum class Engine { SQLite, PostgreSQL };
+
+struct OpenOptions {
+    Engine engine = Engine::SQLite;
+    QString dataFolder;    // SQLite: the folder holding st.db, tr.db, …
+    QString tempFolder;    // SQLite: where the private main file goes (default: system temp)
+    QString connection;    // PostgreSQL: "host=…;port=…;dbname=…;user=…;password=…"
+    int busyTimeoutMs = 10000;
+    bool createMissing = true;  // create empty database files / schemas
+};
+
+// A prepared statement with its result rows, read one at a time.
+class Statement {
+public:
+    virtual ~Statement() = default;
+    virtual void bind(const QVariantList& values) = 0;
+    virtual bool next() = 0;  // steps; false at the end
+    virtual int columnCount() const = 0;
+    virtual QString columnName(int i) const = 0;
+    // The value of column i as `type` gives (text, Decimal, QDate, bool, qint64).
+    virtual QVariant value(int i, const FieldDef& type) const = 0;
+    virtual QVariant rawValue(int i) const = 0;  // as the engine holds it
+    virtual qint64 rowsAffected() const = 0;
+    virtual qint64 lastInsertId() const = 0;
+    virtual void reset() = 0;
+};
+
+class Dialect;
+
+class Database {
+public:
+    virtual ~Database();
+    // Opens (and creates where missing) the five databases. Throws DbError.
+    static std::unique_ptr<Database> open(const OpenOptions& options);
+
+    virtual Engine engine() const = 0;
+    const Dialect& dialect() const { return *m_dialect; }
+    const OpenOptions& options() const { return m_options; }
+
+    // A prepared statement, cached by its text; values bound by position (?).
+    // Hold the pointer while reading its rows.
+    virtual std::shared_ptr<Statement> prepareShared(const QString& sql) = 0;
+    // Runs a statement; returns rows affected.
+    qint64 exec(const QString& sql, const QVariantList& values = {});
+    // Runs a query and gives the first column of the first row (invalid when none).
+    QVariant scalar(const QString& sql, const QVariantList& values = {});
+    // Runs a query with all rows as raw values.
+    QVector<QVariantList> rows(const QString& sql, const QVariantList& values = {});
+
+    // Transactions: one at a time; BEGIN IMMEDIATE on SQLite.
+    void begin();
+    void commit();  // runs the commit hooks; throws on failure (then rolled back)
+    void rollback() noexcept;
+    bool inTransaction() const { return m_inTransaction; }
+    // Hooks of the open transaction, run once when it commits or rolls back.
+    void onCommit(std::function<void()> f) { m_commitHooks.push_back(std::move(f)); }
+    void onRollback(std::function<void()> f) { m_rollbackHooks.push_back(std::move(f)); }
+
+    // Runs `work` in a short write transaction that holds `table` against other
+    // writers (drawing a document number). Busy: `retry` decides (true = again).
+    void lockedWrite(const QString& qualifiedTable, const std::function<void()>& work,
+                     const std::function<bool()>& retry = {});
+
+    // Exclusive use of one database (st, tr, …): refused (false) while another
+    // connection has it open. Released by releaseExclusive or on close.
+    virtual bool acquireExclusive(const QString& dbName) = 0;
+    virtual void releaseExclusive(const QString& dbName) = 0;
+
+    // Table creation from the registry (drops an existing table of that name).
+    void createTable(const TableDef& t);
+    void dropTable(const QString& db, const QString& name);
+    virtual bool tableExists(const QString& db, const QString& name) = 0;
+    // A work table in the connection's temporary schema.
+    void createTempTable(const TableDef& t);
+    QString tempQualified(const QString& name) const;
+
+    // Table definitions the connection knows: the registry's plus temporary ones.
+    void setRegistry(const Registry* r) { m_registry = r; }
+    const Registry* registry() const { return m_registry; }
+    const TableDef* findTable(const QString& db, const QString& name) const;
+    void forgetTempTable(const QString& name);
+
+    virtual void close() = 0;
+
+protected:
+    Database() = default;
+    virtual void beginImpl() = 0;
+    virtual void commitImpl() = 0;
+    virtual void rollbackImpl() = 0;
+    virtual void lockTableImpl(const QString& qualifiedTable) = 0;
+
+    OpenOptions m_options;
+    std::unique_ptr<Dialect> m_dialect;
+
+private:
+    void runHooks(std::vector<std::function<void()>>& hooks);
+    bool m_inTransaction = false;
+    std::vector<std::function<void()>> m_commitHooks, m_rollbackHooks;
+    const Registry* m_registry = nullptr;
+    std::map<QString, std::unique_ptr<TableDef>> m_tempTables;
+};
+
+// SQL text that differs between the engines.
+class Dialect {
+public:
+    virtual ~Dialect() = default;
+    static QString quote(const QString& identifier);  // "name"
+    QString qualified(const QString& db, const QString& table) const {
+        return quote(db) + u'.' + quote(table);
+    }
+    virtual QString columnType(const FieldDef& f) const = 0;
+    virtual QString rowidColumn() const = 0;  // the hidden row id's definition
+    // An expression that orders `expr` (a text column) in Big5 byte order.
+    virtual QString textOrder(const QString& expr) const = 0;
+    // Equality test of a number column with a bound value rounded alike.
+    virtual QString numberEquals(const QString& column, int decimals) const = 0;
+    virtual QString insertReturningRowid() const = 0;  // suffix, may be empty
+    virtual QString tempSchema() const = 0;
+    virtual QString createTemp() const = 0;  // "CREATE TEMP TABLE"
+    virtual QString createIndex(const TableDef& t, const TagDef& tag) const;
+    virtual QString indexName(const TableDef& t, const TagDef& tag) const = 0;
+    virtual QString indexTarget(const TableDef& t) const = 0;
+};
+
+// st, tr, ck, wk, cr: the five databases in creation order.
+inline const QStringList& databaseNames() {
+    static const QStringList n{QStringLiteral("st"), QStringLiteral("tr"), QStringLiteral("ck"),
+                               QStringLiteral("wk"), QStringLiteral("cr")};
+    return n;
+}
+
+// The hidden row id column of every table.
+inline const QString& rowidName() {
+    static const QString n = QStringLiteral("_rowid");
+    return n;
+}
+
+}  // namespace zq::db

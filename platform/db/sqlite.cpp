@@ -1,0 +1,400 @@
+// SQLite engine: a private main file per process with the five databases
+// attached, rollback journal, Big5 collation, shared/exclusive use by flock.
+#include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUuid>
+
+#include <cmath>
+#include <unordered_map>
+
+#include "platform/codepage/codepage.h"
+#include "platform/db/engines.h"
+
+namespace zq::db {
+
+double decimalToDouble(const Decimal& d) {
+    // m / 10^k with m exact in a double is correctly rounded.
+    __int128 u = d.units();
+    int k = Decimal::kScale;
+    while (k > 0 && u % 10 == 0) {
+        u /= 10;
+        --k;
+    }
+    constexpr __int128 limit = (static_cast<__int128>(1) << 53);
+    if (u < limit && u > -limit) {
+        static const double p10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+        return static_cast<double>(static_cast<long long>(u)) / p10[k];
+    }
+    return d.toString().toDouble();
+}
+
+QString dateText(const QDate& d) {
+    return d.isValid() ? d.toString(Qt::ISODate) : QString();
+}
+
+QDate parseDateText(const char* s, int n) {
+    auto digits = [&](int from, int len) {
+        int v = 0;
+        for (int i = from; i < from + len; ++i) {
+            if (s[i] < '0' || s[i] > '9') return -1;
+            v = v * 10 + (s[i] - '0');
+        }
+        return v;
+    };
+    if (n == 10 && s[4] == '-' && s[7] == '-') return QDate(digits(0, 4), digits(5, 2), digits(8, 2));
+    if (n == 8) return QDate(digits(0, 4), digits(4, 2), digits(6, 2));
+    return QDate();
+}
+
+namespace {
+
+int big5Collate(void*, int na, const void* a, int nb, const void* b) {
+    return codepage::big5CompareUtf8(static_cast<const char*>(a), na, static_cast<const char*>(b), nb);
+}
+
+[[noreturn]] void raise(sqlite3* h, int rc, const QString& sql) {
+    int base = rc & 0xFF;
+    DbError::Kind kind = base == SQLITE_BUSY || base == SQLITE_LOCKED ? DbError::Busy
+                         : base == SQLITE_CONSTRAINT                  ? DbError::Constraint
+                                                                      : DbError::Failed;
+    QString msg = QString::fromUtf8(sqlite3_errmsg(h));
+    if (!sql.isEmpty()) msg += QStringLiteral(" [") + sql.left(200) + u']';
+    throw DbError(kind, msg);
+}
+
+class SqliteStatement final : public Statement {
+public:
+    SqliteStatement(sqlite3* h, const QString& sql) : m_h(h), m_sql(sql) {
+        QByteArray s = sql.toUtf8();
+        int rc = sqlite3_prepare_v2(h, s.constData(), s.size(), &m_st, nullptr);
+        if (rc != SQLITE_OK) raise(h, rc, sql);
+    }
+    ~SqliteStatement() override { sqlite3_finalize(m_st); }
+
+    void bind(const QVariantList& values) override {
+        reset();
+        sqlite3_clear_bindings(m_st);
+        for (int i = 0; i < values.size(); ++i) bindOne(i + 1, values[i]);
+    }
+
+    bool next() override {
+        if (m_done) return false;
+        int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW) return true;
+        m_done = true;
+        if (rc == SQLITE_DONE) {
+            m_changes = sqlite3_changes64(m_h);
+            m_lastId = sqlite3_last_insert_rowid(m_h);
+            sqlite3_reset(m_st);
+            return false;
+        }
+        sqlite3_reset(m_st);
+        raise(m_h, rc, m_sql);
+    }
+
+    int columnCount() const override { return sqlite3_column_count(m_st); }
+    QString columnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(m_st, i)); }
+
+    QVariant value(int i, const FieldDef& f) const override {
+        int t = sqlite3_column_type(m_st, i);
+        switch (f.type) {
+        case FieldType::C:
+        case FieldType::M:
+        case FieldType::T: {
+            if (t == SQLITE_NULL) return QString();
+            auto p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+            return QString::fromUtf8(p, sqlite3_column_bytes(m_st, i));
+        }
+        case FieldType::N:
+            if (t == SQLITE_INTEGER) return QVariant::fromValue(Decimal(sqlite3_column_int64(m_st, i)));
+            if (t == SQLITE_FLOAT)
+                return QVariant::fromValue(Decimal::fromDouble(sqlite3_column_double(m_st, i), f.decimals));
+            if (t == SQLITE_TEXT) {
+                auto p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+                return QVariant::fromValue(
+                    Decimal::fromString(QString::fromUtf8(p, sqlite3_column_bytes(m_st, i))).rounded(f.decimals));
+            }
+            return QVariant::fromValue(Decimal());
+        case FieldType::D: {
+            if (t != SQLITE_TEXT) return QDate();
+            auto p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
+            return parseDateText(p, sqlite3_column_bytes(m_st, i));
+        }
+        case FieldType::L: return sqlite3_column_int64(m_st, i) != 0;
+        case FieldType::I: return static_cast<qint64>(sqlite3_column_int64(m_st, i));
+        }
+        return {};
+    }
+
+    QVariant rawValue(int i) const override {
+        switch (sqlite3_column_type(m_st, i)) {
+        case SQLITE_INTEGER: return static_cast<qint64>(sqlite3_column_int64(m_st, i));
+        case SQLITE_FLOAT: return sqlite3_column_double(m_st, i);
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),
+                                     sqlite3_column_bytes(m_st, i));
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_st, i)), sqlite3_column_bytes(m_st, i));
+        default: return {};
+        }
+    }
+
+    qint64 rowsAffected() const override { return m_changes; }
+    qint64 lastInsertId() const override { return m_lastId; }
+    void reset() override {
+        sqlite3_reset(m_st);
+        m_done = false;
+        m_changes = 0;
+    }
+
+private:
+    void bindOne(int pos, const QVariant& v) {
+        int rc = SQLITE_OK;
+        const QMetaType mt = v.metaType();
+        if (!v.isValid() || v.isNull()) {
+            if (mt.id() == QMetaType::QString) {
+                rc = sqlite3_bind_text(m_st, pos, "", 0, SQLITE_STATIC);
+            } else if (mt.id() == QMetaType::QDate) {
+                rc = sqlite3_bind_text(m_st, pos, "", 0, SQLITE_STATIC);
+            } else {
+                rc = sqlite3_bind_null(m_st, pos);
+            }
+        } else if (mt == QMetaType::fromType<Decimal>()) {
+            rc = sqlite3_bind_double(m_st, pos, decimalToDouble(v.value<Decimal>()));
+        } else {
+            switch (mt.id()) {
+            case QMetaType::Bool: rc = sqlite3_bind_int(m_st, pos, v.toBool() ? 1 : 0); break;
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::Long: rc = sqlite3_bind_int64(m_st, pos, v.toLongLong()); break;
+            case QMetaType::Double: rc = sqlite3_bind_double(m_st, pos, v.toDouble()); break;
+            case QMetaType::QDate: {
+                QByteArray s = dateText(v.toDate()).toUtf8();
+                rc = sqlite3_bind_text(m_st, pos, s.constData(), s.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                QByteArray s = v.toDateTime().toString(Qt::ISODate).toUtf8();
+                rc = sqlite3_bind_text(m_st, pos, s.constData(), s.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(m_st, pos, b.constData(), b.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                QByteArray s = v.toString().toUtf8();
+                rc = sqlite3_bind_text(m_st, pos, s.constData(), s.size(), SQLITE_TRANSIENT);
+            }
+            }
+        }
+        if (rc != SQLITE_OK) raise(m_h, rc, m_sql);
+    }
+
+    sqlite3* m_h;
+    sqlite3_stmt* m_st = nullptr;
+    QString m_sql;
+    bool m_done = false;
+    qint64 m_changes = 0;
+    qint64 m_lastId = 0;
+};
+
+class SqliteDialect final : public Dialect {
+public:
+    QString columnType(const FieldDef& f) const override {
+        switch (f.type) {
+        case FieldType::N: return QStringLiteral("REAL NOT NULL DEFAULT 0");
+        case FieldType::L:
+        case FieldType::I: return QStringLiteral("INTEGER NOT NULL DEFAULT 0");
+        default: return QStringLiteral("TEXT NOT NULL DEFAULT ''");
+        }
+    }
+    QString rowidColumn() const override { return QStringLiteral("INTEGER PRIMARY KEY"); }
+    QString textOrder(const QString& expr) const override { return expr + QStringLiteral(" COLLATE BIG5"); }
+    QString numberEquals(const QString& column, int decimals) const override {
+        return QStringLiteral("round(%1, %2) = round(?, %2)").arg(column).arg(decimals);
+    }
+    QString insertReturningRowid() const override { return {}; }
+    QString tempSchema() const override { return QStringLiteral("temp"); }
+    QString createTemp() const override { return QStringLiteral("CREATE TEMP TABLE"); }
+    QString indexName(const TableDef& t, const TagDef& tag) const override {
+        return quote(t.db) + u'.' + quote(t.name + QStringLiteral("__") + tag.name);
+    }
+    QString indexTarget(const TableDef& t) const override { return quote(t.name); }
+};
+
+class SqliteDatabase final : public Database {
+public:
+    explicit SqliteDatabase(const OpenOptions& o) {
+        m_options = o;
+        m_dialect = std::make_unique<SqliteDialect>();
+        QDir data(o.dataFolder);
+        if (!data.exists()) {
+            if (!o.createMissing || !QDir().mkpath(o.dataFolder))
+                throw DbError(DbError::Failed, QStringLiteral("無法建立資料夾 ") + o.dataFolder);
+        }
+        // Shared use of each database, held while this connection is open.
+        for (const QString& name : databaseNames()) {
+            QString file = data.filePath(name + QStringLiteral(".db"));
+            if (!o.createMissing && !QFileInfo::exists(file))
+                throw DbError(DbError::Failed, QStringLiteral("找不到資料庫 ") + file);
+            int fd = ::open(QFile::encodeName(file + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT, 0666);
+            if (fd < 0) fd = ::open(QFile::encodeName(file + QStringLiteral(".lock")).constData(), O_RDONLY);
+            if (fd < 0) {
+                closeLocks();
+                throw DbError(DbError::Failed, QStringLiteral("無法開啟資料庫 ") + file);
+            }
+            if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
+                ::close(fd);
+                closeLocks();
+                throw DbError(DbError::Busy, QStringLiteral("資料庫正由其他工作站獨佔使用: ") + name);
+            }
+            m_locks[name] = fd;
+        }
+        static QAtomicInt counter;
+        QString tmp = o.tempFolder.isEmpty() ? QDir::tempPath() : o.tempFolder;
+        QDir().mkpath(tmp);
+        m_mainFile = QDir(tmp).filePath(QStringLiteral("zq_main_%1_%2.db")
+                                            .arg(QCoreApplication::applicationPid())
+                                            .arg(counter.fetchAndAddRelaxed(1)));
+        QFile::remove(m_mainFile);
+        m_connName = QStringLiteral("zq_sqlite_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        {
+            QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connName);
+            q.setDatabaseName(m_mainFile);
+            q.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(o.busyTimeoutMs));
+            if (!q.open()) {
+                QString err = q.lastError().text();
+                closeAll();
+                throw DbError(DbError::Failed, QStringLiteral("無法開啟資料庫: ") + err);
+            }
+            QVariant h = q.driver()->handle();
+            if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {
+                closeAll();
+                throw DbError(DbError::Failed, QStringLiteral("unexpected SQLite driver handle"));
+            }
+            m_h = *static_cast<sqlite3* const*>(h.constData());
+        }
+        sqlite3_busy_timeout(m_h, o.busyTimeoutMs);
+        sqlite3_create_collation_v2(m_h, "BIG5", SQLITE_UTF8, nullptr, big5Collate, nullptr);
+        try {
+            exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            exec(QStringLiteral("PRAGMA synchronous=FULL"));
+            // Tiny table so the main file is real and takes part in the commit.
+            exec(QStringLiteral("CREATE TABLE IF NOT EXISTS zq_session (id INTEGER PRIMARY KEY, started TEXT)"));
+            for (const QString& name : databaseNames()) {
+                QString file = data.absoluteFilePath(name + QStringLiteral(".db"));
+                exec(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name), {file});
+                exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(name));
+                exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(name));
+            }
+        } catch (...) {
+            closeAll();
+            throw;
+        }
+    }
+
+    ~SqliteDatabase() override { closeAll(); }
+
+    Engine engine() const override { return Engine::SQLite; }
+
+    std::shared_ptr<Statement> prepareShared(const QString& sql) override {
+        if (!m_h) throw DbError(DbError::Failed, QStringLiteral("database closed"));
+        auto it = m_cache.find(sql);
+        if (it != m_cache.end()) {
+            if (it->second.use_count() == 1) return it->second;
+            return std::make_shared<SqliteStatement>(m_h, sql);  // in use: a private one
+        }
+        auto st = std::make_shared<SqliteStatement>(m_h, sql);
+        if (m_cache.size() > 500) m_cache.clear();
+        m_cache.emplace(sql, st);
+        return st;
+    }
+
+    bool tableExists(const QString& db, const QString& name) override {
+        QString schema = db == QLatin1String("temp") ? QStringLiteral("temp") : db;
+        return scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE type='table' AND name=?")
+                          .arg(Dialect::quote(schema)),
+                      {name})
+                   .toLongLong() > 0;
+    }
+
+    bool acquireExclusive(const QString& dbName) override {
+        auto it = m_locks.find(dbName);
+        if (it == m_locks.end()) return false;
+        if (::flock(it->second, LOCK_EX | LOCK_NB) == 0) return true;
+        ::flock(it->second, LOCK_SH | LOCK_NB);
+        return false;
+    }
+
+    void releaseExclusive(const QString& dbName) override {
+        auto it = m_locks.find(dbName);
+        if (it != m_locks.end()) ::flock(it->second, LOCK_SH);
+    }
+
+    void close() override { closeAll(); }
+
+protected:
+    void beginImpl() override { exec(QStringLiteral("BEGIN IMMEDIATE")); }
+    void commitImpl() override {
+        auto st = prepareShared(QStringLiteral("COMMIT"));
+        st->bind({});
+        try {
+            while (st->next()) {
+            }
+        } catch (const DbError& e) {
+            throw;
+        }
+    }
+    void rollbackImpl() override {
+        if (sqlite3_get_autocommit(m_h) == 0) exec(QStringLiteral("ROLLBACK"));
+    }
+    void lockTableImpl(const QString&) override {}  // BEGIN IMMEDIATE holds the write lock
+
+private:
+    void closeLocks() {
+        for (auto& [name, fd] : m_locks) ::close(fd);
+        m_locks.clear();
+    }
+    void closeAll() {
+        m_cache.clear();
+        if (!m_connName.isEmpty()) {
+            {
+                QSqlDatabase q = QSqlDatabase::database(m_connName, false);
+                q.close();
+            }
+            QSqlDatabase::removeDatabase(m_connName);
+            m_connName.clear();
+            QFile::remove(m_mainFile);
+            QFile::remove(m_mainFile + QStringLiteral("-journal"));
+        }
+        m_h = nullptr;
+        closeLocks();
+    }
+
+    sqlite3* m_h = nullptr;
+    QString m_connName, m_mainFile;
+    std::unordered_map<QString, std::shared_ptr<SqliteStatement>> m_cache;
+    std::map<QString, int> m_locks;
+};
+
+}  // namespace
+
+std::unique_ptr<Database> openSqlite(const OpenOptions& options) {
+    return std::make_unique<SqliteDatabase>(options);
+}
+
+}  // namespace zq::db

@@ -1,0 +1,20 @@
+#pragma once
+// Test binaries re-run themselves as child processes: "--zq-child NAME ARGS…".
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace zq::test {
+
+using ChildMain = std::function<int(const QStringList& args)>;
+
+// Registers a child entry point (call from a static initializer).
+bool registerChild(const QString& name, ChildMain main);
+// Runs the child entry point when argv asks for one; -1 otherwise.
+int runChildIfAsked(int argc, char** argv);
+// Starts this binary as the child NAME with ARGS (stdout/stdin piped).
+void startChild(QProcess& p, const QString& name, const QStringList& args);
+
+}  // namespace zq::test

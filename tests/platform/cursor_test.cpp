@@ -1,0 +1,163 @@
+#include <QDate>
+
+#include "dbtest.h"
+
+namespace zq::test {
+namespace {
+
+using namespace zq::db;
+
+class CursorTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        createTestTables();
+        // Unicode order 丁 < 乙 < 王; Big5 order 乙 < 丁 < 王.
+        for (auto [no, name] : {std::pair{"C3", u"王"}, {"C1", u"丁"}, {"C2", u"乙"}, {"C4", u"Zeta"}})
+            m_db->exec(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, credit, tel) VALUES (?, ?, ?, ?)"),
+                       {QString::fromLatin1(no), QString::fromUtf16(name), QVariant::fromValue(Decimal(100)),
+                        QStringLiteral("02-1234567")});
+    }
+    DataSession session() { return DataSession(*m_db, testRegistry()); }
+};
+
+TEST_P(CursorTest, TagOrdersTextInBig5ByteOrder) {
+    auto rows = m_db->rows(QStringLiteral("SELECT ctmname FROM st.ctm ORDER BY ") +
+                           m_db->dialect().textOrder(QStringLiteral("ctmname")));
+    QStringList names;
+    for (const auto& r : rows) names << r[0].toString();
+    EXPECT_EQ(names, (QStringList{u"Zeta"_qs, u"乙"_qs, u"丁"_qs, u"王"_qs}));
+
+    // The same order in memory.
+    auto c = Cursor::fromTable(*m_db, testRegistry().tableDef("st", "ctm"), "c", FetchMode::Full);
+    c->requery();
+    c->setOrder({"ctmname"});
+    QStringList mem;
+    for (c->top(); !c->eof(); c->skip()) mem << c->text("ctmname");
+    EXPECT_EQ(mem, names);
+}
+
+TEST_P(CursorTest, KeysetNavigationAndSoftSeekOnTag) {
+    auto c = Cursor::fromTable(*m_db, testRegistry().tableDef("st", "ctm"), "ctm", FetchMode::Keyset);
+    c->setOrderTag("ctmm");
+    c->top();
+    QStringList seen;
+    for (; !c->eof(); c->skip()) seen << c->text("ctmno");
+    EXPECT_EQ(seen, (QStringList{"C4", "C2", "C1", "C3"}));
+    EXPECT_TRUE(c->eof());
+    c->skip(-1);  // from the end back to the last row
+    EXPECT_EQ(c->text("ctmno"), "C3");
+    c->bottom();
+    c->skip(-3);
+    EXPECT_EQ(c->text("ctmno"), "C4");
+    c->skip(-1);
+    EXPECT_TRUE(c->bof());
+
+    c->setOrderTag("ctmn");
+    struct Case { QString key; bool found; QString at; } cases[] = {
+        {"C2", true, "C2"}, {"C", true, "C1"}, {"C25", false, "C3"}, {"", true, "C1"},
+        {"D", false, ""},  {"C2        ", true, "C2"},
+    };
+    for (const auto& k : cases) {
+        EXPECT_EQ(c->seek(k.key), k.found) << k.key.toStdString();
+        if (k.at.isEmpty())
+            EXPECT_TRUE(c->eof()) << k.key.toStdString();
+        else
+            EXPECT_EQ(c->text("ctmno"), k.at) << k.key.toStdString();
+    }
+}
+
+TEST_P(CursorTest, FullCursorSeekLocateAndBounds) {
+    auto c = Cursor::fromTable(*m_db, testRegistry().tableDef("st", "ctm"), "ctm", FetchMode::Full);
+    c->requery();
+    EXPECT_EQ(c->rowCount(), 4);
+    c->setOrder({"ctmno"});
+    EXPECT_TRUE(c->seek("C3"));
+    EXPECT_EQ(c->text("ctmname"), u"王"_qs);
+    EXPECT_FALSE(c->seek("C31"));  // soft: stops at the next key
+    EXPECT_EQ(c->text("ctmno"), "C4");
+    EXPECT_FALSE(c->seek("C5"));
+    EXPECT_TRUE(c->eof());
+    EXPECT_TRUE(c->locate("ctmname", u"乙"_qs));
+    EXPECT_EQ(c->text("ctmno"), "C2");
+    EXPECT_FALSE(c->locate("ctmname", u"無"_qs));
+    EXPECT_TRUE(c->eof());
+    c->bottom();
+    c->skip();
+    EXPECT_TRUE(c->eof());
+    EXPECT_FALSE(c->hasRow());
+    EXPECT_EQ(c->value("ctmname").toString(), QString());  // empty value at EOF
+    c->top();
+    c->skip(-1);
+    EXPECT_TRUE(c->bof());
+}
+
+TEST_P(CursorTest, PickListFromPkeyvalue) {
+    auto s = session();
+    struct Case { QString key; QStringList rows; } cases[] = {
+        {"", {"C1", "C2", "C3", "C4"}},
+        {"C2        ", {"C2", "C3", "C4"}},
+        {"C25", {"C3", "C4"}},
+        {"D", {}},
+    };
+    Cursor& c = s.openView("ctm_sv", false);
+    for (const auto& k : cases) {
+        s.setPkeyvalue(k.key);
+        ASSERT_TRUE(c.requery());
+        QStringList got;
+        for (c.top(); !c.eof(); c.skip()) got << c.text("ctmno");
+        EXPECT_EQ(got, k.rows) << k.key.toStdString();
+    }
+    // The memo declared C(5) shows its first five characters only.
+    s.setPkeyvalue("C1");
+    c.requery();
+    EXPECT_EQ(c.text("tel"), "02-12");
+}
+
+TEST_P(CursorTest, InnerJoinDropsRowsWithoutPartnerLeftJoinKeepsThem) {
+    m_db->exec(QStringLiteral("INSERT INTO st.doc (tradeno, ctmno, tradedate) VALUES ('D1', 'C1', '2026-01-05'), "
+                              "('D2', 'NONE', '2026-01-06')"));
+    auto s = session();
+    Cursor& inner = s.openView("doc_sv");
+    QStringList got;
+    for (inner.top(); !inner.eof(); inner.skip()) got << inner.text("tradeno");
+    EXPECT_EQ(got, QStringList{"D1"});
+    Cursor& left = s.openView("doc_v", FetchMode::Full);
+    EXPECT_EQ(left.rowCount(), 2);
+    left.bottom();
+    EXPECT_EQ(left.text("tradeno"), "D2");
+    EXPECT_EQ(left.text("ctmname"), QString());
+    left.top();
+    EXPECT_EQ(left.text("ctmname"), u"丁"_qs);
+    EXPECT_EQ(left.value("tradedate").toDate(), QDate(2026, 1, 5));
+}
+
+TEST_P(CursorTest, ItemViewFollowsHeaderOnlyAtRequery) {
+    m_db->exec(QStringLiteral("INSERT INTO st.doc (tradeno, ctmno) VALUES ('D1', 'C1'), ('D2', 'C2')"));
+    m_db->exec(QStringLiteral("INSERT INTO st.item (tradeno, line_no, goodno, qty) VALUES "
+                              "('D1', 2, 'G2', 1), ('D1', 1, 'G1', 1), ('D2', 1, 'G9', 5)"));
+    auto s = session();
+    Cursor& h = s.openView("doc_v");
+    Cursor& i = s.openView("item_v");
+    EXPECT_EQ(h.mode(), FetchMode::Keyset);
+    EXPECT_EQ(h.text("tradeno"), "D1");
+    QStringList lines;
+    for (i.top(); !i.eof(); i.skip()) lines << i.text("goodno");
+    EXPECT_EQ(lines, (QStringList{"G1", "G2"}));
+    h.skip();
+    EXPECT_EQ(h.text("tradeno"), "D2");
+    i.top();
+    EXPECT_EQ(i.text("goodno"), "G1");  // not requeried yet
+    s.requeryItems("doc_v");
+    EXPECT_EQ(i.rowCount(), 1);
+    EXPECT_EQ(i.text("goodno"), "G9");
+    h.append();  // a new header: blank key, no lines
+    s.requeryItems("doc_v");
+    EXPECT_EQ(i.rowCount(), 0);
+}
+
+ZQ_ENGINES(CursorTest);
+
+}  // namespace
+}  // namespace zq::test
