@@ -1,0 +1,668 @@
+#include "platform/ovl/ovl.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QStringDecoder>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace zq::ovl {
+
+namespace {
+
+constexpr int kFormatVersion = 1;
+constexpr QStringView kMagic = u"ZQ-OVL";
+constexpr QStringView kEnd = u"END";
+
+const Value& emptyValue() {
+    static const Value v;
+    return v;
+}
+
+// ---- writing ----
+
+bool needsEscape(char16_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f) || c == 0x2028 || c == 0x2029 || c == 0xfeff ||
+           c == 0xfffe || c == 0xffff;
+}
+
+void appendHex4(QString& out, char16_t c) {
+    out += u"\\u";
+    out += QString::number(c, 16).rightJustified(4, u'0');
+}
+
+void appendQuoted(QString& out, const QString& text) {
+    out += u'"';
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            out += text[i];
+            out += text[++i];
+        } else if (QChar::isSurrogate(c)) {
+            appendHex4(out, c);  // unpaired: not encodable in UTF-8
+        } else if (c == u'"') {
+            out += u"\\\"";
+        } else if (c == u'\\') {
+            out += u"\\\\";
+        } else if (c == u'\n') {
+            out += u"\\n";
+        } else if (c == u'\r') {
+            out += u"\\r";
+        } else if (c == u'\t') {
+            out += u"\\t";
+        } else if (needsEscape(c)) {
+            appendHex4(out, c);
+        } else {
+            out += QChar(c);
+        }
+    }
+    out += u'"';
+}
+
+// "type value" of a value that is not an array.
+void appendScalar(QString& out, const Value& v) {
+    switch (v.type()) {
+    case Type::Logical:
+        out += v.logical() ? u"logical true" : u"logical false";
+        break;
+    case Type::Text:
+        out += u"text ";
+        appendQuoted(out, v.text());
+        break;
+    case Type::Number:
+        out += u"number ";
+        out += v.number().toString();
+        break;
+    case Type::Date:
+        out += u"date ";
+        out += v.date().isNull() ? QStringLiteral("empty") : v.date().toString(u"yyyy-MM-dd");
+        break;
+    case Type::Array:
+        break;
+    }
+}
+
+void appendVariable(QString& out, const QString& name, const Value& v) {
+    if (!v.isArray()) {
+        out += name;
+        out += u' ';
+        appendScalar(out, v);
+        out += u'\n';
+        return;
+    }
+    const bool twoDim = v.columns() > 0;
+    out += name;
+    out += QStringLiteral(" array ") + QString::number(v.rows());
+    if (twoDim) out += u' ' + QString::number(v.columns());
+    out += u'\n';
+    // Elements never given a value are not written.
+    const int cols = twoDim ? v.columns() : 1;
+    for (int r = 1; r <= v.rows(); ++r) {
+        for (int c = 1; c <= cols; ++c) {
+            const Value& e = v.at(r, c);
+            if (e == emptyValue()) continue;
+            out += name;
+            out += u'[' + QString::number(r);
+            if (twoDim) out += u',' + QString::number(c);
+            out += u"] ";
+            appendScalar(out, e);
+            out += u'\n';
+        }
+    }
+}
+
+bool selected(const QString& name, const QStringList& like, const QStringList& except) {
+    auto hit = [&](const QStringList& patterns) {
+        return std::any_of(patterns.begin(), patterns.end(),
+                           [&](const QString& p) { return VariableSet::matches(name, p); });
+    };
+    return (like.isEmpty() || hit(like)) && !hit(except);
+}
+
+void syncFolder(const QString& filePath) {
+    const QByteArray dir = QFile::encodeName(QFileInfo(filePath).absolutePath());
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// ---- reading ----
+
+QString shortened(QStringView s) {
+    constexpr int kMax = 40;
+    s = s.trimmed();
+    return s.size() <= kMax ? s.toString() : s.left(kMax).toString() + QStringLiteral("…");
+}
+
+bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+struct Cursor {
+    QStringView s;
+    qsizetype i = 0;
+
+    bool atEnd() const { return i >= s.size(); }
+    QChar peek() const { return atEnd() ? QChar() : s[i]; }
+    int skipBlanks() {
+        const qsizetype from = i;
+        while (!atEnd() && isBlank(s[i])) ++i;
+        return static_cast<int>(i - from);
+    }
+    QStringView word() {
+        const qsizetype from = i;
+        while (!atEnd() && !isBlank(s[i])) ++i;
+        return s.mid(from, i - from);
+    }
+    QStringView rest() const { return s.mid(std::min(i, s.size())); }
+};
+
+// A whole positive number of at most nine digits, or -1.
+int positive(QStringView t) {
+    if (t.isEmpty() || t.size() > 9) return -1;
+    int n = 0;
+    for (QChar c : t) {
+        if (c < u'0' || c > u'9') return -1;
+        n = n * 10 + (c.unicode() - u'0');
+    }
+    return n > 0 ? n : -1;
+}
+
+int hexDigit(QChar c) {
+    if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'f') return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'F') return c.unicode() - u'A' + 10;
+    return -1;
+}
+
+std::optional<QString> unquote(QStringView t) {
+    if (t.isEmpty() || t[0] != u'"') return std::nullopt;
+    QString out;
+    qsizetype i = 1;
+    for (;;) {
+        if (i >= t.size()) return std::nullopt;  // no closing quote
+        const QChar c = t[i++];
+        if (c == u'"') break;
+        if (c != u'\\') {
+            out += c;
+            continue;
+        }
+        if (i >= t.size()) return std::nullopt;
+        const QChar e = t[i++];
+        if (e == u'"' || e == u'\\') out += e;
+        else if (e == u'n') out += u'\n';
+        else if (e == u'r') out += u'\r';
+        else if (e == u't') out += u'\t';
+        else if (e == u'u') {
+            if (i + 4 > t.size()) return std::nullopt;
+            int code = 0;
+            for (int k = 0; k < 4; ++k) {
+                const int d = hexDigit(t[i++]);
+                if (d < 0) return std::nullopt;
+                code = code * 16 + d;
+            }
+            out += QChar(static_cast<char16_t>(code));
+        } else {
+            return std::nullopt;
+        }
+    }
+    for (; i < t.size(); ++i)
+        if (!isBlank(t[i])) return std::nullopt;  // text after the closing quote
+    return out;
+}
+
+std::optional<Decimal> number(QStringView t) {
+    t = t.trimmed();
+    qsizetype i = (!t.isEmpty() && (t[0] == u'-' || t[0] == u'+')) ? 1 : 0;
+    int digits = 0, point = 0, fracDigits = 0;
+    for (; i < t.size(); ++i) {
+        if (t[i] == u'.') {
+            if (++point > 1) return std::nullopt;
+        } else if (t[i] >= u'0' && t[i] <= u'9') {
+            ++digits;
+            if (point) ++fracDigits;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (digits == 0 || (point && fracDigits == 0)) return std::nullopt;
+    return Decimal::parse(t);
+}
+
+struct ParseError {
+    Problem problem;
+    QString detail;
+};
+
+// Parses "type value" of a scalar or an array declaration.
+std::variant<Value, ParseError> parseTyped(QStringView typeWord, QStringView rest) {
+    const QString type = typeWord.toString().toLower();
+    const QStringView trimmed = rest.trimmed();
+    if (type == u"text") {
+        if (auto t = unquote(rest)) return Value(*t);
+        return ParseError{Problem::BadText, shortened(rest)};
+    }
+    if (type == u"number") {
+        if (auto d = number(trimmed)) return Value(*d);
+        return ParseError{Problem::BadNumber, shortened(rest)};
+    }
+    if (type == u"date") {
+        if (trimmed.compare(u"empty", Qt::CaseInsensitive) == 0) return Value(QDate());
+        const QDate d = QDate::fromString(trimmed.toString(), u"yyyy-MM-dd");
+        if (d.isValid() && trimmed.size() == 10) return Value(d);
+        return ParseError{Problem::BadDate, shortened(rest)};
+    }
+    if (type == u"logical") {
+        if (trimmed.compare(u"true", Qt::CaseInsensitive) == 0) return Value(true);
+        if (trimmed.compare(u"false", Qt::CaseInsensitive) == 0) return Value(false);
+        return ParseError{Problem::BadLogical, shortened(rest)};
+    }
+    if (type == u"array") {
+        const auto parts = trimmed.split(u' ', Qt::SkipEmptyParts);
+        if (parts.size() == 1 || parts.size() == 2) {
+            const int r = positive(parts[0]);
+            const int c = parts.size() == 2 ? positive(parts[1]) : 0;
+            if (r > 0 && c >= 0 && (parts.size() == 1 || c > 0) &&
+                static_cast<long long>(r) * std::max(c, 1) <= Value::kMaxElements)
+                return Value::array(r, c);
+        }
+        return ParseError{Problem::BadArraySize, shortened(rest)};
+    }
+    return ParseError{Problem::UnknownType, shortened(typeWord)};
+}
+
+struct Reader {
+    VariableSet& set;
+    LoadResult& result;
+    QSet<QString> fileArrays;  // folded names of the arrays declared in this file
+    QSet<QString> seen;
+    bool ended = false;
+
+    void fail(int line, Problem p, const QString& detail) {
+        result.errors.append(LineError{line, p, detail});
+    }
+
+    void line(int no, QStringView text) {
+        Cursor cur{text};
+        cur.skipBlanks();
+        if (cur.atEnd() || cur.peek() == u'#') return;
+        if (cur.rest().trimmed().compare(kEnd, Qt::CaseInsensitive) == 0) {
+            ended = true;
+            return;
+        }
+        if (ended) return fail(no, Problem::AfterEnd, shortened(text));
+
+        const qsizetype nameFrom = cur.i;
+        while (!cur.atEnd() && !isBlank(cur.peek()) && cur.peek() != u'[') ++cur.i;
+        const QStringView name = text.mid(nameFrom, cur.i - nameFrom);
+        if (!VariableSet::isValidName(name)) return fail(no, Problem::BadName, shortened(name));
+
+        QList<int> index;
+        if (cur.peek() == u'[') {
+            const qsizetype close = text.indexOf(u']', cur.i);
+            if (close < 0) return fail(no, Problem::BadIndex, shortened(text.mid(cur.i)));
+            for (QStringView part : text.mid(cur.i + 1, close - cur.i - 1).split(u',')) {
+                const int n = positive(part.trimmed());
+                if (n < 0) return fail(no, Problem::BadIndex, shortened(text.mid(cur.i, close - cur.i + 1)));
+                index.append(n);
+            }
+            cur.i = close + 1;
+        }
+        if (cur.skipBlanks() == 0) return fail(no, Problem::BadLine, shortened(text));
+        const QStringView typeWord = cur.word();
+        cur.skipBlanks();
+        if (cur.atEnd()) return fail(no, Problem::BadLine, shortened(text));
+
+        auto parsed = parseTyped(typeWord, cur.rest());
+        if (auto* e = std::get_if<ParseError>(&parsed)) return fail(no, e->problem, e->detail);
+        Value& v = std::get<Value>(parsed);
+        const QString folded = name.toString().toCaseFolded();
+
+        if (!index.isEmpty()) {
+            if (v.isArray()) return fail(no, Problem::UnknownType, shortened(typeWord));
+            if (!fileArrays.contains(folded)) return fail(no, Problem::UnknownArray, shortened(name));
+            Value* arr = set.find(name);
+            const bool twoDim = arr->columns() > 0;
+            const bool fits = index.size() == (twoDim ? 2 : 1) &&
+                              arr->setAt(index[0], twoDim ? index[1] : 1, v);
+            if (!fits) return fail(no, Problem::BadIndex, shortened(text.left(cur.i)));
+            return;
+        }
+
+        if (seen.contains(folded)) fail(no, Problem::Duplicate, shortened(name));
+        else ++result.variables;
+        seen.insert(folded);
+        fileArrays.remove(folded);
+        if (v.isArray()) fileArrays.insert(folded);
+        set.set(name.toString(), v);
+    }
+};
+
+}  // namespace
+
+// ---- Value ----
+
+Value Value::array(int rows, int columns) {
+    Value v;
+    detail::Array a;
+    const long long n = static_cast<long long>(rows) * std::max(columns, 1);
+    if (rows > 0 && columns >= 0 && n <= kMaxElements) {
+        a.rows = rows;
+        a.columns = columns;
+        a.cells.resize(static_cast<size_t>(n));
+    }
+    v.m_v = std::move(a);
+    return v;
+}
+
+bool Value::logical() const {
+    const bool* b = std::get_if<bool>(&m_v);
+    return b && *b;
+}
+
+QString Value::text() const {
+    const QString* s = std::get_if<QString>(&m_v);
+    return s ? *s : QString();
+}
+
+Decimal Value::number() const {
+    const Decimal* d = std::get_if<Decimal>(&m_v);
+    return d ? *d : Decimal();
+}
+
+QDate Value::date() const {
+    const QDate* d = std::get_if<QDate>(&m_v);
+    return d ? *d : QDate();
+}
+
+int Value::rows() const {
+    const auto* a = std::get_if<detail::Array>(&m_v);
+    return a ? a->rows : 0;
+}
+
+int Value::columns() const {
+    const auto* a = std::get_if<detail::Array>(&m_v);
+    return a ? a->columns : 0;
+}
+
+int Value::elementCount() const {
+    const auto* a = std::get_if<detail::Array>(&m_v);
+    return a ? static_cast<int>(a->cells.size()) : 0;
+}
+
+int Value::cellIndex(int row, int column) const {
+    const auto* a = std::get_if<detail::Array>(&m_v);
+    if (!a) return -1;
+    const int cols = std::max(a->columns, 1);
+    if (row < 1 || row > a->rows || column < 1 || column > cols) return -1;
+    return (row - 1) * cols + (column - 1);
+}
+
+const Value& Value::at(int row, int column) const {
+    const int i = cellIndex(row, column);
+    return i < 0 ? emptyValue() : std::get<detail::Array>(m_v).cells[static_cast<size_t>(i)];
+}
+
+bool Value::setAt(int row, int column, const Value& v) {
+    const int i = cellIndex(row, column);
+    if (i < 0 || v.isArray()) return false;
+    std::get<detail::Array>(m_v).cells[static_cast<size_t>(i)] = v;
+    return true;
+}
+
+namespace detail {
+bool operator==(const Array& a, const Array& b) {
+    return a.rows == b.rows && a.columns == b.columns && a.cells == b.cells;
+}
+}  // namespace detail
+
+bool operator==(const Value& a, const Value& b) { return a.m_v == b.m_v; }
+
+// ---- messages ----
+
+QString problemText(Problem p, bool english) {
+    switch (p) {
+    case Problem::MissingHeader: return english ? QStringLiteral("header line missing") : QStringLiteral("缺少檔頭");
+    case Problem::BadHeader: return english ? QStringLiteral("bad header line") : QStringLiteral("檔頭不正確");
+    case Problem::BadEncoding: return english ? QStringLiteral("not valid UTF-8 text") : QStringLiteral("不是有效的 UTF-8 文字");
+    case Problem::BadLine: return english ? QStringLiteral("not \"name type value\"") : QStringLiteral("格式不正確,應為「名稱 類型 值」");
+    case Problem::BadName: return english ? QStringLiteral("bad variable name") : QStringLiteral("變數名稱不正確");
+    case Problem::UnknownType: return english ? QStringLiteral("unknown type") : QStringLiteral("類型不明");
+    case Problem::BadText: return english ? QStringLiteral("bad text (quotes or escapes)") : QStringLiteral("文字格式不正確(引號或跳脫字元)");
+    case Problem::BadNumber: return english ? QStringLiteral("bad number") : QStringLiteral("數值不正確");
+    case Problem::BadDate: return english ? QStringLiteral("bad date") : QStringLiteral("日期不正確");
+    case Problem::BadLogical: return english ? QStringLiteral("bad logical value") : QStringLiteral("邏輯值不正確");
+    case Problem::BadArraySize: return english ? QStringLiteral("bad array size") : QStringLiteral("陣列大小不正確");
+    case Problem::UnknownArray: return english ? QStringLiteral("element of an array not declared above") : QStringLiteral("陣列未在前面宣告");
+    case Problem::BadIndex: return english ? QStringLiteral("bad array index") : QStringLiteral("陣列索引不正確");
+    case Problem::Duplicate: return english ? QStringLiteral("name repeated, the later line is used") : QStringLiteral("變數重複,以後面一行為準");
+    case Problem::AfterEnd: return english ? QStringLiteral("text after the end line") : QStringLiteral("結束行之後還有內容");
+    case Problem::MissingEnd: return english ? QStringLiteral("end line missing, the file may be cut short") : QStringLiteral("缺少結束行,檔案可能不完整");
+    }
+    return {};
+}
+
+QString LoadResult::message(const QString& path, bool english) const {
+    switch (status) {
+    case LoadStatus::Loaded:
+        return {};
+    case LoadStatus::Missing:
+        return english ? QStringLiteral("Settings file %1 not found").arg(path)
+                       : QStringLiteral("找不到設定檔 %1").arg(path);
+    case LoadStatus::Unreadable:
+        return english ? QStringLiteral("Cannot read settings file %1: %2").arg(path, detail)
+                       : QStringLiteral("無法讀取設定檔 %1: %2").arg(path, detail);
+    case LoadStatus::NewerVersion:
+        return english ? QStringLiteral("Settings file %1 was written by a newer program (format %2) and was not read")
+                             .arg(path, detail)
+                       : QStringLiteral("設定檔 %1 由較新版本的程式寫入(格式 %2),未讀取").arg(path, detail);
+    case LoadStatus::Damaged:
+        break;
+    }
+    QString m = english ? QStringLiteral("Settings file %1 has %2 bad line(s); the other settings were loaded:")
+                              .arg(path).arg(errors.size())
+                        : QStringLiteral("設定檔 %1 有 %2 行無法讀取,其餘設定已載入:").arg(path).arg(errors.size());
+    constexpr int kShown = 20;
+    for (int i = 0; i < std::min<int>(kShown, errors.size()); ++i) {
+        const LineError& e = errors[i];
+        m += u'\n';
+        m += english ? QStringLiteral("line %1: %2").arg(e.line).arg(problemText(e.problem, true))
+                     : QStringLiteral("第 %1 行: %2").arg(e.line).arg(problemText(e.problem, false));
+        if (!e.detail.isEmpty())
+            m += english ? QStringLiteral(" (%1)").arg(e.detail) : QStringLiteral("「%1」").arg(e.detail);
+    }
+    if (errors.size() > kShown)
+        m += u'\n' + (english ? QStringLiteral("... and %1 more").arg(errors.size() - kShown)
+                              : QStringLiteral("……另有 %1 行").arg(errors.size() - kShown));
+    return m;
+}
+
+QString SaveResult::message(const QString& path, bool english) const {
+    if (ok) return {};
+    return english ? QStringLiteral("Cannot write settings file %1: %2; the old file is unchanged").arg(path, error)
+                   : QStringLiteral("無法寫入設定檔 %1: %2,原檔案未變更").arg(path, error);
+}
+
+// ---- VariableSet ----
+
+bool VariableSet::isValidName(QStringView name) {
+    if (name.isEmpty() || !(name[0].isLetter() || name[0] == u'_')) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](QChar c) { return c.isLetterOrNumber() || c == u'_'; });
+}
+
+bool VariableSet::matches(QStringView name, QStringView pattern) {
+    // Greedy glob with backtracking to the last "*".
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (p < pattern.size() &&
+                   (pattern[p] == u'?' ||
+                    QStringView(name).mid(n, 1).compare(pattern.mid(p, 1), Qt::CaseInsensitive) == 0)) {
+            ++n;
+            ++p;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    return p == pattern.size();
+}
+
+bool VariableSet::set(const QString& name, const Value& v) {
+    if (!isValidName(name)) return false;
+    const QString k = key(name);
+    if (auto it = m_index.constFind(k); it != m_index.constEnd()) {
+        m_items[static_cast<size_t>(*it)].second = v;
+    } else {
+        m_index.insert(k, size());
+        m_items.emplace_back(name, v);
+    }
+    return true;
+}
+
+const Value* VariableSet::find(QStringView name) const {
+    auto it = m_index.constFind(key(name));
+    return it == m_index.constEnd() ? nullptr : &m_items[static_cast<size_t>(*it)].second;
+}
+
+Value* VariableSet::find(QStringView name) {
+    auto it = m_index.constFind(key(name));
+    return it == m_index.constEnd() ? nullptr : &m_items[static_cast<size_t>(*it)].second;
+}
+
+const Value& VariableSet::value(QStringView name) const {
+    const Value* v = find(name);
+    return v ? *v : emptyValue();
+}
+
+bool VariableSet::remove(QStringView name) {
+    auto it = m_index.constFind(key(name));
+    if (it == m_index.constEnd()) return false;
+    m_items.erase(m_items.begin() + *it);
+    reindex();
+    return true;
+}
+
+void VariableSet::clear() {
+    m_items.clear();
+    m_index.clear();
+}
+
+QStringList VariableSet::names() const {
+    QStringList out;
+    out.reserve(size());
+    for (const auto& [name, v] : m_items) out.append(name);
+    return out;
+}
+
+void VariableSet::reindex() {
+    m_index.clear();
+    for (int i = 0; i < size(); ++i) m_index.insert(key(m_items[static_cast<size_t>(i)].first), i);
+}
+
+QByteArray VariableSet::serialize(const QStringList& like, const QStringList& except) const {
+    QString out = kMagic.toString() + u' ' + QString::number(kFormatVersion) + u'\n';
+    out += u"# one variable per line: name type value; see docs/sysinit-ovl.md\n";
+    for (const auto& [name, v] : m_items)
+        if (selected(name, like, except)) appendVariable(out, name, v);
+    out += kEnd;
+    out += u'\n';
+    return out.toUtf8();
+}
+
+LoadResult VariableSet::parse(const QByteArray& content) {
+    LoadResult result;
+    QList<QByteArray> lines = content.split('\n');
+    if (content.endsWith('\n')) lines.removeLast();
+    if (!lines.isEmpty() && lines[0].startsWith("\xEF\xBB\xBF")) lines[0].remove(0, 3);
+
+    QList<QString> texts;
+    texts.reserve(lines.size());
+    QList<bool> decoded;
+    for (QByteArray& raw : lines) {
+        if (raw.endsWith('\r')) raw.chop(1);
+        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        QString s = dec.decode(raw);
+        decoded.append(!dec.hasError());
+        texts.append(std::move(s));
+    }
+
+    int first = 0;
+    if (texts.isEmpty() || !texts[0].startsWith(kMagic)) {
+        result.errors.append(LineError{1, Problem::MissingHeader, texts.isEmpty() ? QString() : shortened(texts[0])});
+    } else {
+        first = 1;
+        const QStringView rest = QStringView(texts[0]).mid(kMagic.size());
+        const int version = (!rest.isEmpty() && isBlank(rest[0])) ? positive(rest.trimmed()) : -1;
+        if (version < 0) {
+            result.errors.append(LineError{1, Problem::BadHeader, shortened(texts[0])});
+        } else if (version > kFormatVersion) {
+            result.status = LoadStatus::NewerVersion;
+            result.detail = QString::number(version);
+            return result;
+        }
+    }
+
+    Reader reader{*this, result, {}, {}, false};
+    for (int i = first; i < texts.size(); ++i) {
+        if (!decoded[i]) reader.fail(i + 1, Problem::BadEncoding, {});
+        else reader.line(i + 1, texts[i]);
+    }
+    if (!reader.ended) result.errors.append(LineError{std::max(1, static_cast<int>(texts.size())), Problem::MissingEnd, {}});
+    result.status = result.errors.isEmpty() ? LoadStatus::Loaded : LoadStatus::Damaged;
+    return result;
+}
+
+LoadResult VariableSet::load(const QString& path) {
+    LoadResult result;
+    QFileInfo info(path);
+    if (!info.exists()) {
+        result.status = LoadStatus::Missing;
+        return result;
+    }
+    QFile f(path);
+    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
+        result.status = LoadStatus::Unreadable;
+        result.detail = info.isDir() ? QStringLiteral("is a folder") : f.errorString();
+        return result;
+    }
+    const QByteArray content = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        result.status = LoadStatus::Unreadable;
+        result.detail = f.errorString();
+        return result;
+    }
+    return parse(content);
+}
+
+SaveResult VariableSet::save(const QString& path) const { return saveMatching(path, {}, {}); }
+
+SaveResult VariableSet::saveMatching(const QString& path, const QStringList& like,
+                                     const QStringList& except) const {
+    const QByteArray data = serialize(like, except);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly)) return {false, f.errorString()};
+    if (f.write(data) != data.size()) {
+        const QString err = f.errorString();
+        f.cancelWriting();
+        return {false, err};
+    }
+    // commit() flushes, syncs and renames; on failure the temporary file goes.
+    if (!f.commit()) return {false, f.errorString()};
+    syncFolder(path);
+    return {};
+}
+
+bool operator==(const VariableSet& a, const VariableSet& b) { return a.m_items == b.m_items; }
+
+}  // namespace zq::ovl

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "runtime/mainwindow.h"
+#include "tests/runtime/app.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+
+using zq::rt::MainWindow;
+
+TEST(MainWindow, FrameMenuAndExit) {
+    zq::test::app();
+    MainWindow main("進出口貿易系統  公司名稱:測試   軟體版本:V06.00.0046");
+    EXPECT_EQ(MainWindow::instance(), &main);
+    main.show();
+    EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(main.windowTitle(), "進出口貿易系統  公司名稱:測試   軟體版本:V06.00.0046");
+
+    auto* mdi = main.findChild<QMdiArea*>("mdiarea");
+    ASSERT_NE(mdi, nullptr);
+    EXPECT_EQ(main.centralWidget(), mdi);
+    EXPECT_EQ(main.mdiArea(), mdi);
+
+    auto* system = main.menuBar()->findChild<QMenu*>("system");
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->title(), "系統");
+    auto* exit = main.findChild<QAction*>("exit");
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->text(), "結束");
+    EXPECT_TRUE(system->actions().contains(exit));
+
+    // Building the menu again leaves one menu, not two.
+    main.buildMenu();
+    EXPECT_EQ(main.menuBar()->actions().size(), 1);
+    exit = main.findChild<QAction*>("exit");
+    ASSERT_NE(exit, nullptr);
+
+    QWidget* child = new QWidget;
+    QMdiSubWindow* sub = mdi->addSubWindow(child);
+    sub->show();
+    QSignalSpy closed(&main, &MainWindow::closed);
+    exit->trigger();
+    EXPECT_FALSE(main.isVisible());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(mdi->subWindowList().isEmpty());
+}
+
+TEST(MainWindow, InstanceFollowsTheLiveWindow) {
+    zq::test::app();
+    {
+        MainWindow first;
+        EXPECT_EQ(MainWindow::instance(), &first);
+    }
+    EXPECT_EQ(MainWindow::instance(), nullptr);
+    MainWindow second;
+    EXPECT_EQ(MainWindow::instance(), &second);
+}

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "runtime/settings.h"
+
+using zq::rt::Settings;
+
+namespace {
+
+QString zeros(int n) { return QString(n, u'0'); }
+QString blanks(int n) { return QString(n, u' '); }
+
+}  // namespace
+
+TEST(Settings, NormalizeFillsAndCuts) {
+    const QString longer = QString(499, u'1') + "AB" + QString(99, u'x');  // 600 characters
+    struct Case {
+        char set;
+        QString stored;
+        QString expected;
+    } cases[] = {
+        {'1', "", blanks(500)},
+        {'1', longer, QString(499, u'1') + "A"},
+        {'1', "1010", "1010" + blanks(496)},
+        {'2', "", zeros(400) + blanks(100)},
+        {'5', blanks(20), zeros(400) + blanks(100)},
+        {'0', "", zeros(400) + blanks(100)},
+        {'3', "1234", "1234" + blanks(496)},
+        {'9', longer, longer.left(500)},
+        {'a', QString(30, u'7'), QString(30, u'7')},
+        {'b', "", zeros(500)},
+        {'j', blanks(3), zeros(500)},
+        {'c', longer, longer},
+    };
+    Settings s;
+    for (const auto& c : cases)
+        s.setText(QLatin1Char(c.set), c.stored);
+    s.normalize();
+    // Sets that are not stored at all get the same fill as empty ones.
+    EXPECT_EQ(s.text(u'7'), zeros(400) + blanks(100));
+    EXPECT_EQ(s.text(u'h'), zeros(500));
+    for (const auto& c : cases) {
+        Settings one;
+        one.setText(QLatin1Char(c.set), c.stored);
+        one.normalize();
+        EXPECT_EQ(one.text(QLatin1Char(c.set)), c.expected) << "set " << c.set << " stored " << c.stored.size();
+    }
+    // Normalizing twice changes nothing.
+    Settings twice = s;
+    twice.normalize();
+    for (QChar id : Settings::ids())
+        EXPECT_EQ(twice.text(id), s.text(id)) << "set " << id.toLatin1();
+}
+
+TEST(Settings, ReadersTakePositionsFromOne) {
+    Settings s;
+    s.setText(u'1', QString(39, u'0') + "1" + QString(600, u'2'));
+    s.setText(u'5', "1" + QString(41, u'0') + "123  " + "9");
+    s.setText(u'a', QString(28, u'0') + "YZ");
+    s.setText(u'0', QString(96, u'0') + "!");
+    s.normalize();
+
+    struct Case {
+        const char* what;
+        QString got;
+        QString expected;
+    } cases[] = {
+        {"set 2 inside the zero fill", s.get2mark(400), "0"},
+        {"set 2 in the blank fill", s.get2mark(401), " "},
+        {"run across fill and blanks", s.get2mark(399, 4), "00  "},
+        {"set 2 past the end", s.get2mark(501), ""},
+        {"set 1 position 40", s.getmark(40), "1"},
+        {"set 1 cut at 500", s.getmark(500), "2"},
+        {"set 1 past the cut", s.getmark(501), ""},
+        {"run reaching past the end", s.getmark(499, 5), "22"},
+        {"position 0", s.getmark(0, 3), ""},
+        {"length 0", s.getmark(1, 0), ""},
+        {"set 5 by padded name", s.getnmark(" 5 ", 43, 5), "123  "},
+        {"set 5 by character", s.getnmark(u'5', 1), "1"},
+        {"empty name reads set 1", s.getnmark("", 40), "1"},
+        {"blank name reads set 1", s.getnmark(u' ', 40), "1"},
+        {"no set 1 by name", s.getnmark("1", 40), ""},
+        {"unknown set", s.getnmark("k", 1), ""},
+        {"set a kept short", s.getnmark("a", 31), ""},
+        {"set a run past its end", s.getnmark("a", 29, 5), "YZ"},
+        {"set name in capitals", s.getnmark("A", 29, 2), "YZ"},
+        {"set 0 position 97", s.getnmark(u'0', 97), "!"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
+
+    // Readers see a change at once.
+    QString five = s.text(u'5');
+    five[42] = u'8';
+    s.setText(u'5', five);
+    EXPECT_EQ(s.getnmark("5", 43, 5), "823  ");
+}
+
+TEST(Settings, VariableNames) {
+    EXPECT_EQ(Settings::variableName(u'1'), "_xsysmark");
+    EXPECT_EQ(Settings::variableName(u'2'), "_xsysmark2");
+    EXPECT_EQ(Settings::variableName(u'0'), "_xsysmark0");
+    EXPECT_EQ(Settings::variableName(u'j'), "_xsysmarkj");
+    EXPECT_EQ(Settings::variableName(u'k'), "");
+    EXPECT_EQ(Settings::ids().size(), 20);
+}
