@@ -260,7 +260,10 @@ ViewBuilder& ViewBuilder::join(const QString& table, const QString& field, const
         db = tname.section(u'.', 0, 0);
         tname = tname.section(u'.', 1);
     }
-    m_reg->tableDef(db, tname);
+    const TableDef& joined = m_reg->tableDef(db, tname);
+    const QString tf = tableField.isEmpty() ? lower(field) : lower(tableField);
+    if (!m_reg->tableDef(m_def->db, m_def->table).field(field) || !joined.field(tf))
+        fail(QStringLiteral("view %1: bad join %2 = %3.%4").arg(m_def->name, field, tname, tf));
     m_def->joinTable = db + u'.' + tname;
     m_def->joinField = lower(field);
     m_def->joinTableField = tableField.isEmpty() ? lower(field) : lower(tableField);
