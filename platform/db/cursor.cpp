@@ -61,7 +61,10 @@ QVariant bindable(const QVariant& v, const FieldDef& f) {
 
 }  // namespace
 
-Cursor::~Cursor() { *m_alive = false; }
+Cursor::~Cursor() {
+    *m_alive = false;
+    if (m_onClose) m_onClose();
+}
 
 std::unique_ptr<Cursor> Cursor::fromView(Database& db, const ViewDef& view, const QString& alias,
                                          FetchMode mode) {

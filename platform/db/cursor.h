@@ -104,6 +104,13 @@ public:
     // the value cannot be held (reason in lastError).
     bool setValue(const QString& column, const QVariant& value);
     bool setValue(int column, const QVariant& value);
+    bool setValue(const QString& column, const Decimal& value) {
+        return setValue(column, QVariant::fromValue(value));
+    }
+    bool setValue(const QString& column, int value) { return setValue(column, QVariant(value)); }
+    bool setValue(const QString& column, const char* value) {
+        return setValue(column, QVariant(QString::fromUtf8(value)));
+    }
     // Appends a blank row and makes it current.
     void append();
     // Marks the current row deleted (a new row is dropped) and moves one on.
@@ -119,6 +126,8 @@ public:
     // Throws the buffered changes away; returns the rows reverted.
     int tablerevert(bool allRows = true);
     const QString& lastError() const { return m_error; }
+    // Called when the cursor is closed (releases what its opener held).
+    void setOnClose(std::function<void()> f) { m_onClose = std::move(f); }
 
     // Raw access for the grid model.
     int rowsInOrder() const;
@@ -174,6 +183,7 @@ private:
     int m_rowAt = -1;   // index into m_rows of the current row
     bool m_bof = true, m_eof = true;
     QString m_error;
+    std::function<void()> m_onClose;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

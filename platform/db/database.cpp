@@ -79,12 +79,21 @@ void Database::rollback() noexcept {
     }
 }
 
+void Database::beginLocked(const QString& qualifiedTable) {
+    begin();
+    try {
+        lockTableImpl(qualifiedTable);
+    } catch (...) {
+        rollback();
+        throw;
+    }
+}
+
 void Database::lockedWrite(const QString& qualifiedTable, const std::function<void()>& work,
                            const std::function<bool()>& retry) {
     for (;;) {
         try {
-            begin();
-            lockTableImpl(qualifiedTable);
+            beginLocked(qualifiedTable);
             work();
             commit();
             return;

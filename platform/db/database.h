@@ -88,6 +88,9 @@ public:
     void onCommit(std::function<void()> f) { m_commitHooks.push_back(std::move(f)); }
     void onRollback(std::function<void()> f) { m_rollbackHooks.push_back(std::move(f)); }
 
+    // Opens a write transaction that holds `table` against other writers
+    // until commit or rollback. Throws DbError (Busy when another holds it).
+    void beginLocked(const QString& qualifiedTable);
     // Runs `work` in a short write transaction that holds `table` against other
     // writers (drawing a document number). Busy: `retry` decides (true = again).
     void lockedWrite(const QString& qualifiedTable, const std::function<void()>& work,

@@ -101,7 +101,10 @@ private:
         const QMetaType mt = v.metaType();
         if (mt == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
         switch (mt.id()) {
-        case QMetaType::QDate: return dateText(v.toDate());
+        case QMetaType::QDate: {
+            QString t = dateText(v.toDate());
+            return t.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(t);
+        }
         case QMetaType::QDateTime: return v.toDateTime().toString(Qt::ISODate);
         case QMetaType::Bool: return v.toBool() ? 1 : 0;
         case QMetaType::QString: return v.toString().isNull() ? QVariant(QStringLiteral("")) : v;
@@ -170,17 +173,30 @@ public:
         try {
             exec(QStringLiteral("SET lock_timeout = %1").arg(o.busyTimeoutMs));
             exec(QStringLiteral("SET client_min_messages = warning"));
-            for (const QString& name : databaseNames()) {
+            for (const QString& name : databaseNames())
                 if (!scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"), {lockKey(name)}).toBool())
                     throw DbError(DbError::Busy, QStringLiteral("資料庫正由其他工作站獨佔使用: ") + name);
-                if (o.createMissing) exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(Dialect::quote(name)));
+            if (o.createMissing) {
+                // One workstation at a time creates what is missing.
+                exec(QStringLiteral("BEGIN"));
+                try {
+                    exec(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {lockKey(QStringLiteral("setup"))});
+                    for (const QString& name : databaseNames())
+                        exec(QStringLiteral("CREATE SCHEMA IF NOT EXISTS %1").arg(Dialect::quote(name)));
+                    if (scalar(QStringLiteral("SELECT count(*) FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+                                              "WHERE n.nspname = 'public' AND p.proname = 'zq_big5'"))
+                            .toLongLong() == 0)
+                        exec(QStringLiteral(
+                            "CREATE FUNCTION public.zq_big5(t text) RETURNS bytea AS $$ "
+                            "BEGIN RETURN convert_to(t, 'BIG5'); "
+                            "EXCEPTION WHEN others THEN RETURN '\\xff'::bytea || convert_to(t, 'UTF8'); END "
+                            "$$ LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE"));
+                    exec(QStringLiteral("COMMIT"));
+                } catch (...) {
+                    exec(QStringLiteral("ROLLBACK"));
+                    throw;
+                }
             }
-            if (o.createMissing)
-                exec(QStringLiteral(
-                    "CREATE OR REPLACE FUNCTION public.zq_big5(t text) RETURNS bytea AS $$ "
-                    "BEGIN RETURN convert_to(t, 'BIG5'); "
-                    "EXCEPTION WHEN others THEN RETURN '\\xff'::bytea || convert_to(t, 'UTF8'); END "
-                    "$$ LANGUAGE plpgsql IMMUTABLE STRICT PARALLEL SAFE"));
         } catch (...) {
             closeAll();
             throw;

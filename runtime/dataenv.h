@@ -1,0 +1,24 @@
+#pragma once
+// The program's connection to its databases and the shared set of open
+// tables that windows without a private set use.
+#include <QString>
+
+#include "platform/db/cursor.h"
+
+namespace zq::rt {
+
+// Opens the databases of the program folder: the SQLite files in data/, or
+// the PostgreSQL server that database.conf names. Creates missing databases
+// with their tables. On failure returns false with a message in `error`.
+bool openDatabase(const QString& programFolder, QString* error);
+void closeDatabase();
+bool databaseOpen();
+db::Database& database();     // only while open
+db::DataSession& mainSession();
+
+// The connection settings of database.conf (key=value lines) in the folder:
+// engine=sqlite|postgresql, host, port, dbname, user. The password comes from
+// the server's password file or the environment, never from this file.
+db::OpenOptions connectionOptions(const QString& programFolder);
+
+}  // namespace zq::rt

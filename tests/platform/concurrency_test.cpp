@@ -1,0 +1,130 @@
+// Several workstations: exclusive use, number drawing and a killed writer.
+#include <csignal>
+
+#include <QProcess>
+#include <QSet>
+
+#include "childprocess.h"
+#include "dbtest.h"
+
+namespace zq::test {
+namespace {
+
+using namespace zq::db;
+
+OpenOptions childOptions(const QStringList& a) {
+    OpenOptions o;
+    o.engine = a.value(0) == "pg" ? Engine::PostgreSQL : Engine::SQLite;
+    o.dataFolder = a.value(1);
+    o.connection = a.value(2);
+    o.busyTimeoutMs = 5000;
+    return o;
+}
+
+// Draws N numbers from st.seqno, printing each.
+const bool drawRegistered = registerChild("draw", [](const QStringList& a) {
+    auto db = Database::open(childOptions(a));
+    int n = a.value(3).toInt();
+    QTextStream out(stdout);
+    for (int i = 0; i < n; ++i) {
+        qint64 got = 0;
+        db->lockedWrite(QStringLiteral("st.seqno"), [&] {
+            got = db->scalar(QStringLiteral("SELECT outpno FROM st.seqno")).toString().toLongLong() + 1;
+            db->exec(QStringLiteral("UPDATE st.seqno SET outpno = ?"), {QString::number(got)});
+        }, [] { return true; });
+        out << got << '\n';
+    }
+    out.flush();
+    return 0;
+});
+
+// Commits pairs of rows into st and tr until killed, printing each commit.
+const bool pairsRegistered = registerChild("pairs", [](const QStringList& a) {
+    auto db = Database::open(childOptions(a));
+    QTextStream out(stdout);
+    for (int i = 1;; ++i) {
+        db->begin();
+        db->exec(QStringLiteral("INSERT INTO st.doc (tradeno, rem) VALUES (?, ?)"),
+                 {QString::number(i), QString(2000, u'x')});
+        db->exec(QStringLiteral("INSERT INTO tr.log (tradeno, what) VALUES (?, 'pair')"), {QString::number(i)});
+        db->commit();
+        out << i << '\n';
+        out.flush();
+    }
+    return 0;
+});
+
+class ConcurrencyTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        createTestTables();
+        m_db->exec(QStringLiteral("INSERT INTO st.seqno (outpno) VALUES ('0')"));
+    }
+    QStringList childArgs() const {
+        OpenOptions o = options();
+        return {isPg() ? "pg" : "sqlite", o.dataFolder, o.connection};
+    }
+};
+
+TEST_P(ConcurrencyTest, ExclusiveUseIsRefusedWhileAnotherHasTheDatabaseOpen) {
+    auto other = openSecond();
+    EXPECT_FALSE(m_db->acquireExclusive("st"));
+    other.reset();
+    ASSERT_TRUE(m_db->acquireExclusive("st"));
+    EXPECT_THROW(openSecond(), DbError);  // nobody opens it meanwhile
+    m_db->releaseExclusive("st");
+    EXPECT_NO_THROW(openSecond());
+}
+
+TEST_P(ConcurrencyTest, NumbersDrawnByFourProcessesAreDistinct) {
+    m_db.reset();  // only the children write
+    const int perChild = 40;
+    std::vector<std::unique_ptr<QProcess>> kids;
+    for (int i = 0; i < 4; ++i) {
+        kids.push_back(std::make_unique<QProcess>());
+        startChild(*kids.back(), "draw", childArgs() << QString::number(perChild));
+    }
+    QSet<qint64> seen;
+    int total = 0;
+    for (auto& k : kids) {
+        ASSERT_TRUE(k->waitForFinished(60000));
+        EXPECT_EQ(k->exitCode(), 0);
+        for (const QByteArray& line : k->readAllStandardOutput().split('\n'))
+            if (!line.isEmpty()) {
+                seen.insert(line.toLongLong());
+                ++total;
+            }
+    }
+    EXPECT_EQ(total, 4 * perChild);
+    EXPECT_EQ(seen.size(), 4 * perChild);
+    m_db = openSecond();
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT outpno FROM st.seqno")).toString(), QString::number(4 * perChild));
+}
+
+TEST_P(ConcurrencyTest, WriterKilledMidTransactionLeavesBothDatabasesWhole) {
+    m_db.reset();
+    QProcess kid;
+    startChild(kid, "pairs", childArgs());
+    // Let it commit a while, then kill it wherever it is.
+    int commits = 0;
+    while (commits < 60 && kid.waitForReadyRead(20000)) commits += kid.readAllStandardOutput().count('\n');
+    ::kill(static_cast<pid_t>(kid.processId()), SIGKILL);
+    kid.waitForFinished(10000);
+    ASSERT_GE(commits, 60);
+    m_db = openSecond();
+    qint64 st = m_db->scalar(QStringLiteral("SELECT count(*) FROM st.doc")).toLongLong();
+    qint64 tr = m_db->scalar(QStringLiteral("SELECT count(*) FROM tr.log")).toLongLong();
+    EXPECT_EQ(st, tr);
+    EXPECT_GE(st, commits);
+    if (!isPg()) {
+        for (const QString& d : databaseNames())
+            EXPECT_EQ(m_db->scalar(QStringLiteral("PRAGMA %1.integrity_check").arg(d)).toString(), "ok") << d.toStdString();
+    }
+}
+
+ZQ_ENGINES(ConcurrencyTest);
+
+}  // namespace
+}  // namespace zq::test

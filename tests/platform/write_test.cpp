@@ -1,0 +1,234 @@
+// Buffered writes: tableupdate, conflicts, forced writes, transactions, widths.
+#include <QDate>
+
+#include "dbtest.h"
+
+namespace zq::test {
+namespace {
+
+using namespace zq::db;
+
+class WriteTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        createTestTables();
+        m_db->exec(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, credit) VALUES ('C1', 'One', 10), ('C2', 'Two', 20)"));
+        m_db->exec(QStringLiteral("INSERT INTO st.doc (tradeno, ctmno, amount) VALUES ('D1', 'C1', 5)"));
+        m_db->exec(QStringLiteral("INSERT INTO st.item (tradeno, line_no, goodno, qty, note) VALUES "
+                                  "('D1', 1, 'G1', 1, 'keep1'), ('D1', 2, 'G2', 2, 'keep2'), ('D1', 3, 'G3', 3, 'keep3')"));
+    }
+    std::unique_ptr<Cursor> table(Database& db, const char* name) {
+        auto c = Cursor::fromTable(db, testRegistry().tableDef("st", name), name, FetchMode::Full);
+        c->requery();
+        return c;
+    }
+    QStringList items(Database& db) {
+        QStringList out;
+        for (const auto& r : db.rows(QStringLiteral("SELECT line_no, goodno, note FROM st.item ORDER BY line_no")))
+            out << QStringLiteral("%1:%2:%3").arg(r[0].toDouble()).arg(r[1].toString(), r[2].toString());
+        return out;
+    }
+};
+
+TEST_P(WriteTest, ReplacedLinesReuseRemovedKeysAndKeepUncarriedFields) {
+    DataSession s(*m_db, testRegistry());
+    Cursor& h = s.openView("doc_v");
+    Cursor& lines = s.openView("item_v");
+    ASSERT_EQ(lines.rowCount(), 3);
+    ASSERT_TRUE(h.hasRow());
+    // Rebuild: drop line 2, renumber the rest 1, 2, as the detail grid does.
+    QList<QVariantList> keep;
+    for (lines.top(); !lines.eof(); lines.skip())
+        if (lines.text("goodno") != "G2")
+            keep << QVariantList{lines.value("goodno"), lines.value("qty"), lines.value("note")};
+    while (lines.rowsInOrder() > 0) {
+        lines.top();
+        lines.remove();
+    }
+    int n = 0;
+    for (const auto& k : keep) {
+        lines.append();
+        lines.setValue("tradeno", "D1");
+        lines.setValue("line_no", ++n);
+        lines.setValue("goodno", k[0]);
+        lines.setValue("qty", k[1]);
+        lines.setValue("note", k[2]);  // hidden column carried along
+    }
+    ASSERT_TRUE(lines.tableupdate(true, true)) << lines.lastError().toStdString();
+    EXPECT_EQ(items(*m_db), (QStringList{"1:G1:keep1", "2:G3:keep3"}));
+    EXPECT_FALSE(lines.hasChanges());
+}
+
+TEST_P(WriteTest, OrdinaryWriteConflictsForcedWriteWinsOnlyChangedColumns) {
+    auto other = openSecond();
+    auto mine = table(*m_db, "ctm");
+    auto theirs = table(*other, "ctm");
+    mine->setOrder({"ctmno"});
+    theirs->setOrder({"ctmno"});
+    ASSERT_TRUE(mine->seek("C1"));
+    ASSERT_TRUE(theirs->seek("C1"));
+    theirs->setValue("ctmname", "Theirs");
+    theirs->setValue("credit", 99);
+    ASSERT_TRUE(theirs->tableupdate());
+
+    mine->setValue("ctmname", "Mine");
+    EXPECT_FALSE(mine->tableupdate(true, false));  // ordinary: the row changed meanwhile
+    EXPECT_FALSE(mine->lastError().isEmpty());
+    EXPECT_TRUE(mine->hasChanges());  // the entry is kept
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT ctmname FROM st.ctm WHERE ctmno='C1'")).toString(), "Theirs");
+
+    ASSERT_TRUE(mine->tableupdate(true, true));  // forced: last writer wins its columns
+    auto row = m_db->rows(QStringLiteral("SELECT ctmname, credit FROM st.ctm WHERE ctmno='C1'"));
+    ASSERT_EQ(row.size(), 1);
+    EXPECT_EQ(row[0][0].toString(), "Mine");
+    EXPECT_EQ(row[0][1].toDouble(), 99.0);  // their other change stays
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT count(*) FROM st.ctm")).toLongLong(), 2);
+}
+
+TEST_P(WriteTest, UpdateOfRowRemovedElsewhereFails) {
+    auto mine = table(*m_db, "ctm");
+    mine->top();
+    auto other = openSecond();
+    other->exec(QStringLiteral("DELETE FROM st.ctm WHERE ctmno = ?"), {mine->text("ctmno")});
+    mine->setValue("ctmname", "Changed");
+    EXPECT_FALSE(mine->tableupdate(true, true));
+    EXPECT_TRUE(mine->hasChanges());
+}
+
+TEST_P(WriteTest, DuplicateKeysAreTouchedThroughTheRowIdOnly) {
+    m_db->exec(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C1', 'Twin')"));
+    auto c = table(*m_db, "ctm");
+    ASSERT_TRUE(c->locate("ctmname", "Twin"));
+    c->setValue("credit", 7);
+    ASSERT_TRUE(c->tableupdate());
+    c->remove();
+    ASSERT_TRUE(c->tableupdate());
+    auto rows = m_db->rows(QStringLiteral("SELECT ctmname, credit FROM st.ctm WHERE ctmno='C1'"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toString(), "One");
+    EXPECT_EQ(rows[0][1].toDouble(), 10.0);
+}
+
+TEST_P(WriteTest, FailedTransactionKeepsEntriesAndRetrySucceeds) {
+    auto c = table(*m_db, "ctm");
+    auto d = table(*m_db, "doc");
+    c->top();
+    c->setValue("ctmname", "Saved later");
+    d->append();
+    d->setValue("tradeno", "D9");
+    m_db->begin();
+    ASSERT_TRUE(c->tableupdate());
+    ASSERT_TRUE(d->tableupdate());
+    m_db->rollback();  // e.g. a later step of the save failed
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT count(*) FROM st.doc WHERE tradeno='D9'")).toLongLong(), 0);
+    EXPECT_TRUE(c->hasChanges());
+    EXPECT_TRUE(d->hasChanges());
+    EXPECT_EQ(d->state(), RowState::New);
+    m_db->begin();
+    ASSERT_TRUE(c->tableupdate());
+    ASSERT_TRUE(d->tableupdate());
+    m_db->commit();
+    EXPECT_FALSE(c->hasChanges());
+    EXPECT_FALSE(d->hasChanges());
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT count(*) FROM st.doc WHERE tradeno='D9'")).toLongLong(), 1);
+    EXPECT_GT(d->rowid(), 0);
+}
+
+TEST_P(WriteTest, RevertDropsNewRowsAndRestoresFetchedValues) {
+    auto c = table(*m_db, "ctm");
+    c->top();
+    c->setValue("ctmname", "X");
+    c->append();
+    c->setValue("ctmno", "C9");
+    EXPECT_EQ(c->tablerevert(), 2);
+    EXPECT_EQ(c->rowCount(), 2);
+    c->top();
+    EXPECT_EQ(c->text("ctmname"), "One");
+    EXPECT_FALSE(c->hasChanges());
+}
+
+TEST_P(WriteTest, ReadOnlyJoinedColumnIsNeverWritten) {
+    DataSession s(*m_db, testRegistry());
+    Cursor& h = s.openView("doc_v", FetchMode::Full);
+    h.top();
+    ASSERT_EQ(h.text("ctmname"), "One");
+    h.setValue("ctmname", "Renamed");
+    h.setValue("amount", 6);
+    ASSERT_TRUE(h.tableupdate(false, true));
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT ctmname FROM st.ctm WHERE ctmno='C1'")).toString(), "One");
+    h.requery();
+    EXPECT_EQ(h.text("ctmname"), "One");
+    EXPECT_EQ(h.number("amount"), Decimal(6));
+}
+
+TEST_P(WriteTest, WidthsInBig5BytesAndNumbersThatDoNotFit) {
+    auto c = table(*m_db, "ctm");
+    c->append();
+    // C(10): five Chinese characters fill it; a sixth is cut, never half of one.
+    ASSERT_TRUE(c->setValue("ctmno", u"一二三四五六"_qs));
+    EXPECT_EQ(c->text("ctmno"), u"一二三四五"_qs);
+    ASSERT_TRUE(c->setValue("ctmno", u"ab一二三四五"_qs));
+    EXPECT_EQ(c->text("ctmno"), u"ab一二三四"_qs);
+    // N(14,2): 11 digits before the point at most.
+    EXPECT_TRUE(c->setValue("credit", Decimal::fromString(u"99999999999.994")));
+    EXPECT_EQ(c->number("credit").toString(2), "99999999999.99");
+    EXPECT_FALSE(c->setValue("credit", Decimal::fromString(u"999999999999")));
+    EXPECT_FALSE(c->lastError().isEmpty());
+    EXPECT_FALSE(c->setValue("credit", u"abc"_qs));
+    ASSERT_TRUE(c->tableupdate());
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT ctmno FROM st.ctm WHERE ctmno = ?"), {u"ab一二三四"_qs}).toString(),
+              u"ab一二三四"_qs);
+}
+
+TEST_P(WriteTest, ValuesAreBoundNeverSpliced) {
+    const QString evil = QStringLiteral("x'); DROP TABLE st.ctm; --");
+    auto c = table(*m_db, "doc");
+    c->append();
+    c->setValue("tradeno", "D'2");
+    c->setValue("rem", evil);
+    ASSERT_TRUE(c->tableupdate());
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT rem FROM st.doc WHERE tradeno = ?"), {"D'2"}).toString(), evil);
+    EXPECT_TRUE(m_db->tableExists("st", "ctm"));
+    EXPECT_THROW(testRegistry().checkField("st", "ctm", "ctmno; DROP"), SchemaError);
+    EXPECT_NO_THROW(testRegistry().checkField("st", "ctm", "ctmno"));
+}
+
+TEST_P(WriteTest, TransactionOverTwoDatabasesIsAllOrNothing) {
+    m_db->begin();
+    m_db->exec(QStringLiteral("INSERT INTO st.doc (tradeno) VALUES ('T1')"));
+    m_db->exec(QStringLiteral("INSERT INTO tr.log (tradeno, what) VALUES ('T1', 'both')"));
+    m_db->rollback();
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT count(*) FROM st.doc WHERE tradeno='T1'")).toLongLong(), 0);
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT count(*) FROM tr.log")).toLongLong(), 0);
+    m_db->begin();
+    m_db->exec(QStringLiteral("INSERT INTO st.doc (tradeno) VALUES ('T1')"));
+    m_db->exec(QStringLiteral("INSERT INTO tr.log (tradeno, what) VALUES ('T1', 'both')"));
+    m_db->commit();
+    auto other = openSecond();
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT count(*) FROM tr.log")).toLongLong(), 1);
+}
+
+TEST_P(WriteTest, TempTablesAreWorkTablesOfTheConnection) {
+    TableDef t;
+    t.db = "temp";
+    t.name = "_abc";
+    t.fields << FieldDef::parse("tel C(30)") << FieldDef::parse("amt N(10,2)");
+    m_db->createTempTable(t);
+    ASSERT_NE(m_db->findTable("temp", "_abc"), nullptr);
+    auto c = Cursor::fromTable(*m_db, *m_db->findTable("temp", "_abc"), "_abc", FetchMode::Full);
+    c->requery();
+    c->append();
+    c->setValue("tel", "02-1234");
+    ASSERT_TRUE(c->tableupdate()) << c->lastError().toStdString();
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT tel FROM ") + m_db->tempQualified("_abc")).toString(), "02-1234");
+    EXPECT_TRUE(m_db->tableExists("temp", "_abc"));
+    auto other = openSecond();
+    EXPECT_FALSE(other->tableExists("temp", "_abc"));
+}
+
+ZQ_ENGINES(WriteTest);
+
+}  // namespace
+}  // namespace zq::test
