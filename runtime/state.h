@@ -1,6 +1,9 @@
 #pragma once
-// The program's public variables, by their system names.
+// The program's public variables, by their system names. The settings
+// strings live in Settings (runtime/settings.h).
+#include <QDate>
 #include <QString>
+#include <QVector>
 
 namespace zq::rt {
 
@@ -8,10 +11,52 @@ namespace zq::rt {
 inline constexpr const char16_t* kProgramTitle = u"出口貿易管理系統";
 
 struct State {
-    QString _xverno = QStringLiteral("06.00.0046");  // the program's version
-    QString _xtitle;     // the company name
-    QString _xalias;     // the bare name tempfile made last
+    // Company data (settitle).
+    QString _xtitle;     // company name
+    QString _xaddress, _xtel, _xfax, _xmail, _xip;
+    QString _xetitle, _xeaddress1, _xeaddress2, _xeaddress3;
+
+    // Paths and program data.
     QString _xtemppath;  // the workstation's temporary folder, ending with '/'
+    double _xformrgb = 14215660;  // back colour: red + 256 green + 65536 blue
+    QString _xsyspath;
+    QString _xprgver;    // "DBF" or "SQL"
+    QString _xbkdisk;
+    QString _xbkdir = QStringLiteral("ZQ_BACK");
+    QString _xprogram;
+    QString _xoldverno;  // version last run
+    QString _xverno = QStringLiteral("06.00.0046");  // the program's version
+    double _xcpymk = 0;
+    QString _xfaxpath;
+    QString _xftpserver, _xftpuser, _xftpsource, _xftptarget, _xftpruntime;  // password: keyring only
+    QString _xtouchmode;
+    double _xtop1 = 0, _xtop2 = 0, _xtop3 = 0, _xtop4 = 0, _xtop5 = 0;
+    double _xleft1 = 0, _xleft2 = 0, _xleft3 = 0, _xleft4 = 0, _xleft5 = 0;
+    QString _xlog_head;
+
+    // Session.
+    QString _xnowuser;  // logged-in user id
+    QString _xnowpwd;   // typed at the login; never written
+    double _xconnectionid = 0;
+    QString _xsysrunid;  // run id of this start
+    QString _xsethelp;
+    QDate _xtoday;       // the program date
+    QString _xtfile;     // scratch temporary file name
+    QString _xalias;     // the bare name tempfile made last
+    QString _xdtglist = QStringLiteral("DBUSER");
+    double _xdtgmark = 0;
+    QString _xtelidno;   // caller-id line
+    int _xtelstatus = 0;  // 1 while a window opened for a call is open
+
+    // Rights: 60 menu columns by 200 rows; an empty element is full rights.
+    static constexpr int kUrColumns = 60, kUrRows = 200;
+    QVector<QString> _xur = QVector<QString>(kUrColumns * kUrRows);
+    QString& ur(int column, int row) { return _xur[(column - 1) * kUrRows + (row - 1)]; }
+    QVector<QString> _xurt = QVector<QString>(1);
+
+    // Number pictures of the document windows and their decimals.
+    QString cQtypic, cPripic, cAmopic;
+    int cQtydec = 0, cPridec = 0, cAmodec = 0;
 };
 
 State& state();
