@@ -4,6 +4,9 @@
 
 namespace zq::schema {
 
+// "prefix1 TYPE" … "prefixN TYPE" for field clauses, or bare names without a type.
+QStringList numbered(const QString& prefix, int from, int to, const QString& type = {});
+
 // The registry with all five databases declared (built on first use).
 const db::Registry& registry();
 

@@ -5,13 +5,6 @@ namespace zq::schema {
 
 namespace {
 
-// "gcolor1 C(20)" … "gcolor15 C(20)".
-QStringList numbered(const QString& prefix, int from, int to, const QString& type) {
-    QStringList out;
-    for (int i = from; i <= to; ++i) out << prefix + QString::number(i) + u' ' + type;
-    return out;
-}
-
 // Colour groups 1 to 15 of a line, one block of 15 per field kind.
 QStringList groups(const QStringList& kinds) {
     QStringList out;

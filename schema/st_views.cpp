@@ -7,17 +7,6 @@ namespace {
 
 using db::ViewRole;
 
-// "gcolor1" … "gcolor6", optionally with a declared type.
-QStringList numbered(const QString& prefix, int from, int to, const QString& type = {}) {
-    QStringList out;
-    for (int i = from; i <= to; ++i) {
-        QString name = prefix + QString::number(i);
-        if (!type.isEmpty()) name += u' ' + type;
-        out << name;
-    }
-    return out;
-}
-
 // The fields of a table from `first` to `last`, both included, in table order.
 QStringList fieldRange(const db::Registry& r, const QString& table, const QString& first,
                        const QString& last) {

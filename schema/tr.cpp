@@ -9,19 +9,6 @@ namespace {
 
 using db::ViewRole;
 
-// "prefix1 TYPE" … "prefixN TYPE".
-QStringList numbered(const QString& prefix, const QString& type, int from, int to) {
-    QStringList out;
-    for (int i = from; i <= to; ++i) out << QStringLiteral("%1%2 %3").arg(prefix).arg(i).arg(type);
-    return out;
-}
-
-QStringList names(const QString& prefix, int from, int to) {
-    QStringList out;
-    for (int i = from; i <= to; ++i) out << prefix + QString::number(i);
-    return out;
-}
-
 // The 28 line fields of an invoice line, before the goods detail groups.
 QStringList iitemLine() {
     return {
@@ -42,17 +29,17 @@ void tables(db::Registry& r) {
         "eta D", "sailno C(30)", "salesno C(10)", "agentno C(10)", "shipmark C(250)",
         "remark M", "installer C(10)", "indate D", "amount N(14,4)", "moneypay N(14,4)",
         "photopath C(30)", "salcno2 C(10)",
-    } + numbered("aitem", "C(40)", 1, 3) + numbered("amt", "N(14,4)", 1, 3)
-      + numbered("pitem", "C(40)", 1, 3) + numbered("pamt", "N(14,4)", 1, 3)
+    } + numbered("aitem", 1, 3, "C(40)") + numbered("amt", 1, 3, "N(14,4)")
+      + numbered("pitem", 1, 3, "C(40)") + numbered("pamt", 1, 3, "N(14,4)")
       + QStringList{
         "chaamt N(14,4)", "oamount N(14,4)", "nwunit C(6)", "measunit C(6)", "nwrate N(10,5)",
         "measrate N(10,5)", "clsmark C(1)", "issbank C(60)", "lcdate D", "note C(40)",
     }, {"invoicen invono"});
 
     r.table("tr", "iitem",
-            iitemLine() + numbered("gcolor", "C(20)", 1, 15) + numbered("gqty", "N(13,3)", 1, 15)
-                + numbered("ctmgno", "C(20)", 1, 15) + numbered("gnote", "C(40)", 1, 15)
-                + numbered("ctnno", "C(10)", 1, 15),
+            iitemLine() + numbered("gcolor", 1, 15, "C(20)") + numbered("gqty", 1, 15, "N(13,3)")
+                + numbered("ctmgno", 1, 15, "C(20)") + numbered("gnote", 1, 15, "C(40)")
+                + numbered("ctnno", 1, 15, "C(10)"),
             {"iitemn invono", "iitemsgd salcno+goodno+DTOS(shipdate)"});
 
     r.table("tr", "packing", {
@@ -138,8 +125,8 @@ void tables(db::Registry& r) {
         "sailno C(30)", "salesno C(10)", "agentno C(10)", "shipmark C(250)", "remark M",
         "installer C(10)", "indate D", "amount N(14,4)", "moneypay N(14,4)", "senddate D",
         "courno C(10)",
-    } + numbered("pamocap", "C(40)", 1, 4) + numbered("mamocap", "C(30)", 1, 4)
-      + numbered("pamo", "N(14,4)", 1, 4) + numbered("mamo", "N(14,4)", 1, 4)
+    } + numbered("pamocap", 1, 4, "C(40)") + numbered("mamocap", 1, 4, "C(30)")
+      + numbered("pamo", 1, 4, "N(14,4)") + numbered("mamo", 1, 4, "N(14,4)")
       + QStringList{"tamount N(14,4)", "closedate D"},
       {"sinvoicen invono"});
 
@@ -326,7 +313,7 @@ void views(db::Registry& r) {
     // Groups 1 to 6 without notes are shown; the rest ride along hidden.
     QStringList iitemCols;
     for (const QString& f : iitemLine()) iitemCols << f.section(u' ', 0, 0);
-    iitemCols << names("gcolor", 1, 6) << names("gqty", 1, 6) << names("ctmgno", 1, 6) << names("ctnno", 1, 6);
+    iitemCols << numbered("gcolor", 1, 6) << numbered("gqty", 1, 6) << numbered("ctmgno", 1, 6) << numbered("ctnno", 1, 6);
     r.view("tr", "iitem_v", ViewRole::Item, "iitem")
         .columns(iitemCols)
         .keys({"invono", "line_no"})
