@@ -223,20 +223,28 @@ QString Cursor::orderSql(bool desc) const {
 }
 
 QString Cursor::selectSql(bool withOrder, const QString& extraWhere, bool desc, bool limit1) const {
-    QStringList cols;
-    for (const CursorColumn& c : m_columns) {
-        bool joined = m_view && c.table == m_view->joinTable && !m_view->joinTable.isEmpty() &&
-                      c.table != m_view->db + u'.' + m_view->table;
-        cols << (joined ? QStringLiteral("j.") : QStringLiteral("m.")) + q(c.field);
+    QString cacheKey = extraWhere + QChar(u'0' + (withOrder ? 1 : 0) + (desc ? 2 : 0) + (limit1 ? 4 : 0));
+    auto hit = m_sqlCache.constFind(cacheKey);
+    if (hit != m_sqlCache.constEnd()) return *hit;
+    if (m_selectHead.isEmpty()) {
+        QStringList cols;
+        for (const CursorColumn& c : m_columns) {
+            bool joined = m_view && c.table == m_view->joinTable && !m_view->joinTable.isEmpty() &&
+                          c.table != m_view->db + u'.' + m_view->table;
+            cols << (joined ? QStringLiteral("j.") : QStringLiteral("m.")) + q(c.field);
+        }
+        cols << QStringLiteral("m.") + q(rowidName());
+        m_selectHead = QStringLiteral("SELECT ") + cols.join(u", ") + QStringLiteral(" FROM ") + m_from;
     }
-    cols << QStringLiteral("m.") + q(rowidName());
-    QString sql = QStringLiteral("SELECT ") + cols.join(u", ") + QStringLiteral(" FROM ") + m_from;
+    QString sql = m_selectHead;
     QStringList where;
     if (!m_filter.isEmpty()) where << u'(' + m_filter + u')';
     if (!extraWhere.isEmpty()) where << extraWhere;
     if (!where.isEmpty()) sql += QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "));
     if (withOrder) sql += orderSql(desc);
     if (limit1) sql += QStringLiteral(" LIMIT 1");
+    if (m_sqlCache.size() > 64) m_sqlCache.clear();
+    m_sqlCache.insert(cacheKey, sql);
     return sql;
 }
 
@@ -306,7 +314,7 @@ bool Cursor::requery() {
         top();
         return true;
     }
-    auto st = m_db->prepareShared(selectSql(!m_order.isEmpty() || !m_view, {}, false, false));
+    auto st = m_db->prepareShared(selectSql(true, {}, false, false));
     st->bind(filterValues());
     m_rows.reserve(256);
     fillFrom(*st, true);
@@ -508,6 +516,7 @@ void Cursor::setOrder(const QStringList& columns) {
     }
     m_sortPending = true;
     m_orderDirty = true;
+    m_sqlCache.clear();
     if (m_mode == FetchMode::Full) {
         int keep = m_rowAt;
         rebuildOrder();
@@ -527,6 +536,7 @@ void Cursor::setOrderTag(const QString& tag) {
     }
     m_sortPending = true;
     m_orderDirty = true;
+    m_sqlCache.clear();
 }
 
 QVariantList Cursor::splitKey(const QString& key, bool* partialLast) const {
@@ -760,46 +770,55 @@ bool Cursor::hasChanges() const {
     return false;
 }
 
+void Cursor::prepareWrite() {
+    if (!m_writeTarget.isEmpty()) return;
+    const TableDef& t = *m_target;
+    m_writeTarget = t.db == QLatin1String("temp") ? m_db->tempQualified(t.name) : m_db->dialect().qualified(t.db, t.name);
+    QString mainId = t.db + u'.' + t.name;
+    m_writeField.assign(m_columns.size(), -1);
+    for (int i = 0; i < m_columns.size(); ++i) {
+        const CursorColumn& c = m_columns[i];
+        if (c.updatable && c.table == mainId && !c.convert) m_writeField[i] = t.fieldIndex(c.field);
+    }
+}
+
 void Cursor::writeRow(Row& row, bool force) {
+    prepareWrite();
     const TableDef& t = *m_target;
     const Dialect& d = m_db->dialect();
-    QString target = t.db == QLatin1String("temp") ? m_db->tempQualified(t.name) : d.qualified(t.db, t.name);
-    QString mainId = t.db + u'.' + t.name;
-    auto writable = [&](int i) {
-        const CursorColumn& c = m_columns[i];
-        return c.updatable && c.table == mainId && !c.convert && t.field(c.field);
-    };
     auto stored = [&](int i, const QVariant& v) {
-        const FieldDef& tf = *t.field(m_columns[i].field);
+        const FieldDef& tf = t.fields[m_writeField[i]];
         bool ok = true;
         QVariant n = tf.normalize(v, &ok);
         if (!ok) throw DbError(DbError::Width, QStringLiteral("欄位 %1 的數值超出欄寬 %2").arg(tf.name, tf.typeText()));
         return bindable(n, tf);
     };
-    auto match = [&](int i, QStringList& where, QVariantList& vals) {
-        const FieldDef& tf = *t.field(m_columns[i].field);
+    auto match = [&](int i, QString& where, QVariantList& vals) {
+        const FieldDef& tf = t.fields[m_writeField[i]];
         QString col = q(tf.name);
-        where << (tf.type == FieldType::N ? d.numberEquals(col, tf.decimals) : col + QStringLiteral(" = ?"));
+        where += QStringLiteral(" AND ") +
+                 (tf.type == FieldType::N ? d.numberEquals(col, tf.decimals) : col + QStringLiteral(" = ?"));
         vals << bindable(tf.normalize(row.fetched[i]), tf);
     };
-    QStringList where{q(rowidName()) + QStringLiteral(" = ?")};
-    QVariantList whereVals{row.rowid};
     if (row.state == RowState::New) {
-        QStringList cols, marks;
-        QVariantList vals;
-        for (int i = 0; i < m_columns.size(); ++i) {
-            if (!writable(i)) continue;
-            cols << q(m_columns[i].field);
-            marks << QStringLiteral("?");
-            vals << stored(i, row.values[i]);
+        if (m_insertSql.isEmpty()) {
+            QStringList cols, marks;
+            for (int i = 0; i < m_columns.size(); ++i) {
+                if (m_writeField[i] < 0) continue;
+                cols << q(t.fields[m_writeField[i]].name);
+                marks << QStringLiteral("?");
+            }
+            m_insertSql = (cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_writeTarget)
+                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(m_writeTarget, cols.join(u", "), marks.join(u", "))) +
+                          d.insertReturningRowid();
         }
-        QString sql = cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(target)
-                                     : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                           .arg(target, cols.join(u", "), marks.join(u", "));
-        QString ret = d.insertReturningRowid();
-        auto st = m_db->prepareShared(sql + ret);
+        QVariantList vals;
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_writeField[i] >= 0) vals << stored(i, row.values[i]);
+        auto st = m_db->prepareShared(m_insertSql);
         st->bind(vals);
-        if (!ret.isEmpty()) {
+        if (!d.insertReturningRowid().isEmpty()) {
             if (st->next()) row.pendingRowid = st->rawValue(0).toLongLong();
             while (st->next()) {
             }
@@ -810,30 +829,30 @@ void Cursor::writeRow(Row& row, bool force) {
         }
         return;
     }
+    QString where = q(rowidName()) + QStringLiteral(" = ?");
+    QVariantList whereVals{row.rowid};
     for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].key && writable(i)) match(i, where, whereVals);
-    QList<int> changed;
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (writable(i) && !sameValue(row.values[i], row.fetched[i], m_columns[i].def)) changed << i;
+        if (m_columns[i].key && m_writeField[i] >= 0) match(i, where, whereVals);
     if (row.state == RowState::Deleted) {
-        m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(target, where.join(QStringLiteral(" AND "))),
-                   whereVals);
+        m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_writeTarget, where), whereVals);
         return;  // a row already gone counts as removed
     }
+    QList<int> changed;
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_writeField[i] >= 0 && !sameValue(row.values[i], row.fetched[i], m_columns[i].def)) changed << i;
     if (changed.isEmpty()) return;
     if (!force)
         for (int i : changed)
             if (!m_columns[i].key) match(i, where, whereVals);
-    QStringList sets;
+    QString sets;
     QVariantList vals;
     for (int i : changed) {
-        sets << q(m_columns[i].field) + QStringLiteral(" = ?");
+        if (!sets.isEmpty()) sets += QStringLiteral(", ");
+        sets += q(t.fields[m_writeField[i]].name) + QStringLiteral(" = ?");
         vals << stored(i, row.values[i]);
     }
     vals += whereVals;
-    qint64 n = m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                              .arg(target, sets.join(u", "), where.join(QStringLiteral(" AND "))),
-                          vals);
+    qint64 n = m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_writeTarget, sets, where), vals);
     if (n == 0)
         throw DbError(DbError::Conflict, QStringLiteral("資料已被其他使用者修改或刪除 (%1)").arg(t.name));
 }

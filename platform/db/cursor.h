@@ -2,6 +2,7 @@
 // Cursors: named row sets with typed columns, a current row and buffered
 // edits. A cursor is filled from a view, a table or a query; a view or table
 // cursor writes its changes back with tableupdate.
+#include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -158,6 +159,7 @@ private:
     void setPosition(int orderIndex);
     void accept(const std::vector<int>& rows);
     void writeRow(Row& row, bool force);
+    void prepareWrite();
 
     Database* m_db = nullptr;
     QString m_alias;
@@ -184,6 +186,11 @@ private:
     bool m_bof = true, m_eof = true;
     QString m_error;
     std::function<void()> m_onClose;
+    // Statement texts built once per cursor.
+    mutable QString m_selectHead;
+    mutable QHash<QString, QString> m_sqlCache;
+    QString m_writeTarget, m_insertSql;
+    std::vector<int> m_writeField;  // target field index of each writable column, -1 otherwise
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

@@ -13,7 +13,14 @@ namespace {
 bool sameKey(qint64 a, qint64 b) { return a == 0 || b == 0 || a == b; }
 
 bool isNumber(const FieldDef& f, const QVariant& v) {
-    return f.type == FieldType::N || f.type == FieldType::I || v.metaType() == QMetaType::fromType<Decimal>();
+    if (f.type == FieldType::N || f.type == FieldType::I || v.metaType() == QMetaType::fromType<Decimal>())
+        return true;
+    switch (v.metaType().id()) {  // raw values of a query
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: return true;
+    default: return false;
+    }
 }
 
 }  // namespace
@@ -192,7 +199,9 @@ void CursorModel::setFormatter(int column, Formatter format) {
     if (m_fetched > 0) emit dataChanged(index(0, column), index(m_fetched - 1, column), {Qt::DisplayRole});
 }
 
-bool CursorModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && m_fetched < m_count; }
+bool CursorModel::canFetchMore(const QModelIndex& parent) const {
+    return !parent.isValid() && !m_changing && m_fetched < m_count;
+}
 
 void CursorModel::fetchMore(const QModelIndex& parent) {
     if (parent.isValid() || m_fetched >= m_count) return;
@@ -201,7 +210,8 @@ void CursorModel::fetchMore(const QModelIndex& parent) {
 
 void CursorModel::fetchTo(int row) {
     int target = std::min(m_count, (row / kFetchChunk + 1) * kFetchChunk);
-    if (row < 0 || target <= m_fetched) return;
+    if (row < 0 || target <= m_fetched || m_changing) return;
+    m_changing = true;
     beginInsertRows({}, m_fetched, target - 1);
     int from = m_fetched;
     m_fetched = target;
@@ -210,6 +220,7 @@ void CursorModel::fetchTo(int row) {
         for (int i = from; i < m_fetched; ++i) m_keys[i] = keyOf(i);
     }
     endInsertRows();
+    m_changing = false;
 }
 
 int CursorModel::currentRow() const { return cursorCurrent(); }
@@ -275,12 +286,14 @@ void CursorModel::insertRow(int at) {
     }
     m_pendingAt = at;
     m_pendingShift = 1;
+    m_changing = true;
     beginInsertRows({}, at, at);
     m_pendingShift = 0;
     ++m_count;
     ++m_fetched;
     refreshKeys();
     endInsertRows();
+    m_changing = false;
 }
 
 void CursorModel::removeRow(int at) {
@@ -290,15 +303,18 @@ void CursorModel::removeRow(int at) {
     }
     m_pendingAt = at;
     m_pendingShift = -1;
+    m_changing = true;
     beginRemoveRows({}, at, at);
     m_pendingShift = 0;
     --m_count;
     --m_fetched;
     refreshKeys();
     endRemoveRows();
+    m_changing = false;
 }
 
 void CursorModel::resetRows() {
+    m_changing = true;
     beginResetModel();
     m_count = cursorRows();
     m_fetched = std::min(kFetchChunk, m_count);
@@ -306,9 +322,11 @@ void CursorModel::resetRows() {
     if (cur >= m_fetched) m_fetched = std::min(m_count, (cur / kFetchChunk + 1) * kFetchChunk);
     refreshKeys();
     endResetModel();
+    m_changing = false;
 }
 
 void CursorModel::syncFromCursor() {
+    if (m_changing) return;  // called from a view's slot during a change
     int n = cursorRows();
     int old = m_count;
     bool kept = false;

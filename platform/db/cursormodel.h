@@ -93,6 +93,7 @@ private:
     // point still mean the rows before the change.
     int m_pendingAt = -1;
     int m_pendingShift = 0;
+    bool m_changing = false;  // a change is being announced: no fetching meanwhile
 };
 
 }  // namespace zq::db

@@ -80,13 +80,9 @@ void Database::rollback() noexcept {
 }
 
 void Database::beginLocked(const QString& qualifiedTable) {
-    begin();
-    try {
-        lockTableImpl(qualifiedTable);
-    } catch (...) {
-        rollback();
-        throw;
-    }
+    if (m_inTransaction) throw DbError(DbError::Failed, QStringLiteral("a transaction is already open"));
+    beginLockedImpl(qualifiedTable);
+    m_inTransaction = true;
 }
 
 void Database::lockedWrite(const QString& qualifiedTable, const std::function<void()>& work,

@@ -122,7 +122,8 @@ protected:
     virtual void beginImpl() = 0;
     virtual void commitImpl() = 0;
     virtual void rollbackImpl() = 0;
-    virtual void lockTableImpl(const QString& qualifiedTable) = 0;
+    // Opens a transaction holding only the database of `qualifiedTable`.
+    virtual void beginLockedImpl(const QString& qualifiedTable) = 0;
 
     OpenOptions m_options;
     std::unique_ptr<Dialect> m_dialect;

@@ -248,8 +248,14 @@ protected:
     void beginImpl() override { exec(QStringLiteral("BEGIN")); }
     void commitImpl() override { exec(QStringLiteral("COMMIT")); }
     void rollbackImpl() override { exec(QStringLiteral("ROLLBACK")); }
-    void lockTableImpl(const QString& t) override {
-        exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(t));
+    void beginLockedImpl(const QString& t) override {
+        exec(QStringLiteral("BEGIN"));
+        try {
+            exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(t));
+        } catch (...) {
+            exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
     }
 
 private:

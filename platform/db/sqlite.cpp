@@ -362,7 +362,17 @@ protected:
     void rollbackImpl() override {
         if (sqlite3_get_autocommit(m_h) == 0) exec(QStringLiteral("ROLLBACK"));
     }
-    void lockTableImpl(const QString&) override {}  // BEGIN IMMEDIATE holds the write lock
+    void beginLockedImpl(const QString& qualifiedTable) override {
+        // A write that changes nothing takes the write lock of that one
+        // database, so the commit needs no journal across the others.
+        exec(QStringLiteral("BEGIN"));
+        try {
+            exec(QStringLiteral("UPDATE %1 SET \"_rowid\" = \"_rowid\" WHERE 0").arg(qualifiedTable));
+        } catch (...) {
+            if (sqlite3_get_autocommit(m_h) == 0) exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    }
 
 private:
     void closeLocks() {

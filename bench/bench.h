@@ -1,0 +1,81 @@
+#pragma once
+// Shared pieces of the benchmark: timing, a direct engine connection for the
+// baselines, the bench tables and the figure results.
+#include <sqlite3.h>
+
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+
+namespace zq::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double msSince(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Runs of each side per figure; the best (smallest) time counts.
+constexpr int kRuns = 3;
+
+// The smallest of the times that `ours` and `raw` return, run alternately.
+void bestOf(const std::function<double()>& ours, const std::function<double()>& raw, double* oursMs,
+            double* rawMs);
+
+// A prepared statement of a RawDb, finalized on destruction.
+class RawStmt {
+public:
+    RawStmt(sqlite3* h, const std::string& sql);
+    ~RawStmt();
+    RawStmt(const RawStmt&) = delete;
+    RawStmt& operator=(const RawStmt&) = delete;
+    sqlite3_stmt* get() const { return m_st; }
+    // Steps once: true on a row, false when done; throws on an error.
+    bool step();
+    void reset();
+
+private:
+    sqlite3* m_h;
+    sqlite3_stmt* m_st = nullptr;
+};
+
+// A connection straight to one database file with the layer's collation,
+// journal and busy settings.
+class RawDb {
+public:
+    explicit RawDb(const std::string& file, int busyMs = 10000);
+    ~RawDb();
+    RawDb(const RawDb&) = delete;
+    RawDb& operator=(const RawDb&) = delete;
+    sqlite3* handle() const { return m_h; }
+    void exec(const char* sql);
+
+private:
+    sqlite3* m_h = nullptr;
+};
+
+[[noreturn]] void fail(sqlite3* h, const char* what);
+
+// The bench tables of ST and the header views over them.
+const db::Registry& registry();
+db::OpenOptions openOptions(const QString& dataFolder, const QString& tempFolder);
+
+struct Figure {
+    QString name;
+    double ratio = 0;
+    double limit = 0;
+    QString detail;      // the informative times
+    QString error;       // set when the figure could not be measured
+    bool ok() const { return error.isEmpty() && ratio <= limit; }
+};
+
+// The counter figure and its child processes.
+Figure counterFigure(db::Database& db, const QString& dataFolder);
+int runChild(const QString& kind, const QString& dataFolder, int count);
+
+}  // namespace zq::bench

@@ -1,0 +1,171 @@
+// The counter figure: four processes drawing numbers from one counter row,
+// through the layer's locked write and directly on the engine.
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "bench/bench.h"
+
+namespace zq::bench {
+
+namespace {
+
+constexpr int kProcesses = 4;
+constexpr int kDraws = 500;
+
+// Tells the parent this child is set up, then waits for its go.
+void readyAndWait() {
+    std::printf("ready\n");
+    std::fflush(stdout);
+    std::string line;
+    std::getline(std::cin, line);
+}
+
+int oursChild(const QString& dataFolder, int count) {
+    auto db = db::Database::open(openOptions(dataFolder, QFileInfo(dataFolder).path()));
+    db->setRegistry(&registry());
+    const QString table = QStringLiteral("st.bcount");
+    const QString doc = QStringLiteral("doc");
+    std::vector<qint64> drawn;
+    drawn.reserve(count);
+    readyAndWait();
+    for (int i = 0; i < count; ++i) {
+        qint64 n = 0;
+        db->lockedWrite(
+            table,
+            [&] {
+                n = db->scalar(QStringLiteral("SELECT num FROM st.bcount WHERE name = ?"), {doc}).toLongLong() + 1;
+                db->exec(QStringLiteral("UPDATE st.bcount SET num = ? WHERE name = ?"), {n, doc});
+            },
+            [] { return true; });
+        drawn.push_back(n);
+    }
+    for (qint64 n : drawn) std::printf("%lld\n", static_cast<long long>(n));
+    return 0;
+}
+
+int rawChild(const QString& dataFolder, int count) {
+    RawDb raw(QDir(dataFolder).filePath(QStringLiteral("st.db")).toStdString());
+    sqlite3* h = raw.handle();
+    RawStmt begin(h, "BEGIN IMMEDIATE");
+    RawStmt select(h, "SELECT num FROM bcount WHERE name = ?");
+    RawStmt update(h, "UPDATE bcount SET num = ? WHERE name = ?");
+    RawStmt commit(h, "COMMIT");
+    std::vector<std::int64_t> drawn;
+    drawn.reserve(count);
+    readyAndWait();
+    for (int i = 0; i < count; ++i) {
+        for (;;) {
+            int rc = sqlite3_step(begin.get());
+            sqlite3_reset(begin.get());
+            if (rc == SQLITE_DONE) break;
+            if ((rc & 0xFF) != SQLITE_BUSY) fail(h, "BEGIN IMMEDIATE");
+        }
+        sqlite3_bind_text(select.get(), 1, "doc", 3, SQLITE_STATIC);
+        std::int64_t n = select.step() ? sqlite3_column_int64(select.get(), 0) + 1 : 0;
+        select.reset();
+        sqlite3_bind_int64(update.get(), 1, n);
+        sqlite3_bind_text(update.get(), 2, "doc", 3, SQLITE_STATIC);
+        update.step();
+        update.reset();
+        commit.step();
+        commit.reset();
+        drawn.push_back(n);
+    }
+    for (std::int64_t n : drawn) std::printf("%lld\n", static_cast<long long>(n));
+    return 0;
+}
+
+// One run of `kind` in kProcesses children: wall time from go to the last
+// exit; the numbers drawn are appended to `drawn`.
+double runChildren(const QString& kind, const QString& dataFolder, std::vector<qint64>& drawn) {
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int i = 0; i < kProcesses; ++i) {
+        auto p = std::make_unique<QProcess>();
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--child"), kind, dataFolder, QString::number(kDraws)});
+        if (!p->waitForStarted(30000)) throw std::runtime_error("counter: child did not start");
+        procs.push_back(std::move(p));
+    }
+    for (auto& p : procs) {
+        while (!p->canReadLine())
+            if (!p->waitForReadyRead(30000)) throw std::runtime_error("counter: child not ready");
+        if (p->readLine().trimmed() != "ready") throw std::runtime_error("counter: child said something else");
+    }
+    auto t0 = Clock::now();
+    for (auto& p : procs) p->write("go\n");
+    for (auto& p : procs) p->waitForBytesWritten(30000);
+    for (auto& p : procs) {
+        if (!p->waitForFinished(120000) || p->exitStatus() != QProcess::NormalExit || p->exitCode() != 0)
+            throw std::runtime_error("counter: a child failed");
+    }
+    double ms = msSince(t0);
+    for (auto& p : procs) {
+        const QList<QByteArray> lines = p->readAllStandardOutput().split('\n');
+        for (const QByteArray& l : lines)
+            if (!l.trimmed().isEmpty()) drawn.push_back(l.trimmed().toLongLong());
+    }
+    return ms;
+}
+
+// Empty when `drawn` is 1…kProcesses·kDraws, each once.
+QString checkDrawn(std::vector<qint64> drawn, const char* side) {
+    std::sort(drawn.begin(), drawn.end());
+    const qint64 total = qint64(kProcesses) * kDraws;
+    bool ok = qint64(drawn.size()) == total;
+    for (qint64 i = 0; ok && i < total; ++i) ok = drawn[i] == i + 1;
+    if (ok) return {};
+    auto distinct = std::unique(drawn.begin(), drawn.end()) - drawn.begin();
+    return QStringLiteral("%1: %2 numbers drawn, %3 distinct, %4 expected")
+        .arg(QLatin1String(side))
+        .arg(drawn.size())
+        .arg(distinct)
+        .arg(total);
+}
+
+}  // namespace
+
+Figure counterFigure(db::Database& db, const QString& dataFolder) {
+    Figure f{QStringLiteral("counter"), 0, 1.5, {}, {}};
+    auto run = [&](const char* kind) {
+        db.exec(QStringLiteral("UPDATE st.bcount SET num = 0 WHERE name = ?"), {QStringLiteral("doc")});
+        std::vector<qint64> drawn;
+        double ms = runChildren(QLatin1String(kind), dataFolder, drawn);
+        QString err = checkDrawn(std::move(drawn), kind);
+        if (!err.isEmpty() && f.error.isEmpty()) f.error = err;
+        return ms;
+    };
+    double ours = 0, raw = 0;
+    bestOf([&] { return run("counter"); }, [&] { return run("rawcounter"); }, &ours, &raw);
+    f.ratio = ours / raw;
+    f.detail = QStringLiteral("ours=%1ms raw=%2ms limit=%3 (%4 processes x %5 numbers)")
+                   .arg(ours, 0, 'f', 1)
+                   .arg(raw, 0, 'f', 1)
+                   .arg(f.limit)
+                   .arg(kProcesses)
+                   .arg(kDraws);
+    return f;
+}
+
+int runChild(const QString& kind, const QString& dataFolder, int count) {
+    try {
+        if (kind == QLatin1String("counter")) return oursChild(dataFolder, count);
+        if (kind == QLatin1String("rawcounter")) return rawChild(dataFolder, count);
+        std::fprintf(stderr, "bench: unknown child %s\n", qPrintable(kind));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench child %s: %s\n", qPrintable(kind), e.what());
+    }
+    return 2;
+}
+
+}  // namespace zq::bench
