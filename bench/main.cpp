@@ -262,24 +262,36 @@ Figure updateFigure(Env& e) {
         },
         [&] {
             ++run;
-            std::vector<std::pair<std::int64_t, std::string>> rows;
+            // The same statements as an ordinary write: the row by its id and
+            // key, and the changed columns still holding their fetched values.
+            struct RawRow {
+                std::int64_t id;
+                std::string f1, f3;
+                double f7;
+            };
+            std::vector<RawRow> rows;
             {
-                RawStmt sel(e.raw->handle(), "SELECT _rowid, f1 FROM bupd ORDER BY _rowid");
+                RawStmt sel(e.raw->handle(), "SELECT _rowid, f1, f3, f7 FROM bupd ORDER BY _rowid");
                 while (sel.step())
-                    rows.emplace_back(sqlite3_column_int64(sel.get(), 0),
-                                      reinterpret_cast<const char*>(sqlite3_column_text(sel.get(), 1)));
+                    rows.push_back({sqlite3_column_int64(sel.get(), 0),
+                                    reinterpret_cast<const char*>(sqlite3_column_text(sel.get(), 1)),
+                                    reinterpret_cast<const char*>(sqlite3_column_text(sel.get(), 2)),
+                                    sqlite3_column_double(sel.get(), 3)});
             }
             auto t0 = Clock::now();
             RawStmt begin(e.raw->handle(), "BEGIN IMMEDIATE");
             begin.step();
-            RawStmt st(e.raw->handle(), "UPDATE bupd SET f3 = ?, f7 = ? WHERE _rowid = ? AND f1 = ?");
+            RawStmt st(e.raw->handle(),
+                       "UPDATE bupd SET f3 = ?, f7 = ? WHERE _rowid = ? AND f1 = ? AND f3 = ? "
+                       "AND round(f7, 4) = round(?, 4)");
             for (std::size_t i = 0; i < rows.size(); ++i) {
                 std::string f3 = "R" + std::to_string(run) + "-" + std::to_string(i);
                 sqlite3_bind_text(st.get(), 1, f3.data(), static_cast<int>(f3.size()), SQLITE_STATIC);
                 sqlite3_bind_double(st.get(), 2, (run * 100000.0 + double(i)) / 1e4);
-                sqlite3_bind_int64(st.get(), 3, rows[i].first);
-                sqlite3_bind_text(st.get(), 4, rows[i].second.data(), static_cast<int>(rows[i].second.size()),
-                                  SQLITE_STATIC);
+                sqlite3_bind_int64(st.get(), 3, rows[i].id);
+                sqlite3_bind_text(st.get(), 4, rows[i].f1.data(), static_cast<int>(rows[i].f1.size()), SQLITE_STATIC);
+                sqlite3_bind_text(st.get(), 5, rows[i].f3.data(), static_cast<int>(rows[i].f3.size()), SQLITE_STATIC);
+                sqlite3_bind_double(st.get(), 6, rows[i].f7);
                 st.step();
                 if (sqlite3_changes(e.raw->handle()) != 1) throw std::runtime_error("raw update missed a row");
                 st.reset();

@@ -17,8 +17,17 @@ bool isText(const FieldDef& f) {
 }
 
 QString rtrim(QString s) {
-    while (s.endsWith(u' ')) s.chop(1);
+    if (!s.endsWith(u' ')) return s;
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ') --n;
+    s.truncate(n);
     return s;
+}
+
+QStringView rtrimView(QStringView s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == u' ') --n;
+    return s.left(n);
 }
 
 int compareValues(const QVariant& a, const QVariant& b, const FieldDef& f) {
@@ -45,8 +54,10 @@ int compareValues(const QVariant& a, const QVariant& b, const FieldDef& f) {
 }
 
 bool sameValue(const QVariant& a, const QVariant& b, const FieldDef& f) {
-    if (f.type == FieldType::M) return rtrim(a.toString()) == rtrim(b.toString());
-    if (isText(f)) return rtrim(a.toString()) == rtrim(b.toString());
+    if (isText(f)) {
+        const QString x = a.toString(), y = b.toString();
+        return rtrimView(x) == rtrimView(y);
+    }
     return compareValues(a, b, f) == 0;
 }
 

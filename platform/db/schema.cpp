@@ -72,7 +72,7 @@ QVariant FieldDef::normalize(const QVariant& v, bool* ok) const {
     switch (type) {
     case FieldType::C: {
         QString s = v.isNull() ? QString() : v.toString();
-        s = codepage::big5Left(s, width);
+        if (s.size() * 2 > width) s = codepage::big5Left(s, width);  // may be too wide
         while (s.endsWith(u' ')) s.chop(1);
         out = s;
         break;
