@@ -103,6 +103,26 @@ void Database::lockedWrite(const QString& qualifiedTable, const std::function<vo
     }
 }
 
+bool Database::acquireExclusive(const QString& dbName) {
+    int& n = m_exclusive[dbName];
+    if (n > 0 || acquireExclusiveImpl(dbName)) {
+        ++n;
+        return true;
+    }
+    return false;
+}
+
+void Database::releaseExclusive(const QString& dbName) {
+    auto it = m_exclusive.find(dbName);
+    if (it == m_exclusive.end() || it->second == 0) return;
+    if (--it->second == 0) releaseExclusiveImpl(dbName);
+}
+
+bool Database::holdsExclusive(const QString& dbName) const {
+    auto it = m_exclusive.find(dbName);
+    return it != m_exclusive.end() && it->second > 0;
+}
+
 void Database::createTable(const TableDef& t) {
     dropTable(t.db, t.name);
     QStringList cols{Dialect::quote(rowidName()) + u' ' + m_dialect->rowidColumn()};

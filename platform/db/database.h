@@ -98,8 +98,10 @@ public:
 
     // Exclusive use of one database (st, tr, …): refused (false) while another
     // connection has it open. Released by releaseExclusive or on close.
-    virtual bool acquireExclusive(const QString& dbName) = 0;
-    virtual void releaseExclusive(const QString& dbName) = 0;
+    // Holds nest: each acquire that succeeds needs its release.
+    bool acquireExclusive(const QString& dbName);
+    void releaseExclusive(const QString& dbName);
+    bool holdsExclusive(const QString& dbName) const;
 
     // Table creation from the registry (drops an existing table of that name).
     void createTable(const TableDef& t);
@@ -122,6 +124,8 @@ protected:
     virtual void beginImpl() = 0;
     virtual void commitImpl() = 0;
     virtual void rollbackImpl() = 0;
+    virtual bool acquireExclusiveImpl(const QString& dbName) = 0;
+    virtual void releaseExclusiveImpl(const QString& dbName) = 0;
     // Opens a transaction holding only the database of `qualifiedTable`.
     virtual void beginLockedImpl(const QString& qualifiedTable) = 0;
 
@@ -134,6 +138,7 @@ private:
     std::vector<std::function<void()>> m_commitHooks, m_rollbackHooks;
     const Registry* m_registry = nullptr;
     std::map<QString, std::unique_ptr<TableDef>> m_tempTables;
+    std::map<QString, int> m_exclusive;  // holds per database
 };
 
 // SQL text that differs between the engines.

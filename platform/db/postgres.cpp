@@ -230,14 +230,14 @@ public:
                    .toLongLong() > 0;
     }
 
-    bool acquireExclusive(const QString& dbName) override {
+    bool acquireExclusiveImpl(const QString& dbName) override {
         qint64 k = lockKey(dbName);
         exec(QStringLiteral("SELECT pg_advisory_unlock_shared(?)"), {k});
         if (scalar(QStringLiteral("SELECT pg_try_advisory_lock(?)"), {k}).toBool()) return true;
         exec(QStringLiteral("SELECT pg_advisory_lock_shared(?)"), {k});
         return false;
     }
-    void releaseExclusive(const QString& dbName) override {
+    void releaseExclusiveImpl(const QString& dbName) override {
         qint64 k = lockKey(dbName);
         exec(QStringLiteral("SELECT pg_advisory_unlock(?)"), {k});
         exec(QStringLiteral("SELECT pg_advisory_lock_shared(?)"), {k});

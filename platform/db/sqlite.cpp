@@ -332,7 +332,7 @@ public:
                    .toLongLong() > 0;
     }
 
-    bool acquireExclusive(const QString& dbName) override {
+    bool acquireExclusiveImpl(const QString& dbName) override {
         auto it = m_locks.find(dbName);
         if (it == m_locks.end()) return false;
         if (::flock(it->second, LOCK_EX | LOCK_NB) == 0) return true;
@@ -340,7 +340,7 @@ public:
         return false;
     }
 
-    void releaseExclusive(const QString& dbName) override {
+    void releaseExclusiveImpl(const QString& dbName) override {
         auto it = m_locks.find(dbName);
         if (it != m_locks.end()) ::flock(it->second, LOCK_SH);
     }

@@ -74,7 +74,13 @@ TEST_P(ConcurrencyTest, ExclusiveUseIsRefusedWhileAnotherHasTheDatabaseOpen) {
     other.reset();
     ASSERT_TRUE(m_db->acquireExclusive("st"));
     EXPECT_THROW(openSecond(), DbError);  // nobody opens it meanwhile
+    // Holds nest: a maintenance step inside another keeps the database.
+    ASSERT_TRUE(m_db->acquireExclusive("st"));
     m_db->releaseExclusive("st");
+    EXPECT_TRUE(m_db->holdsExclusive("st"));
+    EXPECT_THROW(openSecond(), DbError);
+    m_db->releaseExclusive("st");
+    EXPECT_FALSE(m_db->holdsExclusive("st"));
     EXPECT_NO_THROW(openSecond());
 }
 

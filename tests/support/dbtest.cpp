@@ -1,0 +1,130 @@
+#include "dbtest.h"
+
+#include <QAtomicInt>
+#include <QCoreApplication>
+#include <QRegularExpression>
+
+namespace zq::test {
+
+using namespace zq::db;
+
+QString pgConnection() { return qEnvironmentVariable("ZQ_TEST_PG"); }
+
+const Registry& testRegistry() {
+    static const Registry reg = [] {
+        Registry r;
+        r.table("st", "ctm", {"ctmno C(10)", "ctmname C(40)", "credit N(14,2)", "tel M"},
+                {"ctmn ctmno", "ctmm ctmname"});
+        r.table("st", "doc", {"tradeno C(10)", "tradedate D", "ctmno C(10)", "amount N(14,2)", "paid L", "rem M"},
+                {"docn tradeno", "docd ctmno+DTOS(tradedate)"});
+        r.table("st", "item", {"tradeno C(10)", "line_no N(5,1)", "goodno C(10)", "qty N(10,3)", "note C(20)"},
+                {"itemn tradeno+STR(line_no,5,0)"});
+        r.table("tr", "log", {"tradeno C(10)", "what C(20)"});
+        r.table("st", "seqno", {"outpno C(10)"});
+        r.view("st", "doc_v", ViewRole::Header, "doc").all().join("ctm", "ctmno").joined({"ctmname"})
+            .keys({"tradeno"}).orderBy({"tradeno"});
+        r.view("st", "item_v", ViewRole::Item, "item").columns({"tradeno", "line_no", "goodno", "qty"})
+            .keys({"tradeno", "line_no"}).filterEquals("tradeno", "doc_v.tradeno").orderBy({"tradeno", "line_no"})
+            .carryRest();
+        r.view("st", "ctm_sv", ViewRole::PickList, "ctm").columns({"ctmno", "ctmname", "tel C(5)"})
+            .filterFrom("ctmno").orderBy({"ctmno"});
+        r.view("st", "doc_sv", ViewRole::PickList, "doc").columns({"tradeno"}).join("ctm", "ctmno", {}, false)
+            .joined({"ctmname"}).filterFrom("tradeno").orderBy({"tradeno"});
+        return r;
+    }();
+    return reg;
+}
+
+namespace {
+std::unique_ptr<Database> pgAdmin() {
+    OpenOptions admin;
+    admin.engine = Engine::PostgreSQL;
+    admin.connection = pgConnection();
+    admin.createMissing = false;
+    return Database::open(admin);
+}
+}  // namespace
+
+QString DbTest::newPlace() {
+    static QAtomicInt n;
+    const int k = n.fetchAndAddRelaxed(1);
+    if (!isPg()) return m_dir.filePath(QStringLiteral("data%1").arg(k));
+    QString name = QStringLiteral("zqt_%1_%2").arg(QCoreApplication::applicationPid()).arg(k);
+    auto a = pgAdmin();
+    a->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+    a->exec(QStringLiteral("CREATE DATABASE ") + name);
+    m_pgNames << name;
+    return name;
+}
+
+OpenOptions DbTest::options(const QString& place) const {
+    OpenOptions o;
+    o.engine = GetParam();
+    o.dataFolder = place;
+    o.tempFolder = m_dir.path();
+    o.busyTimeoutMs = 200;
+    if (isPg())
+        o.connection = pgConnection().replace(QRegularExpression(QStringLiteral("dbname=[^;]*")),
+                                              QStringLiteral("dbname=") + place);
+    return o;
+}
+
+std::unique_ptr<Database> DbTest::open(const QString& place) {
+    auto d = Database::open(options(place));
+    d->setRegistry(&registry());
+    return d;
+}
+
+void DbTest::SetUp() {
+    ASSERT_TRUE(m_dir.isValid());
+    if (isPg() && pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
+    m_place = newPlace();
+    m_db = open(m_place);
+}
+
+void DbTest::TearDown() {
+    m_db.reset();
+    if (m_pgNames.isEmpty()) return;
+    auto a = pgAdmin();
+    for (const QString& name : m_pgNames)
+        a->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+void DbTest::createTestTables() {
+    for (const QString& db : registry().databases())
+        for (const TableDef* t : registry().tables(db)) m_db->createTable(*t);
+}
+
+QString DbTest::qualified(const QString& table) const {
+    return m_db->dialect().qualified(table.section(u'.', 0, 0), table.section(u'.', 1));
+}
+
+void DbTest::insert(const QString& table, const QStringList& columns, const QVariantList& values) {
+    QStringList quoted, marks;
+    for (const QString& c : columns) {
+        quoted << Dialect::quote(c);
+        marks << QStringLiteral("?");
+    }
+    m_db->exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(qualified(table), quoted.join(u", "), marks.join(u", ")),
+               values);
+}
+
+qint64 DbTest::count(const QString& table) {
+    return m_db->scalar(QStringLiteral("SELECT count(*) FROM ") + qualified(table)).toLongLong();
+}
+
+QStringList DbTest::query(const QString& sql, const QVariantList& values) {
+    QStringList out;
+    for (const QVariantList& r : m_db->rows(sql, values)) {
+        QStringList parts;
+        for (const QVariant& v : r) parts << v.toString();
+        out << parts.join(u'|');
+    }
+    return out;
+}
+
+std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
+    return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
+}
+
+}  // namespace zq::test

@@ -1,0 +1,59 @@
+#pragma once
+// Fixture for data tests: a fresh data folder (SQLite) or a fresh PostgreSQL
+// database per test, each test run on both engines (PostgreSQL when
+// ZQ_TEST_PG names a server).
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+
+namespace zq::test {
+
+// The PostgreSQL server of the test run ("host=…;user=…;dbname=…"), or empty.
+QString pgConnection();
+
+// A registry with a header table, a line table and a customer table.
+const db::Registry& testRegistry();
+
+class DbTest : public ::testing::TestWithParam<db::Engine> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // The tables the connections know; tests of the real databases override it.
+    virtual const db::Registry& registry() const { return testRegistry(); }
+
+    bool isPg() const { return GetParam() == db::Engine::PostgreSQL; }
+    // An empty data folder, or an empty PostgreSQL database.
+    QString newPlace();
+    db::OpenOptions options(const QString& place) const;
+    db::OpenOptions options() const { return options(m_place); }
+    std::unique_ptr<db::Database> open(const QString& place);
+    // Another connection to the same databases (another workstation).
+    std::unique_ptr<db::Database> openSecond() { return open(m_place); }
+    // Creates every table of registry().
+    void createTestTables();
+
+    // "st.ctm" as the engine names it.
+    QString qualified(const QString& table) const;
+    void insert(const QString& table, const QStringList& columns, const QVariantList& values);
+    qint64 count(const QString& table);
+    // Rows of `sql` with their values as text joined by '|'.
+    QStringList query(const QString& sql, const QVariantList& values = {});
+
+    QTemporaryDir m_dir;
+    QString m_place;
+    QStringList m_pgNames;
+    std::unique_ptr<db::Database> m_db;
+};
+
+std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
+
+#define ZQ_ENGINES(Suite)                                                                               \
+    INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                            \
+                             ::testing::Values(zq::db::Engine::SQLite, zq::db::Engine::PostgreSQL), \
+                             zq::test::engineName)
+
+}  // namespace zq::test
