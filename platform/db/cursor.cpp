@@ -725,6 +725,11 @@ bool Cursor::setValue(int column, const QVariant& value) {
         return false;
     }
     const FieldDef& f = m_columns[column].def;
+    // A key cut short would name another row: refused, never cut.
+    if (m_columns[column].key && f.type == FieldType::C && codepage::big5Width(value.toString()) > f.width) {
+        m_error = QStringLiteral("欄位 %1 的內容超過 %2 個位元組").arg(f.name).arg(f.width);
+        return false;
+    }
     bool ok = true;
     QVariant v = f.normalize(value, &ok);
     if (!ok) {

@@ -182,6 +182,17 @@ TEST_P(WriteTest, WidthsInBig5BytesAndNumbersThatDoNotFit) {
               u"ab一二三四"_qs);
 }
 
+TEST_P(WriteTest, KeyWiderThanItsFieldIsRefusedNotCut) {
+    DataSession s(*m_db, testRegistry());
+    Cursor& lines = s.openView("item_v", FetchMode::Full);
+    lines.append();
+    EXPECT_FALSE(lines.setValue("tradeno", "D1-TOO-LONG"));  // C(10) key
+    EXPECT_TRUE(lines.lastError().contains("tradeno"));
+    EXPECT_EQ(lines.text("tradeno"), QString());
+    EXPECT_TRUE(lines.setValue("goodno", "G-0123456789"));  // not a key: cut
+    EXPECT_EQ(lines.text("goodno"), "G-01234567");
+}
+
 TEST_P(WriteTest, ValuesAreBoundNeverSpliced) {
     const QString evil = QStringLiteral("x'); DROP TABLE st.ctm; --");
     auto c = table(*m_db, "doc");
