@@ -2,26 +2,23 @@
 #include <QApplication>
 #include <QDir>
 
-#include "runtime/dataenv.h"
+#include "runtime/console.h"
+#include "runtime/init.h"
+#include "runtime/mail.h"
 #include "runtime/mainwindow.h"
-#include "runtime/msgbox.h"
-#include "runtime/state.h"
+#include "runtime/startup.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zqerp_tr"));
-    const QString folder = QDir::currentPath();
 
-    QString error;
-    if (!zq::rt::openDatabase(folder, &error)) {
-        zq::msgbox(QStringLiteral("W無法開啟資料庫: ") + error);
-        return 1;
+    zq::rt::installConsoleHook();
+    zq::rt::setKeyboardLayoutHook(zq::rt::decl_activekb);
+    int rc = 0;
+    if (zq::rt::startup(QDir::currentPath())) {
+        QObject::connect(zq::rt::mainWindow(), &zq::rt::MainWindow::closed, &app, &QCoreApplication::quit);
+        rc = app.exec();
     }
-
-    zq::rt::MainWindow window(zq::rt::mainCaption());
-    QObject::connect(&window, &zq::rt::MainWindow::closed, &app, &QCoreApplication::quit);
-    window.show();
-    int rc = app.exec();
-    zq::rt::closeDatabase();
+    zq::rt::shutdown();
     return rc;
 }

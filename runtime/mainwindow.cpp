@@ -6,6 +6,9 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "runtime/menu.h"
+#include "runtime/windows.h"
+
 namespace zq::rt {
 
 namespace {
@@ -31,19 +34,16 @@ MainWindow::~MainWindow() = default;
 
 MainWindow* MainWindow::instance() { return g_instance; }
 
-void MainWindow::buildMenu() {
-    QMenuBar* bar = menuBar();
-    bar->clear();
-
-    QMenu* system = bar->addMenu(QStringLiteral("系統"));
-    system->setObjectName(QStringLiteral("system"));
-    QAction* exit = system->addAction(QStringLiteral("結束"));
-    exit->setObjectName(QStringLiteral("exit"));
-    connect(exit, &QAction::triggered, this, &QWidget::close);
-}
+void MainWindow::buildMenu() { installMainMenu(menuBar(), this); }
 
 // Leaving asks nothing: the open windows are closed with it.
 void MainWindow::closeEvent(QCloseEvent* event) {
+    // Every way out (exit bar, launcher, window manager) asks before
+    // discarding edits not yet saved.
+    if (!confirmDiscardEdits()) {
+        event->ignore();
+        return;
+    }
     mdi_->closeAllSubWindows();
     event->accept();
     emit closed();

@@ -22,7 +22,7 @@ public:
     QMdiArea* mdiArea() const { return mdi_; }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
 
-    // Empties the menu bar and builds the main menu again.
+    // Empties the menu bar and builds the main menu (runtime/menu.h) again.
     void buildMenu();
 
 signals:

@@ -47,7 +47,6 @@ const Kind* boxKind(QChar letter) {
     return nullptr;
 }
 
-bool english() { return rt::settings().getnmark(u'0', 97) == u"!"; }
 
 struct ButtonInfo {
     int code;
@@ -75,10 +74,15 @@ const ButtonInfo& buttonInfo(int code) {
 }
 
 // The main window, else the active window; nullptr when there is neither.
+QPointer<QLabel> g_wait;
+QPointer<QWidget> g_waitHost;
+
+// The main window, else the active window unless that is the wait window itself.
 QWidget* hostWindow() {
     if (auto* w = rt::MainWindow::instance())
         return w;
-    return QApplication::activeWindow();
+    QWidget* active = QApplication::activeWindow();
+    return active && active == g_wait.data() ? g_waitHost.data() : active;
 }
 
 bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
@@ -95,7 +99,7 @@ public:
         setTextFormat(Qt::PlainText);
         setText(text);
         setWindowModality(Qt::ApplicationModal);
-        const bool en = english();
+        const bool en = rt::english();
         for (int code : kind.buttons) {
             const ButtonInfo& info = buttonInfo(code);
             QAbstractButton* b = addButton(info.button);
@@ -186,9 +190,6 @@ private:
     QEventLoop* loop_;
 };
 
-QPointer<QLabel> g_wait;
-QPointer<QWidget> g_waitHost;
-
 DismissFilter* dismissFilter() {
     static auto* filter = new DismissFilter;  // lives for the whole run
     return filter;
@@ -265,7 +266,7 @@ int msgbox(const QString& text) {
     int answer = IdNone;
     MsgboxAnswerer* answerer = MsgboxAnswerer::current();
     if (const Kind* k = boxKind(kind)) {
-        const QString title = english() ? QStringLiteral("Message window") : QString::fromUtf16(k->title);
+        const QString title = rt::english() ? QStringLiteral("Message window") : QString::fromUtf16(k->title);
         answer = answerer ? answerer->answer({kind, title, shown, k->buttons}) : showBox(*k, title, shown);
     } else if (kind == u'D' || kind == u'C') {
         if (answerer)

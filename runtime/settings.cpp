@@ -84,4 +84,6 @@ Settings& settings() {
     return instance;
 }
 
+bool english() { return settings().getnmark(QChar(u'0'), 97) == QLatin1String("!"); }
+
 }  // namespace zq::rt

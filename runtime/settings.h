@@ -51,4 +51,7 @@ private:
 // The process-wide settings.
 Settings& settings();
 
+// Setting 0/97 is "!": the shared texts in English.
+bool english();
+
 }  // namespace zq::rt

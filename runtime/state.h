@@ -54,9 +54,26 @@ struct State {
     QString& ur(int column, int row) { return _xur[(column - 1) * kUrRows + (row - 1)]; }
     QVector<QString> _xurt = QVector<QString>(1);
 
+    // Start-up and environment: the settings snapshot of sets 1 to 9 and 0.
+    QString _ysysmark = QString(500, u'0'), _ysysmark2 = QString(500, u'0'), _ysysmark3 = QString(500, u'0'),
+            _ysysmark4 = QString(500, u'0'), _ysysmark5 = QString(500, u'0'), _ysysmark6 = QString(500, u'0'),
+            _ysysmark7 = QString(500, u'0'), _ysysmark8 = QString(500, u'0'), _ysysmark9 = QString(500, u'0'),
+            _ysysmark0 = QString(500, u'0');
+
+    // Record tool bar: the screen script the general adjustment window scr_stdadj opens.
+    QString cAdjPrgname;
+
     // Number pictures of the document windows and their decimals.
     QString cQtypic, cPripic, cAmopic;
     int cQtydec = 0, cPridec = 0, cAmodec = 0;
+
+    // Amounts in words: the two print lines of the carton count capctn wrote last.
+    QString ctotnum1, ctotnum2;
+
+    // Mail, SMTP and fax: commands and hosts (configuration; passwords only in the keyring).
+    QString _xmailclient = QStringLiteral("xdg-email");   // program that opens the mail client's new message
+    QString _xsmtphost = QStringLiteral("smtp.gmail.com");  // SMTP host of SendMailByGmail (port 465, TLS)
+    QString _xfaxcmd;  // fax send command with {server} {file} {number} {name} {sender} {senderfax}; empty: no fax
 };
 
 State& state();

@@ -19,7 +19,6 @@ namespace zq::rt {
 
 namespace {
 
-bool english() { return settings().getnmark(QChar(u'0'), 97) == QLatin1String("!"); }
 
 // "iitem", "tr.iitem", a tempfile path or name -> database and table.
 bool resolveTable(db::Database& db, const QString& ctablename, QString* dbName, QString* table) {

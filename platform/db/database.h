@@ -36,7 +36,10 @@ struct OpenOptions {
     Engine engine = Engine::SQLite;
     QString dataFolder;    // SQLite: the folder holding st.db, tr.db, …
     QString tempFolder;    // SQLite: where the private main file goes (default: system temp)
-    QString connection;    // PostgreSQL: "host=…;port=…;dbname=…;user=…;password=…"
+    // PostgreSQL: the server as separate options (a value never changes
+    // another), or, for fields left empty, "host=…;port=…;dbname=…;user=…".
+    QString host, port, dbname, user, password;
+    QString connection;
     int busyTimeoutMs = 10000;
     bool createMissing = true;  // create empty database files / schemas
 };

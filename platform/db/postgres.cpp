@@ -157,6 +157,10 @@ public:
         m_dialect = std::make_unique<PgDialect>();
         m_connName = QStringLiteral("zq_pg_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         auto c = parseConnection(o.connection);
+        const std::pair<const char*, const QString*> given[] = {
+            {"host", &o.host}, {"port", &o.port}, {"dbname", &o.dbname}, {"user", &o.user}, {"password", &o.password}};
+        for (const auto& [key, value] : given)
+            if (!value->isEmpty()) c[QString::fromLatin1(key)] = *value;
         {
             QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connName);
             q.setHostName(c.value(QStringLiteral("host")));

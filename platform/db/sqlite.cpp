@@ -289,6 +289,9 @@ public:
             m_h = *static_cast<sqlite3* const*>(h.constData());
         }
         sqlite3_busy_timeout(m_h, o.busyTimeoutMs);
+        // A double-quoted name that matches no column is an error, never a text.
+        sqlite3_db_config(m_h, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+        sqlite3_db_config(m_h, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
         sqlite3_create_collation_v2(m_h, "BIG5", SQLITE_UTF8, nullptr, big5Collate, nullptr);
         try {
             exec(QStringLiteral("PRAGMA journal_mode=DELETE"));

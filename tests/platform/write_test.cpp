@@ -203,6 +203,7 @@ TEST_P(WriteTest, ValuesAreBoundNeverSpliced) {
     EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT rem FROM st.doc WHERE tradeno = ?"), {"D'2"}).toString(), evil);
     EXPECT_TRUE(m_db->tableExists("st", "ctm"));
     EXPECT_THROW(testRegistry().checkField("st", "ctm", "ctmno; DROP"), SchemaError);
+    EXPECT_THROW(m_db->exec(QStringLiteral("SELECT \"nosuch\" FROM st.ctm")), DbError);  // never a text
     EXPECT_NO_THROW(testRegistry().checkField("st", "ctm", "ctmno"));
 }
 

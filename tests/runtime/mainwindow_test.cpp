@@ -25,17 +25,17 @@ TEST(MainWindow, FrameMenuAndExit) {
     EXPECT_EQ(main.centralWidget(), mdi);
     EXPECT_EQ(main.mdiArea(), mdi);
 
-    auto* system = main.menuBar()->findChild<QMenu*>("system");
+    auto* system = main.menuBar()->findChild<QMenu*>("pad8");
     ASSERT_NE(system, nullptr);
-    EXPECT_EQ(system->title(), "系統");
+    EXPECT_EQ(system->title(), "系統維護");
     auto* exit = main.findChild<QAction*>("exit");
     ASSERT_NE(exit, nullptr);
-    EXPECT_EQ(exit->text(), "結束");
+    EXPECT_EQ(exit->text(), "脫離系統作業");
     EXPECT_TRUE(system->actions().contains(exit));
 
     // Building the menu again leaves one menu, not two.
     main.buildMenu();
-    EXPECT_EQ(main.menuBar()->actions().size(), 1);
+    EXPECT_EQ(main.menuBar()->actions().size(), 8);
     exit = main.findChild<QAction*>("exit");
     ASSERT_NE(exit, nullptr);
 

@@ -1,0 +1,66 @@
+#pragma once
+// Paginated reports: pages of draw operations in millimetres from the
+// paper's top-left corner. Text operations are single lines that keep their
+// position and font, so the previewer can find text and the exports can
+// place it; the renderer draws any page onto any paint device.
+#include <QRectF>
+#include <QRgb>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+#include "platform/report/fonts.h"
+#include "platform/report/layout.h"
+
+namespace zq::report {
+
+struct DrawOp {
+    enum Kind : quint8 { Text, Line, Rect, Image, Chart };
+    Kind kind = Text;
+    quint8 align = 0;      // Text: Qt::Alignment of the line inside rect (horizontal | vertical)
+    quint8 penStyle = Qt::SolidLine;
+    qint16 font = 0;       // Text: index into Document::fonts
+    QRectF rect;           // Line: from rect.topLeft() to rect.bottomRight()
+    QString text;          // Text: the line; Image: the picture file
+    QRgb color = 0xff000000;
+    QRgb fill = 0;         // Rect: fill (alpha 0: none)
+    float pen = 0;         // Line, Rect: pen width mm (Rect 0: no outline)
+    float radius = 0;      // Rect: corner radius mm
+    QVariant data;         // Chart: the chart's description
+};
+
+struct Page {
+    QVector<DrawOp> ops;
+};
+
+struct TextHit {
+    int page = 0;  // 0-based
+    int op = 0;    // index into the page's ops
+    QRectF rect;
+};
+
+class Document {
+public:
+    QString layoutName;
+    PageSetup page;
+    QVector<FontSpec> fonts;
+    QMap<QString, FontSubstitute> fontSubstitutes;  // the layout's own
+    QVector<Page> pages;
+    // The caller's report variables as the run left them; nTotpage holds the
+    // page total unless counting was off.
+    QVariantMap variables;
+
+    int pageCount() const { return static_cast<int>(pages.size()); }
+    QSizeF pageSize() const { return page.pageSize(); }
+    int fontIndex(const FontSpec& font);  // adds it when new
+
+    // Text runs holding `text`, in page order from page `fromPage` (0-based).
+    QVector<TextHit> find(const QString& text, int fromPage = 0,
+                          Qt::CaseSensitivity cs = Qt::CaseInsensitive) const;
+    // The text runs of a page, top to bottom then left to right, as lines
+    // of text (runs on the same baseline joined by blanks): for plain-text
+    // exports and checks.
+    QStringList pageText(int index) const;
+};
+
+}  // namespace zq::report

@@ -1,0 +1,771 @@
+#include "platform/report/engine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/db/decimal.h"
+#include "platform/report/script.h"
+
+namespace zq::report {
+
+namespace {
+
+using detail::Script;
+
+constexpr double kEps = 1e-6;
+constexpr int kMeasureDpi = 1200;
+
+// Text measured with the print fonts at a fixed high resolution, so line
+// breaks do not depend on the device the pages are drawn on later.
+class Measure {
+public:
+    Measure(const FontMap& map, const Document& doc) : m_map(map), m_doc(doc), m_device(1, 1, QImage::Format_RGB32) {
+        const int dpm = qRound(kMeasureDpi / 0.0254);
+        m_device.setDotsPerMeterX(dpm);
+        m_device.setDotsPerMeterY(dpm);
+    }
+
+    double lineHeight(int font) {
+        auto it = m_line.constFind(font);
+        if (it != m_line.constEnd()) return *it;
+        QFontMetricsF fm(fontOf(font), &m_device);
+        const double h = fm.lineSpacing() * 25.4 / kMeasureDpi;
+        m_line.insert(font, h);
+        return h;
+    }
+
+    // Lines of `text` no wider than `width` mm: explicit line breaks kept,
+    // Chinese broken between any two characters, other text between words.
+    QStringList wrap(const QString& text, int font, double width) {
+        QStringList out;
+        QString t = text;
+        t.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(u'\r', u'\n');
+        const double px = std::max(1.0, width * kMeasureDpi / 25.4);
+        const QFont f = fontOf(font);
+        QTextOption opt;
+        opt.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        for (const QString& para : t.split(u'\n')) {
+            if (para.isEmpty()) {
+                out << QString();
+                continue;
+            }
+            QTextLayout layout(para, f, &m_device);
+            layout.setTextOption(opt);
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(px);
+                QString segment = para.mid(line.textStart(), line.textLength());
+                while (segment.endsWith(u' ')) segment.chop(1);
+                out << segment;
+            }
+            layout.endLayout();
+        }
+        while (!out.isEmpty() && out.last().isEmpty()) out.removeLast();
+        return out;
+    }
+
+private:
+    QFont fontOf(int index) {
+        auto it = m_fonts.constFind(index);
+        if (it != m_fonts.constEnd()) return *it;
+        QFont f = m_map.font(m_doc.fonts.value(index), FontTarget::Print);
+        m_fonts.insert(index, f);
+        return f;
+    }
+
+    const FontMap& m_map;
+    const Document& m_doc;
+    QImage m_device;
+    QHash<int, QFont> m_fonts;
+    QHash<int, double> m_line;
+};
+
+struct CItem {
+    const Item* item = nullptr;
+    int printWhen = -1;
+    int expr = -1;
+    int font = 0;
+    bool textual() const { return item->kind == ItemKind::Text || item->kind == ItemKind::Field; }
+    bool stretchText() const { return item->stretch && textual(); }
+};
+
+struct CBand {
+    const Band* band = nullptr;  // null when the layout has no such band
+    QString title;
+    int printWhen = -1;
+    int script = -1;
+    QVector<CItem> items;
+    bool hasStretch = false;
+};
+
+struct CGroup {
+    const Group* group = nullptr;
+    int expr = -1;
+    CBand header, footer;
+    QString key;
+    bool open = false;
+};
+
+struct CVariable {
+    const Variable* var = nullptr;
+    int init = -1;
+    int expr = -1;
+    int groupLevel = -1;
+};
+
+// A band's content, positioned relative to the band's top.
+struct Placed {
+    double top = 0;
+    DrawOp op;
+};
+struct Frame {  // a stretching line or box: drawn over every part of a split band
+    const Item* item;
+    double x, top, width, bottom;
+};
+struct Laid {
+    double height = 0;
+    QVector<Placed> parts;
+    QVector<Frame> frames;
+    bool splittable = false;
+};
+
+enum class Place { Flow, NoBreak, Fixed };
+
+detail::Names layoutNames(const Layout& l, bool pagination);
+
+QRgb rgba(const QColor& c) { return c.isValid() ? c.rgba() : 0; }
+
+Qt::Alignment alignment(HAlign h, VAlign v) {
+    Qt::Alignment a = h == HAlign::Left ? Qt::AlignLeft : h == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
+    a |= v == VAlign::Top ? Qt::AlignTop : v == VAlign::Middle ? Qt::AlignVCenter : Qt::AlignBottom;
+    return a;
+}
+
+class Paginator {
+public:
+    // `countOnly`: a pass that only counts pages. It evaluates what decides
+    // where pages break (band conditions and scripts, stretching texts,
+    // groups, variables) and skips the other items.
+    Paginator(const Layout& layout, const ReportData& data, const RunOptions& options, const FontMap& fonts,
+              bool countOnly, int doneBefore, int total)
+        : m_countOnly(countOnly),
+          m_layout(layout),
+          m_data(data),
+          m_options(options),
+          m_script(layout, data, options),
+          m_measure(fonts, m_doc),
+          m_done(doneBefore),
+          m_total(total) {
+        m_doc.layoutName = layout.name;
+        m_doc.page = layout.page;
+        m_doc.fontSubstitutes = layout.fontSubstitutes;
+        const QSizeF size = layout.page.pageSize();
+        m_pageHeight = size.height();
+    }
+
+    Document run() {
+        compile();
+        if (m_countOnly) {
+            QSet<QString> names = layoutNames(m_layout, true).names;
+            m_script.bind(&names);
+        } else {
+            m_script.bind();
+        }
+        const int n = m_data.rows ? m_data.rows->rowCount() : 0;
+        m_script.setRow(n > 0 ? 0 : -1);
+        for (CVariable& v : m_vars) resetVariable(v);
+        startPage();
+        if (m_layout.labels.enabled)
+            runLabels(n);
+        else
+            runBands(n);
+        endPage();
+        for (auto it = m_options.variables.begin(); it != m_options.variables.end(); ++it)
+            m_doc.variables.insert(it.key(), m_script.variable(it.key()));
+        return std::move(m_doc);
+    }
+
+    int rowsDone() const { return m_done; }
+
+private:
+    // ---- compiling ----------------------------------------------------------
+    void compileBand(CBand& cb, const Band& band, const QString& title) {
+        if (!band.present) return;
+        cb.band = &band;
+        cb.title = title;
+        cb.printWhen = m_script.expression(band.printWhen, title, {});
+        cb.script = m_script.statements(band.script, title, {});
+        for (const Item& it : band.items) {
+            CItem ci;
+            ci.item = &it;
+            ci.printWhen = m_script.expression(it.printWhen, title, it.name);
+            if (it.kind == ItemKind::Field || it.kind == ItemKind::Picture || it.kind == ItemKind::Chart)
+                ci.expr = m_script.expression(it.expr, title, it.name);
+            if (ci.textual()) ci.font = m_doc.fontIndex(it.fontSpec);
+            cb.hasStretch |= ci.stretchText();
+            cb.items.append(ci);
+        }
+    }
+
+    void compile() {
+        compileBand(m_title, m_layout.title, QStringLiteral("title"));
+        compileBand(m_pageHeader, m_layout.pageHeader, QStringLiteral("pageHeader"));
+        compileBand(m_columnHeader, m_layout.columnHeader, QStringLiteral("columnHeader"));
+        compileBand(m_detail, m_layout.detail, QStringLiteral("detail"));
+        compileBand(m_summary, m_layout.summary, QStringLiteral("summary"));
+        compileBand(m_pageFooter, m_layout.pageFooter, QStringLiteral("pageFooter"));
+        for (const Group& g : m_layout.groups) {
+            CGroup cg;
+            cg.group = &g;
+            cg.expr = m_script.expression(g.expr, QStringLiteral("group ") + g.name, QStringLiteral("expr"));
+            compileBand(cg.header, g.header, QStringLiteral("group ") + g.name + QStringLiteral(" header"));
+            compileBand(cg.footer, g.footer, QStringLiteral("group ") + g.name + QStringLiteral(" footer"));
+            m_groups.append(cg);
+        }
+        for (const Variable& v : m_layout.variables) {
+            CVariable cv;
+            cv.var = &v;
+            cv.init = m_script.expression(v.init, QStringLiteral("variables"), v.name);
+            cv.expr = m_script.expression(v.expr, QStringLiteral("variables"), v.name);
+            for (int g = 0; g < m_layout.groups.size(); ++g)
+                if (m_layout.groups[g].name == v.group) cv.groupLevel = g;
+            m_vars.append(cv);
+        }
+        compileCalculation();
+    }
+
+    // ---- variables ------------------------------------------------------------
+    void resetVariable(const CVariable& v) { m_script.setGlobal(v.var->name, m_script.run(v.init)); }
+
+    // The sums and counts of every variable for one row, in one call.
+    void compileCalculation() {
+        QString code;
+        for (const CVariable& v : m_vars) {
+            const QString& n = v.var->name;
+            if (v.var->calc == Calc::Sum)
+                code += n + QStringLiteral(" = __zqNum(") + n + QStringLiteral(") + __zqNum((\n") + v.var->expr +
+                        QStringLiteral("\n));\n");
+            else if (v.var->calc == Calc::Count)
+                code += n + QStringLiteral(" = __zqNum(") + n + QStringLiteral(") + 1;\n");
+        }
+        m_calc = m_script.statements(code, QStringLiteral("variables"), {});
+    }
+
+    void calculate() {
+        if (m_calc < 0) return;
+        try {
+            m_script.run(m_calc);
+        } catch (const ReportError&) {
+            // Name the variable whose expression fails.
+            for (const CVariable& v : m_vars)
+                if (v.var->calc == Calc::Sum) m_script.run(v.expr);
+            throw;
+        }
+    }
+
+    // ---- pages ----------------------------------------------------------------
+    void startPage() {
+        m_doc.pages.append(Page());
+        ++m_pageNo;
+        m_script.setGlobal(QStringLiteral("_pageno"), QJSValue(m_pageNo));
+        for (const CVariable& v : m_vars)
+            if (v.var->reset == Reset::Page) resetVariable(v);
+        m_y = m_layout.page.top;
+        m_bottom = m_pageHeight - m_layout.page.bottom - (m_pageFooter.band ? m_pageFooter.band->height : 0);
+        m_bodyEmpty = true;
+        if (m_pageNo == 1) printBand(m_title, Place::NoBreak);
+        printBand(m_pageHeader, Place::NoBreak);
+        printBand(m_columnHeader, Place::NoBreak);
+        for (CGroup& g : m_groups)
+            if (g.open && g.group->repeatHeader) printBand(g.header, Place::NoBreak, false);
+    }
+
+    void endPage() {
+        if (!m_pageFooter.band) return;
+        // The footer speaks of the last row placed, not of the row that moved on to the next page.
+        const int current = m_script.row();
+        const bool other = m_lastRow >= 0 && current != m_lastRow;
+        if (other) m_script.setRow(m_lastRow);
+        printBand(m_pageFooter, Place::Fixed, true, m_pageHeight - m_layout.page.bottom - m_pageFooter.band->height);
+        if (other) m_script.setRow(current);
+    }
+
+    void newPage() {
+        endPage();
+        startPage();
+    }
+
+    Page& page() { return m_doc.pages.last(); }
+
+    void progress(int row) {
+        ++m_done;
+        if (m_options.progress && (row % 64 == 0) && !m_options.progress(m_done, m_total))
+            throw ReportError(ReportError::Cancelled, QStringLiteral("列印已取消"), m_layout.name);
+    }
+
+    // ---- bands ----------------------------------------------------------------
+    void runBands(int n) {
+        const int levels = static_cast<int>(m_groups.size());
+        QVector<QString> keys(levels);
+        for (int r = 0; r < n; ++r) {
+            m_script.setRow(r);
+            for (int g = 0; g < levels; ++g) keys[g] = m_script.text(m_script.run(m_groups[g].expr), {});
+            int level = r == 0 ? 0 : levels;
+            for (int g = 0; r > 0 && g < levels; ++g)
+                if (keys[g] != m_groups[g].key) {
+                    level = g;
+                    break;
+                }
+            if (r > 0 && level < levels) {
+                m_script.setRow(r - 1);
+                for (int g = levels - 1; g >= level; --g) closeGroup(m_groups[g]);
+                m_script.setRow(r);
+            }
+            if (level < levels && !m_bodyEmpty) {
+                // The headers that start here stay together, with a detail row under them.
+                double need = m_detail.band ? m_detail.band->height : 0;
+                for (int g = level; g < levels; ++g)
+                    if (m_groups[g].header.band) need += m_groups[g].header.band->height;
+                if (need > m_bottom - m_y + kEps) newPage();
+            }
+            for (int g = level; g < levels; ++g) openGroup(g, keys[g]);
+            if (!printBand(m_detail, Place::Flow, true, 0, [this] { calculate(); })) calculate();
+            m_lastRow = r;
+            progress(r);
+        }
+        if (n > 0)
+            for (int g = levels - 1; g >= 0; --g) closeGroup(m_groups[g]);
+        printBand(m_summary, Place::Flow);
+    }
+
+    void openGroup(int level, const QString& key) {
+        CGroup& g = m_groups[level];
+        g.key = key;
+        for (const CVariable& v : m_vars)
+            if (v.var->reset == Reset::Group && v.groupLevel >= level) resetVariable(v);
+        if (g.group->newPage && !m_bodyEmpty) newPage();
+        if (g.header.band && !m_bodyEmpty) {
+            // A header keeps at least one detail row under it.
+            const double need = g.header.band->height + (m_detail.band ? m_detail.band->height : 0);
+            if (need > m_bottom - m_y + kEps) newPage();
+        }
+        printBand(g.header, Place::Flow);
+        g.open = true;
+    }
+
+    void closeGroup(CGroup& g) {
+        if (!g.open) return;
+        g.open = false;
+        printBand(g.footer, Place::Flow);
+    }
+
+    void runLabels(int n) {
+        const LabelSheet& s = m_layout.labels;
+        const int rows = m_layout.labelRows();
+        const int perPage = s.across * rows;
+        int at = 0;
+        for (int r = 0; r < n; ++r) {
+            m_script.setRow(r);
+            if (!m_detail.band || !m_script.test(m_detail.printWhen)) {
+                calculate();
+                progress(r);
+                continue;
+            }
+            if (at == perPage) {
+                newPage();
+                at = 0;
+            }
+            const int col = s.downFirst ? at / rows : at % s.across;
+            const int row = s.downFirst ? at % rows : at / s.across;
+            const double x = m_layout.page.left + col * (s.width + s.hgap);
+            const double y = m_layout.page.top + row * (s.height + s.vgap);
+            calculate();
+            m_script.run(m_detail.script);
+            Laid laid = lay(m_detail, measureStretch(m_detail), x);
+            // Labels do not grow: what a stretching text has beyond the label is left out.
+            for (Placed& p : laid.parts)
+                if (p.top < s.height - kEps) output(std::move(p.op), y);
+            for (const Frame& f : laid.frames) emitFrame(f, 0, s.height, y);
+            ++at;
+            m_lastRow = r;
+            progress(r);
+        }
+    }
+
+    // Texts of the stretching items, as lines (null for items that do not print).
+    QVector<QStringList> measureStretch(const CBand& cb) {
+        QVector<QStringList> lines(cb.items.size());
+        if (!cb.hasStretch) return lines;
+        for (int i = 0; i < cb.items.size(); ++i) {
+            const CItem& ci = cb.items[i];
+            if (!ci.stretchText() || !m_script.test(ci.printWhen)) continue;
+            const QString text = ci.item->kind == ItemKind::Text
+                                     ? ci.item->text
+                                     : m_script.text(m_script.run(ci.expr), ci.item->picture);
+            lines[i] = m_measure.wrap(text, ci.font, ci.item->width);
+            if (lines[i].isEmpty()) lines[i] << QString();  // prints, even if blank
+        }
+        return lines;
+    }
+
+    double growthOf(const CItem& ci, const QStringList& lines) {
+        if (lines.isEmpty()) return 0;
+        return std::max(0.0, lines.size() * m_measure.lineHeight(ci.font) - ci.item->height);
+    }
+
+    // Prints a band: its condition, the page decision, its script, then its
+    // items. `beforeFill` runs once the band's page is known. False when the
+    // band did not print.
+    bool printBand(CBand& cb, Place place, bool runScript = true, double fixedY = 0,
+                   const std::function<void()>& beforeFill = {}) {
+        if (!cb.band) return false;
+        if (!m_script.test(cb.printWhen)) return false;
+        const QVector<QStringList> stretch = measureStretch(cb);
+        double growth = 0;
+        double firstLine = 1e9;  // where the first stretching line ends
+        for (int i = 0; i < cb.items.size(); ++i) {
+            if (stretch[i].isEmpty()) continue;
+            growth = std::max(growth, growthOf(cb.items[i], stretch[i]));
+            firstLine = std::min(firstLine, cb.items[i].item->y + m_measure.lineHeight(cb.items[i].font));
+        }
+        const double height = cb.band->height + growth;
+        if (place == Place::Flow && !m_bodyEmpty && height > m_bottom - m_y + kEps) {
+            const bool splitHere = growth > 0 && firstLine <= m_bottom - m_y + kEps;
+            if (!splitHere) newPage();
+        }
+        if (beforeFill) beforeFill();
+        if (runScript) m_script.run(cb.script);
+        Laid laid = lay(cb, stretch, m_layout.page.left);
+        put(laid, place, fixedY);
+        return true;
+    }
+
+    Laid lay(const CBand& cb, const QVector<QStringList>& stretch, double x0) {
+        Laid laid;
+        const Band& band = *cb.band;
+        double growthAll = 0;
+        QVector<double> growth(cb.items.size(), 0.0);
+        for (int i = 0; i < cb.items.size(); ++i) {
+            growth[i] = growthOf(cb.items[i], stretch[i]);
+            growthAll = std::max(growthAll, growth[i]);
+        }
+        laid.height = band.height + growthAll;
+        laid.splittable = growthAll > 0;
+        // Items under a stretching item move down with it.
+        auto shiftOf = [&](const Item& it) {
+            double s = 0;
+            for (int i = 0; i < cb.items.size(); ++i) {
+                const Item& o = *cb.items[i].item;
+                if (growth[i] > 0 && o.y + o.height <= it.y + kEps) s = std::max(s, growth[i]);
+            }
+            return s;
+        };
+        for (int i = 0; i < cb.items.size(); ++i) {
+            const CItem& ci = cb.items[i];
+            const Item& it = *ci.item;
+            const double shift = growthAll > 0 ? shiftOf(it) : 0;
+            const double top = it.y + shift;
+            if (ci.stretchText()) {
+                if (stretch[i].isEmpty()) continue;
+                const double lh = m_measure.lineHeight(ci.font);
+                const Qt::Alignment a = alignment(it.align, VAlign::Middle);
+                for (int k = 0; k < stretch[i].size(); ++k)
+                    if (!stretch[i][k].isEmpty())
+                        addText(laid, stretch[i][k], QRectF(x0 + it.x, top + k * lh, it.width, lh), a, ci);
+                continue;
+            }
+            if (m_countOnly && it.kind != ItemKind::Line && it.kind != ItemKind::Box) {
+                DrawOp place;  // where the item would be, for splitting a band
+                place.rect = QRectF(x0 + it.x, top, it.width, it.height);
+                laid.parts.append({top, std::move(place)});
+                continue;
+            }
+            if (!m_script.test(ci.printWhen)) continue;
+            switch (it.kind) {
+            case ItemKind::Text:
+            case ItemKind::Field: {
+                const QString text = it.kind == ItemKind::Text
+                                         ? it.text
+                                         : m_script.text(m_script.run(ci.expr), it.picture);
+                if (text.isEmpty()) break;
+                const QRectF r(x0 + it.x, top, it.width, it.height);
+                if (it.wrap || text.contains(u'\n')) {
+                    const double lh = m_measure.lineHeight(ci.font);
+                    QStringList lines = it.wrap ? m_measure.wrap(text, ci.font, it.width)
+                                                : text.split(u'\n');
+                    const int fit = std::max(1, static_cast<int>(std::floor((it.height + kEps) / lh)));
+                    if (lines.size() > fit) lines = lines.mid(0, fit);
+                    const double block = lines.size() * lh;
+                    double y = top;
+                    if (it.valign == VAlign::Middle) y += std::max(0.0, (it.height - block) / 2);
+                    if (it.valign == VAlign::Bottom) y += std::max(0.0, it.height - block);
+                    const Qt::Alignment a = alignment(it.align, VAlign::Middle);
+                    for (int k = 0; k < lines.size(); ++k) {
+                        QString line = lines[k];
+                        line.remove(u'\r');
+                        if (!line.isEmpty()) addText(laid, line, QRectF(r.x(), y + k * lh, r.width(), lh), a, ci);
+                    }
+                } else {
+                    addText(laid, text, r, alignment(it.align, it.valign), ci);
+                }
+                break;
+            }
+            case ItemKind::Line:
+            case ItemKind::Box: {
+                if (it.stretch && !(it.kind == ItemKind::Line && it.height == 0)) {
+                    laid.frames.append({&it, x0 + it.x, top, it.width, it.y + it.height + growthAll});
+                    break;
+                }
+                laid.parts.append({top, frameOp(it, QRectF(x0 + it.x, top, it.width, it.height))});
+                break;
+            }
+            case ItemKind::Picture: {
+                QString path = m_script.text(m_script.run(ci.expr), {}).trimmed();
+                if (path.isEmpty()) break;
+                if (QFileInfo(path).isRelative() && !m_options.pictureFolder.isEmpty())
+                    path = QDir(m_options.pictureFolder).filePath(path);
+                const QSize size = QImageReader(path).size();
+                if (!size.isValid() || size.isEmpty()) break;  // a missing picture leaves its place empty
+                QRectF r(x0 + it.x, top, it.width, it.height);
+                if (it.keepAspect) {
+                    QSizeF s = QSizeF(size).scaled(r.size(), Qt::KeepAspectRatio);
+                    r = QRectF(r.x() + (r.width() - s.width()) / 2, r.y() + (r.height() - s.height()) / 2,
+                               s.width(), s.height());
+                }
+                DrawOp op;
+                op.kind = DrawOp::Image;
+                op.rect = r;
+                op.text = QFileInfo(path).absoluteFilePath();
+                laid.parts.append({top, op});
+                break;
+            }
+            case ItemKind::Chart: {
+                QJSValue v = m_script.run(ci.expr);
+                if (v.isUndefined() || v.isNull() || (v.isString() && v.toString().trimmed().isEmpty())) break;
+                QVariant data = v.toVariant();
+                if (v.isString()) {  // a stored JSON description
+                    QJsonDocument doc = QJsonDocument::fromJson(v.toString().toUtf8());
+                    if (doc.isObject()) data = doc.object().toVariantMap();
+                }
+                DrawOp op;
+                op.kind = DrawOp::Chart;
+                op.rect = QRectF(x0 + it.x, top, it.width, it.height);
+                op.data = data;
+                laid.parts.append({top, op});
+                break;
+            }
+            }
+        }
+        return laid;
+    }
+
+    void addText(Laid& laid, const QString& text, const QRectF& r, Qt::Alignment a, const CItem& ci) {
+        DrawOp op;
+        op.kind = DrawOp::Text;
+        op.rect = r;
+        op.text = text;
+        op.font = static_cast<qint16>(ci.font);
+        op.align = static_cast<quint8>(a);
+        op.color = rgba(ci.item->color);
+        laid.parts.append({r.top(), std::move(op)});
+    }
+
+    static DrawOp frameOp(const Item& it, const QRectF& r) {
+        DrawOp op;
+        op.kind = it.kind == ItemKind::Line ? DrawOp::Line : DrawOp::Rect;
+        op.rect = it.kind == ItemKind::Line ? QRectF(r.topLeft(), QPointF(r.x() + it.width, r.y() + it.height)) : r;
+        op.color = rgba(it.color);
+        op.fill = rgba(it.fill);
+        op.pen = static_cast<float>(it.pen);
+        op.penStyle = static_cast<quint8>(it.penStyle);
+        op.radius = static_cast<float>(it.radius);
+        return op;
+    }
+
+    void output(DrawOp op, double dy) {
+        if (m_countOnly) return;
+        op.rect.translate(0, dy);
+        page().ops.append(std::move(op));
+    }
+
+    // The part of a stretching frame between band positions `from` and `to`,
+    // moved down by `dy`.
+    void emitFrame(const Frame& f, double from, double to, double dy) {
+        const double top = std::max(f.top, from), bottom = std::min(f.bottom, to);
+        if (bottom < top - kEps) return;
+        DrawOp op = frameOp(*f.item, QRectF(f.x, top, f.width, bottom - top));
+        if (f.item->kind == ItemKind::Line) op.rect = QRectF(QPointF(f.x, top), QPointF(f.x, bottom));
+        output(op, dy);
+    }
+
+    // Places a laid band at the current position, splitting a stretching
+    // band over as many pages as it needs.
+    void put(Laid& laid, Place place, double fixedY) {
+        if (place != Place::Flow) {
+            const double y = place == Place::Fixed ? fixedY : m_y;
+            for (Placed& p : laid.parts) output(std::move(p.op), y);
+            for (const Frame& f : laid.frames) emitFrame(f, -1e9, 1e9, y);
+            if (place == Place::NoBreak) m_y += laid.height;
+            return;
+        }
+        double from = 0;
+        QVector<bool> done(laid.parts.size(), false);
+        for (;;) {
+            const double avail = m_bottom - m_y;
+            const double rest = laid.height - from;
+            double to = 1e18;
+            bool last = rest <= avail + kEps;
+            if (!last) {
+                if (!laid.splittable) {
+                    if (!m_bodyEmpty) {
+                        newPage();
+                        continue;
+                    }
+                    last = true;  // taller than a page: printed as far as it goes
+                } else {
+                    to = from + avail;
+                    // An item that would be cut goes on to the next page, with all below it.
+                    double cut = to;
+                    for (int i = 0; i < laid.parts.size(); ++i) {
+                        const Placed& p = laid.parts[i];
+                        const double bottom = p.top + p.op.rect.height();
+                        if (!done[i] && p.top < to - kEps && bottom > to + kEps) cut = std::min(cut, p.top);
+                    }
+                    if (cut <= from + kEps) {
+                        if (!m_bodyEmpty) {
+                            newPage();
+                            continue;
+                        }
+                    } else {
+                        to = cut;
+                    }
+                    if (to <= from + kEps) last = true;  // no room at all even on a new page
+                }
+            }
+            for (int i = 0; i < laid.parts.size(); ++i) {
+                if (done[i] || (!last && laid.parts[i].top >= to - kEps)) continue;
+                done[i] = true;
+                output(std::move(laid.parts[i].op), m_y - from);
+            }
+            for (const Frame& f : laid.frames) emitFrame(f, from == 0 ? -1e9 : from, last ? 1e9 : to, m_y - from);
+            m_bodyEmpty = false;
+            if (last) {
+                m_y += rest;
+                return;
+            }
+            m_y += to - from;
+            from = to;
+            newPage();
+        }
+    }
+
+    const bool m_countOnly;
+    const Layout& m_layout;
+    const ReportData& m_data;
+    const RunOptions& m_options;
+    Document m_doc;
+    Script m_script;
+    Measure m_measure;
+    CBand m_title, m_pageHeader, m_columnHeader, m_detail, m_summary, m_pageFooter;
+    QVector<CGroup> m_groups;
+    QVector<CVariable> m_vars;
+    double m_pageHeight = 0;
+    double m_y = 0, m_bottom = 0;
+    bool m_bodyEmpty = true;
+    int m_pageNo = 0;
+    int m_lastRow = -1;
+    int m_done = 0, m_total = 0;
+    int m_calc = -1;
+};
+
+bool isNumber(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return true;
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float: return true;
+    default: return false;
+    }
+}
+
+// The names the layout's code uses; `pagination`: only the code that
+// decides where pages break.
+detail::Names layoutNames(const Layout& l, bool pagination) {
+    detail::Names names;
+    auto band = [&](const Band& b) {
+        names.scan(b.printWhen);
+        names.scan(b.script);
+        for (const Item& it : b.items) {
+            if (pagination && !(it.stretch && (it.kind == ItemKind::Text || it.kind == ItemKind::Field))) continue;
+            names.scan(it.printWhen);
+            names.scan(it.expr);
+        }
+    };
+    for (const Band* b : {&l.title, &l.pageHeader, &l.columnHeader, &l.detail, &l.summary, &l.pageFooter}) band(*b);
+    for (const Group& g : l.groups) {
+        names.scan(g.expr);
+        band(g.header);
+        band(g.footer);
+    }
+    for (const Variable& v : l.variables) {
+        names.scan(v.init);
+        names.scan(v.expr);
+    }
+    if (!pagination)
+        for (const Relation& r : l.relations) names.scan(r.key);
+    return names;
+}
+
+}  // namespace
+
+Document paginate(const Layout& layout, const ReportData& data, const RunOptions& options) {
+    const QString total = QStringLiteral("nTotpage");
+    RunOptions run = options;
+    if (!isNumber(run.variables.value(total)) || run.countPages) run.variables.insert(total, 0);
+    FontMap fonts = FontMap::standard();
+    fonts.add(layout.fontSubstitutes);
+    const int rows = data.rows ? data.rows->rowCount() : 0;
+    const bool needsTotal = options.countPages && layoutNames(layout, false).names.contains(total);
+
+    if (!needsTotal) {
+        Document doc = Paginator(layout, data, run, fonts, false, 0, rows).run();
+        if (options.countPages) doc.variables.insert(total, doc.pageCount());
+        return doc;
+    }
+    // The layout prints the total: count the pages first, then paginate
+    // with the total known. Should the second pass end on another page
+    // count (an item's expression changed what decides the breaks), a third
+    // pass prints the count the second one found.
+    int done = 0, count = 0;
+    {
+        Paginator p(layout, data, run, fonts, true, 0, rows * 2);
+        count = p.run().pageCount();
+        done = p.rowsDone();
+    }
+    Document doc;
+    for (int pass = 0; pass < 2; ++pass) {
+        run.variables.insert(total, count);
+        Paginator p(layout, data, run, fonts, false, done, rows * (2 + pass));
+        doc = p.run();
+        done = p.rowsDone();
+        if (doc.pageCount() == count) break;
+        count = doc.pageCount();
+    }
+    doc.variables.insert(total, doc.pageCount());
+    return doc;
+}
+
+}  // namespace zq::report

@@ -1,0 +1,471 @@
+#include "platform/script/scripthost.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJSEngine>
+#include <QJSValue>
+#include <QMetaProperty>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+#include <QComboBox>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace zq::script {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Stops a script that runs past its time; time spent in host calls (a
+// message box waiting for the user) does not count.
+class Watchdog {
+public:
+    Watchdog(QJSEngine& engine, int limitMs) : m_engine(engine) {
+        m_deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+        m_thread = std::thread([this] { loop(); });
+    }
+    ~Watchdog() {
+        {
+            std::lock_guard<std::mutex> g(m_mutex);
+            m_stop = true;
+        }
+        m_cv.notify_all();
+        m_thread.join();
+    }
+    void enterHost() {
+        std::lock_guard<std::mutex> g(m_mutex);
+        if (m_depth++ == 0) m_hostSince = Clock::now();
+    }
+    void leaveHost() {
+        std::lock_guard<std::mutex> g(m_mutex);
+        if (--m_depth == 0) m_deadline += Clock::now() - m_hostSince;
+    }
+    bool fired() const { return m_fired.load(); }
+
+private:
+    void loop() {
+        std::unique_lock<std::mutex> g(m_mutex);
+        while (!m_stop) {
+            m_cv.wait_for(g, std::chrono::milliseconds(20));
+            if (m_stop) break;
+            if (m_depth == 0 && Clock::now() > m_deadline) {
+                m_fired = true;
+                m_engine.setInterrupted(true);
+                break;
+            }
+        }
+    }
+
+    QJSEngine& m_engine;
+    std::mutex m_mutex;
+    std::condition_variable m_cv;
+    std::thread m_thread;
+    Clock::time_point m_deadline, m_hostSince;
+    int m_depth = 0;
+    bool m_stop = false;
+    std::atomic<bool> m_fired{false};
+};
+
+thread_local Watchdog* t_watch = nullptr;
+
+struct HostCall {
+    HostCall() {
+        if (t_watch) t_watch->enterHost();
+    }
+    ~HostCall() {
+        if (t_watch) t_watch->leaveHost();
+    }
+};
+
+// Properties a script may not touch through the generic path.
+bool blockedProperty(const QByteArray& name) {
+    return name == "objectName" || name == "styleSheet";
+}
+
+bool plainType(int typeId) {
+    switch (typeId) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::LongLong:
+    case QMetaType::QString: return true;
+    default: return false;
+    }
+}
+
+// The plain Qt property of `o` named `name` (case-insensitive); invalid when none.
+QMetaProperty plainProperty(const QObject* o, const QString& name) {
+    const QMetaObject* mo = o->metaObject();
+    for (int i = 0; i < mo->propertyCount(); ++i) {
+        QMetaProperty p = mo->property(i);
+        if (QString::fromLatin1(p.name()).compare(name, Qt::CaseInsensitive) != 0) continue;
+        if (blockedProperty(p.name()) || !plainType(p.metaType().id())) return {};
+        return p;
+    }
+    return {};
+}
+
+const QStringList& namedProperties() {
+    static const QStringList n{"name",   "caption",  "text",   "value", "tooltip", "visible",  "enabled",  "readonly",
+                               "left",   "top",      "width",  "height", "fontsize", "fontbold", "forecolor",
+                               "backcolor"};
+    return n;
+}
+
+int packColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
+QColor unpackColor(int v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
+
+QByteArray textProperty(const QWidget* w) {
+    if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) return "plainText";
+    if (w->metaObject()->indexOfProperty("text") >= 0) return "text";
+    if (auto* c = qobject_cast<const QComboBox*>(w); c && c->isEditable()) return "currentText";
+    return {};
+}
+
+const char* kFactory = R"JS(
+(function (root, host) {
+  function make(c) {
+    return new Proxy({}, {
+      get: function (t, k) {
+        if (typeof k !== 'string') return undefined;
+        var kind = c.kind(k);
+        if (kind === 'prop') return c.get(k);
+        if (kind === 'child') return make(c.child(k));
+        if (kind === 'method') return function () { return c.call(k); };
+        return undefined;
+      },
+      set: function (t, k, v) {
+        if (typeof k !== 'string' || !c.set(k, v)) throw new TypeError('cannot set ' + String(k));
+        return true;
+      },
+      has: function (t, k) { return typeof k === 'string' && c.kind(k) !== ''; },
+      deleteProperty: function () { return false; },
+      defineProperty: function () { return false; }
+    });
+  }
+  function len(l) { return l === undefined ? 1 : l; }
+  return {
+    ooKey: root ? make(root) : undefined,
+    msgbox: function (t) { return host.msgbox(String(t)); },
+    getmark: function (p, l) { return host.getnmark('1', p, len(l)); },
+    get2mark: function (p, l) { return host.getnmark('2', p, len(l)); },
+    getnmark: function (s, p, l) { return host.getnmark(String(s), p, len(l)); },
+    readtext: function (p) { return host.readtext(String(p)); },
+    writetext: function (p, t) { return host.writetext(String(p), String(t)); },
+    fileexists: function (p) { return host.fileexists(String(p)); }
+  };
+})
+)JS";
+
+}  // namespace
+
+// ---- ScriptControl ----
+
+ScriptControl::ScriptControl(QWidget* widget, QWidget* captionOwner) : m_widget(widget), m_captionOwner(captionOwner) {}
+
+QWidget* ScriptControl::find(const QString& name) const {
+    if (!m_widget || name.isEmpty()) return nullptr;
+    // Breadth first, so a direct child wins over a deeper namesake.
+    QList<QObject*> level{m_widget.data()};
+    while (!level.isEmpty()) {
+        QList<QObject*> next;
+        for (QObject* o : level)
+            for (QObject* c : o->children()) {
+                auto* w = qobject_cast<QWidget*>(c);
+                if (w && c->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
+                next << c;
+            }
+        level = next;
+    }
+    return nullptr;
+}
+
+QString ScriptControl::kind(const QString& name) const {
+    if (!m_widget) return {};
+    const QString n = name.toLower();
+    if (namedProperties().contains(n)) return QStringLiteral("prop");
+    if (n == u"setfocus" || n == u"refresh" || (n == u"click" && qobject_cast<QAbstractButton*>(m_widget)))
+        return QStringLiteral("method");
+    if (find(name)) return QStringLiteral("child");
+    if (plainProperty(m_widget, name).isValid()) return QStringLiteral("prop");
+    return {};
+}
+
+QVariant ScriptControl::get(const QString& name) const {
+    QWidget* w = m_widget;
+    if (!w) return {};
+    const QString n = name.toLower();
+    if (n == u"name") return w->objectName();
+    if (n == u"caption") {
+        if (m_captionOwner) return m_captionOwner->windowTitle();
+        if (w->metaObject()->indexOfProperty("title") >= 0) return w->property("title");
+        QByteArray p = textProperty(w);
+        return p.isEmpty() ? QVariant(w->windowTitle()) : w->property(p);
+    }
+    if (n == u"text") {
+        QByteArray p = textProperty(w);
+        return p.isEmpty() ? QVariant() : w->property(p);
+    }
+    if (n == u"value") {
+        if (w->metaObject()->indexOfProperty("value") >= 0) return w->property("value");
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) return b->isChecked();
+        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
+        QByteArray p = textProperty(w);
+        return p.isEmpty() ? QVariant() : w->property(p);
+    }
+    if (n == u"tooltip") return w->toolTip();
+    if (n == u"visible") return !w->isHidden();
+    if (n == u"enabled") return w->isEnabled();
+    if (n == u"readonly") return w->property("readOnly").toBool();
+    if (n == u"left") return w->x();
+    if (n == u"top") return w->y();
+    if (n == u"width") return w->width();
+    if (n == u"height") return w->height();
+    if (n == u"fontsize") return w->font().pointSize();
+    if (n == u"fontbold") return w->font().bold();
+    if (n == u"forecolor") return packColor(w->palette().color(QPalette::WindowText));
+    if (n == u"backcolor") return packColor(w->palette().color(QPalette::Window));
+    QMetaProperty p = plainProperty(w, name);
+    return p.isValid() ? p.read(w) : QVariant();
+}
+
+bool ScriptControl::set(const QString& name, const QVariant& value) {
+    QWidget* w = m_widget;
+    if (!w) return false;
+    const QString n = name.toLower();
+    if (n == u"caption") {
+        if (m_captionOwner) {
+            m_captionOwner->setWindowTitle(value.toString());
+            return true;
+        }
+        if (w->metaObject()->indexOfProperty("title") >= 0) return w->setProperty("title", value.toString());
+        QByteArray p = textProperty(w);
+        if (p.isEmpty()) return false;
+        return w->setProperty(p, value.toString());
+    }
+    if (n == u"text") {
+        QByteArray p = textProperty(w);
+        return !p.isEmpty() && w->setProperty(p, value.toString());
+    }
+    if (n == u"value") {
+        if (w->metaObject()->indexOfProperty("value") >= 0) return w->setProperty("value", value);
+        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
+            b->setChecked(value.toBool());
+            return true;
+        }
+        if (auto* c = qobject_cast<QComboBox*>(w)) {
+            c->setCurrentText(value.toString());
+            return true;
+        }
+        QByteArray p = textProperty(w);
+        return !p.isEmpty() && w->setProperty(p, value.toString());
+    }
+    if (n == u"tooltip") {
+        w->setToolTip(value.toString());
+        return true;
+    }
+    if (n == u"visible") {
+        w->setVisible(value.toBool());
+        return true;
+    }
+    if (n == u"enabled") {
+        w->setEnabled(value.toBool());
+        return true;
+    }
+    if (n == u"readonly") return w->metaObject()->indexOfProperty("readOnly") >= 0 && w->setProperty("readOnly", value.toBool());
+    if (n == u"left" || n == u"top" || n == u"width" || n == u"height") {
+        QRect g = w->geometry();
+        const int v = value.toInt();
+        if (n == u"left") g.moveLeft(v);
+        else if (n == u"top") g.moveTop(v);
+        else if (n == u"width") g.setWidth(v);
+        else g.setHeight(v);
+        w->setGeometry(g);
+        return true;
+    }
+    if (n == u"fontsize" || n == u"fontbold") {
+        QFont f = w->font();
+        if (n == u"fontsize") {
+            if (value.toInt() <= 0) return false;
+            f.setPointSize(value.toInt());
+        } else {
+            f.setBold(value.toBool());
+        }
+        w->setFont(f);
+        return true;
+    }
+    if (n == u"forecolor" || n == u"backcolor") {
+        QPalette pal = w->palette();
+        const QColor c = unpackColor(value.toInt());
+        if (n == u"forecolor") {
+            pal.setColor(QPalette::WindowText, c);
+            pal.setColor(QPalette::Text, c);
+            pal.setColor(QPalette::ButtonText, c);
+        } else {
+            pal.setColor(QPalette::Window, c);
+            pal.setColor(QPalette::Base, c);
+            w->setAutoFillBackground(true);
+        }
+        w->setPalette(pal);
+        return true;
+    }
+    if (n == u"name") return false;
+    QMetaProperty p = plainProperty(w, name);
+    return p.isValid() && p.isWritable() && p.write(w, value);
+}
+
+QObject* ScriptControl::child(const QString& name) const {
+    QWidget* w = find(name);
+    return w ? new ScriptControl(w, nullptr) : nullptr;
+}
+
+QVariant ScriptControl::call(const QString& name) {
+    QWidget* w = m_widget;
+    if (!w) return {};
+    const QString n = name.toLower();
+    HostCall host;  // a click may open a message box
+    if (n == u"setfocus") w->setFocus(Qt::OtherFocusReason);
+    else if (n == u"refresh") w->update();
+    else if (auto* b = qobject_cast<QAbstractButton*>(w); b && n == u"click") b->click();
+    return {};
+}
+
+// ---- ScriptGlobals ----
+
+int ScriptGlobals::msgbox(const QString& text) {
+    if (!m_services.msgbox) return 0;
+    HostCall host;
+    return m_services.msgbox(text);
+}
+
+QString ScriptGlobals::getnmark(const QString& set, int pos, int len) {
+    const QString s = set.trimmed();
+    if (!m_services.setting || s.size() > 1) return {};
+    return m_services.setting(s.isEmpty() ? QChar(u'1') : s.at(0).toLower(), pos, len);
+}
+
+QString ScriptGlobals::absolute(const QString& path) const {
+    if (QDir::isAbsolutePath(path)) return QDir::cleanPath(path);
+    return QDir::cleanPath(QDir(m_services.baseFolder).filePath(path));
+}
+
+QVariant ScriptGlobals::readtext(const QString& path) {
+    const QString p = absolute(path);
+    if (!m_host->allowedPath(p)) {
+        if (QJSEngine* e = qjsEngine(this)) e->throwError(QStringLiteral("file outside the allowed folders: ") + path);
+        return {};
+    }
+    QFile f(p);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return QString::fromUtf8(f.readAll());
+}
+
+bool ScriptGlobals::writetext(const QString& path, const QString& text) {
+    const QString p = absolute(path);
+    if (!m_host->allowedPath(p)) {
+        if (QJSEngine* e = qjsEngine(this)) e->throwError(QStringLiteral("file outside the allowed folders: ") + path);
+        return false;
+    }
+    QFile f(p);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    const QByteArray bytes = text.toUtf8();
+    return f.write(bytes) == bytes.size() && f.flush();
+}
+
+bool ScriptGlobals::fileexists(const QString& path) {
+    const QString p = absolute(path);
+    return m_host->allowedPath(p) && QFileInfo(p).isFile();
+}
+
+// ---- ScriptHost ----
+
+ScriptHost::ScriptHost(Services services) : m_services(std::move(services)) {}
+
+ScriptHost::~ScriptHost() = default;
+
+void ScriptHost::setRoot(QWidget* form, QWidget* window) {
+    m_form = form;
+    m_window = window ? window : form;
+}
+
+bool ScriptHost::allowedPath(const QString& path) const {
+    QFileInfo fi(path);
+    QString resolved;
+    if (fi.exists()) {
+        resolved = fi.canonicalFilePath();
+    } else {
+        const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
+        if (dir.isEmpty() || fi.fileName().isEmpty()) return false;
+        resolved = dir + u'/' + fi.fileName();
+    }
+    if (resolved.isEmpty()) return false;
+    for (const QString& folder : m_services.allowedFolders) {
+        const QString f = QFileInfo(folder).canonicalFilePath();
+        if (f.isEmpty()) continue;
+        if (resolved.startsWith(f + u'/')) return true;
+    }
+    return false;
+}
+
+Outcome ScriptHost::runFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return Outcome{false, QStringLiteral("cannot read the file"), path, 0};
+    return run(QString::fromUtf8(f.readAll()), path);
+}
+
+Outcome ScriptHost::run(const QString& source, const QString& name) {
+    QJSEngine engine;
+    auto* globals = new ScriptGlobals(m_services, this);
+    QJSValue hostObj = engine.newQObject(globals);
+    QJSValue rootObj = m_form ? engine.newQObject(new ScriptControl(m_form, m_window)) : QJSValue(QJSValue::NullValue);
+    QJSValue factory = engine.evaluate(QString::fromLatin1(kFactory), QStringLiteral("zqhost"));
+    QJSValue api = factory.call({rootObj, hostObj});
+    QJSValue global = engine.globalObject();
+    for (const char* n : {"ooKey", "msgbox", "getmark", "get2mark", "getnmark", "readtext", "writetext", "fileexists"})
+        global.setProperty(QString::fromLatin1(n), api.property(QString::fromLatin1(n)));
+
+    Outcome out;
+    out.file = name;
+    QJSValue result;
+    QStringList stack;  // "function:line:column:file", innermost first
+    bool timedOut = false;
+    {
+        Watchdog watch(engine, m_timeLimitMs);
+        Watchdog* outer = t_watch;
+        t_watch = &watch;
+        result = engine.evaluate(source, name, 1, &stack);
+        t_watch = outer;
+        timedOut = watch.fired();
+    }
+    engine.setInterrupted(false);
+    if (timedOut) {
+        out.ok = false;
+        out.message = QStringLiteral("the script ran longer than %1 ms and was stopped").arg(m_timeLimitMs);
+        return out;
+    }
+    if (result.isError()) {
+        out.ok = false;
+        out.message = result.property(QStringLiteral("name")).toString() + QStringLiteral(": ") +
+                      result.property(QStringLiteral("message")).toString();
+        // The line in the script, not in the host's own functions it called.
+        out.line = result.property(QStringLiteral("lineNumber")).toInt();
+        for (const QString& frame : stack) {
+            const QStringList parts = frame.split(u':');
+            if (parts.size() < 4 || parts.mid(3).join(u':').endsWith(QLatin1String("zqhost"))) continue;
+            out.line = parts[1].toInt();
+            break;
+        }
+    }
+    return out;
+}
+
+}  // namespace zq::script

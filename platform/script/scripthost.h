@@ -1,0 +1,104 @@
+#pragma once
+// The sandboxed host of customer scripts (screen scripts prg/Scr_<window>.js,
+// right-click shortcut commands, export scripts). A script sees only:
+//   ooKey                 the window's form; its controls by objectName
+//                         (ooKey.fgetkey1.text1.text = "…"), case-insensitive
+//   msgbox(text)          the system's message box, answers its code
+//   getmark(pos[, len]), get2mark(pos[, len]), getnmark(set, pos[, len])
+//                         the settings strings, read only
+//   readtext(path), writetext(path, text), fileexists(path)
+//                         files inside the allowed folders only
+// No processes, no other files, no module imports. A control offers the
+// properties caption, text, value, tooltip, visible, enabled, readonly,
+// left, top, width, height, fontsize, fontbold, forecolor, backcolor
+// (colours packed as red + 256 green + 65536 blue), name (read only), its
+// other plain Qt properties, and the methods setfocus() and click().
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+namespace zq::script {
+
+struct Services {
+    std::function<int(const QString& text)> msgbox;
+    // A setting: set id ('1' … '9', '0', 'a' … 'j'), 1-based position, length.
+    std::function<QString(QChar set, int pos, int len)> setting;
+    // Folders the file calls may read and write (absolute paths).
+    QStringList allowedFolders;
+    // Folder that relative paths of the file calls start from.
+    QString baseFolder;
+};
+
+struct Outcome {
+    bool ok = true;
+    QString message;  // the error, when not ok
+    QString file;
+    int line = 0;     // 0 when unknown
+};
+
+class ScriptHost {
+public:
+    explicit ScriptHost(Services services);
+    ~ScriptHost();
+    ScriptHost(const ScriptHost&) = delete;
+    ScriptHost& operator=(const ScriptHost&) = delete;
+
+    // The form the script sees as ooKey; its caption is the caption of
+    // `window` (the form's own widget when null).
+    void setRoot(QWidget* form, QWidget* window = nullptr);
+    // Longest run of one script before it is stopped (milliseconds).
+    void setTimeLimit(int ms) { m_timeLimitMs = ms; }
+
+    // Runs a UTF-8 script file; a missing file is an error.
+    Outcome runFile(const QString& path);
+    // Runs script text; `name` stands for the file in errors.
+    Outcome run(const QString& source, const QString& name = QStringLiteral("script"));
+
+    // True when `path` lies inside one of the allowed folders (links resolved).
+    bool allowedPath(const QString& path) const;
+
+private:
+    Services m_services;
+    QPointer<QWidget> m_form, m_window;
+    int m_timeLimitMs = 10000;
+};
+
+// One control as a script sees it. Made by the host; not for direct use.
+class ScriptControl : public QObject {
+    Q_OBJECT
+public:
+    ScriptControl(QWidget* widget, QWidget* captionOwner);
+    // "prop", "child", "method" or "" for a name.
+    Q_INVOKABLE QString kind(const QString& name) const;
+    Q_INVOKABLE QVariant get(const QString& name) const;
+    Q_INVOKABLE bool set(const QString& name, const QVariant& value);
+    Q_INVOKABLE QObject* child(const QString& name) const;
+    Q_INVOKABLE QVariant call(const QString& name);
+
+private:
+    QWidget* find(const QString& name) const;
+    QPointer<QWidget> m_widget, m_captionOwner;
+};
+
+// Host calls a script reaches as globals. Made by the host.
+class ScriptGlobals : public QObject {
+    Q_OBJECT
+public:
+    ScriptGlobals(const Services& services, const ScriptHost* host) : m_services(services), m_host(host) {}
+    Q_INVOKABLE int msgbox(const QString& text);
+    Q_INVOKABLE QString getnmark(const QString& set, int pos, int len);
+    Q_INVOKABLE QVariant readtext(const QString& path);
+    Q_INVOKABLE bool writetext(const QString& path, const QString& text);
+    Q_INVOKABLE bool fileexists(const QString& path);
+
+private:
+    QString absolute(const QString& path) const;
+    Services m_services;
+    const ScriptHost* m_host;
+};
+
+}  // namespace zq::script

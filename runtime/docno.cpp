@@ -1,0 +1,341 @@
+#include "runtime/docno.h"
+
+#include <functional>
+#include <stdexcept>
+
+#include "runtime/lookup.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/tables.h"
+
+namespace zq::rt {
+
+namespace {
+
+using db::Database;
+using db::Dialect;
+
+
+void warn(const QString& chinese, const QString& englishText) { msgbox(u'W' + (english() ? englishText : chinese)); }
+
+bool allDigits(const QString& s) {
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return true;
+}
+
+qint64 power10(int n) {
+    qint64 p = 1;
+    while (n-- > 0) p *= 10;
+    return p;
+}
+
+// One position of a settings string (set 1 is read with getmark).
+QString mark(char set, int pos) {
+    return set == '1' ? settings().getmark(pos) : settings().getnmark(QChar::fromLatin1(set), pos);
+}
+
+QString rtrim(QString s) {
+    while (s.endsWith(u' ')) s.chop(1);
+    return s;
+}
+
+// A counter table and field of the registry.
+struct Counter {
+    const db::TableDef* table;
+    const db::FieldDef* field;
+    QString from;   // qualified, quoted
+    QString column;  // quoted
+};
+
+Counter counter(const Database& db, const QString& table, const QString& field) {
+    const db::TableDef* t = registeredTable(db, table);
+    if (!t) throw db::SchemaError(("no counter table " + table).toStdString());
+    const db::FieldDef* f = t->field(field.trimmed().toLower());
+    if (!f || f->type != db::FieldType::C)
+        throw db::SchemaError(("no counter field " + field + " in " + t->qualified()).toStdString());
+    return {t, f, db.dialect().qualified(t->db, t->name), Dialect::quote(f->name)};
+}
+
+// Runs `work` as a take: under the counter table's lock, committed at once.
+// `work` answers the number, or empty text to draw nothing (rolled back).
+QString underLock(Database& db, const Counter& c, const std::function<QString()>& work) {
+    if (!lockfdb(db, c.from)) return {};
+    try {
+        QString number = work();
+        if (number.isEmpty()) {
+            db.rollback();
+            return {};
+        }
+        return unlockdb(db) ? number : QString();
+    } catch (const db::DbError& e) {
+        db.rollback();
+        msgbox(u'W' + e.message());
+        return {};
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+// Reads without a lock; a failure is shown and gives empty text.
+QString reading(const std::function<QString()>& work) {
+    try {
+        return work();
+    } catch (const db::DbError& e) {
+        msgbox(u'W' + e.message());
+        return {};
+    }
+}
+
+void writeRow(Database& db, const Counter& c, qint64 rowid, const QString& value) {
+    if (rowid)
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(c.from, c.column, Dialect::quote(db::rowidName())),
+                {value, rowid});
+    else
+        db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(c.from, c.column), {value});
+}
+
+// ---- dated counters ----
+
+struct DatedLast {
+    qint64 rowid = 0;  // row holding the last number; 0: the date part has none
+    qint64 serial = 0;
+};
+
+DatedLast datedLast(Database& db, const Counter& c, const QString& ymonth, int width) {
+    DatedLast last;
+    QString greatest;
+    const auto rows = db.rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE substr(%2, 1, ?) = ?")
+                                  .arg(Dialect::quote(db::rowidName()), c.column, c.from),
+                              {int(ymonth.size()), ymonth});
+    for (const QVariantList& r : rows) {
+        const QString v = r[1].toString().trimmed();
+        if (v.size() != width || !v.startsWith(ymonth) || !allDigits(v)) continue;  // another date part
+        if (last.rowid == 0 || v > greatest) {
+            greatest = v;
+            last.rowid = r[0].toLongLong();
+        }
+    }
+    if (last.rowid) last.serial = greatest.mid(ymonth.size()).toLongLong();
+    return last;
+}
+
+// The next number of the date part, or empty text (with the message) when its serials are used up.
+QString nextDated(const DatedLast& last, const QString& ymonth, int seqlen) {
+    if (last.serial + 1 >= power10(seqlen)) {
+        const QString top = QString(seqlen, u'9');
+        warn(QStringLiteral("編號已滿:%1 已用到最大流水號 %2,無法再取號").arg(ymonth, top),
+             QStringLiteral("Numbers are used up: %1 has reached its last serial %2, no number can be drawn")
+                 .arg(ymonth, top));
+        return {};
+    }
+    return ymonth + QString::number(last.serial + 1).rightJustified(seqlen, u'0');
+}
+
+// ---- one-row counters ----
+
+struct RowValue {
+    qint64 rowid = 0;  // 0: the table has no row yet
+    QString value;
+};
+
+RowValue firstRow(Database& db, const Counter& c) {
+    const auto rows = db.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1 LIMIT 1")
+                                  .arg(Dialect::quote(db::rowidName()), c.column, c.from));
+    if (rows.isEmpty()) return {};
+    return {rows[0][0].toLongLong(), rtrim(rows[0][1].toString())};
+}
+
+struct Serial {
+    bool ok = false;
+    qint64 value = 0;
+    int width = 5;
+};
+
+// The serial of a stored number: the characters after the start character
+// (`fixedFive`: characters 2 to 6, five digits).
+Serial storedSerial(const QString& stored, bool fixedFive) {
+    Serial s;
+    const QString digits = fixedFive ? stored.mid(1, 5) : stored.mid(1);
+    if (!allDigits(digits) || digits.size() > 9) {
+        warn(QStringLiteral("目前編號 %1 不是流水號,無法取號,請重設目前編號").arg(stored),
+             QStringLiteral("The current number %1 is not a serial, no number can be drawn; reset the current number")
+                 .arg(stored));
+        return s;
+    }
+    s.ok = true;
+    s.value = digits.toLongLong();
+    s.width = fixedFive ? 5 : std::max<int>(5, digits.size());
+    return s;
+}
+
+struct DocKey {
+    QString from, column;
+    const db::FieldDef* field = nullptr;
+};
+
+// The number after `s` (skipping keys already used in `doc`), or empty text when the serials are used up.
+QString nextOneRow(Database& db, const Serial& s, const QString& init, const QString& stored, const DocKey* doc) {
+    for (qint64 v = s.value + 1;; ++v) {
+        if (v >= power10(s.width)) {
+            warn(QStringLiteral("編號已滿:目前編號 %1 已到最大流水號,無法再取號,請重設目前編號").arg(stored),
+                 QStringLiteral("Numbers are used up: the current number %1 has reached its last serial; "
+                                "reset the current number")
+                     .arg(stored));
+            return {};
+        }
+        const QString number = init + QString::number(v).rightJustified(s.width, u'0');
+        if (!doc) return number;
+        auto key = keyValue(*doc->field, number);
+        if (!key) return number;
+        if (!db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(doc->from, doc->column), {*key})
+                 .isValid())
+            return number;
+    }
+}
+
+QString oneRow(Database& db, const QString& table, const QString& field, const QString& lcinit, const QString& type,
+               const QString& pseqno, const QString& doctable, const QString& keyfield, bool fixedFive) {
+    const Counter c = counter(db, table, field);
+    const QString init = lcinit.isEmpty() ? QStringLiteral(" ") : lcinit.left(1);
+    DocKey doc;
+    const DocKey* docp = nullptr;
+    if (!doctable.trimmed().isEmpty()) {
+        const Counter d = counter(db, doctable, keyfield);
+        doc = {d.from, d.column, d.field};
+        docp = &doc;
+    }
+    auto next = [&](const RowValue& row) -> QString {
+        Serial s = storedSerial(row.value, fixedFive);
+        return s.ok ? nextOneRow(db, s, init, row.value, docp) : QString();
+    };
+    if (type == QLatin1String("0")) return reading([&] { return next(firstRow(db, c)); });
+    if (type == QLatin1String("1"))
+        return underLock(db, c, [&] {
+            const RowValue row = firstRow(db, c);
+            QString number = next(row);
+            if (!number.isEmpty()) writeRow(db, c, row.rowid, number);
+            return number;
+        });
+    if (type == QLatin1String("2"))
+        return underLock(db, c, [&] {
+            const RowValue row = firstRow(db, c);
+            if (!row.rowid || row.value.isEmpty() || rtrim(pseqno) != row.value) return QString();
+            Serial s = storedSerial(row.value, fixedFive);
+            if (!s.ok || s.value == 0) return QString();
+            const QString back = row.value.left(1) + QString::number(s.value - 1).rightJustified(s.width, u'0');
+            writeRow(db, c, row.rowid, back);
+            return row.value;
+        });
+    throw std::invalid_argument("document number type must be 0, 1 or 2");
+}
+
+}  // namespace
+
+QString getbotn(db::Database& db, const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
+                const QString& lctype, const QString& lcpseqno, const QString& lcymonth, int lnseqlen,
+                const QString& lcstype) {
+    Q_UNUSED(lcstype);  // both styles: the width-correct number
+    const Counter c = counter(db, lctablename, lcseqfield);
+    const QString ymonth = lcymonth.trimmed(), prefix = lcinit.trimmed();
+    const int width = int(ymonth.size()) + lnseqlen;
+    if (ymonth.isEmpty() || !allDigits(ymonth) || lnseqlen < 1 || width > c.field->width)
+        throw std::invalid_argument("date part must be digits and fit the counter with its serial");
+    if (lctype == QLatin1String("0"))
+        return reading([&]() -> QString {
+            QString n = nextDated(datedLast(db, c, ymonth, width), ymonth, lnseqlen);
+            return n.isEmpty() ? n : prefix + n;
+        });
+    if (lctype == QLatin1String("1"))
+        return underLock(db, c, [&]() -> QString {
+            const DatedLast last = datedLast(db, c, ymonth, width);
+            QString n = nextDated(last, ymonth, lnseqlen);
+            if (n.isEmpty()) return n;
+            writeRow(db, c, last.rowid, n);
+            return prefix + n;
+        });
+    if (lctype == QLatin1String("2"))
+        return underLock(db, c, [&]() -> QString {
+            QString given = lcpseqno.trimmed();
+            if (!prefix.isEmpty() && given.size() == prefix.size() + width && given.startsWith(prefix))
+                given = given.mid(prefix.size());
+            const DatedLast last = datedLast(db, c, ymonth, width);
+            if (!last.rowid || last.serial == 0 ||
+                given != ymonth + QString::number(last.serial).rightJustified(lnseqlen, u'0'))
+                return {};
+            writeRow(db, c, last.rowid, ymonth + QString::number(last.serial - 1).rightJustified(lnseqlen, u'0'));
+            return prefix + given;
+        });
+    throw std::invalid_argument("document number type must be 0, 1 or 2");
+}
+
+QString getbotno(db::Database& db, const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
+                 const QString& lctype, const QString& lcpseqno, const QString& lcdoctable, const QString& lckeyfield) {
+    return oneRow(db, lctablename, lcseqfield, lcinit, lctype, lcpseqno, lcdoctable, lckeyfield, false);
+}
+
+QString getno(db::Database& db, const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
+              const QString& lctype, const QString& lcpseqno) {
+    return oneRow(db, lctablename, lcseqfield, lcinit, lctype, lcpseqno, {}, {}, true);
+}
+
+const DocKindDef& docKind(DocKind kind) {
+    static const DocKindDef kinds[] = {
+        {DocKind::Quotation, "quot", '1', 321, 320, "0123", "seqno", "quoseqno", "qseqno", false, 4, 3, nullptr, false},
+        {DocKind::Order, "salc", '1', 309, 310, "0123", "seqno", "ordseqno", "sseqno", true, 2, 4, nullptr, false},
+        {DocKind::Invoice, "invoice", '1', 305, 306, "012", "seqno", "inseqno", nullptr, false, 0, 0, nullptr, false},
+        {DocKind::Faxbook, "faxbook", '\0', 0, 0, "2", nullptr, nullptr, "fseqno", false, 0, 0, nullptr, true},
+        {DocKind::Message, "svevent", '5', 49, 50, "0123", "crseqno", "sveventno", "sveseqno", false, 2, 4, nullptr,
+         false},
+        {DocKind::Todo, "wkmsg", '5', 54, 55, "0123", "crseqno", "wkmsgno", "crwkseqno", false, 2, 4, nullptr, false},
+        {DocKind::Receipt, "cashin", '5', 132, 133, "0123", "seqno", "ocashseqno", "chiseqno", false, 2, 4, nullptr,
+         false},
+        {DocKind::Payment, "cashout", '5', 114, 115, "01", "seqno", "icashseqno", nullptr, false, 0, 0, nullptr, false},
+        {DocKind::PurchaseReceipt, "input", '5', 110, 111, "0123", "seqno", "inpseqno", "iseqno", true, 2, 4, nullptr,
+         false},
+        {DocKind::PurchaseReturn, "inpback", '5', 112, 113, "0123", "seqno", "inpbseqno", "ibseqno", false, 2, 4,
+         nullptr, false},
+        {DocKind::SalesSlip, "output", '5', 128, 129, "01234", "seqno", "outseqno", "oseqno", false, 2, 4, "1", false},
+        {DocKind::SalesReturn, "outpback", '5', 130, 131, "01234", "seqno", "outbseqno", "obseqno", false, 2, 4, "0",
+         false},
+    };
+    for (const DocKindDef& d : kinds)
+        if (d.kind == kind) return d;
+    throw std::invalid_argument("unknown document kind");
+}
+
+QString docyear(const QDate& date, int width, bool calendar) {
+    const bool roc = !calendar && settings().getmark(31) == QLatin1String("0");
+    const int year = date.year() - (roc ? 1911 : 0);
+    return QString::number(year).rightJustified(4, u'0').right(width);
+}
+
+QString docmode(DocKind kind) {
+    const DocKindDef& d = docKind(kind);
+    if (!d.set) return QString::fromLatin1(d.modes);
+    const QString mode = mark(d.set, d.modePos);
+    return !mode.isEmpty() && QString::fromLatin1(d.modes).contains(mode)
+               ? mode
+               : QStringLiteral("1");
+}
+
+QString docno(db::Database& db, DocKind kind, const QString& type, const QDate& date) {
+    const DocKindDef& d = docKind(kind);
+    const QString mode = docmode(kind);
+    const QString start = d.set ? mark(d.set, d.startPos) : QString();
+    if (mode == QLatin1String("0"))
+        return d.counterTable ? getbotno(db, d.counterTable, d.counterField, start, type) : QString();
+    if (mode == QLatin1String("1") || !d.datedTable || !date.isValid()) return {};
+    const QString month = date.toString(QStringLiteral("MM")), day = date.toString(QStringLiteral("dd"));
+    if (mode == QLatin1String("2"))
+        return getbotn(db, d.datedTable, "seqno", {}, type, {}, docyear(date, 4, d.calendarYear) + month + day, 2,
+                       QStringLiteral("0"));
+    if (mode == QLatin1String("3"))
+        return getbotn(db, d.datedTable, "seqno", d.fixedB ? QStringLiteral("B") : start, type, {},
+                       docyear(date, d.yearWidth3) + month, d.serial3, QStringLiteral("1"));
+    return getbotn(db, d.datedTable, "seqno", {}, type, {}, docyear(date, 3) + month + day, 3,
+                   QString::fromLatin1(d.style4));
+}
+
+}  // namespace zq::rt

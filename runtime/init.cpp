@@ -1,0 +1,428 @@
+#include "runtime/init.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+#include <optional>
+
+#include "runtime/changelog.h"
+#include "runtime/dataenv.h"
+#include "runtime/mainwindow.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+
+namespace zq::rt {
+
+namespace {
+
+QString g_programFolder;
+Environment g_env;
+QString g_help;
+std::function<void()> g_console;
+std::function<void()> g_keyboard;
+
+
+QString defaultTempPath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).absolutePath() + u'/';
+}
+
+// One configuration variable of the settings file.
+struct Var {
+    QString name;
+    ovl::Type type;
+    QString State::*text = nullptr;
+    double State::*number = nullptr;
+    QChar set;  // a settings string
+};
+
+const std::vector<Var>& vars() {
+    static const std::vector<Var> v = [] {
+        std::vector<Var> r;
+        const QString ids = Settings::ids();
+        for (QChar id : ids) r.push_back({Settings::variableName(id), ovl::Type::Text, nullptr, nullptr, id});
+        auto text = [&r](const char* n, QString State::*m) {
+            r.push_back({QString::fromLatin1(n), ovl::Type::Text, m, nullptr, QChar()});
+        };
+        auto number = [&r](const char* n, double State::*m) {
+            r.push_back({QString::fromLatin1(n), ovl::Type::Number, nullptr, m, QChar()});
+        };
+        text("_xtitle", &State::_xtitle);
+        text("_xaddress", &State::_xaddress);
+        text("_xtel", &State::_xtel);
+        text("_xfax", &State::_xfax);
+        text("_xmail", &State::_xmail);
+        text("_xip", &State::_xip);
+        text("_xetitle", &State::_xetitle);
+        text("_xeaddress1", &State::_xeaddress1);
+        text("_xeaddress2", &State::_xeaddress2);
+        text("_xeaddress3", &State::_xeaddress3);
+        text("_xtemppath", &State::_xtemppath);
+        number("_xformrgb", &State::_xformrgb);
+        text("_xsyspath", &State::_xsyspath);
+        text("_xprgver", &State::_xprgver);
+        text("_xbkdisk", &State::_xbkdisk);
+        text("_xbkdir", &State::_xbkdir);
+        text("_xprogram", &State::_xprogram);
+        text("_xoldverno", &State::_xoldverno);
+        number("_xcpymk", &State::_xcpymk);
+        text("_xfaxpath", &State::_xfaxpath);
+        text("_xftpserver", &State::_xftpserver);
+        text("_xftpuser", &State::_xftpuser);
+        text("_xftpsource", &State::_xftpsource);
+        text("_xftptarget", &State::_xftptarget);
+        text("_xftpruntime", &State::_xftpruntime);
+        text("_xtouchmode", &State::_xtouchmode);
+        text("_xmailclient", &State::_xmailclient);
+        text("_xsmtphost", &State::_xsmtphost);
+        text("_xfaxcmd", &State::_xfaxcmd);
+        number("_xtop1", &State::_xtop1);
+        number("_xtop2", &State::_xtop2);
+        number("_xtop3", &State::_xtop3);
+        number("_xtop4", &State::_xtop4);
+        number("_xtop5", &State::_xtop5);
+        number("_xleft1", &State::_xleft1);
+        number("_xleft2", &State::_xleft2);
+        number("_xleft3", &State::_xleft3);
+        number("_xleft4", &State::_xleft4);
+        number("_xleft5", &State::_xleft5);
+        text("_xlog_head", &State::_xlog_head);
+        text("_ysysmark", &State::_ysysmark);
+        text("_ysysmark2", &State::_ysysmark2);
+        text("_ysysmark3", &State::_ysysmark3);
+        text("_ysysmark4", &State::_ysysmark4);
+        text("_ysysmark5", &State::_ysysmark5);
+        text("_ysysmark6", &State::_ysysmark6);
+        text("_ysysmark7", &State::_ysysmark7);
+        text("_ysysmark8", &State::_ysysmark8);
+        text("_ysysmark9", &State::_ysysmark9);
+        text("_ysysmark0", &State::_ysysmark0);
+        return r;
+    }();
+    return v;
+}
+
+const Var* findVar(const QString& name) {
+    for (const Var& v : vars())
+        if (v.name.compare(name, Qt::CaseInsensitive) == 0) return &v;
+    return nullptr;
+}
+
+ovl::Value valueOf(const Var& v) {
+    if (!v.set.isNull()) return ovl::Value(settings().text(v.set));
+    if (v.text) return ovl::Value(state().*v.text);
+    // Numbers: whole numbers exactly, others to 6 decimals.
+    return ovl::Value(Decimal::fromDouble(state().*v.number, 6));
+}
+
+void assign(const Var& v, const ovl::Value& value) {
+    if (!v.set.isNull())
+        settings().setText(v.set, value.text());
+    else if (v.text)
+        state().*v.text = value.text();
+    else
+        state().*v.number = value.number().toDouble();
+}
+
+bool isBlank(const QString& s) { return s.trimmed().isEmpty(); }
+
+// Variables of load type 1 that load type 3 neither declares nor loads.
+bool keptByLoadType3(const QString& name) {
+    static const QStringList n{QStringLiteral("_xbkdisk"), QStringLiteral("_xbkdir"), QStringLiteral("_xprgver"),
+                               QStringLiteral("_xlog_head"), QStringLiteral("_xcpymk"),
+                               QStringLiteral("_xtouchmode")};
+    return n.contains(name, Qt::CaseInsensitive);
+}
+
+QString text2(const char16_t* chinese, const char* englishText) {
+    return english() ? QString::fromLatin1(englishText) : QString::fromUtf16(chinese);
+}
+
+// Messages for the user gathered while init runs, shown once at its end.
+struct Notes {
+    bool fileMissing = false;  // no settings file: the defaults are written once
+    QStringList lines;
+    bool serious = false;  // a warning rather than information
+    void add(const QString& line, bool warning) {
+        lines << line;
+        serious = serious || warning;
+    }
+};
+
+// Loads the settings file into the configuration variables; a missing,
+// unreadable or damaged file leaves the defaults and a note.
+void loadSettingsFile(bool type3, Notes* notes) {
+    const QString path = settingsFilePath();
+    ovl::VariableSet file;
+    const ovl::LoadResult r = file.load(path);
+    if (r.status == ovl::LoadStatus::Missing || r.status == ovl::LoadStatus::Unreadable ||
+        r.status == ovl::LoadStatus::NewerVersion) {
+        notes->add(r.message(path, english()) + text2(u",使用預設值", "; the defaults are used"),
+                   r.status != ovl::LoadStatus::Missing);
+        notes->fileMissing = r.status == ovl::LoadStatus::Missing;
+        return;
+    }
+    QStringList wrongType;
+    for (const Var& v : vars()) {
+        if (type3 && keptByLoadType3(v.name)) continue;
+        const ovl::Value* value = file.find(v.name);
+        if (!value) continue;
+        if (value->type() != v.type) {
+            wrongType << v.name;
+            continue;
+        }
+        assign(v, *value);
+    }
+    if (r.status == ovl::LoadStatus::Damaged) notes->add(r.message(path, english()), true);
+    if (!wrongType.isEmpty())
+        notes->add(text2(u"設定檔 %1 中 %2 的類型不正確,使用預設值",
+                         "Settings file %1: %2 of the wrong type, the defaults are used")
+                       .arg(path, wrongType.join(QStringLiteral(", "))),
+                   true);
+    QStringList missing;
+    for (const char* name : {"_xsysmark", "_xtitle", "_xtemppath"})
+        if (!file.contains(QString::fromLatin1(name))) missing << QString::fromLatin1(name);
+    if (!missing.isEmpty())
+        notes->add(text2(u"設定檔 %1 缺少 %2,使用預設值", "Settings file %1 lacks %2; the defaults are used")
+                       .arg(path, missing.join(QStringLiteral(", "))),
+                   false);
+}
+
+// "C:\TEMP" and relative paths as folders of this system, ending in "/".
+QString folderPath(const QString& text) {
+    QString p = text.trimmed();
+    p.replace(u'\\', u'/');
+    if (p.isEmpty()) return {};
+    p = QDir(programFolder()).absoluteFilePath(p);
+    p = QDir::cleanPath(p);
+    if (!p.endsWith(u'/')) p += u'/';
+    return p;
+}
+
+void applyStatusBar() {
+    if (MainWindow* w = MainWindow::instance()) w->statusBar()->setVisible(g_env.statusBar);
+}
+
+// The switches of load types 1, 2 and 3 that depend on the settings.
+void applyEnvironment() {
+    g_env.active = true;
+    g_env.statusBar = settings().getmark(38) == QLatin1String("1");
+    const QString format = settings().getmark(31);
+    g_env.dateFormat = dateFormatFor(format.isEmpty() ? QChar(u' ') : format.at(0));
+    applyStatusBar();
+}
+
+void setHelp() {
+    const QString h = QDir(programFolder()).filePath(QStringLiteral("helpzq.db"));
+    if (QFile::exists(h)) g_help = h;
+}
+
+// Every window's private set of tables, the main set and the databases.
+void closeEverything() {
+    if (MainWindow* w = MainWindow::instance()) {
+        const QList<QMdiSubWindow*> subs = w->mdiArea()->subWindowList();
+        for (QMdiSubWindow* s : subs) delete s;
+    }
+    if (databaseOpen()) mainSession().closeAll();
+    closeDatabase();
+}
+
+void showNotes(const Notes& notes) {
+    if (notes.lines.isEmpty()) return;
+    msgbox((notes.serious ? u'W' : u'S') + notes.lines.join(u'\n'));
+}
+
+// Load types 1 and 3.
+bool startLoad(bool type3) {
+    closeEverything();
+    g_env.active = true;
+    g_env.statusBar = false;
+    applyStatusBar();
+
+    // The variables with their values before the file is read.
+    std::optional<State> kept;
+    if (type3) kept = state();
+    state() = State();
+    settings().clear();
+    State& s = state();
+    if (type3) {
+        s._xbkdisk = kept->_xbkdisk;
+        s._xbkdir = kept->_xbkdir;
+        s._xprgver = kept->_xprgver;
+        s._xlog_head = kept->_xlog_head;
+        s._xcpymk = kept->_xcpymk;
+        s._xtouchmode = kept->_xtouchmode;
+    }
+    s._xtemppath.clear();
+
+    Notes notes;
+    loadSettingsFile(type3, &notes);
+    s._xsysrunid = tempfile(QStringLiteral("C"));
+    settings().normalize();
+
+    // Defaults once the file is read.
+    if (isBlank(s._xprgver)) s._xprgver = QStringLiteral("DBF");
+    if (isBlank(s._xsyspath)) s._xsyspath = QStringLiteral("rpt,prg,udf;jpg;scx;lib");
+    if (isBlank(s._xfaxpath)) s._xfaxpath = QStringLiteral("\\KestrunFax") + QString(9, u' ');
+    if (isBlank(s._xlog_head)) s._xlog_head.clear();
+
+    s._xsethelp = g_help;
+    setHelp();
+    g_env.statusBar = settings().getmark(38) == QLatin1String("1");
+    applyStatusBar();
+    s._xtoday = QDate::currentDate();
+
+    const QString marker = QDir(programFolder()).filePath(QStringLiteral("sysinit.exe"));
+    if (QFile::exists(marker)) {
+        if (g_console) {
+            showNotes(notes);
+            g_console();
+            QFile::remove(marker);
+            return false;
+        }
+        qWarning("sysinit.exe found but no maintenance console is available; starting normally");
+    }
+
+    if (!type3) {
+        if (settings().getmark(104) == QLatin1String("1")) {
+            QString error;
+            if (!ensureChangeLog(&error))
+                notes.add(text2(u"無法建立異動記錄檔 %1: %2", "Cannot create the change log %1: %2")
+                              .arg(changeLogPath(), error),
+                          true);
+        }
+        if (settings().getnmark(QChar(u'0'), 129) == QLatin1String("!") && g_keyboard) g_keyboard();
+    }
+
+    s._xdtglist = QStringLiteral("DBUSER");
+    s._xdtgmark = 0;
+    applyEnvironment();
+    g_env.nullAsEmpty = settings().getmark(62) == QLatin1String("0");
+
+    // The temporary folder: the file's, or the system's when none is set or
+    // it cannot be created.
+    QString temp = folderPath(s._xtemppath);
+    if (!temp.isEmpty() && !QDir().mkpath(temp)) {
+        notes.add(text2(u"無法建立暫存目錄 %1,改用 %2", "Cannot create the temporary folder %1; using %2")
+                      .arg(temp, defaultTempPath()),
+                  true);
+        temp.clear();
+    }
+    if (temp.isEmpty()) {
+        temp = defaultTempPath();
+        QDir().mkpath(temp);
+    }
+    s._xtemppath = temp;
+    s._xtoday = QDate::currentDate();
+    s._xtfile = tempfile(QStringLiteral("F"));
+    QDir program(programFolder());
+    for (const char* sub : {"upd", "bak", "jpg", "prg"}) {
+        const QString name = QString::fromLatin1(sub);
+        if (!program.exists(name) && !program.mkpath(name))
+            notes.add(text2(u"無法建立目錄 %1", "Cannot create the folder %1").arg(program.filePath(name)), true);
+    }
+    if (s._xformrgb == 0) s._xformrgb = 14215660;
+    s._xnowpwd.clear();
+    // A new program folder gets a settings file of the defaults, so the next
+    // start is an ordinary one. A damaged file is never overwritten here.
+    if (notes.fileMissing && !type3) saveSettings();
+    showNotes(notes);
+    return true;
+}
+
+void loadType2() {
+    applyEnvironment();
+    setHelp();
+    state()._xtoday = QDate::currentDate();
+}
+
+void loadType0() {
+    closeEverything();
+    if (!state()._xsethelp.isEmpty()) g_help = state()._xsethelp;
+    else g_help.clear();
+    state() = State();
+    state()._xtemppath = defaultTempPath();
+    settings().clear();
+    g_env.active = false;
+    g_env.statusBar = true;
+    g_env.nullAsEmpty = false;
+    applyStatusBar();
+}
+
+}  // namespace
+
+QString programFolder() { return g_programFolder.isEmpty() ? QDir::currentPath() : g_programFolder; }
+
+void setProgramFolder(const QString& folder) { g_programFolder = QDir(folder).absolutePath(); }
+
+bool init(int loadtype) {
+    switch (loadtype) {
+    case 1: return startLoad(false);
+    case 3: return startLoad(true);
+    case 2: loadType2(); return true;
+    case 0: loadType0(); return true;
+    default: return true;
+    }
+}
+
+void setConsoleHook(std::function<void()> hook) { g_console = std::move(hook); }
+
+void setKeyboardLayoutHook(std::function<void()> hook) { g_keyboard = std::move(hook); }
+
+const Environment& environment() { return g_env; }
+
+QString dateFormatFor(QChar setting131) {
+    switch (setting131.unicode()) {
+    case u'1': return QStringLiteral("MM/dd/yyyy");
+    case u'2': return QStringLiteral("yyyy/MM/dd");
+    case u'3': return QStringLiteral("dd/MM/yyyy");
+    default: return QStringLiteral("yyyy.MM.dd");
+    }
+}
+
+QString dateFormat() { return g_env.dateFormat; }
+
+QString formatDate(const QDate& date) { return date.isValid() ? date.toString(dateFormat()) : QString(); }
+
+QDate parseDate(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    return QDate::fromString(t, dateFormat());
+}
+
+QString helpTable() { return g_help; }
+
+QString settingsFilePath() { return QDir(programFolder()).filePath(QStringLiteral("sysinit.ovl")); }
+
+QStringList settingsVariableNames() {
+    QStringList n;
+    for (const Var& v : vars()) n << v.name;
+    return n;
+}
+
+ovl::VariableSet configuration() {
+    ovl::VariableSet set;
+    for (const Var& v : vars()) set.set(v.name, valueOf(v));
+    return set;
+}
+
+bool setConfigurationValue(const QString& name, const ovl::Value& value) {
+    const Var* v = findVar(name);
+    if (!v || value.type() != v->type) return false;
+    assign(*v, value);
+    return true;
+}
+
+bool saveSettings(QString* error) {
+    const QString path = settingsFilePath();
+    ovl::SaveResult r = configuration().save(path);
+    if (!r.ok && error) *error = r.message(path, english());
+    return r.ok;
+}
+
+}  // namespace zq::rt

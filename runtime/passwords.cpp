@@ -1,0 +1,118 @@
+#include "runtime/passwords.h"
+
+#include <sodium.h>
+
+#include <QByteArray>
+#include <QDebug>
+
+#include "platform/db/database.h"
+#include "runtime/menu.h"
+
+namespace zq::rt {
+
+namespace {
+
+// Argon2id at libsodium's interactive level: 2 passes over 64 MiB.
+constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
+constexpr size_t kMemLimit = crypto_pwhash_MEMLIMIT_INTERACTIVE;
+static_assert(kOpsLimit >= 2, "at least two passes");
+static_assert(kMemLimit >= 19u * 1024u * 1024u, "at least 19 MiB");
+
+bool sodiumReady() {
+    static const bool ok = sodium_init() >= 0;
+    return ok;
+}
+
+QString stripBlanks(const QString& s, bool leading) {
+    int begin = 0, end = int(s.size());
+    while (end > 0 && s.at(end - 1) == u' ') --end;
+    if (leading)
+        while (begin < end && s.at(begin) == u' ') ++begin;
+    return s.mid(begin, end - begin);
+}
+
+QByteArray digest(const QByteArray& text) {
+    QByteArray out(crypto_generichash_BYTES, '\0');
+    crypto_generichash(reinterpret_cast<unsigned char*>(out.data()), size_t(out.size()),
+                       reinterpret_cast<const unsigned char*>(text.constData()), size_t(text.size()), nullptr, 0);
+    return out;
+}
+
+}  // namespace
+
+QString hashPassword(const QString& password) {
+    if (!sodiumReady()) return {};
+    const QByteArray plain = stripBlanks(password, true).toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, plain.constData(), size_t(plain.size()), kOpsLimit, kMemLimit) != 0) return {};
+    return QString::fromLatin1(out);
+}
+
+bool isPasswordHash(const QString& stored) {
+    return stored.startsWith(QLatin1String("$argon2id$")) || stored.startsWith(QLatin1String("$argon2i$"));
+}
+
+PasswordCheck verifyPassword(const QString& stored, const QString& typed) {
+    if (!sodiumReady()) return PasswordCheck::Mismatch;
+    const QByteArray plain = stripBlanks(typed, true).toUtf8();
+    if (isPasswordHash(stored)) {
+        const QByteArray hash = stored.trimmed().toLatin1();
+        if (crypto_pwhash_str_verify(hash.constData(), plain.constData(), size_t(plain.size())) != 0)
+            return PasswordCheck::Mismatch;
+        return crypto_pwhash_str_needs_rehash(hash.constData(), kOpsLimit, kMemLimit) == 0 ? PasswordCheck::Match
+                                                                                        : PasswordCheck::MatchRehash;
+    }
+    // Plain text of earlier data: compared through digests of equal length.
+    const QByteArray a = digest(stripBlanks(stored, false).toUtf8()), b = digest(plain);
+    return sodium_memcmp(a.constData(), b.constData(), size_t(a.size())) == 0 ? PasswordCheck::MatchRehash
+                                                                              : PasswordCheck::Mismatch;
+}
+
+LoginCheck checkLogin(db::Database& db, const QString& id, const QString& password) {
+    LoginCheck out;
+    const QString logno = stripBlanks(id, true);
+    if (logno.isEmpty()) return out;
+    const QString users = db.dialect().qualified(QStringLiteral("tr"), QStringLiteral("usermark"));
+    const QString items = db.dialect().qualified(QStringLiteral("tr"), QStringLiteral("useritem"));
+    const QString rowid = db::Dialect::quote(db::rowidName());
+
+    const auto found = db.rows(QStringLiteral("SELECT %1, logid FROM %2 WHERE logno = ? ORDER BY %1").arg(rowid, users),
+                               {logno});
+    if (found.isEmpty()) return out;
+    out.logno = logno;
+    const QString stored = found.first().value(1).toString();
+    const PasswordCheck check = verifyPassword(stored, password);
+    if (check == PasswordCheck::Mismatch) {
+        out.result = LoginCheck::WrongPassword;
+        return out;
+    }
+    if (check == PasswordCheck::MatchRehash) {
+        const QString hash = hashPassword(password);
+        if (!hash.isEmpty())
+            db.exec(QStringLiteral("UPDATE %1 SET logid = ? WHERE %2 = ?").arg(users, rowid),
+                    {hash, found.first().value(0)});
+    }
+
+    const auto rows = db.rows(QStringLiteral("SELECT funno, usright FROM %1 WHERE logno = ? ORDER BY %2").arg(items, rowid),
+                              {logno});
+    if (rows.isEmpty()) {
+        out.result = LoginCheck::NoRights;
+        return out;
+    }
+    for (const auto& r : rows) {
+        UserRight right;
+        const QString funno = r.value(0).toString();
+        if (!parseFunno(funno, &right.column, &right.row)) {
+            qWarning("rights row of user %s skipped: function code \"%s\" names no menu pair",
+                     qUtf8Printable(logno), qUtf8Printable(funno));
+            out.skipped << funno;
+            continue;
+        }
+        right.rights = r.value(1).toString();
+        out.rights << right;
+    }
+    out.result = LoginCheck::Ok;
+    return out;
+}
+
+}  // namespace zq::rt

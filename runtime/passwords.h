@@ -1,0 +1,52 @@
+#pragma once
+// Stored passwords of the users table (tr.usermark.logid): an Argon2id hash
+// in its encoded form, salt and parameters included. Verification runs in
+// constant time. Passwords are compared with the blanks at both ends removed.
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+namespace zq::db {
+class Database;
+}
+
+namespace zq::rt {
+
+// The stored form of a password: "$argon2id$…". Empty when hashing failed
+// (out of memory).
+QString hashPassword(const QString& password);
+
+// True when `stored` is in the stored form; any other text is a password
+// held as typed by earlier data.
+bool isPasswordHash(const QString& stored);
+
+enum class PasswordCheck {
+    Mismatch,
+    Match,
+    MatchRehash,  // matches, but the stored value is plain text or uses weaker parameters
+};
+
+// Checks a typed password against a stored value. A value not in the stored
+// form is compared as plain text, trailing blanks ignored.
+PasswordCheck verifyPassword(const QString& stored, const QString& typed);
+
+// One rights row of a user: menu pair and its ten-flag rights text.
+struct UserRight {
+    int column = 0;
+    int row = 0;
+    QString rights;
+};
+
+// The login's check of a user id and password against tr.usermark and
+// tr.useritem. The id is matched whole, blanks at both ends removed. A
+// password held as typed is replaced by its stored form once it matched.
+struct LoginCheck {
+    enum Result { Ok, NoUser, WrongPassword, NoRights };
+    Result result = NoUser;
+    QString logno;              // the matched user id, trimmed
+    QVector<UserRight> rights;  // the user's rights rows in table order (Ok only)
+    QStringList skipped;        // funno values that name no menu pair
+};
+LoginCheck checkLogin(db::Database& db, const QString& id, const QString& password);
+
+}  // namespace zq::rt

@@ -1,0 +1,121 @@
+#include "runtime/windows.h"
+
+#include <QDebug>
+#include <QDialog>
+#include <QHash>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "runtime/mainwindow.h"
+#include "runtime/msgbox.h"
+
+#include <algorithm>
+
+namespace zq::rt {
+
+namespace {
+
+struct Opened {
+    QString name;
+    QPointer<QWidget> window;  // the widget the creator made
+    QPointer<QWidget> frame;   // its sub-window, or the window itself
+};
+
+QHash<QString, WindowCreator>& creators() {
+    static QHash<QString, WindowCreator> c;
+    return c;
+}
+
+// Every window opened, oldest first; closed ones are dropped as they are met.
+QList<Opened>& opened() {
+    static QList<Opened> o;
+    return o;
+}
+
+QString key(const QString& name) { return name.trimmed().toLower(); }
+
+bool isOpen(const Opened& o) {
+    return o.window && o.frame && !o.window->isHidden() && !o.frame->isHidden();
+}
+
+void prune() {
+    auto& list = opened();
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Opened& o) { return !isOpen(o); }), list.end());
+}
+
+}  // namespace
+
+void registerWindow(const QString& name, WindowCreator creator) {
+    if (key(name).isEmpty() || !creator) return;
+    creators().insert(key(name), std::move(creator));
+}
+
+void unregisterWindow(const QString& name) { creators().remove(key(name)); }
+
+bool isWindowRegistered(const QString& name) { return creators().contains(key(name)); }
+
+QStringList registeredWindows() {
+    QStringList names = creators().keys();
+    names.sort();
+    return names;
+}
+
+QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVariantList& extra) {
+    const auto it = creators().constFind(key(name));
+    if (it == creators().constEnd()) {
+        qWarning("window \"%s\" is not registered", qUtf8Printable(name));
+        return nullptr;
+    }
+    QWidget* window = (*it)(WindowArgs{menuColumn, menuRow, extra});
+    if (!window) return nullptr;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (window->objectName().isEmpty()) window->setObjectName(key(name));
+
+    QWidget* frame = window;
+    MainWindow* main = MainWindow::instance();
+    if (qobject_cast<QDialog*>(window)) {
+        if (main && !window->parentWidget()) window->setParent(main, window->windowFlags() | Qt::Dialog);
+    } else if (main) {
+        QMdiSubWindow* sub = main->mdiArea()->addSubWindow(window);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        frame = sub;
+    }
+    opened().append(Opened{key(name), window, frame});
+    frame->show();
+    return window;
+}
+
+QWidget* openedWindow(const QString& name) {
+    prune();
+    const QString k = key(name);
+    const auto& list = opened();
+    for (auto it = list.crbegin(); it != list.crend(); ++it)
+        if (it->name == k) return it->window;
+    return nullptr;
+}
+
+bool isnullobj(const QString& objectPath) {
+    const int dot = objectPath.indexOf(u'.');
+    return openedWindow(dot < 0 ? objectPath : objectPath.left(dot)) != nullptr;
+}
+
+QList<QWidget*> openWindows() {
+    prune();
+    QList<QWidget*> out;
+    for (const auto& o : opened()) out << o.window;
+    return out;
+}
+
+QList<QWidget*> windowsWithUnsavedEdits() {
+    QList<QWidget*> out;
+    for (QWidget* w : openWindows())
+        if (auto* edits = dynamic_cast<const UnsavedEdits*>(w); edits && edits->hasUnsavedEdits()) out << w;
+    return out;
+}
+
+bool confirmDiscardEdits() {
+    if (windowsWithUnsavedEdits().isEmpty()) return true;
+    return msgbox(QStringLiteral("Y尚有視窗在新增或修改中,資料尚未存檔,是否放棄存檔並脫離系統?")) == IdYes;
+}
+
+}  // namespace zq::rt

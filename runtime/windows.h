@@ -1,0 +1,66 @@
+#pragma once
+// The window factory: windows are registered by name and opened by name with
+// their menu pair. Opening a window leaves a reference to it under its name
+// (the open-window registry), empty again once the window has closed.
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <functional>
+
+namespace zq::rt {
+
+// What a window is opened with: its menu pair (0, 0 when opened without one,
+// which gives full rights) and any further arguments (the page of advmark).
+struct WindowArgs {
+    int menuColumn = 0;
+    int menuRow = 0;
+    QVariantList extra;
+};
+
+// Makes a new window; nullptr when it cannot be made.
+using WindowCreator = std::function<QWidget*(const WindowArgs&)>;
+
+// Windows that can hold edits not yet saved (new or edit mode) implement this,
+// so that leaving the program can ask before discarding them.
+class UnsavedEdits {
+public:
+    virtual ~UnsavedEdits() = default;
+    virtual bool hasUnsavedEdits() const = 0;
+};
+
+// Registers (or replaces) the creator of a window name. Names are
+// case-insensitive.
+void registerWindow(const QString& name, WindowCreator creator);
+void unregisterWindow(const QString& name);
+bool isWindowRegistered(const QString& name);
+QStringList registeredWindows();
+
+// Opens a new instance of a window. A dialog is shown as a top-level window
+// over the main window; any other widget goes into the main window's
+// multiple-document area (or is shown on its own when there is no main
+// window). The window is deleted when it closes. Returns nullptr (and opens
+// nothing) when no window of that name is registered or its creator failed.
+QWidget* openWindow(const QString& name, int menuColumn = 0, int menuRow = 0, const QVariantList& extra = {});
+
+// The window last opened under `name` while it is open, else nullptr.
+QWidget* openedWindow(const QString& name);
+
+// True when the window named by the part of `objectPath` before its first dot
+// (the whole text when there is none) is open: "ctm.form1.name" tests ctm.
+bool isnullobj(const QString& objectPath);
+
+// Every window opened through the factory that is still open, oldest first.
+QList<QWidget*> openWindows();
+
+// The open windows that report unsaved edits.
+QList<QWidget*> windowsWithUnsavedEdits();
+
+// Before leaving the program: true when there is nothing unsaved or the user
+// agrees to discard it.
+bool confirmDiscardEdits();
+
+}  // namespace zq::rt

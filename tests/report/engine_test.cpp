@@ -1,0 +1,445 @@
+// Running layouts: errors in expressions, print conditions, variables and
+// their resets, page totals, relations, empty reports, cancelling, page
+// ranges, and the data cursor as a row source.
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QTemporaryDir>
+
+#include "platform/db/cursor.h"
+#include "platform/db/decimal.h"
+#include "platform/report/cursorsource.h"
+#include "platform/report/engine.h"
+#include "platform/report/renderer.h"
+#include "reportfixture.h"
+
+namespace zq::test {
+namespace {
+
+using report::Document;
+using report::ReportData;
+using report::ReportError;
+using report::RunOptions;
+using report::TableRows;
+
+TableRows qtyRows() {
+    return TableRows({"ctm", "name", "qty", "hide"}, {{"C1", "A", 5, false},
+                                                       {"C1", "B", 150, false},
+                                                       {"C2", "C", 7, true},
+                                                       {"C2", "D", 100, false}});
+}
+
+TEST(ReportEngine, ScriptErrorsNameBandAndItem) {
+    struct Case {
+        const char* what;
+        const char* json;
+        const char* band;
+        const char* item;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"unknown name in a field",
+         R"J({"bands": {"detail": {"height": 6, "items": [
+             {"type": "field", "name": "amt", "width": 20, "height": 6, "expr": "qtyy + 1"}]}}})J",
+         "detail", "amt", "qtyy is not defined"},
+        {"syntax error in a print condition",
+         R"J({"bands": {"pageHeader": {"height": 6, "items": [
+             {"type": "text", "width": 20, "height": 6, "text": "x", "printWhen": "qty >"}]}}})J",
+         "pageHeader", "#1", "SyntaxError"},
+        {"a band script throws",
+         R"J({"groups": [{"name": "g", "expr": "ctm", "header": {"height": 6,
+             "script": "if (qty > 6) throw '數量超過上限';"}}],
+             "bands": {"detail": {"height": 6}}})J",
+         "group g header", "", "數量超過上限"},
+        {"a variable's sum",
+         R"J({"variables": [{"name": "nSum", "calc": "sum", "expr": "noSuch(qty)"}],
+             "bands": {"detail": {"height": 6}}})J",
+         "variables", "nSum", "noSuch"},
+        {"a group expression",
+         R"J({"groups": [{"name": "g", "expr": "ctm.no.x"}], "bands": {"detail": {"height": 6}}})J",
+         "group g", "expr", "TypeError"},
+        {"a line of a longer script",
+         R"J({"bands": {"summary": {"height": 6, "script": "var a = 1;\nvar b = a.c.d;"}}})J",
+         "summary", "", "第 2 行"},
+    };
+    TableRows rows = qtyRows();
+    for (const Case& c : cases) {
+        try {
+            report::paginate(layoutFromJson(c.json, "rpbad"), ReportData{&rows, {}});
+            ADD_FAILURE() << c.what << ": no error";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.kind(), ReportError::Script) << c.what;
+            EXPECT_EQ(e.layout(), "rpbad") << c.what;
+            EXPECT_EQ(e.band(), QString::fromUtf8(c.band)) << c.what;
+            EXPECT_EQ(e.item(), QString::fromUtf8(c.item)) << c.what;
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message)))
+                << c.what << ": " << e.text().toStdString();
+            EXPECT_TRUE(e.text().startsWith("報表格式 rpbad")) << e.text().toStdString();
+        }
+    }
+}
+
+TEST(ReportEngine, EndlessExpressionIsStopped) {
+    TableRows rows = qtyRows();
+    RunOptions opt;
+    opt.scriptTimeoutMs = 200;
+    const char* json = R"J({"bands": {"detail": {"height": 6, "items": [
+        {"type": "field", "name": "spin", "width": 20, "height": 6, "expr": "(function(){ while (true) {} })()"}]}}})J";
+    try {
+        report::paginate(layoutFromJson(json), ReportData{&rows, {}}, opt);
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.item(), "spin");
+        EXPECT_TRUE(e.message().contains("已中止")) << e.text().toStdString();
+    }
+    // The next run works as ever.
+    const char* fine = R"J({"bands": {"detail": {"height": 6, "items": [
+        {"type": "field", "width": 20, "height": 6, "expr": "name"}]}}})J";
+    EXPECT_EQ(report::paginate(layoutFromJson(fine), ReportData{&rows, {}}, opt).pageText(0).size(), 4);
+}
+
+TEST(ReportEngine, PrintConditions) {
+    TableRows rows = qtyRows();
+    const char* json = R"J({
+        "variables": [{"name": "nAll", "calc": "count"}, {"name": "nQty", "calc": "sum", "expr": "qty"}],
+        "bands": {
+          "detail": {"height": 6, "printWhen": "!hide", "items": [
+            {"type": "field", "x": 0, "width": 20, "height": 6, "expr": "name"},
+            {"type": "field", "x": 20, "width": 20, "height": 6, "expr": "qty"},
+            {"type": "text", "x": 40, "width": 20, "height": 6, "text": "大量", "printWhen": "qty >= 100"}]},
+          "summary": {"height": 6, "printWhen": "nAll > 0", "items": [
+            {"type": "field", "width": 60, "height": 6, "expr": "'共 ' + nAll + ' 筆, ' + nQty"}]},
+          "pageFooter": {"height": 6, "printWhen": "false", "items": [
+            {"type": "text", "width": 60, "height": 6, "text": "不印"}]}
+        }})J";
+    Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}});
+    // A hidden row is still counted: conditions decide what prints, not what is summed.
+    EXPECT_EQ(doc.pageText(0), QStringList({"A 5", "B 150 大量", "D 100 大量", "共 4 筆, 262"}));
+}
+
+TEST(ReportEngine, VariablesResetByGroupAndPage) {
+    TableRows rows({"ctm", "name", "qty"}, {{"C1", "a", 1},
+                                            {"C1", "b", 2},
+                                            {"C2", "c", 10},
+                                            {"C2", "d", 20},
+                                            {"C2", "e", 30},
+                                            {"C2", "f", 40},
+                                            {"C2", "g", 50},
+                                            {"C3", "h", 100}});
+    // 40 mm of body per page: five bands of 8 mm.
+    const char* json = R"J({
+        "page": {"paper": "custom", "width": 100, "height": 60, "margins": 5},
+        "variables": [
+          {"name": "sub", "reset": "group", "group": "g", "calc": "sum", "expr": "qty"},
+          {"name": "pg", "reset": "page", "calc": "sum", "expr": "qty"},
+          {"name": "run", "calc": "sum", "expr": "qty"},
+          {"name": "first", "init": "name", "reset": "group", "group": "g"}],
+        "groups": [{"name": "g", "expr": "ctm",
+          "header": {"height": 8, "items": [{"type": "field", "width": 90, "height": 8, "expr": "'客戶 ' + ctm"}]},
+          "footer": {"height": 8, "items": [
+            {"type": "field", "width": 90, "height": 8, "expr": "'小計 ' + sub + ' 累計 ' + run + ' 首筆 ' + first"}]}}],
+        "bands": {
+          "detail": {"height": 8, "items": [
+            {"type": "field", "width": 90, "height": 8, "expr": "name + ' ' + qty + ' ' + run"}]},
+          "pageFooter": {"height": 10, "items": [
+            {"type": "field", "width": 90, "height": 8, "expr": "'第' + _pageno + '頁 本頁 ' + pg + ' 末筆 ' + name"}]}
+        }})J";
+    Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}});
+    ASSERT_EQ(doc.pageCount(), 3);
+    EXPECT_EQ(doc.pageText(0), QStringList({"客戶 C1", "a 1 1", "b 2 3", "小計 3 累計 3 首筆 a", "第1頁 本頁 3 末筆 b"}));
+    // Row g does not fit on page 2: it counts on page 3, and page 2's footer
+    // speaks of row f, the last one it holds.
+    EXPECT_EQ(doc.pageText(1),
+              QStringList({"客戶 C2", "c 10 13", "d 20 33", "e 30 63", "f 40 103", "第2頁 本頁 100 末筆 f"}));
+    EXPECT_EQ(doc.pageText(2), QStringList({"g 50 153", "小計 150 累計 153 首筆 c", "客戶 C3", "h 100 253",
+                                            "小計 100 累計 253 首筆 h", "第3頁 本頁 150 末筆 h"}));
+}
+
+TEST(ReportEngine, GroupOptions) {
+    TableRows rows({"ctm", "name"}, {{"C1", "a"}, {"C1", "b"}, {"C1", "c"}, {"C1", "d"}, {"C1", "e"}, {"C2", "f"}});
+    const char* json = R"J({
+        "page": {"paper": "custom", "width": 100, "height": 40, "margins": 5},
+        "groups": [{"name": "g", "expr": "ctm", "newPage": true, "repeatHeader": true,
+          "header": {"height": 6, "script": "nHeaders++", "items": [
+            {"type": "field", "width": 90, "height": 6, "expr": "'客戶 ' + ctm + ' #' + nHeaders"}]}}],
+        "bands": {"detail": {"height": 6, "items": [{"type": "field", "width": 90, "height": 6, "expr": "name"}]}}
+        })J";
+    RunOptions opt;
+    opt.variables.insert("nHeaders", 0);
+    Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}}, opt);
+    // 30 mm of body: the header and five rows of C1 take two pages, the
+    // header repeated (its script not run again); C2 starts a page of its own.
+    ASSERT_EQ(doc.pageCount(), 3);
+    EXPECT_EQ(doc.pageText(0), QStringList({"客戶 C1 #1", "a", "b", "c", "d"}));
+    EXPECT_EQ(doc.pageText(1), QStringList({"客戶 C1 #1", "e"}));
+    EXPECT_EQ(doc.pageText(2), QStringList({"客戶 C2 #2", "f"}));
+    EXPECT_EQ(doc.variables.value("nHeaders").toInt(), 2);
+}
+
+TEST(ReportEngine, TextLinesStayInTheirItem) {
+    TableRows rows({"memo"}, {{QStringLiteral("第一行\n第二行\n第三行")}});
+    // 10 mm hold two lines of 10 points; the third is not printed.
+    const char* json = R"J({"bands": {"detail": {"height": 12, "items": [
+        {"type": "field", "x": 0, "width": 60, "height": 10, "expr": "memo"},
+        {"type": "field", "x": 80, "width": 20, "height": 10, "expr": "'甲乙丙丁戊己庚辛壬癸子丑寅卯'", "wrap": true}]}}})J";
+    Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}});
+    QStringList left, right;
+    for (const report::DrawOp& op : doc.pages[0].ops) {
+        (op.rect.x() < 50 ? left : right) << op.text;
+        EXPECT_LE(op.rect.bottom(), 10 + 10 + 1e-6) << op.text.toStdString();  // top margin + item height
+    }
+    EXPECT_EQ(left, QStringList({"第一行", "第二行"}));
+    // Wrapped: the text runs on from line to line, and what does not fit is left out.
+    const QString full = QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑寅卯");
+    ASSERT_EQ(right.size(), 2);
+    EXPECT_TRUE(full.startsWith(right[0] + right[1])) << (right[0] + right[1]).toStdString();
+    EXPECT_LT((right[0] + right[1]).size(), full.size());
+}
+
+TEST(ReportEngine, LabelsFilledDownFirst) {
+    TableRows rows({"n"}, {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}});
+    const char* json = R"J({"page": {"paper": "custom", "width": 100, "height": 50, "margins": 0},
+        "labels": {"across": 2, "down": 2, "width": 40, "height": 20, "hgap": 10, "vgap": 5, "order": "down"},
+        "bands": {"detail": {"height": 20, "items": [{"type": "field", "x": 1, "y": 2, "width": 30, "height": 6, "expr": "n"}]}}})J";
+    Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}});
+    ASSERT_EQ(doc.pageCount(), 2);
+    QVector<QPointF> at;
+    for (const report::DrawOp& op : doc.pages[0].ops) at << op.rect.topLeft();
+    EXPECT_EQ(at, QVector<QPointF>({{1, 2}, {1, 27}, {51, 2}, {51, 27}}));
+    EXPECT_EQ(doc.pages[1].ops.value(0).text, "5");
+}
+
+TEST(ReportEngine, CallerVariablesComeBack) {
+    TableRows rows = qtyRows();
+    const char* json = R"J({"bands": {"detail": {"height": 6, "script": "nFuntot[0] += qty; nFuntot[1]++; cLast = name"}}})J";
+    RunOptions opt;
+    opt.variables = {{"nFuntot", QVariantList{0, 0}}, {"cLast", ""}};
+    Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}}, opt);
+    const QVariantList tot = doc.variables.value("nFuntot").toList();
+    ASSERT_EQ(tot.size(), 2);
+    EXPECT_EQ(tot[0].toInt(), 262);
+    EXPECT_EQ(tot[1].toInt(), 4);
+    EXPECT_EQ(doc.variables.value("cLast").toString(), "D");
+}
+
+TEST(ReportEngine, TotalPageCount) {
+    TableRows rows({"name"}, {{"a"}, {"b"}, {"c"}});
+    // One row per page.
+    const char* json = R"J({
+        "page": {"paper": "custom", "width": 100, "height": 40, "margins": 5},
+        "bands": {
+          "detail": {"height": 15, "items": [{"type": "field", "width": 90, "height": 6, "expr": "name"}]},
+          "pageFooter": {"height": 10, "items": [
+            {"type": "field", "name": "pages", "width": 90, "height": 6, "expr": "_pageno + '/' + nTotpage"}]}}})J";
+    struct Case {
+        bool count;
+        QVariant callerValue;
+        const char* printed;  // on page 1
+        QVariant after;
+    };
+    const Case cases[] = {
+        {true, -1, "1/3", 3}, {true, QVariant(), "1/3", 3}, {true, 99, "1/3", 3},
+        {false, 7, "1/7", 7}, {false, -3, "1/-3", -3}, {false, QStringLiteral("abc"), "1/0", 0},
+        {false, QVariant(), "1/0", 0},
+    };
+    for (const Case& c : cases) {
+        RunOptions opt;
+        opt.countPages = c.count;
+        if (c.callerValue.isValid()) opt.variables.insert("nTotpage", c.callerValue);
+        Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}}, opt);
+        ASSERT_EQ(doc.pageCount(), 3);
+        EXPECT_EQ(doc.pageText(0).value(1), QString::fromUtf8(c.printed)) << c.count << " " << c.callerValue.toString().toStdString();
+        EXPECT_EQ(doc.pageText(2).value(1), QString::fromUtf8(c.printed).replace("1/", "3/"));
+        EXPECT_EQ(doc.variables.value("nTotpage").toInt(), c.after.toInt());
+    }
+    // Without nTotpage in the layout the total is still counted.
+    const char* plain = R"J({"page": {"paper": "custom", "width": 100, "height": 40, "margins": 5},
+        "bands": {"detail": {"height": 25}}})J";
+    EXPECT_EQ(report::paginate(layoutFromJson(plain), ReportData{&rows, {}}).variables.value("nTotpage").toInt(), 3);
+}
+
+TEST(ReportEngine, TotalPageCountWhenAnItemDecidesTheBreaks) {
+    // The page count is first found without the items; here an item's
+    // expression decides whether the summary (a page of its own) prints.
+    TableRows rows({"name"}, {{"a"}, {"b"}, {"c"}});
+    const char* json = R"J({
+        "page": {"paper": "custom", "width": 100, "height": 40, "margins": 5},
+        "variables": [{"name": "nSeen", "init": "0"}],
+        "bands": {
+          "detail": {"height": 20, "items": [{"type": "field", "width": 90, "height": 6, "expr": "(nSeen++, name)"}]},
+          "summary": {"height": 20, "printWhen": "nSeen == 3", "items": [
+            {"type": "text", "width": 90, "height": 6, "text": "合計"}]},
+          "pageFooter": {"height": 10, "items": [
+            {"type": "field", "width": 90, "height": 6, "expr": "_pageno + '/' + nTotpage"}]}}})J";
+    Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}});
+    ASSERT_EQ(doc.pageCount(), 4);
+    EXPECT_EQ(doc.pageText(0), QStringList({"a", "1/4"}));
+    EXPECT_EQ(doc.pageText(3), QStringList({"合計", "4/4"}));
+    EXPECT_EQ(doc.variables.value("nTotpage").toInt(), 4);
+}
+
+TEST(ReportEngine, RelationsAndLookups) {
+    TableRows rows({"goodno", "stno", "qty"}, {{"G1", "W1", 5}, {"G2", "W2  ", 6}, {"G9", "W9", 7}});
+    TableRows stock({"stno", "stname"}, {{"W1", "台北倉"}, {"W2", "桃園倉"}, {"W1", "重複的台北倉"}});
+    TableRows goods({"goodno", "goodname"}, {{"G1", "保溫杯"}, {"G2", "馬克杯"}});
+    ReportData data{&rows, {}};
+    data.addSource("Stock", &stock);
+    data.addSource("goods", &goods);
+    const char* json = R"J({
+        "relations": [{"alias": "st", "source": "stock", "key": "stno", "targetKey": "STNO"}],
+        "bands": {"detail": {"height": 6, "items": [
+          {"type": "field", "x": 0, "width": 20, "height": 6, "expr": "goodno"},
+          {"type": "field", "x": 20, "width": 30, "height": 6, "expr": "'[' + st.stname + ']'"},
+          {"type": "field", "x": 50, "width": 30, "height": 6, "expr": "'[' + lookup('goods', 'goodno', goodno, 'goodname') + ']'"}]}}})J";
+    Document doc = report::paginate(layoutFromJson(json), data);
+    EXPECT_EQ(doc.pageText(0), QStringList({"G1 [台北倉] [保溫杯]", "G2 [桃園倉] [馬克杯]", "G9 [] []"}));
+
+    const char* missing = R"J({"relations": [{"alias": "cu", "source": "ctm", "key": "goodno", "targetKey": "ctmno"}],
+        "bands": {"detail": {"height": 6, "items": [{"type": "field", "width": 20, "height": 6, "expr": "cu.ctmname"}]}}})J";
+    try {
+        report::paginate(layoutFromJson(missing), data);
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.kind(), ReportError::Data);
+        EXPECT_EQ(e.item(), "cu");
+        EXPECT_TRUE(e.message().contains("ctm")) << e.text().toStdString();
+    }
+    const char* badLookup = R"J({"bands": {"detail": {"height": 6, "items": [
+        {"type": "field", "name": "lk", "width": 20, "height": 6, "expr": "lookup('sup', 'supno', 'S1', 'supname')"}]}}})J";
+    try {
+        report::paginate(layoutFromJson(badLookup), data);
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.item(), "lk");
+        EXPECT_TRUE(e.message().contains("sup")) << e.text().toStdString();
+    }
+}
+
+TEST(ReportEngine, EmptyReportPrintsItsFrame) {
+    TableRows rows({"ctmno", "qty"});
+    const char* json = R"J({
+        "variables": [{"name": "n", "calc": "count"}],
+        "groups": [{"name": "g", "expr": "ctmno", "header": {"height": 6, "items": [
+            {"type": "text", "width": 50, "height": 6, "text": "群組"}]}}],
+        "bands": {
+          "title": {"height": 6, "items": [{"type": "text", "width": 50, "height": 6, "text": "標題"}]},
+          "pageHeader": {"height": 6, "items": [{"type": "field", "width": 50, "height": 6, "expr": "'客戶[' + ctmno + ']' + qty"}]},
+          "detail": {"height": 6, "items": [{"type": "text", "width": 50, "height": 6, "text": "明細"}]},
+          "summary": {"height": 6, "items": [{"type": "field", "width": 50, "height": 6, "expr": "'共 ' + n + ' 筆'"}]},
+          "pageFooter": {"height": 6, "items": [{"type": "field", "width": 50, "height": 6, "expr": "'第 ' + _pageno + ' 頁'"}]}
+        }})J";
+    Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}});
+    ASSERT_EQ(doc.pageCount(), 1);
+    // Fields of an empty source print as blanks; no group header, no detail.
+    EXPECT_EQ(doc.pageText(0), QStringList({"標題", "客戶[]", "共 0 筆", "第 1 頁"}));
+}
+
+TEST(ReportEngine, ProgressAndCancel) {
+    TableRows rows({"name"});
+    for (int i = 0; i < 300; ++i) rows.append({QStringLiteral("r%1").arg(i)});
+    const char* json = R"J({"bands": {"detail": {"height": 6, "items": [
+        {"type": "field", "width": 20, "height": 6, "expr": "name + '/' + nTotpage"}]}}})J";
+    RunOptions opt;
+    int last = 0, total = 0;
+    opt.progress = [&](int done, int all) {
+        last = done;
+        total = all;
+        return true;
+    };
+    Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}}, opt);
+    EXPECT_EQ(total, 600);  // counted twice: once for the total, once printed
+    EXPECT_GT(last, 300);
+    EXPECT_LE(last, 600);
+
+    opt.progress = [](int done, int) { return done < 100; };
+    try {
+        report::paginate(layoutFromJson(json), ReportData{&rows, {}}, opt);
+        ADD_FAILURE() << "not cancelled";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.kind(), ReportError::Cancelled);
+    }
+}
+
+TEST(ReportEngine, PageRanges) {
+    struct Case {
+        int first, last, count, from, to;
+    };
+    const Case cases[] = {
+        {0, 0, 5, 0, 4}, {0, 3, 5, 0, 4}, {3, 0, 5, 0, 4},  // 0 in either end: every page
+        {2, 3, 5, 1, 2}, {3, 2, 5, 1, 2},                   // reversed: swapped
+        {4, 9, 5, 3, 4}, {7, 9, 5, 0, -1},                  // beyond the end: clamped, or nothing
+        {1, 1, 0, 0, -1}, {-2, 4, 5, 0, 4},
+    };
+    for (const Case& c : cases) {
+        auto [from, to] = report::PageRange{c.first, c.last}.resolve(c.count);
+        EXPECT_EQ(from, c.from) << c.first << "-" << c.last << " of " << c.count;
+        EXPECT_EQ(to, c.to) << c.first << "-" << c.last << " of " << c.count;
+    }
+
+    TableRows rows({"name"}, {{"a"}, {"b"}, {"c"}, {"d"}});
+    const char* perPage = R"J({
+        "page": {"paper": "custom", "width": 100, "height": 40, "margins": 5},
+        "bands": {"detail": {"height": 25, "items": [
+          {"type": "field", "width": 90, "height": 6, "expr": "'第 ' + _pageno + ' 頁 ' + name"}]}}})J";
+    Document doc = report::paginate(layoutFromJson(perPage), ReportData{&rows, {}});
+    ASSERT_EQ(doc.pageCount(), 4);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("range.pdf");
+    report::writePdf(doc, pdf, report::PageRange{3, 2});
+    EXPECT_EQ(pdfPages(pdf), 2);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("第 2 頁 b"));
+    EXPECT_TRUE(text.contains("第 3 頁 c"));
+    EXPECT_FALSE(text.contains("第 1 頁"));
+    EXPECT_FALSE(text.contains("第 4 頁"));
+    // A range past the end writes nothing and says so, keeping an existing file.
+    EXPECT_THROW(report::writePdf(doc, pdf, report::PageRange{8, 9}), ReportError);
+    EXPECT_EQ(pdfPages(pdf), 2);
+}
+
+TEST(ReportEngine, FindText) {
+    TableRows rows({"name"}, {{"Alpha 甲"}, {"beta"}, {"ALPHA 乙"}});
+    const char* perPage = R"J({
+        "page": {"paper": "custom", "width": 100, "height": 40, "margins": 5},
+        "bands": {"detail": {"height": 25, "items": [{"type": "field", "x": 3, "y": 2, "width": 90, "height": 6, "expr": "name"}]}}})J";
+    Document doc = report::paginate(layoutFromJson(perPage), ReportData{&rows, {}});
+    auto hits = doc.find("alpha");
+    ASSERT_EQ(hits.size(), 2);
+    EXPECT_EQ(hits[0].page, 0);
+    EXPECT_EQ(hits[1].page, 2);
+    EXPECT_EQ(hits[0].rect, QRectF(8, 7, 90, 6));
+    EXPECT_EQ(doc.find("alpha", 1).size(), 1);
+    EXPECT_EQ(doc.find("alpha", 0, Qt::CaseSensitive).size(), 0);
+    EXPECT_EQ(doc.find("乙").value(0).page, 2);
+}
+
+TEST(ReportEngine, CursorAsRowSource) {
+    auto cursor = db::Cursor::local("rep", {db::FieldDef::parse("ctmno C(10)"), db::FieldDef::parse("qty N(10,2)"),
+                                            db::FieldDef::parse("indate D"), db::FieldDef::parse("ok L")});
+    const char* json = R"J({"bands": {"detail": {"height": 6, "items": [
+        {"type": "field", "x": 0, "width": 20, "height": 6, "expr": "CTMNO"},
+        {"type": "field", "x": 20, "width": 20, "height": 6, "expr": "qty", "picture": "9,999.99", "align": "right"},
+        {"type": "field", "x": 40, "width": 30, "height": 6, "expr": "'[' + datestr(indate) + ']'"},
+        {"type": "field", "x": 70, "width": 20, "height": 6, "expr": "iif(ok, 'Y', 'N')"}]},
+        "summary": {"height": 6, "items": [{"type": "field", "width": 50, "height": 6, "expr": "'末 ' + ctmno + qty"}]}}})J";
+    {
+        report::CursorSource empty(*cursor);
+        Document doc = report::paginate(layoutFromJson(json), ReportData{&empty, {}});
+        EXPECT_EQ(doc.pageText(0), QStringList({"末 0"}));  // the fields' empty values
+    }
+    cursor->append();
+    cursor->setValue("ctmno", "C001");
+    cursor->setValue("qty", Decimal::fromString(u"1234.5"));
+    cursor->setValue("indate", QVariant(QDate(2024, 2, 29)));
+    cursor->setValue("ok", QVariant(true));
+    cursor->append();
+    cursor->setValue("ctmno", "C002");
+    report::CursorSource source(*cursor);
+    EXPECT_EQ(source.rowCount(), 2);
+    EXPECT_EQ(source.fieldIndex("QTY"), 1);
+    Document doc = report::paginate(layoutFromJson(json), ReportData{&source, {}});
+    EXPECT_EQ(doc.pageText(0), QStringList({"C001 1,234.50 [2024/02/29] Y", "C002     0.00 [] N", "末 C0020"}));
+}
+
+}  // namespace
+}  // namespace zq::test
