@@ -117,8 +117,9 @@ std::unique_ptr<Cursor> Cursor::fromView(Database& db, const ViewDef& view, cons
     if (!view.filterField.isEmpty()) {
         const FieldDef* f = c->m_source->field(view.filterField);
         QString col = QStringLiteral("m.") + q(view.filterField);
-        if (view.filterOp == QLatin1String(">=") && f && isText(*f))
-            c->m_filter = d.textOrder(col) + QStringLiteral(" >= ") + d.textOrder(QStringLiteral("?"));
+        // Text compares in the tags' order, so the tag's index serves the filter.
+        if (f && isText(*f))
+            c->m_filter = d.textOrder(col) + u' ' + view.filterOp + u' ' + d.textOrder(QStringLiteral("?"));
         else
             c->m_filter = col + u' ' + view.filterOp + QStringLiteral(" ?");
     }
@@ -458,7 +459,12 @@ bool Cursor::keysetMove(int dir) {
     exprs << QStringLiteral("m.") + q(rowidName());
     marks << QStringLiteral("?");
     vals << cur->rowid;
-    QString cond = QStringLiteral("(%1) %2 (%3)").arg(exprs.join(u", "), dir > 0 ? u">" : u"<", marks.join(u", "));
+    // The leading part alone first, so the engine seeks on the index
+    // instead of scanning up to the row.
+    QString cond = QStringLiteral("%1 %2 %3 AND (%4) %5 (%6)")
+                       .arg(exprs[0], dir > 0 ? u">=" : u"<=", marks[0], exprs.join(u", "), dir > 0 ? u">" : u"<",
+                            marks.join(u", "));
+    vals.prepend(vals[0]);
     loadOne(cond, vals, dir < 0);
     if (m_rows.empty()) {
         setPosition(dir > 0 ? 1 : -1);
@@ -619,6 +625,10 @@ bool Cursor::seekValues(const QVariantList& parts) {
             vals << bindable(c.def.normalize(parts[i]), c.def);
         }
         QString cond = QStringLiteral("(%1) >= (%2)").arg(exprs.join(u", "), marks.join(u", "));
+        if (exprs.size() > 1) {  // the leading part alone lets the engine seek
+            cond.prepend(exprs[0] + QStringLiteral(" >= ") + marks[0] + QStringLiteral(" AND "));
+            vals.prepend(vals[0]);
+        }
         loadOne(cond, vals, false);
         if (m_rows.empty()) {
             setPosition(1);
