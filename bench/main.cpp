@@ -2,6 +2,8 @@
 // engine. Prints "NAME ratio=R" per figure (our time / the direct time) and
 // a summary; informative only, so it exits 0 whatever the figures say.
 #include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -462,6 +464,30 @@ db::OpenOptions openOptions(const QString& dataFolder, const QString& tempFolder
 
 }  // namespace zq::bench
 
+namespace zq::bench {
+
+// A figure measured by a timing test of a test binary (a window or report
+// test bed): runs it and reads its "NAME: … ratio R" line.
+Figure externalFigure(const char* name, const QString& binary, const QString& test, double limit) {
+    Figure f{QString::fromLatin1(name), 0, limit, {}, {}};
+    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/") + binary;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.start(path, {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});
+    if (!p.waitForFinished(600000)) throw std::runtime_error("timing test did not finish");
+    const QString out = QString::fromUtf8(p.readAllStandardOutput());
+    QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":([^\n]*)ratio ([0-9.]+)"));
+    auto m = re.match(out);
+    if (!m.hasMatch()) throw std::runtime_error(("no figure in the output of " + binary).toStdString());
+    f.ratio = m.captured(2).toDouble();
+    f.detail = m.captured(1).trimmed() + QStringLiteral(" limit=") + QString::number(limit);
+    return f;
+}
+
+}  // namespace zq::bench
+
 int main(int argc, char** argv) {
     using namespace zq::bench;
     QCoreApplication app(argc, argv);
@@ -486,6 +512,11 @@ int main(int argc, char** argv) {
         {"seek", [&] { return seekFigure(env); }},
         {"navigate", [&] { return navigateFigure(env); }},
         {"counter", [&] { return counterFigure(*env.db, env.data); }},
+        {"navigate_window",
+         [&] {
+             return externalFigure("navigate_window", QStringLiteral("test_framework"),
+                                   QStringLiteral("FPointerTest.DISABLED_NavigateWindowTimings"), 1.5);
+         }},
     };
     int passed = 0, failed = 0;
     for (const Entry& entry : all) {
