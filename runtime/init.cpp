@@ -81,6 +81,7 @@ const std::vector<Var>& vars() {
         text("_xmailclient", &State::_xmailclient);
         text("_xsmtphost", &State::_xsmtphost);
         text("_xfaxcmd", &State::_xfaxcmd);
+        text("_xcalculator", &State::_xcalculator);
         number("_xtop1", &State::_xtop1);
         number("_xtop2", &State::_xtop2);
         number("_xtop3", &State::_xtop3);

@@ -378,9 +378,9 @@ QMenu* editShortcutMenu(QWidget* target, QWidget* parent) {
     };
     static const Item items[] = {
         {u"剪  下", "Cut", "cut"},
-        {u"覆  製", "Copy", "copy"},
+        {u"複  製", "Copy", "copy"},
         {u"貼 上", "Paste", "paste"},
-        {u"全 選", "Select All", "selectAll"},
+        {u"全 選", "Select all", "selectAll"},
     };
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("tool_menu_model"));

@@ -2,6 +2,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include "framework/launcher.h"
+#include "framework/lookups.h"
 #include "runtime/console.h"
 #include "runtime/init.h"
 #include "runtime/mail.h"
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("zqerp_tr"));
 
     zq::rt::installConsoleHook();
+    zq::fw::installStartupHooks();
+    zq::fw::registerLookupWindows();
     zq::rt::setKeyboardLayoutHook(zq::rt::decl_activekb);
     int rc = 0;
     if (zq::rt::startup(QDir::currentPath())) {

@@ -63,6 +63,9 @@ struct State {
     // Record tool bar: the screen script the general adjustment window scr_stdadj opens.
     QString cAdjPrgname;
 
+    // Launcher: what the mail window addmail takes from its caller at its start.
+    QString cTtype, cTno, cTname, cEmail;
+
     // Number pictures of the document windows and their decimals.
     QString cQtypic, cPripic, cAmopic;
     int cQtydec = 0, cPridec = 0, cAmodec = 0;
@@ -74,6 +77,9 @@ struct State {
     QString _xmailclient = QStringLiteral("xdg-email");   // program that opens the mail client's new message
     QString _xsmtphost = QStringLiteral("smtp.gmail.com");  // SMTP host of SendMailByGmail (port 465, TLS)
     QString _xfaxcmd;  // fax send command with {server} {file} {number} {name} {sender} {senderfax}; empty: no fax
+
+    // Help bar: the calculator, a program and its arguments, started without waiting.
+    QString _xcalculator = QStringLiteral("gnome-calculator");
 };
 
 State& state();

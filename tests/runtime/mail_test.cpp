@@ -480,10 +480,10 @@ TEST(Services, EditShortcutMenu) {
     };
     Restore::english(false);
     EXPECT_EQ(captions(editShortcutMenu(nullptr)),
-              QStringList({QStringLiteral("剪  下"), QStringLiteral("覆  製"), QStringLiteral("貼 上"),
+              QStringList({QStringLiteral("剪  下"), QStringLiteral("複  製"), QStringLiteral("貼 上"),
                            QStringLiteral("全 選")}));
     Restore::english(true);
-    EXPECT_EQ(captions(editShortcutMenu(nullptr)), QStringList({"Cut", "Copy", "Paste", "Select All"}));
+    EXPECT_EQ(captions(editShortcutMenu(nullptr)), QStringList({"Cut", "Copy", "Paste", "Select all"}));
 
     QLineEdit line("報價單");
     std::unique_ptr<QMenu> menu(editShortcutMenu(&line));

@@ -1,0 +1,516 @@
+#include "framework/cmdmenu.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+#include "framework/stdforms.h"
+#include "platform/db/cursor.h"
+#include "runtime/changelog.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/windows.h"
+
+namespace zq::fw {
+
+namespace {
+
+struct ButtonDef {
+    const char* name;
+    const char16_t* caption;
+    char key;
+    const char16_t* tip;
+    const char* englishCaption;
+    const char* englishTip;
+    const char* theme;
+    QStyle::StandardPixmap fallback;
+};
+
+const ButtonDef kButtons[] = {
+    {"newbtn", u"新增", 'A', u"新增", " New", "new data", "document-new", QStyle::SP_FileIcon},
+    {"seabtn", u"查詢", 'R', u"查詢", "Read", "Look for data", "edit-find", QStyle::SP_FileDialogContentsView},
+    {"editbtn", u"修改", 'E', u"修改", "Edit", "Edit data", "document-properties", QStyle::SP_FileDialogDetailedView},
+    {"delbtn", u"刪除", 'D', u"刪除", " Del", "delete data", "edit-delete", QStyle::SP_TrashIcon},
+    {"closebtn", u"離開", 'C', u"離開", "Quit", "Quit", "window-close", QStyle::SP_DialogCloseButton},
+    {"savebtn", u"存檔", 'S', u"存檔", "Save", "Save data", "document-save", QStyle::SP_DialogSaveButton},
+    {"abortbtn", u"還原", 'U', u"放棄", "Undo", "abort data", "edit-undo", QStyle::SP_ArrowBack},
+    {"prnbtn", u"列印", 'P', u"列印", "Print", "Print", "document-print", QStyle::SP_DialogApplyButton},
+    {"showbtn", u"調整", 'O', u"劃面及報表調整功能", "Modi", "Modify the layout", "preferences-system",
+     QStyle::SP_FileDialogInfoView},
+};
+
+QString keyFieldText(const StdForms* w) {
+    QObject* o = w->resolveObject(QStringLiteral("form1.fgetkey1.text1"));
+    return o ? o->property("text").toString() : QString();
+}
+
+int selectedRecord(StdForms* w) {
+    db::DataSession& s = w->session();
+    db::Cursor* c = s.cursor(s.selected());
+    return c ? int(c->rowid()) : 0;
+}
+
+// The buffered lines as new rows, in their order: the stored line set is
+// then replaced as a whole (rows removed by the user stay removed).
+void rewriteAsNew(db::Cursor& line) {
+    const int n = line.rowsInOrder();
+    std::vector<QVector<QVariant>> rows;
+    rows.reserve(n);
+    for (int k = 0; k < n; ++k) rows.push_back(line.rowInOrder(k).values);
+    line.top();
+    while (line.hasRow()) line.remove();
+    for (const auto& values : rows) {
+        line.append();
+        for (int c = 0; c < values.size(); ++c) line.setValue(c, values[c]);
+    }
+}
+
+// Writes a line view by replacing its stored line set.
+bool replaceLines(db::Database& db, db::DataSession& s, db::Cursor& line) {
+    const QVariant key = lineSetKey(s, line);
+    if (!key.isValid() || line.mode() != db::FetchMode::Full) return line.tableupdate(true, true);
+    rewriteAsNew(line);
+    if (!deleteLineSet(db, line, key)) return false;
+    return line.tableupdate(true, true);
+}
+
+}  // namespace
+
+QVariant lineSetKey(db::DataSession& session, const db::Cursor& line) {
+    const db::ViewDef* v = line.view();
+    const db::TableDef* t = line.updateTable();
+    if (!v || !t || v->filterField.isEmpty() || v->filterOp != QLatin1String("=")) return {};
+    const QString header = v->parameter.section(u'.', 0, 0), column = v->parameter.section(u'.', 1);
+    const db::Cursor* h = session.cursor(header);
+    const db::FieldDef* f = t->field(v->filterField);
+    if (!h || !f || h->columnIndex(column) < 0) return {};
+    QVariant key = f->normalize(h->value(column));
+    if (f->type == db::FieldType::C && key.toString().isNull()) key = QStringLiteral("");
+    return key;
+}
+
+bool deleteLineSet(db::Database& db, const db::Cursor& line, const QVariant& key) {
+    const db::ViewDef* v = line.view();
+    const db::TableDef* t = line.updateTable();
+    if (!v || !t) return false;
+    const db::FieldDef* f = t->field(v->filterField);
+    if (!f) return false;
+    const QString column = db::Dialect::quote(f->name);
+    QString where = f->type == db::FieldType::N ? db.dialect().numberEquals(column, f->decimals)
+                                                : column + QStringLiteral(" = ?");
+    if (!v->extraWhere.isEmpty()) where += QStringLiteral(" AND (") + v->extraWhere + u')';
+    const QString target =
+        t->db == QLatin1String("temp") ? db.tempQualified(t->name) : db.dialect().qualified(t->db, t->name);
+    try {
+        db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(target, where), {key});
+    } catch (const db::DbError&) {
+        return false;
+    }
+    return true;
+}
+
+CmdMenu::CmdMenu(QWidget* parent, const QString& name) : QFrame(parent) {
+    setObjectName(name);
+    setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(1);
+    const bool en = englishTexts();
+    for (const ButtonDef& d : kButtons) {
+        auto* b = new QToolButton(this);
+        const QString n = QString::fromLatin1(d.name);
+        b->setObjectName(n);
+        b->setText(en ? QString::fromLatin1(d.englishCaption) : QString::fromUtf16(d.caption));
+        b->setToolTip(en ? QString::fromLatin1(d.englishTip) : QString::fromUtf16(d.tip));
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.theme), style()->standardIcon(d.fallback)));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setFocusPolicy(Qt::TabFocus);
+        setAccessKey(b, QChar::fromLatin1(d.key));
+        connect(b, &QAbstractButton::clicked, this, [this, n] { runClick(n); });
+        layout->addWidget(b);
+    }
+    layout->addStretch();
+    if (rt::settings().getmark(111) == QLatin1String("1")) hideByRights(button(QStringLiteral("showbtn")));
+    browseState();
+}
+
+QAbstractButton* CmdMenu::button(const QString& name) const {
+    return findChild<QAbstractButton*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void CmdMenu::showEvent(QShowEvent* e) {
+    // A tool bar under another name, or inside a page, takes its rights when shown.
+    if (StdForms* w = window())
+        w->applyRights(this, {"newbtn", "seabtn", "editbtn", "delbtn", "prnbtn", "showbtn"});
+    QFrame::showEvent(e);
+}
+
+StdForms* CmdMenu::window() const { return formsetOf(this); }
+
+db::Cursor* CmdMenu::header() const {
+    StdForms* w = window();
+    return w ? w->session().cursor(ptablename) : nullptr;
+}
+
+std::vector<std::pair<int, db::Cursor*>> CmdMenu::lineViews() const {
+    std::vector<std::pair<int, db::Cursor*>> out;
+    StdForms* w = window();
+    if (!w) return out;
+    for (int i = 0; i < int(pitemtable.size()); ++i) {
+        if (pitemtable[i].trimmed().isEmpty()) continue;
+        if (db::Cursor* c = w->session().cursor(pitemtable[i].trimmed())) out.emplace_back(i, c);
+    }
+    return out;
+}
+
+void CmdMenu::requeryLines() {
+    for (auto& [slot, line] : lineViews()) line->requery();
+}
+
+void CmdMenu::onoffcmd(const QStringList& in) {
+    QStringList codes = in;
+    if (!codes.isEmpty() && codes.first().trimmed().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0)
+        codes = {"N1", "S1", "E1", "D1", "C1", "I0", "A0", "P1"};
+    for (const QString& code : codes) {
+        if (code.isEmpty()) continue;
+        const bool on = code.size() < 2 || code.at(1) != u'0';
+        QStringList names;
+        switch (code.at(0).toUpper().unicode()) {
+        case 'N':
+        case '1': names << "newbtn"; break;
+        case 'S':
+        case '2': names << "seabtn"; break;
+        case 'E':
+        case '3': names << "editbtn"; break;
+        case 'D':
+        case '4': names << "delbtn"; break;
+        case 'I':
+        case '5': names << "savebtn"; break;
+        case 'A':
+        case '6': names << "abortbtn"; break;
+        case 'P':
+        case '7': names << "prnbtn" << "showbtn"; break;
+        case 'C':
+        case '8': names << "closebtn"; break;
+        default: break;
+        }
+        for (const QString& n : names) setButtonEnabled(button(n), on);
+    }
+}
+
+void CmdMenu::onoffpor(const QStringList& in) {
+    StdForms* w = window();
+    QWidget* nav = w ? w->resolve(w->ppointer) : nullptr;
+    if (!nav) return;
+    QStringList codes = in;
+    if (!codes.isEmpty() && codes.first().trimmed().compare(QLatin1String("ALL"), Qt::CaseInsensitive) == 0)
+        codes = {"T1", "B1", "N1", "E1"};
+    for (const QString& code : codes) {
+        if (code.isEmpty()) continue;
+        const bool on = code.size() < 2 || code.at(1) != u'0';
+        QString name;
+        switch (code.at(0).toUpper().unicode()) {
+        case 'T':
+        case '1': name = "topbtn"; break;
+        case 'B':
+        case '2': name = "backbtn"; break;
+        case 'N':
+        case '3': name = "nextbtn"; break;
+        case 'E':
+        case '4': name = "endbtn"; break;
+        default: continue;
+        }
+        setButtonEnabled(nav->findChild<QWidget*>(name), on);
+        if (on) setButtonEnabled(nav->findChild<QWidget*>(QStringLiteral("browbtn")), true);
+    }
+}
+
+void CmdMenu::browseState() { onoffcmd({"ALL"}); }
+
+void CmdMenu::editingState() { onoffcmd({"N0", "S0", "E0", "D0", "C0", "I1", "A1", "P0"}); }
+
+void CmdMenu::busyState() { onoffcmd({"N0", "S0", "E0", "D0", "C0", "I0", "A0", "P0"}); }
+
+void CmdMenu::setNavigator(bool enabled) {
+    StdForms* w = window();
+    QWidget* nav = w ? w->resolve(w->ppointer) : nullptr;
+    if (!nav) return;
+    for (const char* n : {"topbtn", "backbtn", "nextbtn", "endbtn", "browbtn"})
+        setButtonEnabled(nav->findChild<QWidget*>(QLatin1String(n)), enabled);
+}
+
+void CmdMenu::focusKey() {
+    StdForms* w = window();
+    if (QWidget* k = w ? w->resolve(w->pgetkey) : nullptr) k->setFocus(Qt::OtherFocusReason);
+}
+
+void CmdMenu::setClick(const QString& name, std::function<void()> click) {
+    if (click) m_clicks[name.toLower()] = std::move(click);
+    else m_clicks.erase(name.toLower());
+}
+
+void CmdMenu::runClick(const QString& name) {
+    const QString n = name.toLower();
+    if (auto it = m_clicks.find(n); it != m_clicks.end()) {
+        it->second();
+        return;
+    }
+    if (n == u"newbtn") doNew();
+    else if (n == u"seabtn") doQuery();
+    else if (n == u"editbtn") doEdit();
+    else if (n == u"delbtn") doDelete();
+    else if (n == u"closebtn") doClose();
+    else if (n == u"savebtn") doSave();
+    else if (n == u"abortbtn") doUndo();
+    else if (n == u"prnbtn") doPrint();
+    else if (n == u"showbtn") doAdjust();
+}
+
+void CmdMenu::setMode(int mode, bool newflag, bool updmode) {
+    StdForms* w = window();
+    w->pnowpos = selectedRecord(w);
+    w->pnewflag = newflag;
+    w->pupdmode = updmode;
+    w->setPcondflag(mode);
+}
+
+void CmdMenu::doNew() {
+    StdForms* w = window();
+    if (!w) return;
+    setMode(ModeNew, true, true);
+    if (db::Cursor* h = header()) {
+        w->session().select(ptablename);
+        h->append();
+    }
+    if (potom && pviewdbf) requeryLines();
+    w->refresh();
+    editingState();
+    setNavigator(false);
+    focusKey();
+}
+
+void CmdMenu::doQuery() {
+    if (!window()) return;
+    setMode(ModeBrowse, false, false);
+    busyState();
+    if (seekprg) seekprg();
+    browseState();
+}
+
+void CmdMenu::doEdit() {
+    StdForms* w = window();
+    if (!w) return;
+    setMode(ModeEdit, false, true);
+    w->refresh();
+    editingState();
+    setNavigator(false);
+    focusKey();
+}
+
+void CmdMenu::doPrint() {
+    if (!window()) return;
+    setMode(ModeBrowse, false, false);
+    busyState();
+    if (printprg) printprg();
+    browseState();
+}
+
+void CmdMenu::doClose() {
+    StdForms* w = window();
+    if (!w) return;
+    if (rt::changeLogExists())
+        rt::insertlog(w->windowTitle(), keyFieldText(w), QStringLiteral("closebtn"), QString(), QString(), QString(),
+                      QStringLiteral("DBF"));
+    w->release();
+}
+
+void CmdMenu::doAdjust() {
+    StdForms* w = window();
+    // Editing a window's scripts needs the adjustment right.
+    if (!w || rt::settings().getmark(111) == QLatin1String("1") || !w->rightAllowed(7)) return;
+    const QString own = QStringLiteral("Scr_") + w->objectName().trimmed();
+    const QString name = w->pscrprg.trimmed().isEmpty() ? own : w->pscrprg.trimmed();
+    if (rt::isWindowRegistered(name) && rt::openWindow(name)) return;
+    rt::state().cAdjPrgname = own;
+    rt::openWindow(QStringLiteral("scr_stdadj"));
+}
+
+bool CmdMenu::doSave() {
+    StdForms* w = window();
+    if (!w) return false;
+    db::DataSession& s = w->session();
+    db::Database& db = w->database();
+    const QString selected = s.selected().isEmpty() ? ptablename : s.selected();
+    db::Cursor* head = header();
+    const auto lines = potom ? lineViews() : std::vector<std::pair<int, db::Cursor*>>{};
+    const bool en = englishTexts();
+
+    // R1 the header, R2 … R11 the line views; the first failure ends the writing.
+    QString flags(11, u'1');
+    bool ok = head != nullptr;
+    if (!ok) flags[0] = u'0';
+    if (ok) {
+        try {
+            db.begin();
+        } catch (const db::DbError&) {
+            ok = false;
+            flags[0] = u'0';
+        }
+    }
+    if (ok) {
+        try {
+            // Every buffered row of the header: a keyset header holds only the
+            // record on screen, a table-buffered one all its rows.
+            if (!head->tableupdate(true, potom)) {
+                ok = false;
+                flags[0] = u'0';
+            }
+            for (const auto& [slot, line] : lines) {
+                if (!ok) break;
+                if (!replaceLines(db, s, *line)) {
+                    ok = false;
+                    flags[1 + slot] = u'0';
+                }
+            }
+        } catch (const std::exception&) {
+            ok = false;
+        }
+        if (ok) {
+            try {
+                db.commit();  // a commit that fails has rolled back: a failed save
+            } catch (const db::DbError&) {
+                ok = false;
+            }
+        } else {
+            db.rollback();
+        }
+    }
+    s.select(selected);
+    if (!ok) {
+        // Nothing was written; the entries and the edit mode stay for another try or an undo.
+        msgbox((en ? QStringLiteral("SSave unsuccessful,please check and re-input!!(")
+                   : QStringLiteral("S存檔不成功!請檢查及重新輸入!(")) +
+               flags + u')');
+        w->refresh();
+        return false;
+    }
+    if (pviewdbf && potom) requeryLines();
+    bool again = false;
+    if (rt::settings().getmark(113) != QLatin1String("1"))
+        again = msgbox(en ? QStringLiteral("YSave success! To continue") : QStringLiteral("Y存檔完畢!是否繼續")) == IdYes;
+    if (again) {
+        runClick(w->pcondflag() == ModeNew ? QStringLiteral("newbtn") : QStringLiteral("editbtn"));
+    } else {
+        w->pnewflag = false;
+        w->pupdmode = false;
+        w->setPcondflag(ModeBrowse);
+        browseState();
+        onoffpor({"ALL"});
+    }
+    s.select(selected);
+    w->refresh();
+    return true;
+}
+
+bool CmdMenu::doDelete() {
+    StdForms* w = window();
+    if (!w) return false;
+    db::DataSession& s = w->session();
+    db::Database& db = w->database();
+    const bool en = englishTexts();
+    setMode(ModeDelete, false, false);
+    busyState();
+    db::Cursor* head = header();
+    const bool yes = !pdelask || msgbox(en ? QStringLiteral("YAre you sure you deleted?")
+                                           : QStringLiteral("Y是否確定刪除?")) == IdYes;
+    bool deleted = false;
+    if (yes && head && head->hasRow()) {
+        const bool withLines = potom && pviewdbf;
+        const auto lines = withLines ? lineViews() : std::vector<std::pair<int, db::Cursor*>>{};
+        std::vector<QVariant> keys;
+        for (const auto& [slot, line] : lines) keys.push_back(lineSetKey(s, *line));
+        // The row that follows, found before the current one goes; a current
+        // row that another workstation already removed is not met again.
+        const qint64 rowid = head->rowid();
+        head->skip(1);
+        const bool hasNext = head->hasRow();
+        const QVariant nextKey = hasNext ? head->value(pmainfield) : QVariant();
+        head->skip(-1);
+        const bool present = head->hasRow() && head->rowid() == rowid;
+
+        bool ok = true;
+        try {
+            db.begin();
+            if (present) {
+                head->remove();
+                ok = head->tableupdate(true, true);
+            }
+            for (std::size_t i = 0; ok && i < lines.size(); ++i) {
+                db::Cursor& line = *lines[i].second;
+                if (keys[i].isValid()) {
+                    ok = deleteLineSet(db, line, keys[i]);
+                } else {
+                    line.top();
+                    while (line.hasRow()) line.remove();
+                    ok = line.tableupdate(true, true);
+                }
+            }
+            if (ok) db.commit();
+            else db.rollback();
+        } catch (const db::DbError&) {
+            db.rollback();
+            ok = false;
+        }
+        if (!ok) {
+            head->tablerevert(true);
+            for (const auto& [slot, line] : lines) line->tablerevert(true);
+            msgbox(en ? QStringLiteral("SSave unsuccessful re-deposit!") : QStringLiteral("S存檔不成功!請重存!"));
+            head->bottom();
+            if (withLines) requeryLines();
+        } else {
+            deleted = true;
+            if (withLines) head->requery();
+            if (hasNext && head->locate(pmainfield, nextKey)) {
+                onoffpor({"T1", "B1", "N1", "E1"});
+            } else {
+                head->bottom();
+                onoffpor({"T1", "B1", "N0", "E0"});
+            }
+            if (withLines) requeryLines();
+            s.select(ptablename);
+        }
+    }
+    w->refresh();
+    browseState();
+    return deleted;
+}
+
+void CmdMenu::doUndo() {
+    StdForms* w = window();
+    if (!w) return;
+    db::DataSession& s = w->session();
+    const bool withLines = potom && pviewdbf;
+    db::Cursor* head = header();
+    if (head) {
+        s.select(ptablename);
+        head->tablerevert(true);
+    }
+    if (withLines)
+        for (const auto& [slot, line] : lineViews()) line->tablerevert(true);
+    w->setPcondflag(ModeAbort);
+    if (w->pnewflag && head) head->bottom();
+    if (withLines) requeryLines();
+    w->pnewflag = false;
+    w->pupdmode = false;
+    w->setPcondflag(ModeBrowse);
+    rt::insertlog(w->windowTitle(), keyFieldText(w), QStringLiteral("abortbtn"), QString(), QString(), QString(),
+                  QStringLiteral("DBF"));
+    w->refresh();
+    browseState();
+    setNavigator(true);
+    focusKey();
+}
+
+}  // namespace zq::fw

@@ -1,0 +1,101 @@
+#pragma once
+// The record tool bar: New, Query, Edit, Delete, Close, Save, Undo, Print and
+// Adjust over the window's header cursor and up to ten line views. Save
+// writes the header and its lines in one transaction; a failed save rolls
+// back and keeps the user's entries and the edit mode. Delete removes the
+// record with its lines in one transaction; Undo throws the buffers away.
+#include <QFrame>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <functional>
+#include <map>
+
+class QAbstractButton;
+
+namespace zq::db {
+class Cursor;
+class DataSession;
+class Database;
+}  // namespace zq::db
+
+namespace zq::fw {
+
+class StdForms;
+
+class CmdMenu : public QFrame {
+    Q_OBJECT
+public:
+    explicit CmdMenu(QWidget* parent = nullptr, const QString& name = QStringLiteral("cmdmenu1"));
+
+    // Properties by their system names. pitemtable[0] is `pitemtable`,
+    // [1] … [8] are `pitemtable2` … `pitemtable9`, [9] is `pitemtablea`;
+    // a blank name means none.
+    QString ptablename = QStringLiteral("outp_v");
+    std::array<QString, 10> pitemtable{QStringLiteral("opitem_v")};
+    QString pmainfield = QStringLiteral("tradeno");
+    bool potom = false;    // the header has line views, written with it (forced)
+    bool pviewdbf = false;  // the header is a view: it and its line views are re-queried
+    bool pdelask = true;   // ask before deleting
+
+    // Hooks of Query and Print, run between the busy and the browse state.
+    std::function<void()> seekprg, printprg;
+
+    QAbstractButton* button(const QString& name) const;
+
+    // Eight codes (or "ALL" first): N/1 New, S/2 Query, E/3 Edit, D/4 Delete,
+    // I/5 Save, A/6 Undo, P/7 Print and Adjust, C/8 Close; "0" as the
+    // second character disables, anything else enables.
+    void onoffcmd(const QStringList& codes);
+    // The navigator's moving buttons: T/1 first, B/2 previous, N/3 next, E/4
+    // last (or "ALL" first); a code that enables also enables browse.
+    void onoffpor(const QStringList& codes);
+    void browseState();
+    void editingState();
+    void busyState();
+
+    // A button's click runs its replacement when the window set one, else the
+    // base action; replacements may call the base actions below.
+    void setClick(const QString& button, std::function<void()> click);
+    void runClick(const QString& button);
+
+    // The base actions.
+    void doNew();
+    void doQuery();
+    void doEdit();
+    void doPrint();
+    void doClose();
+    void doAdjust();
+    // True when the record and its lines were written.
+    bool doSave();
+    // True when the record was deleted (or was already gone).
+    bool doDelete();
+    void doUndo();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    StdForms* window() const;
+    db::Cursor* header() const;
+    // The open line views with their slot (0 … 9).
+    std::vector<std::pair<int, db::Cursor*>> lineViews() const;
+    void requeryLines();
+    void setNavigator(bool enabled);
+    void focusKey();
+    void setMode(int mode, bool newflag, bool updmode);
+
+    std::map<QString, std::function<void()>> m_clicks;
+};
+
+// The key of a line view's line set: its filter field's value in the
+// header's current row, normalized to the field; invalid when the view has
+// no such filter.
+QVariant lineSetKey(db::DataSession& session, const db::Cursor& line);
+// Deletes the stored line set of `key` (the rows of the line view's table
+// that the view would select for it). Inside the caller's transaction.
+// False when the database refused.
+bool deleteLineSet(db::Database& db, const db::Cursor& line, const QVariant& key);
+
+}  // namespace zq::fw

@@ -1,0 +1,229 @@
+#pragma once
+// The simple controls: label `slabel`, button `scmdbtn`, combo box `combo`,
+// check box `chkbox`, option group `opkey`, spinner `spin`, page frame
+// `stdpage`, list box `lbox`, the mail button `msmail` and the web link.
+// The input controls among them follow the window's mode and carry the
+// framework's function keys.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWidget>
+
+#include <functional>
+
+#include "framework/fields.h"
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace zq::fw {
+
+// Keeps a control in step with its window's mode: while the mode does not
+// allow input (modes other than 1 and 3) the control takes neither the focus
+// nor mouse, key or wheel input. `onMode` runs after every mode change.
+class EntryGate : public QObject {
+    Q_OBJECT
+
+public:
+    explicit EntryGate(QWidget* control, std::function<void()> onMode = {});
+    // A part of the control that takes input of its own (the text of a spinner).
+    void watch(QWidget* part);
+    bool allowed() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void follow();
+    void apply();
+
+    QWidget* m_control;
+    std::function<void()> m_onMode;
+    QPointer<StdForms> m_window;
+    QMetaObject::Connection m_link;
+    Qt::FocusPolicy m_policy;
+};
+
+class Slabel : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit Slabel(QWidget* parent = nullptr);
+    explicit Slabel(const QString& caption, QWidget* parent = nullptr);
+};
+
+class Scmdbtn : public QPushButton {
+    Q_OBJECT
+
+public:
+    explicit Scmdbtn(QWidget* parent = nullptr);
+    explicit Scmdbtn(const QString& caption, QWidget* parent = nullptr);
+};
+
+// A combo box; its value is the chosen item's data when the items carry
+// data, else its text.
+class Combo : public QComboBox, public BoundControl {
+    Q_OBJECT
+
+public:
+    explicit Combo(QWidget* parent = nullptr);
+    QVariant value() const;
+    // Chooses the item of that data or text (an editable box shows other text as typed).
+    void setValue(const QVariant& value);
+    void refresh() override;
+
+protected:
+    const QWidget* boundWidget() const override { return this; }
+    void bindingChanged() override { refresh(); }
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void showValue(const QVariant& value);  // chooses the item without writing back
+    void userChanged();
+    EntryGate* m_gate;
+    bool m_displaying = false;
+};
+
+// A check box, caption "說明", unticked; bound to a logical column (or a
+// number, 1 ticked and 0 not).
+class Chkbox : public QCheckBox, public BoundControl {
+    Q_OBJECT
+
+public:
+    explicit Chkbox(QWidget* parent = nullptr);
+    void refresh() override;
+
+protected:
+    const QWidget* boundWidget() const override { return this; }
+    void bindingChanged() override { refresh(); }
+    void showEvent(QShowEvent* e) override;
+
+private:
+    EntryGate* m_gate;
+};
+
+// An option group: buttons "Option1" and "Option2", the first selected; its
+// value is the number of the selected button (1, 2 …). Only its first two
+// buttons carry the function keys.
+class Opkey : public QWidget, public BoundControl {
+    Q_OBJECT
+
+public:
+    explicit Opkey(QWidget* parent = nullptr);
+    // Replaces the buttons by one per caption (objectNames option1, option2 …).
+    void setOptions(const QStringList& captions);
+    QList<QRadioButton*> buttons() const { return m_buttons; }
+    QButtonGroup* group() const { return m_group; }
+    int value() const;
+    void setValue(int number);
+    void refresh() override;
+
+signals:
+    void valueChanged(int number);
+
+protected:
+    const QWidget* boundWidget() const override { return this; }
+    void bindingChanged() override { refresh(); }
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QButtonGroup* m_group;
+    QList<QRadioButton*> m_buttons;
+    EntryGate* m_gate;
+    bool m_displaying = false;
+};
+
+// A spinner over a number column: its decimals and range follow the column.
+class Spin : public QDoubleSpinBox, public BoundControl {
+    Q_OBJECT
+
+public:
+    explicit Spin(QWidget* parent = nullptr);
+    Decimal number() const;
+    void refresh() override;
+
+protected:
+    const QWidget* boundWidget() const override { return this; }
+    void bindingChanged() override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    void userChanged();
+    void applyField();
+    EntryGate* m_gate;
+    bool m_displaying = false;
+};
+
+// A page frame: pages "Page1" and "Page2" (objectNames page1, page2), each
+// in the window colour _xformrgb; the first two pages show their bound
+// controls again each time they are activated.
+class Stdpage : public QTabWidget {
+    Q_OBJECT
+
+public:
+    explicit Stdpage(QWidget* parent = nullptr);
+    // Adds a page named page<n> with the caption.
+    QWidget* addPage(const QString& caption);
+
+protected:
+    void tabInserted(int index) override;
+};
+
+// The window colour: _xformrgb, red + 256 green + 65536 blue.
+QColor windowColour();
+
+// A list box with the edit menu on right-click.
+class Lbox : public QListWidget {
+    Q_OBJECT
+
+public:
+    explicit Lbox(QWidget* parent = nullptr);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+};
+
+// The mail button: a click opens a new message in the mail client with the
+// recipient and subject trimmed, the text as it is and the file of
+// pmailattach, then says "傳送完成!". A failure shows the mail client's
+// reason and ends the click.
+class Msmail : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit Msmail(QWidget* parent = nullptr);
+    Scmdbtn* scmdbtn1() const { return m_button; }
+    // The click; true when the message was handed to the mail client.
+    virtual bool send();
+
+    QString pmailaddr, pmaisub, pmailtext, pmailattach;
+
+private:
+    Scmdbtn* m_button;
+};
+
+// A web link: shows its caption as a link and opens the address in the
+// desktop's browser (or mail program for mailto:) when clicked.
+class Weblink : public QLabel {
+    Q_OBJECT
+
+public:
+    explicit Weblink(QWidget* parent = nullptr);
+    void setLink(const QString& caption, const QString& url);
+    const QString& url() const { return m_url; }
+    // Opens the address; false (and linkFailed) when it cannot be opened.
+    bool open();
+
+signals:
+    void linkFailed(const QString& reason);
+
+private:
+    QString m_url;
+};
+
+}  // namespace zq::fw

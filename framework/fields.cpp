@@ -1,0 +1,794 @@
+#include "framework/fields.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDate>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include "framework/lookups.h"
+#include "framework/stdforms.h"
+#include "platform/codepage/codepage.h"
+#include "platform/services/keyboard.h"
+#include "platform/shell/shell.h"
+#include "runtime/dataenv.h"
+#include "runtime/init.h"
+#include "runtime/lookup.h"
+#include "runtime/mail.h"
+#include "runtime/msgbox.h"
+#include "runtime/pictures.h"
+#include "runtime/settings.h"
+#include "runtime/tables.h"
+
+namespace zq::fw {
+
+using db::FieldDef;
+using db::FieldType;
+
+// ---- Mode and texts ----
+
+int controlMode(const QWidget* control) {
+    if (!control) return ModeEdit;
+    if (StdForms* w = formsetOf(control)) return w->pcondflag();
+    const QWidget* top = control->window();
+    const QVariant v = top ? top->property("pcondflag") : QVariant();
+    return v.isValid() ? v.toInt() : int(ModeEdit);
+}
+
+bool inputMode(int mode) { return mode == ModeNew || mode == ModeEdit; }
+
+bool englishTexts() { return rt::settings().getnmark(u'0', 97) == QLatin1String("!"); }
+
+db::DataSession* sessionOf(const QWidget* control) {
+    if (StdForms* w = formsetOf(control)) return &w->session();
+    return rt::databaseOpen() ? &rt::mainSession() : nullptr;
+}
+
+void showEditMenu(QWidget* target, const QPoint& globalPos) {
+    QMenu* menu = rt::editShortcutMenu(target, target);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+void refuseFocus(QWidget* control, std::function<bool()> allowed) {
+    QPointer<QWidget> c(control);
+    QTimer::singleShot(0, control, [c, allowed] {
+        if (!c || allowed()) return;
+        QWidget* f = QApplication::focusWidget();
+        if (!f || (f != c && !c->isAncestorOf(f))) return;
+        for (QWidget* n = c->nextInFocusChain(); n && n != c; n = n->nextInFocusChain())
+            if (!c->isAncestorOf(n) && n->isVisible() && n->isEnabled() && (n->focusPolicy() & Qt::TabFocus) &&
+                n->window() == c->window()) {
+                n->setFocus(Qt::TabFocusReason);
+                return;
+            }
+        f->clearFocus();
+    });
+}
+
+void returnFocus(QWidget* field) {
+    if (!field) return;
+    if (QWidget* top = field->window(); top && !top->isActiveWindow()) top->activateWindow();
+    field->setFocus(Qt::OtherFocusReason);
+}
+
+QString sqlTableName(const db::Database& db, const db::TableDef& table) {
+    return table.db == QLatin1String("temp") ? db.tempQualified(table.name)
+                                             : db.dialect().qualified(table.db, table.name);
+}
+
+namespace {
+
+// Setting 0/129 "!" and the field asks for Chinese input.
+void switchLayout(bool chinese, bool pimemode7) {
+    if (!pimemode7 || rt::settings().getnmark(u'0', 129) != QLatin1String("!")) return;
+    services::keyboardLayouts().activate(chinese ? services::kChineseLayout : services::kEnglishLayout);
+}
+
+}  // namespace
+
+KeepSelected::KeepSelected(const QWidget* control) : m_session(sessionOf(control)) {
+    if (m_session) m_alias = m_session->selected();
+}
+
+KeepSelected::~KeepSelected() {
+    if (m_session) m_session->select(m_alias);
+}
+
+// ---- Binding ----
+
+void BoundControl::bind(const QString& alias, const QString& column) {
+    m_alias = alias.trimmed().toLower();
+    m_column = column.trimmed().toLower();
+    bindingChanged();
+}
+
+db::Cursor* BoundControl::boundCursor() const {
+    if (!isBound()) return nullptr;
+    db::DataSession* s = sessionOf(boundWidget());
+    return s ? s->cursor(m_alias) : nullptr;
+}
+
+const FieldDef* BoundControl::boundField() const {
+    db::Cursor* c = boundCursor();
+    const int i = c ? c->columnIndex(m_column) : -1;
+    return i < 0 ? nullptr : &c->columns()[i].def;
+}
+
+QVariant BoundControl::boundValue() const {
+    db::Cursor* c = boundCursor();
+    const int i = c ? c->columnIndex(m_column) : -1;
+    if (i < 0) return {};
+    if (!c->hasRow()) return c->columns()[i].def.emptyValue();
+    return c->value(i);
+}
+
+bool BoundControl::writeBack(const QVariant& value) const {
+    db::Cursor* c = boundCursor();
+    const int i = c ? c->columnIndex(m_column) : -1;
+    if (i < 0 || !c->hasRow()) return false;
+    return c->setValue(i, value);
+}
+
+void refreshControls(QWidget* root) {
+    if (!root) return;
+    if (auto* b = dynamic_cast<BoundControl*>(root)) b->refresh();
+    for (QWidget* w : root->findChildren<QWidget*>())
+        if (auto* b = dynamic_cast<BoundControl*>(w)) b->refresh();
+}
+
+// ---- Validators ----
+
+QValidator::State Big5WidthValidator::validate(QString& input, int&) const {
+    return codepage::big5Width(input) <= m_bytes ? Acceptable : Invalid;
+}
+
+PictureValidator::PictureValidator(const QString& picture, QObject* parent) : QValidator(parent) {
+    const qsizetype point = picture.indexOf(u'.');
+    const QString whole = point < 0 ? picture : picture.left(point);
+    const QString frac = point < 0 ? QString() : picture.mid(point + 1);
+    m_int = int(whole.count(u'9') + whole.count(u'#'));
+    m_dec = int(frac.count(u'9') + frac.count(u'#'));
+}
+
+QValidator::State PictureValidator::validate(QString& input, int&) const {
+    static const QRegularExpression shape(QStringLiteral("^-?[0-9]*(\\.[0-9]*)?$"));
+    if (input.isEmpty()) return Acceptable;
+    if (!shape.match(input).hasMatch()) return Invalid;
+    const bool negative = input.startsWith(u'-');
+    const qsizetype point = input.indexOf(u'.');
+    if (point >= 0 && m_dec == 0) return Invalid;
+    const QString digits = input.mid(negative ? 1 : 0, point < 0 ? -1 : point - (negative ? 1 : 0));
+    const int decimals = point < 0 ? 0 : int(input.size() - point - 1);
+    if (digits.size() + (negative ? 1 : 0) > m_int || decimals > m_dec) return Invalid;
+    if (input == QLatin1String("-") || input == QLatin1String(".") || input == QLatin1String("-."))
+        return Intermediate;
+    return Acceptable;
+}
+
+// ---- FieldEdit ----
+
+FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {
+    installFunctionKeys(this);
+    connect(this, &QLineEdit::textEdited, this, &FieldEdit::onTextEdited);
+}
+
+FieldDef FieldEdit::fieldDef() const {
+    if (const FieldDef* f = boundField()) return *f;
+    if (m_unboundDef) return *m_unboundDef;
+    return FieldDef{QStringLiteral("text"), FieldType::C, 0, 0};
+}
+
+void FieldEdit::setFieldDef(const FieldDef& def) {
+    m_unboundDef = def;
+    applyType();
+}
+
+void FieldEdit::setPicture(const QString& picture) {
+    m_picture = picture;
+    applyType();
+}
+
+bool FieldEdit::entryAllowed(int mode) const { return inputMode(mode); }
+
+bool FieldEdit::canEnter() const { return entryAllowed(controlMode(this)); }
+
+void FieldEdit::applyType() {
+    const FieldDef f = fieldDef();
+    QValidator* v = nullptr;
+    switch (f.type) {
+    case FieldType::C:
+        if (f.width > 0) v = new Big5WidthValidator(f.width, this);
+        break;
+    case FieldType::N:
+        v = new PictureValidator(m_picture.isEmpty() ? rt::getimk(f.width, QString::number(f.decimals)) : m_picture,
+                                 this);
+        break;
+    case FieldType::I:
+        v = new PictureValidator(m_picture.isEmpty() ? QStringLiteral("99999999999") : m_picture, this);
+        break;
+    case FieldType::D:
+        v = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./-]{0,10}")), this);
+        break;
+    case FieldType::L:
+        v = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[.TFYNtfyn]{0,3}")), this);
+        break;
+    default: break;
+    }
+    const QValidator* old = validator();
+    setValidator(v);
+    if (old && old->parent() == this) delete old;
+    setAlignment(f.type == FieldType::N || f.type == FieldType::I ? Qt::AlignRight | Qt::AlignVCenter
+                                                                   : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+QString FieldEdit::textOf(const QVariant& value) const {
+    const FieldDef f = fieldDef();
+    if (!value.isValid() || value.isNull()) {
+        if (f.type == FieldType::N) return Decimal().toString(f.decimals);
+        return {};
+    }
+    switch (f.type) {
+    case FieldType::N: {
+        const Decimal d = value.metaType() == QMetaType::fromType<Decimal>()
+                              ? value.value<Decimal>()
+                              : Decimal::fromString(value.toString().trimmed());
+        const int places = m_picture.isEmpty() ? f.decimals : PictureValidator(m_picture).decimalPlaces();
+        return d.rounded(places).toString(places);
+    }
+    case FieldType::I: return QString::number(value.toLongLong());
+    case FieldType::D: {
+        if (value.metaType() == QMetaType::fromType<QDate>()) return rt::formatDate(value.toDate());
+        const QDate d = QDate::fromString(value.toString().trimmed(), Qt::ISODate);
+        return d.isValid() ? rt::formatDate(d) : value.toString();
+    }
+    case FieldType::L: return value.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+    default: return value.toString();
+    }
+}
+
+QVariant FieldEdit::parseText(const QString& text, bool* ok) const {
+    *ok = true;
+    const FieldDef f = fieldDef();
+    switch (f.type) {
+    case FieldType::N: {
+        auto d = Decimal::parse(text.trimmed());
+        if (!d) *ok = text.trimmed() == QLatin1String("-") || text.trimmed() == QLatin1String(".");
+        return QVariant::fromValue(d.value_or(Decimal()));
+    }
+    case FieldType::I: return text.trimmed().toLongLong();
+    case FieldType::D: {
+        if (text.trimmed().isEmpty()) return QDate();
+        const QDate d = rt::parseDate(text.trimmed());
+        *ok = d.isValid();
+        return d;
+    }
+    case FieldType::L: {
+        const QString t = text.trimmed().toUpper().remove(u'.');
+        return t == QLatin1String("T") || t == QLatin1String("Y");
+    }
+    default: return text;
+    }
+}
+
+QVariant FieldEdit::value() const {
+    bool ok = true;
+    return parseText(text(), &ok);
+}
+
+void FieldEdit::display(const QVariant& value) {
+    m_displaying = true;
+    setText(textOf(value));
+    if (!hasFocus()) setCursorPosition(0);
+    m_displaying = false;
+}
+
+void FieldEdit::setValue(const QVariant& value) {
+    if (!isBound() && !m_unboundDef && value.metaType() == QMetaType::fromType<QDate>())
+        setFieldDef(FieldDef{QStringLiteral("date"), FieldType::D, 8, 0});
+    if (isBound() && boundCursor()) {
+        writeBack(value);
+        display(boundValue());
+        return;
+    }
+    display(value);
+}
+
+void FieldEdit::commitText() {
+    if (!isBound()) return;
+    bool ok = true;
+    const QVariant v = parseText(text(), &ok);
+    if (ok) writeBack(v);
+}
+
+void FieldEdit::refresh() {
+    if (!isBound()) return;
+    applyType();
+    display(boundValue());
+}
+
+void FieldEdit::bindingChanged() {
+    applyType();
+    refresh();
+}
+
+void FieldEdit::onTextEdited(const QString& text) {
+    if (m_displaying) return;
+    const QString treated = treatTyped(text);
+    if (treated != text) {
+        const int pos = cursorPosition();
+        setText(treated);
+        setCursorPosition(pos);
+    }
+    commitText();
+    emit valueEdited();
+}
+
+void FieldEdit::followWindow() {
+    StdForms* w = formsetOf(this);
+    if (w == m_window) return;
+    disconnect(m_modeLink);
+    m_window = w;
+    if (w)
+        m_modeLink = connect(w, &StdForms::modeChanged, this, [this] {
+            applyMode();
+            refresh();
+        });
+}
+
+void FieldEdit::applyMode() {
+    const bool can = canEnter();
+    setReadOnly(!can);
+    setFocusPolicy(can ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void FieldEdit::showEvent(QShowEvent* e) {
+    QLineEdit::showEvent(e);
+    followWindow();
+    applyMode();
+    refresh();
+}
+
+bool FieldEdit::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const bool plain = !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        const bool enter = (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && plain;
+        if ((tab && plain) || enter) {
+            if (!leaveAllowed()) {
+                e->accept();
+                return true;
+            }
+            if (enter) {
+                focusNextPrevChild(true);
+                e->accept();
+                return true;
+            }
+        }
+    }
+    return QLineEdit::event(e);
+}
+
+void FieldEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    followWindow();
+    if (!canEnter()) {
+        refuseFocus(this, [this] { return canEnter(); });
+        return;
+    }
+    const FieldDef f = fieldDef();
+    bool empty = false;
+    const QVariant v = value();
+    switch (f.type) {
+    case FieldType::N: empty = v.value<Decimal>().isZero(); break;
+    case FieldType::I: empty = v.toLongLong() == 0; break;
+    case FieldType::D: empty = !v.toDate().isValid(); break;
+    default: empty = text().trimmed().isEmpty(); break;
+    }
+    if (empty)
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus()) selectAll();
+        });
+    else
+        deselect();
+    switchLayout(true, pimemode7);
+}
+
+void FieldEdit::focusOutEvent(QFocusEvent* e) {
+    switchLayout(false, pimemode7);
+    QLineEdit::focusOutEvent(e);
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    // Show what the column holds (a date typed half way, a number unformatted).
+    if (isBound() && boundCursor())
+        display(boundValue());
+    else if (fieldDef().type == FieldType::N)
+        display(value());
+}
+
+void FieldEdit::mouseDoubleClickEvent(QMouseEvent* e) {
+    QLineEdit::mouseDoubleClickEvent(e);
+    if (canEnter()) doubleClicked();
+}
+
+void FieldEdit::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+    if (hasEditMenu()) showEditMenu(this, e->globalPos());
+}
+
+// ---- The double-click actions ----
+
+namespace {
+
+void showPhraseFailure(PhraseField field) {
+    if (field != PhraseField::Getkey && englishTexts())
+        msgbox(QStringLiteral("WThe connection can not be established, please re-enter"));
+    else
+        msgbox(QStringLiteral("W無法連接資料通道,請重新執行"));
+}
+
+std::unique_ptr<db::Cursor> serverPhrases(db::Database& db, const PhraseRequest& r, const QString& alias) {
+    const QString name = r.pphrasetable.trimmed().isEmpty() ? QStringLiteral("pub_phrase") : r.pphrasetable.trimmed();
+    const db::TableDef* t = rt::registeredTable(db, name);
+    if (!t || !t->field(QStringLiteral("phmstno")) || !t->field(QStringLiteral("phrasename"))) return nullptr;
+    const bool narrow = !r.reference.isEmpty();
+    if (narrow && !t->field(QStringLiteral("phrefdata"))) return nullptr;
+    QStringList cols;
+    for (const FieldDef& f : t->fields) cols << db::Dialect::quote(f.name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE \"phmstno\" IN (?, ?)").arg(cols.join(u", "),
+                                                                                    sqlTableName(db, *t));
+    QVariantList values{sharedPhraseGroup(r.field), r.group};
+    if (narrow) {
+        sql += QStringLiteral(" AND \"phrefdata\" = ?");
+        values << r.reference;
+    }
+    sql += QStringLiteral(" ORDER BY ") + db.dialect().textOrder(QStringLiteral("\"phrasename\""));
+    try {
+        return db::Cursor::fromQuery(db, sql, values, alias, t->fields);
+    } catch (const db::DbError& e) {
+        qWarning("phrase request failed: %s", qUtf8Printable(e.message()));
+        return nullptr;
+    }
+}
+
+std::unique_ptr<db::Cursor> localPhrases(db::Database& db, const PhraseRequest& r, const QString& alias) {
+    const db::TableDef* t = db.findTable(QStringLiteral("tr"), QStringLiteral("phrase"));
+    if (!t) return nullptr;
+    QStringList cols;
+    for (const FieldDef& f : t->fields) cols << db::Dialect::quote(f.name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u", "), sqlTableName(db, *t));
+    QVariantList values;
+    // The phrase book carries no group in this system's schema: then every
+    // phrase is offered.
+    if (t->field(QStringLiteral("phmstno"))) {
+        sql += QStringLiteral(" WHERE \"phmstno\" IN (?, ?, ?)");
+        values << r.group << sharedPhraseGroup(r.field) << QStringLiteral("COMMDATA");
+    }
+    sql += QStringLiteral(" ORDER BY ") + db.dialect().textOrder(QStringLiteral("\"phrasename\""));
+    try {
+        return db::Cursor::fromQuery(db, sql, values, alias, t->fields);
+    } catch (const db::DbError& e) {
+        qWarning("phrase book unreadable: %s", qUtf8Printable(e.message()));
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+QString sharedPhraseGroup(PhraseField field) {
+    if (field != PhraseField::Getkey && englishTexts()) return QStringLiteral("Common");
+    return QStringLiteral("共用片語");
+}
+
+std::optional<QString> phraseLookup(QWidget* field, const PhraseRequest& r) {
+    db::DataSession* s = sessionOf(field);
+    KeepSelected keep(field);
+    const QString setting = rt::settings().getmark(106);
+    const QVariantList args{r.current, r.pshowrow, r.pshowcol};
+    if (setting == QLatin1String("0")) return callWindow(r.pshowform, args, field);
+    if (!s) return std::nullopt;
+
+    const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
+    std::unique_ptr<db::Cursor> rows;
+    if (r.psqlquery || setting == QLatin1String("2")) {
+        rows = serverPhrases(s->database(), r, alias);
+        if (!rows) {
+            showPhraseFailure(r.field);
+            return std::nullopt;
+        }
+    } else {
+        rows = localPhrases(s->database(), r, alias);
+        if (!rows) return std::nullopt;
+    }
+    s->add(std::move(rows));
+    s->select(alias);
+    auto closeRows = qScopeGuard([s, alias] { s->close(alias); });
+    return callWindow(r.plookform, args, field);
+}
+
+// ---- Stextbox ----
+
+namespace {
+
+// The old value trimmed, followed by the answer; nothing on "NOSHOW".
+std::optional<QString> appended(const QString& old, const std::optional<QString>& answer, bool trimAnswer) {
+    if (!answer || *answer == QLatin1String("NOSHOW")) return std::nullopt;
+    return old.trimmed() + (trimAnswer ? answer->trimmed() : *answer);
+}
+
+// The date a calendar answered, or nothing for an empty answer.
+std::optional<QDate> answeredDate(const std::optional<QString>& answer) {
+    if (!answer || answer->trimmed().isEmpty()) return std::nullopt;
+    QDate d = QDate::fromString(answer->trimmed(), Qt::ISODate);
+    if (!d.isValid()) d = rt::parseDate(answer->trimmed());
+    if (!d.isValid()) return std::nullopt;
+    return d;
+}
+
+// The double-click actions of a single-line field.
+struct FieldActions {
+    FieldEdit* field;
+
+    void phrase(const PhraseRequest& r, const std::function<void(const QVariant&)>& set) {
+        if (auto v = appended(field->text(), phraseLookup(field, r), true)) set(*v);
+        returnFocus(field);
+    }
+
+    void calendar(const QString& form, const std::function<void(const QVariant&)>& set) {
+        std::optional<QString> answer;
+        {
+            KeepSelected keep(field);
+            const QVariant v = field->value();
+            answer = callWindow(form, {v.metaType() == QMetaType::fromType<QDate>() ? v : QVariant(field->text())},
+                                field);
+        }
+        if (auto d = answeredDate(answer)) {
+            if (field->isBound() && field->fieldDef().type != FieldType::D)
+                set(rt::formatDate(*d));
+            else
+                set(*d);
+        }
+        returnFocus(field);
+    }
+};
+
+}  // namespace
+
+Stextbox::Stextbox(QWidget* parent) : FieldEdit(parent) { setObjectName(QStringLiteral("stextbox")); }
+
+void Stextbox::doubleClicked() {
+    FieldActions act{this};
+    auto set = [this](const QVariant& v) {
+        setValue(v);
+        emit valueEdited();
+    };
+    if (penablephrase) {
+        PhraseRequest r;
+        r.field = PhraseField::Stextbox;
+        r.current = text().trimmed();
+        r.group = pselectcap.trimmed();
+        r.pshowform = pshowform;
+        r.plookform = plookform;
+        r.pshowrow = pshowrow;
+        r.pshowcol = pshowcol;
+        r.psqlquery = psqlquery;
+        r.pphrasetable = pphrasetable;
+        act.phrase(r, set);
+    } else if (penablecalendar) {
+        act.calendar(pcalenform, set);
+    }
+}
+
+// ---- Getkey ----
+
+GetkeyText::GetkeyText(Getkey* owner) : FieldEdit(owner), m_owner(owner) { setObjectName(QStringLiteral("text1")); }
+
+void GetkeyText::doubleClicked() {
+    Getkey& o = *m_owner;
+    FieldActions act{this};
+    auto set = [this](const QVariant& v) {
+        setValue(v);
+        emit valueEdited();
+    };
+    if (o.penablephrase) {
+        PhraseRequest r;
+        r.field = PhraseField::Getkey;
+        r.current = text().trimmed();
+        r.group = o.phraseGroup();
+        r.pshowform = o.pshowform;
+        r.plookform = o.plookform;
+        r.pshowrow = o.pshowrow;
+        r.pshowcol = o.pshowcol;
+        r.psqlquery = o.psqlquery;
+        r.pphrasetable = o.pphrasetable;
+        r.reference = o.referenceValue();
+        act.phrase(r, set);
+    } else if (o.penablecalendar) {
+        act.calendar(o.pcalenform, set);
+    } else if (o.penablephoto) {
+        QString path = text().trimmed();
+        if (path.isEmpty())
+            path = QFileDialog::getOpenFileName(this, QStringLiteral("請選一張圖形檔:"), QString(),
+                                                QStringLiteral("BMP / JPEG (*.bmp *.jpg *.jpeg)"));
+        std::optional<QString> answer;
+        {
+            KeepSelected keep(this);
+            answer = callWindow(o.pphotoform, {path, o.pshowrow, o.pshowcol, o.pphotostype}, this);
+        }
+        if (answer && answer->trimmed() != QLatin1String("NOSHOW")) set(answer->trimmed());
+        returnFocus(this);
+    } else if (o.penableexcel) {
+        QString path = text().trimmed();
+        if (path.isEmpty())
+            path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                QStringLiteral("Excel (*.xls *.xlsx *.csv *.ods)"));
+        if (!path.isEmpty()) {
+            KeepSelected keep(this);
+            QString why;
+            if (!shell::openFile(path, {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("csv"),
+                                        QStringLiteral("ods")},
+                                 &why))
+                msgbox(u'W' + why);
+        }
+        set(path);
+        returnFocus(this);
+    }
+}
+
+Getkey::Getkey(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("getkey"));
+    m_label = new QLabel(QStringLiteral("欄位說明"), this);
+    m_label->setObjectName(QStringLiteral("label1"));
+    m_text = new GetkeyText(this);
+    setFocusProxy(m_text);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_label);
+    row->addWidget(m_text, 1);
+}
+
+void Getkey::setCaption(const QString& caption) { m_label->setText(caption); }
+
+QString Getkey::caption() const { return m_label->text(); }
+
+QString Getkey::phraseGroup() const { return m_label->text().trimmed(); }
+
+QString Getkey::referenceValue() const {
+    const QString p = prefdata.trimmed();
+    if (p.isEmpty() || p.compare(QLatin1String("NOT_USE"), Qt::CaseInsensitive) == 0) return {};
+    if (p.size() >= 2 && ((p.front() == u'\'' && p.back() == u'\'') || (p.front() == u'"' && p.back() == u'"')))
+        return p.mid(1, p.size() - 2).trimmed();
+    static const QRegularExpression column(QStringLiteral("^([A-Za-z_][A-Za-z0-9_]*)\\.([A-Za-z_][A-Za-z0-9_]*)$"));
+    if (auto m = column.match(p); m.hasMatch()) {
+        db::DataSession* s = sessionOf(this);
+        db::Cursor* c = s ? s->cursor(m.captured(1)) : nullptr;
+        if (!c || c->columnIndex(m.captured(2)) < 0 || !c->hasRow()) return {};
+        return c->value(m.captured(2)).toString().trimmed();
+    }
+    return p;
+}
+
+// ---- Textget ----
+
+Textget::Textget(QWidget* parent) : QPlainTextEdit(parent) {
+    setObjectName(QStringLiteral("textget"));
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    installFunctionKeys(this);
+    connect(this, &QPlainTextEdit::textChanged, this, &Textget::onChanged);
+}
+
+bool Textget::canEnter() const { return inputMode(controlMode(this)); }
+
+void Textget::setValue(const QString& text) {
+    if (isBound() && boundCursor()) {
+        writeBack(text);
+        refresh();
+        return;
+    }
+    m_displaying = true;
+    setPlainText(text);
+    m_displaying = false;
+}
+
+void Textget::refresh() {
+    if (!isBound()) return;
+    m_displaying = true;
+    setPlainText(boundValue().toString());
+    m_displaying = false;
+}
+
+void Textget::onChanged() {
+    if (m_displaying) return;
+    if (isBound()) writeBack(toPlainText());
+    emit valueEdited();
+}
+
+void Textget::followWindow() {
+    StdForms* w = formsetOf(this);
+    if (w == m_window) return;
+    disconnect(m_modeLink);
+    m_window = w;
+    if (w)
+        m_modeLink = connect(w, &StdForms::modeChanged, this, [this] {
+            applyMode();
+            refresh();
+        });
+}
+
+void Textget::applyMode() {
+    const bool can = canEnter();
+    setReadOnly(!can);
+    setFocusPolicy(can ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+void Textget::showEvent(QShowEvent* e) {
+    QPlainTextEdit::showEvent(e);
+    followWindow();
+    applyMode();
+    refresh();
+}
+
+bool Textget::event(QEvent* e) {
+    // Tab leaves the memo, as in the other fields.
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            focusNextPrevChild(k->key() == Qt::Key_Tab && !(k->modifiers() & Qt::ShiftModifier));
+            e->accept();
+            return true;
+        }
+    }
+    return QPlainTextEdit::event(e);
+}
+
+void Textget::focusInEvent(QFocusEvent* e) {
+    QPlainTextEdit::focusInEvent(e);
+    followWindow();
+    applyMode();
+    if (!canEnter()) {
+        refuseFocus(this, [this] { return canEnter(); });
+        return;
+    }
+    switchLayout(true, pimemode7);
+}
+
+void Textget::focusOutEvent(QFocusEvent* e) {
+    switchLayout(false, pimemode7);
+    QPlainTextEdit::focusOutEvent(e);
+}
+
+void Textget::mouseDoubleClickEvent(QMouseEvent* e) {
+    QPlainTextEdit::mouseDoubleClickEvent(e);
+    if (!canEnter() || !penablephrase) return;
+    PhraseRequest r;
+    r.field = PhraseField::Textget;
+    r.current = toPlainText().trimmed();
+    r.group = pphrasefilter.trimmed();
+    r.pshowform = pshowform;
+    r.plookform = plookform;
+    r.pshowrow = pshowrow;
+    r.pshowcol = pshowcol;
+    r.psqlquery = psqlquery;
+    r.pphrasetable = pphrasetable;
+    // The memo takes the phrase as given, trailing blanks and all.
+    if (auto v = appended(toPlainText(), phraseLookup(this, r), false)) {
+        setValue(*v);
+        emit valueEdited();
+    }
+    returnFocus(this);
+}
+
+void Textget::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+    showEditMenu(this, e->globalPos());
+}
+
+}  // namespace zq::fw

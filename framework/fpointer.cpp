@@ -1,0 +1,177 @@
+#include "framework/fpointer.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+#include <chrono>
+
+#include "framework/stdforms.h"
+#include "platform/db/cursor.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+
+namespace zq::fw {
+
+namespace {
+
+struct ButtonDef {
+    const char* name;
+    const char16_t* caption;
+    char key;
+    const char16_t* tip;
+    const char* englishCaption;
+    const char* englishTip;
+    const char* theme;
+    QStyle::StandardPixmap fallback;
+};
+
+const ButtonDef kButtons[] = {
+    {"topbtn", u"首筆", 'I', u"最前一筆", "Top", "Top data", "go-first", QStyle::SP_MediaSkipBackward},
+    {"backbtn", u"上筆", 'J', u"上筆", "Back", "Back data", "go-previous", QStyle::SP_ArrowLeft},
+    {"nextbtn", u"下筆", 'K', u"下筆", "Next", "Next data", "go-next", QStyle::SP_ArrowRight},
+    {"endbtn", u"尾筆", 'L', u"最後一筆", "End", "End data", "go-last", QStyle::SP_MediaSkipForward},
+    {"browbtn", u"瀏灠", 'M', u"瀏灠", "Brow", "Brower data", "view-list-details", QStyle::SP_FileDialogListView},
+};
+
+// The boxes at the ends and on an empty source.
+void endBox(const char16_t* chinese, const char* english) {
+    msgbox(QStringLiteral("S") + (englishTexts() ? QString::fromLatin1(english) : QString::fromUtf16(chinese)));
+}
+
+}  // namespace
+
+FPointer::FPointer(QWidget* parent, const QString& name) : QFrame(parent) {
+    setObjectName(name);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(1);
+    const bool en = englishTexts();
+    for (const ButtonDef& d : kButtons) {
+        auto* b = new QToolButton(this);
+        const QString n = QString::fromLatin1(d.name);
+        b->setObjectName(n);
+        b->setText(en ? QString::fromLatin1(d.englishCaption) : QString::fromUtf16(d.caption));
+        b->setToolTip(en ? QString::fromLatin1(d.englishTip) : QString::fromUtf16(d.tip));
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.theme), style()->standardIcon(d.fallback)));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setFocusPolicy(Qt::TabFocus);
+        setAccessKey(b, QChar::fromLatin1(d.key));
+        layout->addWidget(b);
+    }
+    layout->addStretch();
+    connect(button("topbtn"), &QAbstractButton::clicked, this, [this] { top(); });
+    connect(button("backbtn"), &QAbstractButton::clicked, this, [this] { back(); });
+    connect(button("nextbtn"), &QAbstractButton::clicked, this, [this] { next(); });
+    connect(button("endbtn"), &QAbstractButton::clicked, this, [this] { end(); });
+    connect(button("browbtn"), &QAbstractButton::clicked, this, [this] {
+        if (browseAction) browseAction();
+    });
+    if (rt::settings().getmark(29) == QLatin1String("!")) hideByRights(button("browbtn"));
+}
+
+QAbstractButton* FPointer::button(const QString& name) const {
+    return findChild<QAbstractButton*>(name, Qt::FindDirectChildrenOnly);
+}
+
+StdForms* FPointer::window() const { return formsetOf(this); }
+
+void FPointer::onoffbtn(int mode) {
+    const bool first = mode != 1, last = mode != 2;
+    setButtonEnabled(button("topbtn"), first);
+    setButtonEnabled(button("backbtn"), first);
+    setButtonEnabled(button("nextbtn"), last);
+    setButtonEnabled(button("endbtn"), last);
+}
+
+void FPointer::finish(int state) {
+    StdForms* w = window();
+    db::DataSession& s = w->session();
+    const QString selected = s.selected().isEmpty() ? ptablename : s.selected();
+    onoffbtn(state);
+    if (potom)
+        for (const QString& name : pitemtable)
+            if (!name.trimmed().isEmpty())
+                if (db::Cursor* line = s.cursor(name.trimmed())) line->requery();  // on its first row
+    s.select(selected);
+    w->refresh();
+}
+
+bool FPointer::top() {
+    StdForms* w = window();
+    db::Cursor* h = w ? w->session().cursor(ptablename) : nullptr;
+    if (!h) return false;
+    h->top();
+    if (!h->hasRow()) {
+        msgbox(englishTexts() ? QStringLiteral("WFile without any data") : QStringLiteral("S檔內無任何資料"));
+        return false;
+    }
+    finish(1);
+    return true;
+}
+
+bool FPointer::end() {
+    StdForms* w = window();
+    db::Cursor* h = w ? w->session().cursor(ptablename) : nullptr;
+    if (!h) return false;
+    h->bottom();
+    if (!h->hasRow()) {
+        msgbox(englishTexts() ? QStringLiteral("WFile without any data") : QStringLiteral("S檔內無任何資料"));
+        return false;
+    }
+    finish(2);
+    return true;
+}
+
+bool FPointer::back() {
+    StdForms* w = window();
+    db::Cursor* h = w ? w->session().cursor(ptablename) : nullptr;
+    if (!h) return false;
+    // From the row on screen, as stored now: a row removed meanwhile by
+    // another workstation still has its place in the key order.
+    h->skip(-1);
+    if (h->hasRow()) {
+        finish(3);
+        return true;
+    }
+    h->top();
+    if (!h->hasRow()) {
+        endBox(u"檔內無任何資料", "File without any data");
+        return false;
+    }
+    QApplication::beep();
+    endBox(u"已最上一筆", "The first data");
+    finish(1);
+    return false;
+}
+
+bool FPointer::next() {
+    StdForms* w = window();
+    db::Cursor* h = w ? w->session().cursor(ptablename) : nullptr;
+    if (!h) return false;
+    h->skip(1);
+    if (h->hasRow()) {
+        finish(3);
+        return true;
+    }
+    h->bottom();
+    QApplication::beep();
+    if (!h->hasRow()) {
+        endBox(u"檔內無任何資料", "File without any data");
+        return false;
+    }
+    endBox(u"已最後一筆", "Has been for the last data");
+    finish(2);
+    return false;
+}
+
+double timeNextMoves(FPointer& navigator, int moves) {
+    MsgboxAnswerer quiet;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int i = 0; i < moves; ++i)
+        if (!navigator.next() && !navigator.top()) break;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+}  // namespace zq::fw

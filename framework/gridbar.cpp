@@ -1,0 +1,240 @@
+#include "framework/gridbar.h"
+
+#include <QHBoxLayout>
+#include <QStyle>
+#include <QToolButton>
+
+#include "framework/fields.h"
+#include "framework/stdforms.h"
+#include "platform/db/cursor.h"
+#include "runtime/changelog.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/windows.h"
+
+namespace zq::fw {
+
+namespace {
+
+struct ButtonDef {
+    const char* name;
+    const char16_t* caption;
+    char key;
+    const char* englishCaption;
+    const char* theme;
+    QStyle::StandardPixmap fallback;
+};
+
+const ButtonDef kButtons[] = {
+    {"savebtn", u"存檔", 'S', "Save", "document-save", QStyle::SP_DialogSaveButton},
+    {"abortbtn", u"還原", 'U', "Undo", "edit-undo", QStyle::SP_ArrowBack},
+    {"prnbtn", u"列印", 'P', "Print", "document-print", QStyle::SP_DialogApplyButton},
+    {"closebtn", u"離開", 'C', "Quit", "window-close", QStyle::SP_DialogCloseButton},
+    {"editbtn", u"修改", 'E', "Edit", "document-properties", QStyle::SP_FileDialogDetailedView},
+    {"seabtn", u"查詢", 'R', "Read", "edit-find", QStyle::SP_FileDialogContentsView},
+    {"showbtn", u"調整", 'O', "Modi", "preferences-system", QStyle::SP_FileDialogInfoView},
+};
+
+}  // namespace
+
+RowTest blankKey(const QString& column) {
+    const QString name = column.trimmed().toLower();
+    return [name](const db::Cursor& c) { return c.value(name).toString().trimmed().isEmpty(); };
+}
+
+GridBar::GridBar(QWidget* parent, const QString& name) : QFrame(parent) {
+    setObjectName(name);
+    setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(1);
+    const bool en = englishTexts();
+    for (const ButtonDef& d : kButtons) {
+        auto* b = new QToolButton(this);
+        const QString n = QString::fromLatin1(d.name);
+        b->setObjectName(n);
+        b->setText(en ? QString::fromLatin1(d.englishCaption) : QString::fromUtf16(d.caption));
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.theme), style()->standardIcon(d.fallback)));
+        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        b->setFocusPolicy(Qt::TabFocus);
+        setAccessKey(b, QChar::fromLatin1(d.key));
+        connect(b, &QAbstractButton::clicked, this, [this, n] { runClick(n); });
+        layout->addWidget(b);
+    }
+    layout->addStretch();
+    if (rt::settings().getmark(111) == QLatin1String("1")) hideByRights(button(QStringLiteral("showbtn")));
+    browseState();
+}
+
+QAbstractButton* GridBar::button(const QString& name) const {
+    return findChild<QAbstractButton*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void GridBar::showEvent(QShowEvent* e) {
+    // Query, Edit, Print and Adjust are bound to the rights flags 3, 4, 6 and 7.
+    if (StdForms* w = window())
+        w->applyRights(this, {"newbtn", "seabtn", "editbtn", "delbtn", "prnbtn", "showbtn"});
+    QFrame::showEvent(e);
+}
+
+StdForms* GridBar::window() const { return formsetOf(this); }
+
+db::Cursor* GridBar::cursor() const {
+    StdForms* w = window();
+    return w ? w->session().cursor(ptablename.trimmed()) : nullptr;
+}
+
+void GridBar::browseState() {
+    for (const char* n : {"seabtn", "editbtn", "prnbtn", "closebtn"}) setButtonEnabled(button(n), true);
+    for (const char* n : {"savebtn", "abortbtn"}) setButtonEnabled(button(n), false);
+}
+
+void GridBar::editingState() {
+    for (const char* n : {"seabtn", "editbtn", "prnbtn", "closebtn"}) setButtonEnabled(button(n), false);
+    for (const char* n : {"savebtn", "abortbtn"}) setButtonEnabled(button(n), true);
+}
+
+void GridBar::setClick(const QString& name, std::function<void()> click) {
+    if (click) m_clicks[name.toLower()] = std::move(click);
+    else m_clicks.erase(name.toLower());
+}
+
+void GridBar::runClick(const QString& name) {
+    const QString n = name.toLower();
+    if (auto it = m_clicks.find(n); it != m_clicks.end()) {
+        it->second();
+        return;
+    }
+    if (n == u"savebtn") doSave();
+    else if (n == u"abortbtn") doUndo();
+    else if (n == u"prnbtn") doPrint();
+    else if (n == u"closebtn") doClose();
+    else if (n == u"editbtn") doEdit();
+    else if (n == u"seabtn") doQuery();
+    else if (n == u"showbtn") doAdjust();
+}
+
+void GridBar::setMode(int mode, bool updmode) {
+    StdForms* w = window();
+    db::DataSession& s = w->session();
+    db::Cursor* c = s.cursor(s.selected());
+    w->pnowpos = c && c->hasRow() ? int(c->rowid()) : 0;
+    w->pnewflag = false;
+    w->pupdmode = updmode;
+    w->setPcondflag(mode);
+}
+
+void GridBar::doEdit() {
+    StdForms* w = window();
+    if (!w) return;
+    setMode(ModeEdit, true);
+    editingState();
+    w->refresh();
+}
+
+void GridBar::doQuery() {
+    StdForms* w = window();
+    if (!w) return;
+    setMode(ModeBrowse, false);
+    browseState();
+    if (seekprg) seekprg();
+    w->refresh();
+}
+
+void GridBar::doPrint() {
+    StdForms* w = window();
+    if (!w) return;
+    setMode(ModeBrowse, false);
+    browseState();
+    if (printprg) printprg();
+    w->refresh();
+}
+
+bool GridBar::doSave() {
+    StdForms* w = window();
+    if (!w) return false;
+    db::DataSession& s = w->session();
+    db::Database& db = w->database();
+    const QString remembered = s.selected().isEmpty() ? ptablename.trimmed() : s.selected();
+    const bool en = englishTexts();
+    db::Cursor* c = cursor();
+    bool ok = c != nullptr;
+    if (c) {
+        s.select(ptablename.trimmed());
+        // Rows whose key is blank are dropped.
+        if (pdelkey) {
+            c->top();
+            while (c->hasRow()) {
+                if (pdelkey(*c)) c->remove();
+                else c->skip(1);
+            }
+        }
+        try {
+            db.begin();
+            ok = c->tableupdate(true, true);
+            if (ok) db.commit();  // a commit that fails has rolled back: a failed save
+            else db.rollback();
+        } catch (const db::DbError&) {
+            db.rollback();
+            ok = false;
+        }
+    }
+    if (!ok) {
+        // Nothing was written; the rows and the edit mode stay for another try or an undo.
+        s.select(remembered);
+        msgbox(en ? QStringLiteral("WSave unsuccessful,please check and re-save!")
+                  : QStringLiteral("W存檔不成功!請重存!"));
+        w->refresh();
+        return false;
+    }
+    msgbox(en ? QStringLiteral("SSave completed!") : QStringLiteral("S存檔完畢!"));
+    if (pviewdbf) c->requery();
+    s.select(remembered);
+    setMode(ModeBrowse, false);
+    browseState();
+    w->refresh();
+    return true;
+}
+
+void GridBar::doUndo() {
+    StdForms* w = window();
+    if (!w) return;
+    db::DataSession& s = w->session();
+    const QString remembered = s.selected().isEmpty() ? ptablename.trimmed() : s.selected();
+    if (db::Cursor* c = cursor()) {
+        s.select(ptablename.trimmed());
+        c->tablerevert(true);
+        if (pviewdbf) c->requery();
+    }
+    s.select(remembered);
+    setMode(ModeBrowse, false);
+    browseState();
+    w->refresh();
+}
+
+void GridBar::doClose() {
+    StdForms* w = window();
+    if (!w) return;
+    const QString word = englishTexts() ? QStringLiteral("Quit") : QStringLiteral("離開處理");
+    if (psqlview)
+        rt::insertlog(w->windowTitle(), word, QStringLiteral("closebtn"), QString(), QString(), QString(),
+                      QStringLiteral("SQL"));
+    else if (rt::changeLogExists())
+        rt::insertlog(w->windowTitle(), word, QStringLiteral("closebtn"), QString(), QString(), QString(),
+                      QStringLiteral("DBF"));
+    w->release();
+}
+
+void GridBar::doAdjust() {
+    StdForms* w = window();
+    // Editing a window's scripts needs the adjustment right.
+    if (!w || rt::settings().getmark(111) == QLatin1String("1") || !w->rightAllowed(7)) return;
+    const QString own = QStringLiteral("Scr_") + w->objectName().trimmed();
+    const QString name = w->pscrprg.trimmed().isEmpty() ? own : w->pscrprg.trimmed();
+    if (rt::isWindowRegistered(name) && rt::openWindow(name)) return;
+    rt::state().cAdjPrgname = own;
+    rt::openWindow(QStringLiteral("scr_stdadj"));
+}
+
+}  // namespace zq::fw

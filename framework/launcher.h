@@ -1,0 +1,118 @@
+#pragma once
+// The launcher `funtr8x6` (form set `funstga`): the picture behind every
+// window of the main window's multiple-document area, with its click areas
+// that open the main windows after a rights test, the optional
+// customer-relations windows, the backup, the about box and the exit. It
+// sets the placement anchors _xtop1 … _xtop4 / _xleft1 … _xleft4, shows the
+// customer's logo and title pictures, carries seven user command buttons
+// for its screen script and the incoming-call notice with its timer.
+#include <QLabel>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+
+#include "framework/controls.h"
+#include "framework/stdforms.h"
+
+namespace zq::rt {
+class MainWindow;
+}
+
+namespace zq::fw {
+
+class CallNotice;
+class CallTimer;
+
+// A click area over the picture. Its hover picture shows while the mouse is
+// over it or a button is pressed on it.
+class HotArea : public QWidget {
+    Q_OBJECT
+public:
+    HotArea(const QString& name, QWidget* parent);
+    void setHoverPicture(QWidget* picture);
+    QWidget* hoverPicture() const { return m_hover; }
+
+signals:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    QPointer<QWidget> m_hover;
+};
+
+// A user command button `mainscrudf<n>`: hidden, caption "Command1"; its
+// command is the launcher's pcmd<n>, which the launcher's screen script can
+// set as the button's property `pcmd`.
+class UserCommandButton : public Scmdbtn {
+    Q_OBJECT
+    Q_PROPERTY(QString pcmd READ pcmd WRITE setPcmd)
+public:
+    UserCommandButton(QString* command, const QString& name, QWidget* parent);
+    QString pcmd() const { return *m_command; }
+    void setPcmd(const QString& command) { *m_command = command; }
+
+private:
+    QString* m_command;
+};
+
+class Launcher : public StdForms {
+    Q_OBJECT
+public:
+    explicit Launcher(QWidget* parent = nullptr);
+    ~Launcher() override;
+
+    // pcmd[1] … pcmd[7]: the commands of the user command buttons.
+    std::array<QString, 8> pcmd{};
+
+    HotArea* area(const QString& name) const;
+    CallNotice* notice() const { return m_notice; }
+    CallTimer* timer1() const { return m_timer; }
+
+    // Sets the anchors from the launcher's position, in character cells.
+    void setAnchors();
+    // Shows the customer's logo and title when setting 1/115 is "1".
+    void showCustomerPictures();
+
+    // Opens a window of an area with a menu pair: no arguments when setting
+    // 1/40 is "0", else with the pair unless the user's rights refuse it.
+    void openWithRights(const QString& window, int column, int row);
+    // Runs pcmd<n> in the script host.
+    void runUserCommand(int n);
+    // Edits and checks the launcher's own screen script (the picture Image6).
+    void editScript();
+
+    // The launcher's screen script: prg/Scr_funstga.js of the program folder.
+    static QString scriptPath();
+
+private:
+    void clickArea(const QString& name);
+
+    QWidget* m_picture;
+    CallNotice* m_notice;
+    CallTimer* m_timer;
+};
+
+// Opens the launcher behind the windows of the main window's
+// multiple-document area, filling it. Opened once; later calls answer it.
+Launcher* openLauncher(rt::MainWindow& main);
+// The open launcher, or nullptr.
+Launcher* launcher();
+
+// Plugs the login and the launcher into start-up. Call before startup().
+void installStartupHooks();
+
+// The text editor of customer scripts: edits the UTF-8 file at `path`
+// modally; false when it cannot be read or written.
+bool editScriptFile(const QString& path, QWidget* parent = nullptr);
+// A syntax check of a customer script without running it; the error in
+// `error`.
+bool checkScriptSyntax(const QString& source, QString* error = nullptr);
+
+}  // namespace zq::fw

@@ -1,0 +1,358 @@
+#include "framework/lookupfields.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include "framework/lookups.h"
+#include "framework/stdforms.h"
+#include "platform/codepage/codepage.h"
+#include "runtime/lookup.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+
+namespace zq::fw {
+
+using db::FieldDef;
+using db::FieldType;
+
+namespace {
+
+QString rtrim(QString s) {
+    while (s.endsWith(u' ')) s.chop(1);
+    return s;
+}
+
+// The widget that carries a window's pshowmark: the window of the base, or
+// the top-level widget outside one.
+QWidget* markHolder(const QWidget* w) {
+    if (!w) return nullptr;
+    if (auto* f = qobject_cast<StdForms*>(const_cast<QWidget*>(w))) return f;
+    if (StdForms* f = formsetOf(w)) return f;
+    return const_cast<QWidget*>(w)->window();
+}
+
+// The lookup field whose refused value is taking the focus back: the
+// focus it takes away from another lookup field runs no check there.
+QPointer<QWidget> g_restoring;
+
+void refuse(const QString& chinese, const QString& english) {
+    msgbox(u'W' + (englishTexts() ? english : chinese));
+}
+
+QString toolTipText() {
+    return englishTexts() ? QStringLiteral("Browsable data under the mouse two")
+                          : QStringLiteral("按滑鼠二下可瀏覽資料");
+}
+
+}  // namespace
+
+bool pshowmark(const QWidget* window) {
+    QWidget* h = markHolder(window);
+    return h && h->property("pshowmark").toBool();
+}
+
+void setPshowmark(QWidget* window, bool on) {
+    if (QWidget* h = markHolder(window)) h->setProperty("pshowmark", on);
+}
+
+bool exitConditionHolds(const QString& condition) {
+    const QString c = condition.trimmed().toLower();
+    return c == QLatin1String(".t.") || c == QLatin1String("t") || c == QLatin1String("true") ||
+           c == QLatin1String(".y.");
+}
+
+bool checkFocusedField() {
+    auto* field = qobject_cast<LookupEdit*>(QApplication::focusWidget());
+    return !field || !field->canEnter() || field->valid();
+}
+
+// ---- LookupEdit ----
+
+LookupEdit::LookupEdit(QWidget* parent) : FieldEdit(parent) {
+    setToolTip(toolTipText());
+    // A value typed after a check is checked again when the field is left.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_checked = false; });
+}
+
+bool LookupEdit::entryAllowed(int mode) const {
+    if (options().pmainkey) return mode == ModeNew;
+    return inputMode(mode);
+}
+
+QString LookupEdit::treatTyped(const QString& text) {
+    return rt::settings().getmark(80) == QLatin1String("1") ? text.toUpper() : text;
+}
+
+void LookupEdit::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F2 && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        e->accept();
+        lookup();
+        return;
+    }
+    FieldEdit::keyPressEvent(e);
+}
+
+void LookupEdit::focusInEvent(QFocusEvent* e) {
+    m_checked = false;
+    // Coming back to the window is not entering the field.
+    if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
+        setPshowmark(this, false);
+    FieldEdit::focusInEvent(e);
+}
+
+bool LookupEdit::leaveAllowed() {
+    if (m_checking) return false;
+    if (!canEnter()) return true;
+    const bool ok = valid();
+    m_checked = ok;
+    return ok;
+}
+
+void LookupEdit::focusOutEvent(QFocusEvent* e) {
+    FieldEdit::focusOutEvent(e);
+    if (m_checked) {
+        m_checked = false;
+        return;
+    }
+    if (m_checking || g_restoring || e->reason() == Qt::ActiveWindowFocusReason ||
+        e->reason() == Qt::PopupFocusReason || !canEnter())
+        return;
+    if (valid()) return;
+    // Refused: the focus comes back once the move that took it has ended.
+    g_restoring = this;
+    QTimer::singleShot(0, this, [this] {
+        setFocus(Qt::OtherFocusReason);
+        g_restoring = nullptr;
+    });
+}
+
+bool LookupEdit::valid() {
+    const LookupOptions s = options();
+    KeepSelected keep(this);
+    StdForms* w = formsetOf(this);
+    if (w && w->pfuture2.toString() == QLatin1String("WINDOWS")) {
+        w->pfuture2 = QString();
+        return true;
+    }
+    const int mode = controlMode(this);
+    if (mode == ModeAbort) return true;
+    const QString v = text();
+    if (v.trimmed().isEmpty()) return true;
+
+    m_checking = true;
+    auto done = qScopeGuard([this] { m_checking = false; });
+    const LookupResult r = look(v);
+    if (r == LookupResult::Failed) {
+        refuse(QStringLiteral("無法連接資料通道,請重新執行"), QStringLiteral("Can not connect the data connection,rerun"));
+        return false;
+    }
+    const bool newKey = mode == ModeNew && s.pmainkey;
+    bool refused = false;
+    if (r == LookupResult::Found && newKey) {
+        refuse(QStringLiteral("此編號已存在檔內"), QStringLiteral("This number already exists within the file"));
+        refused = true;
+    } else if (r == LookupResult::NotFound && !newKey && !exitConditionHolds(s.pexitcond)) {
+        refuse(QStringLiteral("此資料不在檔內"), QStringLiteral("Numbers are not file"));
+        refused = true;
+    }
+    if (refused && rt::state()._xtouchmode == QLatin1String("!")) {
+        setValue(QString());
+        emit valueEdited();
+    }
+    return !refused;
+}
+
+LookupResult LookupEdit::look(const QString& value) {
+    const LookupOptions s = options();
+    if (s.psqlview) return serverQuery(s, value);
+    if (s.way == LookupOptions::Seek) return seek(s, s.grid ? value.trimmed() : rtrim(value));
+    return query(s, value);
+}
+
+namespace {
+
+struct KeyTable {
+    db::DataSession* session = nullptr;
+    const db::TableDef* table = nullptr;
+    const FieldDef* key = nullptr;
+};
+
+// The table and key field a lookup names, both checked against the registry.
+KeyTable keyTable(const QWidget* field, const LookupOptions& s) {
+    KeyTable k;
+    k.session = sessionOf(field);
+    if (!k.session) return k;
+    k.table = rt::registeredTable(k.session->database(), s.pshowselect);
+    k.key = k.table ? k.table->field(s.pshowkey.trimmed().toLower()) : nullptr;
+    if (!k.key)
+        qWarning("lookup: no key field %s in table %s", qUtf8Printable(s.pshowkey), qUtf8Printable(s.pshowselect));
+    return k;
+}
+
+QString keyCondition(const db::Database& db, const FieldDef& key) {
+    const QString col = db::Dialect::quote(key.name);
+    if (key.type == FieldType::N) return db.dialect().numberEquals(col, key.decimals);
+    return col + QStringLiteral(" = ?");
+}
+
+}  // namespace
+
+LookupResult LookupEdit::query(const LookupOptions& s, const QString& value) {
+    const KeyTable k = keyTable(this, s);
+    if (!k.key) return LookupResult::Failed;
+    QString want = value.trimmed();
+    if (s.cutToKey && k.key->type == FieldType::C) want = rtrim(codepage::big5Left(rtrim(value), k.key->width));
+    const auto bound = rt::keyValue(*k.key, want);
+    if (!bound) return LookupResult::NotFound;
+    db::Database& db = k.session->database();
+    const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                            .arg(sqlTableName(db, *k.table), keyCondition(db, *k.key));
+    try {
+        return db.scalar(sql, {*bound}).isValid() ? LookupResult::Found : LookupResult::NotFound;
+    } catch (const db::DbError& e) {
+        qWarning("lookup query failed: %s", qUtf8Printable(e.message()));
+        return LookupResult::Failed;
+    }
+}
+
+LookupResult LookupEdit::seek(const LookupOptions& s, const QString& value) {
+    const KeyTable k = keyTable(this, s);
+    if (!k.key) return LookupResult::Failed;
+    db::Cursor* c = k.session->cursor(s.pshowselect.trimmed());
+    try {
+        if (!c) c = &k.session->openTable(k.table->db, k.table->name, s.pshowselect.trimmed().toLower());
+        c->setOrderTag(s.pshoworder.trimmed().toLower());
+        if (!c->seek(value)) return LookupResult::NotFound;
+    } catch (const db::SchemaError& e) {
+        qWarning("lookup seek: %s", e.what());
+        return LookupResult::Failed;
+    } catch (const db::DbError& e) {
+        qWarning("lookup seek failed: %s", qUtf8Printable(e.message()));
+        return LookupResult::Failed;
+    }
+    // The seek finds the first key that begins with the value: only the
+    // whole key counts.
+    const int col = c->columnIndex(k.key->name);
+    if (col < 0) return LookupResult::Found;
+    return rtrim(c->value(col).toString()) == rtrim(value) ? LookupResult::Found : LookupResult::NotFound;
+}
+
+LookupResult LookupEdit::serverQuery(const LookupOptions& s, const QString& value) {
+    const KeyTable k = keyTable(this, s);
+    if (!k.key) return LookupResult::Failed;
+    const auto bound = rt::keyValue(*k.key, value.trimmed());
+    if (!bound) return LookupResult::NotFound;
+    db::Database& db = k.session->database();
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                      .arg(db::Dialect::quote(k.key->name), sqlTableName(db, *k.table), keyCondition(db, *k.key));
+    if (!s.psqlwhere.trimmed().isEmpty()) sql += u' ' + s.psqlwhere.trimmed();
+    try {
+        const QVector<QVariantList> rows = db.rows(sql, {*bound});
+        if (rows.isEmpty()) return LookupResult::NotFound;
+        if (s.grid && rows.last().value(0).toString().trimmed().isEmpty()) return LookupResult::NotFound;
+        return LookupResult::Found;
+    } catch (const db::DbError& e) {
+        qWarning("lookup server query failed: %s", qUtf8Printable(e.message()));
+        return LookupResult::Failed;
+    }
+}
+
+void LookupEdit::lookup() {
+    if (!canEnter()) return;
+    const LookupOptions s = options();
+    StdForms* w = formsetOf(this);
+    db::DataSession* session = sessionOf(this);
+    const QString selected = session ? session->selected() : QString();
+    int row = -1;
+    if (s.grid && session)
+        if (db::Cursor* c = session->cursor(selected)) row = c->position();
+
+    if (w) w->pfuture2 = QStringLiteral("WINDOWS");
+    const std::optional<QString> answer = callWindow(s.pshowform, {text(), s.pshowrow, s.pshowcol}, this);
+    if (!answer && w) w->pfuture2 = QString();  // nothing opened: no lookup pending
+
+    if (session) {
+        session->select(selected);
+        if (db::Cursor* c = session->cursor(selected); c && s.grid && row >= 0) {
+            if (row < c->rowCount())
+                c->gotoRow(row);
+            else
+                c->top();
+        }
+    }
+    returnFocus(this);
+    if (answer && *answer != QLatin1String("NOSHOW")) {
+        setValue(*answer);
+        setPshowmark(this, true);
+        emit valueEdited();
+        emit picked(*answer);
+    } else {
+        setPshowmark(this, false);
+    }
+}
+
+// ---- Fgetkey ----
+
+FgetkeyText::FgetkeyText(Fgetkey* owner) : LookupEdit(owner), m_owner(owner) {
+    setObjectName(QStringLiteral("text1"));
+}
+
+LookupOptions FgetkeyText::options() const {
+    const Fgetkey& o = *m_owner;
+    LookupOptions s;
+    s.pshowform = o.pshowform;
+    s.pshowselect = o.pshowselect;
+    s.pshoworder = o.pshoworder;
+    s.pshowkey = o.pshowkey;
+    s.pexitcond = o.pexitcond;
+    s.pshowrow = o.pshowrow;
+    s.pshowcol = o.pshowcol;
+    s.pmainkey = o.pmainkey;
+    s.psqlview = o.psqlview;
+    s.psqlwhere = o.psqlwhere;
+    s.way = o.pquickseek ? LookupOptions::Seek : LookupOptions::Query;
+    s.cutToKey = true;
+    s.grid = false;
+    return s;
+}
+
+Fgetkey::Fgetkey(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("fgetkey"));
+    m_label = new QLabel(QStringLiteral("欄位說明"), this);
+    m_label->setObjectName(QStringLiteral("label1"));
+    m_text = new FgetkeyText(this);
+    setFocusProxy(m_text);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_label);
+    row->addWidget(m_text, 1);
+}
+
+// ---- Bgetkey ----
+
+Bgetkey::Bgetkey(QWidget* parent) : LookupEdit(parent) { setObjectName(QStringLiteral("bgetkey")); }
+
+LookupOptions Bgetkey::options() const {
+    LookupOptions s;
+    s.pshowform = pshowform;
+    s.pshowselect = pshowselect;
+    s.pshoworder = pshoworder;
+    s.pshowkey = pshowkey;
+    s.pexitcond = pexitcond;
+    s.pshowrow = pshowrow;
+    s.pshowcol = pshowcol;
+    s.pmainkey = pmainkey;
+    s.psqlview = psqlview;
+    s.way = rt::settings().getmark(61) == QLatin1String("1") ? LookupOptions::Query : LookupOptions::Seek;
+    s.cutToKey = false;
+    s.grid = true;
+    return s;
+}
+
+}  // namespace zq::fw

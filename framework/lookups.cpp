@@ -1,0 +1,367 @@
+#include "framework/lookups.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDateEdit>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include "framework/fields.h"
+#include "runtime/init.h"
+#include "runtime/mainwindow.h"
+#include "runtime/state.h"
+
+namespace zq::fw {
+
+// ---- Modal windows ----
+
+namespace {
+
+// The dialog around a modal window of the base: closes with it.
+class ModalHost : public QDialog {
+public:
+    explicit ModalHost(StdForms* window) : m_window(window) {
+        setObjectName(window->objectName());
+        setWindowTitle(window->windowTitle());
+        setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+        auto* l = new QVBoxLayout(this);
+        l->setContentsMargins(0, 0, 0, 0);
+        window->setParent(this);
+        l->addWidget(window);
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // The window closed itself (its own exit button): the dialog goes too.
+        if (watched == m_window && e->type() == QEvent::Hide && isVisible() && !e->spontaneous() && !m_closing)
+            QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+        if (watched == m_window && e->type() == QEvent::WindowTitleChange) setWindowTitle(m_window->windowTitle());
+        return QDialog::eventFilter(watched, e);
+    }
+    void closeEvent(QCloseEvent* e) override {
+        if (!closeWindowFirst()) {
+            e->ignore();
+            return;
+        }
+        QDialog::closeEvent(e);
+    }
+    void done(int r) override {
+        if (closeWindowFirst()) QDialog::done(r);
+    }
+
+    // The window hears of its closing first and may refuse it.
+    bool closeWindowFirst() {
+        if (!m_window || !m_window->isVisible()) return true;
+        m_closing = true;
+        const bool closed = m_window->close();
+        m_closing = false;
+        return closed;
+    }
+
+private:
+    QPointer<StdForms> m_window;
+    bool m_closing = false;
+};
+
+// Takes the answer when the frame hides and ends the wait.
+class AnswerWatch : public QObject {
+public:
+    AnswerWatch(QEventLoop* loop, StdForms* window, QString* answer)
+        : m_loop(loop), m_window(window), m_answer(answer) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Hide) {
+            if (m_window) *m_answer = m_window->pkeyvalue;
+            m_loop->quit();
+        }
+        return false;
+    }
+
+private:
+    QEventLoop* m_loop;
+    QPointer<StdForms> m_window;
+    QString* m_answer;
+};
+
+QList<db::DataSession*>& callers() {
+    static QList<db::DataSession*> list;
+    return list;
+}
+
+QWidget* frameOf(QWidget* window) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) return sub;
+    QWidget* top = window->window();
+    if (top == rt::MainWindow::instance()) return window;
+    return top;
+}
+
+QDate dateArgument(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<QDate>()) return v.toDate();
+    const QString t = v.toString().trimmed();
+    if (t.isEmpty()) return {};
+    QDate d = QDate::fromString(t, Qt::ISODate);
+    if (!d.isValid()) d = rt::parseDate(t);
+    return d;
+}
+
+}  // namespace
+
+QDialog* asModal(StdForms* window) { return new ModalHost(window); }
+
+db::DataSession* callerSession() { return callers().isEmpty() ? nullptr : callers().last(); }
+
+std::optional<QString> callWindow(const QString& name, const QVariantList& args, QWidget* caller) {
+    callers().append(caller ? sessionOf(caller) : nullptr);
+    auto pop = qScopeGuard([] { callers().removeLast(); });
+
+    QWidget* w = rt::openWindow(name, 0, 0, args);
+    if (!w) return std::nullopt;
+    QPointer<StdForms> form = qobject_cast<StdForms*>(w);
+    if (!form) form = w->findChild<StdForms*>();
+    QWidget* frame = w;
+    if (!w->isWindow())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) frame = sub;
+    QPointer<QWidget> alive(frame);
+    QString answer = form ? form->pkeyvalue : QString();
+    if (frame->isWindow() && frame->isVisible()) {
+        frame->hide();
+        frame->setWindowModality(Qt::ApplicationModal);
+        frame->show();
+    }
+    if (!alive || !frame->isVisible()) return form ? form->pkeyvalue : answer;
+
+    QEventLoop loop;
+    AnswerWatch watch(&loop, form, &answer);
+    frame->installEventFilter(&watch);
+    QObject::connect(frame, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec(QEventLoop::DialogExec);
+    if (alive) frame->removeEventFilter(&watch);
+    return answer;
+}
+
+void placeAtCells(QWidget* window, int row, int col) {
+    if (!window) return;
+    QWidget* frame = frameOf(window);
+    const QFontMetrics fm(window->font());
+    const QPoint offset(col * fm.averageCharWidth(), row * fm.height());
+    if (!frame->isWindow()) {
+        frame->move(offset);
+        return;
+    }
+    QPoint origin;
+    if (auto* main = rt::MainWindow::instance())
+        origin = main->geometry().topLeft();
+    else if (QScreen* s = QGuiApplication::primaryScreen())
+        origin = s->availableGeometry().topLeft();
+    frame->move(origin + offset);
+}
+
+// ---- lookphrase ----
+
+Lookphrase::Lookphrase(const rt::WindowArgs& args)
+    : PickWindow(QStringLiteral("lookphrase"), QStringLiteral("片語選擇視窗"), args) {
+    db::DataSession* s = callerSession();
+    db::Cursor* rows = s ? s->cursor(s->selected()) : nullptr;
+    if (!rows) return;
+    QList<GridColumn> cols{{QStringLiteral("phrasename"), QStringLiteral("片  語  內  容"), 0}};
+    if (rows->columnIndex(QStringLiteral("phraseno")) >= 0)
+        cols << GridColumn{QStringLiteral("phraseno"), QStringLiteral("代號"), 0};
+    showgrid1()->setSource(*rows, cols);
+    resize(520, 360);
+}
+
+void Lookphrase::closeEvent(QCloseEvent* e) {
+    // The rows belong to the caller, who closes them after the answer.
+    showgrid1()->clearSource();
+    PickWindow::closeEvent(e);
+}
+
+// ---- zqcalendar ----
+
+Zqcalendar::Zqcalendar(const rt::WindowArgs& args) : StdForms(QStringLiteral("zqcalendar")) {
+    setWindowTitle(QStringLiteral("萬年曆"));
+    QDate d = dateArgument(args.extra.value(0));
+    if (!d.isValid()) d = rt::state()._xtoday.isValid() ? rt::state()._xtoday : QDate::currentDate();
+    m_date = new QDateEdit(form());
+    m_date->setObjectName(QStringLiteral("dateedit"));
+    m_date->setCalendarPopup(true);
+    m_date->setDisplayFormat(rt::dateFormat());
+    m_date->setDate(d);
+    pkeyvalue = d.toString(Qt::ISODate);
+    connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& now) { pkeyvalue = now.toString(Qt::ISODate); });
+
+    const bool en = englishTexts();
+    auto* ok = new QPushButton(en ? QStringLiteral("OK") : QStringLiteral("確定"), form());
+    ok->setObjectName(QStringLiteral("okbtn"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(en ? QStringLiteral("Cancel") : QStringLiteral("取消"), form());
+    cancel->setObjectName(QStringLiteral("cancelbtn"));
+    connect(ok, &QPushButton::clicked, this, [this] {
+        pkeyvalue = m_date->date().toString(Qt::ISODate);
+        release();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        pkeyvalue.clear();
+        release();
+    });
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    QLayout* l = form()->layout();
+    auto* box = l ? qobject_cast<QBoxLayout*>(l) : new QVBoxLayout(form());
+    if (!box) {
+        box = new QVBoxLayout;
+        l->addItem(box);
+    }
+    box->addWidget(m_date);
+    box->addLayout(buttons);
+    initialize(args);
+    setPcondflag(ModeEdit);
+}
+
+void Zqcalendar::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        pkeyvalue.clear();
+        release();
+        return;
+    }
+    StdForms::keyPressEvent(e);
+}
+
+void Zqcalendar::showEvent(QShowEvent* e) {
+    StdForms::showEvent(e);
+    m_date->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- showphoto ----
+
+Showphoto::Showphoto(const rt::WindowArgs& args) : StdForms(QStringLiteral("showphoto")) {
+    setWindowTitle(QStringLiteral("圖形檔顯示"));
+    m_path = args.extra.value(0).toString().trimmed();
+    m_top = args.extra.value(1).toInt();
+    m_left = args.extra.value(2).toInt();
+    m_kind = args.extra.size() > 3 ? args.extra.value(3).toInt() : 1;
+    pkeyvalue = m_path;
+
+    m_photo = new QLabel;
+    m_photo->setObjectName(QStringLiteral("photo"));
+    m_photo->setAlignment(Qt::AlignCenter);
+    m_photo->setMinimumSize(160, 120);
+    m_pathLabel = new QLabel(form());
+    m_pathLabel->setObjectName(QStringLiteral("pathlabel"));
+
+    const bool en = englishTexts();
+    auto* choose = new QPushButton(en ? QStringLiteral("Choose") : QStringLiteral("選擇"), form());
+    choose->setObjectName(QStringLiteral("choosebtn"));
+    auto* ok = new QPushButton(en ? QStringLiteral("OK") : QStringLiteral("確定"), form());
+    ok->setObjectName(QStringLiteral("okbtn"));
+    auto* quit = new QPushButton(en ? QStringLiteral("Quit") : QStringLiteral("放棄"), form());
+    quit->setObjectName(QStringLiteral("quitbtn"));
+    connect(choose, &QPushButton::clicked, this, [this] { this->choose(); });
+    connect(ok, &QPushButton::clicked, this, [this] {
+        pkeyvalue = m_path;
+        release();
+    });
+    connect(quit, &QPushButton::clicked, this, [this] {
+        pkeyvalue = QStringLiteral("NOSHOW");
+        release();
+    });
+
+    QLayout* l = form()->layout();
+    auto* box = l ? qobject_cast<QBoxLayout*>(l) : new QVBoxLayout(form());
+    if (!box) {
+        box = new QVBoxLayout;
+        l->addItem(box);
+    }
+    if (m_kind == 1) {
+        box->addWidget(m_photo, 1);
+    } else {
+        auto* scroll = new QScrollArea(form());
+        scroll->setObjectName(QStringLiteral("photoarea"));
+        scroll->setWidget(m_photo);
+        scroll->setWidgetResizable(false);
+        box->addWidget(scroll, 1);
+    }
+    box->addWidget(m_pathLabel);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(choose);
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(quit);
+    box->addLayout(buttons);
+    resize(480, 400);
+
+    if (!m_path.isEmpty()) showPicture(m_path);
+    initialize(args);
+    setPcondflag(ModeEdit);
+}
+
+bool Showphoto::showPicture(const QString& path) {
+    m_path = path;
+    m_pathLabel->setText(path);
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    m_image = reader.read();
+    if (m_image.isNull()) {
+        m_photo->clear();
+        return false;
+    }
+    fit();
+    return true;
+}
+
+void Showphoto::fit() {
+    if (m_image.isNull()) return;
+    if (m_kind == 1) {
+        m_photo->setPixmap(QPixmap::fromImage(
+            m_image.scaled(m_photo->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    } else {
+        m_photo->setPixmap(QPixmap::fromImage(m_image));
+        m_photo->adjustSize();
+    }
+}
+
+void Showphoto::choose() {
+    const QString start = m_path.isEmpty() ? QString() : QFileInfo(m_path).absolutePath();
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("請選一張圖形檔:"), start,
+                                                      QStringLiteral("BMP / JPEG (*.bmp *.jpg *.jpeg)"));
+    if (!file.isEmpty()) showPicture(file);
+}
+
+void Showphoto::resizeEvent(QResizeEvent* e) {
+    StdForms::resizeEvent(e);
+    if (m_kind == 1) fit();
+}
+
+void Showphoto::showEvent(QShowEvent* e) {
+    StdForms::showEvent(e);
+    if (m_placed) return;
+    m_placed = true;
+    placeAtCells(this, m_top, m_left);
+}
+
+// ---- Registration ----
+
+void registerLookupWindows() {
+    rt::registerWindow(QStringLiteral("lookphrase"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return asModal(new Lookphrase(a)); });
+    rt::registerWindow(QStringLiteral("zqcalendar"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return asModal(new Zqcalendar(a)); });
+    rt::registerWindow(QStringLiteral("showphoto"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return asModal(new Showphoto(a)); });
+}
+
+}  // namespace zq::fw

@@ -1,0 +1,405 @@
+#include "framework/pickgrid.h"
+
+#include <QContextMenuEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QStyle>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "framework/controls.h"
+#include "framework/fields.h"
+#include "framework/lookupfields.h"
+#include "framework/lookups.h"
+#include "runtime/lookup.h"
+#include "runtime/msgbox.h"
+#include "runtime/printer.h"
+#include "runtime/settings.h"
+
+namespace zq::fw {
+
+using db::FieldType;
+
+// ---- Showgrid ----
+
+Showgrid::Showgrid(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("showgrid"));
+    setFrameShape(QFrame::Box);
+    setLineWidth(1);
+
+    m_grid = new QTableView(this);
+    m_grid->setObjectName(QStringLiteral("grid1"));
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->horizontalHeader()->setSectionsMovable(false);
+    m_grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_grid->verticalHeader()->setDefaultSectionSize(m_grid->fontMetrics().height() + 6);
+    m_grid->verticalHeader()->setFixedWidth(m_grid->fontMetrics().horizontalAdvance(u'W') * 2);
+    // The current row in light cyan, every other row white, in all columns.
+    QPalette p = m_grid->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        p.setColor(g, QPalette::Highlight, QColor::fromRgb(kPickRowColour));
+        p.setColor(g, QPalette::HighlightedText, Qt::black);
+        p.setColor(g, QPalette::Base, Qt::white);
+    }
+    m_grid->setPalette(p);
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QTableView::doubleClicked, this, &Showgrid::onActivated);
+
+    m_ok = new QPushButton(this);
+    m_ok->setObjectName(QStringLiteral("command1"));
+    m_ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_quit = new QPushButton(this);
+    m_quit->setObjectName(QStringLiteral("command2"));
+    m_quit->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    m_ok->setAutoDefault(false);
+    m_quit->setAutoDefault(false);
+    connect(m_ok, &QPushButton::clicked, this, [this] { choose(); });
+    connect(m_quit, &QPushButton::clicked, this, [this] { quit(); });
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_ok);
+    buttons->addWidget(m_quit);
+    auto* l = new QVBoxLayout(this);
+    l->setContentsMargins(1, 1, 1, 1);
+    l->addWidget(m_grid, 1);
+    l->addLayout(buttons);
+}
+
+Showgrid::~Showgrid() {
+    // The view lets go of the model before the model goes.
+    m_grid->setModel(nullptr);
+}
+
+void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
+    auto model = std::make_unique<db::CursorModel>(cursor);
+    QItemSelectionModel* oldSelection = m_grid->selectionModel();
+    m_grid->setModel(model.get());
+    delete oldSelection;
+    m_model = std::move(model);
+
+    m_shown.clear();
+    if (columns.isEmpty()) {
+        for (int c = 0; c < std::min(2, m_model->columnCount()); ++c) {
+            m_model->setHeaderData(c, Qt::Horizontal, QStringLiteral("Header%1").arg(c + 1));
+            m_shown << c;
+        }
+    } else {
+        for (const GridColumn& gc : columns) {
+            const int c = m_model->columnOf(gc.field.toLower());
+            if (c < 0) continue;
+            m_model->setHeaderData(c, Qt::Horizontal, gc.caption);
+            if (gc.chars > 0) {
+                const int n = gc.chars;
+                m_model->setFormatter(c, [n](const QVariant& v) { return v.toString().left(n); });
+            }
+            m_shown << c;
+        }
+    }
+    QHeaderView* h = m_grid->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) m_grid->setColumnHidden(c, !m_shown.contains(c));
+    for (int i = 0; i < m_shown.size(); ++i) h->moveSection(h->visualIndex(m_shown[i]), i);
+    for (int i = 0; i < m_shown.size(); ++i) {
+        const int chars = i < columns.size() && columns[i].chars > 0 ? columns[i].chars : 12;
+        m_grid->setColumnWidth(m_shown[i], m_grid->fontMetrics().horizontalAdvance(u'M') * std::min(chars, 40));
+    }
+
+    connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& now) {
+                if (now.isValid() && m_model) m_model->setCurrentRow(now.row());
+            });
+    connect(m_model.get(), &db::CursorModel::currentRowChanged, this, [this] { followCurrent(); });
+    if (m_model->currentRow() < 0 && m_model->rowCount() > 0) m_model->setCurrentRow(0);
+    followCurrent();
+}
+
+void Showgrid::clearSource() {
+    QItemSelectionModel* oldSelection = m_grid->selectionModel();
+    m_grid->setModel(nullptr);
+    delete oldSelection;
+    m_model.reset();
+    m_shown.clear();
+}
+
+int Showgrid::modelColumn(int n) const { return n >= 1 && n <= m_shown.size() ? m_shown[n - 1] : -1; }
+
+void Showgrid::followCurrent() {
+    if (!m_model) return;
+    const int row = m_model->currentRow();
+    if (row < 0) return;
+    const QModelIndex now = m_grid->currentIndex();
+    const int col = now.isValid() ? now.column() : modelColumn(1);
+    if (now.row() != row) m_grid->setCurrentIndex(m_model->index(row, col < 0 ? 0 : col));
+    m_grid->selectRow(row);
+}
+
+QString Showgrid::currentKey() const {
+    if (!m_model || m_shown.isEmpty()) return {};
+    int row = m_grid->currentIndex().row();
+    if (row < 0) row = m_model->currentRow();
+    if (row < 0) return {};
+    return m_model->data(m_model->index(row, m_shown.first()), Qt::EditRole).toString().trimmed();
+}
+
+void Showgrid::choose() {
+    const QString key = currentKey();
+    emit chosen(key);
+    if (StdForms* w = formsetOf(this)) {
+        setPshowmark(w, true);
+        w->pkeyvalue = key;
+        w->release();
+    }
+}
+
+void Showgrid::quit() {
+    if (StdForms* w = formsetOf(this)) {
+        setPshowmark(w, false);
+        w->pkeyvalue = QStringLiteral("NOSHOW");
+        w->release();
+    }
+}
+
+void Showgrid::onActivated(const QModelIndex& index) {
+    if (!index.isValid()) return;
+    if (index.column() == modelColumn(2)) {
+        m_grid->setCurrentIndex(m_model->index(index.row(), modelColumn(1)));
+        choose();
+    } else if (index.column() == modelColumn(1)) {
+        choose();
+    }
+}
+
+bool Showgrid::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == m_grid && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            // Enter chooses in column 1 only; elsewhere it presses no button either.
+            const QModelIndex now = m_grid->currentIndex();
+            if (!now.isValid() || now.column() == modelColumn(1)) choose();
+            return true;
+        }
+    }
+    return QFrame::eventFilter(watched, e);
+}
+
+// ---- PickWindow ----
+
+PickWindow::PickWindow(const QString& name, const QString& caption, const rt::WindowArgs& args)
+    : StdForms(name) {
+    setWindowTitle(caption);
+    m_start = args.extra.value(0).toString();
+    m_top = args.extra.value(1).toInt();
+    m_left = args.extra.value(2).toInt();
+    pkeyvalue = m_start;
+    session().setPkeyvalue(m_start);
+    m_grid = new Showgrid(form());
+    m_grid->setObjectName(QStringLiteral("showgrid1"));
+    QLayout* l = form()->layout();
+    if (!l) l = new QVBoxLayout(form());
+    l->addWidget(m_grid);
+    initialize(args);
+    setPcondflag(ModeBrowse);
+}
+
+void PickWindow::openPickView(const QString& view, const QList<GridColumn>& columns) {
+    session().setPkeyvalue(m_start);
+    db::Cursor* c = session().cursor(view);
+    if (c)
+        c->requery();
+    else
+        c = &session().openView(view);
+    session().select(view);
+    m_grid->setSource(*c, columns);
+}
+
+void PickWindow::showEvent(QShowEvent* e) {
+    StdForms::showEvent(e);
+    if (m_placed) return;
+    m_placed = true;
+    placeAtCells(this, m_top, m_left);
+    m_grid->grid1()->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- The range choosers ----
+
+std::optional<QVariant> extremeValue(db::Database& db, const QString& table, const QString& field, bool greatest) {
+    const db::TableDef* t = rt::registeredTable(db, table);
+    if (!t) throw db::SchemaError(("no table " + table).toStdString());
+    const db::FieldDef* f = t->field(field.trimmed().toLower());
+    if (!f) throw db::SchemaError(("no field " + field + " in " + table).toStdString());
+    const QString col = db::Dialect::quote(f->name);
+    const QString order = f->type == FieldType::C ? db.dialect().textOrder(col) : col;
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 %4 LIMIT 1")
+                            .arg(col, sqlTableName(db, *t), order,
+                                 greatest ? QStringLiteral("DESC") : QStringLiteral("ASC"));
+    const QVector<QVariantList> rows = db.rows(sql);
+    if (rows.isEmpty()) return std::nullopt;
+    bool ok = true;
+    const QVariant v = f->normalize(rows.first().value(0), &ok);
+    return ok ? v : f->emptyValue();
+}
+
+namespace {
+
+bool isRightClick(QEvent* e) { return e->type() == QEvent::ContextMenu; }
+
+template <class Field>
+void layoutChooser(QFrame* box, Slabel* l1, Field* begin, Slabel* l2, Field* end) {
+    box->setFrameShape(QFrame::NoFrame);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(2, 2, 2, 2);
+    row->addWidget(l1);
+    row->addWidget(begin, 1);
+    row->addWidget(l2);
+    row->addWidget(end, 1);
+}
+
+}  // namespace
+
+PchoiceX::PchoiceX(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("pchoice_x"));
+    m_label1 = new Slabel(QStringLiteral("查詢範圍 從"), this);
+    m_label1->setObjectName(QStringLiteral("slabel1"));
+    m_begin = new Stextbox(this);
+    m_begin->setObjectName(QStringLiteral("xbeginno"));
+    m_label2 = new Slabel(QStringLiteral("至"), this);
+    m_label2->setObjectName(QStringLiteral("slabel2"));
+    m_end = new Stextbox(this);
+    m_end->setObjectName(QStringLiteral("xendno"));
+    layoutChooser(this, m_label1, m_begin, m_label2, m_end);
+    for (QWidget* w : {static_cast<QWidget*>(m_label1), static_cast<QWidget*>(m_label2),
+                       static_cast<QWidget*>(m_end)})
+        w->installEventFilter(this);
+}
+
+void PchoiceX::start() {
+    if (m_started) return;
+    m_started = true;
+    KeepSelected keep(this);
+    for (Stextbox* f : {m_begin, m_end}) {
+        if (f->pdispvalue != 1 && f->pdispvalue != 2) continue;
+        db::DataSession* s = sessionOf(f);
+        if (!s) continue;
+        try {
+            const auto v = extremeValue(s->database(), f->pdispselect, f->pdispkey, f->pdispvalue == 2);
+            f->setValue(v ? *v : QVariant(QString()));
+        } catch (const std::exception& e) {
+            qWarning("range start value: %s", e.what());
+        }
+    }
+}
+
+void PchoiceX::showEvent(QShowEvent* e) {
+    QFrame::showEvent(e);
+    start();
+}
+
+bool PchoiceX::eventFilter(QObject* watched, QEvent* e) {
+    if (isRightClick(e) && (watched == m_label1 || watched == m_label2 || watched == m_end)) {
+        m_end->setValue(m_begin->value());
+        return true;
+    }
+    return QFrame::eventFilter(watched, e);
+}
+
+PchoiceW::PchoiceW(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("pchoice_w"));
+    m_label1 = new Slabel(QStringLiteral("查詢代號 從"), this);
+    m_label1->setObjectName(QStringLiteral("slabel1"));
+    m_begin = new Bgetkey(this);
+    m_begin->setObjectName(QStringLiteral("xbeginno"));
+    m_label2 = new Slabel(QStringLiteral("至"), this);
+    m_label2->setObjectName(QStringLiteral("slabel2"));
+    m_end = new Bgetkey(this);
+    m_end->setObjectName(QStringLiteral("xendno"));
+    layoutChooser(this, m_label1, m_begin, m_label2, m_end);
+    for (QWidget* w : {static_cast<QWidget*>(m_label1), static_cast<QWidget*>(m_label2),
+                       static_cast<QWidget*>(m_end)})
+        w->installEventFilter(this);
+}
+
+void PchoiceW::start() {
+    if (m_started) return;
+    m_started = true;
+    KeepSelected keep(this);
+    for (Bgetkey* f : {m_begin, m_end}) {
+        if (f->pdispvalue != 1 && f->pdispvalue != 2) continue;
+        db::DataSession* s = sessionOf(f);
+        if (!s) continue;
+        try {
+            const auto v = extremeValue(s->database(), f->pshowselect, f->pshowkey, f->pdispvalue == 2);
+            f->setValue(v ? v->toString() : QString());
+        } catch (const std::exception& e) {
+            qWarning("range start value: %s", e.what());
+            msgbox(englishTexts() ? QStringLiteral("WThe connection can not be established, please re-enter")
+                                  : QStringLiteral("W通道無法建立,請重新進入"));
+        }
+    }
+}
+
+void PchoiceW::showEvent(QShowEvent* e) {
+    QFrame::showEvent(e);
+    start();
+}
+
+bool PchoiceW::eventFilter(QObject* watched, QEvent* e) {
+    if (isRightClick(e) && (watched == m_label1 || watched == m_label2 || watched == m_end)) {
+        m_end->setValue(m_begin->text());
+        return true;
+    }
+    return QFrame::eventFilter(watched, e);
+}
+
+// ---- PchoiceP ----
+
+PchoiceP::PchoiceP(QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("pchoice_p"));
+    setFrameShape(QFrame::NoFrame);
+    m_label = new QLabel(QStringLiteral("輸出方式"), this);
+    m_label->setObjectName(QStringLiteral("label1"));
+    m_devset = new Opkey(this);
+    m_devset->setObjectName(QStringLiteral("devset"));
+    m_devset->setOptions({QStringLiteral("印表機"), QStringLiteral("螢光幕"), QStringLiteral("檔  案")});
+    m_devset->setValue(2);
+    m_go = new QPushButton(QStringLiteral("確 定"), this);
+    m_go->setObjectName(QStringLiteral("goprnbtn"));
+    m_set = new QPushButton(QStringLiteral("設 定"), this);
+    m_set->setObjectName(QStringLiteral("prnsetbtn"));
+    m_exit = new QPushButton(QStringLiteral("結 束"), this);
+    m_exit->setObjectName(QStringLiteral("exitbtn"));
+    connect(m_set, &QPushButton::clicked, this, [this] { setUp(); });
+    connect(m_exit, &QPushButton::clicked, this, [this] {
+        if (StdForms* w = formsetOf(this))
+            w->release();
+        else
+            window()->close();
+    });
+    auto* l = new QHBoxLayout(this);
+    l->addWidget(m_label);
+    l->addWidget(m_devset);
+    l->addWidget(m_go);
+    l->addWidget(m_set);
+    l->addWidget(m_exit);
+}
+
+void PchoiceP::setUp() {
+    // Setting 1/85 "1": the page set-up; otherwise the printer set-up.
+    if (rt::settings().getmark(85) == QLatin1String("1")) {
+        QPageSetupDialog dialog(&rt::programPrinter(), this);
+        dialog.exec();
+    } else {
+        QPrintDialog dialog(&rt::programPrinter(), this);
+        dialog.exec();
+    }
+}
+
+}  // namespace zq::fw

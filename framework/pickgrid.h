@@ -1,0 +1,205 @@
+#pragma once
+// The pick window's side of a lookup: the list `showgrid` that chooses a key
+// and the pick window on the window base that holds it; and the range
+// choosers of the print windows: `pchoice_x` (from/to text boxes),
+// `pchoice_w` (from/to lookup fields) and the output chooser `pchoice_p`.
+#include <QFrame>
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+#include "framework/stdforms.h"
+#include "platform/db/cursormodel.h"
+
+class QLabel;
+class QPushButton;
+class QTableView;
+
+namespace zq::fw {
+
+class Bgetkey;
+class Opkey;
+class Slabel;
+class Stextbox;
+
+// The colour of the current row of a pick grid.
+inline constexpr QRgb kPickRowColour = 0xFF80FFFF;  // red 128, green 255, blue 255
+
+// ---- showgrid ----
+
+// One column of a pick list: a cursor column, its caption, and how many
+// characters of it are shown (0: all).
+struct GridColumn {
+    QString field;
+    QString caption;
+    int chars = 0;
+};
+
+class Showgrid : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit Showgrid(QWidget* parent = nullptr);
+    ~Showgrid() override;
+
+    QTableView* grid1() const { return m_grid; }
+    QPushButton* command1() const { return m_ok; }    // OK
+    QPushButton* command2() const { return m_quit; }  // quit
+    db::CursorModel* model() const { return m_model.get(); }
+
+    // Shows the cursor's rows in the listed columns, column 1 first; without
+    // columns, the cursor's first two, captioned "Header1" and "Header2".
+    void setSource(db::Cursor& cursor, const QList<GridColumn>& columns = {});
+    // The model column shown as column `n` (1-based), -1 when none.
+    int modelColumn(int n) const;
+    // Column 1 of the current row, trimmed; empty without a row.
+    QString currentKey() const;
+
+    // Lets go of the cursor (before it closes).
+    void clearSource();
+
+    // Chooses the current row: the window's pshowmark becomes true, its
+    // pkeyvalue column 1 of the row, and the window closes.
+    virtual void choose();
+    // Quits: pshowmark false, pkeyvalue "NOSHOW", and the window closes.
+    virtual void quit();
+
+signals:
+    void chosen(const QString& key);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void onActivated(const QModelIndex& index);
+    void followCurrent();
+
+    QTableView* m_grid;
+    QPushButton* m_ok;
+    QPushButton* m_quit;
+    std::unique_ptr<db::CursorModel> m_model;
+    QList<int> m_shown;  // model column of each shown column, in order
+};
+
+// ---- The pick window ----
+
+// A modal window of the base in mode 2, opened with (start value, top,
+// left): its pkeyvalue starts as the start value, its form moves to (top,
+// left) in character cells, and its pick view (rows at or after pkeyvalue)
+// is requeried into its showgrid. It answers its pkeyvalue: the key chosen,
+// "NOSHOW" after quit, else the start value. Register its creator as
+// asModal(new PickWindow(...)).
+class PickWindow : public StdForms {
+    Q_OBJECT
+
+public:
+    PickWindow(const QString& name, const QString& caption, const rt::WindowArgs& args);
+    // Opens the pick view with the start value as its parameter and shows it.
+    void openPickView(const QString& view, const QList<GridColumn>& columns);
+    Showgrid* showgrid1() const { return m_grid; }
+    QString startValue() const { return m_start; }
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    Showgrid* m_grid;
+    QString m_start;
+    int m_top = 0, m_left = 0;
+    bool m_placed = false;
+};
+
+// ---- pchoice_x ----
+
+class PchoiceX : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit PchoiceX(QWidget* parent = nullptr);
+    Slabel* slabel1() const { return m_label1; }
+    Stextbox* xbeginno() const { return m_begin; }
+    Slabel* slabel2() const { return m_label2; }
+    Stextbox* xendno() const { return m_end; }
+
+    // The start values: a field whose pdispvalue is 1 or 2 takes the least
+    // or greatest value of its pdispkey in pdispselect (empty for a table
+    // without rows); 0 keeps the window's value. Runs once, at the first
+    // showing unless called before.
+    void start();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    Slabel* m_label1;
+    Stextbox* m_begin;
+    Slabel* m_label2;
+    Stextbox* m_end;
+    bool m_started = false;
+};
+
+// ---- pchoice_w ----
+
+class PchoiceW : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit PchoiceW(QWidget* parent = nullptr);
+    Slabel* slabel1() const { return m_label1; }
+    Bgetkey* xbeginno() const { return m_begin; }
+    Slabel* slabel2() const { return m_label2; }
+    Bgetkey* xendno() const { return m_end; }
+
+    // The start values: a field whose pdispvalue is 1 or 2 takes the
+    // smallest or largest key pshowkey of pshowselect (blank for a table
+    // without rows). A failed query shows "W通道無法建立,請重新進入" and
+    // leaves the field as it was. Runs once, at the first showing unless
+    // called before.
+    void start();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    Slabel* m_label1;
+    Bgetkey* m_begin;
+    Slabel* m_label2;
+    Bgetkey* m_end;
+    bool m_started = false;
+};
+
+// ---- pchoice_p ----
+
+class PchoiceP : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit PchoiceP(QWidget* parent = nullptr);
+    QLabel* label1() const { return m_label; }
+    Opkey* devset() const { return m_devset; }
+    QPushButton* goprnbtn() const { return m_go; }
+    QPushButton* prnsetbtn() const { return m_set; }
+    QPushButton* exitbtn() const { return m_exit; }
+
+private:
+    void setUp();
+
+    QLabel* m_label;
+    Opkey* m_devset;
+    QPushButton* m_go;
+    QPushButton* m_set;
+    QPushButton* m_exit;
+};
+
+// The least (`greatest` false) or greatest value of `field` in `table`, in
+// the field's type and in the order of the field's values (Big5 for texts);
+// nothing when the table has no rows. Throws db::DbError when the query
+// fails and db::SchemaError for a table or field the registry does not know.
+std::optional<QVariant> extremeValue(db::Database& db, const QString& table, const QString& field, bool greatest);
+
+}  // namespace zq::fw

@@ -1,0 +1,148 @@
+#pragma once
+// The window base: every window of the system is a stdforms. It holds the
+// inner form `form1` on which the window's controls sit, the window's mode,
+// rights text and the paths of its key objects, and the data session whose
+// cursors the controls and tool bars work on.
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+
+#include "platform/db/cursor.h"
+#include "platform/script/scripthost.h"
+#include "runtime/windows.h"
+
+class QAbstractButton;
+
+namespace zq::fw {
+
+// Mode flag values.
+enum Mode { ModeNew = 1, ModeBrowse = 2, ModeEdit = 3, ModeDelete = 4, ModeAbort = 7 };
+
+class StdForms : public QWidget, public rt::UnsavedEdits {
+    Q_OBJECT
+public:
+    // `name` is the window's system name (its objectName, the screen script's
+    // suffix); `privateSession`: the window keeps its own set of open tables
+    // (otherwise it shares the program's main set).
+    explicit StdForms(const QString& name, bool privateSession = true, QWidget* parent = nullptr);
+    ~StdForms() override;
+
+    // The creation steps: colour, screen script, change-log entry, placement,
+    // rights from the opening arguments. Windows call it at the end of their
+    // own construction, once their controls exist. A menu pair (0, 0) means
+    // opened without arguments.
+    void initialize(const rt::WindowArgs& args = {});
+    // The same with the arguments as given: (column, row), (function-key
+    // text, 0), or none.
+    void initializeWith(const QVariantList& arguments);
+
+    QWidget* form() const { return m_form; }  // "form1"
+    db::DataSession& session();
+    db::Database& database();
+
+    // Mode flag; modeChanged is emitted on every change.
+    int pcondflag() const { return m_pcondflag; }
+    void setPcondflag(int mode);
+
+    // Resolves an object path ("form1.fgetkey1.text1") from the window; nullptr when absent.
+    QWidget* resolve(const QString& path) const;
+    QObject* resolveObject(const QString& path) const;
+
+    // Rights flag n (1 … 10) of puserright: true unless it is "0" while
+    // setting 1/40 is "1".
+    bool rightAllowed(int flag) const;
+    // Hides and disables the rights-bound buttons of cmdmenu1, prtseter1 and prtseter2.
+    void applyRights();
+    // The same for one container: `buttons` are bound to flags 2, 3, … in order.
+    void applyRights(QWidget* container, const QStringList& buttons);
+
+    // Shows the current rows again: the bound input fields of the form, then
+    // `refreshed` for every other control that follows a cursor (grids).
+    void refresh();
+    // Closes the window (its sub-window when it has one); it is deleted.
+    void release();
+
+    bool hasUnsavedEdits() const override;
+
+    // Window properties by their system names.
+    bool pnewflag = false;
+    bool pupdmode = false;
+    int pnowpos = 0;
+    QString pgetkey = QStringLiteral("form1.fgetkey1.text1");
+    QString ppointer = QStringLiteral("form1.fpointer1");
+    QString pcmdmenu = QStringLiteral("form1.cmdmenu1");
+    std::array<QString, 13> pfocus{};  // pfocus[5] … pfocus[12]
+    QString puserright = QString(10, u' ');
+    QString pmenucol, pmenurow;
+    QString pkeyvalue;
+    QVariant pfuture1, pfuture2;
+    int psetbackcolor = 1;
+    QString pscrprg;
+    int pxytype = 0;
+    std::array<QString, 6> pshortcut{};  // pshortcut[1] … pshortcut[5]
+    QString pdispkey;
+    bool pcsview = false;
+
+signals:
+    void modeChanged(int mode);
+    void refreshed();
+
+protected:
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    bool event(QEvent* e) override;
+    // Runs a right-click shortcut command; windows override to offer theirs.
+    virtual void runShortcut(const QString& command);
+
+private:
+    void runScreenScript();
+    void logEntry();
+    void place();
+    void watchFrame();
+    void bindAccessKeys();
+
+    QWidget* m_form;
+    int m_pcondflag = ModeBrowse;
+    std::unique_ptr<db::DataSession> m_session;  // private set, or null for the main set
+    bool m_private = true;
+    bool m_placed = false;
+    QPointer<QWidget> m_frame;  // the sub-window being watched
+    QSet<QString> m_accessKeys;  // access keys bound to shortcuts
+};
+
+// The window a control sits in, or nullptr.
+StdForms* formsetOf(const QWidget* control);
+
+// Function keys every framework control carries: F3 save, F4 undo, F5 … F12
+// focus targets (F2 belongs to the lookup fields). Install on the control.
+void installFunctionKeys(QWidget* control);
+
+// The rights text that opening arguments give (setting 1/40, _xur, _xurt);
+// `column` and `row` get the texts of pmenucol and pmenurow.
+QString rightsText(const QVariantList& arguments, QString* column = nullptr, QString* row = nullptr);
+
+// Framework captions, tips and messages in English (setting 0/97 "!");
+// defined with the input fields.
+bool englishTexts();
+
+// A button hidden by rights (or by a setting) stays hidden and disabled,
+// whatever enables it later; setButtonEnabled respects that.
+void hideByRights(QWidget* button);
+bool hiddenByRights(const QWidget* button);
+void setButtonEnabled(QWidget* button, bool enabled);
+
+// The access key of a button (pressed with Alt): it clicks the first enabled
+// button of the window that carries that key, wherever the focus is inside
+// the window. Bound when the window is shown.
+void setAccessKey(QAbstractButton* button, QChar key);
+
+// What customer scripts may reach: msgbox, the settings, and the folders
+// prg, rpt and the temporary folder.
+script::Services scriptServices();
+
+}  // namespace zq::fw

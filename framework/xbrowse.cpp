@@ -1,0 +1,562 @@
+#include "framework/xbrowse.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/controls.h"
+#include "framework/fields.h"
+#include "framework/stdforms.h"
+#include "runtime/settings.h"
+#include "runtime/tables.h"
+
+namespace zq::fw {
+
+using db::FieldType;
+
+namespace {
+
+bool numeric(const db::FieldDef& f) { return f.type == FieldType::N || f.type == FieldType::I; }
+
+// The line-number column: a numeric line_no, else a numeric no; -1 when none.
+int lineNumberColumn(const db::Cursor& c) {
+    for (const char* name : {"line_no", "no"}) {
+        const int i = c.columnIndex(QLatin1String(name));
+        if (i >= 0 && numeric(c.columns()[i].def)) return i;
+    }
+    return -1;
+}
+
+using Values = QVector<QVariant>;
+
+// The values of the cursor's rows in their present order.
+std::vector<Values> liveRows(const db::Cursor& c) {
+    std::vector<Values> rows;
+    const int n = c.rowsInOrder();
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i) rows.push_back(c.rowInOrder(i).values);
+    return rows;
+}
+
+Values blankRow(const db::Cursor& c) {
+    Values v;
+    for (const db::CursorColumn& col : c.columns()) v << col.def.emptyValue();
+    return v;
+}
+
+// Marks every row deleted and appends `rows`: the buffer then sends the
+// removal of the stored rows and the insertion of these.
+void replaceRows(db::Cursor& c, const std::vector<Values>& rows) {
+    c.top();
+    while (c.hasRow()) c.remove();
+    for (const Values& values : rows) {
+        c.append();
+        for (int k = 0; k < values.size(); ++k) c.setValue(k, values[k]);
+    }
+}
+
+}  // namespace
+
+bool renumberLines(db::Cursor& cursor) {
+    const int col = lineNumberColumn(cursor);
+    if (col < 0) return false;
+    const int n = cursor.rowsInOrder();
+    for (int i = 0; i < n; ++i) {
+        cursor.gotoRow(i);
+        cursor.setValue(col, QVariant::fromValue(Decimal(i + 1)));
+    }
+    cursor.bottom();
+    cursor.skip(1);
+    return true;
+}
+
+// ---- The cells' editors ----
+
+// Refuses an editor in a read-only column, writes the typing through to the
+// cursor as it is typed, and carries the function keys and Enter.
+class Xbrowse::Delegate : public QStyledItemDelegate {
+public:
+    explicit Delegate(Xbrowse* owner) : QStyledItemDelegate(owner), m_owner(owner) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        if (!editable(index)) return nullptr;
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (!editor) return nullptr;
+        editor->setObjectName(QStringLiteral("text1"));
+        installFunctionKeys(editor);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            if (const db::FieldDef* f = fieldOf(index); f && f->type == FieldType::C)
+                line->setValidator(new Big5WidthValidator(f->width, line));
+            auto* self = const_cast<Delegate*>(this);
+            connect(line, &QLineEdit::textEdited, self, [self, line] {
+                self->m_writing = true;
+                emit self->commitData(line);
+                self->m_writing = false;
+            });
+        }
+        auto* self = const_cast<Delegate*>(this);
+        self->m_editor = editor;
+        self->m_index = index;
+        self->m_original = index.data(Qt::EditRole);
+        return editor;
+    }
+
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        if (m_writing) return;  // the value came from this editor
+        QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override {
+        if (!editable(index)) return false;  // a read-only check box stays as it is
+        return QStyledItemDelegate::editorEvent(event, model, option, index);
+    }
+
+    // Writes and closes the open editor.
+    void commitAndClose() {
+        if (!m_editor || !m_editor->isVisible()) return;  // none, or already closed by the view
+        QWidget* e = m_editor;
+        m_editor = nullptr;
+        emit commitData(e);
+        emit closeEditor(e, QAbstractItemDelegate::NoHint);
+    }
+    // Closes the open editor without writing.
+    void dropEditor() {
+        if (!m_editor || !m_editor->isVisible()) return;
+        QWidget* e = m_editor;
+        m_editor = nullptr;
+        emit closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if ((key == Qt::Key_Return || key == Qt::Key_Enter) && object == m_editor) {
+                commitAndClose();
+                m_owner->enterPressed();
+                return true;
+            }
+            if (key == Qt::Key_Escape && object == m_editor && m_index.isValid()) {
+                // The typing went through to the cursor: put the value back.
+                if (auto* m = const_cast<QAbstractItemModel*>(m_index.model())) m->setData(m_index, m_original);
+            }
+            if ((key == Qt::Key_F3 || key == Qt::Key_F4) && object == m_editor) {
+                // The typed value is in the cursor before Save or Undo runs.
+                emit commitData(static_cast<QWidget*>(object));
+                return false;
+            }
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
+private:
+    bool editable(const QModelIndex& index) const {
+        const int n = m_owner->m_shown.indexOf(index.column()) + 1;
+        return n > 0 && m_owner->columnEditable(n);
+    }
+    const db::FieldDef* fieldOf(const QModelIndex& index) const {
+        db::CursorModel* m = m_owner->m_model.get();
+        const int c = m ? m->cursorColumn(index.column()) : -1;
+        return c < 0 ? nullptr : &m->cursor().columns()[c].def;
+    }
+
+    Xbrowse* m_owner;
+    QPointer<QWidget> m_editor;
+    QPersistentModelIndex m_index;  // the cell being edited and its value before
+    QVariant m_original;
+    bool m_writing = false;
+};
+
+// ---- XbrowseGrid ----
+
+XbrowseGrid::XbrowseGrid(Xbrowse* owner) : QTableView(owner), m_owner(owner) {
+    setObjectName(QStringLiteral("grid1"));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionBehavior(QAbstractItemView::SelectItems);
+    setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
+                    QAbstractItemView::SelectedClicked);
+    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsMovable(false);
+    horizontalHeader()->setFixedHeight(fontMetrics().height() + 8);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
+    verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(u'W') * 2);  // the record mark
+    installFunctionKeys(this);
+}
+
+void XbrowseGrid::keyPressEvent(QKeyEvent* e) {
+    if (!(e->modifiers() & ~Qt::KeypadModifier)) {
+        switch (e->key()) {
+        case Qt::Key_Down: {
+            QAbstractItemModel* m = model();
+            const bool atBottom = !m || m->rowCount() == 0 ||
+                                  (currentIndex().row() == m->rowCount() - 1 && !m->canFetchMore({}));
+            if (atBottom && m_owner->appendAtBottom()) {
+                e->accept();
+                return;
+            }
+            break;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (state() != EditingState) {
+                m_owner->enterPressed();
+                e->accept();
+                return;
+            }
+            break;
+        default: break;
+        }
+    }
+    QTableView::keyPressEvent(e);
+}
+
+void XbrowseGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    QTableView::currentChanged(current, previous);
+    if (!current.isValid()) return;
+    if (auto* m = qobject_cast<db::CursorModel*>(model()); m && m->currentRow() != current.row())
+        m->setCurrentRow(current.row());
+    m_owner->noteActiveCell();
+}
+
+// ---- Xbrowse ----
+
+Xbrowse::Xbrowse(QWidget* parent, const QString& name) : QFrame(parent) {
+    setObjectName(name);
+    setFrameShape(QFrame::NoFrame);
+    m_grid = new XbrowseGrid(this);
+    m_delegate = new Delegate(this);
+    m_grid->setItemDelegate(m_delegate);
+
+    const bool en = englishTexts();
+    struct ButtonDef {
+        Scmdbtn** slot;
+        const char* name;
+        const char16_t* tip;
+        const char* englishTip;
+        const char* theme;
+        QStyle::StandardPixmap fallback;
+    };
+    const ButtonDef defs[] = {
+        {&m_insert, "scmdbtn1", u"插入一行", "Insert a row", "list-add", QStyle::SP_FileDialogNewFolder},
+        {&m_delete, "scmdbtn2", u"刪除一行", "Delete a row", "edit-cut", QStyle::SP_TrashIcon},
+        {&m_copy, "scmdbtn3", u"覆製一行", "Copy a row", "edit-copy", QStyle::SP_FileDialogDetailedView},
+    };
+    auto* buttons = new QVBoxLayout;
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(2);
+    for (const ButtonDef& d : defs) {
+        auto* b = new Scmdbtn(QString(), this);
+        b->setObjectName(QString::fromLatin1(d.name));
+        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.theme), style()->standardIcon(d.fallback)));
+        b->setToolTip(en ? QString::fromLatin1(d.englishTip) : QString::fromUtf16(d.tip));
+        b->setAutoDefault(false);
+        new EntryGate(b);  // no focus and no click outside modes 1 and 3
+        buttons->addWidget(b);
+        *d.slot = b;
+    }
+    buttons->addStretch(1);
+    connect(m_insert, &QPushButton::clicked, this, [this] { insertLine(); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { deleteLine(); });
+    connect(m_copy, &QPushButton::clicked, this, [this] { copyLine(); });
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    layout->addWidget(m_grid, 1);
+    layout->addLayout(buttons);
+
+    // The grid about to take the focus from outside it (not back from its own editor).
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        auto inGrid = [this](QWidget* w) { return w && (w == m_grid || m_grid->isAncestorOf(w)); };
+        if (now == m_grid && !inGrid(old)) takeFocus();
+    });
+}
+
+Xbrowse::~Xbrowse() {
+    // The view lets go of the model before the model goes.
+    QItemSelectionModel* selection = m_grid->selectionModel();
+    m_grid->setModel(nullptr);
+    delete selection;
+}
+
+void Xbrowse::showEvent(QShowEvent* e) {
+    refresh();
+    QFrame::showEvent(e);
+}
+
+StdForms* Xbrowse::window() const { return formsetOf(this); }
+
+db::Cursor* Xbrowse::lineCursor() const {
+    db::DataSession* s = sessionOf(this);
+    return s ? s->cursor(pbrowselect.trimmed()) : nullptr;
+}
+
+db::CursorModel* Xbrowse::model() {
+    // Follow the window's mode and refreshes once the grid sits in one.
+    if (StdForms* w = window(); w != m_window) {
+        disconnect(m_modeLink);
+        if (m_window) disconnect(m_window, &StdForms::refreshed, this, nullptr);
+        m_window = w;
+        if (w) {
+            m_modeLink = connect(w, &StdForms::modeChanged, this, [this] { followMode(); });
+            connect(w, &StdForms::refreshed, this, [this] { refresh(); });
+        }
+    }
+    db::Cursor* c = lineCursor();
+    if (c == m_cursor && (m_model || !c)) return m_model.get();
+    QItemSelectionModel* selection = m_grid->selectionModel();
+    std::unique_ptr<db::CursorModel> made = c ? std::make_unique<db::CursorModel>(*c) : nullptr;
+    m_grid->setModel(made.get());
+    delete selection;
+    m_model = std::move(made);
+    m_cursor = c;
+    if (m_model) {
+        connect(m_model.get(), &db::CursorModel::currentRowChanged, this, [this] { showCurrent(); });
+        applyColumns();
+        followMode();
+        showCurrent();
+    }
+    return m_model.get();
+}
+
+void Xbrowse::setColumns(const QList<GridColumn>& columns) {
+    m_columns = columns.mid(0, kXbrowseMaxColumns);
+    if (m_model) applyColumns();
+}
+
+int Xbrowse::columnCount() const { return int(m_shown.size()); }
+
+int Xbrowse::modelColumn(int n) const { return n >= 1 && n <= m_shown.size() ? m_shown[n - 1] : -1; }
+
+void Xbrowse::applyColumns() {
+    m_shown.clear();
+    if (!m_model) return;
+    QList<int> widths;
+    if (m_columns.isEmpty()) {
+        for (int c = 0; c < std::min(2, m_model->columnCount()); ++c) {
+            m_model->setHeaderData(c, Qt::Horizontal, QStringLiteral("Header%1").arg(c + 1));
+            m_shown << c;
+            widths << 0;
+        }
+    } else {
+        for (const GridColumn& gc : m_columns) {
+            const int c = m_model->columnOf(gc.field.trimmed().toLower());
+            if (c < 0 || m_shown.contains(c)) continue;
+            if (!gc.caption.isEmpty()) m_model->setHeaderData(c, Qt::Horizontal, gc.caption);
+            m_shown << c;
+            widths << gc.chars;
+        }
+    }
+    QHeaderView* h = m_grid->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) m_grid->setColumnHidden(c, !m_shown.contains(c));
+    for (int i = 0; i < m_shown.size(); ++i) h->moveSection(h->visualIndex(m_shown[i]), i);
+    const int cell = m_grid->fontMetrics().horizontalAdvance(u'M');
+    for (int i = 0; i < m_shown.size(); ++i) {
+        int chars = widths[i];
+        if (chars <= 0) {
+            const int c = m_model->cursorColumn(m_shown[i]);
+            chars = c < 0 ? 10 : m_model->cursor().columns()[c].def.width;
+        }
+        m_grid->setColumnWidth(m_shown[i], cell * std::clamp(chars, 4, 40));
+    }
+}
+
+bool Xbrowse::inputAllowed() const { return inputMode(controlMode(this)); }
+
+bool Xbrowse::columnEditable(int n) const {
+    if (!inputAllowed()) return false;
+    return n < 1 || n > pbrowmark.size() || pbrowmark.at(n - 1) != u'0';
+}
+
+void Xbrowse::followMode() {
+    if (!m_model) return;
+    const bool input = inputAllowed();
+    if (!input) m_delegate->dropEditor();
+    m_model->setEditable(input);
+    m_grid->viewport()->update();
+}
+
+void Xbrowse::refresh() {
+    db::CursorModel* m = model();
+    if (!m) return;
+    m->syncFromCursor();
+    showCurrent();
+}
+
+void Xbrowse::showCurrent(int column) {
+    if (!m_model) return;
+    const int row = m_model->currentRow();
+    if (row < 0) return;
+    m_model->fetchTo(row);
+    const QModelIndex now = m_grid->currentIndex();
+    int col = column >= 0 ? column : (now.isValid() ? now.column() : modelColumn(1));
+    if (col < 0) col = 0;
+    if (now.row() != row || now.column() != col) m_grid->setCurrentIndex(m_model->index(row, col));
+    m_grid->scrollTo(m_grid->currentIndex());
+}
+
+void Xbrowse::noteActiveCell() {
+    const QModelIndex cur = m_grid->currentIndex();
+    if (!cur.isValid()) return;
+    QHeaderView* h = m_grid->horizontalHeader();
+    const int left = std::max(0, h->visualIndexAt(0));
+    const int top = std::max(0, m_grid->rowAt(0));
+    pactivecol = std::max(1, h->visualIndex(cur.column()) - left + 1);
+    pactiverow = std::max(1, cur.row() - top + 1);
+    db::Cursor* c = lineCursor();
+    pnowrecno = c && c->hasRow() ? c->rowid() : 0;
+    emit activeCellMoved();
+}
+
+void Xbrowse::takeFocus() {
+    ++m_focusRuns;
+    db::CursorModel* m = model();
+    if (!m) return;
+    db::Cursor& c = m->cursor();
+    if (inputAllowed()) {
+        if (db::DataSession* s = sessionOf(this)) s->select(pbrowselect.trimmed());
+        c.top();
+        if (!c.hasRow()) c.append();
+        m->syncFromCursor();
+        m_grid->scrollToTop();
+    }
+    followMode();
+    const int rows = m->rowCount();
+    if (rows == 0 || m_shown.isEmpty()) return;
+    QHeaderView* h = m_grid->horizontalHeader();
+    const int top = inputAllowed() ? 0 : std::max(0, m_grid->rowAt(0));
+    const int row = std::clamp(top + pactiverow - 1, 0, rows - 1);
+    const int left = std::max(0, h->visualIndexAt(0));
+    const int visual = std::clamp(left + pactivecol - 1, 0, int(m_shown.size()) - 1);
+    m_grid->setCurrentIndex(m->index(row, h->logicalIndex(visual)));
+}
+
+bool Xbrowse::appendAtBottom() {
+    db::CursorModel* m = model();
+    if (!m || !inputAllowed()) return false;
+    const QModelIndex now = m_grid->currentIndex();
+    m->cursor().append();
+    m->syncFromCursor();
+    showCurrent(now.isValid() ? now.column() : modelColumn(1));
+    emit rowAppended();
+    return true;
+}
+
+void Xbrowse::enterPressed() {
+    if (!m_model) return;
+    const QModelIndex now = m_grid->currentIndex();
+    if (!now.isValid()) return;
+    const int n = m_shown.indexOf(now.column()) + 1;
+    if (n >= 1 && n < m_shown.size()) {
+        m_grid->setCurrentIndex(m_model->index(now.row(), m_shown[n]));
+        return;
+    }
+    rt::appendkey(m_grid, 13, controlMode(this));  // the last column: down a row
+}
+
+void Xbrowse::focusFirstColumn() {
+    QTableView* target = m_grid;
+    int column = 1;
+    if (StdForms* w = window(); w && !pbrowcolname.trimmed().isEmpty()) {
+        const QString path = pbrowcolname.trimmed();
+        const int dot = path.lastIndexOf(u'.');
+        if (auto* g = qobject_cast<QTableView*>(w->resolve(path.left(dot)))) target = g;
+        const QString last = path.mid(dot + 1);
+        bool ok = false;
+        const int n = last.right(1).toInt(&ok);
+        if (ok && n > 0) column = n;
+    }
+    const int before = m_focusRuns;
+    target->setFocus(Qt::OtherFocusReason);
+    // The grid's own handling runs even when the focus was there already (or
+    // the window is not the active one).
+    if (target == m_grid && m_focusRuns == before) takeFocus();
+    if (target == m_grid && m_model && m_model->currentRow() >= 0 && modelColumn(column) >= 0)
+        m_grid->setCurrentIndex(m_model->index(m_model->currentRow(), modelColumn(column)));
+}
+
+void Xbrowse::insertLine() {
+    if (!inputAllowed()) return;
+    db::CursorModel* m = model();
+    db::DataSession* s = sessionOf(this);
+    if (!m || !s) return;
+    m_delegate->commitAndClose();
+    db::Cursor& c = m->cursor();
+    const QString remembered = s->selected();
+    s->select(pbrowselect.trimmed());
+    if (!c.hasRow()) return;  // past the last row: nothing, the line cursor stays selected
+    const int k = c.position();
+    std::vector<Values> rows = liveRows(c);
+    rows.insert(rows.begin() + k + 1, blankRow(c));
+    replaceRows(c, rows);
+    renumberLines(c);
+    if (StdForms* w = window()) w->refresh();
+    m->syncFromCursor();
+    focusFirstColumn();
+    c.gotoRow(k + 1);
+    m->syncFromCursor();
+    showCurrent(modelColumn(1));
+    s->select(remembered);
+}
+
+void Xbrowse::deleteLine() {
+    if (!inputAllowed()) return;
+    db::CursorModel* m = model();
+    db::DataSession* s = sessionOf(this);
+    if (!m || !s) return;
+    m_delegate->commitAndClose();
+    db::Cursor& c = m->cursor();
+    const QString remembered = s->selected();
+    s->select(pbrowselect.trimmed());
+    int k = c.rowsInOrder();  // 1-based position of the deleted line
+    if (c.hasRow()) {
+        k = c.position() + 1;
+        c.remove();
+    }
+    const std::vector<Values> rows = liveRows(c);
+    replaceRows(c, rows);
+    if (rt::settings().getmark(26) == QLatin1String("0")) renumberLines(c);
+    if (StdForms* w = window()) w->refresh();
+    m->syncFromCursor();
+    focusFirstColumn();
+    c.gotoRow(std::max(k - 1, 1) - 1);
+    m->syncFromCursor();
+    showCurrent(modelColumn(1));
+    s->select(remembered);
+}
+
+void Xbrowse::copyLine() {
+    if (!inputAllowed()) return;
+    db::CursorModel* m = model();
+    db::DataSession* s = sessionOf(this);
+    if (!m || !s) return;
+    m_delegate->commitAndClose();
+    db::Cursor& c = m->cursor();
+    const QString remembered = s->selected();
+    s->select(pbrowselect.trimmed());
+    Values values = c.hasRow() ? c.rowInOrder(c.position()).values : blankRow(c);
+    const auto& cols = c.columns();
+    for (int k = 0; k < cols.size(); ++k)
+        if (cols[k].def.type == FieldType::M) values[k] = cols[k].def.emptyValue();
+    c.append();
+    for (int k = 0; k < values.size(); ++k) c.setValue(k, values[k]);
+    m->syncFromCursor();
+    // The grid's own focus handling goes to the first row.
+    focusFirstColumn();
+    renumberLines(c);
+    m->syncFromCursor();
+    s->select(remembered);
+}
+
+}  // namespace zq::fw

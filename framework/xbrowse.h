@@ -1,0 +1,144 @@
+#pragma once
+// The detail grid `xbrowse`: a grid over a line cursor of the window's
+// session (as a rule the line view of the document) with three buttons
+// beside it: insert a line after the current one, delete the current line,
+// copy the current line to the end. Insert and delete rebuild the buffered
+// line set renumbered 1, 2, 3 … in `line_no` (or `no`): every row is marked
+// deleted and the kept rows are appended again, so a save sends the removals
+// and then the insertions. The grid takes input only in modes 1 and 3, per
+// column as `pbrowmark` allows, and appends a row when moving down from the
+// last row.
+#include <QFrame>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QTableView>
+
+#include <memory>
+
+#include "framework/pickgrid.h"
+#include "platform/db/cursormodel.h"
+
+namespace zq::fw {
+
+class Scmdbtn;
+class StdForms;
+class Xbrowse;
+
+// The most columns a detail grid shows.
+inline constexpr int kXbrowseMaxColumns = 13;
+
+// The grid `grid1` of a detail grid.
+class XbrowseGrid : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit XbrowseGrid(Xbrowse* owner);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    Xbrowse* m_owner;
+};
+
+class Xbrowse : public QFrame {
+    Q_OBJECT
+
+public:
+    explicit Xbrowse(QWidget* parent = nullptr, const QString& name = QStringLiteral("xbrowse1"));
+    ~Xbrowse() override;
+
+    // Properties by their system names.
+    QString pbrowselect = QStringLiteral("opitem_v");  // alias of the line cursor
+    // Path of the grid's first column from the window; empty: this grid's,
+    // form1.<path of this container>.grid1.column1.
+    QString pbrowcolname;
+    int pactivecol = 1;  // active cell, counted within the visible part of the grid
+    int pactiverow = 1;
+    QString pbrowgrid;                        // path of the grid; nothing reads it
+    QString pbrowmark = QStringLiteral("1111111");  // "0": that column read-only
+    qint64 pnowrecno = 0;                     // record number of the current row
+
+    XbrowseGrid* grid1() const { return m_grid; }
+    Scmdbtn* scmdbtn1() const { return m_insert; }  // insert
+    Scmdbtn* scmdbtn2() const { return m_delete; }  // delete
+    Scmdbtn* scmdbtn3() const { return m_copy; }    // copy
+
+    // The columns Column1, Column2 … in order (at most 13): cursor columns
+    // with their captions. Without columns the grid shows the cursor's first
+    // two, captioned "Header1" and "Header2".
+    void setColumns(const QList<GridColumn>& columns);
+    int columnCount() const;
+    // The model column shown as Column<n> (1-based), -1 when none.
+    int modelColumn(int n) const;
+
+    // The line cursor `pbrowselect` of the window's session, or nullptr.
+    db::Cursor* lineCursor() const;
+    // The model over the line cursor; made (again) when the cursor changed.
+    db::CursorModel* model();
+
+    // True while the window's mode lets the grid and its buttons take input.
+    bool inputAllowed() const;
+    // Column n (1-based) takes input: input mode and pbrowmark does not say "0".
+    bool columnEditable(int n) const;
+
+    // The three buttons' actions; nothing outside modes 1 and 3.
+    void insertLine();
+    void deleteLine();
+    void copyLine();
+
+    // What the grid does when it is about to take the focus: in modes 1 and
+    // 3 go to the first row (appending a blank one to an empty cursor), then
+    // activate the cell at pactiverow, pactivecol.
+    void takeFocus();
+    // Shows the cursor's rows again (after code changed them).
+    void refresh();
+
+signals:
+    // After the active cell moved (pactivecol, pactiverow, pnowrecno are set).
+    void activeCellMoved();
+    // A blank row was appended at the bottom (the window fills its line number).
+    void rowAppended();
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    friend class XbrowseGrid;
+    class Delegate;
+
+    StdForms* window() const;
+    void followMode();
+    void applyColumns();
+    void noteActiveCell();
+    // Down from the last row: appends a row in input mode; true when handled.
+    bool appendAtBottom();
+    // Enter: the next column, or Down from the last one.
+    void enterPressed();
+    // Focus into the first column of the grid that pbrowcolname names.
+    void focusFirstColumn();
+    void showCurrent(int column = -1);
+
+    XbrowseGrid* m_grid;
+    Scmdbtn* m_insert;
+    Scmdbtn* m_delete;
+    Scmdbtn* m_copy;
+    Delegate* m_delegate;
+    std::unique_ptr<db::CursorModel> m_model;
+    db::Cursor* m_cursor = nullptr;  // the cursor the model was made for
+    int m_focusRuns = 0;             // times takeFocus ran
+    QList<GridColumn> m_columns;
+    QList<int> m_shown;  // model column of Column1, Column2 …
+    QPointer<StdForms> m_window;
+    QMetaObject::Connection m_modeLink;
+};
+
+// Sets the numeric line-number field of every row of `cursor`, in its
+// present order, to 1, 2, 3 …: `line_no` when it is numeric, else `no` when
+// that is numeric, and leaves the cursor after its last row. False, with
+// nothing changed or moved, when it has neither.
+bool renumberLines(db::Cursor& cursor);
+
+}  // namespace zq::fw

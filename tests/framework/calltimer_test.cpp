@@ -1,0 +1,327 @@
+// The caller-id timer: calls written into the call table as the dial host
+// writes them, the customer they find, the windows they open and the pause
+// while a call window is open.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "framework/calltimer.h"
+#include "recordbed.h"
+#include "runtime/mainwindow.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/windows.h"
+
+namespace zq::test {
+namespace {
+
+// The dial host: writes and removes incoming-call rows.
+class DialHost {
+public:
+    explicit DialHost(const QString& path) : m_path(path) {}
+    void call(const QString& callid, const QString& telidno, const QString& stamp, const QString& wstatus = "1") {
+        run("INSERT INTO fstatus (callid, telidno, wstatus, datadate, ttime, DateM) VALUES (?, ?, ?, '', '', ?)",
+            {callid, telidno, wstatus, stamp});
+    }
+    void hangUp(const QString& callid) { run("DELETE FROM fstatus WHERE callid = ?", {callid}); }
+    void clear() { run("DELETE FROM fstatus", {}); }
+
+private:
+    void run(const QString& sql, const QVariantList& values) {
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fw_dialhost");
+            db.setDatabaseName(m_path);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.prepare(sql));
+            for (const QVariant& v : values) q.addBindValue(v);
+            ASSERT_TRUE(q.exec());
+        }
+        QSqlDatabase::removeDatabase("fw_dialhost");
+    }
+    QString m_path;
+};
+
+class CallTimerTest : public RecordBed {
+protected:
+    void SetUp() override {
+        RecordBed::SetUp();
+        rt::state()._xtelstatus = 0;
+        rt::state()._xtelidno = "101";
+        setSetting(u'5', 1, "1");
+        setSetting(u'5', 2, QString("dial\\").leftJustified(40));
+        setSetting(u'5', 48, "1");
+        QDir(dir.path()).mkpath("dial");
+        QString error;
+        ASSERT_TRUE(fw::createCallTable(fw::callTablePath(), "fstatus", &error)) << error.toStdString();
+        host = std::make_unique<DialHost>(fw::callTablePath());
+        addCustomer("C001", "大同公司", "02-2345-6789", "", "", "");
+        addCustomer("C002", "華新貿易", "", "03-555-1234", "0911-222-333", "");
+        addCustomer("C003", "永豐行", "", "", "", "04-1111-2222,0988777666,");
+        addCustomer("C004", "第二家", "", "03-555-1234", "", "");
+        for (const char* name : {"ctm", "tunknow"})
+            rt::registerWindow(name, [this, name](const rt::WindowArgs& a) -> QWidget* {
+                QStringList args;
+                for (const QVariant& v : a.extra) args << v.toString();
+                opened << QString("%1(%2,%3:%4)").arg(name).arg(a.menuColumn).arg(a.menuRow).arg(args.join(","));
+                auto* w = new QWidget;
+                w->setObjectName(name);
+                return w;
+            });
+        notice = new fw::CallNotice;
+        windows.push_back(notice.data());
+    }
+    void TearDown() override {
+        delete timer;
+        rt::unregisterWindow("ctm");
+        rt::unregisterWindow("tunknow");
+        rt::state()._xtelstatus = 0;
+        rt::state()._xtelidno.clear();
+        RecordBed::TearDown();
+    }
+    void addCustomer(const QString& no, const QString& name, const QString& tel1, const QString& tel2,
+                     const QString& mobtel, const QString& tellist) {
+        rt::database().exec("INSERT INTO st.ctm (ctmno, ctmname, tel1, tel2, mobtel, tellist) VALUES (?, ?, ?, ?, ?, ?)",
+                            {no, name, tel1, tel2, mobtel, tellist});
+    }
+    fw::CallTimer* start() {
+        delete timer;
+        timer = new fw::CallTimer(notice);
+        return timer;
+    }
+    QString shown() const {
+        if (notice->isHidden()) return "<hidden>";
+        return notice->numberLine()->text() + "/" + notice->nameLine()->text();
+    }
+    // Closes the window the timer opened for the call.
+    void closeCallWindow() {
+        ASSERT_TRUE(timer->callWindow());
+        timer->callWindow()->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::unique_ptr<DialHost> host;
+    QPointer<fw::CallNotice> notice;
+    QPointer<fw::CallTimer> timer;
+    QStringList opened;
+};
+
+TEST_F(CallTimerTest, CallTableFolderFromTheSetting) {
+    struct Case {
+        QString setting, folder;
+    } cases[] = {
+        {"", dir.path()},
+        {"dial\\", dir.filePath("dial")},
+        {"  sub/dial/  ", dir.filePath("sub/dial")},
+        {"/srv/dial", "/srv/dial"},
+    };
+    for (const Case& c : cases) {
+        setSetting(u'5', 2, c.setting.leftJustified(40));
+        EXPECT_EQ(fw::callTableFolder(), QDir::cleanPath(c.folder)) << c.setting.toStdString();
+    }
+    EXPECT_EQ(fw::callTablePath("tfstatus"), QDir::cleanPath("/srv/dial") + "/tfstatus.db");
+    QString error;
+    EXPECT_FALSE(fw::createCallTable(dir.filePath("x.db"), "ctm", &error));  // only the call tables
+    EXPECT_FALSE(fw::createCallTable(dir.filePath("missing/fstatus.db"), "fstatus", &error));
+}
+
+TEST_F(CallTimerTest, NumbersFindTheirCustomer) {
+    struct Case {
+        const char* what;
+        QString number, ctmno;
+    } cases[] = {
+        {"the end of tel1 without its dashes", "23456789", "C001"},
+        {"the whole tel1", "0223456789", "C001"},
+        {"an area code the stored number lacks", "8860223456789", ""},
+        {"mobile number", "0911222333", "C002"},
+        {"listed only in the telephone group", "0988777666", "C003"},
+        {"two customers: the smaller code", "035551234", "C002"},
+        {"no customer", "0700000000", ""},
+        {"a wildcard is no number", "%", ""},
+        {"letters are no number", "2345abc", ""},
+        {"too long", QString(21, u'1'), ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fw::findCallCustomer(c.number).ctmno, c.ctmno) << c.what;
+    EXPECT_EQ(fw::findCallCustomer("0988777666").ctmname, "永豐行");
+}
+
+TEST_F(CallTimerTest, NoCallTableNothingHappens) {
+    QFile::remove(fw::callTablePath());
+    start()->tick();
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(timer->state(), fw::CallTimer::Polling);
+    EXPECT_TRUE(timer->timer1()->isActive());
+}
+
+TEST_F(CallTimerTest, ACallOpensTheCustomerAndPausesUntilItsWindowCloses) {
+    rt::MainWindow main;
+    main.showMinimized();
+    host->call("0223456789", "101", "2024-03-05 10:00:01");
+    start()->tick();
+    EXPECT_EQ(shown(), "0223456789/大同公司");
+    EXPECT_EQ(opened, QStringList({"ctm(5,1:C001)"}));
+    EXPECT_TRUE(main.windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(main.windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(rt::state()._xtelstatus, 1);
+    EXPECT_EQ(timer->state(), fw::CallTimer::Paused);
+
+    // Paused: the call is still there, but nothing more opens.
+    timer->tick();
+    timer->tick();
+    EXPECT_EQ(opened.size(), 1);
+
+    // However the window closes, the timer polls again, and finds the call again.
+    closeCallWindow();
+    EXPECT_EQ(rt::state()._xtelstatus, 0);
+    EXPECT_EQ(timer->state(), fw::CallTimer::Polling);
+    timer->tick();
+    EXPECT_EQ(opened, QStringList({"ctm(5,1:C001)", "ctm(5,1:C001)"}));
+    closeCallWindow();
+
+    // The host removes the row: the next tick hides the notice.
+    host->hangUp("0223456789");
+    timer->tick();
+    EXPECT_EQ(shown(), "<hidden>");
+    EXPECT_TRUE(notice->numberLine()->text().isEmpty());
+    EXPECT_EQ(opened.size(), 2);
+}
+
+TEST_F(CallTimerTest, UnknownCaller) {
+    host->call("0700000000", "101", "1");
+    start()->tick();
+    EXPECT_EQ(shown(), "0700000000/未知來電");
+    EXPECT_EQ(opened, QStringList({"tunknow(0,0:0700000000)"}));
+    EXPECT_EQ(timer->state(), fw::CallTimer::Paused);
+    // Left by any path (here not through its exit button): the flag is reset.
+    closeCallWindow();
+    EXPECT_EQ(rt::state()._xtelstatus, 0);
+    EXPECT_EQ(timer->state(), fw::CallTimer::Polling);
+}
+
+TEST_F(CallTimerTest, WithoutOpenOnCallTheNoticeOnlyShows) {
+    setSetting(u'5', 48, "0");
+    host->call("0223456789", "101", "1");
+    host->call("0700000000", "101", "2");
+    start()->tick();
+    EXPECT_EQ(shown(), "0223456789/大同公司");
+    host->hangUp("0223456789");
+    timer->tick();
+    EXPECT_EQ(shown(), "0700000000/大同公司");  // an unknown number leaves the name line as it was
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(timer->state(), fw::CallTimer::Polling);
+}
+
+TEST_F(CallTimerTest, WhichRowIsTaken) {
+    struct Row {
+        QString callid, telidno, stamp, wstatus;
+    };
+    struct Case {
+        const char* what;
+        QString extension;
+        QList<Row> rows;
+        QString shown;
+    } cases[] = {
+        {"the smaller stamp first", "101", {{"0911222333", "101", "2024-03-05 10:00:02", "1"},
+                                            {"0223456789", "101", "2024-03-05 10:00:01", "1"}},
+         "0223456789"},
+        {"another extension is ignored", "101", {{"0223456789", "102", "1", "1"}}, "<hidden>"},
+        {"an empty extension takes every call", "", {{"0223456789", "102", "1", "1"}}, "0223456789"},
+        {"compared over the shorter length", "10", {{"0223456789", "101", "1", "1"}}, "0223456789"},
+        {"dial requests are not calls", "101", {{"0223456789", "101", "1", "2"}}, "<hidden>"},
+        {"a number with other characters is skipped", "101", {{"02';DROP", "101", "1", "1"},
+                                                              {"0911222333", "101", "2", "1"}},
+         "0911222333"},
+        {"a number too long is skipped", "101", {{QString(21, u'9'), "101", "1", "1"}}, "<hidden>"},
+        {"an extension with other characters is skipped", "", {{"0223456789", "1%", "1", "1"}}, "<hidden>"},
+    };
+    setSetting(u'5', 48, "0");
+    for (const Case& c : cases) {
+        host->clear();
+        rt::state()._xtelidno = c.extension;
+        for (const Row& r : c.rows) host->call(r.callid, r.telidno, r.stamp, r.wstatus);
+        start()->tick();
+        const QString s = shown();
+        EXPECT_EQ(s == "<hidden>" ? s : notice->numberLine()->text(), c.shown) << c.what;
+        notice->hide();
+    }
+}
+
+TEST_F(CallTimerTest, RightsOnTheCustomerWindow) {
+    setSetting(u'1', 40, "1");
+    rt::state().ur(5, 1) = "0111111111";
+    host->call("0223456789", "101", "1");
+    start()->tick();
+    EXPECT_EQ(shown(), "0223456789/大同公司");  // the notice still shows
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(timer->state(), fw::CallTimer::Polling);
+
+    MsgboxAnswerer answers;
+    emit notice->clicked();
+    ASSERT_EQ(answers.count(), 1);
+    EXPECT_EQ(answers.last().text, "使用權限不足,不可使用此功能");
+    EXPECT_TRUE(opened.isEmpty());
+
+    rt::state().ur(5, 1) = "1000000000";
+    timer->tick();
+    EXPECT_EQ(opened, QStringList({"ctm(5,1:C001)"}));
+}
+
+TEST_F(CallTimerTest, ClickOnTheNotice) {
+    setSetting(u'5', 48, "0");  // not consulted by the click
+    start();
+    emit notice->clicked();  // nothing on the notice
+    EXPECT_TRUE(opened.isEmpty());
+    host->call("0911222333", "101", "1");
+    timer->tick();
+    QTest::mouseClick(notice->shape41(), Qt::LeftButton);
+    EXPECT_EQ(opened, QStringList({"ctm(5,1:C002)"}));
+    EXPECT_EQ(rt::state()._xtelstatus, 1);
+    closeCallWindow();
+    EXPECT_EQ(rt::state()._xtelstatus, 0);
+
+    host->clear();
+    host->call("0700000000", "101", "1");
+    timer->tick();
+    emit notice->clicked();
+    EXPECT_EQ(opened.last(), "tunknow(0,0:0700000000)");
+}
+
+TEST_F(CallTimerTest, WindowsNotYetBuiltOpenNothing) {
+    rt::unregisterWindow("ctm");
+    rt::unregisterWindow("tunknow");
+    host->call("0223456789", "101", "1");
+    start()->tick();
+    EXPECT_EQ(shown(), "0223456789/大同公司");
+    EXPECT_EQ(rt::state()._xtelstatus, 0);
+    EXPECT_EQ(timer->state(), fw::CallTimer::Polling);
+}
+
+TEST_F(CallTimerTest, OffAndTheOneSecondTimer) {
+    setSetting(u'5', 1, "0");
+    host->call("0223456789", "101", "1");
+    start()->tick();
+    EXPECT_EQ(timer->state(), fw::CallTimer::Off);
+    EXPECT_FALSE(timer->timer1()->isActive());
+    EXPECT_EQ(timer->timer1()->interval(), 0);
+    EXPECT_TRUE(notice->isHidden());
+    EXPECT_TRUE(opened.isEmpty());
+
+    // Switched on, the timer itself finds the call within a second or so.
+    setSetting(u'5', 1, "1");
+    start();
+    EXPECT_EQ(timer->timer1()->interval(), 1000);
+    EXPECT_EQ(timer->timer1()->objectName(), "Timer1");
+    QElapsedTimer clock;
+    clock.start();
+    while (opened.isEmpty() && clock.elapsed() < 3000) QTest::qWait(50);
+    EXPECT_EQ(opened, QStringList({"ctm(5,1:C001)"}));
+}
+
+}  // namespace
+}  // namespace zq::test

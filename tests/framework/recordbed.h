@@ -1,0 +1,266 @@
+#pragma once
+// The test bed of the record windows: a program folder with the ST
+// database built by the real builder, a second workstation's connection,
+// and two windows driven as a user drives them — the payment window over
+// the header view cashout_v with its line view cashotra_v, and a window
+// over the plain table cashout.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "framework/cmdmenu.h"
+#include "framework/fpointer.h"
+#include "framework/stdforms.h"
+#include "platform/db/cursor.h"
+#include "runtime/dataenv.h"
+#include "runtime/init.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/windows.h"
+#include "schema/builders.h"
+#include "schema/schema.h"
+
+namespace zq::test {
+
+// Sets `value` at 1-based position `pos` of settings string `set`.
+inline void setSetting(QChar set, int pos, const QString& value) {
+    QString s = rt::settings().text(set);
+    if (s.size() < pos - 1 + value.size()) s = s.leftJustified(pos - 1 + value.size(), u' ');
+    s.replace(pos - 1, value.size(), value);
+    rt::settings().setText(set, s);
+}
+
+// A text box that shows one column of a cursor of its window and writes the
+// user's typing back, taking input in modes 1 and 3 only.
+class BoundEdit : public QLineEdit {
+public:
+    BoundEdit(fw::StdForms* w, QWidget* parent, const QString& name, const QString& alias, const QString& column)
+        : QLineEdit(parent), m_window(w), m_alias(alias), m_column(column) {
+        setObjectName(name);
+        fw::installFunctionKeys(this);
+        connect(w, &fw::StdForms::refreshed, this, [this] { display(); });
+        connect(w, &fw::StdForms::modeChanged, this, [this](int m) { setReadOnly(m != 1 && m != 3); });
+        connect(this, &QLineEdit::textEdited, this, [this](const QString& t) {
+            if (db::Cursor* c = m_window->session().cursor(m_alias); c && c->hasRow()) c->setValue(m_column, t);
+        });
+        setReadOnly(true);
+    }
+    void display() {
+        db::Cursor* c = m_window->session().cursor(m_alias);
+        setText(c && c->hasRow() ? c->text(m_column) : QString());
+    }
+
+private:
+    fw::StdForms* m_window;
+    QString m_alias, m_column;
+};
+
+// The payment window: key field fgetkey1.text1 (cashino), supplier and
+// bank fields, the tool bar, the navigator; lines in cashotra_v. Its Save
+// gives every line the header's number before the tool bar's Save runs.
+class PaymentWindow : public fw::StdForms {
+public:
+    explicit PaymentWindow(const rt::WindowArgs& args = {}, const QString& name = QStringLiteral("cashout"))
+        : StdForms(name) {
+        setWindowTitle(QStringLiteral("付款單維護"));
+        auto* layout = new QVBoxLayout(form());
+        cmd = new fw::CmdMenu(form());
+        nav = new fw::FPointer(form());
+        auto* key = new QWidget(form());
+        key->setObjectName(QStringLiteral("fgetkey1"));
+        auto* keyLayout = new QVBoxLayout(key);
+        session().openView(QStringLiteral("cashout_v"));
+        session().openView(QStringLiteral("cashotra_v"));
+        text1 = new BoundEdit(this, key, QStringLiteral("text1"), QStringLiteral("cashout_v"), QStringLiteral("cashino"));
+        keyLayout->addWidget(text1);
+        supno = new BoundEdit(this, form(), QStringLiteral("supno"), QStringLiteral("cashout_v"), QStringLiteral("supno"));
+        paybank =
+            new BoundEdit(this, form(), QStringLiteral("paybank"), QStringLiteral("cashout_v"), QStringLiteral("paybank"));
+        for (QWidget* wd : {static_cast<QWidget*>(cmd), static_cast<QWidget*>(nav), key, static_cast<QWidget*>(supno),
+                            static_cast<QWidget*>(paybank)})
+            layout->addWidget(wd);
+        cmd->ptablename = QStringLiteral("cashout_v");
+        cmd->pitemtable[0] = QStringLiteral("cashotra_v");
+        cmd->pmainfield = QStringLiteral("cashino");
+        cmd->potom = cmd->pviewdbf = true;
+        nav->ptablename = QStringLiteral("cashout_v");
+        nav->pitemtable[0] = QStringLiteral("cashotra_v");
+        nav->pmainkey = QStringLiteral("cashino");
+        nav->potom = nav->pviewdbf = true;
+        cmd->setClick(QStringLiteral("savebtn"), [this] {
+            db::Cursor& h = header();
+            db::Cursor& l = lines();
+            for (int i = 0; i < l.rowsInOrder(); ++i) {
+                l.gotoRow(i);
+                l.setValue(QStringLiteral("cashino"), h.text(QStringLiteral("cashino")));
+            }
+            cmd->doSave();
+        });
+        initialize(args);
+    }
+    db::Cursor& header() { return session().at(QStringLiteral("cashout_v")); }
+    db::Cursor& lines() { return session().at(QStringLiteral("cashotra_v")); }
+    // A line the user adds in the line grid.
+    void addLine(const QString& tradeno, const QString& tpay) {
+        lines().append();
+        lines().setValue(QStringLiteral("tradeno"), tradeno);
+        lines().setValue(QStringLiteral("tpay"), tpay);
+    }
+    QAbstractButton* btn(const char* name) const {
+        QAbstractButton* b = cmd->button(QString::fromLatin1(name));
+        return b ? b : nav->button(QString::fromLatin1(name));
+    }
+    void press(const char* name) {
+        QAbstractButton* b = btn(name);
+        ASSERT_TRUE(b) << name;
+        ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
+        b->click();
+    }
+    void type(QLineEdit* e, const QString& text) {
+        e->selectAll();
+        e->del();
+        e->insert(text);  // as typed: textEdited follows
+        emit e->textEdited(e->text());
+    }
+    // "browse", "editing" or "busy" from the enabled buttons.
+    QString buttons() const {
+        const bool n = cmd->button("newbtn")->isEnabled(), s = cmd->button("savebtn")->isEnabled();
+        if (n && !s) return QStringLiteral("browse");
+        if (!n && s) return QStringLiteral("editing");
+        if (!n && !s) return QStringLiteral("busy");
+        return QStringLiteral("mixed");
+    }
+    // Enabled move buttons as four flags: first, previous, next, last.
+    QString moves() const {
+        QString f;
+        for (const char* n : {"topbtn", "backbtn", "nextbtn", "endbtn"}) f += nav->button(n)->isEnabled() ? u'1' : u'0';
+        return f;
+    }
+    QString position() {
+        return header().hasRow() ? header().text(QStringLiteral("cashino")) : QStringLiteral("<none>");
+    }
+
+    fw::CmdMenu* cmd;
+    fw::FPointer* nav;
+    BoundEdit *text1, *supno, *paybank;
+};
+
+// A window over the plain table cashout in key order: no line views.
+class PlainWindow : public fw::StdForms {
+public:
+    PlainWindow() : StdForms(QStringLiteral("cashplain")) {
+        setWindowTitle(QStringLiteral("付款資料"));
+        auto* layout = new QVBoxLayout(form());
+        cmd = new fw::CmdMenu(form());
+        nav = new fw::FPointer(form());
+        db::Cursor& t = session().openTable(QStringLiteral("st"), QStringLiteral("cashout"));
+        t.setOrderTag(QStringLiteral("cashoutn"));
+        t.top();
+        supno = new BoundEdit(this, form(), QStringLiteral("supno"), QStringLiteral("cashout"), QStringLiteral("supno"));
+        layout->addWidget(cmd);
+        layout->addWidget(nav);
+        layout->addWidget(supno);
+        cmd->ptablename = nav->ptablename = QStringLiteral("cashout");
+        cmd->pmainfield = nav->pmainkey = QStringLiteral("cashino");
+        initialize();
+    }
+    db::Cursor& header() { return session().at(QStringLiteral("cashout")); }
+    QString position() {
+        return header().hasRow() ? header().text(QStringLiteral("cashino")) : QStringLiteral("<none>");
+    }
+    fw::CmdMenu* cmd;
+    fw::FPointer* nav;
+    BoundEdit* supno;
+};
+
+// A fresh program folder with ST built, opened as the program's database.
+class RecordBed : public ::testing::Test {
+public:
+    void SetUp() override {
+        rt::settings().clear();
+        rt::settings().normalize();
+        rt::state()._xur.fill(QString());
+        rt::state()._xurt = QVector<QString>(1);
+        rt::setProgramFolder(dir.path());
+        QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
+        QDir().mkpath(dir.filePath(QStringLiteral("prg")));
+        rt::state()._xtemppath = dir.filePath(QStringLiteral("tmp")) + u'/';
+        QString error;
+        ASSERT_TRUE(rt::openDatabase(dir.path(), &error)) << error.toStdString();
+        ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), QStringLiteral("st"), {}, &error))
+            << error.toStdString();
+        rt::database().exec(QStringLiteral("PRAGMA busy_timeout = 300"));
+    }
+    void TearDown() override {
+        // Windows go before the database their cursors read.
+        for (QWidget* w : rt::openWindows()) w->close();
+        for (auto& w : windows) delete w.data();
+        windows.clear();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        peerDb.reset();
+        rt::closeDatabase();
+        rt::settings().clear();
+        rt::state()._xur.fill(QString());
+    }
+
+    // Another workstation on the same data folder.
+    db::Database& peer() {
+        if (!peerDb) {
+            db::OpenOptions o = rt::connectionOptions(dir.path());
+            o.busyTimeoutMs = 300;
+            peerDb = db::Database::open(o);
+            peerDb->setRegistry(&schema::registry());
+        }
+        return *peerDb;
+    }
+    void addHeader(const QString& cashino, const QString& supno) {
+        rt::database().exec(QStringLiteral("INSERT INTO st.cashout (cashino, supno) VALUES (?, ?)"), {cashino, supno});
+    }
+    void addLine(const QString& cashino, const QString& tradeno) {
+        rt::database().exec(QStringLiteral("INSERT INTO st.cashotra (cashino, tradeno) VALUES (?, ?)"), {cashino, tradeno});
+    }
+    // P001 with lines T1 and T2, P002 with T3, P003 without lines.
+    void seed() {
+        addHeader(QStringLiteral("P001"), QStringLiteral("S1"));
+        addHeader(QStringLiteral("P002"), QStringLiteral("S2"));
+        addHeader(QStringLiteral("P003"), QStringLiteral("S3"));
+        addLine(QStringLiteral("P001"), QStringLiteral("T1"));
+        addLine(QStringLiteral("P001"), QStringLiteral("T2"));
+        addLine(QStringLiteral("P002"), QStringLiteral("T3"));
+    }
+    QStringList column(const QString& sql) {
+        QStringList out;
+        for (const auto& r : rt::database().rows(sql)) out << r.value(0).toString();
+        return out;
+    }
+    // "cashino:supno" of every stored header, in key order.
+    QStringList headers() {
+        return column(QStringLiteral("SELECT cashino || ':' || supno FROM st.cashout ORDER BY cashino"));
+    }
+    // "cashino/tradeno" of every stored line, in key order.
+    QStringList storedLines() {
+        return column(QStringLiteral("SELECT cashino || '/' || tradeno FROM st.cashotra ORDER BY cashino, tradeno"));
+    }
+    template <class W, class... A>
+    W* open(A&&... args) {
+        auto* w = new W(std::forward<A>(args)...);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        windows.push_back(w);
+        return w;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<db::Database> peerDb;
+    std::vector<QPointer<QWidget>> windows;
+};
+
+}  // namespace zq::test

@@ -1,0 +1,399 @@
+// The detail grid over real line views: insert, delete and copy with their
+// renumbering and the row they leave current, the save of the rebuilt line
+// set, typing into the grid, the per-column edit flags, and what the grid
+// refuses outside modes 1 and 3.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "framework/controls.h"
+#include "framework/xbrowse.h"
+#include "recordbed.h"
+
+namespace zq::test {
+namespace {
+
+using fw::Xbrowse;
+
+// A sales slip window: header outp_v, lines opitem_v in the detail grid.
+// Its Save gives every line the slip's number first.
+class SlipWindow : public fw::StdForms {
+public:
+    SlipWindow() : StdForms(QStringLiteral("output")) {
+        setWindowTitle(QStringLiteral("銷貨單"));
+        auto* layout = new QVBoxLayout(form());
+        cmd = new fw::CmdMenu(form());
+        session().openView(QStringLiteral("outp_v"));
+        session().openView(QStringLiteral("opitem_v"));
+        grid = new Xbrowse(form());
+        grid->setColumns({{"line_no", "序"}, {"goodno", "貨號"}, {"tradeqty", "數量"}, {"rem", "備註"}});
+        layout->addWidget(cmd);
+        layout->addWidget(grid);
+        cmd->potom = cmd->pviewdbf = true;
+        cmd->setClick(QStringLiteral("savebtn"), [this] {
+            db::Cursor& l = lines();
+            for (int i = 0; i < l.rowsInOrder(); ++i) {
+                l.gotoRow(i);
+                l.setValue(QStringLiteral("tradeno"), session().at("outp_v").text(QStringLiteral("tradeno")));
+            }
+            cmd->doSave();
+        });
+        initialize();
+    }
+    db::Cursor& lines() { return session().at(QStringLiteral("opitem_v")); }
+    void press(const char* name) {
+        QAbstractButton* b = cmd->button(QString::fromLatin1(name));
+        ASSERT_TRUE(b && b->isEnabled()) << name;
+        b->click();
+    }
+    fw::CmdMenu* cmd;
+    Xbrowse* grid;
+};
+
+// The kinds list over kind_v, whose line_no is character.
+class KindWindow : public fw::StdForms {
+public:
+    KindWindow() : StdForms(QStringLiteral("kind")) {
+        auto* layout = new QVBoxLayout(form());
+        session().openView(QStringLiteral("kind_v"));
+        grid = new Xbrowse(form());
+        grid->pbrowselect = QStringLiteral("kind_v");
+        grid->setColumns({{"kindno", "類別"}, {"line_no", "序"}});
+        layout->addWidget(grid);
+        initialize();
+    }
+    Xbrowse* grid;
+};
+
+class XbrowseTest : public RecordBed {
+public:
+    void SetUp() override {
+        RecordBed::SetUp();
+        if (HasFatalFailure()) return;
+        rt::database().exec("INSERT INTO st.outp (tradeno) VALUES ('T001'), ('T002')");
+    }
+    // Lines of T001: goods A, B, C, D numbered 1 to 4.
+    void seedLines(int n = 4) {
+        for (int i = 1; i <= n; ++i)
+            rt::database().exec("INSERT INTO st.opitem (tradeno, line_no, goodno, tradeqty) VALUES ('T001', ?, ?, ?)",
+                                {i, QString(QChar(u'A' + i - 1)), i * 10});
+    }
+    // "line:goodno" of the buffered lines in their order.
+    static QStringList shown(db::Cursor& c) {
+        QStringList out;
+        const int ln = c.columnIndex("line_no"), g = c.columnIndex("goodno");
+        for (int i = 0; i < c.rowsInOrder(); ++i) {
+            const auto& v = c.rowInOrder(i).values;
+            out << v[ln].value<Decimal>().toString(0) + ":" + v[g].toString();
+        }
+        return out;
+    }
+    QStringList stored() {
+        return column("SELECT CAST(line_no AS INTEGER) || ':' || goodno FROM st.opitem WHERE tradeno = 'T001' "
+                      "ORDER BY line_no, goodno");
+    }
+    static QString current(db::Cursor& c) { return c.hasRow() ? c.text("goodno") : QStringLiteral("<none>"); }
+    static void activate(QWidget* w) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+};
+
+// ---- The three buttons ----
+
+TEST_F(XbrowseTest, InsertDeleteAndCopyRenumberTheLines) {
+    struct Case {
+        const char* action;
+        int current;  // 1-based
+        const char* setting126;
+        QStringList lines;
+        const char* currentAfter;
+    };
+    const Case cases[] = {
+        {"insert", 2, "1", {"1:A", "2:B", "3:", "4:C", "5:D"}, ""},
+        {"insert", 4, "1", {"1:A", "2:B", "3:C", "4:D", "5:"}, ""},
+        {"delete", 3, "0", {"1:A", "2:B", "3:D"}, "B"},
+        {"delete", 3, "1", {"1:A", "2:B", "4:D"}, "B"},
+        {"delete", 1, "0", {"1:B", "2:C", "3:D"}, "B"},
+        {"delete", 2, "0", {"1:A", "2:C", "3:D"}, "A"},
+        {"copy", 2, "1", {"1:A", "2:B", "3:C", "4:D", "5:B"}, "<none>"},
+    };
+    seedLines();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " at " + std::to_string(c.current) + " with 1/26 " + c.setting126);
+        setSetting(u'1', 26, c.setting126);
+        auto* w = open<SlipWindow>();
+        w->press("editbtn");
+        db::Cursor& l = w->lines();
+        ASSERT_TRUE(l.gotoRow(c.current - 1));
+        QAbstractButton* b = w->grid->findChild<QAbstractButton*>(c.action == std::string("insert")   ? "scmdbtn1"
+                                                                  : c.action == std::string("delete") ? "scmdbtn2"
+                                                                                                      : "scmdbtn3");
+        ASSERT_TRUE(b);
+        b->click();
+        EXPECT_EQ(shown(l), c.lines);
+        EXPECT_EQ(current(l), QString::fromLatin1(c.currentAfter));
+        if (c.action == std::string("insert")) {
+            EXPECT_EQ(l.position(), c.current);  // the blank line right after the one that was current
+        }
+        EXPECT_EQ(w->grid->model()->currentRow(), l.hasRow() ? l.position() : -1);
+        w->close();
+    }
+}
+
+TEST_F(XbrowseTest, RebuiltLinesAreSavedAsShown) {
+    seedLines();
+    setSetting(u'1', 26, "0");
+    auto* w = open<SlipWindow>();
+    MsgboxAnswerer answers{IdNo};
+    w->press("editbtn");
+    db::Cursor& l = w->lines();
+    l.gotoRow(1);
+    w->grid->insertLine();  // 1:A 2:B 3: 4:C 5:D
+    ASSERT_TRUE(l.setValue("goodno", "N"));
+    l.gotoRow(0);
+    w->grid->deleteLine();  // 1:B 2:N 3:C 4:D
+    w->press("savebtn");
+    EXPECT_EQ(answers.texts(), QStringList({"存檔完畢!是否繼續"}));
+    EXPECT_EQ(stored(), QStringList({"1:B", "2:N", "3:C", "4:D"}));
+    EXPECT_EQ(shown(w->lines()), stored());
+}
+
+TEST_F(XbrowseTest, UndoAfterRebuildingShowsTheStoredLines) {
+    seedLines(3);
+    auto* w = open<SlipWindow>();
+    w->press("editbtn");
+    w->lines().gotoRow(0);
+    w->grid->insertLine();
+    w->grid->copyLine();
+    w->press("abortbtn");
+    EXPECT_EQ(shown(w->lines()), QStringList({"1:A", "2:B", "3:C"}));
+    EXPECT_EQ(w->grid->model()->rowCount(), 3);
+    EXPECT_EQ(stored(), QStringList({"1:A", "2:B", "3:C"}));
+}
+
+TEST_F(XbrowseTest, InsertOnAnEmptyLineSetDoesNothingAndDeleteLeavesABlankLine) {
+    auto* w = open<SlipWindow>();
+    w->press("editbtn");
+    db::DataSession& s = w->session();
+    s.select("outp_v");
+    w->grid->insertLine();
+    EXPECT_EQ(w->lines().rowsInOrder(), 0);
+    EXPECT_EQ(s.selected(), "opitem_v");  // left on the line cursor
+
+    seedLines(1);
+    w->lines().requery();
+    w->lines().top();
+    s.select("outp_v");
+    w->grid->deleteLine();
+    // The grid's own focus handling gives the empty set a first blank line.
+    EXPECT_EQ(shown(w->lines()), QStringList({"0:"}));
+    EXPECT_EQ(s.selected(), "outp_v");
+}
+
+TEST_F(XbrowseTest, CopyLeavesMemoFieldsEmpty) {
+    rt::database().exec("INSERT INTO st.salc (salcno) VALUES ('S1')");
+    for (const char* g : {"G1", "G2", "G3"})
+        rt::database().exec("INSERT INTO st.sitem (salcno, goodno, desc2, line_no) VALUES ('S1', ?, ?, 0)",
+                            {QString::fromLatin1(g), QStringLiteral("說明") + QString::fromLatin1(g)});
+    auto* w = open<fw::StdForms>(QStringLiteral("salc"));
+    w->session().openView("salc_v");
+    db::Cursor& l = w->session().openView("sitem_v");
+    auto* grid = new Xbrowse(w->form());
+    grid->pbrowselect = "sitem_v";
+    grid->show();
+    w->setPcondflag(fw::ModeEdit);
+    ASSERT_EQ(l.rowsInOrder(), 3);
+    l.gotoRow(1);
+    grid->copyLine();
+    ASSERT_EQ(l.rowsInOrder(), 4);
+    QStringList rows;
+    for (int i = 0; i < 4; ++i) {
+        l.gotoRow(i);
+        rows << l.number("line_no").toString(0) + ":" + l.text("goodno") + ":" + l.text("desc2");
+    }
+    EXPECT_EQ(rows, QStringList({"1:G1:說明G1", "2:G2:說明G2", "3:G3:說明G3", "4:G2:"}));
+}
+
+TEST_F(XbrowseTest, CharacterLineNumbersAreKept) {
+    rt::database().exec("INSERT INTO st.kind (kindno, line_no) VALUES ('K1', '01'), ('K2', '02')");
+    auto* w = open<KindWindow>();
+    w->setPcondflag(fw::ModeEdit);
+    db::Cursor& k = w->session().at("kind_v");
+    auto rows = [&] {
+        QStringList out;
+        for (int i = 0; i < k.rowsInOrder(); ++i)
+            out << k.rowInOrder(i).values[k.columnIndex("kindno")].toString() + "/" +
+                       k.rowInOrder(i).values[k.columnIndex("line_no")].toString();
+        return out;
+    };
+    k.gotoRow(0);
+    w->grid->insertLine();
+    EXPECT_EQ(rows(), QStringList({"K1/01", "/", "K2/02"}));
+    k.gotoRow(0);
+    w->grid->copyLine();
+    EXPECT_EQ(rows(), QStringList({"K1/01", "/", "K2/02", "K1/01"}));
+    EXPECT_EQ(k.position(), 0);  // without a line number the first row stays current
+    k.gotoRow(1);
+    setSetting(u'1', 26, "0");
+    w->grid->deleteLine();
+    EXPECT_EQ(rows(), QStringList({"K1/01", "K2/02", "K1/01"}));
+}
+
+// ---- Modes ----
+
+TEST_F(XbrowseTest, BrowseModeRefusesButtonsEditsAndNewRows) {
+    seedLines(2);
+    auto* w = open<SlipWindow>();
+    ASSERT_EQ(w->pcondflag(), fw::ModeBrowse);
+    Xbrowse* x = w->grid;
+    for (const char* name : {"scmdbtn1", "scmdbtn2", "scmdbtn3"}) {
+        auto* b = x->findChild<QPushButton*>(name);
+        SCOPED_TRACE(name);
+        QTest::mouseClick(b, Qt::LeftButton);
+        b->click();
+        EXPECT_EQ(b->focusPolicy(), Qt::NoFocus);
+    }
+    EXPECT_EQ(shown(w->lines()), QStringList({"1:A", "2:B"}));
+    EXPECT_FALSE(w->lines().hasChanges());
+
+    activate(w);
+    x->grid1()->setFocus(Qt::TabFocusReason);
+    const QModelIndex last = x->model()->index(1, x->modelColumn(2));
+    x->grid1()->setCurrentIndex(last);
+    EXPECT_FALSE(x->model()->flags(last) & Qt::ItemIsEditable);
+    QTest::keyClick(x->grid1(), Qt::Key_Down);
+    QTest::keyClicks(x->grid1(), "Z");
+    EXPECT_EQ(x->model()->rowCount(), 2);
+    EXPECT_EQ(shown(w->lines()), QStringList({"1:A", "2:B"}));
+
+    // In edit mode the same key at the last row adds one, and the window hears of it.
+    QSignalSpy appended(x, &Xbrowse::rowAppended);
+    w->press("editbtn");
+    x->grid1()->setCurrentIndex(x->model()->index(1, x->modelColumn(2)));
+    QTest::keyClick(x->grid1(), Qt::Key_Down);
+    EXPECT_EQ(x->model()->rowCount(), 3);
+    EXPECT_EQ(appended.count(), 1);
+    EXPECT_EQ(x->model()->currentRow(), 2);
+}
+
+TEST_F(XbrowseTest, ColumnFlagsOfPbrowmark) {
+    struct Case {
+        const char* mark;
+        int columns;
+        const char* editable;  // one flag per column
+    };
+    const Case cases[] = {
+        {"0000001", 7, "0000001"},
+        {"01", 3, "011"},  // a column beyond the flags is editable
+        {"1111111", 2, "11"},
+    };
+    seedLines(1);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    QList<fw::GridColumn> seven;
+    for (const char* f : {"line_no", "goodno", "tradeqty", "saleprice", "cost", "unit", "rem"})
+        seven << fw::GridColumn{f, f};
+    x->setColumns(seven);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mark);
+        x->pbrowmark = QString::fromLatin1(c.mark);
+        w->setPcondflag(fw::ModeEdit);
+        QString flags;
+        for (int n = 1; n <= c.columns; ++n) flags += x->columnEditable(n) ? u'1' : u'0';
+        EXPECT_EQ(flags, QString::fromLatin1(c.editable));
+        w->setPcondflag(fw::ModeBrowse);
+        EXPECT_FALSE(x->columnEditable(c.columns));
+    }
+    // A read-only column opens no editor; an editable one does.
+    x->pbrowmark = "0000001";
+    w->setPcondflag(fw::ModeEdit);
+    activate(w);
+    QTableView* g = x->grid1();
+    g->setFocus(Qt::TabFocusReason);
+    g->setCurrentIndex(x->model()->index(0, x->modelColumn(2)));
+    QTest::keyClicks(g, "Q");
+    EXPECT_EQ(w->lines().text("goodno"), "A");
+    g->setCurrentIndex(x->model()->index(0, x->modelColumn(7)));
+    QTest::keyClicks(g, "Q");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(w->lines().text("rem"), "Q");
+}
+
+// ---- Typing as a user does ----
+
+TEST_F(XbrowseTest, TypingLinesIntoAnEmptyGrid) {
+    auto* w = open<SlipWindow>();
+    MsgboxAnswerer answers{IdNo};
+    Xbrowse* x = w->grid;
+    QObject::connect(x, &Xbrowse::rowAppended, w, [w] {
+        w->lines().setValue("line_no", w->lines().rowsInOrder());
+    });
+    w->press("editbtn");
+    activate(w);
+    x->grid1()->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(w->lines().rowsInOrder(), 1);  // the grid gave the empty set a first line
+    w->lines().setValue("line_no", 1);
+    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(2)));
+    auto type = [&](const QString& text) {
+        QTest::keyClicks(x->grid1(), text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != x->grid1());
+        QTest::keyClicks(editor, text.mid(1));
+        QTest::keyClick(editor, Qt::Key_Return);  // to the next column, or down from the last
+        QCoreApplication::sendPostedEvents();
+    };
+    type("G1");
+    type("5");
+    type("first");  // the last column: Enter goes down and adds the second line
+    EXPECT_EQ(x->model()->currentRow(), 1);
+    x->grid1()->setCurrentIndex(x->model()->index(1, x->modelColumn(2)));
+    type("G2");
+    // F3 in a cell saves what was typed, the open cell included.
+    QTest::keyClicks(x->grid1(), "7");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+    EXPECT_EQ(answers.texts(), QStringList({"存檔完畢!是否繼續"}));
+    EXPECT_EQ(stored(), QStringList({"1:G1", "2:G2"}));
+    EXPECT_EQ(column("SELECT CAST(tradeqty AS INTEGER) || '/' || rem FROM st.opitem ORDER BY line_no"),
+              QStringList({"5/first", "7/"}));
+    EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+}
+
+TEST_F(XbrowseTest, TheGridTakingTheFocusInEditModeStartsAtTheTop) {
+    seedLines(3);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    w->resize(1000, 500);  // every column in sight: the active cell counts from the grid's left
+    w->press("editbtn");
+    activate(w);
+    w->lines().gotoRow(2);
+    x->pactiverow = 1;
+    x->pactivecol = 2;
+    w->cmd->button("savebtn")->setFocus(Qt::TabFocusReason);
+    x->grid1()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(w->lines().position(), 0);
+    EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(2));
+    EXPECT_EQ(w->session().selected(), "opitem_v");
+    // Moving the cell keeps the active cell and the record number.
+    x->grid1()->setCurrentIndex(x->model()->index(2, x->modelColumn(3)));
+    EXPECT_EQ(x->pactiverow, 3);
+    EXPECT_EQ(x->pactivecol, 3);
+    EXPECT_EQ(x->pnowrecno, w->lines().rowid());
+    EXPECT_EQ(w->lines().text("goodno"), "C");
+}
+
+TEST_F(XbrowseTest, ButtonTipsInBothLanguages) {
+    for (const auto& [english, tips] :
+         {std::pair{false, QStringList({"插入一行", "刪除一行", "覆製一行"})},
+          std::pair{true, QStringList({"Insert a row", "Delete a row", "Copy a row"})}}) {
+        setSetting(u'0', 97, english ? "!" : "0");
+        Xbrowse x;
+        EXPECT_EQ(QStringList({x.scmdbtn1()->toolTip(), x.scmdbtn2()->toolTip(), x.scmdbtn3()->toolTip()}), tips);
+    }
+}
+
+}  // namespace
+}  // namespace zq::test
