@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include "framework/stdforms.h"
+#include "framework/toolbuttons.h"
 #include "platform/db/cursor.h"
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
@@ -17,28 +18,16 @@ namespace zq::fw {
 
 namespace {
 
-struct ButtonDef {
-    const char* name;
-    const char16_t* caption;
-    char key;
-    const char16_t* tip;
-    const char* englishCaption;
-    const char* englishTip;
-    const char* theme;
-    QStyle::StandardPixmap fallback;
-};
-
 const ButtonDef kButtons[] = {
-    {"newbtn", u"新增", 'A', u"新增", " New", "new data", "document-new", QStyle::SP_FileIcon},
-    {"seabtn", u"查詢", 'R', u"查詢", "Read", "Look for data", "edit-find", QStyle::SP_FileDialogContentsView},
-    {"editbtn", u"修改", 'E', u"修改", "Edit", "Edit data", "document-properties", QStyle::SP_FileDialogDetailedView},
-    {"delbtn", u"刪除", 'D', u"刪除", " Del", "delete data", "edit-delete", QStyle::SP_TrashIcon},
-    {"closebtn", u"離開", 'C', u"離開", "Quit", "Quit", "window-close", QStyle::SP_DialogCloseButton},
-    {"savebtn", u"存檔", 'S', u"存檔", "Save", "Save data", "document-save", QStyle::SP_DialogSaveButton},
-    {"abortbtn", u"還原", 'U', u"放棄", "Undo", "abort data", "edit-undo", QStyle::SP_ArrowBack},
-    {"prnbtn", u"列印", 'P', u"列印", "Print", "Print", "document-print", QStyle::SP_DialogApplyButton},
-    {"showbtn", u"調整", 'O', u"劃面及報表調整功能", "Modi", "Modify the layout", "preferences-system",
-     QStyle::SP_FileDialogInfoView},
+    {"newbtn", u"新增", 'A', " New", "document-new", QStyle::SP_FileIcon, u"新增", "new data"},
+    {"seabtn", u"查詢", 'R', "Read", "edit-find", QStyle::SP_FileDialogContentsView, u"查詢", "Look for data"},
+    {"editbtn", u"修改", 'E', "Edit", "document-properties", QStyle::SP_FileDialogDetailedView, u"修改", "Edit data"},
+    {"delbtn", u"刪除", 'D', " Del", "edit-delete", QStyle::SP_TrashIcon, u"刪除", "delete data"},
+    {"closebtn", u"離開", 'C', "Quit", "window-close", QStyle::SP_DialogCloseButton, u"離開", "Quit"},
+    {"savebtn", u"存檔", 'S', "Save", "document-save", QStyle::SP_DialogSaveButton, u"存檔", "Save data"},
+    {"abortbtn", u"還原", 'U', "Undo", "edit-undo", QStyle::SP_ArrowBack, u"放棄", "abort data"},
+    {"prnbtn", u"列印", 'P', "Print", "document-print", QStyle::SP_DialogApplyButton, u"列印", "Print"},
+    {"showbtn", u"調整", 'O', "Modi", "preferences-system", QStyle::SP_FileDialogInfoView, u"劃面及報表調整功能", "Modify the layout"},
 };
 
 QString keyFieldText(const StdForms* w) {
@@ -119,15 +108,8 @@ CmdMenu::CmdMenu(QWidget* parent, const QString& name) : QFrame(parent) {
     layout->setSpacing(1);
     const bool en = englishTexts();
     for (const ButtonDef& d : kButtons) {
-        auto* b = new QToolButton(this);
-        const QString n = QString::fromLatin1(d.name);
-        b->setObjectName(n);
-        b->setText(en ? QString::fromLatin1(d.englishCaption) : QString::fromUtf16(d.caption));
-        b->setToolTip(en ? QString::fromLatin1(d.englishTip) : QString::fromUtf16(d.tip));
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.theme), style()->standardIcon(d.fallback)));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setFocusPolicy(Qt::TabFocus);
-        setAccessKey(b, QChar::fromLatin1(d.key));
+        QToolButton* b = makeToolButton(this, d, en);
+        const QString n = b->objectName();
         connect(b, &QAbstractButton::clicked, this, [this, n] { runClick(n); });
         layout->addWidget(b);
     }

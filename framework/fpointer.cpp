@@ -8,6 +8,7 @@
 #include <chrono>
 
 #include "framework/stdforms.h"
+#include "framework/toolbuttons.h"
 #include "platform/db/cursor.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -16,23 +17,12 @@ namespace zq::fw {
 
 namespace {
 
-struct ButtonDef {
-    const char* name;
-    const char16_t* caption;
-    char key;
-    const char16_t* tip;
-    const char* englishCaption;
-    const char* englishTip;
-    const char* theme;
-    QStyle::StandardPixmap fallback;
-};
-
 const ButtonDef kButtons[] = {
-    {"topbtn", u"首筆", 'I', u"最前一筆", "Top", "Top data", "go-first", QStyle::SP_MediaSkipBackward},
-    {"backbtn", u"上筆", 'J', u"上筆", "Back", "Back data", "go-previous", QStyle::SP_ArrowLeft},
-    {"nextbtn", u"下筆", 'K', u"下筆", "Next", "Next data", "go-next", QStyle::SP_ArrowRight},
-    {"endbtn", u"尾筆", 'L', u"最後一筆", "End", "End data", "go-last", QStyle::SP_MediaSkipForward},
-    {"browbtn", u"瀏灠", 'M', u"瀏灠", "Brow", "Brower data", "view-list-details", QStyle::SP_FileDialogListView},
+    {"topbtn", u"首筆", 'I', "Top", "go-first", QStyle::SP_MediaSkipBackward, u"最前一筆", "Top data"},
+    {"backbtn", u"上筆", 'J', "Back", "go-previous", QStyle::SP_ArrowLeft, u"上筆", "Back data"},
+    {"nextbtn", u"下筆", 'K', "Next", "go-next", QStyle::SP_ArrowRight, u"下筆", "Next data"},
+    {"endbtn", u"尾筆", 'L', "End", "go-last", QStyle::SP_MediaSkipForward, u"最後一筆", "End data"},
+    {"browbtn", u"瀏灠", 'M', "Brow", "view-list-details", QStyle::SP_FileDialogListView, u"瀏灠", "Brower data"},
 };
 
 // The boxes at the ends and on an empty source.
@@ -49,16 +39,7 @@ FPointer::FPointer(QWidget* parent, const QString& name) : QFrame(parent) {
     layout->setSpacing(1);
     const bool en = englishTexts();
     for (const ButtonDef& d : kButtons) {
-        auto* b = new QToolButton(this);
-        const QString n = QString::fromLatin1(d.name);
-        b->setObjectName(n);
-        b->setText(en ? QString::fromLatin1(d.englishCaption) : QString::fromUtf16(d.caption));
-        b->setToolTip(en ? QString::fromLatin1(d.englishTip) : QString::fromUtf16(d.tip));
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.theme), style()->standardIcon(d.fallback)));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setFocusPolicy(Qt::TabFocus);
-        setAccessKey(b, QChar::fromLatin1(d.key));
-        layout->addWidget(b);
+        layout->addWidget(makeToolButton(this, d, en));
     }
     layout->addStretch();
     connect(button("topbtn"), &QAbstractButton::clicked, this, [this] { top(); });

@@ -6,6 +6,7 @@
 
 #include "framework/fields.h"
 #include "framework/stdforms.h"
+#include "framework/toolbuttons.h"
 #include "platform/db/cursor.h"
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
@@ -16,15 +17,6 @@
 namespace zq::fw {
 
 namespace {
-
-struct ButtonDef {
-    const char* name;
-    const char16_t* caption;
-    char key;
-    const char* englishCaption;
-    const char* theme;
-    QStyle::StandardPixmap fallback;
-};
 
 const ButtonDef kButtons[] = {
     {"savebtn", u"存檔", 'S', "Save", "document-save", QStyle::SP_DialogSaveButton},
@@ -51,14 +43,8 @@ GridBar::GridBar(QWidget* parent, const QString& name) : QFrame(parent) {
     layout->setSpacing(1);
     const bool en = englishTexts();
     for (const ButtonDef& d : kButtons) {
-        auto* b = new QToolButton(this);
-        const QString n = QString::fromLatin1(d.name);
-        b->setObjectName(n);
-        b->setText(en ? QString::fromLatin1(d.englishCaption) : QString::fromUtf16(d.caption));
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.theme), style()->standardIcon(d.fallback)));
-        b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-        b->setFocusPolicy(Qt::TabFocus);
-        setAccessKey(b, QChar::fromLatin1(d.key));
+        QToolButton* b = makeToolButton(this, d, en);
+        const QString n = b->objectName();
         connect(b, &QAbstractButton::clicked, this, [this, n] { runClick(n); });
         layout->addWidget(b);
     }

@@ -16,6 +16,7 @@
 
 #include "framework/controls.h"
 #include "framework/stdforms.h"
+#include "framework/toolbuttons.h"
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
@@ -26,15 +27,6 @@
 namespace zq::fw {
 
 namespace {
-
-struct ButtonDef {
-    const char* name;
-    const char16_t* caption;
-    char key;
-    const char* englishCaption;
-    const char* theme;
-    QStyle::StandardPixmap fallback;
-};
 
 // In panel order; the first six are bound to rights flags 2 to 7.
 const ButtonDef kButtons[] = {
