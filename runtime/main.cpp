@@ -4,6 +4,8 @@
 
 #include "framework/launcher.h"
 #include "framework/lookups.h"
+#include "printing/adjust.h"
+#include "printing/install.h"
 #include "runtime/console.h"
 #include "runtime/init.h"
 #include "runtime/mail.h"
@@ -17,6 +19,8 @@ int main(int argc, char** argv) {
     zq::rt::installConsoleHook();
     zq::fw::installStartupHooks();
     zq::fw::registerLookupWindows();
+    zq::printing::install();
+    zq::printing::registerAdjustWindows();
     zq::rt::setKeyboardLayoutHook(zq::rt::decl_activekb);
     int rc = 0;
     if (zq::rt::startup(QDir::currentPath())) {

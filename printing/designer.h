@@ -1,0 +1,111 @@
+#pragma once
+// The layout designer: the bands and items of a layout as a tree, a
+// property editor for the page, the band or the item chosen, and a live
+// preview of the layout over the current rows of the window it is opened
+// for. Saves the JSON layout file. The text editor is the fallback for
+// editing the file by hand, with a syntax check before it saves.
+#include <QDialog>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "platform/report/layout.h"
+#include "platform/report/rowsource.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+namespace zq::fw {
+class StdForms;
+}
+
+namespace zq::printing {
+
+// The hand editor of a layout file: "檢查" checks the text as a layout and
+// shows an error with its line; saving refuses a text that is not a layout.
+class LayoutTextEditor : public QDialog {
+    Q_OBJECT
+public:
+    LayoutTextEditor(const QString& path, const QByteArray& text, QWidget* parent = nullptr);
+
+    QPlainTextEdit* editor() const { return m_edit; }
+    // Empty when the text is a valid layout, else the error with its line.
+    QString check() const;
+    bool save();
+    bool saved() const { return m_saved; }
+
+private:
+    QString m_path;
+    QPlainTextEdit* m_edit;
+    QLabel* m_status;
+    bool m_saved = false;
+};
+
+class DesignerWindow : public QDialog {
+    Q_OBJECT
+public:
+    // `data`: the window whose selected cursor (and other open tables) the
+    // preview runs over; null or a window without rows previews an empty report.
+    DesignerWindow(const QString& path, fw::StdForms* data, QWidget* parent = nullptr);
+    ~DesignerWindow() override;
+
+    const report::Layout& layout() const { return m_layout; }
+    bool valid() const { return m_valid; }
+    bool modified() const { return m_modified; }
+    QTreeWidget* tree() const { return m_tree; }
+    QTableWidget* properties() const { return m_props; }
+    QLabel* preview() const { return m_preview; }
+    // The preview's error, empty when it drew.
+    const QString& previewError() const { return m_previewError; }
+    int previewPages() const { return m_pages; }
+
+    // Sets a property of the node chosen in the tree, as the property editor
+    // does; false (and the value is kept) when the value is not valid.
+    bool setProperty(const QString& name, const QString& value);
+    bool save();
+    void addItem();
+    void removeItem();
+    // Opens the text editor on the file; the layout is read again when it saved.
+    void editText();
+
+protected:
+    void done(int result) override;
+
+private:
+    struct Node {
+        QString band;   // "page", "title" … "group:<n>:header"
+        int item = -1;  // index into the band's items; -1: the band itself
+    };
+    void load();
+    void rebuildTree();
+    void showProperties();
+    void updatePreview();
+    Node current() const;
+    report::Band* band(const QString& key);
+    QTreeWidgetItem* addBandNode(const QString& key, const QString& caption, const report::Band& b);
+
+    QString m_path;
+    fw::StdForms* m_data;
+    report::Layout m_layout;
+    bool m_valid = false;
+    bool m_modified = false;
+    bool m_filling = false;
+    QString m_previewError;
+    int m_pages = 0;
+    std::vector<std::unique_ptr<report::RowSource>> m_sources;
+    report::ReportData m_reportData;
+    QTreeWidget* m_tree;
+    QTableWidget* m_props;
+    QLabel* m_preview;
+    QLabel* m_status;
+    QSpinBox* m_pageno;
+    QPushButton* m_save;
+};
+
+}  // namespace zq::printing

@@ -1,0 +1,281 @@
+#include "printing/export.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+#include "platform/script/scripthost.h"
+#include "platform/shell/shell.h"
+#include "printing/printentry.h"
+#include "runtime/init.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+
+namespace zq::printing {
+
+namespace {
+
+QString prgFolder() { return QDir(rt::programFolder()).filePath(QStringLiteral("prg")); }
+
+bool bareName(const QString& name) {
+    return !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QLatin1String("..")) &&
+           !name.contains(u':');
+}
+
+QString csvCell(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("T") : QStringLiteral("F");
+    case QMetaType::QDate:
+        return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QString();
+    case QMetaType::QDateTime:
+        return v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return v.toString();
+    default: {
+        QString s = v.toString();
+        while (!s.isEmpty() && s.back() == u' ') s.chop(1);
+        if (s.contains(u',') || s.contains(u'"') || s.contains(u'\n') || s.contains(u'\r'))
+            s = u'"' + QString(s).replace(QStringLiteral("\""), QStringLiteral("\"\"")) + u'"';
+        return s;
+    }
+    }
+}
+
+QJsonValue jsonValue(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return QJsonValue::Null;
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toDouble();
+    switch (v.typeId()) {
+    case QMetaType::Bool: return v.toBool();
+    case QMetaType::QDate: return v.toDate().isValid() ? v.toDate().toString(Qt::ISODate) : QString();
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Double:
+        return v.toDouble();
+    case QMetaType::QVariantList: {
+        QJsonArray a;
+        for (const QVariant& e : v.toList()) a.append(jsonValue(e));
+        return a;
+    }
+    default: return v.toString();
+    }
+}
+
+QString jsLiteral(const QJsonValue& v) {
+    QJsonArray wrap{v};
+    const QByteArray json = QJsonDocument(wrap).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(json.mid(1, json.size() - 2));
+}
+
+// The first script line: the report's fields, rows and variables, and the
+// export helpers the script calls. Kept on one line so that the script's own
+// line numbers are off by exactly one.
+QString prelude(db::Cursor* cursor, const QVariantMap& variables, const QString& tempBase,
+                const QString& requestFile) {
+    QJsonArray fields, rows;
+    QString csv;
+    if (cursor) {
+        const auto src = rowSource(*cursor);
+        for (const QString& f : src->fieldNames()) fields.append(f);
+        for (int r = 0; r < src->rowCount(); ++r) {
+            QJsonArray row;
+            for (int f = 0; f < fields.size(); ++f) row.append(jsonValue(src->value(r, f)));
+            rows.append(row);
+        }
+        csv = csvText(*src);
+    }
+    QJsonObject vars;
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it) vars[it.key()] = jsonValue(it.value());
+    return QStringLiteral(
+               "var fields = %1, rows = %2, variables = %3; var __csv = %4, __tmp = %5, __req = %6, __n = 0, "
+               "__opens = []; function tempfile(kind) { __n += 1; return __tmp + (__n > 1 ? '_' + __n : ''); } "
+               "function csvtext() { return __csv; } "
+               "function excelopen(file, grid) { __opens.push([String(file), Number(grid)]); }")
+        .arg(jsLiteral(fields), jsLiteral(rows), jsLiteral(vars), jsLiteral(csv), jsLiteral(tempBase),
+             jsLiteral(requestFile));
+}
+
+void runScript(const QString& path, db::Cursor* cursor, ReportInput& input) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        msgbox(QStringLiteral("W") + path + QStringLiteral(": ") + file.errorString());
+        return;
+    }
+    const QString source = QString::fromUtf8(file.readAll());
+    const QString temp = QDir::cleanPath(rt::state()._xtemppath);
+    script::Services services;
+    services.msgbox = [](const QString& text) { return msgbox(text); };
+    services.setting = [](QChar set, int pos, int len) { return rt::settings().getnmark(set, pos, len); };
+    services.allowedFolders = {temp};
+    services.baseFolder = temp;
+    script::ScriptHost host(services);
+    if (input.window) host.setRoot(input.window, input.window);
+    const QString request = rt::tempfile(QStringLiteral("F")) + QStringLiteral(".req");
+    const QString code = prelude(cursor, input.variables, rt::tempfile(QStringLiteral("F")), request) +
+                         u'\n' + source +
+                         QStringLiteral("\n;writetext(__req, JSON.stringify(__opens));\n");
+    script::Outcome out = host.run(code, path);
+    QFile req(request);
+    QByteArray opens;
+    if (req.open(QIODevice::ReadOnly)) opens = req.readAll();
+    req.close();
+    QFile::remove(request);
+    if (!out.ok) {
+        const int line = out.line > 1 ? out.line - 1 : 0;
+        msgbox(QStringLiteral("W匯出程式") + path + QStringLiteral("有誤,請修正\n") +
+               (line ? QStringLiteral("(%1) ").arg(line) : QString()) + out.message);
+        return;
+    }
+    for (const QJsonValue& v : QJsonDocument::fromJson(opens).array()) {
+        const QString f = v.toArray().at(0).toString();
+        const int grid = v.toArray().at(1).toInt();
+        if (!host.allowedPath(QFileInfo(f).isAbsolute() ? f : QDir(temp).filePath(f))) {
+            msgbox(QStringLiteral("W") + f + QStringLiteral(": 不在暫存資料夾內,不予開啟"));
+            continue;
+        }
+        excelopen(QFileInfo(f).isAbsolute() ? f : QDir(temp).filePath(f), grid);
+    }
+}
+
+void rawExport(db::Cursor* cursor) {
+    if (!cursor) return;
+    const QString path = rt::tempfile(QStringLiteral("F")) + QStringLiteral(".csv");
+    QString error;
+    if (!writeCsv(*cursor, path, &error)) {
+        msgbox(QStringLiteral("W") + error);
+        return;
+    }
+    excelopen(path, 1);
+}
+
+void generateScript(const QString& name) {
+    const QDir prg(prgFolder());
+    prg.mkpath(QStringLiteral("."));
+    bool copied = false;
+    for (const QFileInfo& fi : prg.entryInfoList(QDir::Files)) {
+        if (fi.completeBaseName().compare(QLatin1String("stdrptexport"), Qt::CaseInsensitive) != 0) continue;
+        const QString target = prg.filePath(name + u'.' + fi.suffix().toLower());
+        QFile::remove(target);
+        if (!QFile::copy(fi.filePath(), target)) {
+            msgbox(QStringLiteral("W") + target + QStringLiteral(": 無法寫入"));
+            return;
+        }
+        copied = true;
+    }
+    if (!copied) {
+        QSaveFile out(prg.filePath(name + QStringLiteral(".js")));
+        if (!out.open(QIODevice::WriteOnly) || out.write(standardExportScript().toUtf8()) < 0 || !out.commit()) {
+            msgbox(QStringLiteral("W") + out.fileName() + QStringLiteral(": ") + out.errorString());
+            return;
+        }
+    }
+    const QString pattern = QStringLiteral("prg/") + name + QStringLiteral(".*");
+    msgbox(rt::english() ? QStringLiteral("SAutomatically generate the export format file:") + pattern +
+                               QStringLiteral(" Completed, modify the format to adjust the function to modify")
+                         : QStringLiteral("S自生匯出格式檔:") + pattern +
+                               QStringLiteral(" 已完成,修改格式請至調整功能修改"));
+}
+
+}  // namespace
+
+QString exportScriptPath(const QString& exportScript) {
+    const QString name = exportScript.trimmed();
+    if (!bareName(name)) return {};
+    const QString wanted = name + QStringLiteral(".js");
+    for (const QFileInfo& fi : QDir(prgFolder()).entryInfoList(QDir::Files))
+        if (fi.fileName().compare(wanted, Qt::CaseInsensitive) == 0) return fi.filePath();
+    return {};
+}
+
+void exportReport(const QString& exportScript, db::Cursor* cursor, ReportInput& input) {
+    const QString name = exportScript.trimmed();
+    if (!bareName(name)) {
+        msgbox(QStringLiteral("W匯出程式名稱不可含路徑: ") + exportScript);
+        return;
+    }
+    if (cursor) cursor->top();
+    const QString path = exportScriptPath(name);
+    if (!path.isEmpty()) {
+        runScript(path, cursor, input);
+        return;
+    }
+    const bool english = rt::english();
+    const QString file = name + QStringLiteral(".js");
+    nchoice = 0;
+    if (msgbox(english ? QStringLiteral("YExport format file is not produced,filename:") + file +
+                             QStringLiteral("  !Export raw excel data")
+                       : QStringLiteral("Y匯出格式檔未製作,檔名:") + file +
+                             QStringLiteral("  !以原始資料匯出EXCEL")) == IdYes) {
+        rawExport(cursor);
+        return;
+    }
+    nchoice = 0;
+    if (msgbox(english ? QStringLiteral("YAutomatically generate the export format file:") + file
+                       : QStringLiteral("Y自動產生匯出格式檔:") + file) == IdYes)
+        generateScript(name);
+}
+
+QString csvText(db::Cursor& cursor) { return csvText(*rowSource(cursor)); }
+
+QString csvText(const report::RowSource& src) {
+    const QStringList names = src.fieldNames();
+    QString out = names.join(u',') + QStringLiteral("\r\n");
+    for (int r = 0; r < src.rowCount(); ++r) {
+        QStringList cells;
+        for (int f = 0; f < names.size(); ++f) cells << csvCell(src.value(r, f));
+        out += cells.join(u',') + QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+bool writeCsv(db::Cursor& cursor, const QString& path, QString* error) {
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (error) *error = path + QStringLiteral(": ") + out.errorString();
+        return false;
+    }
+    out.write("\xEF\xBB\xBF");
+    out.write(csvText(cursor).toUtf8());
+    if (!out.commit()) {
+        if (error) *error = path + QStringLiteral(": ") + out.errorString();
+        return false;
+    }
+    return true;
+}
+
+FileOpener& fileOpener() {
+    static FileOpener opener = [](const QString& path, QString* error) {
+        return shell::openFile(path, {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("xls"),
+                                      QStringLiteral("txt"), QStringLiteral("html"), QStringLiteral("pdf")},
+                               error);
+    };
+    return opener;
+}
+
+bool excelopen(const QString& file, int gridLines) {
+    Q_UNUSED(gridLines);
+    QString error;
+    if (fileOpener() && fileOpener()(file, &error)) return true;
+    msgbox(QStringLiteral("W") + (error.isEmpty() ? file : error));
+    return false;
+}
+
+QString standardExportScript() {
+    return QStringLiteral(
+        "// Raw export of the report rows: a CSV file in the temporary folder,\n"
+        "// opened in the spreadsheet program.\n"
+        "var file = tempfile(\"F\") + \".csv\";\n"
+        "writetext(file, csvtext());\n"
+        "excelopen(file, 1);\n");
+}
+
+}  // namespace zq::printing

@@ -1,0 +1,89 @@
+#pragma once
+// The print entry every print window's run handler calls: counts the pages
+// of a layout over the selected report cursor (so the layout can print the
+// page total), then sends the report to the printer, the preview, the
+// previewer window or the window's export script.
+#include <QPointer>
+#include <QString>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/db/cursor.h"
+#include "platform/report/document.h"
+#include "platform/report/engine.h"
+#include "platform/report/layout.h"
+#include "platform/report/renderer.h"
+#include "printing/pagerange.h"
+
+namespace zq::printing {
+
+// Print kinds; any other kind prints nothing.
+enum Kind { KindPrinter = 1, KindPreview = 2, KindPreviewer = 3, KindExport = 6 };
+
+// What a run handler hands over besides kind, layout and pages.
+struct ReportInput {
+    db::DataSession* session = nullptr;  // the print window's open tables
+    // The report cursor; null: the session's selected cursor.
+    db::Cursor* cursor = nullptr;
+    // Report variables by name; nTotpage among them (0 when missing or not a
+    // number). After kinds 1 to 3 nTotpage holds what the layout saw.
+    QVariantMap variables;
+    QWidget* parent = nullptr;   // owner of the dialogs
+    QWidget* window = nullptr;   // the print window (export scripts see its form)
+};
+
+// The way pages are counted, from setting 1/112 and nTotpage: "1" and "2"
+// always count; otherwise 0, -1 and -2 count and -3 or any other value
+// leaves the caller's nTotpage.
+bool countsPages(const QString& setting112, double nTotpage);
+
+// The file of a layout named by its bare name (any letter case, with or
+// without an extension) inside the program folder's rpt. Empty, with the
+// reason, for a name with a folder part or a layout that does not exist.
+QString layoutPath(const QString& name, QString* error = nullptr);
+
+// The rows of a cursor as a report source, in its present order: a cursor
+// holding all its rows is read in place, a keyset cursor is read through
+// once (and left at its first row).
+std::shared_ptr<report::RowSource> rowSource(db::Cursor& cursor);
+
+// A report ready to run again: the previewer re-runs it for every print and
+// conversion.
+struct ReportJob {
+    QString layoutName;
+    report::Layout layout;
+    report::ReportData data;
+    report::RunOptions options;
+    QWidget* parent = nullptr;
+    std::vector<std::shared_ptr<report::RowSource>> keep;  // the sources data points into
+};
+
+// The outputs, replaceable (tests, other front ends). Each default shows
+// progress and can be cancelled.
+struct Outputs {
+    // Kind 1: the program's printer, no dialog.
+    std::function<void(const report::Document&, report::PageRange, QWidget* parent)> printer;
+    // Kind 2: a plain preview window of the pages, modal.
+    std::function<void(const report::Document&, QWidget* parent)> preview;
+};
+Outputs& outputs();
+
+// Kind 3: the previewer window, modal; filled in by the previewer. The
+// document is the counted run over the same job.
+using PreviewerHook = std::function<void(const ReportJob& job, const report::Document& document)>;
+void setPreviewerHook(PreviewerHook hook);
+
+// Runs a report. Failures (layout, data, scripts, output) are shown through
+// msgbox; a cancelled run stops silently.
+void xReport2(int kind, const QString& layout, int first, int last, const QString& exportScript,
+              ReportInput& input);
+
+// The older range question over a known page total: a reversed range is
+// swapped after the message "頁數起迄輸入錯誤,電腦自動調整為從 …".
+void getpageno(int& first, int& last);
+
+}  // namespace zq::printing
