@@ -517,6 +517,16 @@ int main(int argc, char** argv) {
              return externalFigure("navigate_window", QStringLiteral("test_framework"),
                                    QStringLiteral("FPointerTest.DISABLED_NavigateWindowTimings"), 1.5);
          }},
+        {"report_pdf",
+         [&] {
+             return externalFigure("report_pdf", QStringLiteral("test_report"),
+                                   QStringLiteral("ReportTimings.DISABLED_ReportPdf"), 1.5);
+         }},
+        {"preview_first_page",
+         [&] {
+             return externalFigure("preview_first_page", QStringLiteral("test_printing"),
+                                   QStringLiteral("PreviewTimings.DISABLED_PreviewFirstPage"), 0.3);
+         }},
     };
     int passed = 0, failed = 0;
     for (const Entry& entry : all) {

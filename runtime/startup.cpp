@@ -157,6 +157,9 @@ bool startup(const QString& programFolder) {
         return false;
     }
 
+    // A database without any of its tables is new (a fresh program folder):
+    // it is built at once, losing nothing.
+    buildMissingDatabases();
     if (settings().getmark(105) == QLatin1String("0") && !versionStep()) return false;
 
     g_window = std::make_unique<MainWindow>(mainCaption());
