@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QString>
 
+#include <QVariantMap>
+
 #include <functional>
 
 class QAbstractButton;
@@ -30,6 +32,7 @@ struct PrintRequest {
     QString exportScript;    // kind 6: "ex_" and the print window's name
     int totpage = -1;        // page-count mode (nTotpage)
     StdForms* window = nullptr;  // the print window, whose session holds the report rows
+    QVariantMap variables;       // the print window's report variables
 };
 
 // The services of the printing subsystem the panel and the print windows
