@@ -20,6 +20,7 @@
 #include "runtime/changelog.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
+#include "runtime/mail.h"
 #include "runtime/mainwindow.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -395,27 +396,10 @@ bool StdForms::hasUnsavedEdits() const {
 }
 
 void StdForms::contextMenuEvent(QContextMenuEvent* e) {
-    auto* menu = new QMenu(this);
+    // The edit entries of every control, then the window's own shortcuts.
+    QMenu* menu = rt::editShortcutMenu(QApplication::focusWidget(), this);
     menu->setObjectName(QStringLiteral("shortcutmenu"));
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    const bool en = englishTexts();
-    QPointer<QWidget> target = QApplication::focusWidget();
-    const struct {
-        const char16_t* chinese;
-        const char* english;
-        const char* slot;
-    } edits[] = {{u"剪  下", "Cut", "cut"},
-                 {u"複  製", "Copy", "copy"},
-                 {u"貼 上", "Paste", "paste"},
-                 {u"全 選", "Select all", "selectAll"}};
-    for (const auto& ed : edits) {
-        QAction* a = menu->addAction(en ? QString::fromLatin1(ed.english) : QString::fromUtf16(ed.chinese));
-        const QByteArray slot = ed.slot;
-        a->setEnabled(target && target->metaObject()->indexOfMethod(slot + "()") >= 0);
-        connect(a, &QAction::triggered, this, [target, slot] {
-            if (target) QMetaObject::invokeMethod(target, slot.constData());
-        });
-    }
     if (!pshortcut[1].trimmed().isEmpty()) {
         menu->addSeparator();
         for (int n = 1; n <= 5; ++n) {
