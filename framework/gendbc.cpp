@@ -29,6 +29,7 @@
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
+#include "runtime/passwords.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
@@ -38,9 +39,6 @@
 namespace zq::fw {
 
 namespace {
-
-// The rights pair whose use makes an administrator: the settings window.
-constexpr int kAdminColumn = 8, kAdminRow = 3;
 
 QString tr2(const char16_t* chinese, const char* english) {
     return englishTexts() ? QString::fromLatin1(english) : QString::fromUtf16(chinese);
@@ -159,10 +157,7 @@ protected:
 
 }  // namespace
 
-bool administrator() {
-    if (rt::settings().getmark(40) != QLatin1String("1")) return true;
-    return rt::state().ur(kAdminColumn, kAdminRow).startsWith(u'1');
-}
+bool administrator() { return rt::isAdministrator(); }
 
 // ---- The data work ----
 

@@ -30,9 +30,6 @@ namespace zq::rt {
 
 namespace {
 
-// The rights pair of the settings window: an administrator may use it.
-constexpr int kAdminColumn = 8, kAdminRow = 3;
-
 QFrame* ruledLine(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);

@@ -7,6 +7,8 @@
 
 #include "platform/db/database.h"
 #include "runtime/menu.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
 
 namespace zq::rt {
 
@@ -113,6 +115,11 @@ LoginCheck checkLogin(db::Database& db, const QString& id, const QString& passwo
     }
     out.result = LoginCheck::Ok;
     return out;
+}
+
+bool isAdministrator() {
+    if (settings().getmark(40) != QLatin1String("1")) return true;
+    return state().ur(kAdminColumn, kAdminRow).startsWith(u'1');
 }
 
 }  // namespace zq::rt

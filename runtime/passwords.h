@@ -49,4 +49,10 @@ struct LoginCheck {
 };
 LoginCheck checkLogin(db::Database& db, const QString& id, const QString& password);
 
+// The rights pair whose first flag makes a user an administrator: the
+// settings window.
+inline constexpr int kAdminColumn = 8, kAdminRow = 3;
+// The logged-in user is an administrator; anyone is while login is off (1/40).
+bool isAdministrator();
+
 }  // namespace zq::rt
