@@ -18,7 +18,7 @@ namespace zq::fw {
 
 namespace {
 
-const ButtonDef kButtons[] = {
+const std::initializer_list<ButtonDef> kButtons = {
     {"newbtn", u"新增", 'A', " New", "document-new", QStyle::SP_FileIcon, u"新增", "new data"},
     {"seabtn", u"查詢", 'R', "Read", "edit-find", QStyle::SP_FileDialogContentsView, u"查詢", "Look for data"},
     {"editbtn", u"修改", 'E', "Edit", "document-properties", QStyle::SP_FileDialogDetailedView, u"修改", "Edit data"},
@@ -100,36 +100,10 @@ bool deleteLineSet(db::Database& db, const db::Cursor& line, const QVariant& key
     return true;
 }
 
-CmdMenu::CmdMenu(QWidget* parent, const QString& name) : QFrame(parent) {
-    setObjectName(name);
-    setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(1);
-    const bool en = englishTexts();
-    for (const ButtonDef& d : kButtons) {
-        QToolButton* b = makeToolButton(this, d, en);
-        const QString n = b->objectName();
-        connect(b, &QAbstractButton::clicked, this, [this, n] { runClick(n); });
-        layout->addWidget(b);
-    }
-    layout->addStretch();
+CmdMenu::CmdMenu(QWidget* parent, const QString& name) : ButtonBar(parent, name, kButtons) {
     if (rt::settings().getmark(111) == QLatin1String("1")) hideByRights(button(QStringLiteral("showbtn")));
     browseState();
 }
-
-QAbstractButton* CmdMenu::button(const QString& name) const {
-    return findChild<QAbstractButton*>(name, Qt::FindDirectChildrenOnly);
-}
-
-void CmdMenu::showEvent(QShowEvent* e) {
-    // A tool bar under another name, or inside a page, takes its rights when shown.
-    if (StdForms* w = window())
-        w->applyRights(this, {"newbtn", "seabtn", "editbtn", "delbtn", "prnbtn", "showbtn"});
-    QFrame::showEvent(e);
-}
-
-StdForms* CmdMenu::window() const { return formsetOf(this); }
 
 db::Cursor* CmdMenu::header() const {
     StdForms* w = window();

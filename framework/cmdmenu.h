@@ -5,6 +5,8 @@
 // back and keeps the user's entries and the edit mode. Delete removes the
 // record with its lines in one transaction; Undo throws the buffers away.
 #include <QFrame>
+
+#include "framework/toolbuttons.h"
 #include <QString>
 #include <QStringList>
 
@@ -24,7 +26,7 @@ namespace zq::fw {
 
 class StdForms;
 
-class CmdMenu : public QFrame {
+class CmdMenu : public ButtonBar {
     Q_OBJECT
 public:
     explicit CmdMenu(QWidget* parent = nullptr, const QString& name = QStringLiteral("cmdmenu1"));
@@ -42,7 +44,7 @@ public:
     // Hooks of Query and Print, run between the busy and the browse state.
     std::function<void()> seekprg, printprg;
 
-    QAbstractButton* button(const QString& name) const;
+    using ButtonBar::button;
 
     // Eight codes (or "ALL" first): N/1 New, S/2 Query, E/3 Edit, D/4 Delete,
     // I/5 Save, A/6 Undo, P/7 Print and Adjust, C/8 Close; "0" as the
@@ -58,7 +60,7 @@ public:
     // A button's click runs its replacement when the window set one, else the
     // base action; replacements may call the base actions below.
     void setClick(const QString& button, std::function<void()> click);
-    void runClick(const QString& button);
+    void runClick(const QString& button) override;
 
     // The base actions.
     void doNew();
@@ -73,11 +75,7 @@ public:
     bool doDelete();
     void doUndo();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    StdForms* window() const;
     db::Cursor* header() const;
     // The open line views with their slot (0 … 9).
     std::vector<std::pair<int, db::Cursor*>> lineViews() const;

@@ -18,7 +18,7 @@ namespace zq::fw {
 
 namespace {
 
-const ButtonDef kButtons[] = {
+const std::initializer_list<ButtonDef> kButtons = {
     {"savebtn", u"存檔", 'S', "Save", "document-save", QStyle::SP_DialogSaveButton},
     {"abortbtn", u"還原", 'U', "Undo", "edit-undo", QStyle::SP_ArrowBack},
     {"prnbtn", u"列印", 'P', "Print", "document-print", QStyle::SP_DialogApplyButton},
@@ -35,36 +35,10 @@ RowTest blankKey(const QString& column) {
     return [name](const db::Cursor& c) { return c.value(name).toString().trimmed().isEmpty(); };
 }
 
-GridBar::GridBar(QWidget* parent, const QString& name) : QFrame(parent) {
-    setObjectName(name);
-    setFrameShape(QFrame::StyledPanel);
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(2, 2, 2, 2);
-    layout->setSpacing(1);
-    const bool en = englishTexts();
-    for (const ButtonDef& d : kButtons) {
-        QToolButton* b = makeToolButton(this, d, en);
-        const QString n = b->objectName();
-        connect(b, &QAbstractButton::clicked, this, [this, n] { runClick(n); });
-        layout->addWidget(b);
-    }
-    layout->addStretch();
+GridBar::GridBar(QWidget* parent, const QString& name) : ButtonBar(parent, name, kButtons) {
     if (rt::settings().getmark(111) == QLatin1String("1")) hideByRights(button(QStringLiteral("showbtn")));
     browseState();
 }
-
-QAbstractButton* GridBar::button(const QString& name) const {
-    return findChild<QAbstractButton*>(name, Qt::FindDirectChildrenOnly);
-}
-
-void GridBar::showEvent(QShowEvent* e) {
-    // Query, Edit, Print and Adjust are bound to the rights flags 3, 4, 6 and 7.
-    if (StdForms* w = window())
-        w->applyRights(this, {"newbtn", "seabtn", "editbtn", "delbtn", "prnbtn", "showbtn"});
-    QFrame::showEvent(e);
-}
-
-StdForms* GridBar::window() const { return formsetOf(this); }
 
 db::Cursor* GridBar::cursor() const {
     StdForms* w = window();

@@ -6,6 +6,8 @@
 // transaction (forced: the last saver wins); a failed save rolls back and
 // keeps the user's rows and the edit mode. Undo throws the buffer away.
 #include <QFrame>
+
+#include "framework/toolbuttons.h"
 #include <QString>
 
 #include <functional>
@@ -26,7 +28,7 @@ using RowTest = std::function<bool(const db::Cursor&)>;
 // True for a row whose `column` is blank (the key left empty).
 RowTest blankKey(const QString& column);
 
-class GridBar : public QFrame {
+class GridBar : public ButtonBar {
     Q_OBJECT
 public:
     explicit GridBar(QWidget* parent = nullptr, const QString& name = QStringLiteral("cmdmenu1"));
@@ -40,7 +42,7 @@ public:
     // Hooks of Query and Print.
     std::function<void()> seekprg, printprg;
 
-    QAbstractButton* button(const QString& name) const;
+    using ButtonBar::button;
 
     // Button states: browse (Query, Edit, Print, Close on; Save, Undo off)
     // and editing (the other way round).
@@ -50,7 +52,7 @@ public:
     // A button's click runs its replacement when the window set one, else the
     // base action.
     void setClick(const QString& button, std::function<void()> click);
-    void runClick(const QString& button);
+    void runClick(const QString& button) override;
 
     // The base actions.
     void doEdit();
@@ -62,11 +64,7 @@ public:
     void doClose();
     void doAdjust();
 
-protected:
-    void showEvent(QShowEvent* e) override;
-
 private:
-    StdForms* window() const;
     db::Cursor* cursor() const;
     void setMode(int mode, bool updmode);
 

@@ -1,5 +1,6 @@
 #include "framework/toolbuttons.h"
 
+#include <QHBoxLayout>
 #include <QIcon>
 #include <QToolButton>
 
@@ -18,5 +19,34 @@ QToolButton* makeToolButton(QWidget* bar, const ButtonDef& d, bool english) {
     setAccessKey(b, QChar::fromLatin1(d.key));
     return b;
 }
+
+ButtonBar::ButtonBar(QWidget* parent, const QString& name, std::initializer_list<ButtonDef> defs) : QFrame(parent) {
+    setObjectName(name);
+    setFrameShape(QFrame::StyledPanel);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(1);
+    const bool en = englishTexts();
+    for (const ButtonDef& d : defs) {
+        QToolButton* b = makeToolButton(this, d, en);
+        const QString n = b->objectName();
+        connect(b, &QAbstractButton::clicked, this, [this, n] { runClick(n); });
+        layout->addWidget(b);
+    }
+    layout->addStretch();
+}
+
+QAbstractButton* ButtonBar::button(const QString& name) const {
+    return findChild<QAbstractButton*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void ButtonBar::showEvent(QShowEvent* e) {
+    // A bar under another name, or inside a page, takes its rights when shown.
+    if (StdForms* w = window())
+        w->applyRights(this, {"newbtn", "seabtn", "editbtn", "delbtn", "prnbtn", "showbtn"});
+    QFrame::showEvent(e);
+}
+
+StdForms* ButtonBar::window() const { return formsetOf(this); }
 
 }  // namespace zq::fw

@@ -1,8 +1,12 @@
 #pragma once
 // The buttons of the framework's bars (record tool bar, navigator, grid tool
 // bar, print panel): one table of definitions each, made alike.
+#include <QFrame>
 #include <QStyle>
 
+#include <initializer_list>
+
+class QAbstractButton;
 class QToolButton;
 class QWidget;
 
@@ -22,5 +26,21 @@ struct ButtonDef {
 // A tool button of `bar` with the definition's name, caption (English when
 // `english`), tool tip, icon and access key, text under the icon.
 QToolButton* makeToolButton(QWidget* bar, const ButtonDef& d, bool english);
+
+class StdForms;
+
+// A bar of tool buttons made from a definition table; a click runs the bar's
+// runClick. When shown it takes the rights of the window it sits in.
+class ButtonBar : public QFrame {
+    Q_OBJECT
+public:
+    QAbstractButton* button(const QString& name) const;
+    virtual void runClick(const QString& button) = 0;
+
+protected:
+    ButtonBar(QWidget* parent, const QString& name, std::initializer_list<ButtonDef> defs);
+    void showEvent(QShowEvent* e) override;
+    StdForms* window() const;
+};
 
 }  // namespace zq::fw
