@@ -4,6 +4,7 @@
 
 #include "framework/launcher.h"
 #include "framework/lookups.h"
+#include "masterdata/register.h"
 #include "printing/adjust.h"
 #include "printing/install.h"
 #include "runtime/console.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     zq::fw::registerLookupWindows();
     zq::printing::install();
     zq::printing::registerAdjustWindows();
+    zq::md::registerWindows();
     zq::rt::setKeyboardLayoutHook(zq::rt::decl_activekb);
     int rc = 0;
     if (zq::rt::startup(QDir::currentPath())) {

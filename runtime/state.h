@@ -78,6 +78,9 @@ struct State {
     QString _xsmtphost = QStringLiteral("smtp.gmail.com");  // SMTP host of SendMailByGmail (port 465, TLS)
     QString _xfaxcmd;  // fax send command with {server} {file} {number} {name} {sender} {senderfax}; empty: no fax
 
+    // Supplier window: the code its query and browse answer, the alias of its browse cursor.
+    QString cSupno, cTfileBrs;
+
     // Help bar: the calculator, a program and its arguments, started without waiting.
     QString _xcalculator = QStringLiteral("gnome-calculator");
 };

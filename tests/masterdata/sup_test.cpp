@@ -1,0 +1,488 @@
+// The supplier window driven as a user drives it, over a built ST database.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+#include "framework/lookupfields.h"
+#include "framework/lookups.h"
+#include "framework/pickgrid.h"
+#include "framework/recordbed.h"
+#include "masterdata/seeksup.h"
+#include "masterdata/sup.h"
+#include "platform/db/cursor.h"
+
+namespace zq {
+namespace {
+
+using md::SupWindow;
+
+class SupTest : public test::RecordBed {
+public:
+    void addSupplier(const QString& no, const QString& name, const QString& shortname = {}) {
+        rt::database().exec(QStringLiteral("INSERT INTO st.sup (supno, supname, shortname) VALUES (?, ?, ?)"),
+                            {no, name, shortname});
+    }
+    void seedSuppliers() {
+        addSupplier("S002", "乙公司", "乙");
+        addSupplier("S001", "甲公司", "甲");
+        addSupplier("S003", "丙公司", "丙");
+    }
+    SupWindow* openSup(const QVariantList& extra = {}) {
+        auto* w = static_cast<SupWindow*>(rt::openWindow("sup", 7, 16, extra));
+        EXPECT_TRUE(w);
+        return w;
+    }
+    void SetUp() override {
+        RecordBed::SetUp();
+        rt::registerWindow("sup", [](const rt::WindowArgs& a) -> QWidget* { return new SupWindow(a); });
+        rt::registerWindow("seeksup", md::makeSeeksup);
+        rt::registerWindow("supcopy", [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new md::SupCopy(a)); });
+    }
+    void TearDown() override {
+        RecordBed::TearDown();
+        rt::unregisterWindow("sup");
+        rt::unregisterWindow("seeksup");
+        rt::unregisterWindow("supcopy");
+    }
+    static void press(SupWindow* w, const char* name) {
+        QAbstractButton* b = w->cmd()->button(name);
+        if (!b) b = w->nav()->button(name);
+        ASSERT_TRUE(b) << name;
+        ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
+        b->click();
+    }
+    static void type(QLineEdit* e, const QString& text) {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    static QLineEdit* text(SupWindow* w, const char* column) { return w->field(column)->text1(); }
+    QString stored(const QString& no, const QString& column) {
+        return rt::database()
+            .scalar(QStringLiteral("SELECT %1 FROM st.sup WHERE supno = ?").arg(column), {no})
+            .toString();
+    }
+    QStringList codes() { return column("SELECT supno FROM st.sup ORDER BY supno"); }
+};
+
+TEST_F(SupTest, NewSupplierIsSavedWithTodayAndShortName) {
+    auto* w = openSup();
+    EXPECT_EQ(w->windowTitle(), "廠商基本資料管理系統");
+    EXPECT_EQ(rt::state()._xtelstatus, 1);
+    MsgboxAnswerer answers;
+    press(w, "newbtn");
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    for (QPushButton* b : w->pickers()) EXPECT_TRUE(b->isEnabled());
+    type(w->key()->text1(), "S010");
+    type(text(w, "supname"), "台灣電子股份有限公司");
+    emit text(w, "supname")->editingFinished();
+    EXPECT_EQ(text(w, "shortname")->text(), "台灣電子");
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
+    EXPECT_EQ(codes(), QStringList{"S010"});
+    EXPECT_EQ(stored("S010", "supname"), "台灣電子股份有限公司");
+    EXPECT_EQ(stored("S010", "shortname"), "台灣電子");
+    EXPECT_EQ(w->table().value("datadate").toDate(), rt::state()._xtoday);
+    EXPECT_EQ(stored("S010", "paytype"), "0");
+    EXPECT_EQ(stored("S010", "credit"), "0");
+    EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+    EXPECT_EQ(rt::state()._xtelstatus, 0);
+    for (QPushButton* b : w->pickers()) EXPECT_FALSE(b->isEnabled());
+
+    // Yes to go on opens the next new supplier, pickers enabled again.
+    press(w, "newbtn");
+    type(w->key()->text1(), "S011");
+    answers.queue(IdYes);
+    press(w, "savebtn");
+    EXPECT_EQ(codes(), (QStringList{"S010", "S011"}));
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->table().value("datadate").toDate(), rt::state()._xtoday);
+    for (QPushButton* b : w->pickers()) EXPECT_TRUE(b->isEnabled());
+}
+
+TEST_F(SupTest, BlankCodeIsNotSaved) {
+    auto* w = openSup();
+    MsgboxAnswerer answers;
+    press(w, "newbtn");
+    type(text(w, "supname"), "無代號");
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"廠商代號無法為空白,故不可存檔"});
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(text(w, "supname")->text(), "無代號");
+    EXPECT_TRUE(codes().isEmpty());
+    EXPECT_EQ(rt::state()._xtelstatus, 1);
+}
+
+TEST_F(SupTest, CodeOnFileIsRefusedWhenNew) {
+    seedSuppliers();
+    auto* w = openSup();
+    MsgboxAnswerer answers;
+    press(w, "newbtn");
+    type(w->key()->text1(), "S002");
+    EXPECT_FALSE(w->key()->text1()->valid());
+    ASSERT_EQ(answers.count(), 1);
+    EXPECT_EQ(answers.last().text, "此編號已存在檔內");
+    type(w->key()->text1(), "S004");
+    EXPECT_TRUE(w->key()->text1()->valid());
+}
+
+// Runs `act` on the window `name` once it shows, inside the modal wait that opened it.
+void whenShown(const QString& name, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, name, act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(w);
+                if (w->isVisible()) w->close();
+                return;
+            }
+        if (++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << name.toStdString() << " never showed";
+        }
+    });
+    timer->start(5);
+}
+
+void whenPickShown(std::function<void(fw::Showgrid*)> act) {
+    whenShown("seeksup", [act](QWidget* w) { act(w->findChild<fw::Showgrid*>()); });
+}
+
+TEST_F(SupTest, PickListListsFromTheTypedCodeAndItsPickIsChecked) {
+    seedSuppliers();
+    auto* w = openSup();
+    MsgboxAnswerer answers;
+    press(w, "newbtn");
+    type(w->key()->text1(), "S002");
+    QStringList listed, captions;
+    whenPickShown([&](fw::Showgrid* s) {
+        QTableView* g = s->grid1();
+        for (int r = 0; r < g->model()->rowCount(); ++r)
+            listed << g->model()->data(g->model()->index(r, s->modelColumn(1)), Qt::EditRole).toString().trimmed();
+        for (int n = 1; n <= 2; ++n) captions << g->model()->headerData(s->modelColumn(n), Qt::Horizontal).toString();
+        QTest::mouseClick(s->command1(), Qt::LeftButton);
+    });
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    w->key()->text1()->setFocus(Qt::MouseFocusReason);
+    w->key()->text1()->lookup();
+    EXPECT_EQ(listed, (QStringList{"S002", "S003"}));
+    EXPECT_EQ(captions, (QStringList{"廠商代號", "廠  商  名  稱"}));
+    // A code on file taken from the list is refused like a typed one.
+    EXPECT_EQ(w->key()->text1()->text(), "S002");
+    EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+
+    // Past the last code the list is empty; its cancel changes nothing.
+    answers.clear();
+    type(w->key()->text1(), "S9");
+    listed.clear();
+    whenPickShown([&](fw::Showgrid* s) {
+        listed << QString::number(s->grid1()->model()->rowCount());
+        QTest::mouseClick(s->command2(), Qt::LeftButton);
+    });
+    w->key()->text1()->lookup();
+    EXPECT_EQ(listed, QStringList{"0"});
+    EXPECT_EQ(w->key()->text1()->text(), "S9");
+    EXPECT_EQ(answers.count(), 0);
+}
+
+TEST_F(SupTest, CopyTakesTheStoredValuesOfAnotherSupplier) {
+    rt::database().exec("INSERT INTO st.sup (supno, supname, shortname, tel1, fax1, idno, paytype, payday, credit, "
+                        "areano, datadate, rem) VALUES ('S001', '甲公司', '甲', '02-1', '', '12345678', 2, 30, 5000, "
+                        "'300', '2020-01-02', '備註甲')");
+    rt::database().exec("INSERT INTO st.sup (supno, supname, fax1, areano, datadate) "
+                        "VALUES ('S002', '乙公司', '02-9', '100', '2021-03-04')");
+    auto* w = openSup();
+    MsgboxAnswerer answers;
+    // Outside new and edit the button does nothing.
+    w->copy();
+    EXPECT_EQ(answers.count(), 0);
+
+    press(w, "nextbtn");
+    press(w, "editbtn");
+    const QDate date = w->table().value("datadate").toDate();
+    // Cancel in the dialog: nothing changes.
+    whenShown("supcopy", [](QWidget* d) { d->findChild<md::SupCopy*>()->cancelButton()->click(); });
+    w->copy();
+    EXPECT_EQ(w->table().text("supname"), "乙公司");
+    // The dialog refuses a code not on file.
+    bool refused = false;
+    whenShown("supcopy", [&](QWidget* d) {
+        auto* c = d->findChild<md::SupCopy*>();
+        type(c->key()->text1(), "S999");
+        refused = !c->key()->text1()->valid();
+        c->cancelButton()->click();
+    });
+    w->copy();
+    EXPECT_TRUE(refused);
+    EXPECT_EQ(answers.texts(), QStringList{"此資料不在檔內"});
+    EXPECT_EQ(w->table().text("supname"), "乙公司");
+
+    whenShown("supcopy", [](QWidget* d) {
+        auto* c = d->findChild<md::SupCopy*>();
+        EXPECT_EQ(c->windowTitle(), "廠商資料拷貝視窗");
+        type(c->key()->text1(), "S001");
+        c->okButton()->click();
+    });
+    w->copy();
+    EXPECT_EQ(w->table().text("supname"), "甲公司");
+    EXPECT_EQ(text(w, "tel1")->text(), "02-1");
+    EXPECT_EQ(w->table().text("fax1"), "");  // a blank source value is copied too
+    EXPECT_EQ(w->table().number("payday").toString(), "30");
+    EXPECT_EQ(w->table().number("credit").toString(), "5000");
+    EXPECT_EQ(w->remarks()->value(), "備註甲");
+    EXPECT_EQ(w->table().text("supno"), "S002");
+    EXPECT_EQ(w->table().text("areano"), "100");
+    EXPECT_EQ(w->table().value("datadate").toDate(), date);
+    // A code no longer on file copies nothing.
+    EXPECT_FALSE(w->copyFrom("S999"));
+    EXPECT_EQ(w->table().text("supname"), "甲公司");
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(stored("S002", "idno"), "12345678");
+    EXPECT_EQ(stored("S002", "areano"), "100");
+
+    // A blank code stops the copy before the dialog.
+    press(w, "newbtn");
+    answers.clear();
+    w->copy();
+    EXPECT_EQ(answers.texts(), QStringList{"廠商代號無法為空白"});
+}
+
+TEST_F(SupTest, BrowseListsTheStoredSuppliersAndPositions) {
+    seedSuppliers();
+    auto* other = openSup();
+    auto* w = openSup();
+    MsgboxAnswerer answers;
+    // A supplier typed in another window and not saved is not listed.
+    press(other, "newbtn");
+    type(other->key()->text1(), "S005");
+    QStringList listed;
+    QString alias, answer;
+    rt::registerWindow("looksupbrs", [&](const rt::WindowArgs&) -> QWidget* {
+        alias = rt::state().cTfileBrs;
+        db::DataSession* s = fw::callerSession();
+        EXPECT_TRUE(s);
+        if (!s) return nullptr;
+        EXPECT_EQ(s->selected(), alias);
+        db::Cursor& c = s->at(alias);
+        EXPECT_EQ(c.text("supno"), "S001");  // at its first row
+        for (c.top(); c.hasRow(); c.skip()) listed << c.text("supno") + ":" + c.text("supname");
+        EXPECT_EQ(rt::state().cSupno, QString(10, u' '));
+        rt::state().cSupno = answer;
+        return nullptr;
+    });
+    const struct {
+        const char* answer;
+        const char* position;
+    } cases[] = {{"S003      ", "S003"}, {"          ", "S001"}, {"S002", "S002"}, {"S009      ", "S001"}};
+    for (const auto& c : cases) {
+        listed.clear();
+        answer = c.answer;
+        w->browse();
+        EXPECT_EQ(listed, (QStringList{"S001:甲公司", "S002:乙公司", "S003:丙公司"})) << c.answer;
+        EXPECT_EQ(w->key()->text1()->text(), c.position) << c.answer;
+        EXPECT_FALSE(w->session().cursor(alias)) << "the work cursor is closed";
+        EXPECT_EQ(w->session().selected(), "sup");
+    }
+    rt::unregisterWindow("looksupbrs");
+}
+
+TEST_F(SupTest, QueryPositionsOnItsAnswer) {
+    seedSuppliers();
+    auto* w = openSup();
+    QString answer, before;
+    rt::registerWindow("supssfmt", [&](const rt::WindowArgs&) -> QWidget* {
+        before = rt::state().cSupno;
+        rt::state().cSupno = answer;
+        return nullptr;
+    });
+    const struct {
+        const char* answer;
+        const char* position;
+    } cases[] = {{"S002      ", "S002"}, {"NOSHOW", "S001"}, {"S003", "S003"}, {"          ", "S001"}};
+    for (const auto& c : cases) {
+        answer = c.answer;
+        press(w, "seabtn");
+        EXPECT_EQ(before, QString(10, u' '));
+        EXPECT_EQ(w->key()->text1()->text(), c.position) << c.answer;
+        EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+    }
+    rt::unregisterWindow("supssfmt");
+}
+
+TEST_F(SupTest, EditKeepsShortNameAndDeleteAndUndo) {
+    seedSuppliers();
+    auto* w = openSup();
+    MsgboxAnswerer answers;
+    EXPECT_EQ(w->key()->text1()->text(), "S001");
+    press(w, "editbtn");
+    EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
+    type(text(w, "supname"), "甲公司新名稱很長很長");
+    emit text(w, "supname")->editingFinished();
+    type(text(w, "tel1"), "02-1234");
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(stored("S001", "supname"), "甲公司新名稱很長很長");
+    EXPECT_EQ(stored("S001", "shortname"), "甲");
+    EXPECT_EQ(stored("S001", "tel1"), "02-1234");
+
+    // Undo throws the typing away.
+    press(w, "editbtn");
+    type(text(w, "tel1"), "09");
+    press(w, "abortbtn");
+    EXPECT_EQ(stored("S001", "tel1"), "02-1234");
+    EXPECT_EQ(text(w, "tel1")->text(), "02-1234");
+    for (QPushButton* b : w->pickers()) EXPECT_FALSE(b->isEnabled());
+
+    // Delete asks first.
+    answers.queue(IdYes);
+    press(w, "delbtn");
+    EXPECT_EQ(codes(), (QStringList{"S002", "S003"}));
+}
+
+TEST_F(SupTest, NavigatorMovesInCodeOrder) {
+    seedSuppliers();
+    auto* w = openSup();
+    struct Move {
+        const char* button;
+        const char* code;
+    } moves[] = {{"nextbtn", "S002"}, {"endbtn", "S003"}, {"backbtn", "S002"}, {"topbtn", "S001"}};
+    for (const Move& m : moves) {
+        press(w, m.button);
+        EXPECT_EQ(w->key()->text1()->text(), m.code) << m.button;
+        EXPECT_EQ(text(w, "supname")->text(), w->table().text("supname")) << m.button;
+    }
+}
+
+TEST_F(SupTest, AddressKeys) {
+    struct Case {
+        const char* name;
+        int field;  // 0 invoice, 1 company, 2 factory
+        Qt::Key key;
+        QStringList before, after;
+    } cases[] = {
+        {"F4 fills only the blank ones", 0, Qt::Key_F4, {"台北市", "", "新竹"}, {"台北市", "台北市", "新竹"}},
+        {"F4 in a blank field does nothing", 1, Qt::Key_F4, {"台北市", "", ""}, {"台北市", "", ""}},
+        {"F5 takes the invoice address", 2, Qt::Key_F5, {"台北市", "高雄", "新竹"}, {"台北市", "高雄", "台北市"}},
+        {"F6 takes the company address", 0, Qt::Key_F6, {"台北市", "高雄", "新竹"}, {"高雄", "高雄", "新竹"}},
+        {"F7 takes the factory address", 1, Qt::Key_F7, {"台北市", "高雄", "新竹"}, {"台北市", "新竹", "新竹"}},
+    };
+    const char* columns[] = {"addressr", "addressc", "addresss"};
+    auto* w = openSup();
+    MsgboxAnswerer answers;
+    press(w, "newbtn");
+    type(w->key()->text1(), "S100");
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) type(text(w, columns[i]), c.before[i]);
+        QTest::keyClick(text(w, columns[c.field]), c.key);
+        QStringList now;
+        for (int i = 0; i < 3; ++i) now << w->table().text(columns[i]).trimmed();
+        EXPECT_EQ(now, c.after) << c.name;
+    }
+    // F3 does not save from an address field.
+    QTest::keyClick(text(w, "addressr"), Qt::Key_F3);
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_TRUE(codes().isEmpty());
+    EXPECT_EQ(answers.count(), 0);
+}
+
+TEST_F(SupTest, CompanyAddressPickerFillsBlankPostalCode) {
+    struct Case {
+        const char* areano;
+        const char* answer;
+        const char* expected;
+    } cases[] = {
+        {"", "106台北市大安區", "106"},
+        {"", "Taipei", ""},
+        {"", "台北市", ""},
+        {"", "000台北", ""},
+        {"300", "106台北市", "300"},
+    };
+    auto* w = openSup();
+    press(w, "newbtn");
+    for (const Case& c : cases) {
+        type(text(w, "areano"), c.areano);
+        type(text(w, "addressc"), "");
+        w->takeAddress(1, c.answer);
+        EXPECT_EQ(w->table().text("areano").trimmed(), c.expected) << c.answer;
+        EXPECT_EQ(w->table().text("addressc").trimmed(), c.answer);
+    }
+    // Other pickers append and leave the postal code alone.
+    type(text(w, "areano"), "");
+    type(text(w, "addressr"), "台北市 ");
+    w->takeAddress(0, "106號");
+    EXPECT_EQ(w->table().text("addressr").trimmed(), "台北市106號");
+    EXPECT_EQ(w->table().text("areano").trimmed(), "");
+}
+
+TEST_F(SupTest, MailButtonFollowsSettingAndMode) {
+    seedSuppliers();
+    rt::database().exec("UPDATE st.sup SET email = 'a@b.tw' WHERE supno = 'S001'");
+    auto* w = openSup();
+    MsgboxAnswerer answers;
+    rt::state().cTno.clear();
+    test::setSetting(u'5', 51, "0");
+    w->mail();
+    EXPECT_EQ(answers.count(), 1);
+    EXPECT_TRUE(rt::state().cTno.isEmpty());
+
+    test::setSetting(u'5', 51, "1");
+    int opened = 0;
+    rt::registerWindow("addmail", [&](const rt::WindowArgs&) -> QWidget* {
+        ++opened;
+        return nullptr;
+    });
+    press(w, "editbtn");
+    w->mail();
+    EXPECT_EQ(opened, 0);
+    press(w, "abortbtn");
+    w->mail();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(rt::state().cTtype, "廠商");
+    EXPECT_EQ(rt::state().cTno.trimmed(), "S001");
+    EXPECT_EQ(rt::state().cTname.trimmed(), "甲公司");
+    EXPECT_EQ(rt::state().cEmail.trimmed(), "a@b.tw");
+    rt::unregisterWindow("addmail");
+    // Not registered: nothing happens.
+    w->mail();
+    EXPECT_EQ(answers.count(), 1);
+}
+
+TEST_F(SupTest, ThirdArgumentPositionsTheWindow) {
+    seedSuppliers();
+    struct Case {
+        QVariantList extra;
+        const char* code;
+        bool modal;
+    } cases[] = {
+        {{"S002"}, "S002", true},
+        {{"S009"}, "S001", true},
+        {{"S003", "x"}, "S003", false},
+        {{"S003", " "}, "S003", true},
+    };
+    for (const Case& c : cases) {
+        auto* w = openSup(c.extra);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->key()->text1()->text(), c.code) << c.extra.value(0).toString().toStdString();
+        EXPECT_EQ(w->isModal(), c.modal) << c.extra.value(0).toString().toStdString();
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(rt::state()._xtelstatus, 0);
+    }
+}
+
+}  // namespace
+}  // namespace zq
