@@ -1,6 +1,8 @@
 #include "masterdata/register.h"
 
 #include "framework/lookups.h"
+#include "masterdata/addredit.h"
+#include "masterdata/addrtran.h"
 #include "masterdata/codetables.h"
 #include "masterdata/seeksup.h"
 #include "masterdata/sup.h"
@@ -9,6 +11,8 @@
 namespace zq::md {
 
 void registerWindows() {
+    rt::registerWindow(QStringLiteral("addredit"), [](const rt::WindowArgs& a) -> QWidget* { return new AddrEdit(a); });
+    rt::registerWindow(QStringLiteral("addrtran"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new AddrTran(a)); });
     rt::registerWindow(QStringLiteral("curtype"), codeTableCreator(QStringLiteral("curtype")));
     rt::registerWindow(QStringLiteral("kind"), codeTableCreator(QStringLiteral("kind")));
     rt::registerWindow(QStringLiteral("sales"), codeTableCreator(QStringLiteral("sales")));

@@ -1041,7 +1041,9 @@ Cursor& DataSession::openView(const QString& view, FetchMode mode, bool withData
 Cursor& DataSession::openTable(const QString& db, const QString& table, const QString& alias) {
     const TableDef* t = m_db.findTable(db, table);
     if (!t) throw SchemaError(("no table " + db + "." + table).toStdString());
-    Cursor& c = add(Cursor::fromTable(m_db, *t, alias));
+    // A work table is small and edited as a whole: all its rows in memory.
+    Cursor& c = add(Cursor::fromTable(m_db, *t, alias,
+                                      db == QLatin1String("temp") ? FetchMode::Full : FetchMode::Keyset));
     c.requery();
     return c;
 }
