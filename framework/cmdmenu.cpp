@@ -202,17 +202,7 @@ void CmdMenu::focusKey() {
     if (QWidget* k = w ? w->resolve(w->pgetkey) : nullptr) k->setFocus(Qt::OtherFocusReason);
 }
 
-void CmdMenu::setClick(const QString& name, std::function<void()> click) {
-    if (click) m_clicks[name.toLower()] = std::move(click);
-    else m_clicks.erase(name.toLower());
-}
-
-void CmdMenu::runClick(const QString& name) {
-    const QString n = name.toLower();
-    if (auto it = m_clicks.find(n); it != m_clicks.end()) {
-        it->second();
-        return;
-    }
+void CmdMenu::baseClick(const QString& n) {
     if (n == u"newbtn") doNew();
     else if (n == u"seabtn") doQuery();
     else if (n == u"editbtn") doEdit();

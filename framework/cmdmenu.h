@@ -59,8 +59,7 @@ public:
 
     // A button's click runs its replacement when the window set one, else the
     // base action; replacements may call the base actions below.
-    void setClick(const QString& button, std::function<void()> click);
-    void runClick(const QString& button) override;
+    void baseClick(const QString& button) override;
 
     // The base actions.
     void doNew();
@@ -84,7 +83,6 @@ private:
     void focusKey();
     void setMode(int mode, bool newflag, bool updmode);
 
-    std::map<QString, std::function<void()>> m_clicks;
 };
 
 // The key of a line view's line set: its filter field's value in the

@@ -55,17 +55,7 @@ void GridBar::editingState() {
     for (const char* n : {"savebtn", "abortbtn"}) setButtonEnabled(button(n), true);
 }
 
-void GridBar::setClick(const QString& name, std::function<void()> click) {
-    if (click) m_clicks[name.toLower()] = std::move(click);
-    else m_clicks.erase(name.toLower());
-}
-
-void GridBar::runClick(const QString& name) {
-    const QString n = name.toLower();
-    if (auto it = m_clicks.find(n); it != m_clicks.end()) {
-        it->second();
-        return;
-    }
+void GridBar::baseClick(const QString& n) {
     if (n == u"savebtn") doSave();
     else if (n == u"abortbtn") doUndo();
     else if (n == u"prnbtn") doPrint();

@@ -51,8 +51,7 @@ public:
 
     // A button's click runs its replacement when the window set one, else the
     // base action.
-    void setClick(const QString& button, std::function<void()> click);
-    void runClick(const QString& button) override;
+    void baseClick(const QString& button) override;
 
     // The base actions.
     void doEdit();
@@ -68,7 +67,6 @@ private:
     db::Cursor* cursor() const;
     void setMode(int mode, bool updmode);
 
-    std::map<QString, std::function<void()>> m_clicks;
 };
 
 }  // namespace zq::fw

@@ -49,4 +49,15 @@ void ButtonBar::showEvent(QShowEvent* e) {
 
 StdForms* ButtonBar::window() const { return formsetOf(this); }
 
+void ButtonBar::setClick(const QString& name, std::function<void()> click) {
+    if (click) m_clicks[name.toLower()] = std::move(click);
+    else m_clicks.erase(name.toLower());
+}
+
+void ButtonBar::runClick(const QString& name) {
+    const QString n = name.toLower();
+    if (auto it = m_clicks.find(n); it != m_clicks.end()) it->second();
+    else baseClick(n);
+}
+
 }  // namespace zq::fw

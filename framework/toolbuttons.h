@@ -4,7 +4,9 @@
 #include <QFrame>
 #include <QStyle>
 
+#include <functional>
 #include <initializer_list>
+#include <map>
 
 class QAbstractButton;
 class QToolButton;
@@ -29,18 +31,26 @@ QToolButton* makeToolButton(QWidget* bar, const ButtonDef& d, bool english);
 
 class StdForms;
 
-// A bar of tool buttons made from a definition table; a click runs the bar's
-// runClick. When shown it takes the rights of the window it sits in.
+// A bar of tool buttons made from a definition table. A click runs the
+// window's replacement for that button when it set one, else the bar's own
+// action. When shown the bar takes the rights of the window it sits in.
 class ButtonBar : public QFrame {
     Q_OBJECT
 public:
     QAbstractButton* button(const QString& name) const;
-    virtual void runClick(const QString& button) = 0;
+    // Replaces a button's click (an empty function restores the bar's own).
+    void setClick(const QString& button, std::function<void()> click);
+    void runClick(const QString& button);
 
 protected:
     ButtonBar(QWidget* parent, const QString& name, std::initializer_list<ButtonDef> defs);
     void showEvent(QShowEvent* e) override;
     StdForms* window() const;
+    // The bar's own action of a button.
+    virtual void baseClick(const QString& button) = 0;
+
+private:
+    std::map<QString, std::function<void()>> m_clicks;
 };
 
 }  // namespace zq::fw
