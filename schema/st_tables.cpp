@@ -29,19 +29,15 @@ QStringList quoteLine() {
     };
 }
 
-// A dated number table: one row per date part.
-void datedCounter(db::Registry& r, const QString& name) { r.table("st", name, {"seqno C(10)"}); }
-
-}  // namespace
-
-void declareStTables(db::Registry& r) {
-    r.table("st", "ctm",
-            QStringList{
+// The customer fields CTM and CTMP share, up to okrate; CTMP keeps fewer
+// attention fields and narrower address lines.
+QStringList customerFields(int lastAttention, const QString& addrType) {
+    return QStringList{
                 "ctmno C(10)", "ctmname C(50)", "shortname C(10)", "tel1 C(20)", "tel2 C(20)",
                 "fax1 C(20)", "fax2 C(20)", "mobtel C(20)", "email C(50)", "addresss C(60)",
                 "addresss2 C(60)", "addresss3 C(60)", "addressc C(60)", "addressr C(60)",
                 "attention C(30)",
-            } + numbered("attention", 2, 10, "C(30)") +
+            } + numbered("attention", 2, lastAttention, "C(30)") +
                 QStringList{
                     "president C(30)", "payment C(40)", "paytype N(1,0)", "payday N(3,0)", "idno C(8)",
                     "debtday N(2,0)", "credit N(10,0)", "usecredit N(10,0)", "debt N(14,3)", "rem M",
@@ -50,11 +46,21 @@ void declareStTables(db::Registry& r) {
                     "ectmname C(50)", "abbrname C(10)",
                 } +
                 numbered("contact", 1, 3, "C(20)") + numbered("sendtel", 1, 3, "C(20)") +
-                numbered("addr", 1, 4, "C(60)") +
+                numbered("addr", 1, 4, addrType) +
                 QStringList{
                     "basevalue N(10,0)", "startdate D", "curtype C(3)", "tbkname M", "taccount C(20)",
                     "cur_p C(3)", "prepay N(14,4)", "dts C(12)", "website C(50)", "gradeno C(10)",
-                    "markno C(10)", "comeinno C(10)", "okrate N(14,4)", "pritem C(50)",
+                    "markno C(10)", "comeinno C(10)", "okrate N(14,4)"};
+}
+
+// A dated number table: one row per date part.
+void datedCounter(db::Registry& r, const QString& name) { r.table("st", name, {"seqno C(10)"}); }
+
+}  // namespace
+
+void declareStTables(db::Registry& r) {
+    r.table("st", "ctm",
+            customerFields(10, "C(60)") + QStringList{"pritem C(50)",
                     "countryno C(10)", "seqno C(4)",
                 } +
                 numbered("atel", 2, 10, "C(20)") + numbered("aemail", 2, 10, "C(50)") +
@@ -246,25 +252,7 @@ void declareStTables(db::Registry& r) {
             {"dgoodsg stno+goodno", "dgoodsn goodno"});
 
     r.table("st", "ctmp",
-            QStringList{
-                "ctmno C(10)", "ctmname C(50)", "shortname C(10)", "tel1 C(20)", "tel2 C(20)",
-                "fax1 C(20)", "fax2 C(20)", "mobtel C(20)", "email C(50)", "addresss C(60)",
-                "addresss2 C(60)", "addresss3 C(60)", "addressc C(60)", "addressr C(60)",
-                "attention C(30)",
-            } + numbered("attention", 2, 5, "C(30)") +
-                QStringList{
-                    "president C(30)", "payment C(40)", "paytype N(1,0)", "payday N(3,0)", "idno C(8)",
-                    "debtday N(2,0)", "credit N(10,0)", "usecredit N(10,0)", "debt N(14,3)", "rem M",
-                    "initdebt N(14,3)", "discrate N(10,4)", "areano C(10)", "salesno C(10)",
-                    "outside N(1,0)", "placeno C(10)", "datadate D", "kindno C(10)", "ctmkindno N(1,0)",
-                    "ectmname C(50)", "abbrname C(10)",
-                } +
-                numbered("contact", 1, 3, "C(20)") + numbered("sendtel", 1, 3, "C(20)") +
-                numbered("addr", 1, 4, "C(30)") +
-                QStringList{
-                    "basevalue N(10,0)", "startdate D", "curtype C(3)", "tbkname M", "taccount C(20)",
-                    "cur_p C(3)", "prepay N(14,4)", "dts C(12)", "website C(50)", "gradeno C(10)",
-                    "markno C(10)", "comeinno C(10)", "okrate N(14,4)", "okdate D", "okmark N(1,0)",
+            customerFields(5, "C(30)") + QStringList{"okdate D", "okmark N(1,0)",
                 },
             {"ctmpn ctmno"});
 
