@@ -2,15 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
-#include <QRegularExpression>
-
 namespace zq::test {
 
-QString reportTestDir() { return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath(); }
+QString reportTestDir() { return testDirOf(__FILE__); }
 
 report::Layout testLayout(const QString& name) {
     return report::Layout::load(reportTestDir() + QStringLiteral("/layouts/") + name + QStringLiteral(".json"));
@@ -20,52 +14,8 @@ report::Layout layoutFromJson(const char* json, const char* name) {
     return report::Layout::fromJson(QByteArray(json), QString::fromUtf8(name));
 }
 
-QString popplerTool(const QString& tool, const QStringList& args) {
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        ADD_FAILURE() << tool.toStdString() << " failed: " << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pdfText(const QString& pdf) {
-    QString text = popplerTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    QStringList pages = text.split(u'\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty()) pages.removeLast();
-    QStringList out;
-    for (int i = 0; i < pages.size(); ++i) {
-        if (i > 0) out << QStringLiteral("---- page ----");
-        QStringList lines = pages[i].split(u'\n');
-        for (QString& l : lines) l.remove(QRegularExpression(QStringLiteral("\\s+$")));
-        while (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
-        out << lines;
-    }
-    return out.join(u'\n') + u'\n';
-}
-
-int pdfPages(const QString& pdf) {
-    const QString info = popplerTool(QStringLiteral("pdfinfo"), {pdf});
-    QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),
-                                                   QRegularExpression::MultilineOption)
-                                    .match(info);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
 void expectGolden(const QString& name, const QString& text) {
-    const QString path = reportTestDir() + QStringLiteral("/expected/") + name + QStringLiteral(".txt");
-    if (!qEnvironmentVariableIsEmpty("ZQ_REGEN_EXPECTED")) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        f.write(text.toUtf8());
-        return;
-    }
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly))
-        << path.toStdString() << " is missing; run with ZQ_REGEN_EXPECTED=1 to write it, then review it";
-    const QString expected = QString::fromUtf8(f.readAll());
-    EXPECT_EQ(expected.toStdString(), text.toStdString()) << "differs from " << path.toStdString();
+    expectGolden(reportTestDir() + QStringLiteral("/expected"), name, text);
 }
 
 }  // namespace zq::test
