@@ -130,6 +130,14 @@ QVariant BoundControl::boundValue() const {
     return c->value(i);
 }
 
+void BoundControl::followWindow(QWidget* self) {
+    StdForms* w = formsetOf(self);
+    if (w == m_window) return;
+    QObject::disconnect(m_modeLink);
+    m_window = w;
+    if (w) m_modeLink = QObject::connect(w, &StdForms::modeChanged, self, [this] { windowModeChanged(); });
+}
+
 bool BoundControl::writeBack(const QVariant& value) const {
     db::Cursor* c = boundCursor();
     const int i = c ? c->columnIndex(m_column) : -1;
@@ -331,16 +339,9 @@ void FieldEdit::onTextEdited(const QString& text) {
     emit valueEdited();
 }
 
-void FieldEdit::followWindow() {
-    StdForms* w = formsetOf(this);
-    if (w == m_window) return;
-    disconnect(m_modeLink);
-    m_window = w;
-    if (w)
-        m_modeLink = connect(w, &StdForms::modeChanged, this, [this] {
-            applyMode();
-            refresh();
-        });
+void FieldEdit::windowModeChanged() {
+    applyMode();
+    refresh();
 }
 
 void FieldEdit::applyMode() {
@@ -351,7 +352,7 @@ void FieldEdit::applyMode() {
 
 void FieldEdit::showEvent(QShowEvent* e) {
     QLineEdit::showEvent(e);
-    followWindow();
+    followWindow(this);
     applyMode();
     refresh();
 }
@@ -379,7 +380,7 @@ bool FieldEdit::event(QEvent* e) {
 
 void FieldEdit::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    followWindow();
+    followWindow(this);
     if (!canEnter()) {
         refuseFocus(this, [this] { return canEnter(); });
         return;
@@ -642,16 +643,21 @@ void GetkeyText::doubleClicked() {
     }
 }
 
+QLabel* labelInput(QWidget* owner, QWidget* input) {
+    auto* label = new QLabel(QStringLiteral("欄位說明"), owner);
+    label->setObjectName(QStringLiteral("label1"));
+    owner->setFocusProxy(input);
+    auto* row = new QHBoxLayout(owner);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(label);
+    row->addWidget(input, 1);
+    return label;
+}
+
 Getkey::Getkey(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("getkey"));
-    m_label = new QLabel(QStringLiteral("欄位說明"), this);
-    m_label->setObjectName(QStringLiteral("label1"));
     m_text = new GetkeyText(this);
-    setFocusProxy(m_text);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_label);
-    row->addWidget(m_text, 1);
+    m_label = labelInput(this, m_text);
 }
 
 void Getkey::setCaption(const QString& caption) { m_label->setText(caption); }
@@ -710,16 +716,9 @@ void Textget::onChanged() {
     emit valueEdited();
 }
 
-void Textget::followWindow() {
-    StdForms* w = formsetOf(this);
-    if (w == m_window) return;
-    disconnect(m_modeLink);
-    m_window = w;
-    if (w)
-        m_modeLink = connect(w, &StdForms::modeChanged, this, [this] {
-            applyMode();
-            refresh();
-        });
+void Textget::windowModeChanged() {
+    applyMode();
+    refresh();
 }
 
 void Textget::applyMode() {
@@ -730,7 +729,7 @@ void Textget::applyMode() {
 
 void Textget::showEvent(QShowEvent* e) {
     QPlainTextEdit::showEvent(e);
-    followWindow();
+    followWindow(this);
     applyMode();
     refresh();
 }
@@ -751,7 +750,7 @@ bool Textget::event(QEvent* e) {
 
 void Textget::focusInEvent(QFocusEvent* e) {
     QPlainTextEdit::focusInEvent(e);
-    followWindow();
+    followWindow(this);
     applyMode();
     if (!canEnter()) {
         refuseFocus(this, [this] { return canEnter(); });

@@ -76,9 +76,15 @@ protected:
     // column cannot hold it.
     bool writeBack(const QVariant& value) const;
     virtual void bindingChanged() {}
+    // Follows the window `self` stands on now: windowModeChanged runs at
+    // each change of its mode.
+    void followWindow(QWidget* self);
+    virtual void windowModeChanged() {}
 
 private:
     QString m_alias, m_column;
+    QPointer<StdForms> m_window;
+    QMetaObject::Connection m_modeLink;
 };
 
 // Shows again every bound control on `root` and below (after a move or a
@@ -164,6 +170,7 @@ protected:
 
     const QWidget* boundWidget() const override { return this; }
     void bindingChanged() override;
+    void windowModeChanged() override;
     // Shows a value without writing it back.
     void display(const QVariant& value);
     // Writes the shown text back into the bound column.
@@ -175,12 +182,9 @@ private:
     void applyType();
     QString textOf(const QVariant& value) const;
     QVariant parseText(const QString& text, bool* ok) const;
-    void followWindow();
 
     std::optional<db::FieldDef> m_unboundDef;
     QString m_picture;
-    QPointer<StdForms> m_window;
-    QMetaObject::Connection m_modeLink;
     bool m_displaying = false;
 };
 
@@ -238,6 +242,10 @@ protected:
 private:
     Getkey* m_owner;
 };
+
+// Lays out a labelled input: the label "欄位說明" (label1) before `input`,
+// which takes the owner's focus. Returns the label.
+QLabel* labelInput(QWidget* owner, QWidget* input);
 
 class Getkey : public QWidget, public InputOptions {
     Q_OBJECT
@@ -304,14 +312,12 @@ protected:
     void showEvent(QShowEvent* e) override;
     const QWidget* boundWidget() const override { return this; }
     void bindingChanged() override { refresh(); }
+    void windowModeChanged() override;
 
 private:
     void applyMode();
-    void followWindow();
     void onChanged();
 
-    QPointer<StdForms> m_window;
-    QMetaObject::Connection m_modeLink;
     bool m_displaying = false;
 };
 

@@ -324,14 +324,8 @@ LookupOptions FgetkeyText::options() const {
 
 Fgetkey::Fgetkey(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("fgetkey"));
-    m_label = new QLabel(QStringLiteral("欄位說明"), this);
-    m_label->setObjectName(QStringLiteral("label1"));
     m_text = new FgetkeyText(this);
-    setFocusProxy(m_text);
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(m_label);
-    row->addWidget(m_text, 1);
+    m_label = labelInput(this, m_text);
 }
 
 // ---- Bgetkey ----

@@ -265,45 +265,37 @@ void layoutChooser(QFrame* box, Slabel* l1, Field* begin, Slabel* l2, Field* end
 
 }  // namespace
 
-PchoiceX::PchoiceX(QWidget* parent) : QFrame(parent) {
-    setObjectName(QStringLiteral("pchoice_x"));
-    m_label1 = new Slabel(QStringLiteral("查詢範圍 從"), this);
+RangeChooser::RangeChooser(QWidget* parent, const QString& name, const QString& caption) : QFrame(parent) {
+    setObjectName(name);
+    m_label1 = new Slabel(caption, this);
     m_label1->setObjectName(QStringLiteral("slabel1"));
-    m_begin = new Stextbox(this);
-    m_begin->setObjectName(QStringLiteral("xbeginno"));
     m_label2 = new Slabel(QStringLiteral("至"), this);
     m_label2->setObjectName(QStringLiteral("slabel2"));
-    m_end = new Stextbox(this);
-    m_end->setObjectName(QStringLiteral("xendno"));
-    layoutChooser(this, m_label1, m_begin, m_label2, m_end);
-    for (QWidget* w : {static_cast<QWidget*>(m_label1), static_cast<QWidget*>(m_label2),
-                       static_cast<QWidget*>(m_end)})
+}
+
+void RangeChooser::setFields(FieldEdit* begin, FieldEdit* end) {
+    m_begin = begin;
+    m_end = end;
+    begin->setObjectName(QStringLiteral("xbeginno"));
+    end->setObjectName(QStringLiteral("xendno"));
+    layoutChooser(this, m_label1, begin, m_label2, end);
+    for (QWidget* w : {static_cast<QWidget*>(m_label1), static_cast<QWidget*>(m_label2), static_cast<QWidget*>(end)})
         w->installEventFilter(this);
 }
 
-void PchoiceX::start() {
+void RangeChooser::start() {
     if (m_started) return;
     m_started = true;
     KeepSelected keep(this);
-    for (Stextbox* f : {m_begin, m_end}) {
-        if (f->pdispvalue != 1 && f->pdispvalue != 2) continue;
-        db::DataSession* s = sessionOf(f);
-        if (!s) continue;
-        try {
-            const auto v = extremeValue(s->database(), f->pdispselect, f->pdispkey, f->pdispvalue == 2);
-            f->setValue(v ? *v : QVariant(QString()));
-        } catch (const std::exception& e) {
-            qWarning("range start value: %s", e.what());
-        }
-    }
+    for (FieldEdit* f : {m_begin, m_end}) startField(f);
 }
 
-void PchoiceX::showEvent(QShowEvent* e) {
+void RangeChooser::showEvent(QShowEvent* e) {
     QFrame::showEvent(e);
     start();
 }
 
-bool PchoiceX::eventFilter(QObject* watched, QEvent* e) {
+bool RangeChooser::eventFilter(QObject* watched, QEvent* e) {
     if (isRightClick(e) && (watched == m_label1 || watched == m_label2 || watched == m_end)) {
         m_end->setValue(m_begin->value());
         return true;
@@ -311,52 +303,44 @@ bool PchoiceX::eventFilter(QObject* watched, QEvent* e) {
     return QFrame::eventFilter(watched, e);
 }
 
-PchoiceW::PchoiceW(QWidget* parent) : QFrame(parent) {
-    setObjectName(QStringLiteral("pchoice_w"));
-    m_label1 = new Slabel(QStringLiteral("查詢代號 從"), this);
-    m_label1->setObjectName(QStringLiteral("slabel1"));
+PchoiceX::PchoiceX(QWidget* parent) : RangeChooser(parent, QStringLiteral("pchoice_x"), QStringLiteral("查詢範圍 從")) {
+    m_begin = new Stextbox(this);
+    m_end = new Stextbox(this);
+    setFields(m_begin, m_end);
+}
+
+void PchoiceX::startField(FieldEdit* field) {
+    auto* f = static_cast<Stextbox*>(field);
+    if (f->pdispvalue != 1 && f->pdispvalue != 2) return;
+    db::DataSession* s = sessionOf(f);
+    if (!s) return;
+    try {
+        const auto v = extremeValue(s->database(), f->pdispselect, f->pdispkey, f->pdispvalue == 2);
+        f->setValue(v ? *v : QVariant(QString()));
+    } catch (const std::exception& e) {
+        qWarning("range start value: %s", e.what());
+    }
+}
+
+PchoiceW::PchoiceW(QWidget* parent) : RangeChooser(parent, QStringLiteral("pchoice_w"), QStringLiteral("查詢代號 從")) {
     m_begin = new Bgetkey(this);
-    m_begin->setObjectName(QStringLiteral("xbeginno"));
-    m_label2 = new Slabel(QStringLiteral("至"), this);
-    m_label2->setObjectName(QStringLiteral("slabel2"));
     m_end = new Bgetkey(this);
-    m_end->setObjectName(QStringLiteral("xendno"));
-    layoutChooser(this, m_label1, m_begin, m_label2, m_end);
-    for (QWidget* w : {static_cast<QWidget*>(m_label1), static_cast<QWidget*>(m_label2),
-                       static_cast<QWidget*>(m_end)})
-        w->installEventFilter(this);
+    setFields(m_begin, m_end);
 }
 
-void PchoiceW::start() {
-    if (m_started) return;
-    m_started = true;
-    KeepSelected keep(this);
-    for (Bgetkey* f : {m_begin, m_end}) {
-        if (f->pdispvalue != 1 && f->pdispvalue != 2) continue;
-        db::DataSession* s = sessionOf(f);
-        if (!s) continue;
-        try {
-            const auto v = extremeValue(s->database(), f->pshowselect, f->pshowkey, f->pdispvalue == 2);
-            f->setValue(v ? v->toString() : QString());
-        } catch (const std::exception& e) {
-            qWarning("range start value: %s", e.what());
-            msgbox(englishTexts() ? QStringLiteral("WThe connection can not be established, please re-enter")
-                                  : QStringLiteral("W通道無法建立,請重新進入"));
-        }
+void PchoiceW::startField(FieldEdit* field) {
+    auto* f = static_cast<Bgetkey*>(field);
+    if (f->pdispvalue != 1 && f->pdispvalue != 2) return;
+    db::DataSession* s = sessionOf(f);
+    if (!s) return;
+    try {
+        const auto v = extremeValue(s->database(), f->pshowselect, f->pshowkey, f->pdispvalue == 2);
+        f->setValue(v ? v->toString() : QString());
+    } catch (const std::exception& e) {
+        qWarning("range start value: %s", e.what());
+        msgbox(englishTexts() ? QStringLiteral("WThe connection can not be established, please re-enter")
+                              : QStringLiteral("W通道無法建立,請重新進入"));
     }
-}
-
-void PchoiceW::showEvent(QShowEvent* e) {
-    QFrame::showEvent(e);
-    start();
-}
-
-bool PchoiceW::eventFilter(QObject* watched, QEvent* e) {
-    if (isRightClick(e) && (watched == m_label1 || watched == m_label2 || watched == m_end)) {
-        m_end->setValue(m_begin->text());
-        return true;
-    }
-    return QFrame::eventFilter(watched, e);
 }
 
 // ---- PchoiceP ----

@@ -21,6 +21,7 @@ class QTableView;
 namespace zq::fw {
 
 class Bgetkey;
+class FieldEdit;
 class Opkey;
 class Slabel;
 class Stextbox;
@@ -112,65 +113,74 @@ private:
     bool m_placed = false;
 };
 
-// ---- pchoice_x ----
+// ---- The range choosers pchoice_x and pchoice_w ----
 
-class PchoiceX : public QFrame {
+// "from … to …": two fields under their labels. A right click on the labels
+// or the end field copies the start into the end.
+class RangeChooser : public QFrame {
+    Q_OBJECT
+
+public:
+    Slabel* slabel1() const { return m_label1; }
+    Slabel* slabel2() const { return m_label2; }
+
+    // The start values of fields whose pdispvalue is 1 or 2 (see the two
+    // choosers). Runs once, at the first showing unless called before.
+    void start();
+
+protected:
+    RangeChooser(QWidget* parent, const QString& name, const QString& caption);
+    // Places the two fields (made by the chooser with this frame as parent).
+    void setFields(FieldEdit* begin, FieldEdit* end);
+    // Gives one field its start value.
+    virtual void startField(FieldEdit* field) = 0;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    Slabel* m_label1;
+    Slabel* m_label2;
+    FieldEdit* m_begin = nullptr;
+    FieldEdit* m_end = nullptr;
+    bool m_started = false;
+};
+
+// pchoice_x: a field whose pdispvalue is 1 or 2 takes the least or greatest
+// value of its pdispkey in pdispselect (empty for a table without rows); 0
+// keeps the window's value.
+class PchoiceX : public RangeChooser {
     Q_OBJECT
 
 public:
     explicit PchoiceX(QWidget* parent = nullptr);
-    Slabel* slabel1() const { return m_label1; }
     Stextbox* xbeginno() const { return m_begin; }
-    Slabel* slabel2() const { return m_label2; }
     Stextbox* xendno() const { return m_end; }
 
-    // The start values: a field whose pdispvalue is 1 or 2 takes the least
-    // or greatest value of its pdispkey in pdispselect (empty for a table
-    // without rows); 0 keeps the window's value. Runs once, at the first
-    // showing unless called before.
-    void start();
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void startField(FieldEdit* field) override;
 
 private:
-    Slabel* m_label1;
     Stextbox* m_begin;
-    Slabel* m_label2;
     Stextbox* m_end;
-    bool m_started = false;
 };
 
-// ---- pchoice_w ----
-
-class PchoiceW : public QFrame {
+// pchoice_w: a field whose pdispvalue is 1 or 2 takes the smallest or
+// largest key pshowkey of pshowselect (blank for a table without rows). A
+// failed query shows "W通道無法建立,請重新進入" and leaves the field as it was.
+class PchoiceW : public RangeChooser {
     Q_OBJECT
 
 public:
     explicit PchoiceW(QWidget* parent = nullptr);
-    Slabel* slabel1() const { return m_label1; }
     Bgetkey* xbeginno() const { return m_begin; }
-    Slabel* slabel2() const { return m_label2; }
     Bgetkey* xendno() const { return m_end; }
 
-    // The start values: a field whose pdispvalue is 1 or 2 takes the
-    // smallest or largest key pshowkey of pshowselect (blank for a table
-    // without rows). A failed query shows "W通道無法建立,請重新進入" and
-    // leaves the field as it was. Runs once, at the first showing unless
-    // called before.
-    void start();
-
 protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
+    void startField(FieldEdit* field) override;
 
 private:
-    Slabel* m_label1;
     Bgetkey* m_begin;
-    Slabel* m_label2;
     Bgetkey* m_end;
-    bool m_started = false;
 };
 
 // ---- pchoice_p ----

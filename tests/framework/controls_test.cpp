@@ -23,18 +23,12 @@
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
+#include "widgettest.h"
 
 namespace zq::test {
 namespace {
 
 using db::FieldDef;
-
-void setSetting(QChar set, int pos, const QString& value) {
-    QString s = rt::settings().text(set);
-    if (s.size() < pos - 1 + value.size()) s = s.leftJustified(pos - 1 + value.size(), u' ');
-    s.replace(pos - 1, value.size(), value);
-    rt::settings().setText(set, s);
-}
 
 // A click on a check or option button's box, as the user aims it.
 void clickBox(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }

@@ -33,6 +33,7 @@
 #include "runtime/state.h"
 #include "runtime/windows.h"
 #include "schema/schema.h"
+#include "widgettest.h"
 
 namespace zq::test {
 namespace {
@@ -42,44 +43,6 @@ using fw::Getkey;
 using fw::StdForms;
 using fw::Stextbox;
 using fw::Textget;
-
-void setSetting(QChar set, int pos, const QString& value) {
-    QString s = rt::settings().text(set);
-    if (s.size() < pos - 1 + value.size()) s = s.leftJustified(pos - 1 + value.size(), u' ');
-    s.replace(pos - 1, value.size(), value);
-    rt::settings().setText(set, s);
-}
-
-void whenShown(const QString& name, std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, name, act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(w);
-                return;
-            }
-        if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "window " << name.toStdString() << " never showed";
-        }
-    });
-    timer->start(5);
-}
-
-// Types text as key presses, Chinese characters included.
-void typeText(QWidget* target, const QString& text) {
-    for (QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown,
-                        Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(target, &release);
-    }
-}
 
 // The column-1 texts of a pick window's list.
 QStringList listed(QWidget* pick) {

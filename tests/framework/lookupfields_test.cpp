@@ -31,6 +31,7 @@
 #include "runtime/state.h"
 #include "runtime/windows.h"
 #include "schema/schema.h"
+#include "widgettest.h"
 
 namespace zq::test {
 namespace {
@@ -38,35 +39,6 @@ namespace {
 using fw::Bgetkey;
 using fw::Fgetkey;
 using fw::StdForms;
-
-void setSetting(QChar set, int pos, const QString& value) {
-    QString s = rt::settings().text(set);
-    if (s.size() < pos - 1 + value.size()) s = s.leftJustified(pos - 1 + value.size(), u' ');
-    s.replace(pos - 1, value.size(), value);
-    rt::settings().setText(set, s);
-}
-
-// Runs `act` on the window `name` once it shows (inside the modal wait of
-// the lookup that opened it).
-void whenShown(const QString& name, std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, name, act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(w);
-                return;
-            }
-        if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "window " << name.toStdString() << " never showed";
-        }
-    });
-    timer->start(5);
-}
 
 // The customer pick window as master data registers it, counting its openings.
 int g_pickOpened = 0;

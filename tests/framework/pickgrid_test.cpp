@@ -31,31 +31,12 @@
 #include "runtime/state.h"
 #include "runtime/windows.h"
 #include "schema/schema.h"
+#include "widgettest.h"
 
 namespace zq::test {
 namespace {
 
 using fw::Showgrid;
-
-void whenShown(const QString& name, std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, name, act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(w);
-                return;
-            }
-        if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "window " << name.toStdString() << " never showed";
-        }
-    });
-    timer->start(5);
-}
 
 class PickBed : public ::testing::Test {
 protected:

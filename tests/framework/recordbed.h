@@ -27,16 +27,9 @@
 #include "runtime/windows.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "widgettest.h"
 
 namespace zq::test {
-
-// Sets `value` at 1-based position `pos` of settings string `set`.
-inline void setSetting(QChar set, int pos, const QString& value) {
-    QString s = rt::settings().text(set);
-    if (s.size() < pos - 1 + value.size()) s = s.leftJustified(pos - 1 + value.size(), u' ');
-    s.replace(pos - 1, value.size(), value);
-    rt::settings().setText(set, s);
-}
 
 // A text box that shows one column of a cursor of its window and writes the
 // user's typing back, taking input in modes 1 and 3 only.

@@ -33,6 +33,7 @@
 #include "runtime/windows.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "widgettest.h"
 
 namespace zq::test {
 namespace {
@@ -398,27 +399,6 @@ TEST_F(CodeTablesTest, TheSalesWindowSavesAndUndoesByItsAccessKeysOnly) {
     QTest::keyClick(u.grid(), Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
     EXPECT_EQ(stored(m), QStringList({"S01/Wang"}));
-}
-
-// Runs `act` on the top-level window `name` once it shows.
-void whenShown(const QString& name, std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, name, act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(w);
-                return;
-            }
-        if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << "window " << name.toStdString() << " never showed";
-        }
-    });
-    timer->start(5);
 }
 
 TEST_F(CodeTablesTest, ThePickListsListCodesFromTheTypedTextAndAnswerOne) {

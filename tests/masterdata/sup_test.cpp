@@ -16,11 +16,13 @@
 #include "masterdata/seeksup.h"
 #include "masterdata/sup.h"
 #include "platform/db/cursor.h"
+#include "widgettest.h"
 
 namespace zq {
 namespace {
 
 using md::SupWindow;
+using test::whenShown;
 
 class SupTest : public test::RecordBed {
 public:
@@ -131,28 +133,6 @@ TEST_F(SupTest, CodeOnFileIsRefusedWhenNew) {
     EXPECT_EQ(answers.last().text, "此編號已存在檔內");
     type(w->key()->text1(), "S004");
     EXPECT_TRUE(w->key()->text1()->valid());
-}
-
-// Runs `act` on the window `name` once it shows, inside the modal wait that opened it.
-void whenShown(const QString& name, std::function<void(QWidget*)> act) {
-    auto* timer = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, name, act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(w);
-                if (w->isVisible()) w->close();
-                return;
-            }
-        if (++*tries > 500) {
-            timer->stop();
-            timer->deleteLater();
-            ADD_FAILURE() << name.toStdString() << " never showed";
-        }
-    });
-    timer->start(5);
 }
 
 void whenPickShown(std::function<void(fw::Showgrid*)> act) {

@@ -1,0 +1,60 @@
+#pragma once
+// Helpers of the window tests: settings positions, windows that show inside
+// a modal wait, typed text.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "runtime/settings.h"
+
+namespace zq::test {
+
+// Sets `value` at 1-based position `pos` of settings string `set`.
+inline void setSetting(QChar set, int pos, const QString& value) {
+    QString s = rt::settings().text(set);
+    if (s.size() < pos - 1 + value.size()) s = s.leftJustified(pos - 1 + value.size(), u' ');
+    s.replace(pos - 1, value.size(), value);
+    rt::settings().setText(set, s);
+}
+
+// Runs `act` on the top-level window `name` once it shows (inside the modal
+// wait of whatever opened it); fails the test when it never shows.
+inline void whenShown(const QString& name, std::function<void(QWidget*)> act) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, name, act] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == name && w->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(w);
+                return;
+            }
+        if (++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "window " << name.toStdString() << " never showed";
+        }
+    });
+    timer->start(5);
+}
+
+// Types text as key presses, Chinese characters included.
+inline void typeText(QWidget* target, const QString& text) {
+    for (QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, c.unicode() < 128 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown,
+                        Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(target, &release);
+    }
+}
+
+}  // namespace zq::test
