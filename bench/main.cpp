@@ -517,6 +517,11 @@ int main(int argc, char** argv) {
              return externalFigure("navigate_window", QStringLiteral("test_framework"),
                                    QStringLiteral("FPointerTest.DISABLED_NavigateWindowTimings"), 1.5);
          }},
+        {"lookup_pick",
+         [&] {
+             return externalFigure("lookup_pick", QStringLiteral("test_masterdata"),
+                                   QStringLiteral("LookupTimings.DISABLED_LookupPick"), 1.5);
+         }},
         {"report_pdf",
          [&] {
              return externalFigure("report_pdf", QStringLiteral("test_report"),

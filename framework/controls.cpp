@@ -243,7 +243,7 @@ void Opkey::refresh() {
 Spin::Spin(QWidget* parent) : QDoubleSpinBox(parent) {
     setObjectName(QStringLiteral("spin"));
     setDecimals(0);
-    setRange(-999999999, 999999999);
+    QDoubleSpinBox::setRange(-999999999, 999999999);
     m_gate = new EntryGate(this, [this] { refresh(); });
     m_gate->watch(lineEdit());
     installFunctionKeys(this);
@@ -251,6 +251,11 @@ Spin::Spin(QWidget* parent) : QDoubleSpinBox(parent) {
 }
 
 Decimal Spin::number() const { return Decimal::fromDouble(value(), decimals()).rounded(decimals()); }
+
+void Spin::setRange(double min, double max) {
+    m_ownRange = true;
+    QDoubleSpinBox::setRange(min, max);
+}
 
 void Spin::applyField() {
     const db::FieldDef* f = boundField();
@@ -260,7 +265,7 @@ void Spin::applyField() {
     const double top = std::pow(10.0, whole) - std::pow(10.0, -d);
     m_displaying = true;
     setDecimals(d);
-    setRange(-top, top);
+    if (!m_ownRange) QDoubleSpinBox::setRange(-top, top);
     m_displaying = false;
 }
 

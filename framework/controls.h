@@ -146,6 +146,8 @@ public:
     explicit Spin(QWidget* parent = nullptr);
     Decimal number() const;
     void refresh() override;
+    // A range set here wins over the bound column's.
+    void setRange(double min, double max);
 
 protected:
     const QWidget* boundWidget() const override { return this; }
@@ -157,6 +159,7 @@ private:
     void applyField();
     EntryGate* m_gate;
     bool m_displaying = false;
+    bool m_ownRange = false;
 };
 
 // A page frame: pages "Page1" and "Page2" (objectNames page1, page2), each

@@ -666,8 +666,14 @@ void Getimage::follow() {
     if (w) connect(w, &StdForms::refreshed, this, [this] { refreshPicture(); });
 }
 
-void Getimage::refreshPicture() {
+QString Getimage::picturePath() const {
     const QString path = m_path->text1()->text().trimmed();
+    if (path.isEmpty() || m_folder.isEmpty() || !QFileInfo(path).isRelative()) return path;
+    return QDir(m_folder).filePath(path);
+}
+
+void Getimage::refreshPicture() {
+    const QString path = picturePath();
     m_picture = QImage();
     if (!path.isEmpty() && QFileInfo(path).isFile()) {
         QImageReader reader(path);
@@ -691,7 +697,14 @@ void Getimage::resizeEvent(QResizeEvent* e) {
     fit();
 }
 
-bool Getimage::takePath(const QString& path) {
+bool Getimage::takePath(const QString& chosen) {
+    QString path = chosen;
+    if (!m_folder.isEmpty() && !path.trimmed().isEmpty()) {
+        // A file under the picture folder is stored relative to it.
+        const QString absolute = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+        const QString relative = QDir(QFileInfo(m_folder).absoluteFilePath()).relativeFilePath(absolute);
+        if (!relative.startsWith(QLatin1String("..")) && !QDir::isAbsolutePath(relative)) path = relative;
+    }
     const db::FieldDef def = m_path->text1()->fieldDef();
     if (def.type == db::FieldType::C && def.width > 0 && codepage::big5Width(path) > def.width) {
         msgbox(QStringLiteral("W圖形檔路徑超過欄位長度 %1,無法存入,請將圖檔移至較短的路徑").arg(def.width));
@@ -704,7 +717,7 @@ bool Getimage::takePath(const QString& path) {
 
 void Getimage::pick() {
     if (!inputMode(controlMode(this))) return;
-    QFileDialog dlg(this, QStringLiteral("請選一張圖形檔:"));
+    QFileDialog dlg(this, QStringLiteral("請選一張圖形檔:"), m_folder);
     dlg.setObjectName(QStringLiteral("pickpicture"));
     dlg.setNameFilter(QStringLiteral("JPEG (*.jpg *.jpeg)"));
     dlg.setFileMode(QFileDialog::ExistingFile);

@@ -160,12 +160,22 @@ public:
     QLabel* image1() const { return m_image; }     // the preview
     Scmdbtn* scmdbtn1() const { return m_pick; }   // the picker
 
+    // The folder paths are kept relative to (as a rule the program folder,
+    // against which the reports read relative picture paths): a chosen file
+    // under it is stored relative to it, and a relative path is shown from
+    // it. Empty: paths are stored as chosen.
+    void setPictureFolder(const QString& folder) { m_folder = folder; }
+    QString pictureFolder() const { return m_folder; }
+    // The file the field names, a relative path resolved against the
+    // picture folder; empty for a blank field.
+    QString picturePath() const;
+
     // Shows the picture the field names (none when it cannot be read).
     void refreshPicture();
     bool hasPicture() const { return !m_picture.isNull(); }
     // The picker: in modes 1 and 3 a JPEG picture chosen in the file dialog
-    // becomes the field's value. A path wider than the bound column is
-    // refused with a message.
+    // (opened in the picture folder) becomes the field's value. A path wider
+    // than the bound column is refused with a message, never cut.
     void pick();
     // Takes a chosen path as the pick does; false when refused.
     bool takePath(const QString& path);
@@ -183,6 +193,7 @@ private:
     Scmdbtn* m_pick;
     QImage m_picture;
     QPointer<QObject> m_window;
+    QString m_folder;
 };
 
 }  // namespace zq::fw

@@ -7,15 +7,12 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImageReader>
-#include <QJSEngine>
 #include <QLinearGradient>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,6 +21,7 @@
 
 #include "framework/calltimer.h"
 #include "framework/login.h"
+#include "framework/scripteditor.h"
 #include "platform/script/scripthost.h"
 #include "runtime/init.h"
 #include "runtime/mainwindow.h"
@@ -280,45 +278,6 @@ public:
 
 private:
     QPointer<QWidget> m_launcher;
-};
-
-// The text editor of a script file.
-class ScriptEditor : public QDialog {
-public:
-    ScriptEditor(const QString& path, const QString& text, QWidget* parent) : QDialog(parent), m_path(path) {
-        setObjectName(QStringLiteral("scripteditor"));
-        setWindowTitle(path);
-        resize(760, 520);
-        auto* layout = new QVBoxLayout(this);
-        m_edit = new QPlainTextEdit(this);
-        m_edit->setObjectName(QStringLiteral("edit1"));
-        m_edit->setPlainText(text);
-        QFont mono(QStringLiteral("monospace"));
-        mono.setStyleHint(QFont::Monospace);
-        m_edit->setFont(mono);
-        auto* buttons = new QHBoxLayout;
-        auto* save = new QPushButton(QStringLiteral("確定"), this);
-        save->setObjectName(QStringLiteral("command1"));
-        auto* cancel = new QPushButton(QStringLiteral("放棄"), this);
-        cancel->setObjectName(QStringLiteral("command2"));
-        buttons->addStretch();
-        buttons->addWidget(save);
-        buttons->addWidget(cancel);
-        layout->addWidget(m_edit);
-        layout->addLayout(buttons);
-        connect(save, &QPushButton::clicked, this, [this] {
-            QSaveFile f(m_path);
-            m_written = f.open(QIODevice::WriteOnly) && f.write(m_edit->toPlainText().toUtf8()) >= 0 && f.commit();
-            accept();
-        });
-        connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    }
-    bool failed() const { return result() == Accepted && !m_written; }
-
-private:
-    QString m_path;
-    QPlainTextEdit* m_edit;
-    bool m_written = false;
 };
 
 }  // namespace
@@ -591,23 +550,22 @@ void installStartupHooks() {
 bool editScriptFile(const QString& path, QWidget* parent) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return false;
-    ScriptEditor editor(path, QString::fromUtf8(f.readAll()), parent);
     f.close();
+    using A = ScriptEditor::Action;
+    ScriptEditor::Texts texts;
+    texts.title = path;
+    texts.editName = QStringLiteral("edit1");
+    texts.buttons = {{A::SaveClose, QStringLiteral("command1"), QStringLiteral("確定")},
+                     {A::Discard, QStringLiteral("command2"), QStringLiteral("放棄")}};
+    ScriptEditor editor(path, texts, parent);
     editor.exec();
     return !editor.failed();
 }
 
 bool checkScriptSyntax(const QString& source, QString* error) {
-    QJSEngine engine;
-    // The Function constructor compiles the text without running it.
-    const QJSValue made = engine.globalObject().property(QStringLiteral("Function")).callAsConstructor({source});
-    if (!made.isError()) return true;
-    if (error) {
-        *error = made.toString();
-        const int line = made.property(QStringLiteral("lineNumber")).toInt();
-        if (line > 0) *error += QStringLiteral(" (line %1)").arg(line);
-    }
-    return false;
+    const script::SyntaxCheck c = script::checkSyntax(source);
+    if (!c.ok && error) *error = c.message + (c.line > 0 ? QStringLiteral(" (line %1)").arg(c.line) : QString());
+    return c.ok;
 }
 
 }  // namespace zq::fw

@@ -108,8 +108,8 @@ Launcher* launcher();
 // Plugs the login and the launcher into start-up. Call before startup().
 void installStartupHooks();
 
-// The text editor of customer scripts: edits the UTF-8 file at `path`
-// modally; false when it cannot be read or written.
+// Edits the UTF-8 script file at `path` modally in the script editor (確定
+// saves and closes, 放棄 closes); false when it cannot be read or written.
 bool editScriptFile(const QString& path, QWidget* parent = nullptr);
 // A syntax check of a customer script without running it; the error in
 // `error`.

@@ -86,6 +86,7 @@ bool LookupEdit::entryAllowed(int mode) const {
 }
 
 QString LookupEdit::treatTyped(const QString& text) {
+    if (options().keepCase) return text;
     return rt::settings().getmark(80) == QLatin1String("1") ? text.toUpper() : text;
 }
 
@@ -198,7 +199,13 @@ KeyTable keyTable(const QWidget* field, const LookupOptions& s) {
 QString keyCondition(const db::Database& db, const FieldDef& key) {
     const QString col = db::Dialect::quote(key.name);
     if (key.type == FieldType::N) return db.dialect().numberEquals(col, key.decimals);
+    if (key.type == FieldType::C) return db.dialect().textEquals(col);
     return col + QStringLiteral(" = ?");
+}
+
+// The values keyCondition binds.
+QVariantList keyValues(const FieldDef& key, const QVariant& bound) {
+    return key.type == FieldType::C ? QVariantList{bound, bound} : QVariantList{bound};
 }
 
 }  // namespace
@@ -214,7 +221,7 @@ LookupResult LookupEdit::query(const LookupOptions& s, const QString& value) {
     const QString sql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
                             .arg(sqlTableName(db, *k.table), keyCondition(db, *k.key));
     try {
-        return db.scalar(sql, {*bound}).isValid() ? LookupResult::Found : LookupResult::NotFound;
+        return db.scalar(sql, keyValues(*k.key, *bound)).isValid() ? LookupResult::Found : LookupResult::NotFound;
     } catch (const db::DbError& e) {
         qWarning("lookup query failed: %s", qUtf8Printable(e.message()));
         return LookupResult::Failed;
@@ -253,7 +260,7 @@ LookupResult LookupEdit::serverQuery(const LookupOptions& s, const QString& valu
                       .arg(db::Dialect::quote(k.key->name), sqlTableName(db, *k.table), keyCondition(db, *k.key));
     if (!s.psqlwhere.trimmed().isEmpty()) sql += u' ' + s.psqlwhere.trimmed();
     try {
-        const QVector<QVariantList> rows = db.rows(sql, {*bound});
+        const QVector<QVariantList> rows = db.rows(sql, keyValues(*k.key, *bound));
         if (rows.isEmpty()) return LookupResult::NotFound;
         if (s.grid && rows.last().value(0).toString().trimmed().isEmpty()) return LookupResult::NotFound;
         return LookupResult::Found;
@@ -319,6 +326,7 @@ LookupOptions FgetkeyText::options() const {
     s.way = o.pquickseek ? LookupOptions::Seek : LookupOptions::Query;
     s.cutToKey = true;
     s.grid = false;
+    s.keepCase = o.pkeepcase;
     return s;
 }
 

@@ -30,6 +30,7 @@ struct LookupOptions {
     enum Way { Query, Seek } way = Query;
     bool cutToKey = true;  // the query compares the value cut to the key's width
     bool grid = false;     // bgetkey: back to the remembered row after a lookup
+    bool keepCase = false; // letters stay as typed whatever setting 1/80 says
 };
 
 // The outcome of looking a code up.
@@ -115,6 +116,7 @@ public:
     bool pmainkey = false;
     bool pquickseek = false;
     bool psqlview = false;
+    bool pkeepcase = false;  // letters stay as typed (no upper-casing under setting 1/80)
 
 private:
     QLabel* m_label;

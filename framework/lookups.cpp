@@ -125,7 +125,11 @@ std::optional<QString> callWindow(const QString& name, const QVariantList& args,
     callers().append(caller ? sessionOf(caller) : nullptr);
     auto pop = qScopeGuard([] { callers().removeLast(); });
 
-    QWidget* w = rt::openWindow(name, 0, 0, args);
+    QWidget* w = nullptr;
+    {
+        const RightsOwnerScope owner(caller);
+        w = rt::openWindow(name, 0, 0, args);
+    }
     if (!w) return std::nullopt;
     QPointer<StdForms> form = qobject_cast<StdForms*>(w);
     if (!form) form = w->findChild<StdForms*>();

@@ -26,7 +26,8 @@ QDialog* asModal(StdForms* window);
 // Opens the window `name` of the factory modally with `args` and waits until
 // it closes. The answer is the window's pkeyvalue as it stood when it
 // closed; nothing when no window of that name could be opened. While it
-// runs, callerSession() is the session of `caller`'s window.
+// runs, callerSession() is the session of `caller`'s window. The window
+// takes the rights text of `caller`'s window (RightsOwnerScope).
 std::optional<QString> callWindow(const QString& name, const QVariantList& args, QWidget* caller = nullptr);
 
 // The session of the window that made the innermost callWindow still

@@ -15,6 +15,7 @@
 #include "framework/fields.h"
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
+#include "platform/report/picture.h"
 #include "runtime/lookup.h"
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
@@ -88,30 +89,35 @@ void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
     m_model = std::move(model);
 
     m_shown.clear();
+    QList<int> widths;  // characters of each shown column
     if (columns.isEmpty()) {
         for (int c = 0; c < std::min(2, m_model->columnCount()); ++c) {
             m_model->setHeaderData(c, Qt::Horizontal, QStringLiteral("Header%1").arg(c + 1));
             m_shown << c;
+            widths << 12;
         }
     } else {
         for (const GridColumn& gc : columns) {
             const int c = m_model->columnOf(gc.field.toLower());
             if (c < 0) continue;
             m_model->setHeaderData(c, Qt::Horizontal, gc.caption);
-            if (gc.chars > 0) {
+            if (!gc.picture.isEmpty()) {
+                const QString picture = gc.picture;
+                m_model->setFormatter(
+                    c, [picture](const QVariant& v) { return report::formatPicture(v, picture).trimmed(); });
+            } else if (gc.chars > 0) {
                 const int n = gc.chars;
                 m_model->setFormatter(c, [n](const QVariant& v) { return v.toString().left(n); });
             }
             m_shown << c;
+            widths << (gc.chars > 0 ? gc.chars : gc.picture.isEmpty() ? 12 : int(gc.picture.size()));
         }
     }
     QHeaderView* h = m_grid->horizontalHeader();
     for (int c = 0; c < m_model->columnCount(); ++c) m_grid->setColumnHidden(c, !m_shown.contains(c));
     for (int i = 0; i < m_shown.size(); ++i) h->moveSection(h->visualIndex(m_shown[i]), i);
-    for (int i = 0; i < m_shown.size(); ++i) {
-        const int chars = i < columns.size() && columns[i].chars > 0 ? columns[i].chars : 12;
-        m_grid->setColumnWidth(m_shown[i], m_grid->fontMetrics().horizontalAdvance(u'M') * std::min(chars, 40));
-    }
+    for (int i = 0; i < m_shown.size(); ++i)
+        m_grid->setColumnWidth(m_shown[i], m_grid->fontMetrics().horizontalAdvance(u'M') * std::min(widths[i], 40));
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) {
@@ -151,7 +157,15 @@ QString Showgrid::currentKey() const {
 }
 
 void Showgrid::choose() {
-    const QString key = currentKey();
+    QString key;
+    if (!m_answer) {
+        key = currentKey();
+    } else if (m_model) {
+        int row = m_grid->currentIndex().row();
+        if (row < 0) row = m_model->currentRow();
+        if (row >= 0) m_model->setCurrentRow(row);
+        key = m_answer(m_model->cursor());
+    }
     emit chosen(key);
     if (StdForms* w = formsetOf(this)) {
         setPshowmark(w, true);

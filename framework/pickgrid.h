@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,18 +32,46 @@ inline constexpr QRgb kPickRowColour = 0xFF80FFFF;  // red 128, green 255, blue 
 
 // ---- showgrid ----
 
-// One column of a pick list: a cursor column, its caption, and how many
-// characters of it are shown (0: all).
+// One column of a pick list or detail grid: a cursor column, its caption,
+// and how many characters of it are shown (0: all). Both grids show numbers
+// by `picture`; the members after it serve the detail grid.
 struct GridColumn {
+    // Text made from a row: the cursor and the row's values by cursor column.
+    using Compute = std::function<QString(const db::Cursor& cursor, const QVector<QVariant>& values)>;
+    // The code box of a code column: a pick window on F2 or a double-click,
+    // and the check of a typed code against `pshowselect` when it is left.
+    struct Lookup {
+        QString pshowform = QString();
+        QString pshowselect = QString();
+        QString pshoworder = QString();
+        QString pshowkey = QString();
+        QString pexitcond = QStringLiteral(".f.");
+    };
+
     QString field;
     QString caption;
     int chars = 0;
+    // A number picture ("99999.9999"): the column shows and takes its
+    // numbers by it; a typed value that does not fit is refused.
+    QString picture = QString();
+    // A read-only column of computed text in place of a cursor column;
+    // `field` then only names it.
+    Compute compute = nullptr;
+    std::optional<Lookup> lookup = std::nullopt;
+    // Shown and edited as a check box: a logical column, or a number or text
+    // one holding 1 (ticked) or 0. Space or a click toggles it where the
+    // column takes input.
+    bool check = false;
 };
 
 class Showgrid : public QFrame {
     Q_OBJECT
 
 public:
+    // The answer for the chosen row, the cursor standing on it (past the
+    // end when the grid has no row).
+    using Answer = std::function<QString(const db::Cursor& cursor)>;
+
     explicit Showgrid(QWidget* parent = nullptr);
     ~Showgrid() override;
 
@@ -61,9 +90,12 @@ public:
 
     // Lets go of the cursor (before it closes).
     void clearSource();
+    // What choose() answers in place of column 1 (empty: column 1 again).
+    void setAnswer(Answer answer) { m_answer = std::move(answer); }
 
     // Chooses the current row: the window's pshowmark becomes true, its
-    // pkeyvalue column 1 of the row, and the window closes.
+    // pkeyvalue column 1 of the row (or the answer set), and the window
+    // closes.
     virtual void choose();
     // Quits: pshowmark false, pkeyvalue "NOSHOW", and the window closes.
     virtual void quit();
@@ -83,6 +115,7 @@ private:
     QPushButton* m_quit;
     std::unique_ptr<db::CursorModel> m_model;
     QList<int> m_shown;  // model column of each shown column, in order
+    Answer m_answer;
 };
 
 // ---- The pick window ----

@@ -137,6 +137,21 @@ void setButtonEnabled(QWidget* button, bool enabled) {
     if (button) button->setEnabled(enabled && !hiddenByRights(button));
 }
 
+namespace {
+
+QList<QPointer<const StdForms>>& rightsOwners() {
+    static QList<QPointer<const StdForms>> list;
+    return list;
+}
+
+}  // namespace
+
+RightsOwnerScope::RightsOwnerScope(const QWidget* owner) {
+    rightsOwners().append(owner ? formsetOf(owner) : nullptr);
+}
+
+RightsOwnerScope::~RightsOwnerScope() { rightsOwners().removeLast(); }
+
 QString rightsText(const QVariantList& arguments, QString* column, QString* row) {
     const QString full = QStringLiteral("1111111111");
     if (arguments.size() != 2) return full;
@@ -207,16 +222,40 @@ StdForms::StdForms(const QString& name, bool privateSession, QWidget* parent)
 }
 
 StdForms::~StdForms() {
+    emit sessionEnding();
     if (m_session) m_session->closeAll();
 }
 
 db::DataSession& StdForms::session() {
+    if (m_shared) {
+        if (m_sessionOwner) return m_sessionOwner->session();
+        if (!m_session) m_session = std::make_unique<db::DataSession>(rt::database(), schema::registry());
+        return *m_session;
+    }
     if (!m_private) return rt::mainSession();
     if (!m_session) m_session = std::make_unique<db::DataSession>(rt::database(), schema::registry());
     return *m_session;
 }
 
 db::Database& StdForms::database() { return rt::database(); }
+
+void StdForms::shareSession(StdForms* owner) {
+    disconnect(m_ownerLink);
+    // Never a loop of owners: a window that reaches this one keeps its own set.
+    for (StdForms* o = owner; o; o = o->m_sessionOwner)
+        if (o == this) owner = nullptr;
+    m_shared = owner != nullptr;
+    m_sessionOwner = owner;
+    if (!owner) return;
+    m_ownerLink = connect(owner, &StdForms::sessionEnding, this, [this] {
+        // Before the owner's cursors go: nothing here may reach them again.
+        disconnect(m_ownerLink);
+        m_sessionOwner = nullptr;
+        setPcondflag(ModeBrowse);
+        refresh();
+    });
+    refresh();
+}
 
 void StdForms::setPcondflag(int mode) {
     if (mode == m_pcondflag) return;
@@ -243,7 +282,11 @@ void StdForms::initializeWith(const QVariantList& arguments) {
         place();
         m_placed = true;
     }
-    puserright = rightsText(arguments, &pmenucol, &pmenurow);
+    const StdForms* owner = rightsOwners().isEmpty() ? nullptr : rightsOwners().last().data();
+    if (arguments.size() != 2 && owner && owner != this)
+        puserright = owner->puserright;
+    else
+        puserright = rightsText(arguments, &pmenucol, &pmenurow);
     refresh();
 }
 

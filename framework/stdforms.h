@@ -44,6 +44,11 @@ public:
 
     QWidget* form() const { return m_form; }  // "form1"
     db::DataSession& session();
+    // Works on `owner`'s set of open tables from now on, while the owner
+    // lives; when the owner closes first this window falls back to an empty
+    // set of its own, takes browse mode and shows again. nullptr ends it.
+    void shareSession(StdForms* owner);
+    StdForms* sessionOwner() const { return m_sessionOwner; }
     db::Database& database();
 
     // Mode flag; modeChanged is emitted on every change.
@@ -92,6 +97,8 @@ public:
 signals:
     void modeChanged(int mode);
     void refreshed();
+    // The window's set of open tables is about to go (it is being destroyed).
+    void sessionEnding();
 
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -110,6 +117,10 @@ private:
     int m_pcondflag = ModeBrowse;
     std::unique_ptr<db::DataSession> m_session;  // private set, or null for the main set
     bool m_private = true;
+    // shared set of open tables
+    bool m_shared = false;
+    QPointer<StdForms> m_sessionOwner;
+    QMetaObject::Connection m_ownerLink;
     bool m_placed = false;
     QPointer<QWidget> m_frame;  // the sub-window being watched
     QSet<QString> m_accessKeys;  // access keys bound to shortcuts
@@ -125,6 +136,18 @@ void installFunctionKeys(QWidget* control);
 // The rights text that opening arguments give (setting 1/40, _xur, _xurt);
 // `column` and `row` get the texts of pmenucol and pmenurow.
 QString rightsText(const QVariantList& arguments, QString* column = nullptr, QString* row = nullptr);
+
+// While a scope lives, a window initialised without a menu pair or function
+// key takes the rights text of the owner's window instead of every right, so
+// a window opened by another follows the user's rights for that one. Scopes
+// nest; the newest owner counts. callWindow opens its window inside one.
+class RightsOwnerScope {
+public:
+    explicit RightsOwnerScope(const QWidget* owner);
+    ~RightsOwnerScope();
+    RightsOwnerScope(const RightsOwnerScope&) = delete;
+    RightsOwnerScope& operator=(const RightsOwnerScope&) = delete;
+};
 
 // Framework captions, tips and messages in English (setting 0/97 "!");
 // defined with the input fields.

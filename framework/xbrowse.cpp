@@ -5,6 +5,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QSet>
+#include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
@@ -14,7 +17,10 @@
 
 #include "framework/controls.h"
 #include "framework/fields.h"
+#include "framework/lookupfields.h"
 #include "framework/stdforms.h"
+#include "platform/report/picture.h"
+#include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/tables.h"
 
@@ -78,6 +84,101 @@ bool renumberLines(db::Cursor& cursor) {
     return true;
 }
 
+bool Xbrowse::fitsPicture(const QString& picture, const QString& text) {
+    QString t = text.trimmed();
+    int pos = 0;
+    return PictureValidator(picture).validate(t, pos) == QValidator::Acceptable;
+}
+
+// ---- The grid's model: the cursor's columns, then the computed ones ----
+
+class Xbrowse::GridModel : public db::CursorModel {
+public:
+    GridModel(db::Cursor& cursor, QList<GridColumn::Compute> computed)
+        : CursorModel(cursor), m_computed(std::move(computed)), m_captions(m_computed.size()) {}
+
+    // Model column of the k-th computed column.
+    int computedColumn(int k) const { return CursorModel::columnCount() + k; }
+
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : CursorModel::columnCount() + int(m_computed.size());
+    }
+    // Model columns shown as check boxes.
+    void setCheckColumns(QSet<int> columns) { m_checks = std::move(columns); }
+    bool isCheck(const QModelIndex& index) const { return index.isValid() && m_checks.contains(index.column()); }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (isCheck(index) && !logical(index)) {
+            switch (role) {
+            case Qt::DisplayRole:
+            case Qt::TextAlignmentRole: return {};
+            case Qt::CheckStateRole: {
+                const QVariant v = CursorModel::data(index, Qt::EditRole);
+                if (!v.isValid()) return {};
+                const bool ticked = !Decimal::parse(v.toString().trimmed()).value_or(Decimal()).isZero();
+                return int(ticked ? Qt::Checked : Qt::Unchecked);
+            }
+            default: return CursorModel::data(index, role);
+            }
+        }
+        const int k = computedIndex(index);
+        if (k < 0) return CursorModel::data(index, role);
+        if (role != Qt::DisplayRole) return {};
+        const db::Cursor& c = cursor();
+        int row = index.row();
+        if (c.mode() == db::FetchMode::Keyset) row = row == 0 && c.hasRow() ? c.currentIndex() : -1;
+        if (row < 0 || row >= c.rowsInOrder()) return {};
+        return m_computed[k] ? m_computed[k](c, c.rowInOrder(row).values) : QString();
+    }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (isCheck(index) && !logical(index)) {
+            if (role != Qt::CheckStateRole) return false;
+            const bool ticked = value.toInt() == Qt::Checked;
+            return CursorModel::setData(index, ticked ? QStringLiteral("1") : QStringLiteral("0"), Qt::EditRole);
+        }
+        return computedIndex(index) < 0 && CursorModel::setData(index, value, role);
+    }
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        if (isCheck(index)) {
+            const Qt::ItemFlags fl = CursorModel::flags(index);
+            return fl & Qt::ItemIsEditable ? (fl & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable : fl;
+        }
+        if (computedIndex(index) < 0) return CursorModel::flags(index);
+        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        const int k = section - CursorModel::columnCount();
+        if (orientation != Qt::Horizontal || k < 0) return CursorModel::headerData(section, orientation, role);
+        return role == Qt::DisplayRole && k < m_captions.size() ? QVariant(m_captions[k]) : QVariant();
+    }
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override {
+        const int k = section - CursorModel::columnCount();
+        if (orientation != Qt::Horizontal || k < 0) return CursorModel::setHeaderData(section, orientation, value, role);
+        if (k >= m_captions.size()) return false;
+        m_captions[k] = value.toString();
+        emit headerDataChanged(orientation, section, section);
+        return true;
+    }
+    // The computed texts again (after the rows they read changed).
+    void refreshComputed() {
+        if (m_computed.isEmpty() || rowCount() == 0) return;
+        emit dataChanged(index(0, computedColumn(0)), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+    }
+
+private:
+    bool logical(const QModelIndex& index) const {
+        const int c = cursorColumn(index.column());
+        return c >= 0 && cursor().columns()[c].def.type == FieldType::L;
+    }
+    int computedIndex(const QModelIndex& index) const {
+        const int k = index.isValid() ? index.column() - CursorModel::columnCount() : -1;
+        return k >= 0 && k < m_computed.size() ? k : -1;
+    }
+    QList<GridColumn::Compute> m_computed;
+    QStringList m_captions;
+    QSet<int> m_checks;
+};
+
 // ---- The cells' editors ----
 
 // Refuses an editor in a read-only column, writes the typing through to the
@@ -89,12 +190,31 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         if (!editable(index)) return nullptr;
-        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const GridColumn* gc = columnOf(index);
+        const db::FieldDef* f = fieldOf(index);
+        QWidget* editor = nullptr;
+        if (gc && gc->lookup) {
+            auto* box = new Bgetkey(parent);
+            box->pshowform = gc->lookup->pshowform;
+            box->pshowselect = gc->lookup->pshowselect;
+            box->pshoworder = gc->lookup->pshoworder;
+            box->pshowkey = gc->lookup->pshowkey;
+            box->pexitcond = gc->lookup->pexitcond;
+            if (f) box->setFieldDef(*f);
+            box->setFrame(false);
+            editor = box;
+        } else {
+            editor = QStyledItemDelegate::createEditor(parent, option, index);
+        }
         if (!editor) return nullptr;
         editor->setObjectName(QStringLiteral("text1"));
         installFunctionKeys(editor);
         if (auto* line = qobject_cast<QLineEdit*>(editor)) {
-            if (const db::FieldDef* f = fieldOf(index); f && f->type == FieldType::C)
+            if (gc && !gc->picture.isEmpty())
+                // Any number shape is taken; whether it fits is decided when the cell is left.
+                line->setValidator(new QRegularExpressionValidator(
+                    QRegularExpression(QStringLiteral("-?[0-9]*\\.?[0-9]*")), line));
+            else if (f && f->type == FieldType::C && !qobject_cast<Bgetkey*>(line))
                 line->setValidator(new Big5WidthValidator(f->width, line));
             auto* self = const_cast<Delegate*>(this);
             connect(line, &QLineEdit::textEdited, self, [self, line] {
@@ -107,17 +227,67 @@ public:
         self->m_editor = editor;
         self->m_index = index;
         self->m_original = index.data(Qt::EditRole);
+        self->m_pictureEditor = gc && !gc->picture.isEmpty() ? editor : nullptr;
+        self->m_picture = gc ? gc->picture : QString();
+        self->m_shownText.clear();
         return editor;
     }
 
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         if (m_writing) return;  // the value came from this editor
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && editor == m_pictureEditor) {
+            // The number with the picture's decimals, as the cell shows it.
+            const int places = PictureValidator(m_picture).decimalPlaces();
+            const Decimal d = Decimal::parse(index.data(Qt::EditRole).toString().trimmed()).value_or(Decimal());
+            line->setText(d.rounded(places).toString(places));
+            const_cast<Delegate*>(this)->m_shownText = line->text();
+            return;
+        }
         QStyledItemDelegate::setEditorData(editor, index);
+    }
+
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && editor == m_pictureEditor && line->text() != m_shownText &&
+            !fitsPicture(m_picture, line->text())) {
+            // Never cut to the picture: while typing nothing is written, at the end the value is refused.
+            if (m_writing) return;
+            auto* self = const_cast<Delegate*>(this);
+            msgbox(englishTexts()
+                       ? QStringLiteral("WThe number does not fit the picture %1,please re-enter").arg(m_picture)
+                       : QStringLiteral("W輸入的數值不合格式 %1,請重新輸入").arg(m_picture));
+            line->setText(self->m_shownText);
+            model->setData(index, m_original);
+            return;
+        }
+        QStyledItemDelegate::setModelData(editor, model, index);
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
                      const QModelIndex& index) override {
         if (!editable(index)) return false;  // a read-only check box stays as it is
+        if (index.flags() & Qt::ItemIsUserCheckable) {
+            // A click anywhere in the cell, or Space, toggles the box.
+            bool toggle = false;
+            switch (event->type()) {
+            case QEvent::MouseButtonDblClick: return true;
+            case QEvent::MouseButtonRelease: {
+                const auto* me = static_cast<QMouseEvent*>(event);
+                toggle = me->button() == Qt::LeftButton && option.rect.contains(me->position().toPoint());
+                break;
+            }
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                toggle = key == Qt::Key_Space || key == Qt::Key_Select;
+                break;
+            }
+            default: return false;
+            }
+            if (!toggle) return false;
+            const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+            return model->setData(index, int(ticked ? Qt::Unchecked : Qt::Checked), Qt::CheckStateRole);
+        }
         return QStyledItemDelegate::editorEvent(event, model, option, index);
     }
 
@@ -139,8 +309,32 @@ public:
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
+        auto* box = object == m_editor ? qobject_cast<Bgetkey*>(object) : nullptr;
+        if (box && m_lookupBusy) {
+            // The pick window or the check's message has the focus for a moment: the cell stays open.
+            if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide) return true;
+        }
+        if (box && event->type() == QEvent::MouseButtonDblClick) {
+            runLookup(box);
+            return true;
+        }
+        if (box && event->type() == QEvent::FocusOut && !checkCode(box)) {
+            // Left with a code that is not on file: the cell keeps its value from before.
+            box->setText(m_original.toString());
+            if (m_index.isValid())
+                if (auto* m = const_cast<QAbstractItemModel*>(m_index.model())) m->setData(m_index, m_original);
+        }
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
+            if (box && key == Qt::Key_F2 && !(static_cast<QKeyEvent*>(event)->modifiers() &
+                                              (Qt::ControlModifier | Qt::AltModifier))) {
+                runLookup(box);
+                return true;
+            }
+            if (box && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
+                        key == Qt::Key_Backtab) &&
+                !checkCode(box))
+                return true;  // refused: the focus stays in the cell
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) && object == m_editor) {
                 commitAndClose();
                 m_owner->enterPressed();
@@ -161,8 +355,29 @@ protected:
 
 private:
     bool editable(const QModelIndex& index) const {
-        const int n = m_owner->m_shown.indexOf(index.column()) + 1;
-        return n > 0 && m_owner->columnEditable(n);
+        const int n = m_owner->shownNumber(index.column());
+        const GridColumn* gc = m_owner->column(n);
+        return n > 0 && m_owner->columnEditable(n) && !(gc && gc->compute);
+    }
+    const GridColumn* columnOf(const QModelIndex& index) const { return m_owner->column(m_owner->shownNumber(index.column())); }
+    // The code box's check, its message shown; the cell's focus kept meanwhile.
+    bool checkCode(Bgetkey* box) {
+        if (!box->canEnter()) return true;
+        m_lookupBusy = true;
+        const bool ok = box->valid();
+        m_lookupBusy = false;
+        return ok;
+    }
+    // The pick window; its answer goes into the cell.
+    void runLookup(Bgetkey* box) {
+        m_lookupBusy = true;
+        box->lookup();
+        m_lookupBusy = false;
+        if (box != m_editor) return;
+        m_writing = true;
+        emit commitData(box);
+        m_writing = false;
+        box->setFocus(Qt::OtherFocusReason);
     }
     const db::FieldDef* fieldOf(const QModelIndex& index) const {
         db::CursorModel* m = m_owner->m_model.get();
@@ -174,7 +389,11 @@ private:
     QPointer<QWidget> m_editor;
     QPersistentModelIndex m_index;  // the cell being edited and its value before
     QVariant m_original;
+    QPointer<QWidget> m_pictureEditor;  // the editor of a picture cell
+    QString m_picture;    // its number picture
+    QString m_shownText;  // the editor's text as it opened (picture cells)
     bool m_writing = false;
+    bool m_lookupBusy = false;
 };
 
 // ---- XbrowseGrid ----
@@ -316,7 +535,10 @@ db::CursorModel* Xbrowse::model() {
     db::Cursor* c = lineCursor();
     if (c == m_cursor && (m_model || !c)) return m_model.get();
     QItemSelectionModel* selection = m_grid->selectionModel();
-    std::unique_ptr<db::CursorModel> made = c ? std::make_unique<db::CursorModel>(*c) : nullptr;
+    QList<GridColumn::Compute> computed;
+    for (const GridColumn& gc : m_columns)
+        if (gc.compute) computed << gc.compute;
+    std::unique_ptr<db::CursorModel> made = c ? std::make_unique<GridModel>(*c, computed) : nullptr;
     m_grid->setModel(made.get());
     delete selection;
     m_model = std::move(made);
@@ -332,32 +554,63 @@ db::CursorModel* Xbrowse::model() {
 
 void Xbrowse::setColumns(const QList<GridColumn>& columns) {
     m_columns = columns.mid(0, kXbrowseMaxColumns);
-    if (m_model) applyColumns();
+    if (!m_model) return;
+    // The computed columns belong to the model: it is made again.
+    m_cursor = nullptr;
+    model();
 }
 
 int Xbrowse::columnCount() const { return int(m_shown.size()); }
+
+int Xbrowse::shownColumnOf(const QString& field) const {
+    for (int n = 1; n <= m_shownColumns.size(); ++n)
+        if (const GridColumn* gc = column(n); gc && gc->field.trimmed().compare(field, Qt::CaseInsensitive) == 0)
+            return n;
+    return 0;
+}
+
+const GridColumn* Xbrowse::column(int n) const {
+    if (n < 1 || n > m_shownColumns.size()) return nullptr;
+    const int i = m_shownColumns[n - 1];
+    return i >= 0 && i < m_columns.size() ? &m_columns[i] : nullptr;
+}
 
 int Xbrowse::modelColumn(int n) const { return n >= 1 && n <= m_shown.size() ? m_shown[n - 1] : -1; }
 
 void Xbrowse::applyColumns() {
     m_shown.clear();
+    m_shownColumns.clear();
     if (!m_model) return;
+    auto* gm = static_cast<GridModel*>(m_model.get());
     QList<int> widths;
+    QSet<int> checks;
     if (m_columns.isEmpty()) {
         for (int c = 0; c < std::min(2, m_model->columnCount()); ++c) {
             m_model->setHeaderData(c, Qt::Horizontal, QStringLiteral("Header%1").arg(c + 1));
             m_shown << c;
+            m_shownColumns << -1;
             widths << 0;
         }
     } else {
-        for (const GridColumn& gc : m_columns) {
-            const int c = m_model->columnOf(gc.field.trimmed().toLower());
+        int computed = 0;
+        for (int i = 0; i < m_columns.size(); ++i) {
+            const GridColumn& gc = m_columns[i];
+            const int c = gc.compute ? gm->computedColumn(computed++) : m_model->columnOf(gc.field.trimmed().toLower());
             if (c < 0 || m_shown.contains(c)) continue;
             if (!gc.caption.isEmpty()) m_model->setHeaderData(c, Qt::Horizontal, gc.caption);
+            if (!gc.compute && gc.check) {
+                checks << c;
+            } else if (!gc.compute && !gc.picture.isEmpty()) {
+                const QString picture = gc.picture;
+                m_model->setFormatter(
+                    c, [picture](const QVariant& v) { return report::formatPicture(v, picture).trimmed(); });
+            }
             m_shown << c;
-            widths << gc.chars;
+            m_shownColumns << i;
+            widths << (gc.chars > 0 || gc.picture.isEmpty() ? gc.chars : int(gc.picture.size()));
         }
     }
+    gm->setCheckColumns(checks);
     QHeaderView* h = m_grid->horizontalHeader();
     for (int c = 0; c < m_model->columnCount(); ++c) m_grid->setColumnHidden(c, !m_shown.contains(c));
     for (int i = 0; i < m_shown.size(); ++i) h->moveSection(h->visualIndex(m_shown[i]), i);
@@ -391,6 +644,7 @@ void Xbrowse::refresh() {
     db::CursorModel* m = model();
     if (!m) return;
     m->syncFromCursor();
+    static_cast<GridModel*>(m)->refreshComputed();
     showCurrent();
 }
 
@@ -486,7 +740,7 @@ void Xbrowse::focusFirstColumn() {
         m_grid->setCurrentIndex(m_model->index(m_model->currentRow(), modelColumn(column)));
 }
 
-void Xbrowse::insertLine() {
+void Xbrowse::rebuildLines(const std::function<int(db::Cursor&)>& change) {
     if (!inputAllowed()) return;
     db::CursorModel* m = model();
     db::DataSession* s = sessionOf(this);
@@ -495,45 +749,40 @@ void Xbrowse::insertLine() {
     db::Cursor& c = m->cursor();
     const QString remembered = s->selected();
     s->select(pbrowselect.trimmed());
-    if (!c.hasRow()) return;  // past the last row: nothing, the line cursor stays selected
-    const int k = c.position();
-    std::vector<Values> rows = liveRows(c);
-    rows.insert(rows.begin() + k + 1, blankRow(c));
-    replaceRows(c, rows);
-    renumberLines(c);
+    const int show = change(c);
+    if (show < 0) return;  // nothing changed: the line cursor stays selected
     if (StdForms* w = window()) w->refresh();
     m->syncFromCursor();
     focusFirstColumn();
-    c.gotoRow(k + 1);
+    c.gotoRow(show);
     m->syncFromCursor();
     showCurrent(modelColumn(1));
     s->select(remembered);
 }
 
+void Xbrowse::insertLine() {
+    rebuildLines([](db::Cursor& c) {
+        if (!c.hasRow()) return -1;  // past the last row: nothing
+        const int k = c.position();
+        std::vector<Values> rows = liveRows(c);
+        rows.insert(rows.begin() + k + 1, blankRow(c));
+        replaceRows(c, rows);
+        renumberLines(c);
+        return k + 1;  // the blank line
+    });
+}
+
 void Xbrowse::deleteLine() {
-    if (!inputAllowed()) return;
-    db::CursorModel* m = model();
-    db::DataSession* s = sessionOf(this);
-    if (!m || !s) return;
-    m_delegate->commitAndClose();
-    db::Cursor& c = m->cursor();
-    const QString remembered = s->selected();
-    s->select(pbrowselect.trimmed());
-    int k = c.rowsInOrder();  // 1-based position of the deleted line
-    if (c.hasRow()) {
-        k = c.position() + 1;
-        c.remove();
-    }
-    const std::vector<Values> rows = liveRows(c);
-    replaceRows(c, rows);
-    if (rt::settings().getmark(26) == QLatin1String("0")) renumberLines(c);
-    if (StdForms* w = window()) w->refresh();
-    m->syncFromCursor();
-    focusFirstColumn();
-    c.gotoRow(std::max(k - 1, 1) - 1);
-    m->syncFromCursor();
-    showCurrent(modelColumn(1));
-    s->select(remembered);
+    rebuildLines([](db::Cursor& c) {
+        int k = c.rowsInOrder();  // 1-based position of the deleted line
+        if (c.hasRow()) {
+            k = c.position() + 1;
+            c.remove();
+        }
+        replaceRows(c, liveRows(c));
+        if (rt::settings().getmark(26) == QLatin1String("0")) renumberLines(c);
+        return std::max(k - 1, 1) - 1;  // the line above, or the first
+    });
 }
 
 void Xbrowse::copyLine() {

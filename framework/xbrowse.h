@@ -7,13 +7,15 @@
 // deleted and the kept rows are appended again, so a save sends the removals
 // and then the insertions. The grid takes input only in modes 1 and 3, per
 // column as `pbrowmark` allows, and appends a row when moving down from the
-// last row.
+// last row. A column may carry a number picture, be computed from the row
+// (read-only), take its codes through a lookup box, or show a check box.
 #include <QFrame>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QTableView>
 
+#include <functional>
 #include <memory>
 
 #include "framework/pickgrid.h"
@@ -67,9 +69,14 @@ public:
     Scmdbtn* scmdbtn3() const { return m_copy; }    // copy
 
     // The columns Column1, Column2 … in order (at most 13): cursor columns
-    // with their captions. Without columns the grid shows the cursor's first
-    // two, captioned "Header1" and "Header2".
+    // (or computed ones) with their captions. Without columns the grid shows
+    // the cursor's first two, captioned "Header1" and "Header2".
     void setColumns(const QList<GridColumn>& columns);
+    // The definition of Column<n> (1-based), nullptr when none.
+    const GridColumn* column(int n) const;
+    // The n of the Column<n> that shows `field` (a cursor column or the name
+    // of a computed one); 0 when none does.
+    int shownColumnOf(const QString& field) const;
     int columnCount() const;
     // The model column shown as Column<n> (1-based), -1 when none.
     int modelColumn(int n) const;
@@ -95,6 +102,9 @@ public:
     void takeFocus();
     // Shows the cursor's rows again (after code changed them).
     void refresh();
+    // True when a typed number fits a number picture: no more digits before
+    // and after the point than the picture holds (blank fits).
+    static bool fitsPicture(const QString& picture, const QString& text);
 
 signals:
     // After the active cell moved (pactivecol, pactiverow, pnowrecno are set).
@@ -108,6 +118,7 @@ protected:
 private:
     friend class XbrowseGrid;
     class Delegate;
+    class GridModel;
 
     StdForms* window() const;
     void followMode();
@@ -120,6 +131,11 @@ private:
     // Focus into the first column of the grid that pbrowcolname names.
     void focusFirstColumn();
     void showCurrent(int column = -1);
+    // Insert and delete: `change` rebuilds the selected line cursor and
+    // answers the position to show after, or -1 to leave it untouched.
+    void rebuildLines(const std::function<int(db::Cursor&)>& change);
+    // The shown column n (1-based) of a model column; 0 when not shown.
+    int shownNumber(int modelColumn) const { return int(m_shown.indexOf(modelColumn)) + 1; }
 
     XbrowseGrid* m_grid;
     Scmdbtn* m_insert;
@@ -130,7 +146,8 @@ private:
     db::Cursor* m_cursor = nullptr;  // the cursor the model was made for
     int m_focusRuns = 0;             // times takeFocus ran
     QList<GridColumn> m_columns;
-    QList<int> m_shown;  // model column of Column1, Column2 …
+    QList<int> m_shown;          // model column of Column1, Column2 …
+    QList<int> m_shownColumns;   // index into m_columns of Column1, Column2 … (-1: default columns)
     QPointer<StdForms> m_window;
     QMetaObject::Connection m_modeLink;
 };

@@ -1,6 +1,7 @@
 #include "masterdata/addredit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/db/database.h"
 
@@ -28,18 +29,34 @@ QVector<AddrEditRow> loadAddrRows(db::Database& db, const QString& parent) {
     return out;
 }
 
-QStringList drawAddrSerials(db::Database& db, int count) {
-    qint64 largest = 0;
-    // Serial numbers are compared by value; a stored text that is not a
-    // number takes no part.
-    for (const QVariantList& r : db.rows(QStringLiteral("SELECT serno FROM %1").arg(addrTable(db)))) {
+int addrLevel(db::Database& db, const QString& parent) {
+    // Counted up the parents; a parent that is not stored counts as the top.
+    int level = 1;
+    QString key = parent.trimmed();
+    while (!key.isEmpty() && level < 9) {
+        ++level;
+        const auto up = db.rows(QStringLiteral("SELECT fatherno FROM %1 WHERE serno = ?").arg(addrTable(db)), {key});
+        if (up.isEmpty()) break;
+        key = up.first()[0].toString().trimmed();
+    }
+    return level;
+}
+
+QStringList drawAddrSerials(db::Database& db, int level, int count) {
+    // Serial numbers are compared by value within the level's range; a
+    // stored text that is not a six-digit number takes no part.
+    const qint64 first = qint64(level) * 100000, last = first + 99999;
+    qint64 largest = first;
+    for (const QVariantList& r : db.rows(QStringLiteral("SELECT serno FROM %1 WHERE serno LIKE ?").arg(addrTable(db)),
+                                         {QString::number(level) + u'%'})) {
+        const QString t = r[0].toString().trimmed();
         bool ok = false;
-        qint64 n = r[0].toString().trimmed().toLongLong(&ok);
-        if (ok && n > largest) largest = n;
+        const qint64 n = t.toLongLong(&ok);
+        if (ok && t.size() == 6 && n > largest && n <= last) largest = n;
     }
     QStringList out;
-    if (largest + count > 999999) return out;
-    for (int i = 1; i <= count; ++i) out << QStringLiteral("%1").arg(largest + i, 6, 10, QChar(u'0'));
+    if (level < 1 || level > 9 || largest + count > last) return out;
+    for (int i = 1; i <= count; ++i) out << QString::number(largest + i);
     return out;
 }
 
@@ -65,7 +82,7 @@ bool saveAddrRows(db::Database& db, const QString& parent, const QVector<AddrEdi
             db.exec(QStringLiteral("UPDATE %1 SET name = ?, areano = ? WHERE serno = ?").arg(table),
                     {row->name, row->areano, row->serno.trimmed()});
         if (!appends.isEmpty()) {
-            const QStringList serials = drawAddrSerials(db, appends.size());
+            const QStringList serials = drawAddrSerials(db, addrLevel(db, parent), appends.size());
             if (serials.isEmpty()) throw db::DbError(db::DbError::Constraint, "serial numbers exhausted");
             for (int i = 0; i < appends.size(); ++i)
                 db.exec(QStringLiteral("INSERT INTO %1 (serno, fatherno, name, areano, type, scoop) "
@@ -93,9 +110,10 @@ bool saveAddrRows(db::Database& db, const QString& parent, const QVector<AddrEdi
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "framework/controls.h"
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
-#include "platform/codepage/codepage.h"
+#include "masterdata/getaddr.h"
 #include "runtime/msgbox.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
@@ -137,8 +155,18 @@ AddrEdit::AddrEdit(const rt::WindowArgs& args, QWidget* parent) : fw::StdForms("
     m_grid = new fw::Xbrowse(form());
     m_grid->pbrowselect = m_workAlias;
     m_grid->pbrowmark = QStringLiteral("00111");
-    m_grid->setColumns({{"serno", "序號"}, {"fatherno", "上層代號"}, {"name", "名稱"}, {"areano", "區域號碼"},
-                        {"tranmk", "更新"}});
+    QList<fw::GridColumn> columns;
+    for (const auto& [field, caption] : {std::pair{"serno", "序號"}, {"fatherno", "上層代號"}, {"name", "名稱"},
+                                         {"areano", "區域號碼"}, {"tranmk", "更新"}}) {
+        fw::GridColumn c;
+        c.field = QString::fromLatin1(field);
+        c.caption = QString::fromUtf8(caption);
+        c.check = c.field == QLatin1String("tranmk");
+        columns << c;
+    }
+    m_grid->setColumns(columns);
+    // Rows are added by moving below the last one only.
+    for (fw::Scmdbtn* b : {m_grid->scmdbtn1(), m_grid->scmdbtn2(), m_grid->scmdbtn3()}) b->hide();
     layout->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;
@@ -187,32 +215,18 @@ bool AddrEdit::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void AddrEdit::pick(int level) {
-    const QString parent = level == 1 ? QString() : m_countyKey;
-    db::Cursor& list = session().at("addr_sv");
-    list.clear();
-    const auto rows = database().rows(
-        QStringLiteral("SELECT serno, fatherno, name, areano, type, scoop FROM %1 WHERE fatherno = ? ORDER BY serno")
-            .arg(database().dialect().qualified("st", "addr")),
-        {parent});
-    static const QStringList names{"serno", "fatherno", "name", "areano", "type", "scoop"};
-    for (const QVariantList& r : rows) {
-        list.append();
-        for (int i = 0; i < names.size(); ++i) list.setValue(names[i], r[i]);
-    }
-    list.top();
-    if (std::optional<QString> answer = fw::callWindow("seekcity1", {}, this)) takePick(level, *answer);
+    fillAddrScratch(session(), level == 1 ? QString() : m_countyKey);
+    if (std::optional<QString> answer = fw::callWindow(QStringLiteral("seekcity1"), {}, this))
+        takePick(level, *answer);
+    m_district->setFocus();
+    m_district->end(false);
 }
 
 void AddrEdit::takePick(int level, const QString& answer) {
-    if (answer.trimmed() == QLatin1String("NOSHOW") || answer.trimmed().isEmpty()) return;
-    const QString name = codepage::big5Left(answer, 16);
-    const QString rest = answer.mid(name.size());
-    const QString serial = rest.left(6).trimmed();
-    QLineEdit* field = level == 1 ? m_county : m_district;
-    field->setText(name.trimmed());
-    (level == 1 ? m_countyKey : m_districtKey) = serial;
-    m_district->setFocus();
-    m_district->end(false);
+    const std::optional<AddrPick> p = parseAddrPick(answer);
+    if (!p) return;
+    (level == 1 ? m_county : m_district)->setText(p->name);
+    (level == 1 ? m_countyKey : m_districtKey) = trimBlanks(p->serno);
 }
 
 void AddrEdit::load() {

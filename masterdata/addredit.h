@@ -33,14 +33,18 @@ QString addrParentKey(const QString& countyKey, const QString& districtKey);
 // The rows under `parent`, ordered by serial number, unticked.
 QVector<AddrEditRow> loadAddrRows(db::Database& db, const QString& parent);
 
-// The serial numbers for `count` new rows: six digits following the largest
-// number stored anywhere in `addr`, so that none is used twice. Empty when
-// they would not fit in six digits.
-QStringList drawAddrSerials(db::Database& db, int count);
+// The level of the rows under `parent`: 1 for the top (a blank parent), then
+// one more than the parent's own level.
+int addrLevel(db::Database& db, const QString& parent);
+
+// The serial numbers for `count` new rows of `level`: six digits beginning
+// with the level digit, following the largest number of that level stored
+// in `addr`, so that none is used twice. Empty when they would not fit.
+QStringList drawAddrSerials(db::Database& db, int level, int count);
 
 // Saves the ticked rows under `parent` in one transaction: a row whose serial
 // number is stored gets its name and postal code replaced, any other is
-// appended with a new serial number, the parent key and the type of the row
+// appended with a new serial number of its level, the parent key and the type of the row
 // with the largest serial number under the parent (blank when none). False
 // (and nothing written) on failure; `error` tells why.
 bool saveAddrRows(db::Database& db, const QString& parent, const QVector<AddrEditRow>& rows,

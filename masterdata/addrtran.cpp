@@ -3,13 +3,19 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
+#include "masterdata/getaddr.h"
+#include "platform/codepage/codepage.h"
 #include "platform/db/database.h"
 #include "platform/dbf/dbf.h"
 #include "runtime/msgbox.h"
@@ -118,15 +124,17 @@ AddrTran::AddrTran(const rt::WindowArgs& args, QWidget* parent) : fw::StdForms("
     initialize(args);
 }
 
-void AddrTran::browse() {
-    QFileDialog dialog(this, QStringLiteral("請選擇欲匯入之資料檔"), QFileInfo(m_path->text()).path(),
-                       QStringLiteral("*.dbf"));
+void browseTableFile(QWidget* parent, QLineEdit* path) {
+    QFileDialog dialog(parent, QStringLiteral("請選擇欲匯入之資料檔"),
+                       QFileInfo(QDir::fromNativeSeparators(path->text())).path(), QStringLiteral("*.dbf"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("開啟"));
-    m_path->setText(dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
-                        ? QDir::toNativeSeparators(dialog.selectedFiles().first())
-                        : QString());
+    path->setText(dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()
+                      ? QDir::toNativeSeparators(dialog.selectedFiles().first())
+                      : QString());
 }
+
+void AddrTran::browse() { browseTableFile(this, m_path); }
 
 void AddrTran::runImport() {
     const QString path = QDir::fromNativeSeparators(m_path->text().trimmed());
@@ -155,6 +163,247 @@ void AddrTran::runImport() {
     case AddrImport::Damaged:
     case AddrImport::Failed:
         msgbox(QStringLiteral("W匯入資料不成功，原有地址資料未變動。\n") + r.detail);
+        return;
+    }
+}
+
+// ---- the conversion ----
+
+namespace {
+
+const QStringList kSourceFields{"city", "area", "road", "zipcode", "zip3a", "scoop"};
+
+// A field's value as text: character and memo fields as read, others as
+// stored without the blanks around them.
+QString fieldText(const dbf::Reader& reader, int i) {
+    const char type = reader.fields()[i].type;
+    if (type == 'C' || type == 'M') return reader.text(i);
+    return trimBlanks(QString::fromLatin1(reader.raw(i)));
+}
+
+bool big5Less(const QString& a, const QString& b) { return codepage::big5Compare(a, b) < 0; }
+
+}  // namespace
+
+QVector<AddrSourceRow> addrCityList(const QVector<AddrSourceRow>& rows) {
+    QVector<AddrSourceRow> out;
+    QSet<QString> seen;
+    for (const AddrSourceRow& r : rows)
+        if (!seen.contains(r.city)) {
+            seen.insert(r.city);
+            out << r;
+        }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const AddrSourceRow& a, const AddrSourceRow& b) { return big5Less(a.city, b.city); });
+    return out;
+}
+
+QVector<AddrSourceRow> addrAreaList(const QVector<AddrSourceRow>& rows) {
+    QVector<AddrSourceRow> out;
+    QSet<QPair<QString, QString>> seen;
+    for (const AddrSourceRow& r : rows)
+        if (!seen.contains({r.city, r.area})) {
+            seen.insert({r.city, r.area});
+            out << r;
+        }
+    std::stable_sort(out.begin(), out.end(), [](const AddrSourceRow& a, const AddrSourceRow& b) {
+        const int c = codepage::big5Compare(a.city, b.city);
+        return c != 0 ? c < 0 : big5Less(a.area, b.area);
+    });
+    return out;
+}
+
+AddrConvertResult buildAddrLevels(const QVector<AddrSourceRow>& roads, const QVector<AddrSourceRow>& cities,
+                                  const QVector<AddrSourceRow>& areas) {
+    AddrConvertResult r;
+    auto serial = [&r](int level, qsizetype n) -> QString {
+        if (n > 99999) {
+            r.status = AddrConvert::TooMany;
+            r.detail = QString::number(level);
+            return {};
+        }
+        return QString::number(qint64(level) * 100000 + n);
+    };
+
+    QVector<AddrSourceRow> level1 = cities;
+    std::stable_sort(level1.begin(), level1.end(), [](const AddrSourceRow& a, const AddrSourceRow& b) {
+        return big5Less(a.zipKey, b.zipKey);
+    });
+    QHash<QString, QString> citySerial;  // first row of a city name wins
+    for (qsizetype i = 0; i < level1.size(); ++i) {
+        const AddrSourceRow& c = level1[i];
+        const QString no = serial(1, i + 1);
+        if (no.isEmpty()) return r;
+        if (!citySerial.contains(c.city)) citySerial.insert(c.city, no);
+        r.rows << AddrOutRow{no, QString(), c.city, c.zip3a, QStringLiteral("0"), QString(), c.city};
+    }
+
+    QHash<QPair<QString, QString>, QString> areaSerial;
+    for (qsizetype i = 0; i < areas.size(); ++i) {
+        const AddrSourceRow& a = areas[i];
+        const auto parent = citySerial.constFind(a.city);
+        if (parent == citySerial.constEnd()) {
+            r.status = AddrConvert::NoParent;
+            r.detail = a.city + a.area;
+            return r;
+        }
+        const QString no = serial(2, i + 1);
+        if (no.isEmpty()) return r;
+        if (!areaSerial.contains({a.city, a.area})) areaSerial.insert({a.city, a.area}, no);
+        r.rows << AddrOutRow{no, *parent, a.area, a.zip3a, QStringLiteral("0"), QString(), a.city};
+    }
+
+    for (qsizetype i = 0; i < roads.size(); ++i) {
+        const AddrSourceRow& s = roads[i];
+        const auto parent = areaSerial.constFind({s.city, s.area});
+        if (parent == areaSerial.constEnd()) {
+            r.status = AddrConvert::NoParent;
+            r.detail = s.city + s.area + s.road;
+            return r;
+        }
+        const QString no = serial(3, i + 1);
+        if (no.isEmpty()) return r;
+        QString scoop = s.scoop;
+        scoop.remove(QChar(0x3000));
+        r.rows << AddrOutRow{no, *parent, s.road, s.zipcode, QStringLiteral("1"), trimBlanks(scoop), s.city};
+    }
+    return r;
+}
+
+AddrConvertResult convertAddresses(const QString& source, const QString& target) {
+    AddrConvertResult r;
+    if (source.trimmed().isEmpty()) {
+        r.status = AddrConvert::NoPath;
+        return r;
+    }
+    if (!QFileInfo(source).isFile()) {
+        r.status = AddrConvert::NotFound;
+        return r;
+    }
+    dbf::Reader reader;
+    if (!reader.open(source)) {
+        r.status = reader.error() == dbf::Error::NotFound ? AddrConvert::NotFound : AddrConvert::Damaged;
+        r.detail = reader.errorString();
+        return r;
+    }
+    QVector<int> columns;
+    for (const QString& name : kSourceFields) {
+        const int i = reader.fieldIndex(name);
+        if (i < 0) {
+            r.status = AddrConvert::BadFormat;
+            r.detail = name;
+            return r;
+        }
+        columns << i;
+    }
+    const dbf::Field& zip = reader.fields()[columns[3]];
+    const bool zipIsText = zip.type == 'C' || zip.type == 'M';
+
+    QVector<AddrSourceRow> rows;
+    while (reader.next()) {
+        AddrSourceRow row{fieldText(reader, columns[0]), fieldText(reader, columns[1]), fieldText(reader, columns[2]),
+                          fieldText(reader, columns[3]), fieldText(reader, columns[4]), fieldText(reader, columns[5]),
+                          QString()};
+        row.zipKey = zipIsText ? row.zipcode : row.zipcode.rightJustified(zip.width, u' ');
+        rows << row;
+    }
+    if (reader.error() != dbf::Error::None) {
+        r.status = AddrConvert::Damaged;
+        r.detail = reader.errorString();
+        return r;
+    }
+    reader.close();
+
+    r = buildAddrLevels(rows, addrCityList(rows), addrAreaList(rows));
+    if (r.status != AddrConvert::Done) return r;
+
+    QVector<db::FieldDef> fields;
+    for (const char* d : {"serno C(6)", "fatherno C(6)", "name C(16)", "areano C(5)", "type C(4)", "scoop C(100)",
+                          "city C(6)"})
+        fields << db::FieldDef::parse(QString::fromLatin1(d));
+    dbf::Writer writer;
+    bool ok = writer.create(target, fields);
+    for (qsizetype i = 0; ok && i < r.rows.size(); ++i) {
+        const AddrOutRow& o = r.rows[i];
+        ok = writer.append({o.serno, o.fatherno, o.name, o.areano, o.type, o.scoop, o.city});
+    }
+    if (ok) ok = writer.commit();
+    if (!ok) {
+        writer.cancel();
+        r.status = AddrConvert::Failed;
+        r.detail = writer.errorString();
+    }
+    return r;
+}
+
+AddrTran2::AddrTran2(const rt::WindowArgs& args, QWidget* parent) : fw::StdForms("addrtran2", false, parent) {
+    setWindowTitle(QStringLiteral("全省地址轉檔處理"));
+    auto* layout = new QVBoxLayout(form());
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("全省地址資料檔"), form());
+    label->setObjectName("label1");
+    m_path = new QLineEdit(form());
+    m_path->setObjectName("text1");
+    m_path->setText(QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/rall1.dbf")));
+    auto* browseButton = new QPushButton(QStringLiteral("瀏覽"), form());
+    browseButton->setObjectName("command2");
+    row->addWidget(label);
+    row->addWidget(m_path, 1);
+    row->addWidget(browseButton);
+    layout->addLayout(row);
+    auto* note = new QLabel(QStringLiteral("*此處理可產生全省地址匯入所需的檔案"), form());
+    note->setObjectName("label2");
+    layout->addWidget(note);
+    auto* buttons = new QHBoxLayout;
+    auto* convertButton = new QPushButton(QStringLiteral("地址轉檔"), form());
+    convertButton->setObjectName("command1");
+    auto* closeButton = new QPushButton(form());
+    closeButton->setObjectName("command3");
+    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    buttons->addStretch();
+    buttons->addWidget(convertButton);
+    buttons->addWidget(closeButton);
+    layout->addLayout(buttons);
+    connect(browseButton, &QPushButton::clicked, this, &AddrTran2::browse);
+    connect(convertButton, &QPushButton::clicked, this, &AddrTran2::runConvert);
+    connect(closeButton, &QPushButton::clicked, this, &AddrTran2::release);
+    initialize(args);
+}
+
+void AddrTran2::browse() { browseTableFile(this, m_path); }
+
+void AddrTran2::runConvert() {
+    const QString path = QDir::fromNativeSeparators(m_path->text().trimmed());
+    if (path.isEmpty()) return;
+    if (!QFileInfo(path).isFile()) {
+        msgbox(QStringLiteral("W找不到檔案"));
+        return;
+    }
+    const QString target = QDir::current().filePath(QStringLiteral("oaddr.dbf"));
+    if (QFileInfo::exists(target) &&
+        msgbox(QStringLiteral("Y") + QDir::toNativeSeparators(target) + QStringLiteral("已存在,是否覆蓋?")) != IdYes)
+        return;
+    const AddrConvertResult r = convertAddresses(path, target);
+    switch (r.status) {
+    case AddrConvert::Done:
+        msgbox(QStringLiteral("S 地址轉檔處理完成。"));
+        release();
+        return;
+    case AddrConvert::NoPath:
+        return;
+    case AddrConvert::NotFound:
+        msgbox(QStringLiteral("W找不到檔案"));
+        return;
+    case AddrConvert::BadFormat:
+        msgbox(QStringLiteral("W所選擇的匯入檔格式不正確，請確認"));
+        return;
+    case AddrConvert::NoParent:
+    case AddrConvert::TooMany:
+        msgbox(QStringLiteral("D錯誤"));
+        return;
+    case AddrConvert::Damaged:
+    case AddrConvert::Failed:
+        msgbox(QStringLiteral("W地址轉檔不成功。\n") + r.detail);
         return;
     }
 }

@@ -30,7 +30,7 @@ const QList<CodeTable>& codeTables() {
         {QStringLiteral("curtype"), QStringLiteral("幣別資料建立"), QStringLiteral("cur_v"), QStringLiteral("curtype"),
          QStringLiteral("幣別代號"),
          {{QStringLiteral("curtype"), QStringLiteral("幣別代號")},
-          {QStringLiteral("exrate"), QStringLiteral("匯        率")},
+          {QStringLiteral("exrate"), QStringLiteral("匯        率"), 0, QStringLiteral("99999.9999")},
           {QStringLiteral("curname"), QStringLiteral("幣別名稱")},
           {QStringLiteral("datadate"), QStringLiteral("更新日期")}},
          QStringLiteral("1110"), false, QStringLiteral("cmdmenu1"), true, QString()},

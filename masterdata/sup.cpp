@@ -1,6 +1,5 @@
 #include "masterdata/sup.h"
 
-#include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -12,10 +11,7 @@
 #include "platform/db/cursor.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
-#include "runtime/settings.h"
 #include "runtime/state.h"
-#include "runtime/tables.h"
-#include "schema/schema.h"
 
 namespace zq::md {
 
@@ -29,7 +25,8 @@ bool editing(int mode) { return mode == fw::ModeNew || mode == fw::ModeEdit; }
 
 }  // namespace
 
-SupWindow::SupWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral("sup")) {
+SupWindow::SupWindow(const rt::WindowArgs& args)
+    : RecordWindow(QStringLiteral("sup"), kAlias, QStringLiteral("supno"), 10, &rt::state().cSupno) {
     setWindowTitle(QStringLiteral("廠商基本資料管理系統"));
     pxytype = 3;
     rt::init(2);
@@ -145,12 +142,7 @@ SupWindow::SupWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral("sup"
     grid->addWidget(mailbtn, row++, 0);
 
     connect(m_fields.first()->text1(), &QLineEdit::editingFinished, this, &SupWindow::fillShortName);
-    // A new code picked from the list is checked at once, as a typed one is on leaving.
-    connect(m_key->text1(), &fw::LookupEdit::picked, this, [this] {
-        if (pcondflag() != fw::ModeNew) return;
-        pfuture2 = QVariant();
-        if (!m_key->text1()->valid()) m_key->text1()->setFocus();
-    });
+    checkPickedCodes(m_key);
 
     m_cmd->ptablename = m_nav->ptablename = kAlias;
     m_cmd->pitemtable.fill(QString());
@@ -164,11 +156,11 @@ SupWindow::SupWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral("sup"
         m_cmd->doUndo();
     });
     m_cmd->setClick(QStringLiteral("closebtn"), [this] {
-        rt::state()._xtelstatus = 0;
+        endTelStatus();
         m_cmd->doClose();
     });
     m_nav->browseAction = [this] { browse(); };
-    m_cmd->seekprg = [this] { query(); };
+    m_cmd->seekprg = [this] { queryRecord(QStringLiteral("supssfmt")); };
     m_cmd->printprg = [this] { fw::callWindow(QStringLiteral("psup"), {}, this); };
 
     initialize(args);
@@ -179,7 +171,7 @@ SupWindow::SupWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral("sup"
         if (args.extra.size() < 2 || fourth.trimmed().isEmpty()) setWindowModality(Qt::ApplicationModal);
         seekOrTop(code);
     }
-    rt::state()._xtelstatus = 1;
+    startTelStatus();
 }
 
 db::Cursor& SupWindow::table() { return session().at(kAlias); }
@@ -196,11 +188,7 @@ void SupWindow::setPickers(bool on) {
 
 void SupWindow::newRecord() {
     setPickers(true);
-    m_cmd->doNew();
-    if (pcondflag() == fw::ModeNew && table().hasRow()) {
-        table().setValue(QStringLiteral("datadate"), rt::state()._xtoday);
-        field(QStringLiteral("datadate"))->text1()->refresh();
-    }
+    newDatedRecord(m_cmd);
 }
 
 void SupWindow::editRecord() {
@@ -214,42 +202,11 @@ void SupWindow::saveRecord() {
         return;
     }
     setPickers(false);
-    rt::state()._xtelstatus = 0;
+    endTelStatus();
     m_cmd->doSave();
 }
 
-void SupWindow::seekOrTop(const QString& code) {
-    db::Cursor& t = table();
-    if (code.trimmed().isEmpty() || !t.locate(QStringLiteral("supno"), codepage::big5Pad(code, 10).trimmed())) t.top();
-    refresh();
-}
-
-void SupWindow::query() {
-    rt::state().cSupno = QString(10, u' ');
-    fw::callWindow(QStringLiteral("supssfmt"), {}, this);
-    seekOrTop(rt::state().cSupno);
-}
-
-void SupWindow::browse() {
-    rt::State& st = rt::state();
-    st.cSupno = QString(10, u' ');
-    const db::TableDef& def = schema::registry().tableDef(QStringLiteral("st"), kAlias);
-    QStringList columns;
-    for (const db::FieldDef& f : def.fields) columns << f.name;
-    const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
-    // The rows as stored: edits not yet saved are not seen.
-    session().add(db::Cursor::fromQuery(
-        database(), QStringLiteral("SELECT %1 FROM st.sup ORDER BY supno").arg(columns.join(QStringLiteral(", "))), {},
-        alias, def.fields));
-    const QString selected = session().selected();
-    session().select(alias);
-    session().at(alias).top();
-    st.cTfileBrs = alias;
-    fw::callWindow(QStringLiteral("looksupbrs"), {}, this);
-    session().close(alias);
-    session().select(selected);
-    seekOrTop(st.cSupno);
-}
+void SupWindow::browse() { browseRecords(QStringLiteral("looksupbrs")); }
 
 void SupWindow::fillShortName() {
     if (!editing(pcondflag()) || !table().hasRow()) return;
@@ -296,10 +253,7 @@ void SupWindow::takeAddress(int index, const QString& answer) {
         const int n = head.toInt(&ok);
         field(QStringLiteral("areano"))->setValue(ok && n != 0 ? head : QString());
     }
-    fw::Getkey* g = m_address[index];
-    g->setValue(g->text1()->text().trimmed() + answer);
-    g->text1()->setFocus();
-    g->text1()->end(false);
+    appendAddress(m_address[index]->text1(), answer);
 }
 
 void SupWindow::pickAddress(int index) {
@@ -308,16 +262,9 @@ void SupWindow::pickAddress(int index) {
 }
 
 void SupWindow::mail() {
-    if (rt::settings().getnmark(u'5', 51) == QStringLiteral("0")) {
-        msgbox(QStringLiteral("S請先開啟郵件精靈功能"));
-        return;
-    }
-    if (editing(pcondflag())) return;
-    rt::State& s = rt::state();
-    s.cTtype = QStringLiteral("廠商");
-    s.cTno = m_key->text1()->text();
-    s.cTname = field(QStringLiteral("supname"))->text1()->text();
-    s.cEmail = field(QStringLiteral("email"))->text1()->text();
+    if (!mailWizardOn() || editing(pcondflag())) return;
+    setMailVariables(QStringLiteral("廠商"), m_key->text1()->text(), field(QStringLiteral("supname"))->text1()->text(),
+                     field(QStringLiteral("email"))->text1()->text());
     if (rt::isWindowRegistered(QStringLiteral("addmail"))) rt::openWindow(QStringLiteral("addmail"));
 }
 
@@ -380,11 +327,6 @@ SupCopy::SupCopy(const rt::WindowArgs& args) : StdForms(QStringLiteral("supcopy"
     });
     initialize(args);
     setPcondflag(fw::ModeEdit);
-}
-
-void SupWindow::closeEvent(QCloseEvent* e) {
-    rt::state()._xtelstatus = 0;
-    StdForms::closeEvent(e);
 }
 
 }  // namespace zq::md

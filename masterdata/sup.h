@@ -11,11 +11,12 @@
 #include "framework/fpointer.h"
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
+#include "masterdata/recordwindow.h"
 #include "runtime/windows.h"
 
 namespace zq::md {
 
-class SupWindow : public fw::StdForms {
+class SupWindow : public RecordWindow {
     Q_OBJECT
 
 public:
@@ -48,15 +49,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
 
 private:
     void setPickers(bool on);
     void newRecord();
     void editRecord();
     void saveRecord();
-    void query();
-    void seekOrTop(const QString& code);
     void pickAddress(int index);
 
     fw::CmdMenu* m_cmd;

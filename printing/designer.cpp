@@ -5,6 +5,8 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,6 +17,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include "framework/stdforms.h"
 #include "platform/report/cursorsource.h"
@@ -72,6 +76,97 @@ bool toNumber(const QString& s, double* out, double min = 0) {
     if (!ok || v < min) return false;
     *out = v;
     return true;
+}
+
+QString valignText(report::VAlign a) {
+    return a == report::VAlign::Top ? QStringLiteral("top")
+           : a == report::VAlign::Bottom ? QStringLiteral("bottom")
+                                         : QStringLiteral("middle");
+}
+
+QString penStyleText(Qt::PenStyle s) {
+    switch (s) {
+    case Qt::DashLine: return QStringLiteral("dash");
+    case Qt::DotLine: return QStringLiteral("dot");
+    case Qt::DashDotLine: return QStringLiteral("dashdot");
+    default: return QStringLiteral("solid");
+    }
+}
+
+QString colorText(const QColor& c) {
+    if (!c.isValid()) return {};
+    return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
+}
+
+// "#rrggbb" or "#aarrggbb"; an empty text is no colour when `none` allows it.
+bool toColor(const QString& s, QColor* out, bool none) {
+    const QString t = s.trimmed();
+    if (t.isEmpty()) {
+        if (!none) return false;
+        *out = QColor();
+        return true;
+    }
+    if (!t.startsWith(u'#') || (t.size() != 7 && t.size() != 9)) return false;
+    const QColor c = QColor::fromString(t);
+    if (!c.isValid()) return false;
+    *out = c;
+    return true;
+}
+
+bool toCount(const QString& s, int* out, int min) {
+    bool ok = false;
+    const int v = s.trimmed().toInt(&ok);
+    if (!ok || v < min) return false;
+    *out = v;
+    return true;
+}
+
+// The properties the editor offers for an item of a kind, as the layout
+// format has them.
+QStringList itemProperties(ItemKind k) {
+    QStringList p{"kind", "name", "x", "y", "width", "height"};
+    switch (k) {
+    case ItemKind::Text: p << "text" << "printWhen" << "font" << "align" << "valign" << "color" << "wrap" << "stretch"; break;
+    case ItemKind::Field:
+        p << "expr" << "picture" << "printWhen" << "font" << "align" << "valign" << "color" << "wrap" << "stretch";
+        break;
+    case ItemKind::Line: p << "printWhen" << "color" << "stretch" << "pen" << "style"; break;
+    case ItemKind::Box: p << "printWhen" << "color" << "stretch" << "pen" << "style" << "fill" << "radius"; break;
+    case ItemKind::Picture: p << "expr" << "printWhen" << "fit"; break;
+    case ItemKind::Chart: p << "expr" << "printWhen"; break;
+    }
+    return p << "comment";
+}
+
+// The bands in print order: key and caption.
+QVector<std::pair<QString, QString>> bandOrder(const Layout& l) {
+    QVector<std::pair<QString, QString>> out{{QStringLiteral("title"), QStringLiteral("報表抬頭 title")},
+                                             {QStringLiteral("pageHeader"), QStringLiteral("頁首 pageHeader")},
+                                             {QStringLiteral("columnHeader"), QStringLiteral("欄位標題 columnHeader")}};
+    for (int g = 0; g < l.groups.size(); ++g)
+        out.append({QStringLiteral("group:%1:header").arg(g), QStringLiteral("群組首 ") + l.groups[g].name});
+    out.append({QStringLiteral("detail"), QStringLiteral("明細 detail")});
+    for (int g = int(l.groups.size()) - 1; g >= 0; --g)
+        out.append({QStringLiteral("group:%1:footer").arg(g), QStringLiteral("群組尾 ") + l.groups[g].name});
+    out.append({QStringLiteral("summary"), QStringLiteral("報表總計 summary")});
+    out.append({QStringLiteral("pageFooter"), QStringLiteral("頁尾 pageFooter")});
+    return out;
+}
+
+const Band* bandByKey(const Layout& l, const QString& key) {
+    if (key == QLatin1String("title")) return &l.title;
+    if (key == QLatin1String("pageHeader")) return &l.pageHeader;
+    if (key == QLatin1String("columnHeader")) return &l.columnHeader;
+    if (key == QLatin1String("detail")) return &l.detail;
+    if (key == QLatin1String("summary")) return &l.summary;
+    if (key == QLatin1String("pageFooter")) return &l.pageFooter;
+    const QStringList parts = key.split(u':');
+    if (parts.size() == 3 && parts[0] == QLatin1String("group")) {
+        const int g = parts[1].toInt();
+        if (g >= 0 && g < l.groups.size())
+            return parts[2] == QLatin1String("header") ? &l.groups[g].header : &l.groups[g].footer;
+    }
+    return nullptr;
 }
 
 QString alignText(report::HAlign a) {
@@ -145,6 +240,166 @@ bool LayoutTextEditor::save() {
     return true;
 }
 
+// ---- BandView ----
+
+BandView::BandView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("bandview"));
+    setMouseTracking(false);
+}
+
+void BandView::showLayout(const Layout* layout) {
+    m_layout = layout;
+    m_strips.clear();
+    m_width = 0;
+    if (layout) {
+        const report::PageSetup& p = layout->page;
+        m_width = qRound(qMax(10.0, p.pageSize().width() - p.left - p.right) * kScale);
+        int top = 0;
+        for (const auto& [key, caption] : bandOrder(*layout)) {
+            const Band* b = bandByKey(*layout, key);
+            if (!b || !b->present) continue;
+            Strip st{key, caption, top + kCaption, qMax(8, qRound(b->height * kScale))};
+            m_strips.append(st);
+            top = st.top + st.height;
+        }
+    }
+    m_drag = Drag::None;
+    setMinimumSize(sizeHint());
+    updateGeometry();
+    update();
+}
+
+QSize BandView::sizeHint() const {
+    const int h = m_strips.isEmpty() ? 0 : m_strips.back().top + m_strips.back().height;
+    return {m_width + 1, h + 1};
+}
+
+void BandView::select(const QString& band, int item) {
+    m_band = band;
+    m_item = item;
+    update();
+}
+
+const Band* BandView::bandOf(const QString& key) const { return m_layout ? bandByKey(*m_layout, key) : nullptr; }
+
+const BandView::Strip* BandView::strip(const QString& key) const {
+    for (const Strip& s : m_strips)
+        if (s.key == key) return &s;
+    return nullptr;
+}
+
+QRectF BandView::boxOf(const Strip& s, const QRectF& mm) const {
+    // Lines have no width or no height: they get a few pixels to be caught.
+    return QRectF(mm.x() * kScale, s.top + mm.y() * kScale, qMax(4.0, mm.width() * kScale),
+                  qMax(4.0, mm.height() * kScale));
+}
+
+QRect BandView::itemRect(const QString& band, int item) const {
+    const Strip* s = strip(band);
+    const Band* b = bandOf(band);
+    if (!s || !b || item < 0 || item >= b->items.size()) return {};
+    const Item& it = b->items[item];
+    QRectF mm(it.x, it.y, it.width, it.height);
+    if (m_drag != Drag::None && band == m_band && item == m_item) mm = m_live;
+    return boxOf(*s, mm).toAlignedRect();
+}
+
+QRect BandView::handleRect(const QString& band, int item) const {
+    const QRect r = itemRect(band, item);
+    if (r.isNull()) return {};
+    return QRect(r.right() - kHandle + 1, r.bottom() - kHandle + 1, kHandle, kHandle);
+}
+
+void BandView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().color(QPalette::Base));
+    for (const Strip& s : m_strips) {
+        const Band* b = bandOf(s.key);
+        p.fillRect(QRect(0, s.top - kCaption, m_width, kCaption), QColor(0xe8, 0xe8, 0xe8));
+        p.setPen(Qt::darkGray);
+        p.drawText(QRect(4, s.top - kCaption, m_width - 8, kCaption), Qt::AlignVCenter | Qt::AlignLeft, s.caption);
+        p.drawRect(QRect(0, s.top, m_width, s.height));
+        for (int i = 0; b && i < b->items.size(); ++i) {
+            const Item& it = b->items[i];
+            const QRect r = itemRect(s.key, i);
+            const bool chosen = s.key == m_band && i == m_item;
+            p.setPen(chosen ? QPen(Qt::blue, 2) : QPen(Qt::gray, 1, Qt::DashLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r);
+            p.setPen(Qt::black);
+            const QString shown = it.kind == ItemKind::Text ? it.text
+                                  : it.kind == ItemKind::Field ? it.expr
+                                                               : QString::fromLatin1(kindName(it.kind));
+            p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
+            if (chosen) p.fillRect(handleRect(s.key, i), Qt::blue);
+        }
+    }
+}
+
+void BandView::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) return;
+    const QPoint at = e->position().toPoint();
+    // The chosen item's handle first, then the topmost item under the mouse.
+    QString band;
+    int item = -1;
+    Drag drag = Drag::None;
+    if (!m_band.isEmpty() && handleRect(m_band, m_item).contains(at)) {
+        band = m_band;
+        item = m_item;
+        drag = Drag::Resize;
+    } else {
+        for (const Strip& s : m_strips) {
+            const Band* b = bandOf(s.key);
+            for (int i = b ? int(b->items.size()) - 1 : -1; i >= 0; --i)
+                if (itemRect(s.key, i).contains(at)) {
+                    band = s.key;
+                    item = i;
+                    drag = Drag::Move;
+                    break;
+                }
+            if (item >= 0) break;
+        }
+    }
+    if (item < 0) return;
+    const Item& it = bandOf(band)->items[item];
+    m_band = band;
+    m_item = item;
+    m_from = m_live = QRectF(it.x, it.y, it.width, it.height);
+    m_start = at;
+    m_drag = drag;
+    update();
+    emit picked(band, item);
+}
+
+void BandView::mouseMoveEvent(QMouseEvent* e) {
+    if (m_drag == Drag::None) return;
+    const Band* b = bandOf(m_band);
+    if (!b) return;
+    const QPointF d = QPointF(e->position().toPoint() - m_start) / kScale;
+    auto tenth = [](double v) { return std::round(v * 10) / 10; };
+    m_live = m_from;
+    if (m_drag == Drag::Move) {
+        m_live.moveTo(tenth(qMax(0.0, m_from.x() + d.x())),
+                      tenth(qBound(0.0, m_from.y() + d.y(), qMax(0.0, b->height - m_from.height()))));
+    } else {
+        // A line keeps its zero side.
+        if (m_from.width() > 0) m_live.setWidth(tenth(qMax(0.5, m_from.width() + d.x())));
+        if (m_from.height() > 0) m_live.setHeight(tenth(qMax(0.5, m_from.height() + d.y())));
+    }
+    update();
+}
+
+void BandView::mouseReleaseEvent(QMouseEvent* e) {
+    if (m_drag == Drag::None || e->button() != Qt::LeftButton) return;
+    mouseMoveEvent(e);
+    const Drag drag = m_drag;
+    m_drag = Drag::None;
+    update();
+    if (m_live == m_from) return;
+    if (drag == Drag::Move) emit moved(m_band, m_item, m_live.x(), m_live.y());
+    else emit resized(m_band, m_item, m_live.width(), m_live.height());
+}
+
 // ---- DesignerWindow ----
 
 DesignerWindow::DesignerWindow(const QString& path, fw::StdForms* data, QWidget* parent)
@@ -167,6 +422,10 @@ DesignerWindow::DesignerWindow(const QString& path, fw::StdForms* data, QWidget*
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(m_preview);
     scroll->setWidgetResizable(true);
+    m_bands = new BandView(this);
+    auto* bandScroll = new QScrollArea(this);
+    bandScroll->setWidget(m_bands);
+    bandScroll->setWidgetResizable(false);
     m_pageno = new QSpinBox(this);
     m_pageno->setObjectName(QStringLiteral("pageno"));
     m_pageno->setMinimum(1);
@@ -195,7 +454,10 @@ DesignerWindow::DesignerWindow(const QString& path, fw::StdForms* data, QWidget*
     pageRow->addWidget(m_pageno);
     pageRow->addStretch();
     rightBox->addLayout(pageRow);
-    rightBox->addWidget(scroll, 1);
+    auto* views = new QSplitter(Qt::Vertical, right);
+    views->addWidget(bandScroll);
+    views->addWidget(scroll);
+    rightBox->addWidget(views, 1);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(left);
     split->addWidget(right);
@@ -207,7 +469,24 @@ DesignerWindow::DesignerWindow(const QString& path, fw::StdForms* data, QWidget*
     box->addWidget(split, 1);
     box->addLayout(buttons);
 
-    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] { showProperties(); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this] {
+        const Node n = current();
+        m_bands->select(n.band, n.item);
+        showProperties();
+    });
+    connect(m_bands, &BandView::picked, this, [this](const QString& band, int item) { chooseNode(band, item); });
+    connect(m_bands, &BandView::moved, this, [this](const QString& band, int item, double x, double y) {
+        const Band* b = this->band(band);
+        if (!b || item >= b->items.size()) return;
+        const Item& it = b->items[item];
+        placeItem(band, item, QRectF(x, y, it.width, it.height));
+    });
+    connect(m_bands, &BandView::resized, this, [this](const QString& band, int item, double w, double h) {
+        const Band* b = this->band(band);
+        if (!b || item >= b->items.size()) return;
+        const Item& it = b->items[item];
+        placeItem(band, item, QRectF(it.x, it.y, w, h));
+    });
     connect(m_props, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
         if (m_filling || cell->column() != 1) return;
         const QString name = m_props->item(cell->row(), 0)->text();
@@ -295,31 +574,46 @@ void DesignerWindow::rebuildTree() {
         auto* page = new QTreeWidgetItem(m_tree, {QStringLiteral("版面設定"), m_layout.page.paper});
         page->setData(0, Qt::UserRole, QStringLiteral("page"));
         page->setData(0, Qt::UserRole + 1, -1);
-        addBandNode(QStringLiteral("title"), QStringLiteral("報表抬頭 title"), m_layout.title);
-        addBandNode(QStringLiteral("pageHeader"), QStringLiteral("頁首 pageHeader"), m_layout.pageHeader);
-        addBandNode(QStringLiteral("columnHeader"), QStringLiteral("欄位標題 columnHeader"), m_layout.columnHeader);
-        for (int g = 0; g < m_layout.groups.size(); ++g)
-            addBandNode(QStringLiteral("group:%1:header").arg(g),
-                        QStringLiteral("群組首 ") + m_layout.groups[g].name, m_layout.groups[g].header);
-        addBandNode(QStringLiteral("detail"), QStringLiteral("明細 detail"), m_layout.detail);
-        for (int g = int(m_layout.groups.size()) - 1; g >= 0; --g)
-            addBandNode(QStringLiteral("group:%1:footer").arg(g),
-                        QStringLiteral("群組尾 ") + m_layout.groups[g].name, m_layout.groups[g].footer);
-        addBandNode(QStringLiteral("summary"), QStringLiteral("報表總計 summary"), m_layout.summary);
-        addBandNode(QStringLiteral("pageFooter"), QStringLiteral("頁尾 pageFooter"), m_layout.pageFooter);
+        for (const auto& [key, caption] : bandOrder(m_layout)) addBandNode(key, caption, *band(key));
     }
     m_tree->expandAll();
     m_tree->blockSignals(false);
+    m_bands->showLayout(m_valid ? &m_layout : nullptr);
     // Keep the node chosen before, or the first.
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
         if ((*it)->data(0, Qt::UserRole).toString() == was.band && (*it)->data(0, Qt::UserRole + 1).toInt() == was.item) {
             m_tree->setCurrentItem(*it);
+            m_bands->select(was.band, was.item);
             showProperties();
             return;
         }
     }
     if (m_tree->topLevelItemCount() > 0) m_tree->setCurrentItem(m_tree->topLevelItem(0));
+    const Node n = current();
+    m_bands->select(n.band, n.item);
     showProperties();
+}
+
+void DesignerWindow::chooseNode(const QString& band, int item) {
+    for (QTreeWidgetItemIterator it(m_tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == band && (*it)->data(0, Qt::UserRole + 1).toInt() == item) {
+            m_tree->setCurrentItem(*it);
+            return;
+        }
+}
+
+void DesignerWindow::placeItem(const QString& key, int item, const QRectF& box) {
+    Band* b = band(key);
+    if (!m_valid || !b || item < 0 || item >= b->items.size()) return;
+    Item& it = b->items[item];
+    it.x = box.x();
+    it.y = box.y();
+    it.width = box.width();
+    it.height = box.height();
+    m_modified = true;
+    chooseNode(key, item);
+    rebuildTree();
+    updatePreview();
 }
 
 DesignerWindow::Node DesignerWindow::current() const {
@@ -328,21 +622,7 @@ DesignerWindow::Node DesignerWindow::current() const {
     return {it->data(0, Qt::UserRole).toString(), it->data(0, Qt::UserRole + 1).toInt()};
 }
 
-Band* DesignerWindow::band(const QString& key) {
-    if (key == QLatin1String("title")) return &m_layout.title;
-    if (key == QLatin1String("pageHeader")) return &m_layout.pageHeader;
-    if (key == QLatin1String("columnHeader")) return &m_layout.columnHeader;
-    if (key == QLatin1String("detail")) return &m_layout.detail;
-    if (key == QLatin1String("summary")) return &m_layout.summary;
-    if (key == QLatin1String("pageFooter")) return &m_layout.pageFooter;
-    const QStringList parts = key.split(u':');
-    if (parts.size() == 3 && parts[0] == QLatin1String("group")) {
-        const int g = parts[1].toInt();
-        if (g >= 0 && g < m_layout.groups.size())
-            return parts[2] == QLatin1String("header") ? &m_layout.groups[g].header : &m_layout.groups[g].footer;
-    }
-    return nullptr;
-}
+Band* DesignerWindow::band(const QString& key) { return const_cast<Band*>(bandByKey(m_layout, key)); }
 
 void DesignerWindow::showProperties() {
     m_filling = true;
@@ -351,18 +631,30 @@ void DesignerWindow::showProperties() {
     const Node n = current();
     if (n.band == QLatin1String("page")) {
         const report::PageSetup& p = m_layout.page;
+        const report::FontSpec& f = m_layout.font;
+        const report::LabelSheet& l = m_layout.labels;
         rows = {{"paper", p.paper},          {"width", num(p.width)},   {"height", num(p.height)},
                 {"landscape", boolText(p.landscape)}, {"left", num(p.left)}, {"top", num(p.top)},
-                {"right", num(p.right)},     {"bottom", num(p.bottom)}, {"copies", QString::number(p.copies)}};
+                {"right", num(p.right)},     {"bottom", num(p.bottom)}, {"copies", QString::number(p.copies)},
+                {"source", p.source},        {"printer", p.printer},
+                {"font.name", f.name},       {"font.size", num(f.size)}, {"font.bold", boolText(f.bold)},
+                {"font.italic", boolText(f.italic)}, {"font.underline", boolText(f.underline)},
+                {"labels", boolText(l.enabled)}, {"labels.across", QString::number(l.across)},
+                {"labels.down", QString::number(l.down)}, {"labels.width", num(l.width)},
+                {"labels.height", num(l.height)}, {"labels.hgap", num(l.hgap)}, {"labels.vgap", num(l.vgap)},
+                {"labels.downFirst", boolText(l.downFirst)}};
     } else if (Band* b = band(n.band)) {
         if (n.item < 0) {
             rows = {{"present", boolText(b->present)}, {"height", num(b->height)}, {"printWhen", b->printWhen},
-                    {"script", b->script}};
-            if (n.band.startsWith(QLatin1String("group:")))
-                rows.append({"expr", m_layout.groups[n.band.section(u':', 1, 1).toInt()].expr});
+                    {"script", b->script}, {"comment", b->comment}};
+            if (n.band.startsWith(QLatin1String("group:"))) {
+                const report::Group& g = m_layout.groups[n.band.section(u':', 1, 1).toInt()];
+                rows.append({{"expr", g.expr}, {"name", g.name}, {"newPage", boolText(g.newPage)},
+                             {"repeatHeader", boolText(g.repeatHeader)}});
+            }
         } else if (n.item < b->items.size()) {
             const Item& it = b->items[n.item];
-            rows = {{"kind", QString::fromLatin1(kindName(it.kind))},
+            const QVector<std::pair<QString, QString>> all = {{"kind", QString::fromLatin1(kindName(it.kind))},
                     {"name", it.name},
                     {"x", num(it.x)},
                     {"y", num(it.y)},
@@ -374,8 +666,19 @@ void DesignerWindow::showProperties() {
                     {"printWhen", it.printWhen},
                     {"font", it.font},
                     {"align", alignText(it.align)},
+                    {"valign", valignText(it.valign)},
+                    {"color", colorText(it.color)},
                     {"wrap", boolText(it.wrap)},
-                    {"stretch", boolText(it.stretch)}};
+                    {"stretch", boolText(it.stretch)},
+                    {"pen", num(it.pen)},
+                    {"style", penStyleText(it.penStyle)},
+                    {"fill", colorText(it.fill)},
+                    {"radius", num(it.radius)},
+                    {"fit", it.keepAspect ? QStringLiteral("keep") : QStringLiteral("stretch")},
+                    {"comment", it.comment}};
+            const QStringList offered = itemProperties(it.kind);
+            for (const auto& row : all)
+                if (offered.contains(row.first)) rows.append(row);
         }
     }
     m_props->setRowCount(int(rows.size()));
@@ -392,6 +695,7 @@ void DesignerWindow::showProperties() {
 
 bool DesignerWindow::setProperty(const QString& name, const QString& value) {
     if (!m_valid) return false;
+    const Layout before = m_layout;
     const Node n = current();
     bool ok = true;
     double d = 0;
@@ -409,19 +713,51 @@ bool DesignerWindow::setProperty(const QString& name, const QString& value) {
         else if (name == QLatin1String("top")) ok = toNumber(value, &p.top);
         else if (name == QLatin1String("right")) ok = toNumber(value, &p.right);
         else if (name == QLatin1String("bottom")) ok = toNumber(value, &p.bottom);
-        else ok = false;
+        else if (name == QLatin1String("source")) p.source = value.trimmed();
+        else if (name == QLatin1String("printer")) p.printer = value.trimmed();
+        else if (name.startsWith(QLatin1String("font."))) ok = setLayoutFont(name.mid(5), value);
+        else if (name == QLatin1String("labels")) ok = toBool(value, &m_layout.labels.enabled);
+        else if (name.startsWith(QLatin1String("labels."))) {
+            report::LabelSheet& l = m_layout.labels;
+            const QString m = name.mid(7);
+            if (m == QLatin1String("across")) ok = toCount(value, &l.across, 1);
+            else if (m == QLatin1String("down")) ok = toCount(value, &l.down, 0);
+            else if (m == QLatin1String("width")) ok = toNumber(value, &l.width);
+            else if (m == QLatin1String("height")) ok = toNumber(value, &l.height);
+            else if (m == QLatin1String("hgap")) ok = toNumber(value, &l.hgap);
+            else if (m == QLatin1String("vgap")) ok = toNumber(value, &l.vgap);
+            else if (m == QLatin1String("downFirst")) ok = toBool(value, &l.downFirst);
+            else ok = false;
+        } else ok = false;
     } else if (Band* b = band(n.band)) {
         if (n.item < 0) {
             if (name == QLatin1String("present")) ok = toBool(value, &b->present);
             else if (name == QLatin1String("height")) ok = toNumber(value, &b->height);
             else if (name == QLatin1String("printWhen")) b->printWhen = value.trimmed();
             else if (name == QLatin1String("script")) b->script = value;
-            else if (name == QLatin1String("expr") && n.band.startsWith(QLatin1String("group:")))
-                m_layout.groups[n.band.section(u':', 1, 1).toInt()].expr = value.trimmed();
-            else ok = false;
+            else if (name == QLatin1String("comment")) b->comment = value;
+            else if (n.band.startsWith(QLatin1String("group:"))) {
+                report::Group& g = m_layout.groups[n.band.section(u':', 1, 1).toInt()];
+                if (name == QLatin1String("expr")) g.expr = value.trimmed();
+                else if (name == QLatin1String("name")) {
+                    // Group names key the variables that reset with them: never empty or taken.
+                    const QString v = value.trimmed();
+                    ok = !v.isEmpty();
+                    for (const report::Group& other : m_layout.groups)
+                        if (&other != &g && other.name == v) ok = false;
+                    if (ok) {
+                        for (report::Variable& var : m_layout.variables)
+                            if (var.reset == report::Reset::Group && var.group == g.name) var.group = v;
+                        g.name = v;
+                    }
+                } else if (name == QLatin1String("newPage")) ok = toBool(value, &g.newPage);
+                else if (name == QLatin1String("repeatHeader")) ok = toBool(value, &g.repeatHeader);
+                else ok = false;
+            } else ok = false;
         } else if (n.item < b->items.size()) {
             Item& it = b->items[n.item];
-            if (name == QLatin1String("name")) it.name = value.trimmed();
+            if (!itemProperties(it.kind).contains(name)) ok = false;
+            else if (name == QLatin1String("name")) it.name = value.trimmed();
             else if (name == QLatin1String("x")) ok = toNumber(value, &it.x);
             else if (name == QLatin1String("y")) ok = toNumber(value, &it.y);
             else if (name == QLatin1String("width")) ok = toNumber(value, &it.width);
@@ -445,6 +781,29 @@ bool DesignerWindow::setProperty(const QString& name, const QString& value) {
                 else ok = false;
             } else if (name == QLatin1String("wrap")) ok = toBool(value, &flag) && (it.wrap = flag, true);
             else if (name == QLatin1String("stretch")) ok = toBool(value, &flag) && (it.stretch = flag, true);
+            else if (name == QLatin1String("valign")) {
+                const QString a = value.trimmed().toLower();
+                if (a == QLatin1String("top")) it.valign = report::VAlign::Top;
+                else if (a == QLatin1String("middle")) it.valign = report::VAlign::Middle;
+                else if (a == QLatin1String("bottom")) it.valign = report::VAlign::Bottom;
+                else ok = false;
+            } else if (name == QLatin1String("color")) ok = toColor(value, &it.color, false);
+            else if (name == QLatin1String("fill")) ok = toColor(value, &it.fill, true);
+            else if (name == QLatin1String("pen")) ok = toNumber(value, &it.pen);
+            else if (name == QLatin1String("radius")) ok = toNumber(value, &it.radius);
+            else if (name == QLatin1String("style")) {
+                const QString a = value.trimmed().toLower();
+                if (a == QLatin1String("solid")) it.penStyle = Qt::SolidLine;
+                else if (a == QLatin1String("dash")) it.penStyle = Qt::DashLine;
+                else if (a == QLatin1String("dot")) it.penStyle = Qt::DotLine;
+                else if (a == QLatin1String("dashdot")) it.penStyle = Qt::DashDotLine;
+                else ok = false;
+            } else if (name == QLatin1String("fit")) {
+                const QString a = value.trimmed().toLower();
+                if (a == QLatin1String("keep")) it.keepAspect = true;
+                else if (a == QLatin1String("stretch")) it.keepAspect = false;
+                else ok = false;
+            } else if (name == QLatin1String("comment")) it.comment = value;
             else ok = false;
         } else {
             ok = false;
@@ -453,12 +812,43 @@ bool DesignerWindow::setProperty(const QString& name, const QString& value) {
         ok = false;
     }
     if (!ok) {
+        m_layout = before;
         m_status->setText(QStringLiteral("屬性 %1 的值不正確: %2").arg(name, value));
+        return false;
+    }
+    // The layout must stay one the format reads (labels need their size and
+    // only a detail band, and the like).
+    try {
+        Layout::fromJson(m_layout.toJson(), m_layout.name);
+    } catch (const ReportError& e) {
+        m_layout = before;
+        m_status->setText(QStringLiteral("屬性 %1 的值不正確: %2").arg(name, e.message()));
         return false;
     }
     m_modified = true;
     rebuildTree();
     updatePreview();
+    return true;
+}
+
+bool DesignerWindow::setLayoutFont(const QString& member, const QString& value) {
+    report::FontSpec f = m_layout.font;
+    bool ok = true;
+    if (member == QLatin1String("name")) {
+        f.name = value.trimmed();
+        ok = !f.name.isEmpty();
+    } else if (member == QLatin1String("size")) ok = toNumber(value, &f.size, 1);
+    else if (member == QLatin1String("bold")) ok = toBool(value, &f.bold);
+    else if (member == QLatin1String("italic")) ok = toBool(value, &f.italic);
+    else if (member == QLatin1String("underline")) ok = toBool(value, &f.underline);
+    else ok = false;
+    if (!ok) return false;
+    // Items without a named font print in the layout's font.
+    const report::FontSpec was = m_layout.font;
+    m_layout.font = f;
+    for (const auto& [key, caption] : bandOrder(m_layout))
+        for (Item& it : band(key)->items)
+            if (it.font.isEmpty() && it.fontSpec == was) it.fontSpec = f;
     return true;
 }
 

@@ -5,7 +5,9 @@
 // for. Saves the JSON layout file. The text editor is the fallback for
 // editing the file by hand, with a syntax check before it saves.
 #include <QDialog>
+#include <QRectF>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 #include <vector>
@@ -47,6 +49,56 @@ private:
     bool m_saved = false;
 };
 
+// The bands of a layout drawn to scale, one strip each in print order, with
+// their items as boxes: a press chooses an item, dragging it moves it inside
+// its band, dragging the handle at its lower right corner resizes it.
+class BandView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kScale = 4;     // pixels to the millimetre
+    static constexpr int kCaption = 16;     // the band name above each strip
+    static constexpr int kHandle = 7;       // the resize handle's side
+    explicit BandView(QWidget* parent = nullptr);
+
+    // Draws `layout` (kept by the caller; call again after it changed).
+    void showLayout(const report::Layout* layout);
+    void select(const QString& band, int item);
+    // An item's box and its resize handle in the view; empty when not shown.
+    QRect itemRect(const QString& band, int item) const;
+    QRect handleRect(const QString& band, int item) const;
+    QSize sizeHint() const override;
+
+signals:
+    void picked(const QString& band, int item);
+    void moved(const QString& band, int item, double x, double y);
+    void resized(const QString& band, int item, double width, double height);
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    struct Strip {
+        QString key, caption;
+        int top = 0;  // the band's area, below its caption
+        int height = 0;
+    };
+    const report::Band* bandOf(const QString& key) const;
+    const Strip* strip(const QString& key) const;
+    QRectF boxOf(const Strip& s, const QRectF& mm) const;
+
+    const report::Layout* m_layout = nullptr;
+    QVector<Strip> m_strips;
+    int m_width = 0;
+    QString m_band;
+    int m_item = -1;
+    enum class Drag { None, Move, Resize } m_drag = Drag::None;
+    QPoint m_start;
+    QRectF m_from, m_live;  // the dragged item's box in mm, before and now
+};
+
 class DesignerWindow : public QDialog {
     Q_OBJECT
 public:
@@ -61,6 +113,7 @@ public:
     QTreeWidget* tree() const { return m_tree; }
     QTableWidget* properties() const { return m_props; }
     QLabel* preview() const { return m_preview; }
+    BandView* bandView() const { return m_bands; }
     // The preview's error, empty when it drew.
     const QString& previewError() const { return m_previewError; }
     int previewPages() const { return m_pages; }
@@ -89,6 +142,9 @@ private:
     Node current() const;
     report::Band* band(const QString& key);
     QTreeWidgetItem* addBandNode(const QString& key, const QString& caption, const report::Band& b);
+    void chooseNode(const QString& band, int item);
+    void placeItem(const QString& band, int item, const QRectF& box);
+    bool setLayoutFont(const QString& member, const QString& value);
 
     QString m_path;
     fw::StdForms* m_data;
@@ -103,6 +159,7 @@ private:
     QTreeWidget* m_tree;
     QTableWidget* m_props;
     QLabel* m_preview;
+    BandView* m_bands;
     QLabel* m_status;
     QSpinBox* m_pageno;
     QPushButton* m_save;

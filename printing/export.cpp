@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSaveFile>
 
@@ -70,40 +69,6 @@ QJsonValue jsonValue(const QVariant& v) {
     }
 }
 
-QString jsLiteral(const QJsonValue& v) {
-    QJsonArray wrap{v};
-    const QByteArray json = QJsonDocument(wrap).toJson(QJsonDocument::Compact);
-    return QString::fromUtf8(json.mid(1, json.size() - 2));
-}
-
-// The first script line: the report's fields, rows and variables, and the
-// export helpers the script calls. Kept on one line so that the script's own
-// line numbers are off by exactly one.
-QString prelude(db::Cursor* cursor, const QVariantMap& variables, const QString& tempBase,
-                const QString& requestFile) {
-    QJsonArray fields, rows;
-    QString csv;
-    if (cursor) {
-        const auto src = rowSource(*cursor);
-        for (const QString& f : src->fieldNames()) fields.append(f);
-        for (int r = 0; r < src->rowCount(); ++r) {
-            QJsonArray row;
-            for (int f = 0; f < fields.size(); ++f) row.append(jsonValue(src->value(r, f)));
-            rows.append(row);
-        }
-        csv = csvText(*src);
-    }
-    QJsonObject vars;
-    for (auto it = variables.cbegin(); it != variables.cend(); ++it) vars[it.key()] = jsonValue(it.value());
-    return QStringLiteral(
-               "var fields = %1, rows = %2, variables = %3; var __csv = %4, __tmp = %5, __req = %6, __n = 0, "
-               "__opens = []; function tempfile(kind) { __n += 1; return __tmp + (__n > 1 ? '_' + __n : ''); } "
-               "function csvtext() { return __csv; } "
-               "function excelopen(file, grid) { __opens.push([String(file), Number(grid)]); }")
-        .arg(jsLiteral(fields), jsLiteral(rows), jsLiteral(vars), jsLiteral(csv), jsLiteral(tempBase),
-             jsLiteral(requestFile));
-}
-
 void runScript(const QString& path, db::Cursor* cursor, ReportInput& input) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -119,30 +84,52 @@ void runScript(const QString& path, db::Cursor* cursor, ReportInput& input) {
     services.baseFolder = temp;
     script::ScriptHost host(services);
     if (input.window) host.setRoot(input.window, input.window);
-    const QString request = rt::tempfile(QStringLiteral("F")) + QStringLiteral(".req");
-    const QString code = prelude(cursor, input.variables, rt::tempfile(QStringLiteral("F")), request) +
-                         u'\n' + source +
-                         QStringLiteral("\n;writetext(__req, JSON.stringify(__opens));\n");
-    script::Outcome out = host.run(code, path);
-    QFile req(request);
-    QByteArray opens;
-    if (req.open(QIODevice::ReadOnly)) opens = req.readAll();
-    req.close();
-    QFile::remove(request);
+
+    // The report's fields, rows and variables, and the export helpers.
+    QJsonArray fields, rows;
+    QString csv;
+    if (cursor) {
+        const auto src = rowSource(*cursor);
+        for (const QString& f : src->fieldNames()) fields.append(f);
+        for (int r = 0; r < src->rowCount(); ++r) {
+            QJsonArray row;
+            for (int f = 0; f < fields.size(); ++f) row.append(jsonValue(src->value(r, f)));
+            rows.append(row);
+        }
+        csv = csvText(*src);
+    }
+    QJsonObject vars;
+    for (auto it = input.variables.cbegin(); it != input.variables.cend(); ++it) vars[it.key()] = jsonValue(it.value());
+    host.setGlobal(QStringLiteral("fields"), fields.toVariantList());
+    host.setGlobal(QStringLiteral("rows"), rows.toVariantList());
+    host.setGlobal(QStringLiteral("variables"), vars.toVariantMap());
+    // One temporary name for the script; later calls number it on.
+    const QString tempBase = rt::tempfile(QStringLiteral("F"));
+    int names = 0;
+    host.addFunction(QStringLiteral("tempfile"), [&](script::Scope&, const QVariantList&) -> QVariant {
+        ++names;
+        return tempBase + (names > 1 ? QStringLiteral("_%1").arg(names) : QString());
+    });
+    host.addFunction(QStringLiteral("csvtext"), [&](script::Scope&, const QVariantList&) -> QVariant { return csv; });
+    // The files to open are opened once the script has ended without an error.
+    QVector<std::pair<QString, int>> opens;
+    host.addFunction(QStringLiteral("excelopen"), [&](script::Scope&, const QVariantList& a) -> QVariant {
+        opens.append({a.value(0).toString(), a.size() > 1 ? a.value(1).toInt() : 1});
+        return {};
+    });
+    const script::Outcome out = host.run(source, path);
     if (!out.ok) {
-        const int line = out.line > 1 ? out.line - 1 : 0;
         msgbox(QStringLiteral("W匯出程式") + path + QStringLiteral("有誤,請修正\n") +
-               (line ? QStringLiteral("(%1) ").arg(line) : QString()) + out.message);
+               (out.line ? QStringLiteral("(%1) ").arg(out.line) : QString()) + out.message);
         return;
     }
-    for (const QJsonValue& v : QJsonDocument::fromJson(opens).array()) {
-        const QString f = v.toArray().at(0).toString();
-        const int grid = v.toArray().at(1).toInt();
-        if (!host.allowedPath(QFileInfo(f).isAbsolute() ? f : QDir(temp).filePath(f))) {
+    for (const auto& [f, grid] : opens) {
+        const QString full = QFileInfo(f).isAbsolute() ? f : QDir(temp).filePath(f);
+        if (!host.allowedPath(full)) {
             msgbox(QStringLiteral("W") + f + QStringLiteral(": 不在暫存資料夾內,不予開啟"));
             continue;
         }
-        excelopen(QFileInfo(f).isAbsolute() ? f : QDir(temp).filePath(f), grid);
+        excelopen(full, grid);
     }
 }
 

@@ -1,6 +1,12 @@
 #include "printing/printentry.h"
 
 #include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QIntValidator>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScreen>
 #include <QDir>
 #include <QFileInfo>
 #include <QPrintPreviewDialog>
@@ -10,6 +16,9 @@
 #include "platform/report/cursorsource.h"
 #include "platform/report/error.h"
 #include "printing/export.h"
+#include "printing/exports.h"
+#include "printing/xlsxlist.h"
+#include "runtime/tables.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
@@ -106,6 +115,91 @@ double totpageOf(const QVariantMap& vars) {
     }
 }
 
+bool isNumber(const QVariant& v) {
+    if (v.metaType() == QMetaType::fromType<Decimal>()) return true;
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The rows of a source from one row on.
+class FromRow : public report::RowSource {
+public:
+    FromRow(const report::RowSource& rows, int from) : m_rows(rows), m_from(qMin(from, rows.rowCount())) {}
+    int rowCount() const override { return m_rows.rowCount() - m_from; }
+    QStringList fieldNames() const override { return m_rows.fieldNames(); }
+    QVariant value(int row, int field) const override { return m_rows.value(row + m_from, field); }
+    QVariant blank(int field) const override { return m_rows.blank(field); }
+    int fieldIndex(const QString& name) const override { return m_rows.fieldIndex(name); }
+
+private:
+    const report::RowSource& m_rows;
+    int m_from;
+};
+
+// A keyset cursor as a source of relations and lookups: each key is one
+// indexed query through the cursor, its row kept for the job's later runs;
+// rowCount is the rows read so far. The cursor is left at its first row, as
+// a whole read leaves it.
+class KeyedCursorSource : public report::RowSource {
+public:
+    explicit KeyedCursorSource(db::Cursor& cursor) : m_cursor(cursor) {
+        for (const db::CursorColumn& c : cursor.columns()) m_names << c.def.name;
+    }
+    int rowCount() const override { return int(m_rows.size()); }
+    QStringList fieldNames() const override { return m_names; }
+    QVariant value(int row, int field) const override {
+        if (row < 0 || row >= m_rows.size()) return {};
+        const QVariantList& r = m_rows[row];
+        return field >= 0 && field < r.size() ? r[field] : QVariant();
+    }
+    QVariant blank(int field) const override {
+        const auto& cols = m_cursor.columns();
+        return field >= 0 && field < cols.size() ? cols[field].def.emptyValue() : QVariant(QString());
+    }
+    int fieldIndex(const QString& name) const override { return m_cursor.columnIndex(name); }
+    bool findsKeys() const override { return true; }
+
+    int findKey(int field, const QVariant& key) const override {
+        const auto& cols = m_cursor.columns();
+        if (field < 0 || field >= cols.size()) return -1;
+        const QString text = report::keyText(key);
+        if (cols[field].def.type == db::FieldType::T) return scan().findKey(field, key);  // compared by day
+        const QString id = QString::number(field) + u'\n' + text;
+        auto it = m_found.constFind(id);
+        if (it != m_found.constEnd()) return *it;
+        int row = -1;
+        // The key's text is what rows are compared by; the found row is
+        // checked against it (a key the field cannot hold finds nothing).
+        const QVariant wanted = cols[field].def.type == db::FieldType::L ? key : QVariant(text);
+        if (m_cursor.locate(cols[field].def.name, wanted) && report::keyText(m_cursor.value(field)) == text) {
+            QVariantList values;
+            values.reserve(cols.size());
+            for (int i = 0; i < cols.size(); ++i) values << m_cursor.value(i);
+            m_rows.append(std::move(values));
+            row = int(m_rows.size()) - 1;
+        }
+        m_cursor.top();
+        m_found.insert(id, row);
+        return row;
+    }
+
+private:
+    const report::RowSource& scan() const {
+        if (!m_all) m_all = rowSource(m_cursor);
+        return *m_all;
+    }
+    db::Cursor& m_cursor;
+    QStringList m_names;
+    mutable QVector<QVariantList> m_rows;
+    mutable QHash<QString, int> m_found;  // field and key text -> row, -1 for none
+    mutable std::shared_ptr<report::RowSource> m_all;
+};
+
 void showError(const std::exception& e) {
     if (auto* re = dynamic_cast<const report::ReportError*>(&e)) {
         if (re->kind() == report::ReportError::Cancelled) return;
@@ -116,7 +210,8 @@ void showError(const std::exception& e) {
 }
 
 // The job over the input's cursor, with the session's other open cursors as
-// the sources of relations and lookups.
+// the sources of relations and lookups: a cursor holding all its rows is
+// read in place, a keyset cursor one key at a time.
 ReportJob makeJob(const QString& layoutName, db::Cursor& cursor, ReportInput& input) {
     QString error;
     const QString path = layoutPath(layoutName, &error);
@@ -136,7 +231,9 @@ ReportJob makeJob(const QString& layoutName, db::Cursor& cursor, ReportInput& in
             for (const report::Relation& r : job.layout.relations)
                 related = related || r.source.compare(alias, Qt::CaseInsensitive) == 0;
             if (c->mode() != db::FetchMode::Full && !related) continue;
-            auto src = rowSource(*c);
+            std::shared_ptr<report::RowSource> src;
+            if (c->mode() == db::FetchMode::Full || c->hasChanges()) src = rowSource(*c);  // refuses changes
+            else src = std::make_shared<KeyedCursorSource>(*c);
             job.keep.push_back(src);
             job.data.addSource(alias, src.get());
         }
@@ -155,6 +252,10 @@ ReportJob makeJob(const QString& layoutName, db::Cursor& cursor, ReportInput& in
 
 std::shared_ptr<report::RowSource> rowSource(db::Cursor& cursor) {
     if (cursor.mode() == db::FetchMode::Full) return std::make_shared<report::CursorSource>(cursor);
+    // A keyset cursor does not move while it holds changes.
+    if (cursor.hasChanges())
+        throw report::ReportError(report::ReportError::Data,
+                                  QStringLiteral("資料指標 %1 尚有未存檔的變更, 無法列印").arg(cursor.alias()));
     QStringList names;
     for (const db::CursorColumn& c : cursor.columns()) names << c.def.name;
     auto rows = std::make_shared<report::TableRows>(names);
@@ -204,7 +305,12 @@ void xReport2(int kind, const QString& layout, int first, int last, const QStrin
     db::Cursor* cursor = input.cursor;
     if (!cursor && input.session) cursor = input.session->cursor(input.session->selected());
     if (kind == KindExport) {
-        exportReport(exportScript, cursor, input);
+        try {
+            exportReport(exportScript, cursor, input);
+        } catch (const std::exception& e) {
+            clearWaitWindow();
+            showError(e);
+        }
         return;
     }
     if (!cursor) {
@@ -248,7 +354,7 @@ void xReport2(int kind, const QString& layout, int first, int last, const QStrin
     cursor->top();
 }
 
-void getpageno(int& first, int& last) {
+void swapPageRange(int& first, int& last) {
     if (last >= first) return;
     const bool english = rt::english();
     msgbox((english ? QStringLiteral("Spage number input error,computer automatically replace from")
@@ -256,6 +362,126 @@ void getpageno(int& first, int& last) {
            QString::number(last).rightJustified(5) + (english ? QStringLiteral(" to ") : QStringLiteral(" 至 ")) +
            QString::number(first).rightJustified(5));
     std::swap(first, last);
+}
+
+void getpageno(const QVariant& nTotpage, int& first, int& last, QWidget* parent) {
+    const bool english = rt::english();
+    const bool known = isNumber(nTotpage);
+    const int total = known ? int(totpageOf({{QStringLiteral("nTotpage"), nTotpage}})) : 0;
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("getpageno"));
+    dialog.setWindowTitle(english ? QStringLiteral("Print pages to select") : QStringLiteral("列印頁數選擇視窗"));
+    dialog.setFont(QFont(QStringLiteral("新細明體"), 12));
+    auto* row = new QHBoxLayout(&dialog);
+    auto field = [&](const QString& name, int value) {
+        auto* e = new QLineEdit(QString::number(value), &dialog);
+        e->setObjectName(name);
+        e->setMaxLength(4);
+        e->setValidator(new QIntValidator(0, 9999, e));
+        e->setFixedWidth(e->fontMetrics().horizontalAdvance(u'0') * 6);
+        return e;
+    };
+    auto* from = field(QStringLiteral("bpageno"), 1);
+    auto* to = field(QStringLiteral("epageno"), known ? total : 100);
+    row->addWidget(new QLabel((english ? QStringLiteral("Total pages:") : QStringLiteral("總頁數:")) +
+                                  (known ? QString::number(total) : QString()),
+                              &dialog));
+    row->addWidget(new QLabel(english ? QStringLiteral("Print page:From") : QStringLiteral("列印頁數:從"), &dialog));
+    row->addWidget(from);
+    row->addWidget(new QLabel(english ? QStringLiteral(" to") : QStringLiteral(" 至"), &dialog));
+    row->addWidget(to);
+    QObject::connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
+    QObject::connect(to, &QLineEdit::returnPressed, &dialog, &QDialog::accept);
+    dialog.adjustSize();
+    if (QScreen* screen = dialog.screen())
+        dialog.move(screen->availableGeometry().center() - dialog.rect().center());
+    dialog.exec();
+    first = from->text().toInt();
+    last = to->text().toInt();
+    swapPageRange(first, last);
+}
+
+void xReport(int kind, const QString& layout, int outputType, ReportInput& input) {
+    const bool english = rt::english();
+    switch (kind) {
+    case KindPrinter: {
+        int first = 0, last = 0;
+        if (rt::settings().getmark(78, 1) == QLatin1String("1")) {
+            first = 1;
+            last = 1;
+            getpageno(input.variables.value(QStringLiteral("nTotpage")), first, last, input.parent);
+        }
+        xReport2(KindPrinter, layout, first, last, {}, input);
+        return;
+    }
+    case KindPreview: xReport2(KindPreview, layout, 0, 0, {}, input); return;
+    case 3: break;
+    default: return;
+    }
+    int type = outputType;
+    if (type == 0) type = rt::settings().getmark(58, 1).trimmed().toInt();
+    if (type == 0) type = 3;
+    if (type != 1 && type != 3) return;
+    db::Cursor* cursor = input.cursor;
+    if (!cursor && input.session) cursor = input.session->cursor(input.session->selected());
+    if (!cursor) {
+        msgbox(QStringLiteral("W報表資料未開啟"));
+        return;
+    }
+    if (type == 1) {
+        ListSpec spec = listSpec(input.variables);
+        for (const QString& d : spec.descriptors) {
+            ListColumn c;
+            if (!parseDescriptor(d, c)) {
+                msgbox((english ? QStringLiteral("WField is set to the malformed!") : QStringLiteral("W欄位設定格式錯誤!")) + d);
+                return;
+            }
+        }
+        msgbox(english ? QStringLiteral("C MS.Excel please wait for data conversion....")
+                       : QStringLiteral("C MS.Excel資料轉檔中,請稍待..........."));
+        spec.date = rt::formatDate(rt::state()._xtoday);
+        const int from = qMax(0, cursor->position());
+        std::shared_ptr<report::RowSource> all;
+        try {
+            all = rowSource(*cursor);
+        } catch (const std::exception& e) {
+            clearWaitWindow();
+            showError(e);
+            return;
+        }
+        FromRow rows(*all, from);
+        const QString path = rt::tempfile(QStringLiteral("F")) + QStringLiteral(".xlsx");
+        QString error;
+        const bool ok = eprint(spec, rows, path, &error);
+        clearWaitWindow();
+        // The end of a run empties these hooks and the grouping; the row
+        // hooks and the stop condition stay for the next list.
+        for (const char* name : {"cTitleprg", "cFuncprg", "cHeadprg", "cContentprg", "cSubtotprg", "cSubmark", "cEndprg"})
+            for (auto it = input.variables.begin(); it != input.variables.end(); ++it)
+                if (it.key().compare(QLatin1String(name), Qt::CaseInsensitive) == 0) it.value() = QString();
+        if (!ok) {
+            msgbox(QStringLiteral("W") + error);
+            return;
+        }
+        excelopen(path, 2);
+        return;
+    }
+    const QString path = rt::tempfile(QStringLiteral("F")) + QStringLiteral(".txt");
+    msgbox((english ? QStringLiteral("CFilename:") : QStringLiteral("C檔案名稱:")) + path);
+    try {
+        ReportJob job = makeJob(layout, *cursor, input);
+        job.options.countPages = countsPages(rt::settings().getmark(112, 1), totpageOf(input.variables));
+        cursor->top();
+        const report::Document doc = report::paginate(job.layout, job.data, job.options);
+        cursor->top();
+        writeText(doc, path);
+        clearWaitWindow();
+        msgbox((english ? QStringLiteral("SFilename:") : QStringLiteral("S檔案名稱:")) + path +
+               (english ? QStringLiteral("  Conversion to complete") : QStringLiteral("  轉檔完成")));
+    } catch (const std::exception& e) {
+        clearWaitWindow();
+        showError(e);
+    }
 }
 
 }  // namespace zq::printing

@@ -48,7 +48,8 @@ QString layoutPath(const QString& name, QString* error = nullptr);
 
 // The rows of a cursor as a report source, in its present order: a cursor
 // holding all its rows is read in place, a keyset cursor is read through
-// once (and left at its first row).
+// once (and left at its first row); a keyset cursor holding changes is
+// refused (ReportError, kind Data).
 std::shared_ptr<report::RowSource> rowSource(db::Cursor& cursor);
 
 // A report ready to run again: the previewer re-runs it for every print and
@@ -82,8 +83,20 @@ void setPreviewerHook(PreviewerHook hook);
 void xReport2(int kind, const QString& layout, int first, int last, const QString& exportScript,
               ReportInput& input);
 
-// The older range question over a known page total: a reversed range is
-// swapped after the message "頁數起迄輸入錯誤,電腦自動調整為從 …".
-void getpageno(int& first, int& last);
+// The older entry. Kind 1 the printer (setting 1/78 "1" asks the range with
+// getpageno first), 2 the preview, 3 a file by its output type (0: setting
+// 1/58, then 3): 1 the spreadsheet list of the report cursor from its
+// current row (the list variables are input.variables, see listSpec), 2
+// nothing, 3 the report as a plain-text file in the temporary folder. Any
+// other kind does nothing; failures are shown.
+void xReport(int kind, const QString& layout, int outputType, ReportInput& input);
+
+// The older range question: the window "列印頁數選擇視窗" with the total
+// pages and the first and last page, starting at 1 and nTotpage (100 when
+// it is not a number); the entry ends with Enter in the last page or by
+// closing the window; a reversed answer is then swapped (swapPageRange).
+void getpageno(const QVariant& nTotpage, int& first, int& last, QWidget* parent = nullptr);
+// A reversed range is swapped after the message "頁數起迄輸入錯誤,電腦自動調整為從 …".
+void swapPageRange(int& first, int& last);
 
 }  // namespace zq::printing

@@ -7,6 +7,7 @@
 #include "masterdata/register.h"
 #include "printing/adjust.h"
 #include "printing/install.h"
+#include "printing/layouts.h"
 #include "runtime/console.h"
 #include "runtime/init.h"
 #include "runtime/mail.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     zq::printing::registerAdjustWindows();
     zq::md::registerWindows();
     zq::rt::setKeyboardLayoutHook(zq::rt::decl_activekb);
+    // The shipped layouts the program folder lacks.
+    zq::printing::installDefaultLayouts(QDir::current().filePath(QStringLiteral("rpt")));
     int rc = 0;
     if (zq::rt::startup(QDir::currentPath())) {
         QObject::connect(zq::rt::mainWindow(), &zq::rt::MainWindow::closed, &app, &QCoreApplication::quit);

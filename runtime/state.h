@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include "platform/db/decimal.h"
+
 namespace zq::rt {
 
 // The program title that opens the main window's caption.
@@ -80,6 +82,19 @@ struct State {
 
     // Supplier window: the code its query and browse answer, the alias of its browse cursor.
     QString cSupno, cTfileBrs;
+
+    // Label prints: the copies list's answer, "1" print or "2" cancelled.
+    QString cOkmark;
+
+    // Customer and goods lookups: the code the query and browse windows answer (the browse cursor's alias is cTfileBrs).
+    QString cCtmno, cGoodno;
+
+    // Goods window: the pictures and decimals of the two totals (settings 1/243 and 1/244).
+    QString cOtotpic, cItotpic;
+    int cOtotdec = 0, cItotdec = 0;
+
+    // Goods list print: the 8 numbers its layouts may keep, there only while pgoods is open.
+    QVector<Decimal> nFuntot;
 
     // Help bar: the calculator, a program and its arguments, started without waiting.
     QString _xcalculator = QStringLiteral("gnome-calculator");

@@ -14,7 +14,8 @@
 namespace zq::rt {
 
 // What a window is opened with: its menu pair (0, 0 when opened without one,
-// which gives full rights) and any further arguments (the page of advmark).
+// which gives full rights unless the opening window hands over its own) and
+// any further arguments (the page of advmark).
 struct WindowArgs {
     int menuColumn = 0;
     int menuRow = 0;

@@ -146,6 +146,8 @@ std::unique_ptr<Cursor> Cursor::fromView(Database& db, const ViewDef& view, cons
         c->m_order.push_back({i, TagPart::Field, fd.type == FieldType::D ? 8 : fd.width});
     }
     c->m_rowidColumn = c->m_columns.size();
+    // A joined table may give a main row more than once: its rowid is no key then.
+    c->m_chunked = mode == FetchMode::Full && view.joinTable.isEmpty();
     return c;
 }
 
@@ -298,7 +300,78 @@ void Cursor::fillFrom(Statement& st, bool) {
     while (st.next()) readRow(st);
 }
 
+void Cursor::readChunk(int limit) {
+    QString cond;
+    QVariantList vals;
+    if (!m_next.isEmpty()) {
+        QStringList exprs, marks;
+        for (const OrderPart& p : m_order) {
+            exprs << orderExpr(p);
+            const CursorColumn& c = m_columns[p.column];
+            marks << (p.kind == TagPart::Field && (c.def.type == FieldType::C || c.def.type == FieldType::M)
+                          ? m_db->dialect().textOrder(QStringLiteral("?"))
+                          : QStringLiteral("?"));
+        }
+        exprs << QStringLiteral("m.") + q(rowidName());
+        marks << QStringLiteral("?");
+        vals = m_next;
+        cond = QStringLiteral("(%1) > (%2)").arg(exprs.join(u", "), marks.join(u", "));
+        if (exprs.size() > 1) {  // the leading part alone lets the engine seek
+            cond.prepend(exprs[0] + QStringLiteral(" >= ") + marks[0] + QStringLiteral(" AND "));
+            vals.prepend(vals[0]);
+        }
+    }
+    QString sql = selectSql(true, cond, false, false);
+    if (limit > 0) sql += QStringLiteral(" LIMIT ") + QString::number(limit);
+    auto st = m_db->prepareShared(sql);
+    QVariantList all = filterValues();
+    all += vals;
+    st->bind(all);
+    const bool appendOrder = !m_orderDirty && !m_sortPending;
+    int got = 0;
+    QVariantList next;
+    while (st->next()) {
+        ++got;
+        readRow(*st);
+        const Row& r = m_rows.back();
+        next.clear();
+        for (const OrderPart& p : m_order) {
+            const CursorColumn& c = m_columns[p.column];
+            next << (isText(c.def) ? st->rawValue(p.column) : bindable(r.fetched[p.column], c.def));
+        }
+        next << r.rowid;
+        if (m_readIds.contains(r.rowid)) {
+            m_rows.pop_back();
+            continue;
+        }
+        m_readIds.insert(r.rowid);
+        if (appendOrder) m_orderIndex.push_back(static_cast<int>(m_rows.size()) - 1);
+    }
+    st->reset();
+    if (!next.isEmpty()) m_next = next;
+    if (!appendOrder) m_orderDirty = true;
+    m_more = limit > 0 && got == limit;
+}
+
+void Cursor::loadRest() const {
+    if (!m_more) return;
+    const_cast<Cursor*>(this)->readChunk(0);
+}
+
+void Cursor::fetchMore(int n) {
+    if (m_more && n > 0) readChunk(std::max(n, kChunk));
+}
+
+int Cursor::loadedRows() const {
+    rebuildOrder();
+    return static_cast<int>(m_orderIndex.size());
+}
+
 void Cursor::clear() {
+    ++m_loads;
+    m_more = false;
+    m_next.clear();
+    m_readIds.clear();
     m_rows.clear();
     m_orderDirty = true;
     m_pos = -1;
@@ -323,6 +396,13 @@ bool Cursor::requery() {
         return true;
     }
     if (m_mode == FetchMode::Keyset) {
+        top();
+        return true;
+    }
+    if (m_chunked && !m_sortPending) {
+        m_orderDirty = true;
+        rebuildOrder();
+        readChunk(kChunk);
         top();
         return true;
     }
@@ -354,12 +434,17 @@ void Cursor::rebuildOrder() const {
 }
 
 int Cursor::rowsInOrder() const {
+    loadRest();
     rebuildOrder();
     return static_cast<int>(m_orderIndex.size());
 }
 
 const Cursor::Row& Cursor::rowInOrder(int i) const {
     rebuildOrder();
+    if (i >= static_cast<int>(m_orderIndex.size()) && m_more) {
+        loadRest();
+        rebuildOrder();
+    }
     return m_rows[m_orderIndex[i]];
 }
 
@@ -376,6 +461,10 @@ int Cursor::currentIndex() const {
 
 void Cursor::setPosition(int orderIndex) {
     rebuildOrder();
+    while (m_more && orderIndex >= static_cast<int>(m_orderIndex.size())) {
+        fetchMore(orderIndex - static_cast<int>(m_orderIndex.size()) + 1);
+        rebuildOrder();
+    }
     int n = static_cast<int>(m_orderIndex.size());
     if (n == 0) {
         m_pos = -1;
@@ -518,12 +607,15 @@ void Cursor::skip(int n) {
 
 bool Cursor::gotoRow(int index) {
     if (m_mode == FetchMode::Keyset) return index == 0 && hasRow();
-    if (index < 0 || index >= rowsInOrder()) return false;
+    if (index < 0) return false;
+    if (index >= loadedRows() && m_more) fetchMore(index - loadedRows() + 1);
+    if (index >= loadedRows()) return false;
     setPosition(index);
     return true;
 }
 
 void Cursor::setOrder(const QStringList& columns) {
+    loadRest();
     m_order.clear();
     for (const QString& name : columns) {
         int i = columnIndex(name);
@@ -545,6 +637,7 @@ void Cursor::setOrder(const QStringList& columns) {
 void Cursor::setOrderTag(const QString& tag) {
     const TagDef* t = m_source ? m_source->tag(tag) : nullptr;
     if (!t) throw SchemaError(("no tag " + tag).toStdString());
+    loadRest();
     m_order.clear();
     for (const TagPart& p : t->parts) {
         int i = columnIndex(p.field);
@@ -637,6 +730,7 @@ bool Cursor::seekValues(const QVariantList& parts) {
         }
         setPosition(0);
     } else {
+        loadRest();
         rebuildOrder();
         auto it = std::lower_bound(m_orderIndex.begin(), m_orderIndex.end(), 0, [&](int row, int) {
             return compareRowTo(m_rows[row], parts, false) < 0;
@@ -759,6 +853,7 @@ bool Cursor::setValue(int column, const QVariant& value) {
 }
 
 void Cursor::append() {
+    loadRest();  // a new row follows every row of the order
     Row r;
     for (const CursorColumn& c : m_columns) r.values << c.def.emptyValue();
     r.state = RowState::New;

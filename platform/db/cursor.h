@@ -3,6 +3,7 @@
 // edits. A cursor is filled from a view, a table or a query; a view or table
 // cursor writes its changes back with tableupdate.
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVector>
@@ -130,10 +131,17 @@ public:
     // Called when the cursor is closed (releases what its opener held).
     void setOnClose(std::function<void()> f) { m_onClose = std::move(f); }
 
-    // Raw access for the grid model.
+    // Raw access for the grid model. A Full view cursor reads its rows in
+    // chunks: whatever needs rows not read yet (rowsInOrder, a row past them,
+    // bottom, an order, a seek…) reads the rest first.
     int rowsInOrder() const;
     const Row& rowInOrder(int i) const;
     int currentIndex() const;  // index into the order, -1 without a row
+    int loadedRows() const;    // rows in order read so far
+    bool hasMore() const { return m_more; }
+    void fetchMore(int n);     // reads up to n more rows
+    static constexpr int kChunk = 256;
+    quint64 loads() const { return m_loads; }  // counts the times the rows were emptied
 
 private:
     Cursor() = default;
@@ -147,6 +155,8 @@ private:
     QString orderExpr(const OrderPart& p) const;
     QVariantList filterValues() const;
     void fillFrom(Statement& st, bool append);
+    void readChunk(int limit);  // limit <= 0: all the rest
+    void loadRest() const;
     void readRow(Statement& st);
     void loadOne(const QString& where, const QVariantList& values, bool desc);
     void rebuildOrder() const;
@@ -192,6 +202,13 @@ private:
     QString m_writeTarget, m_insertSql;
     std::vector<int> m_writeField;  // target field index of each writable column, -1 otherwise
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Chunked reading: on for Full view cursors; the next chunk follows the
+    // last row read (its order values as stored and its rowid).
+    bool m_chunked = false;
+    quint64 m_loads = 0;
+    bool m_more = false;
+    QVariantList m_next;
+    QSet<qint64> m_readIds;  // a row whose key was changed here is not read twice
 };
 
 // A window's private set of open cursors by alias, with the selected alias

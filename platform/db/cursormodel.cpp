@@ -32,6 +32,7 @@ CursorModel::CursorModel(Cursor& cursor, QObject* parent) : QAbstractTableModel(
     m_captions.resize(m_columns.size());
     m_formats.resize(m_columns.size());
     m_count = cursorRows();
+    m_loads = m_cursor.loads();
     m_fetched = std::min(kFetchChunk, m_count);
     int cur = cursorCurrent();
     if (cur >= m_fetched) m_fetched = std::min(m_count, (cur / kFetchChunk + 1) * kFetchChunk);
@@ -56,7 +57,7 @@ int CursorModel::columnOf(const QString& name) const {
 
 int CursorModel::cursorRows() const {
     if (keyset()) return m_cursor.hasRow() ? 1 : 0;
-    return m_cursor.rowsInOrder();
+    return m_cursor.loadedRows();
 }
 
 int CursorModel::cursorCurrent() const {
@@ -76,11 +77,11 @@ const Cursor::Row* CursorModel::rowAt(int row) const {
         if (row == m_pendingAt) return nullptr;
         c = row - 1;
     }
-    return c < m_cursor.rowsInOrder() ? &m_cursor.rowInOrder(c) : nullptr;
+    return c < m_cursor.loadedRows() ? &m_cursor.rowInOrder(c) : nullptr;
 }
 
 qint64 CursorModel::keyOf(int cursorRow) const {
-    if (cursorRow < 0 || cursorRow >= m_cursor.rowsInOrder()) return 0;
+    if (cursorRow < 0 || cursorRow >= m_cursor.loadedRows()) return 0;
     const Cursor::Row& r = m_cursor.rowInOrder(cursorRow);
     return r.rowid ? r.rowid : r.pendingRowid;
 }
@@ -200,17 +201,25 @@ void CursorModel::setFormatter(int column, Formatter format) {
 }
 
 bool CursorModel::canFetchMore(const QModelIndex& parent) const {
-    return !parent.isValid() && !m_changing && m_fetched < m_count;
+    return !parent.isValid() && !m_changing && (m_fetched < m_count || moreInCursor());
 }
 
 void CursorModel::fetchMore(const QModelIndex& parent) {
-    if (parent.isValid() || m_fetched >= m_count) return;
+    if (parent.isValid() || (m_fetched >= m_count && !moreInCursor())) return;
     fetchTo(m_fetched);
 }
 
 void CursorModel::fetchTo(int row) {
-    int target = std::min(m_count, (row / kFetchChunk + 1) * kFetchChunk);
-    if (row < 0 || target <= m_fetched || m_changing) return;
+    if (row < 0 || m_changing) return;
+    int want = (row / kFetchChunk + 1) * kFetchChunk;
+    // Rows the cursor has not read yet come from the database first; they
+    // follow every row the cursor holds.
+    if (want > m_count && moreInCursor()) {
+        m_cursor.fetchMore(want - m_count);
+        m_count = cursorRows();
+    }
+    int target = std::min(m_count, want);
+    if (target <= m_fetched) return;
     m_changing = true;
     beginInsertRows({}, m_fetched, target - 1);
     int from = m_fetched;
@@ -259,7 +268,7 @@ void CursorModel::refreshShown() {
 
 // True when the handed rows are the cursor's rows with one inserted at `at`.
 bool CursorModel::keysMatchInsert(int at) const {
-    int n = m_cursor.rowsInOrder();
+    int n = m_cursor.loadedRows();
     for (int i = 0; i < m_fetched; ++i) {
         int j = i < at ? i : i + 1;
         if (j >= n || !sameKey(m_keys[i], keyOf(j))) return false;
@@ -269,7 +278,7 @@ bool CursorModel::keysMatchInsert(int at) const {
 
 // True when the handed rows are the cursor's rows with the one at `at` gone.
 bool CursorModel::keysMatchRemove(int at) const {
-    int n = m_cursor.rowsInOrder();
+    int n = m_cursor.loadedRows();
     for (int i = 0; i < m_fetched; ++i) {
         if (i == at) continue;
         int j = i < at ? i : i - 1;
@@ -343,6 +352,9 @@ void CursorModel::syncFromCursor() {
         }
     } else if (n == old) {
         kept = keysMatchInsert(m_fetched);  // the same rows, in the same order
+    } else if (n > old + 1 && m_cursor.loads() == m_loads && keysMatchInsert(m_fetched)) {
+        m_count = n;  // the cursor read more rows past the handed ones
+        kept = true;
     } else if (n == old + 1 || n == old - 1) {
         bool insert = n > old;
         int cur = cursorCurrent();
@@ -362,6 +374,7 @@ void CursorModel::syncFromCursor() {
             }
         }
     }
+    m_loads = m_cursor.loads();
     if (kept) {
         refreshKeys();
         fetchTo(cursorCurrent());

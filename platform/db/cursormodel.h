@@ -65,6 +65,7 @@ signals:
 
 private:
     bool keyset() const { return m_cursor.mode() == FetchMode::Keyset; }
+    bool moreInCursor() const { return !keyset() && m_cursor.hasMore(); }
     int cursorRows() const;
     int cursorCurrent() const;
     const Cursor::Row* rowAt(int row) const;  // model row -> cursor row, nullptr when none
@@ -94,6 +95,7 @@ private:
     int m_pendingAt = -1;
     int m_pendingShift = 0;
     bool m_changing = false;  // a change is being announced: no fetching meanwhile
+    quint64 m_loads = 0;      // the cursor's loads() as of the last sync
 };
 
 }  // namespace zq::db

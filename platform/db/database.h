@@ -156,6 +156,12 @@ public:
     virtual QString rowidColumn() const = 0;  // the hidden row id's definition
     // An expression that orders `expr` (a text column) in Big5 byte order.
     virtual QString textOrder(const QString& expr) const = 0;
+    // Plain equality of a text column with a bound value, written so that the
+    // column's Big5 index serves it; the value is bound twice (two ?).
+    QString textEquals(const QString& column) const {
+        return textOrder(column) + QStringLiteral(" = ") + textOrder(QStringLiteral("?")) + QStringLiteral(" AND ") +
+               column + QStringLiteral(" = ?");
+    }
     // Equality test of a number column with a bound value rounded alike.
     virtual QString numberEquals(const QString& column, int decimals) const = 0;
     virtual QString insertReturningRowid() const = 0;  // suffix, may be empty

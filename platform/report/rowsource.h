@@ -10,6 +10,11 @@
 
 namespace zq::report {
 
+// The text of a key value as relations and lookup() compare it: text
+// without trailing blanks, numbers in their shortest form, dates as
+// YYYY-MM-DD.
+QString keyText(const QVariant& v);
+
 class RowSource {
 public:
     virtual ~RowSource() = default;
@@ -23,6 +28,13 @@ public:
     virtual QVariant blank(int field) const;
     // Index of a field by name, without regard to case; -1 when absent.
     virtual int fieldIndex(const QString& name) const;
+    // A source too large to read whole answers relations and lookup() one
+    // key at a time: true here, and findKey is asked instead of every row
+    // being indexed.
+    virtual bool findsKeys() const { return false; }
+    // The first row, in the source's order, whose field's keyText equals
+    // keyText(key); -1 when there is none.
+    virtual int findKey(int field, const QVariant& key) const;
 };
 
 // Rows held in memory: fixtures, rows a print window builds in code.

@@ -116,29 +116,6 @@ void Names::scan(const QString& code) {
     }
 }
 
-QString keyText(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString(-1);
-    switch (v.typeId()) {
-    case QMetaType::UnknownType: return {};
-    case QMetaType::Double:
-    case QMetaType::Float: {
-        const double d = v.toDouble();
-        if (std::isfinite(d) && d == std::floor(d) && std::fabs(d) < 1e15)
-            return QString::number(static_cast<qint64>(d));
-        return QString::number(d, 'g', 15);
-    }
-    case QMetaType::QDate: return v.toDate().toString(Qt::ISODate);
-    case QMetaType::QDateTime: return v.toDateTime().date().toString(Qt::ISODate);
-    default: {
-        QString s = v.toString();
-        qsizetype end = s.size();
-        while (end > 0 && s[end - 1] == u' ') --end;
-        s.truncate(end);
-        return s;
-    }
-    }
-}
-
 // ---- bridge and watchdog ---------------------------------------------------
 
 class ScriptBridge : public QObject {
@@ -378,12 +355,16 @@ void Script::setRow(int row) {
     for (const auto& [index, name] : m_fields)
         m_global.setProperty(name, toJs(row >= 0 ? rows->value(row, index) : rows->blank(index)));
     for (RelationState& rs : m_relations) {
-        const QString key = keyText(toVariant(run(rs.key)));
-        const int target = indexOf(rs.source, rs.targetKey).value(key, -1);
+        const int target = findRow(rs.source, rs.targetKey, toVariant(run(rs.key)));
         for (int i = 0; i < rs.fields.size(); ++i)
             rs.object.setProperty(rs.names[i], toJs(target >= 0 ? rs.source->value(target, rs.fields[i])
                                                                 : rs.source->blank(rs.fields[i])));
     }
+}
+
+int Script::findRow(const RowSource* source, int keyField, const QVariant& key) {
+    if (source->findsKeys()) return source->findKey(keyField, key);
+    return indexOf(source, keyField).value(keyText(key), -1);
 }
 
 const QHash<QString, int>& Script::indexOf(const RowSource* source, int keyField) {
@@ -507,7 +488,7 @@ QJSValue Script::callHelper(int id, const QJSValue& args) {
                 throw std::invalid_argument(QStringLiteral("資料來源 %1 沒有欄位 %2")
                                                 .arg(name, key < 0 ? list[1].toString() : list[3].toString())
                                                 .toStdString());
-            const int row = indexOf(source, key).value(keyText(list[2]), -1);
+            const int row = findRow(source, key, list[2]);
             return toJs(row >= 0 ? source->value(row, field) : source->blank(field));
         }
         if (id < 0 || id >= m_helpers.size()) throw std::invalid_argument("unknown helper");

@@ -96,6 +96,9 @@ private:
     };
     int compile(const QString& wrapped, const QString& code, const QString& band, const QString& item);
     [[noreturn]] void fail(const Code& c, const QString& message) const;
+    // The row of `source` related to a key: asked of a source that finds
+    // keys itself, otherwise through an index of all its rows built once.
+    int findRow(const RowSource* source, int keyField, const QVariant& key);
     const QHash<QString, int>& indexOf(const RowSource* source, int keyField);
 
     const Layout& m_layout;
@@ -119,10 +122,5 @@ private:
     mutable QHash<qint64, QDate> m_msDate;  // and back, for any JavaScript Date
 
 };
-
-// The text of a key value as relations and lookup() compare it: text
-// without trailing blanks, numbers in their shortest form, dates as
-// YYYY-MM-DD.
-QString keyText(const QVariant& v);
 
 }  // namespace zq::report::detail

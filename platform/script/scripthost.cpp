@@ -386,7 +386,61 @@ bool ScriptGlobals::fileexists(const QString& path) {
     return m_host->allowedPath(p) && QFileInfo(p).isFile();
 }
 
+// ---- Syntax check ----
+
+SyntaxCheck checkSyntax(const QString& source) {
+    // The whole text is compiled before anything runs, and the first
+    // statement throws: a syntax error is reported, nothing of the script runs.
+    QJSEngine engine;
+    const QJSValue r = engine.evaluate(QStringLiteral("throw 0;\n") + source, QStringLiteral("script"), 0);
+    SyntaxCheck c;
+    if (r.isError() && r.errorType() == QJSValue::SyntaxError) {
+        c.ok = false;
+        c.line = r.property(QStringLiteral("lineNumber")).toInt();
+        c.message = r.property(QStringLiteral("message")).toString();
+    }
+    return c;
+}
+
+// ---- ScriptFunctions ----
+
+namespace {
+
+class EngineScope : public Scope {
+public:
+    explicit EngineScope(QJSEngine* engine) : m_engine(engine) {}
+    QVariant get(const QString& name) const override {
+        return m_engine->globalObject().property(name).toVariant();
+    }
+    void set(const QString& name, const QVariant& value) override {
+        m_engine->globalObject().setProperty(name, m_engine->toScriptValue(value));
+    }
+    void fail(const QString& message) override { m_engine->throwError(message); }
+
+private:
+    QJSEngine* m_engine;
+};
+
+}  // namespace
+
+QVariant ScriptFunctions::call(int id, const QVariantList& args) {
+    if (id < 0 || id >= m_functions.size()) return {};
+    HostCall host;  // a host function may wait for the user
+    EngineScope scope(m_engine);
+    return m_functions[id](scope, args);
+}
+
 // ---- ScriptHost ----
+
+void ScriptHost::addFunction(const QString& name, HostFunction function) {
+    const qsizetype i = m_functionNames.indexOf(name);
+    if (i >= 0) {
+        m_functions[i] = std::move(function);
+        return;
+    }
+    m_functionNames << name;
+    m_functions << std::move(function);
+}
 
 ScriptHost::ScriptHost(Services services) : m_services(std::move(services)) {}
 
@@ -418,7 +472,7 @@ bool ScriptHost::allowedPath(const QString& path) const {
 
 Outcome ScriptHost::runFile(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return Outcome{false, QStringLiteral("cannot read the file"), path, 0};
+    if (!f.open(QIODevice::ReadOnly)) return Outcome{false, QStringLiteral("cannot read the file"), path, 0, {}};
     return run(QString::fromUtf8(f.readAll()), path);
 }
 
@@ -432,6 +486,15 @@ Outcome ScriptHost::run(const QString& source, const QString& name) {
     QJSValue global = engine.globalObject();
     for (const char* n : {"ooKey", "msgbox", "getmark", "get2mark", "getnmark", "readtext", "writetext", "fileexists"})
         global.setProperty(QString::fromLatin1(n), api.property(QString::fromLatin1(n)));
+    for (auto it = m_globals.cbegin(); it != m_globals.cend(); ++it)
+        global.setProperty(it.key(), engine.toScriptValue(it.value()));
+    if (!m_functions.isEmpty()) {
+        QJSValue bridge = engine.newQObject(new ScriptFunctions(m_functions, &engine));
+        QJSValue wrap = engine.evaluate(QStringLiteral(
+            "(function (b, id) { return function () { return b.call(id, Array.prototype.slice.call(arguments)); }; })"));
+        for (int i = 0; i < m_functionNames.size(); ++i)
+            global.setProperty(m_functionNames[i], wrap.call({bridge, i}));
+    }
 
     Outcome out;
     out.file = name;
@@ -446,6 +509,7 @@ Outcome ScriptHost::run(const QString& source, const QString& name) {
         t_watch = outer;
         timedOut = watch.fired();
     }
+    for (const QString& n : m_readBack) out.values.insert(n, global.property(n).toVariant());
     engine.setInterrupted(false);
     if (timedOut) {
         out.ok = false;

@@ -17,9 +17,13 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
+#include <QVector>
 #include <QWidget>
 
 #include <functional>
+
+class QJSEngine;
 
 namespace zq::script {
 
@@ -38,7 +42,29 @@ struct Outcome {
     QString message;  // the error, when not ok
     QString file;
     int line = 0;     // 0 when unknown
+    QVariantMap values;  // the globals named by readBack, as the script left them
 };
+
+// A syntax check of a script as the host runs it; nothing of it runs.
+struct SyntaxCheck {
+    bool ok = true;
+    int line = 0;  // 1-based line of the error
+    QString message;
+};
+SyntaxCheck checkSyntax(const QString& source);
+
+// The globals of a running script, as a host function sees them.
+class Scope {
+public:
+    virtual ~Scope() = default;
+    virtual QVariant get(const QString& name) const = 0;
+    virtual void set(const QString& name, const QVariant& value) = 0;
+    // Makes the script's call throw an Error with this message.
+    virtual void fail(const QString& message) = 0;
+};
+// A function a caller offers its scripts: the call's arguments in, its
+// result out.
+using HostFunction = std::function<QVariant(Scope& scope, const QVariantList& args)>;
 
 class ScriptHost {
 public:
@@ -53,6 +79,12 @@ public:
     // Longest run of one script before it is stopped (milliseconds).
     void setTimeLimit(int ms) { m_timeLimitMs = ms; }
 
+    // Globals set before each run (plain values, lists and maps), functions
+    // the scripts may call, and the globals read back into Outcome::values.
+    void setGlobal(const QString& name, const QVariant& value) { m_globals.insert(name, value); }
+    void addFunction(const QString& name, HostFunction function);
+    void readBack(const QStringList& names) { m_readBack = names; }
+
     // Runs a UTF-8 script file; a missing file is an error.
     Outcome runFile(const QString& path);
     // Runs script text; `name` stands for the file in errors.
@@ -65,6 +97,10 @@ private:
     Services m_services;
     QPointer<QWidget> m_form, m_window;
     int m_timeLimitMs = 10000;
+    QVariantMap m_globals;
+    QStringList m_functionNames;
+    QVector<HostFunction> m_functions;
+    QStringList m_readBack;
 };
 
 // One control as a script sees it. Made by the host; not for direct use.
@@ -99,6 +135,19 @@ private:
     QString absolute(const QString& path) const;
     Services m_services;
     const ScriptHost* m_host;
+};
+
+// The caller's functions as a script reaches them. Made by the host.
+class ScriptFunctions : public QObject {
+    Q_OBJECT
+public:
+    ScriptFunctions(const QVector<HostFunction>& functions, QJSEngine* engine)
+        : m_functions(functions), m_engine(engine) {}
+    Q_INVOKABLE QVariant call(int id, const QVariantList& args);
+
+private:
+    const QVector<HostFunction>& m_functions;
+    QJSEngine* m_engine;
 };
 
 }  // namespace zq::script

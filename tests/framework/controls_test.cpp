@@ -185,6 +185,27 @@ TEST_F(Controls, BoundControlsWriteTheCurrentRow) {
     EXPECT_EQ(w->combo->currentText(), QStringLiteral("JPY"));
 }
 
+TEST_F(Controls, SpinnerRangeSetExplicitlyWinsOverTheColumns) {
+    db::Cursor& doc = w->doc();
+    w->spin->setRange(0, 31);
+    fw::refreshControls(w->form());
+    w->spin->bind(QStringLiteral("doc"), QStringLiteral("qty"));
+    EXPECT_DOUBLE_EQ(w->spin->minimum(), 0);
+    EXPECT_DOUBLE_EQ(w->spin->maximum(), 31);
+    EXPECT_EQ(w->spin->decimals(), 2);  // the column's decimals still count
+    // A stored value outside the range shows clamped; typing cannot pass it.
+    doc.setValue(QStringLiteral("qty"), QVariant::fromValue(Decimal::fromString(u"45")));
+    w->refresh();
+    EXPECT_DOUBLE_EQ(w->spin->value(), 31);
+    w->spin->setFocus();
+    w->spin->selectAll();
+    QTest::keyClicks(w->spin, QStringLiteral("99"));
+    EXPECT_LE(w->spin->value(), 31);
+    w->spin->selectAll();
+    QTest::keyClicks(w->spin, QStringLiteral("20"));
+    EXPECT_EQ(doc.number(QStringLiteral("qty")), Decimal(20));
+}
+
 TEST_F(Controls, PagesTakeTheWindowColourAndTheFirstTwoRefreshWhenActivated) {
     rt::state()._xformrgb = 255 + 256 * 128;  // red 255, green 128, blue 0
     fw::Stdpage pages;

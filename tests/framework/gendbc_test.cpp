@@ -468,5 +468,75 @@ TEST_F(GendbcTest, PictureField) {
     EXPECT_FALSE(field->hasPicture());
 }
 
+TEST_F(GendbcTest, PictureFolderKeepsPathsRelativeAndNeverCuts) {
+    QTemporaryDir folder(QStringLiteral("/tmp/zqXXXXXX"));
+    ASSERT_TRUE(folder.isValid());
+    QDir(folder.path()).mkpath("jpg/a-long-folder-name-here");
+    QImage img(8, 6, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    const QString inside = folder.filePath("jpg/cup.jpg");
+    const QString deepInside = folder.filePath("jpg/a-long-folder-name-here/cup.jpg");
+    ASSERT_TRUE(img.save(inside, "JPG"));
+    ASSERT_TRUE(img.save(deepInside, "JPG"));
+
+    rt::database().exec("INSERT INTO st.goods (goodno, photopath) VALUES ('G1', '')");
+    auto* w = open<fw::StdForms>(QStringLiteral("goods"));
+    db::Cursor& goods = w->session().openTable("st", "goods");
+    goods.top();
+    auto* field = new fw::Getimage(w->form());
+    field->getkey1()->bind("goods", "photopath");
+    field->setPictureFolder(folder.path());
+    field->show();
+    w->setPcondflag(fw::ModeEdit);
+    w->refresh();
+
+    MsgboxAnswerer answers;
+    struct Case {
+        const char* name;
+        QString chosen;
+        bool taken;
+        QString stored;  // photopath after
+        bool pictured;
+    } cases[] = {
+        {"under the folder: relative", inside, true, "jpg/cup.jpg", true},
+        {"outside: as chosen", "/p/x.jpg", true, "/p/x.jpg", false},
+        {"under the folder, still too long", deepInside + "-and-more", false, "/p/x.jpg", false},
+        {"outside and too long", "/media/pictures/catalogue/2026/cup.jpg", false, "/p/x.jpg", false},
+        {"the folder's own path, relative and short", folder.filePath("./jpg/../jpg/cup.jpg"), true, "jpg/cup.jpg",
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        answers.clear();
+        EXPECT_EQ(field->takePath(c.chosen), c.taken);
+        EXPECT_EQ(goods.text("photopath"), c.stored);
+        EXPECT_EQ(field->hasPicture(), c.pictured);
+        EXPECT_EQ(answers.texts(), c.taken ? QStringList()
+                                           : QStringList({"圖形檔路徑超過欄位長度 30,無法存入,請將圖檔移至較短的路徑"}));
+    }
+    // A stored relative path is read from the folder, not the working folder.
+    EXPECT_EQ(field->picturePath(), inside);
+    goods.setValue("photopath", "jpg/none.jpg");
+    w->refresh();
+    EXPECT_FALSE(field->hasPicture());
+    goods.setValue("photopath", "jpg/cup.jpg");
+    w->refresh();
+    EXPECT_TRUE(field->hasPicture());
+
+    // The picker opens in the folder and stores the pick relative to it.
+    goods.setValue("photopath", "");
+    QString opened;
+    QTimer::singleShot(0, [&] {
+        if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            opened = QDir(dlg->directory()).absolutePath();
+            dlg->selectFile(inside);
+            QMetaObject::invokeMethod(dlg, "accept");
+        }
+    });
+    field->scmdbtn1()->click();
+    EXPECT_EQ(opened, QDir(folder.path()).absolutePath());
+    EXPECT_EQ(goods.text("photopath"), "jpg/cup.jpg");
+}
+
 }  // namespace
 }  // namespace zq::test

@@ -379,7 +379,7 @@ TEST_F(LauncherTest, ScriptSyntaxCheckRunsNothing) {
         bool ok;
     } cases[] = {
         {"var a = 1;", true},
-        {"return 5;", true},
+        {"return 5;", false},  // scripts run as programs: no top-level return
         {"", true},
         {"msgbox('Sran');", true},
         {"var = ;", false},

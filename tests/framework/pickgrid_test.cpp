@@ -1,5 +1,6 @@
 // The pick window's list: choosing by Enter, double-click and OK, quitting,
-// the start of the list at the given key, the current row's colour; and the
+// the start of the list at the given key, the current row's colour, an
+// answer other than column 1, number pictures; and the
 // range choosers of the print windows with their start values and the copy
 // of the begin into the end.
 #include <gtest/gtest.h>
@@ -191,6 +192,76 @@ TEST_F(PickBed, AGridWithoutColumnsShowsTwoHeaderColumns) {
     EXPECT_EQ(grid->model()->headerData(grid->modelColumn(2), Qt::Horizontal).toString(), QStringLiteral("Header2"));
     EXPECT_EQ(grid->modelColumn(3), -1);
     EXPECT_EQ(grid->currentKey(), QStringLiteral("C0001"));
+}
+
+TEST_F(PickBed, AnAnswerHookAnswersInPlaceOfColumnOne) {
+    customer(QStringLiteral("C0001"), QStringLiteral("台北公司"));
+    customer(QStringLiteral("C0002"), QStringLiteral("高雄公司"));
+    rt::registerWindow(QStringLiteral("seekctm"), [](const rt::WindowArgs& a) -> QWidget* {
+        auto* w = new fw::PickWindow(QStringLiteral("seekctm"), QStringLiteral("客戶選擇視窗"), a);
+        w->showgrid1()->setAnswer([](const db::Cursor& c) {
+            return c.hasRow() ? c.text(QStringLiteral("ctmno")) + u'/' + c.text(QStringLiteral("ctmname"))
+                              : QStringLiteral("<no row>");
+        });
+        w->openPickView(QStringLiteral("ctm_sv"), {{QStringLiteral("ctmno"), QStringLiteral("客戶代號"), 0},
+                                                   {QStringLiteral("ctmname"), QStringLiteral("客戶名稱"), 0}});
+        return fw::asModal(w);
+    });
+    using Act = std::function<void(QWidget*, QTableView*, Showgrid*)>;
+    const struct {
+        const char* what;
+        const char* start;
+        Act act;
+        const char* answer;
+        bool mark;
+    } cases[] = {
+        {"Enter", "", [](QWidget*, QTableView* g, Showgrid*) { QTest::keyClick(g, Qt::Key_Down); QTest::keyClick(g, Qt::Key_Return); },
+         "C0002/高雄公司", true},
+        {"double-click on column 2", "", [](QWidget*, QTableView* g, Showgrid* s) { dclick(g, 0, s->modelColumn(2)); },
+         "C0001/台北公司", true},
+        {"OK", "", [](QWidget*, QTableView*, Showgrid* s) { QTest::mouseClick(s->command1(), Qt::LeftButton); },
+         "C0001/台北公司", true},
+        {"quit", "", [](QWidget*, QTableView*, Showgrid* s) { QTest::mouseClick(s->command2(), Qt::LeftButton); },
+         "NOSHOW", false},
+        {"OK on an empty list", "ZZZ", [](QWidget*, QTableView*, Showgrid* s) { QTest::mouseClick(s->command1(), Qt::LeftButton); },
+         "<no row>", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString chosen;
+        const auto [answer, mark] = pick(QString::fromLatin1(c.start), [&](QWidget* d, QTableView* g, Showgrid* s) {
+            QObject::connect(s, &Showgrid::chosen, d, [&](const QString& key) { chosen = key; });
+            c.act(d, g, s);
+        });
+        EXPECT_EQ(answer, QString::fromUtf8(c.answer));
+        EXPECT_EQ(mark, c.mark);
+        if (c.mark) {
+            EXPECT_EQ(chosen, answer);  // the signal carries the answer too
+        }
+    }
+}
+
+TEST_F(PickBed, NumberColumnsShowByTheirPicture) {
+    rt::database().exec(QStringLiteral("INSERT INTO st.ctm (ctmno, debt) VALUES ('C1', 1234.567), ('C2', -0.004), "
+                                       "('C3', 0)"));
+    fw::StdForms w(QStringLiteral("browse"));
+    auto* grid = new Showgrid(w.form());
+    db::Cursor& c = w.session().openTable(QStringLiteral("st"), QStringLiteral("ctm"));
+    fw::GridColumn price{QStringLiteral("debt"), QStringLiteral("欠款"), 0, QStringLiteral("99999.99")};
+    grid->setSource(c, {{QStringLiteral("ctmno"), QStringLiteral("代號")}, price});
+    QStringList shown, edit;
+    for (c.top(); c.hasRow(); c.skip()) {  // a table shows its current row
+        grid->model()->syncFromCursor();
+        const QModelIndex i = grid->model()->index(grid->model()->currentRow(), grid->modelColumn(2));
+        shown << i.data().toString();
+        edit << i.data(Qt::EditRole).toString();
+    }
+    EXPECT_EQ(shown, (QStringList{"1234.57", "0.00", "0.00"}));
+    c.top();
+    grid->model()->syncFromCursor();
+    EXPECT_EQ(grid->model()->index(0, grid->modelColumn(2)).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight,
+              Qt::AlignRight);
+    EXPECT_NE(edit.first(), shown.first());  // the stored value stays whole
 }
 
 // ---- The range choosers ----

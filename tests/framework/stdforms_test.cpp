@@ -15,7 +15,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
+#include "framework/fields.h"
+#include "framework/lookups.h"
 #include "platform/script/scripthost.h"
 #include "recordbed.h"
 #include "runtime/changelog.h"
@@ -195,6 +198,71 @@ TEST_F(StdFormsTest, RightsOfAWindowOpenedByTheMenuPair) {
     EXPECT_EQ(all->puserright, "1111111111");
     EXPECT_EQ(all->shown(), "111111 111111");
     rt::unregisterWindow("sample");
+}
+
+// A window another window calls without a menu pair (a print window) takes
+// the caller's rights text, so its adjust and export buttons follow them.
+TEST_F(StdFormsTest, ACalledWindowTakesTheRightsOfItsCaller) {
+    setSetting(u'1', 40, "1");
+    rt::state().ur(5, 1) = "1111100111";  // export (6) and adjust (7) refused
+    rt::state().ur(6, 2) = "1111110111";  // adjust refused only for another menu item
+    struct Seen {
+        QString rights, shown;
+    };
+    Seen called, nested;
+    rt::registerWindow("sample", [](const rt::WindowArgs& a) {
+        auto* w = new SampleWindow;
+        w->initialize(a);
+        return w;
+    });
+    // The called window records what it got once shown, then opens one of its
+    // own (by the factory, then by calling) and closes.
+    rt::registerWindow("sampleprint", [&](const rt::WindowArgs& a) {
+        auto* w = new SampleWindow("sampleprint");
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->initialize(a);
+        QTimer::singleShot(0, w, [&, w] {
+            called = {w->puserright, w->shown()};
+            auto* plain = static_cast<SampleWindow*>(rt::openWindow("sample"));
+            nested.rights = plain->puserright;
+            plain->close();
+            w->close();
+        });
+        return w;
+    });
+    const struct {
+        const char* what;
+        int column, row;  // the caller's menu pair
+        bool throughField;  // the call comes from a control inside the caller
+        const char* rights;
+        const char* shown;
+    } cases[] = {
+        {"export and adjust refused", 5, 1, false, "1111100111", "111100 111100"},
+        {"from a field of the caller", 5, 1, true, "1111100111", "111100 111100"},
+        {"another caller, other rights", 6, 2, false, "1111110111", "111110 111110"},
+        {"a caller opened without a menu pair", 0, 0, false, "1111111111", "111111 111111"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        called = {};
+        nested = {};
+        auto* owner = static_cast<SampleWindow*>(rt::openWindow("sample", c.column, c.row));
+        ASSERT_TRUE(owner);
+        EXPECT_TRUE(fw::callWindow("sampleprint", {}, c.throughField ? static_cast<QWidget*>(owner->text1) : owner));
+        EXPECT_EQ(called.rights, c.rights);
+        EXPECT_EQ(called.shown, c.shown);
+        // A window the called one opens by the factory is no call: every right.
+        EXPECT_EQ(nested.rights, "1111111111");
+        owner->close();
+    }
+    // Without a caller, and after the call, nothing is inherited.
+    EXPECT_TRUE(fw::callWindow("sampleprint", {}));
+    EXPECT_EQ(called.rights, "1111111111");
+    auto* later = static_cast<SampleWindow*>(rt::openWindow("sample"));
+    EXPECT_EQ(later->puserright, "1111111111");
+    later->close();
+    rt::unregisterWindow("sample");
+    rt::unregisterWindow("sampleprint");
 }
 
 TEST_F(StdFormsTest, AToolBarInAPageTakesItsRightsWhenShown) {
@@ -518,6 +586,86 @@ TEST_F(StdFormsTest, ObjectPaths) {
 }
 
 // ---- Modes and unsaved edits ----
+
+// ---- Shared set of open tables ----
+
+// A window with one input bound to doc.name.
+class NameWindow : public StdForms {
+public:
+    explicit NameWindow(const QString& name, bool privateSession = true) : StdForms(name, privateSession) {
+        auto* l = new QVBoxLayout(form());
+        field = new fw::Getkey(form());
+        field->bind(QStringLiteral("doc"), QStringLiteral("name"));
+        l->addWidget(field);
+        initialize();
+    }
+    fw::Getkey* field;
+};
+
+TEST_F(StdFormsTest, AWindowWorksOnTheSetOfOpenTablesItShares) {
+    auto* owner = new NameWindow(QStringLiteral("owner"));
+    windows.push_back(owner);
+    db::Cursor& doc = owner->session().add(
+        db::Cursor::local(QStringLiteral("doc"), {db::FieldDef::parse(QStringLiteral("name C(10)"))}));
+    doc.append();
+    doc.setValue(QStringLiteral("name"), QStringLiteral("甲商行"));
+    owner->refresh();
+    owner->setPcondflag(fw::ModeEdit);
+
+    // The main set would be wrong too: only the owner's cursor counts.
+    for (bool privateSession : {true, false}) {
+        SCOPED_TRACE(privateSession);
+        doc.setValue(QStringLiteral("name"), QStringLiteral("甲商行"));
+        QPointer<NameWindow> sharer = new NameWindow(QStringLiteral("sharer"), privateSession);
+        windows.push_back(sharer.data());
+        EXPECT_EQ(sharer->field->text1()->text().trimmed(), "");
+        sharer->shareSession(owner);
+        EXPECT_EQ(sharer->sessionOwner(), owner);
+        EXPECT_EQ(&sharer->session(), &owner->session());
+        EXPECT_EQ(sharer->field->text1()->text().trimmed(), "甲商行");
+        // Its bound input edits the owner's row.
+        sharer->setPcondflag(fw::ModeEdit);
+        sharer->show();
+        sharer->field->text1()->setFocus();
+        sharer->field->text1()->selectAll();
+        typeText(sharer->field->text1(), privateSession ? "乙" : "丙");
+        EXPECT_EQ(doc.text(QStringLiteral("name")).trimmed(), privateSession ? "乙" : "丙");
+        owner->refresh();
+        EXPECT_EQ(owner->field->text1()->text().trimmed(), privateSession ? "乙" : "丙");
+        // Ending the share: its own set again, without the owner's cursor.
+        sharer->shareSession(nullptr);
+        EXPECT_EQ(sharer->sessionOwner(), nullptr);
+        EXPECT_NE(&sharer->session(), &owner->session());
+        EXPECT_FALSE(sharer->session().isOpen(QStringLiteral("doc")));
+        delete sharer.data();
+    }
+
+    // Never a loop: a window cannot share the set of one that shares its own.
+    auto* first = new NameWindow(QStringLiteral("first"));
+    windows.push_back(first);
+    first->shareSession(owner);
+    owner->shareSession(first);
+    EXPECT_EQ(owner->sessionOwner(), nullptr);
+    EXPECT_TRUE(owner->session().isOpen(QStringLiteral("doc")));
+    first->shareSession(first);
+    EXPECT_EQ(first->sessionOwner(), nullptr);
+    first->shareSession(owner);
+
+    // The owner closes first: the window keeps working on an empty set of its
+    // own, only showing, and never on the main set.
+    first->setPcondflag(fw::ModeEdit);
+    EXPECT_EQ(first->field->text1()->text().trimmed(), "丙");
+    delete owner;
+    EXPECT_EQ(first->sessionOwner(), nullptr);
+    EXPECT_EQ(first->pcondflag(), fw::ModeBrowse);
+    EXPECT_EQ(first->field->text1()->text().trimmed(), "");
+    EXPECT_FALSE(first->session().isOpen(QStringLiteral("doc")));
+    EXPECT_NE(&first->session(), &rt::mainSession());
+    first->refresh();
+    first->setPcondflag(fw::ModeEdit);
+    typeText(first->field->text1(), "X");  // nothing to write into, and no fault
+    EXPECT_FALSE(first->session().isOpen(QStringLiteral("doc")));
+}
 
 TEST_F(StdFormsTest, UnsavedEditsAskBeforeLeaving) {
     seed();

@@ -1,7 +1,7 @@
 // The detail grid over real line views: insert, delete and copy with their
 // renumbering and the row they leave current, the save of the rebuilt line
-// set, typing into the grid, the per-column edit flags, and what the grid
-// refuses outside modes 1 and 3.
+// set, typing into the grid, the per-column edit flags, number pictures,
+// computed columns, check-box columns, and what the grid refuses outside modes 1 and 3.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "framework/controls.h"
+#include "runtime/msgbox.h"
 #include "framework/xbrowse.h"
 #include "recordbed.h"
 
@@ -383,6 +384,166 @@ TEST_F(XbrowseTest, TheGridTakingTheFocusInEditModeStartsAtTheTop) {
     EXPECT_EQ(x->pactivecol, 3);
     EXPECT_EQ(x->pnowrecno, w->lines().rowid());
     EXPECT_EQ(w->lines().text("goodno"), "C");
+}
+
+// ---- Number pictures and computed columns ----
+
+TEST_F(XbrowseTest, PictureColumnShowsAndTakesNumbersByItsPicture) {
+    seedLines(2);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    fw::GridColumn qty{"tradeqty", "數量"};
+    qty.picture = "999.99";
+    x->setColumns({{"line_no", "序"}, {"goodno", "貨號"}, qty, {"rem", "備註"}});
+    EXPECT_EQ(x->model()->index(0, x->modelColumn(3)).data().toString(), "10.00");
+    w->press("editbtn");
+    activate(w);
+    struct Case {
+        const char* typed;
+        const char* stored;   // tradeqty of line 1 after leaving the cell
+        bool refused;
+    };
+    const Case cases[] = {
+        {"12.5", "12.5", false},
+        {"999.99", "999.99", false},
+        {"-99.5", "-99.5", false},   // the minus takes a digit place
+        {"1.255", "10", true},       // too many decimals: refused, not rounded
+        {"1000", "10", true},        // too many digits: refused, not cut
+        {"-999", "10", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->lines().gotoRow(0);
+        w->lines().setValue("tradeqty", 10);
+        x->refresh();
+        MsgboxAnswerer answers;
+        x->grid1()->setFocus(Qt::TabFocusReason);
+        x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(3)));
+        const QString typed = QString::fromLatin1(c.typed);
+        QTest::keyClicks(x->grid1(), typed.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(editor));
+        QTest::keyClicks(editor, typed.mid(1));
+        EXPECT_EQ(static_cast<QLineEdit*>(editor)->text(), typed);  // typed whole, judged on leaving
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+        w->lines().gotoRow(0);
+        EXPECT_EQ(w->lines().number("tradeqty"), *Decimal::parse(QString::fromLatin1(c.stored)));
+        if (c.refused)
+            EXPECT_EQ(answers.texts(), QStringList{"輸入的數值不合格式 999.99,請重新輸入"});
+        else
+            EXPECT_TRUE(answers.texts().isEmpty());
+    }
+    // Letters are not taken at all.
+    x->grid1()->setCurrentIndex(x->model()->index(1, x->modelColumn(3)));
+    QTest::keyClicks(x->grid1(), "1");
+    QTest::keyClicks(QApplication::focusWidget(), "a");
+    EXPECT_EQ(static_cast<QLineEdit*>(QApplication::focusWidget())->text(), "1");
+}
+
+TEST_F(XbrowseTest, ComputedColumnFollowsItsRowAndTakesNoInput) {
+    seedLines(2);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    fw::GridColumn label{"label", "說明"};
+    label.compute = [](const db::Cursor& c, const QVector<QVariant>& v) {
+        return QStringLiteral("貨號") + v[c.columnIndex("goodno")].toString();
+    };
+    x->setColumns({{"line_no", "序"}, label, {"goodno", "貨號"}});
+    ASSERT_EQ(x->columnCount(), 3);
+    EXPECT_EQ(x->shownColumnOf("label"), 2);
+    EXPECT_EQ(x->model()->headerData(x->modelColumn(2), Qt::Horizontal).toString(), "說明");
+    EXPECT_EQ(x->model()->index(1, x->modelColumn(2)).data().toString(), "貨號B");
+    w->press("editbtn");
+    activate(w);
+    x->grid1()->setFocus(Qt::TabFocusReason);
+    const QModelIndex computed = x->model()->index(0, x->modelColumn(2));
+    EXPECT_FALSE(x->model()->flags(computed) & Qt::ItemIsEditable);
+    x->grid1()->setCurrentIndex(computed);
+    QTest::keyClicks(x->grid1(), "Q");
+    EXPECT_EQ(QApplication::focusWidget(), x->grid1());  // no editor
+    // Typing the code shows at once in the computed column.
+    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(3)));
+    QTest::keyClicks(x->grid1(), "Z");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(computed.data().toString(), "貨號Z");
+    w->lines().gotoRow(1);
+    w->lines().setValue("goodno", "Y");
+    x->refresh();
+    EXPECT_EQ(x->model()->index(1, x->modelColumn(2)).data().toString(), "貨號Y");
+}
+
+TEST_F(XbrowseTest, CheckColumnTogglesBySpaceOrClickWhereInputIsTaken) {
+    seedLines(2);
+    rt::database().exec("UPDATE st.opitem SET tradeqty = 0, rem = '1' WHERE line_no = 2");
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    fw::GridColumn qty{"tradeqty", "數量"};
+    qty.check = true;
+    qty.picture = "999.99";  // a check box shows no number
+    fw::GridColumn rem{"rem", "備註"};
+    rem.check = true;
+    x->setColumns({{"line_no", "序"}, {"goodno", "貨號"}, qty, rem});
+    QAbstractItemModel* m = x->model();
+    auto cell = [&](int row, int n) { return m->index(row, x->modelColumn(n)); };
+    auto ticks = [&](int n) {
+        QString out;
+        for (int row = 0; row < m->rowCount(); ++row)
+            out += cell(row, n).data(Qt::CheckStateRole).toInt() == Qt::Checked ? u'1' : u'0';
+        return out;
+    };
+    // A number is ticked when not zero, a text when it reads as one.
+    EXPECT_EQ(ticks(3), "10");
+    EXPECT_EQ(ticks(4), "01");
+    EXPECT_EQ(cell(0, 3).data().toString(), "");
+    EXPECT_FALSE(m->flags(cell(0, 3)) & Qt::ItemIsUserCheckable);  // browse
+
+    activate(w);
+    QTableView* g = x->grid1();
+    auto clickCell = [&](int row, int n) {
+        const QRect r = g->visualRect(cell(row, n));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    };
+    auto spaceOn = [&](int row, int n) {
+        g->setFocus(Qt::TabFocusReason);
+        g->setCurrentIndex(cell(row, n));
+        QTest::keyClick(g, Qt::Key_Space);
+    };
+    // Browse mode: neither a click nor Space changes a box.
+    clickCell(0, 3);
+    spaceOn(1, 3);
+    EXPECT_EQ(ticks(3), "10");
+
+    w->press("editbtn");
+    spaceOn(0, 3);
+    EXPECT_EQ(ticks(3), "00");
+    w->lines().gotoRow(0);
+    EXPECT_EQ(w->lines().number("tradeqty"), Decimal(0));
+    clickCell(1, 3);
+    EXPECT_EQ(ticks(3), "01");
+    w->lines().gotoRow(1);
+    EXPECT_EQ(w->lines().number("tradeqty"), Decimal(1));
+    clickCell(1, 4);  // text column: "0" written
+    EXPECT_EQ(ticks(4), "00");
+    w->lines().gotoRow(1);
+    EXPECT_EQ(w->lines().text("rem").trimmed(), "0");
+    spaceOn(0, 4);
+    w->lines().gotoRow(0);
+    EXPECT_EQ(w->lines().text("rem").trimmed(), "1");
+    EXPECT_EQ(QApplication::focusWidget(), g);  // no editor opened
+
+    // A column pbrowmark makes read-only keeps its boxes.
+    x->pbrowmark = "1101";
+    spaceOn(0, 3);
+    clickCell(1, 3);
+    EXPECT_EQ(ticks(3), "01");
+
+    // Saved as ticked.
+    x->pbrowmark = "1111";
+    MsgboxAnswerer answers{IdNo};
+    w->press("savebtn");
+    EXPECT_EQ(column("SELECT CAST(tradeqty AS INTEGER) FROM st.opitem WHERE tradeno = 'T001' ORDER BY line_no"),
+              (QStringList{"0", "1"}));
 }
 
 TEST_F(XbrowseTest, ButtonTipsInBothLanguages) {

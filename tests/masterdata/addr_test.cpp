@@ -1,4 +1,5 @@
-// The postal address table: import from a table file, the window's save.
+// The postal address table: import from a table file, conversion of the
+// postal road list, the address window's picks and save.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -7,16 +8,21 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest/QTest>
 
+#include "framework/lookups.h"
+#include "framework/xbrowse.h"
 #include "masterdata/addredit.h"
 #include "masterdata/addrtran.h"
+#include "masterdata/getaddr.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/database.h"
 #include "platform/dbf/dbf.h"
 #include "runtime/dataenv.h"
 #include "runtime/msgbox.h"
 #include "runtime/state.h"
+#include "runtime/windows.h"
 #include "schema/schema.h"
 
 namespace zq::test {
@@ -185,9 +191,9 @@ TEST_F(AddrTest, SaveUpdatesTickedRowsAndAppendsWithFreshSerials) {
                           {"200001", "100001", "中正", "100", "0", ""},
                           {"200002", "100001", "大同區", "103", "2", ""},
                           {"200003", "100002", "板橋區", "220", "0", ""},
-                          {"300009", "200001", "重慶南路", "10041", "1", "全"},
-                          {"300010", "100001", "萬華區", "108", "2", ""},
-                          {"300011", "100001", "", "", "2", ""}};
+                          {"200004", "100001", "萬華區", "108", "2", ""},
+                          {"200005", "100001", "", "", "2", ""},
+                          {"300009", "200001", "重慶南路", "10041", "1", "全"}};
     EXPECT_EQ(got, expected);
     EXPECT_EQ(loadAddrRows(*db, "100001").size(), 4);
 }
@@ -195,11 +201,35 @@ TEST_F(AddrTest, SaveUpdatesTickedRowsAndAppendsWithFreshSerials) {
 TEST_F(AddrTest, NewRowUnderAnEmptyParentHasABlankType) {
     put({{"100001", "", "臺北市", "100", "0", ""}});
     ASSERT_TRUE(saveAddrRows(*db, "100001", {{"", "", "中正區", "100", true}}));
-    EXPECT_EQ(stored().last(), (Row{"100002", "100001", "中正區", "100", "", ""}));
+    EXPECT_EQ(stored().last(), (Row{"200001", "100001", "中正區", "100", "", ""}));
+}
+
+// New serial numbers keep the digit of their level and follow the largest
+// number of that level, whatever the parent.
+TEST_F(AddrTest, NewSerialsFollowTheirLevel) {
+    put({{"100001", "", "臺北市", "100", "0", ""},
+         {"100005", "", "新北市", "220", "0", ""},
+         {"200001", "100001", "中正區", "100", "0", ""},
+         {"200009", "100005", "板橋區", "220", "0", ""},
+         {"300001", "200001", "重慶南路", "10041", "1", ""},
+         {"30012", "200001", "短號", "", "1", ""}});  // not six digits: no part
+    struct Case {
+        QString parent;
+        int level;
+        QStringList serials;
+    };
+    const QVector<Case> cases{{"", 1, {"100006", "100007"}},
+                              {"100001", 2, {"200010", "200011"}},
+                              {"200001", 3, {"300002", "300003"}},
+                              {"999999", 2, {"200010", "200011"}}};  // a parent not stored counts as the top
+    for (const Case& c : cases) {
+        EXPECT_EQ(addrLevel(*db, c.parent), c.level) << c.parent.toStdString();
+        EXPECT_EQ(drawAddrSerials(*db, c.level, 2), c.serials) << c.parent.toStdString();
+    }
 }
 
 TEST_F(AddrTest, SerialsThatWouldNotFitSaveNothing) {
-    put({{"999999", "", "臺北市", "100", "0", ""}, {"100001", "", "新北市", "220", "0", ""}});
+    put({{"199999", "", "臺北市", "100", "0", ""}, {"100001", "", "新北市", "220", "0", ""}});
     QString error;
     EXPECT_FALSE(saveAddrRows(*db, "", {{"100001", "", "新北", "220", true}, {"", "", "基隆市", "200", true}},
                               &error));
@@ -338,8 +368,6 @@ TEST_F(AddrEditWindow, EmptyLevelWarnsAndStillAllowsAddingRows) {
     EXPECT_EQ(serial.toString(), "300002");
 }
 
-// Fails: with two rows loaded, the work cursor reads the last row at both
-// positions; the window stays unregistered until this passes.
 TEST_F(AddrEditWindow, OnlyTickedRowsAreSaved) {
     win->takePick(1, answer("臺北市", "100001", "100"));
     MsgboxAnswerer answers({IdYes});
@@ -361,6 +389,282 @@ TEST_F(AddrEditWindow, OnlyTickedRowsAreSaved) {
     }
     click("command2");
     EXPECT_EQ(namesUnder("100001"), (QStringList{"中正", "大同區"}));
+}
+
+TEST_F(AddrEditWindow, TheUpdateColumnIsTickedAsTheUserDoes) {
+    win->takePick(1, answer("臺北市", "100001", "100"));
+    MsgboxAnswerer answers({IdYes});
+    click("command1");
+    auto* grid = win->findChild<fw::Xbrowse*>();
+    ASSERT_TRUE(grid);
+    win->resize(700, 500);
+    win->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
+    const int tick = grid->shownColumnOf("tranmk");
+    ASSERT_EQ(tick, 5);
+    QAbstractItemModel* m = grid->model();
+    const QModelIndex first = m->index(0, grid->modelColumn(tick)), second = m->index(1, grid->modelColumn(tick));
+    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_EQ(first.data().toString(), "");  // a box, not the digit
+    db::Cursor& c = work();
+    for (c.top(); c.hasRow(); c.skip()) c.setValue("name", c.text("name").trimmed() + "新");
+    grid->refresh();
+    // A click ticks the first row, Space ticks and unticks the second.
+    QTest::mouseClick(grid->grid1()->viewport(), Qt::LeftButton, {}, grid->grid1()->visualRect(first).center());
+    grid->grid1()->setFocus(Qt::TabFocusReason);
+    grid->grid1()->setCurrentIndex(second);
+    QTest::keyClick(grid->grid1(), Qt::Key_Space);
+    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QTest::keyClick(grid->grid1(), Qt::Key_Space);
+    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    click("command2");
+    EXPECT_EQ(namesUnder("100001"), (QStringList{"中正區新", "大同區"}));
+}
+
+// A stand-in for the pick list: records the caller's scratch list and
+// answers the next queued answer as soon as it is shown.
+class FakePick : public fw::StdForms {
+public:
+    FakePick(const QString& answer, QStringList* listed) : StdForms("seekcity1") {
+        pkeyvalue = answer;
+        if (db::DataSession* s = fw::callerSession())
+            if (db::Cursor* c = s->cursor("addr_sv"))
+                for (c->top(); c->hasRow(); c->skip()) *listed << c->text("name");
+    }
+
+protected:
+    void showEvent(QShowEvent* e) override {
+        StdForms::showEvent(e);
+        QTimer::singleShot(0, this, [this] { release(); });
+    }
+};
+
+TEST_F(AddrEditWindow, DoubleClicksPickCountyAndDistrict) {
+    QStringList answers, listed;
+    rt::registerWindow("seekcity1", [&](const rt::WindowArgs&) -> QWidget* {
+        listed << "|";
+        return fw::asModal(new FakePick(answers.isEmpty() ? QString("NOSHOW") : answers.takeFirst(), &listed));
+    });
+    auto* county = win->findChild<QLineEdit*>("text1");
+    auto* district = win->findChild<QLineEdit*>("text2");
+    answers << answer("臺北市", "100001", "100");
+    QTest::mouseDClick(county, Qt::LeftButton);
+    EXPECT_EQ(county->text(), "臺北市");
+    EXPECT_EQ(win->countyKey(), "100001");
+    answers << "NOSHOW";
+    QTest::mouseDClick(district, Qt::LeftButton);
+    EXPECT_EQ(district->text(), "");
+    EXPECT_EQ(win->districtKey(), "");
+    answers << answer("中正區", "200001", "100");
+    QTest::mouseDClick(district, Qt::LeftButton);
+    EXPECT_EQ(district->text(), "中正區");
+    EXPECT_EQ(win->districtKey(), "200001");
+    EXPECT_EQ(district->cursorPosition(), 3);
+    // The county list is the top level; the district lists follow the county key.
+    EXPECT_EQ(listed, (QStringList{"|", "臺北市", "|", "中正區", "大同區", "|", "中正區", "大同區"}));
+    rt::unregisterWindow("seekcity1");
+
+    MsgboxAnswerer none;
+    click("command1");
+    ASSERT_EQ(work().rowsInOrder(), 1);
+    work().top();
+    EXPECT_EQ(work().text("name"), "重慶南路");
+}
+
+// ---- conversion of the postal road list ----
+
+class AddrConvertTest : public ::testing::Test {
+protected:
+    // A road list: city, area, road, zipcode, zip3a, scope.
+    QString writeSource(const QString& name, const QVector<QStringList>& rows,
+                        const QStringList& fields = {"city C(20)", "area C(20)", "road C(60)", "zipcode C(5)",
+                                                     "zip3a C(3)", "scoop C(100)"}) {
+        QVector<FieldDef> fd;
+        for (const QString& d : fields) fd << FieldDef::parse(d);
+        dbf::Writer w;
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(w.create(path, fd));
+        for (const QStringList& r : rows) {
+            QVariantList values;
+            for (int i = 0; i < fd.size(); ++i) values << r.value(i);
+            EXPECT_TRUE(w.append(values)) << w.errorString(true).toStdString();
+        }
+        EXPECT_TRUE(w.commit());
+        return path;
+    }
+    // The rows of a converted file, read back: serno, fatherno, name,
+    // areano, type, scoop, city.
+    static QVector<QStringList> readBack(const QString& path) {
+        QVector<QStringList> out;
+        dbf::Reader r;
+        EXPECT_TRUE(r.open(path)) << r.errorString(true).toStdString();
+        QStringList names;
+        for (const dbf::Field& f : r.fields()) names << f.name.toLower() + " " + f.type + QString::number(f.width);
+        EXPECT_EQ(names, (QStringList{"serno C6", "fatherno C6", "name C16", "areano C5", "type C4", "scoop C100",
+                                      "city C6"}));
+        while (r.next()) {
+            QStringList row;
+            for (int i = 0; i < r.fields().size(); ++i) row << r.text(i);
+            out << row;
+        }
+        return out;
+    }
+
+    QTemporaryDir dir;
+    const QString ideographic = QString(QChar(0x3000));
+    const QVector<QStringList> roads{
+        {"臺北市", "中正區", "重慶南路一段", "10041", "100", "全" + ideographic},
+        {"新北市", "板橋區", "文化路一段", "22041", "220", ideographic + "單" + ideographic + "號 "},
+        {"臺北市", "大同區", "民生西路", "10341", "103", "雙號"},
+        {"臺北市", "中正區", "羅斯福路一段", "10045", "100", "  全 "},
+        {"基隆市", "仁愛區", "愛一路", "20041", "200", ""},
+        // a city of more than three characters and a road name too long for the table
+        {"臺灣省澎湖縣", "馬公市", "一二三四五六七八九路", "88041", "880", ""},
+    };
+};
+
+TEST_F(AddrConvertTest, ThreeLevelsWithTheirParents) {
+    const QString target = dir.filePath("oaddr.dbf");
+    AddrConvertResult r = convertAddresses(writeSource("rall1.dbf", roads), target);
+    ASSERT_EQ(r.status, AddrConvert::Done) << r.detail.toStdString();
+    // Level 1 in postal-code order, level 2 in city and area order (Big5:
+    // 基 before 新 before 臺, 大 before 中), level 3 in source order.
+    const QVector<QStringList> expected{
+        {"100001", "", "臺北市", "100", "0", "", "臺北市"},
+        {"100002", "", "基隆市", "200", "0", "", "基隆市"},
+        {"100003", "", "新北市", "220", "0", "", "新北市"},
+        {"100004", "", "臺灣省澎湖縣", "880", "0", "", "臺灣省"},
+        {"200001", "100002", "仁愛區", "200", "0", "", "基隆市"},
+        {"200002", "100003", "板橋區", "220", "0", "", "新北市"},
+        {"200003", "100001", "大同區", "103", "0", "", "臺北市"},
+        {"200004", "100001", "中正區", "100", "0", "", "臺北市"},
+        {"200005", "100004", "馬公市", "880", "0", "", "臺灣省"},
+        {"300001", "200004", "重慶南路一段", "10041", "1", "全", "臺北市"},
+        {"300002", "200002", "文化路一段", "22041", "1", "單號", "新北市"},
+        {"300003", "200003", "民生西路", "10341", "1", "雙號", "臺北市"},
+        {"300004", "200004", "羅斯福路一段", "10045", "1", "全", "臺北市"},
+        {"300005", "200001", "愛一路", "20041", "1", "", "基隆市"},
+        {"300006", "200005", "一二三四五六七八", "88041", "1", "", "臺灣省"},
+    };
+    EXPECT_EQ(readBack(target), expected);
+
+    // The file is what the import takes.
+    OpenOptions opts;
+    opts.dataFolder = dir.filePath("data");
+    opts.tempFolder = dir.path();
+    auto db = Database::open(opts);
+    db->setRegistry(&schema::registry());
+    db->createTable(schema::registry().tableDef("st", "addr"));
+    EXPECT_EQ(importAddresses(*db, target).rows, expected.size());
+}
+
+TEST_F(AddrConvertTest, SameZipcodeKeepsTheCityOrder) {
+    const QString target = dir.filePath("oaddr.dbf");
+    ASSERT_EQ(convertAddresses(writeSource("rall1.dbf", {{"臺北市", "中正區", "甲路", "100", "100", ""},
+                                                         {"新北市", "板橋區", "乙路", "100", "220", ""},
+                                                         {"基隆市", "仁愛區", "丙路", "099", "200", ""}}),
+                               target)
+                  .status,
+              AddrConvert::Done);
+    QStringList level1;
+    for (const QStringList& row : readBack(target))
+        if (row[0].startsWith('1')) level1 << row[2];
+    EXPECT_EQ(level1, (QStringList{"基隆市", "新北市", "臺北市"}));
+}
+
+TEST_F(AddrConvertTest, FailuresWriteNothing) {
+    const QString target = dir.filePath("oaddr.dbf");
+    QFile old(target);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    struct Case {
+        const char* what;
+        QString source;
+        AddrConvert status;
+    };
+    const QVector<Case> cases{
+        {"empty path", "", AddrConvert::NoPath},
+        {"no such file", dir.filePath("none.dbf"), AddrConvert::NotFound},
+        {"field missing",
+         writeSource("nozip3a.dbf", roads, {"city C(20)", "area C(20)", "road C(60)", "zipcode C(5)", "scoop C(100)"}),
+         AddrConvert::BadFormat},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(convertAddresses(c.source, target).status, c.status) << c.what;
+        QFile f(target);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), "old") << c.what;
+    }
+}
+
+TEST(AddrLevels, RowWithoutParentStops) {
+    auto row = [](const char* city, const char* area, const char* road) {
+        return AddrSourceRow{city, area, road, "10041", "100", "", "10041"};
+    };
+    const QVector<AddrSourceRow> all{row("臺北市", "中正區", "甲路"), row("新北市", "板橋區", "乙路")};
+    EXPECT_EQ(buildAddrLevels(all, addrCityList(all), addrAreaList(all)).status, AddrConvert::Done);
+    // An area whose city has no level-1 row, a road whose area has no level-2 row.
+    AddrConvertResult noCity = buildAddrLevels(all, {all[0]}, addrAreaList(all));
+    EXPECT_EQ(noCity.status, AddrConvert::NoParent);
+    EXPECT_EQ(noCity.detail, "新北市板橋區");
+    AddrConvertResult noArea = buildAddrLevels(all, addrCityList(all), {all[1]});
+    EXPECT_EQ(noArea.status, AddrConvert::NoParent);
+    EXPECT_EQ(noArea.detail, "臺北市中正區甲路");
+}
+
+// The window over the current folder: missing file, conversion, and the
+// question before an existing oaddr.dbf is replaced.
+TEST_F(AddrConvertTest, WindowWritesOaddrInTheCurrentFolder) {
+    QString error;
+    ASSERT_TRUE(rt::openDatabase(dir.path(), &error)) << error.toStdString();
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    const QString source = writeSource("rall1.dbf", roads);
+    const QString target = dir.filePath("oaddr.dbf");
+    auto run = [](const QString& path, std::initializer_list<int> queued, QStringList* shown) {
+        auto* win = new AddrTran2;
+        QPointer<AddrTran2> alive(win);
+        win->show();
+        auto* field = win->findChild<QLineEdit*>("text1");
+        EXPECT_TRUE(QDir::fromNativeSeparators(field->text()).endsWith(QDir::currentPath() + "/rall1.dbf"));
+        field->setText(path);
+        MsgboxAnswerer answers(queued);
+        QTest::mouseClick(win->findChild<QPushButton*>("command1"), Qt::LeftButton);
+        for (const MsgboxRecord& m : answers.messages()) *shown << QString(m.kind) + m.text;
+        const bool closed = !alive || !alive->isVisible();
+        delete alive.data();
+        return closed;
+    };
+    QStringList shown;
+    EXPECT_FALSE(run(dir.filePath("none.dbf"), {}, &shown));
+    EXPECT_EQ(shown, QStringList{"W找不到檔案"});
+    shown.clear();
+    EXPECT_TRUE(run(source, {}, &shown));
+    EXPECT_EQ(shown, QStringList{"S地址轉檔處理完成。"});
+    EXPECT_EQ(readBack(target).size(), 15);
+
+    // Answering No to the question keeps the file as it was.
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kept");
+    f.close();
+    shown.clear();
+    EXPECT_FALSE(run(source, {IdNo}, &shown));
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith("Y")) << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].contains("oaddr.dbf"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), "kept");
+    f.close();
+    shown.clear();
+    EXPECT_TRUE(run(source, {IdYes}, &shown));
+    EXPECT_EQ(shown.last(), "S地址轉檔處理完成。");
+    EXPECT_EQ(readBack(target).size(), 15);
+
+    QDir::setCurrent(before);
+    rt::closeDatabase();
 }
 
 }  // namespace

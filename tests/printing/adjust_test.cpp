@@ -55,7 +55,7 @@ protected:
         // The editors record what they were opened on instead of waiting.
         printing::setEditorRunner([this](QDialog& d) {
             if (auto* ds = qobject_cast<printing::DesignerWindow*>(&d)) opened << "designer " + rel(ds->windowTitle());
-            if (auto* se = qobject_cast<printing::ScriptEditor*>(&d)) {
+            if (auto* se = qobject_cast<fw::ScriptEditor*>(&d)) {
                 opened << "script " + QDir(dir.path()).relativeFilePath(se->path());
                 if (scriptEdit) scriptEdit(*se);
             }
@@ -92,7 +92,7 @@ protected:
 
     QTemporaryDir dir;
     QStringList opened;
-    std::function<void(printing::ScriptEditor&)> scriptEdit;
+    std::function<void(fw::ScriptEditor&)> scriptEdit;
 };
 
 TEST_F(AdjustTest, MemberTable) {
@@ -230,7 +230,7 @@ TEST_F(AdjustTest, OpeningValuesAndHiddenOptions) {
 TEST_F(AdjustTest, ScriptErrorIsShownWithItsLineAndTheWindowStaysUsable) {
     writeFile("prg/scr_goods.js", "var a = 1;\n");
     // The installer saves a script with an error on line 2.
-    scriptEdit = [](printing::ScriptEditor& e) {
+    scriptEdit = [](fw::ScriptEditor& e) {
         e.editor()->setPlainText("var a = 1;\nvar b = ;\n");
         EXPECT_FALSE(e.compile().ok);
         EXPECT_TRUE(e.save());
@@ -242,7 +242,7 @@ TEST_F(AdjustTest, ScriptErrorIsShownWithItsLineAndTheWindowStaysUsable) {
     EXPECT_EQ(answers.messages()[1].kind, u'W');
     EXPECT_TRUE(answers.messages()[1].text.contains("prg/scr_goods.js 第 2 行")) << answers.messages()[1].text.toStdString();
     // Fixed and compiled again from the same window.
-    scriptEdit = [](printing::ScriptEditor& e) {
+    scriptEdit = [](fw::ScriptEditor& e) {
         e.editor()->setPlainText("var a = 1;\nvar b = 2;\n");
         e.save();
     };
@@ -349,7 +349,7 @@ TEST(ScriptSyntax, ParsesWithoutRunning) {
         {"while (true) {}", true, 0},
     };
     for (const Case& c : cases) {
-        const printing::SyntaxCheck r = printing::checkScriptSyntax(QString::fromUtf8(c.source));
+        const script::SyntaxCheck r = script::checkSyntax(QString::fromUtf8(c.source));
         EXPECT_EQ(r.ok, c.ok) << c.source;
         EXPECT_EQ(r.line, c.line) << c.source;
         if (!c.ok) {

@@ -248,5 +248,142 @@ TEST_F(DesignerTest, ClosingWithChangesAsks) {
     }
 }
 
+// The band view: a press chooses the item in the tree, dragging moves it
+// inside its band, dragging the corner handle resizes it.
+TEST_F(DesignerTest, DragMovesAndResizesItems) {
+    DesignerWindow d(path, nullptr);
+    d.show();
+    printing::BandView* view = d.bandView();
+    ASSERT_TRUE(view);
+    const double k = printing::BandView::kScale;
+    const QRect title = view->itemRect("title", 0);
+    ASSERT_FALSE(title.isNull());
+
+    // A press without a move chooses the item and changes nothing.
+    QTest::mouseClick(view, Qt::LeftButton, {}, title.center());
+    EXPECT_TRUE(d.tree()->currentItem()->text(0).startsWith("text head"));
+    EXPECT_FALSE(d.modified());
+
+    struct Case {
+        const char* what;
+        bool handle;
+        QPoint by;  // pixels
+        double x, y, width, height;
+    } cases[] = {
+        {"moved right by 10 mm", false, QPoint(int(10 * k), 0), 10, 0, 30, 6},
+        {"kept inside its band", false, QPoint(int(-50 * k), int(20 * k)), 0, 0, 30, 6},
+        {"resized by the handle", true, QPoint(int(5 * k), int(2 * k)), 0, 0, 35, 8},
+        {"never below half a millimetre", true, QPoint(int(-60 * k), int(-30 * k)), 0, 0, 0.5, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect r = c.handle ? view->handleRect("detail", 0) : view->itemRect("detail", 0);
+        ASSERT_FALSE(r.isNull());
+        if (c.handle) QTest::mouseClick(view, Qt::LeftButton, {}, view->itemRect("detail", 0).center());
+        const QPoint from = r.center();
+        QTest::mousePress(view, Qt::LeftButton, {}, from);
+        QTest::mouseMove(view, from + c.by / 2);
+        QTest::mouseRelease(view, Qt::LeftButton, {}, from + c.by);
+        const report::Item& it = d.layout().detail.items[0];
+        EXPECT_DOUBLE_EQ(it.x, c.x);
+        EXPECT_DOUBLE_EQ(it.y, c.y);
+        EXPECT_DOUBLE_EQ(it.width, c.width);
+        EXPECT_DOUBLE_EQ(it.height, c.height);
+        EXPECT_TRUE(d.tree()->currentItem()->text(0).startsWith("field code"));
+        EXPECT_EQ(property(d, "width"), QString::number(c.width));
+    }
+    EXPECT_TRUE(d.modified());
+    ASSERT_TRUE(d.save());
+    const report::Layout saved = report::Layout::load(path);
+    EXPECT_DOUBLE_EQ(saved.detail.items[0].width, 0.5);
+    EXPECT_DOUBLE_EQ(saved.title.items[0].x, 0) << "the other item stays";
+}
+
+// The members of the layout format the property editor offers, written to
+// the file; a value the format refuses is refused.
+TEST_F(DesignerTest, EveryMemberOfTheFormatIsEditable) {
+    write(R"J({
+  "bands": {
+    "detail": {"height": 10, "items": [
+      {"type": "field", "name": "code", "width": 30, "height": 6, "expr": "ctmno"},
+      {"type": "box", "name": "frame", "width": 40, "height": 9},
+      {"type": "picture", "name": "logo", "width": 20, "height": 9, "expr": "'logo.png'"}]}
+  },
+  "groups": [{"name": "ctm", "expr": "ctmno", "header": {"height": 6}, "footer": {"height": 6}}],
+  "variables": [{"name": "nSum", "reset": "group", "group": "ctm", "calc": "sum", "expr": "1"}]
+})J");
+    DesignerWindow d(path, nullptr);
+    ASSERT_TRUE(d.valid());
+    const struct {
+        const char* node;
+        const char* property;
+        const char* value;
+        bool ok;
+    } cases[] = {
+        {"版面設定", "source", "Tray 2", true},      {"版面設定", "printer", "Office", true},
+        {"版面設定", "font.name", "標楷體", true},    {"版面設定", "font.size", "12", true},
+        {"版面設定", "font.bold", "true", true},     {"版面設定", "font.size", "0", false},
+        {"版面設定", "labels.width", "60", true},    {"版面設定", "labels.height", "30", true},
+        {"版面設定", "labels", "true", false},  // a label layout has only its detail band
+        {"版面設定", "labels.across", "0", false},   {"版面設定", "labels.down", "-1", false},
+        {"明細", "comment", "每筆一列", true},
+        {"群組首 ctm", "newPage", "true", true},     {"群組首 ctm", "repeatHeader", "true", true},
+        {"群組首 ctm", "name", "", false},           {"群組首 ctm", "name", "customer", true},
+        {"field code", "valign", "top", true},       {"field code", "valign", "centre", false},
+        {"field code", "color", "#ff0000", true},    {"field code", "color", "red", false},
+        {"field code", "comment", "客戶代號", true}, {"field code", "fill", "#ff0000", false},
+        {"box frame", "fill", "#eeeeee", true},      {"box frame", "fill", "#12", false},
+        {"box frame", "radius", "2", true},          {"box frame", "style", "dash", true},
+        {"box frame", "style", "wavy", false},       {"box frame", "pen", "0.5", true},
+        {"box frame", "text", "x", false},           {"picture logo", "fit", "stretch", true},
+        {"picture logo", "fit", "crop", false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(choose(d, QString::fromUtf8(c.node))) << c.node;
+        EXPECT_EQ(d.setProperty(c.property, QString::fromUtf8(c.value)), c.ok) << c.node << " " << c.property;
+    }
+    ASSERT_TRUE(d.save());
+    const report::Layout l = report::Layout::load(path);
+    EXPECT_EQ(l.page.source, "Tray 2");
+    EXPECT_EQ(l.page.printer, "Office");
+    EXPECT_EQ(l.font.name, "標楷體");
+    EXPECT_DOUBLE_EQ(l.font.size, 12);
+    EXPECT_TRUE(l.font.bold);
+    EXPECT_EQ(l.detail.items[0].fontSpec, l.font) << "an item without a named font follows the layout's font";
+    EXPECT_FALSE(l.labels.enabled);
+    EXPECT_EQ(l.detail.comment, "每筆一列");
+    ASSERT_EQ(l.groups.size(), 1);
+    EXPECT_EQ(l.groups[0].name, "customer");
+    EXPECT_TRUE(l.groups[0].newPage);
+    EXPECT_TRUE(l.groups[0].repeatHeader);
+    ASSERT_EQ(l.variables.size(), 1);
+    EXPECT_EQ(l.variables[0].group, "customer") << "the variable follows its group's new name";
+    const report::Item& code = l.detail.items[0];
+    EXPECT_EQ(code.valign, report::VAlign::Top);
+    EXPECT_EQ(code.color, QColor("#ff0000"));
+    EXPECT_EQ(code.comment, "客戶代號");
+    const report::Item& frame = l.detail.items[1];
+    EXPECT_EQ(frame.fill, QColor("#eeeeee"));
+    EXPECT_DOUBLE_EQ(frame.radius, 2);
+    EXPECT_EQ(frame.penStyle, Qt::DashLine);
+    EXPECT_DOUBLE_EQ(frame.pen, 0.5);
+    EXPECT_FALSE(l.detail.items[2].keepAspect);
+
+    // A detail-only layout becomes a label sheet once the labels have a size.
+    write(R"J({"bands": {"detail": {"height": 20, "items": []}}})J");
+    DesignerWindow labels(path, nullptr);
+    ASSERT_TRUE(choose(labels, "版面設定"));
+    EXPECT_FALSE(labels.setProperty("labels", "true")) << "no label size yet";
+    for (const auto& [name, value] : {std::pair{"labels.width", "60"}, {"labels.height", "30"}, {"labels.across", "3"},
+                                      {"labels.downFirst", "true"}, {"labels", "true"}})
+        EXPECT_TRUE(labels.setProperty(name, value)) << name;
+    EXPECT_FALSE(labels.setProperty("labels.across", "4")) << "four of 60 mm do not fit on A4";
+    ASSERT_TRUE(labels.save());
+    const report::Layout sheet = report::Layout::load(path);
+    EXPECT_TRUE(sheet.labels.enabled);
+    EXPECT_EQ(sheet.labels.across, 3);
+    EXPECT_TRUE(sheet.labels.downFirst);
+}
+
 }  // namespace
 }  // namespace zq::test

@@ -2,13 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
 
 #include "platform/db/database.h"
 #include "platform/report/functions.h"
 #include "framework/prtseter.h"
 #include "printing/install.h"
+#include "printing/export.h"
 #include "printing/printentry.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
@@ -82,6 +92,12 @@ protected:
         printing::outputs() = saved;
         printing::setPreviewerHook({});
         rt::settings().setText(u'1', QString());
+    }
+    void setMark(int pos, const QString& v) {
+        QString s = rt::settings().text(u'1');
+        if (s.size() < 500) s = QString(500, u' ');
+        s.replace(pos - 1, 1, v.isEmpty() ? QStringLiteral(" ") : v);
+        rt::settings().setText(u'1', s);
     }
     void setSetting112(const QString& v) {
         QString s = QString(500, u' ');
@@ -182,6 +198,105 @@ TEST_F(PrintEntryTest, PreviewAndPreviewer) {
     EXPECT_EQ(printed, 0);
 }
 
+// Goods for a relation: many rows, of which the report needs a few.
+const char* kGoodsLayout = R"J({
+  "format": 1,
+  "relations": [{"alias": "gd", "source": "goods", "key": "ctmno", "targetKey": "goodno"}],
+  "bands": {
+    "title": {"height": 8, "items": [{"type": "field", "width": 180, "height": 6,
+              "expr": "lookup('goods', 'quantity', 7, 'goodname') + '|' + lookup('goods', 'quantity', '7.0', 'goodname') + '|' + lookup('goods', 'goodno', 'C005   ', 'goodname') + '|' + lookup('goods', 'lastin', ctmno, 'goodname')"}]},
+    "detail": {"height": 6, "items": [
+      {"type": "field", "x": 0, "width": 30, "height": 6, "expr": "ctmno"},
+      {"type": "field", "x": 30, "width": 60, "height": 6, "expr": "'[' + gd.goodname + ']'"}]}
+  }
+})J";
+
+TEST_F(PrintEntryTest, RelationsOverAKeysetTableReadOnlyTheKeysTheyNeed) {
+    QFile f(QDir(dir.path()).filePath(QStringLiteral("rpt/rpgoods.json")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kGoodsLayout);
+    f.close();
+    const db::TableDef* table = schema::registry().findTable(QStringLiteral("st"), QStringLiteral("goods"));
+    ASSERT_TRUE(table);
+    database->createTable(*table);
+    const QString insert = QStringLiteral("INSERT INTO %1 (goodno, goodname, quantity) VALUES (?, ?, ?)")
+                               .arg(database->dialect().qualified(QStringLiteral("st"), QStringLiteral("goods")));
+    database->begin();
+    database->exec(insert, {QStringLiteral("C002"), QStringLiteral("第一筆"), 0});
+    for (int i = 1; i <= 5000; ++i)
+        database->exec(insert, {QStringLiteral("G%1").arg(i, 5, 10, QChar(u'0')), QStringLiteral("品%1").arg(i), 1});
+    database->exec(insert, {QStringLiteral("C002"), QStringLiteral("第二筆"), 0});
+    database->exec(insert, {QStringLiteral("C005"), QStringLiteral("五"), 7});
+    database->commit();
+    db::Cursor& goods = session->openTable(QStringLiteral("st"), QStringLiteral("goods"));
+    ASSERT_EQ(goods.mode(), db::FetchMode::Keyset);
+    ASSERT_EQ(goods.alias(), QStringLiteral("goods"));
+    goods.skip(3);
+
+    QStringList lines;
+    int read = -1, readAgain = -1;
+    printing::setPreviewerHook([&](const printing::ReportJob& job, const report::Document& doc) {
+        lines = doc.pageText(0);
+        read = job.data.source(QStringLiteral("goods"))->rowCount();
+        report::paginate(job.layout, job.data, job.options);  // the previewer's second run asks again
+        readAgain = job.data.source(QStringLiteral("goods"))->rowCount();
+    });
+    MsgboxAnswerer answers;
+    ReportInput in = input();
+    printing::xReport2(printing::KindPreviewer, QStringLiteral("rpgoods"), 0, 0, {}, in);
+    ASSERT_GE(lines.size(), 6) << answers.texts().join(u'|').toStdString();
+    // Numbers by value, text without trailing blanks, the first row of a
+    // key; a key of the wrong kind finds nothing.
+    EXPECT_EQ(lines[0], QStringLiteral("五||五|"));
+    EXPECT_EQ(lines.mid(1, 5), QStringList({"C001 []", "C002 [第一筆]", "C003 []", "C004 []", "C005 [五]"}));
+    // Only the rows of keys found are read (C002 and C005 by code, C005 by
+    // quantity), once for both runs.
+    EXPECT_EQ(read, 3);
+    EXPECT_EQ(readAgain, 3);
+    // The goods are left at their first row, as a whole read leaves them.
+    EXPECT_EQ(goods.text(QStringLiteral("goodname")), QStringLiteral("第一筆"));
+
+    // A keyset table with unsaved changes cannot be read: the print says so.
+    ASSERT_TRUE(goods.setValue(QStringLiteral("goodname"), QStringLiteral("改")));
+    answers.clear();
+    lines.clear();
+    in = input();
+    printing::xReport2(printing::KindPreviewer, QStringLiteral("rpgoods"), 0, 0, {}, in);
+    EXPECT_TRUE(lines.isEmpty());
+    EXPECT_TRUE(answers.texts().contains(QStringLiteral("資料指標 goods 尚有未存檔的變更, 無法列印")))
+        << answers.texts().join(u'|').toStdString();
+    goods.tablerevert();
+}
+
+// Run by hand (--gtest_also_run_disabled_tests): a relation into 100,000
+// goods costs what its keys cost, not what the table holds.
+TEST_F(PrintEntryTest, DISABLED_RelationIntoAHundredThousandGoods) {
+    QFile f(QDir(dir.path()).filePath(QStringLiteral("rpt/rpgoods.json")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(kGoodsLayout);
+    f.close();
+    database->createTable(*schema::registry().findTable(QStringLiteral("st"), QStringLiteral("goods")));
+    const QString insert = QStringLiteral("INSERT INTO %1 (goodno, goodname) VALUES (?, ?)")
+                               .arg(database->dialect().qualified(QStringLiteral("st"), QStringLiteral("goods")));
+    database->begin();
+    for (int i = 1; i <= 100000; ++i)
+        database->exec(insert, {QStringLiteral("C%1").arg(i, 3, 10, QChar(u'0')), QStringLiteral("品%1").arg(i)});
+    database->commit();
+    session->openTable(QStringLiteral("st"), QStringLiteral("goods"));
+    QStringList lines;
+    printing::setPreviewerHook([&](const printing::ReportJob&, const report::Document& doc) { lines = doc.pageText(0); });
+    MsgboxAnswerer answers;
+    QElapsedTimer clock;
+    clock.start();
+    ReportInput in = input();
+    printing::xReport2(printing::KindPreviewer, QStringLiteral("rpgoods"), 0, 0, {}, in);
+    const qint64 ms = clock.elapsed();
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[1], QStringLiteral("C001 [品1]"));
+    std::printf("relation into 100000 goods: 30 rows printed in %lld ms\n", static_cast<long long>(ms));
+    EXPECT_LT(ms, 2000);
+}
+
 TEST_F(PrintEntryTest, OtherKindsDoNothing) {
     MsgboxAnswerer answers;
     for (int kind : {0, 4, 5, 7, -1}) {
@@ -237,7 +352,7 @@ TEST_F(PrintEntryTest, AnEmptyCursorPrintsAnEmptyReport) {
 TEST_F(PrintEntryTest, PagenoSwapsAReversedRange) {
     MsgboxAnswerer answers;
     int first = 9, last = 4;
-    printing::getpageno(first, last);
+    printing::swapPageRange(first, last);
     EXPECT_EQ(first, 4);
     EXPECT_EQ(last, 9);
     ASSERT_EQ(answers.count(), 1);
@@ -245,10 +360,180 @@ TEST_F(PrintEntryTest, PagenoSwapsAReversedRange) {
     EXPECT_EQ(answers.last().text, QStringLiteral("頁數起迄輸入錯誤,電腦自動調整為從    4 至     9"));
     first = 2;
     last = 5;
-    printing::getpageno(first, last);
+    printing::swapPageRange(first, last);
     EXPECT_EQ(first, 2);
     EXPECT_EQ(last, 5);
     EXPECT_EQ(answers.count(), 1);
+}
+
+// Types into the page window once it shows and ends the entry with Enter
+// in the last page; `seen` gets the total line and the starting pages.
+void answerPageno(const QString& first, const QString& last, QString* seen) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() != QLatin1String("getpageno") || !w->isVisible()) continue;
+            timer->stop();
+            timer->deleteLater();
+            auto* from = w->findChild<QLineEdit*>(QStringLiteral("bpageno"));
+            auto* to = w->findChild<QLineEdit*>(QStringLiteral("epageno"));
+            *seen = w->windowTitle() + u'|' + w->findChild<QLabel*>()->text() + u'|' + from->text() + u'|' + to->text();
+            from->setText(first);
+            to->setText(last);
+            QTest::keyClick(to, Qt::Key_Return);
+            return;
+        }
+        if (++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "the page window never showed";
+        }
+    });
+    timer->start(5);
+}
+
+TEST_F(PrintEntryTest, PagenoWindow) {
+    const struct {
+        const char* what;
+        QVariant totpage;
+        const char *first, *last;
+        const char* seen;
+        int wantFirst, wantLast, messages;
+    } cases[] = {
+        {"a range inside the total", 30.0, "2", "3", "列印頁數選擇視窗|總頁數:30|1|30", 2, 3, 0},
+        {"a reversed range is swapped", 30.0, "9", "4", "列印頁數選擇視窗|總頁數:30|1|30", 4, 9, 1},
+        {"no number: the last page starts at 100", QStringLiteral("x"), "1", "100", "列印頁數選擇視窗|總頁數:|1|100",
+         1, 100, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MsgboxAnswerer answers;
+        QString seen;
+        int first = 0, last = 0;
+        answerPageno(QString::fromLatin1(c.first), QString::fromLatin1(c.last), &seen);
+        printing::getpageno(c.totpage, first, last);
+        EXPECT_EQ(seen, QString::fromUtf8(c.seen));
+        EXPECT_EQ(first, c.wantFirst);
+        EXPECT_EQ(last, c.wantLast);
+        EXPECT_EQ(answers.count(), c.messages);
+    }
+}
+
+// The older entry: printer (with the range question of setting 1/78),
+// preview, and the file outputs by type.
+TEST_F(PrintEntryTest, OlderEntryPrinterAndPreview) {
+    MsgboxAnswerer answers;
+    ReportInput in = input(30.0);
+    printing::xReport(printing::KindPrinter, QStringLiteral("rptest"), 0, in);
+    EXPECT_EQ(printed, 1);
+    EXPECT_EQ(range.first, 0);
+    EXPECT_EQ(range.last, 0);
+
+    setMark(78, "1");
+    QString seen;
+    answerPageno("3", "2", &seen);
+    in = input(30.0);
+    printing::xReport(printing::KindPrinter, QStringLiteral("rptest"), 0, in);
+    EXPECT_EQ(printed, 2);
+    EXPECT_EQ(range.first, 2);
+    EXPECT_EQ(range.last, 3);
+    EXPECT_TRUE(answers.texts().contains(QStringLiteral("頁數起迄輸入錯誤,電腦自動調整為從    2 至     3")));
+
+    printing::xReport(printing::KindPreview, QStringLiteral("rptest"), 0, in);
+    EXPECT_EQ(previewed, 1);
+    printing::xReport(4, QStringLiteral("rptest"), 0, in);
+    EXPECT_EQ(printed + previewed, 3);
+}
+
+TEST_F(PrintEntryTest, OlderEntryPlainTextFile) {
+    const struct {
+        const char* what;
+        int type;
+        const char* setting58;
+        bool written;
+    } cases[] = {
+        {"type 3", 3, "", true},
+        {"type 0 takes setting 1/58", 0, "3", true},
+        {"type 0 and 1/58 blank: 3", 0, "", true},
+        {"type 2 does nothing", 2, "", false},
+        {"type 0 and 1/58 2: nothing", 0, "2", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setMark(58, c.setting58);
+        QDir tmp(dir.filePath("tmp"));
+        for (const QString& f : tmp.entryList({"*.txt"}, QDir::Files)) tmp.remove(f);
+        MsgboxAnswerer answers;
+        ReportInput in = input();
+        printing::xReport(3, QStringLiteral("rptest"), c.type, in);
+        const QStringList files = tmp.entryList({"*.txt"}, QDir::Files);
+        if (!c.written) {
+            EXPECT_TRUE(files.isEmpty());
+            EXPECT_EQ(answers.count(), 0);
+            continue;
+        }
+        ASSERT_EQ(files.size(), 1);
+        const QString path = tmp.filePath(files[0]);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        EXPECT_TRUE(text.contains("C001"));
+        EXPECT_TRUE(text.contains("C030"));
+        EXPECT_TRUE(text.contains("第 3 頁 / 共 3 頁"));
+        ASSERT_EQ(answers.count(), 2);
+        EXPECT_EQ(answers.messages()[0].kind, u'C');
+        EXPECT_EQ(answers.messages()[0].text, "檔案名稱:" + path);
+        EXPECT_EQ(answers.messages()[1].kind, u'S');
+        EXPECT_EQ(answers.messages()[1].text, "檔案名稱:" + path + "  轉檔完成");
+    }
+}
+
+TEST_F(PrintEntryTest, OlderEntrySpreadsheetList) {
+    QStringList opened;
+    const auto savedOpener = printing::fileOpener();
+    printing::fileOpener() = [&](const QString& path, QString*) {
+        opened << path;
+        return true;
+    };
+    ReportInput in = input();
+    in.variables["nfieldn"] = 2;
+    in.variables["cFldtype1"] = "C,0,10  ,11,11,00,客戶,ctmno";
+    in.variables["cFldtype2"] = "C,0,20  ,11,11,00,名稱,ctmname";
+    in.variables["ncontentline"] = 1;
+    in.variables["cfunction"] = "客戶清單";
+    in.variables["cSubmark"] = "0";
+    in.variables["cListprg"] = "";
+    cursor->gotoRow(27);  // the list starts at the current record
+    {
+        MsgboxAnswerer answers;
+        printing::xReport(3, QStringLiteral("rptest"), 1, in);
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_TRUE(opened[0].endsWith(".xlsx"));
+        QProcess unzip;
+        unzip.start("unzip", {"-p", opened[0], "xl/sharedStrings.xml"});
+        unzip.waitForFinished();
+        const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+        EXPECT_TRUE(strings.contains("客戶清單"));
+        EXPECT_TRUE(strings.contains("C028"));
+        EXPECT_TRUE(strings.contains("C030"));
+        EXPECT_FALSE(strings.contains("C027"));
+        ASSERT_GE(answers.count(), 1);
+        EXPECT_EQ(answers.messages()[0].kind, u'C');
+        EXPECT_EQ(answers.messages()[0].text, "MS.Excel資料轉檔中,請稍待...........");
+        EXPECT_EQ(in.variables["cSubmark"], QString()) << "emptied by the end of the run";
+        EXPECT_TRUE(in.variables.contains("cListprg"));
+    }
+    {
+        in.variables["cFldtype2"] = "C,0,20";
+        MsgboxAnswerer answers;
+        printing::xReport(3, QStringLiteral("rptest"), 1, in);
+        EXPECT_EQ(opened.size(), 1);  // nothing written or opened
+        ASSERT_EQ(answers.count(), 1);
+        EXPECT_EQ(answers.last().kind, u'W');
+        EXPECT_EQ(answers.last().text, "欄位設定格式錯誤!C,0,20");
+    }
+    printing::fileOpener() = savedOpener;
 }
 
 TEST(PrintEntryRules, CountsPages) {

@@ -1,0 +1,89 @@
+#pragma once
+// Customer goods: the window `ctmgood`, one list per customer (ctmgood_v)
+// with its lines of goods, the customer's item numbers, agreed prices and
+// validity dates (cgitem_v); and its print window `pctmgood` (layout rpctmg).
+#include <QHash>
+#include <QPushButton>
+
+#include "framework/cmdmenu.h"
+#include "framework/fields.h"
+#include "framework/fpointer.h"
+#include "framework/lookupfields.h"
+#include "framework/prtseter.h"
+#include "framework/stdforms.h"
+#include "framework/xbrowse.h"
+#include "masterdata/ctmprint.h"
+#include "runtime/windows.h"
+
+namespace zq::md {
+
+class CtmgoodWindow : public fw::StdForms {
+    Q_OBJECT
+
+public:
+    explicit CtmgoodWindow(const rt::WindowArgs& args = {});
+
+    db::Cursor& header();  // ctmgood_v
+    db::Cursor& lines();   // cgitem_v
+    fw::CmdMenu* cmd() const { return m_cmd; }
+    fw::FPointer* nav() const { return m_nav; }
+    fw::Fgetkey* key() const { return m_key; }
+    fw::Getkey* ename() const { return m_ename; }
+    fw::Getkey* indate() const { return m_indate; }
+    fw::Textget* remarks() const { return m_rem; }
+    fw::Xbrowse* grid() const { return m_grid; }
+    QPushButton* calendarButton() const { return m_calendar; }
+
+    // Save: refused for a blank customer code; drops the lines without
+    // goods, gives the others the header's code, then the tool bar's save.
+    void save();
+    // Query through ctmsfmt: the answered customer's list, else the first.
+    void query();
+    // Print: pctmgood over the list shown.
+    void print();
+    // The calendar of the creation date (modes 1 and 3).
+    void calendar();
+
+    // The goods name followed by 100 bytes of its first description, and
+    // the unit, of a goods code in the open goods (blank when not on file).
+    QString goodsText(const QString& goodno);
+    QString goodsUnit(const QString& goodno);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    struct GoodsRow {
+        QString text, unit;
+    };
+    const GoodsRow& goodsRow(const QString& goodno);
+    void keyLeft();
+    void cellEntered();
+
+    fw::CmdMenu* m_cmd;
+    fw::FPointer* m_nav;
+    fw::Fgetkey* m_key;
+    fw::Getkey* m_ename;
+    fw::Getkey* m_indate;
+    fw::Textget* m_rem;
+    fw::Xbrowse* m_grid;
+    QPushButton* m_calendar;
+    QHash<QString, GoodsRow> m_goods;  // looked-up goods, until the next refresh
+};
+
+// The print window: the customer code in a disabled field and the print
+// panel; it prints the list that ctmgood shows.
+class PctmgoodWindow : public PrintWindow {
+    Q_OBJECT
+
+public:
+    explicit PctmgoodWindow(const rt::WindowArgs& args = {});
+    fw::Fgetkey* key() const { return m_key; }
+    void run(int kind, int first, int last, const QString& exportScript) override;
+
+private:
+    fw::Fgetkey* m_key;
+};
+
+}  // namespace zq::md

@@ -1,0 +1,37 @@
+#include "masterdata/editdesc.h"
+
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "framework/controls.h"
+
+namespace zq::md {
+
+EditDesc::EditDesc(const rt::WindowArgs& args) : StdForms(QStringLiteral("editdesc"), false) {
+    setWindowTitle(QStringLiteral("產品規格說明"));
+    auto* l = new QVBoxLayout(form());
+    m_edit = new fw::Textget(form());
+    m_edit->setObjectName(QStringLiteral("edit1"));
+    m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_edit->setValue(args.extra.value(1).toString());
+    l->addWidget(m_edit);
+    m_ok = new fw::Scmdbtn(QString(), form());
+    m_ok->setObjectName(QStringLiteral("command1"));
+    m_ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    m_ok->setAutoDefault(false);
+    l->addWidget(m_ok, 0, Qt::AlignRight);
+    // Every way out answers the text as it stands.
+    pkeyvalue = m_edit->value();
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { pkeyvalue = m_edit->value(); });
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        pkeyvalue = m_edit->value();
+        release();
+    });
+    resize(560, 360);
+    initialize(args);
+    setWindowTitle(args.extra.value(2).toString().trimmed() + QStringLiteral(" 貨品規格說明"));
+    const int mode = args.extra.value(0).toInt();
+    setPcondflag(mode > 0 ? mode : fw::ModeBrowse);
+}
+
+}  // namespace zq::md

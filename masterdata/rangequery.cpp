@@ -1,0 +1,53 @@
+#include "masterdata/rangequery.h"
+
+#include "platform/codepage/codepage.h"
+#include "schema/schema.h"
+
+namespace zq::md {
+
+Condition codeRange(const db::Dialect& d, const QString& column, const QString& from, const QString& to) {
+    return {QStringLiteral("%1 >= %2 AND %1 <= %2").arg(d.textOrder(column), d.textOrder(QStringLiteral("?"))),
+            {from, to}};
+}
+
+std::unique_ptr<db::Cursor> rangeCursor(db::Database& db, const RangeQuery& q, const QString& alias) {
+    const db::TableDef& def = schema::registry().tableDef(QStringLiteral("st"), q.table);
+    auto field = [&](const QString& name) -> const db::FieldDef& {
+        const db::FieldDef* f = def.field(name.toLower());
+        if (!f) throw db::SchemaError(("no field " + name + " in " + q.table).toStdString());
+        return *f;
+    };
+    QVector<db::FieldDef> types;
+    QStringList names;
+    if (q.columns.isEmpty()) types = def.fields;
+    else
+        for (const QString& c : q.columns) types << field(c);
+    for (const db::FieldDef& f : types) names << db::Dialect::quote(f.name);
+
+    const db::Dialect& d = db.dialect();
+    const QString key = db::Dialect::quote(field(q.key).name);
+    Condition where = codeRange(d, key, q.from, q.to);
+    auto narrow = [&](const Condition& c) {
+        where.sql += QStringLiteral(" AND ") + c.sql;
+        where.values += c.values;
+    };
+    for (const auto& [column, text] : q.contains)
+        if (!text.isEmpty()) narrow(containsText(field(column).name, text));
+    for (const auto& [column, value] : q.equals)
+        if (!value.isEmpty()) narrow({db::Dialect::quote(field(column).name) + QStringLiteral(" = ?"), {value}});
+    const QString rowid = db::Dialect::quote(db::rowidName());
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
+                            .arg(names.join(QStringLiteral(", ")), d.qualified(QStringLiteral("st"), def.name),
+                                 where.sql, q.codeOrder ? d.textOrder(key) + QStringLiteral(", ") + rowid : rowid);
+    return db::Cursor::fromQuery(db, sql, where.values, alias, types);
+}
+
+QString rangeCode(const QString& typed, int width) {
+    QString code = codepage::big5Left(typed, width);
+    qsizetype n = code.size();
+    while (n > 0 && code.at(n - 1).isSpace()) --n;
+    code.truncate(n);
+    return code;
+}
+
+}  // namespace zq::md

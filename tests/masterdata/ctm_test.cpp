@@ -1,0 +1,638 @@
+// The customer window with its details and contacts windows, driven as a
+// user drives them, over a built ST database.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "framework/lookupfields.h"
+#include "framework/lookups.h"
+#include "framework/recordbed.h"
+#include "masterdata/ctm.h"
+#include "masterdata/ctmm.h"
+#include "platform/db/cursor.h"
+#include "runtime/init.h"
+
+namespace zq {
+namespace {
+
+using md::AttentionWindow;
+using md::CtmmWindow;
+using md::CtmWindow;
+
+// Clicks a radio button on its indicator, as the user does.
+void clickOption(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
+
+// A stand-in for a window another part of the program provides: it runs
+// `act` when opened and answers `answer` as its pkeyvalue.
+class FakeWindow : public fw::StdForms {
+public:
+    explicit FakeWindow(const QString& name, const QString& answer) : StdForms(name, false) {
+        pkeyvalue = answer;
+        initialize();
+        QTimer::singleShot(0, this, [this] { release(); });
+    }
+};
+
+class CtmTest : public test::RecordBed {
+public:
+    void SetUp() override {
+        RecordBed::SetUp();
+        rt::state()._xtoday = QDate(2026, 12, 27);
+        rt::registerWindow("ctm", md::makeCtm);
+        rt::registerWindow("ctmm", md::makeCtmm);
+        rt::registerWindow("attention", md::makeAttention);
+    }
+    void TearDown() override {
+        RecordBed::TearDown();
+        for (const QString& n : fakes) rt::unregisterWindow(n);
+        for (const char* n : {"ctm", "ctmm", "attention"}) rt::unregisterWindow(n);
+    }
+
+    // Registers a window `name` that runs `act` with its arguments and answers `answer`.
+    void fake(const QString& name, std::function<void(const rt::WindowArgs&)> act = {}, QString answer = {}) {
+        fakes << name;
+        rt::registerWindow(name, [name, act, answer](const rt::WindowArgs& a) -> QWidget* {
+            if (act) act(a);
+            return fw::asModal(new FakeWindow(name, answer));
+        });
+    }
+    void addCustomer(const QString& no, const QString& name, const QString& more = {}, const QVariantList& values = {}) {
+        QString columns = "ctmno, ctmname", marks = "?, ?";
+        QVariantList all{no, name};
+        if (!more.isEmpty()) {
+            columns += ", " + more;
+            for (int i = 0; i < values.size(); ++i) marks += ", ?";
+            all += values;
+        }
+        rt::database().exec(QStringLiteral("INSERT INTO st.ctm (%1) VALUES (%2)").arg(columns, marks), all);
+    }
+    void seedCustomers() {
+        addCustomer("C002", "乙商行");
+        addCustomer("C001", "甲貿易");
+        addCustomer("C003", "丙企業");
+    }
+    CtmWindow* openCtm(int col = 5, int row = 1, const QVariantList& extra = {}) {
+        QWidget* w = rt::openWindow("ctm", col, row, extra);
+        EXPECT_TRUE(w);
+        if (!w) return nullptr;
+        auto* c = w->findChild<CtmWindow*>();
+        EXPECT_TRUE(c);
+        return c;
+    }
+    static void press(CtmWindow* w, const char* name) {
+        QAbstractButton* b = w->cmd()->button(name);
+        if (!b) b = w->nav()->button(name);
+        if (!b) b = w->button(name);
+        ASSERT_TRUE(b) << name;
+        ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
+        b->click();
+    }
+    static void type(QLineEdit* e, const QString& text) {
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    std::string stored(const QString& no, const QString& column) {
+        return rt::database()
+            .scalar(QStringLiteral("SELECT %1 FROM st.ctm WHERE ctmno = ?").arg(column), {no})
+            .toString()
+            .toStdString();
+    }
+    QStringList codes() { return column("SELECT ctmno FROM st.ctm ORDER BY ctmno"); }
+    template <class S>
+    S* satellite(QWidget* opened) {
+        EXPECT_TRUE(opened);
+        return opened ? opened->findChild<S*>() : nullptr;
+    }
+    static void typeMemo(QPlainTextEdit* e, const QString& text) {
+        e->setFocus();
+        for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    static QLineEdit* input(md::CtmSatellite* s, const QString& column) {
+        return qobject_cast<QLineEdit*>(s->control(column));
+    }
+
+    QStringList fakes;
+};
+
+TEST_F(CtmTest, OpeningShowsThePassedCustomerOrTheFirst) {
+    seedCustomers();
+    struct Case {
+        QVariantList extra;
+        const char* code;
+    } cases[] = {{{}, "C001"}, {{"C003"}, "C003"}, {{"C009"}, "C001"}, {{"   "}, "C001"}, {{"C002      "}, "C002"}};
+    for (const Case& c : cases) {
+        const std::string name = c.extra.value(0).toString().toStdString();
+        CtmWindow* w = openCtm(5, 1, c.extra);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->windowTitle(), "客戶基本資料管理系統");
+        EXPECT_EQ(w->key()->text1()->text(), c.code) << name;
+        EXPECT_EQ(w->edit("ctmname")->text().toStdString(), stored(c.code, "ctmname")) << name;
+        EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+        EXPECT_TRUE(w->window()->isModal());
+        EXPECT_TRUE(w->window()->windowState() & Qt::WindowMaximized);
+        EXPECT_EQ(rt::state()._xtelstatus, 1) << name;
+        EXPECT_EQ(rt::state().cCtmno, QString(10, u' '));
+        QPointer<QWidget> dialog = w->window();
+        press(w, "closebtn");
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(rt::state()._xtelstatus, 0) << name;
+        EXPECT_FALSE(dialog) << name;
+    }
+}
+
+TEST_F(CtmTest, RightsFollowTheMenuPairOnlyWhenGiven) {
+    seedCustomers();
+    test::setSetting(u'1', 40, "1");
+    rt::state().ur(5, 1) = "1000000000";
+    CtmWindow* limited = openCtm(5, 1);
+    EXPECT_FALSE(limited->cmd()->button("newbtn")->isVisible());
+    EXPECT_FALSE(limited->cmd()->button("delbtn")->isEnabled());
+    press(limited, "closebtn");
+    CtmWindow* full = openCtm(0, 0);
+    for (const char* b : {"newbtn", "seabtn", "editbtn", "delbtn", "prnbtn"}) {
+        EXPECT_TRUE(full->cmd()->button(b)->isVisible()) << b;
+        EXPECT_TRUE(full->cmd()->button(b)->isEnabled()) << b;
+    }
+}
+
+TEST_F(CtmTest, NewCustomerIsDatedAndMarkedAndAnEditKeepsItsSource) {
+    addCustomer("C001", "甲貿易", "dts, placeno", {"", ""});
+    CtmWindow* w = openCtm();
+    MsgboxAnswerer answers;
+    // A blank place shows no option chosen.
+    for (QRadioButton* b : w->place()->buttons()) EXPECT_FALSE(b->isChecked());
+
+    press(w, "newbtn");
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->edit("datadate")->value().toDate(), rt::state()._xtoday);
+    // F7 moves to the English name, F5 back to the customer code.
+    w->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    w->edit("tel1")->setFocus();
+    QTest::keyClick(w->edit("tel1"), Qt::Key_F7);
+    EXPECT_TRUE(w->edit("ectmname")->hasFocus());
+    QTest::keyClick(w->edit("ectmname"), Qt::Key_F5);
+    EXPECT_TRUE(w->key()->text1()->hasFocus());
+    type(w->key()->text1(), "C010");
+    type(w->edit("ctmname"), "台灣進出口有限公司");
+    type(w->edit("tel1"), "02-2345");
+    type(w->edit("salesno"), "S01");
+    type(w->edit("credit"), "50000");
+    clickOption(w->place()->buttons()[1]);
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
+    EXPECT_EQ(codes(), (QStringList{"C001", "C010"}));
+    EXPECT_EQ(stored("C010", "ctmname"), "台灣進出口有限公司");
+    EXPECT_EQ(stored("C010", "datadate"), "2026-12-27");
+    EXPECT_EQ(stored("C010", "dts"), "TR-出口貿易");
+    EXPECT_EQ(stored("C010", "placeno"), "國外");
+    EXPECT_EQ(stored("C010", "salesno"), "S01");
+    EXPECT_EQ(stored("C010", "credit"), "50000");
+    EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+
+    // Yes after a new customer starts another, dated again.
+    press(w, "newbtn");
+    type(w->key()->text1(), "C011");
+    type(w->edit("datadate"), rt::formatDate(QDate(2025, 1, 2)));
+    answers.queue(IdYes);
+    press(w, "savebtn");
+    EXPECT_EQ(stored("C011", "datadate"), "2025-01-02");
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->edit("datadate")->value().toDate(), rt::state()._xtoday);
+    press(w, "abortbtn");
+
+    // An old customer edited keeps its source.
+    press(w, "topbtn");
+    press(w, "editbtn");
+    type(w->edit("tel2"), "03-111");
+    clickOption(w->place()->buttons()[0]);
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(stored("C001", "tel2"), "03-111");
+    EXPECT_EQ(stored("C001", "dts"), "");
+    EXPECT_EQ(stored("C001", "placeno"), "國內");
+}
+
+TEST_F(CtmTest, CodeOnFileIsRefusedTypedOrPicked) {
+    seedCustomers();
+    CtmWindow* w = openCtm();
+    MsgboxAnswerer answers;
+    press(w, "newbtn");
+    type(w->key()->text1(), "C002");
+    EXPECT_FALSE(w->key()->text1()->valid());
+    EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
+
+    QVariantList pickArgs;
+    QString pick = "C003";
+    fakes << "seekctm";
+    rt::registerWindow("seekctm", [&](const rt::WindowArgs& a) -> QWidget* {
+        pickArgs = a.extra;
+        return fw::asModal(new FakeWindow("seekctm", pick));
+    });
+    answers.clear();
+    type(w->key()->text1(), "C00");
+    w->key()->text1()->lookup();
+    EXPECT_EQ(pickArgs, (QVariantList{"C00", 5, 20}));
+    EXPECT_EQ(w->key()->text1()->text(), "C003");
+    EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+
+    answers.clear();
+    pick = "C100";
+    w->key()->text1()->lookup();
+    EXPECT_EQ(w->key()->text1()->text(), "C100");
+    EXPECT_EQ(answers.count(), 0);
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(codes(), (QStringList{"C001", "C002", "C003", "C100"}));
+}
+
+TEST_F(CtmTest, QueryAndBrowsePositionOnTheirAnswer) {
+    seedCustomers();
+    CtmWindow* w = openCtm();
+    QString answer, before;
+    fake("ctmsfmt", [&](const rt::WindowArgs&) {
+        before = rt::state().cCtmno;
+        rt::state().cCtmno = answer;
+    });
+    QStringList listed;
+    QString alias;
+    bool selected = false;
+    fake("lookctmbrs", [&](const rt::WindowArgs&) {
+        before = rt::state().cCtmno;
+        alias = rt::state().cTfileBrs;
+        db::DataSession* s = fw::callerSession();
+        ASSERT_TRUE(s);
+        selected = s->selected() == alias;
+        db::Cursor& c = s->at(alias);
+        listed.clear();
+        for (c.top(); c.hasRow(); c.skip()) listed << c.text("ctmno") + ":" + c.text("ctmname");
+        rt::state().cCtmno = answer;
+    });
+    const struct {
+        const char* answer;
+        const char* position;
+    } cases[] = {{"C002      ", "C002"}, {"NOSHOW", "C001"}, {"C003", "C003"}, {"          ", "C001"}, {"C009", "C001"}};
+    for (const auto& c : cases) {
+        answer = c.answer;
+        w->nav()->end();
+        press(w, "seabtn");
+        EXPECT_EQ(before, QString(10, u' ')) << c.answer;
+        EXPECT_EQ(w->key()->text1()->text(), c.position) << "query " << c.answer;
+        EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+
+        w->nav()->end();
+        press(w, "browbtn");
+        EXPECT_EQ(before, QString(10, u' ')) << c.answer;
+        EXPECT_TRUE(selected);
+        EXPECT_EQ(listed, (QStringList{"C001:甲貿易", "C002:乙商行", "C003:丙企業"}));
+        EXPECT_EQ(w->key()->text1()->text(), c.position) << "browse " << c.answer;
+        EXPECT_FALSE(w->session().cursor(alias)) << "the browse cursor is closed";
+        EXPECT_EQ(w->session().selected(), "ctm");
+    }
+}
+
+TEST_F(CtmTest, EditUndoDeleteAndNavigator) {
+    seedCustomers();
+    CtmWindow* w = openCtm();
+    MsgboxAnswerer answers;
+    for (auto [button, code] : {std::pair{"nextbtn", "C002"}, {"endbtn", "C003"}, {"backbtn", "C002"}, {"topbtn", "C001"}}) {
+        press(w, button);
+        EXPECT_EQ(w->key()->text1()->text(), code) << button;
+    }
+    press(w, "editbtn");
+    EXPECT_FALSE(w->key()->text1()->canEnter());
+    type(w->edit("email"), "a@b.tw");
+    typeMemo(w->remarks(), "老客戶");
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(stored("C001", "email"), "a@b.tw");
+    EXPECT_EQ(stored("C001", "rem"), "老客戶");
+
+    press(w, "editbtn");
+    type(w->edit("email"), "x@y");
+    press(w, "abortbtn");
+    EXPECT_EQ(w->edit("email")->text(), "a@b.tw");
+    EXPECT_EQ(stored("C001", "email"), "a@b.tw");
+
+    // Another workstation changed the customer meanwhile: the save fails.
+    press(w, "editbtn");
+    type(w->edit("email"), "mine@b.tw");
+    peer().exec("UPDATE st.ctm SET email = 'theirs@b.tw' WHERE ctmno = 'C001'");
+    press(w, "savebtn");
+    ASSERT_EQ(answers.count(), 2);
+    EXPECT_TRUE(answers.last().text.startsWith("存檔不成功!請檢查及重新輸入!(0")) << answers.last().text.toStdString();
+    EXPECT_EQ(stored("C001", "email"), "theirs@b.tw");
+    press(w, "abortbtn");
+
+    answers.queue(IdNo);
+    press(w, "delbtn");
+    EXPECT_EQ(codes().size(), 3);
+    answers.queue(IdYes);
+    press(w, "delbtn");
+    EXPECT_EQ(codes(), (QStringList{"C002", "C003"}));
+    EXPECT_EQ(w->key()->text1()->text(), "C002");
+}
+
+TEST_F(CtmTest, DialListsTheNumbersAndTheGroup) {
+    struct Case {
+        const char* name;
+        const char* tel1;
+        const char* tel2;
+        const char* mobtel;
+        const char* tellist;
+        QStringList offered;  // empty: nothing is dialled
+    } cases[] = {
+        {"all kinds", " 02-1111 ", "", "0912-000", "03-1,04-2,", {"02-1111", "0912-000", "03-1", "04-2"}},
+        {"last group number without comma", "02-1111", "", "", "03-1,04-2", {"02-1111", "03-1"}},
+        {"group only", "", "", "", " 05-3, ", {"05-3"}},
+        {"both telephones", "02-1", "02-2", "", "", {"02-1", "02-2"}},
+    };
+    int n = 0;
+    for (const Case& c : cases)
+        addCustomer(QStringLiteral("C%1").arg(++n, 3, 10, QChar(u'0')), c.name, "tel1, tel2, mobtel, tellist",
+                    {c.tel1, c.tel2, c.mobtel, c.tellist});
+    addCustomer("C999", "無電話");
+    QStringList offered;
+    QStringList fields;
+    QString alias;
+    fake("callout", [&](const rt::WindowArgs&) {
+        db::DataSession* s = fw::callerSession();
+        ASSERT_TRUE(s);
+        alias = s->selected();
+        db::Cursor& t = s->at(alias);
+        fields.clear();
+        for (const db::CursorColumn& col : t.columns()) fields << col.def.name + " " + col.def.typeText();
+        for (t.top(); t.hasRow(); t.skip()) offered << t.text("tel");
+    });
+    test::setSetting(u'5', 1, "1");
+    CtmWindow* w = openCtm();
+    MsgboxAnswerer answers;
+    for (const Case& c : cases) {
+        offered.clear();
+        press(w, "dialbtn");
+        EXPECT_EQ(offered, c.offered) << c.name;
+        EXPECT_EQ(fields, (QStringList{"tel C(30)", "rem C(30)"}));
+        EXPECT_FALSE(w->session().cursor(alias)) << "the dial table is erased";
+        EXPECT_EQ(w->session().selected(), "ctm");
+        press(w, "nextbtn");
+    }
+    EXPECT_EQ(answers.count(), 0);
+    offered.clear();
+    press(w, "dialbtn");
+    EXPECT_EQ(answers.texts(), QStringList{"未輸入任何電話可以撥號"});
+    EXPECT_TRUE(offered.isEmpty());
+}
+
+TEST_F(CtmTest, MailMessageAndDialFollowTheirSettingsAndMode) {
+    addCustomer("C001", "甲貿易", "email, tel1", {"a@b.tw", "02-1"});
+    int mails = 0, messages = 0, dials = 0;
+    fake("addmail", [&](const rt::WindowArgs&) { ++mails; });
+    fake("addmsg", [&](const rt::WindowArgs&) { ++messages; });
+    fake("callout", [&](const rt::WindowArgs&) { ++dials; });
+    CtmWindow* w = openCtm();
+    MsgboxAnswerer answers;
+
+    // During New or Edit nothing happens, whatever the settings say.
+    for (const char* setting : {"0", "1"}) {
+        test::setSetting(u'5', 51, setting);
+        test::setSetting(u'5', 1, setting);
+        press(w, "editbtn");
+        for (const char* b : {"mailbtn", "msgbtn", "dialbtn"}) press(w, b);
+        press(w, "abortbtn");
+        press(w, "newbtn");
+        for (const char* b : {"mailbtn", "msgbtn", "dialbtn"}) press(w, b);
+        press(w, "abortbtn");
+    }
+    EXPECT_EQ(answers.count(), 0);
+    EXPECT_EQ(mails + messages + dials, 0);
+
+    // Switched off: only the information message.
+    test::setSetting(u'5', 51, "0");
+    test::setSetting(u'5', 1, "0");
+    for (const char* b : {"mailbtn", "msgbtn", "dialbtn"}) press(w, b);
+    EXPECT_EQ(answers.count(), 3);
+    EXPECT_EQ(mails + messages + dials, 0);
+
+    test::setSetting(u'5', 51, "1");
+    test::setSetting(u'5', 1, "1");
+    rt::state().cTno.clear();
+    press(w, "mailbtn");
+    EXPECT_EQ(mails, 1);
+    EXPECT_EQ(rt::state().cTtype, "客戶");
+    EXPECT_EQ(rt::state().cTno.trimmed(), "C001");
+    EXPECT_EQ(rt::state().cTname.trimmed(), "甲貿易");
+    EXPECT_EQ(rt::state().cEmail.trimmed(), "a@b.tw");
+    rt::state().cTno.clear();
+    press(w, "msgbtn");
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(rt::state().cTno.trimmed(), "C001");
+    press(w, "dialbtn");
+    EXPECT_EQ(dials, 1);
+    EXPECT_EQ(w->session().selected(), "ctm");
+}
+
+TEST_F(CtmTest, CalendarAndPrint) {
+    seedCustomers();
+    QVariantList calendarArgs;
+    fake("zqcalendar", [&](const rt::WindowArgs& a) { calendarArgs = a.extra; }, "2024-02-29");
+    int prints = 0;
+    fake("pctmcart", [&](const rt::WindowArgs& a) {
+        ++prints;
+        EXPECT_TRUE(a.extra.isEmpty());
+    });
+    CtmWindow* w = openCtm();
+    press(w, "calebtn");
+    EXPECT_TRUE(calendarArgs.isEmpty()) << "browse: the calendar does nothing";
+    press(w, "editbtn");
+    press(w, "calebtn");
+    ASSERT_EQ(calendarArgs.size(), 1);
+    EXPECT_EQ(w->edit("datadate")->value().toDate(), QDate(2024, 2, 29));
+    MsgboxAnswerer answers{IdNo};
+    press(w, "savebtn");
+    EXPECT_EQ(stored("C001", "datadate"), "2024-02-29");
+    press(w, "prnbtn");
+    EXPECT_EQ(prints, 1);
+    EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+}
+
+TEST_F(CtmTest, DetailsAndContactsEditTheRowThatTheWindowSaves) {
+    addCustomer("C001", "甲貿易", "addressr, usecredit, salesno", {"台北市", 1200, "S1"});
+    addCustomer("C002", "乙商行");
+    CtmWindow* w = openCtm();
+    MsgboxAnswerer answers;
+    press(w, "editbtn");
+    auto* d = satellite<CtmmWindow>(w->openDetails());
+    auto* a = satellite<AttentionWindow>(w->openContacts());
+    ASSERT_TRUE(d && a);
+    EXPECT_EQ(d->windowTitle(), "客戶基本資料");
+    EXPECT_EQ(a->windowTitle(), "聯絡人資料");
+    EXPECT_EQ(a->objectName(), "stdforms");
+    EXPECT_EQ(d->pcondflag(), fw::ModeEdit);
+    EXPECT_FALSE(d->window()->isModal());
+    EXPECT_EQ(input(d, "addressr")->text(), "台北市");
+    EXPECT_EQ(input(d, "usecredit")->text(), "1200");
+    EXPECT_FALSE(input(d, "usecredit")->isEnabled());
+
+    type(input(d, "idno"), "12345678");
+    type(input(d, "salesno"), "S9");
+    EXPECT_EQ(w->edit("salesno")->text(), "S9") << "the same field on the customer window";
+    clickOption(qobject_cast<fw::Opkey*>(d->control("paytype"))->buttons()[1]);
+    auto* payday = qobject_cast<fw::Spin*>(d->control("payday"));
+    auto* debtday = qobject_cast<fw::Spin*>(d->control("debtday"));
+    EXPECT_EQ(payday->maximum(), 999);
+    EXPECT_EQ(debtday->maximum(), 31);
+    EXPECT_EQ(debtday->minimum(), 0);
+    payday->setFocus();
+    payday->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(payday, "60");
+    debtday->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(debtday, "45");  // refused: above 31
+    EXPECT_EQ(debtday->value(), 4);
+    type(input(a, "attention3"), "王小明");
+    type(input(a, "atel3"), "02-333");
+    type(input(a, "aemail10"), "wang@c.tw");
+    EXPECT_EQ(stored("C001", "idno"), "") << "nothing is written before the save";
+
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(stored("C001", "idno"), "12345678");
+    EXPECT_EQ(stored("C001", "salesno"), "S9");
+    EXPECT_EQ(stored("C001", "paytype"), "2");
+    EXPECT_EQ(stored("C001", "payday"), "60");
+    EXPECT_EQ(stored("C001", "debtday"), "4");
+    EXPECT_EQ(stored("C001", "attention3"), "王小明");
+    EXPECT_EQ(stored("C001", "atel3"), "02-333");
+    EXPECT_EQ(stored("C001", "aemail10"), "wang@c.tw");
+    // The window left edit mode: the satellites only show now.
+    EXPECT_EQ(d->pcondflag(), fw::ModeBrowse);
+    EXPECT_EQ(a->pcondflag(), fw::ModeBrowse);
+    type(input(d, "idno"), "99");
+    EXPECT_EQ(input(d, "idno")->text(), "12345678");
+
+    // Undo in the customer window reverts the details' edits too.
+    press(w, "editbtn");
+    d->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    d = satellite<CtmmWindow>(w->openDetails());
+    ASSERT_TRUE(d);
+    type(input(d, "idno"), "87654321");
+    EXPECT_EQ(w->table().text("idno"), "87654321");
+    press(w, "abortbtn");
+    EXPECT_EQ(input(d, "idno")->text(), "12345678");
+    EXPECT_EQ(stored("C001", "idno"), "12345678");
+}
+
+TEST_F(CtmTest, SatellitesNeverEditAnotherRow) {
+    addCustomer("C001", "甲貿易", "idno", {"11111111"});
+    addCustomer("C002", "乙商行", "idno", {"22222222"});
+    CtmWindow* w = openCtm();
+    MsgboxAnswerer answers;
+    int picks = 0;
+    fake("getaddr", [&](const rt::WindowArgs&) { ++picks; }, "100台北市");
+
+    // Opened in browse: nothing takes input, and the window's later edit does not change that.
+    auto* d = satellite<CtmmWindow>(w->openDetails());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->pcondflag(), fw::ModeBrowse);
+    press(w, "editbtn");
+    type(input(d, "idno"), "99");
+    clickOption(qobject_cast<fw::Opkey*>(d->control("paytype"))->buttons()[1]);
+    for (QPushButton* b : d->pickers()) b->click();
+    EXPECT_EQ(picks, 0);
+    EXPECT_EQ(w->table().text("idno"), "11111111");
+    EXPECT_EQ(w->table().number("paytype").toString(), "0");
+    press(w, "abortbtn");
+    d->close();
+
+    // Opened in edit: the window moving to another row ends the editing here.
+    press(w, "editbtn");
+    d = satellite<CtmmWindow>(w->openDetails());
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->pcondflag(), fw::ModeEdit);
+    press(w, "abortbtn");
+    EXPECT_EQ(d->pcondflag(), fw::ModeBrowse);
+    press(w, "nextbtn");
+    EXPECT_EQ(input(d, "idno")->text(), "22222222");
+    type(input(d, "idno"), "33");
+    EXPECT_EQ(w->table().text("idno"), "22222222");
+
+    // A New in the window shows the blank row here, still only showing.
+    press(w, "newbtn");
+    EXPECT_EQ(input(d, "idno")->text(), "");
+    EXPECT_EQ(d->pcondflag(), fw::ModeBrowse);
+    press(w, "abortbtn");
+    EXPECT_EQ(answers.count(), 0);
+}
+
+TEST_F(CtmTest, AddressPickerAppendsToTheTrimmedField) {
+    addCustomer("C001", "甲貿易", "addressr, addresss3", {"  台北市  ", "高雄"});
+    QString answer;
+    fake("getaddr", {}, "");
+    CtmWindow* w = openCtm();
+    press(w, "editbtn");
+    auto* d = satellite<CtmmWindow>(w->openDetails());
+    ASSERT_TRUE(d);
+    struct Case {
+        int picker;
+        const char* column;
+        const char* answer;
+        const char* expected;
+    } cases[] = {
+        {0, "addressr", "", "台北市"},
+        {0, "addressr", "大安區", "台北市大安區"},
+        {1, "addresss", "100台北市", "100台北市"},
+        {3, "addresss3", " 前鎮區", "高雄 前鎮區"},
+    };
+    for (const Case& c : cases) {
+        fake("getaddr", {}, c.answer);
+        d->pickers()[c.picker]->click();
+        EXPECT_EQ(w->table().text(c.column), c.expected) << c.answer;
+        EXPECT_EQ(input(d, c.column)->text(), c.expected) << c.answer;
+        EXPECT_EQ(input(d, c.column)->cursorPosition(), input(d, c.column)->text().size());
+    }
+}
+
+TEST_F(CtmTest, DealerGradeFollowsTheDealerPriceSetting) {
+    addCustomer("C001", "甲貿易");
+    struct Case {
+        const char* setting;
+        const char* typed;
+        const char* kept;
+        const char* message;
+    } cases[] = {
+        {"1", "7", "0", "輸入錯誤請重新輸入"},
+        {"1", "5", "5", nullptr},
+        {"0", "3", "0", "系統參數設定無盤商價,盤商等級應屬0"},
+        {"0", "0", "0", nullptr},
+        {"2", "8", "8", nullptr},
+    };
+    CtmWindow* w = openCtm();
+    press(w, "editbtn");
+    auto* d = satellite<CtmmWindow>(w->openDetails());
+    ASSERT_TRUE(d);
+    for (const Case& c : cases) {
+        MsgboxAnswerer answers;
+        test::setSetting(u'1', 274, c.setting);
+        QLineEdit* grade = input(d, "outside");
+        type(grade, c.typed);
+        emit grade->editingFinished();
+        EXPECT_EQ(w->table().number("outside").toString(), c.kept) << c.setting << "/" << c.typed;
+        EXPECT_EQ(grade->text().trimmed(), c.kept);
+        EXPECT_EQ(answers.texts(), c.message ? QStringList{c.message} : QStringList{}) << c.setting << "/" << c.typed;
+    }
+}
+
+}  // namespace
+}  // namespace zq

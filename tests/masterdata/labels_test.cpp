@@ -1,0 +1,423 @@
+// The label machinery (copies, sheets) and the two label windows with their
+// copies lists, driven as a user drives them.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QRadioButton>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "framework/controls.h"
+#include "framework/lookupfields.h"
+#include "framework/lookups.h"
+#include "framework/recordbed.h"
+#include "masterdata/labels.h"
+#include "pdftext.h"
+#include "platform/report/renderer.h"
+#include "printing/install.h"
+#include "printing/layouts.h"
+#include "printing/printentry.h"
+#include "runtime/tables.h"
+
+namespace zq {
+namespace {
+
+// Clicks option `n` of an option group, as the user does.
+void choose(fw::Opkey* group, int n) {
+    ASSERT_TRUE(group && n >= 1 && n <= group->buttons().size());
+    group->buttons().at(n - 1)->click();
+}
+
+struct Printed {
+    int kind = 0;
+    report::Document doc;
+    QStringList rows;  // the label rows: code and count, or a sheet's codes
+};
+
+// Distinct left edges and tops (rounded to 0.1 mm) of the page's texts that `match` accepts.
+QPair<int, int> grid(const report::Page& page, const std::function<bool(const QString&)>& match) {
+    QSet<int> xs, ys;
+    for (const report::DrawOp& op : page.ops) {
+        if (op.kind != report::DrawOp::Text || !match(op.text)) continue;
+        xs.insert(qRound(op.rect.left() * 10));
+        ys.insert(qRound(op.rect.top() * 10));
+    }
+    return {int(xs.size()), int(ys.size())};
+}
+
+class LabelBed : public test::RecordBed {
+public:
+    void SetUp() override {
+        RecordBed::SetUp();
+        ASSERT_GT(printing::copyMissingLayouts(test::testDirOf(__FILE__) + "/../../resources/rpt",
+                                               dir.filePath("rpt")),
+                  0);
+        printing::install();
+        saved = printing::outputs();
+        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget* p) {
+            capture(1, d, p);
+        };
+        printing::outputs().preview = [this](const report::Document& d, QWidget* p) { capture(2, d, p); };
+        rt::registerWindow("plabelc", [](const rt::WindowArgs& a) -> QWidget* { return new md::Plabelc(a); });
+        rt::registerWindow("plabelg", [](const rt::WindowArgs& a) -> QWidget* { return new md::Plabelg(a); });
+        rt::State& s = rt::state();
+        s._xetitle = QStringLiteral("DATONG INTERNATIONAL TRADING CO., LTD.");
+        s._xeaddress1 = QStringLiteral("5F, NO. 88, SEC. 2, NANJING E. RD.");
+        s._xeaddress2 = QStringLiteral("TAIPEI 104, TAIWAN");
+        s._xtel = QStringLiteral("886-2-2581-8888");
+        s._xfax = QStringLiteral("886-2-2581-9999");
+        s._xmail = QStringLiteral("export@datong.com.tw");
+    }
+    void TearDown() override {
+        printing::outputs() = saved;
+        for (const char* n : {"plabelc", "plabelg", "plabbroc", "plabbrog"}) rt::unregisterWindow(n);
+        RecordBed::TearDown();
+    }
+    void capture(int kind, const report::Document& d, QWidget* parent) {
+        Printed p;
+        p.kind = kind;
+        p.doc = d;
+        if (auto* w = qobject_cast<fw::StdForms*>(parent)) {
+            db::Cursor& c = w->session().at(w->session().selected());
+            for (int i = 0; i < c.rowsInOrder(); ++i) {
+                c.gotoRow(i);
+                if (c.columnIndex("goodno1") >= 0) {
+                    QStringList codes;
+                    for (int k = 1; k <= md::kLabelsPerSheet; ++k) codes << c.text(QStringLiteral("goodno%1").arg(k));
+                    p.rows << codes.join(',');
+                } else {
+                    const QString key = c.columnIndex("ctmno") >= 0 ? "ctmno" : "goodno";
+                    p.rows << c.text(key) + ":" + c.number("credit").toString(0);
+                }
+            }
+        }
+        printed.push_back(p);
+    }
+    // The copies list `name` as the program makes it; `act` is what the
+    // user does in it once it shows. The work table's alias is kept.
+    void onCopies(const char* name, std::function<void(md::LabelCopies*)> act) {
+        const QString n = QString::fromLatin1(name);
+        rt::registerWindow(n, [this, n, act](const rt::WindowArgs& a) -> QWidget* {
+            QWidget* top = n == "plabbroc" ? md::makePlabbroc(a) : md::makePlabbrog(a);
+            auto* w = top->findChild<md::LabelCopies*>();
+            ++listsOpened;
+            workAlias = w->work() ? w->work()->alias() : QString();
+            QTimer::singleShot(0, w, [w, act] { act(w); });
+            return top;
+        });
+    }
+    // Sets a cell of the list as typed into the grid.
+    static void typeCell(md::LabelCopies* w, int row, const char* field, const QVariant& v) {
+        db::CursorModel* m = w->grid()->model();
+        ASSERT_TRUE(m);
+        ASSERT_TRUE(m->setData(m->index(row, m->columnOf(field)), v)) << field;
+    }
+    template <class W>
+    W* openLabels(const char* name, int column, int row) {
+        auto* w = qobject_cast<W*>(rt::openWindow(name, column, row));
+        EXPECT_TRUE(w);
+        return w;
+    }
+    static void press(md::LabelPrint* w, const char* button) {
+        QAbstractButton* b = w->panel()->button(QString::fromLatin1(button));
+        ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << button;
+        b->click();
+    }
+    void expectPdf(const Printed& p, const QString& name) {
+        const QString pdf = dir.filePath(name + ".pdf");
+        report::writePdf(p.doc, pdf);
+        test::expectGolden(test::testDirOf(__FILE__) + "/expected", name, test::pdfText(pdf));
+    }
+    bool workTableGone() const { return !workAlias.isEmpty() && !rt::database().findTable("temp", workAlias); }
+
+    // Stored in the order K002, K001, K003.
+    void seedCustomers() {
+        auto add = [](const char* no, const QString& ename, const char* a1, const char* a2, const char* att,
+                      const char* country) {
+            rt::database().exec(
+                "INSERT INTO st.ctm (ctmno, ctmname, ectmname, addr1, addr2, addr3, addr4, attention, countryno) "
+                "VALUES (?, ?, ?, ?, ?, '', '', ?, ?)",
+                {no, QStringLiteral("客戶") + no, ename, a1, a2, att, country});
+        };
+        add("K002", "PACIFIC RIM IMPORTS INC.", "1200 HARBOR BLVD.", "LONG BEACH, CA 90802", "MR. JOHN SMITH", "USA");
+        // 50 positions: the labels show the first 40.
+        add("K001", "NORDIC HOUSEWARES DISTRIBUTION AB - GOTHENBURG 01", "KUNGSGATAN 12", "411 19 GOTEBORG",
+            "MS. ANNA LARSSON", "SWEDEN");
+        add("K003", "OSAKA GENERAL MERCHANDISE CO., LTD.", "2-3-4 UMEDA, KITA-KU", "OSAKA 530-0001", "", "JAPAN");
+    }
+    // Stored in the order G002, G001, G003.
+    void seedGoods() {
+        auto add = [](const char* no, const char* name, const char* pquan, const char* unitf, const char* desc1) {
+            rt::database().exec("INSERT INTO st.goods (goodno, goodname, pquan, unitf, desc1) VALUES (?, ?, ?, ?, ?)",
+                                {no, name, QString::fromLatin1(pquan).toDouble(), unitf, desc1});
+        };
+        add("G002", "不鏽鋼保溫杯 500ML", "24.6", "PCS", "STAINLESS STEEL VACUUM MUG 500ML, BRUSHED FINISH WITH LID");
+        add("G001", "陶瓷馬克杯", "12", "PCS", "CERAMIC MUG 350ML");
+        add("G003", "玻璃密封罐", "6.4", "SET", "GLASS STORAGE JAR");
+    }
+
+    printing::Outputs saved;
+    std::vector<Printed> printed;
+    QString workAlias;
+    int listsOpened = 0;
+};
+
+// ---- The machinery ----
+
+TEST_F(LabelBed, CopiesAndSheets) {
+    db::DataSession s(rt::database(), schema::registry());
+    db::Cursor& work = rt::createdbf(s, rt::tempfile("F"), md::goodsLabelFields());
+    const struct {
+        const char* code;
+        int copies;
+    } rows[] = {{"A", 3}, {"B", 0}, {"", 2}, {"C", -1}, {"D", 1}, {"E", 26}};
+    for (const auto& r : rows) {
+        work.append();
+        work.setValue("goodno", r.code);
+        work.setValue("goodname", QStringLiteral("品名") + r.code);
+        work.setValue("credit", r.copies);
+    }
+    md::dropBlankCodes(work, "goodno");
+    EXPECT_EQ(work.rowCount(), 5);
+
+    db::Cursor& labels = rt::createdbf(s, rt::tempfile("F"), md::goodsLabelFields());
+    EXPECT_EQ(md::expandCopies(work, labels), 30);
+    QStringList got;
+    for (labels.top(); labels.hasRow(); labels.skip())
+        if (got.isEmpty() || !got.last().startsWith(labels.text("goodno")))
+            got << labels.text("goodno") + ":" + labels.text("goodname") + ":" + labels.number("credit").toString(0);
+    // Consecutive identical labels with a count of 0; no label for a count below 1.
+    EXPECT_EQ(got, (QStringList{"A:品名A:0", "D:品名D:0", "E:品名E:0"}));
+    labels.top();
+    EXPECT_EQ(labels.text("goodno"), "A");
+    labels.skip(2);
+    EXPECT_EQ(labels.text("goodno"), "A");
+    labels.skip();
+    EXPECT_EQ(labels.text("goodno"), "D");
+
+    db::Cursor& sheets = rt::createdbf(s, rt::tempfile("F"), md::sheetFields());
+    EXPECT_EQ(sheets.columns().size(), 72);
+    EXPECT_EQ(md::buildSheets(work, sheets), 30);
+    ASSERT_EQ(sheets.rowCount(), 2);
+    sheets.top();
+    // A, A, A, D, then E carries on the same sheet.
+    EXPECT_EQ(sheets.text("goodno1"), "A");
+    EXPECT_EQ(sheets.text("goodno3"), "A");
+    EXPECT_EQ(sheets.text("goodno4"), "D");
+    EXPECT_EQ(sheets.text("goodno5"), "E");
+    EXPECT_EQ(sheets.text("goodno24"), "E");
+    EXPECT_EQ(sheets.text("goodname1"), "");
+    EXPECT_EQ(sheets.number("credit1").toLongLong(), 0);
+    sheets.skip();
+    EXPECT_EQ(sheets.text("goodno6"), "E");
+    EXPECT_EQ(sheets.text("goodno7"), "");
+    EXPECT_EQ(sheets.text("goodno24"), "");
+}
+
+// ---- plabelc ----
+
+TEST_F(LabelBed, CustomerLabelsFollowTheCopiesList) {
+    seedCustomers();
+    auto* w = openLabels<md::Plabelc>("plabelc", 5, 7);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "客戶郵寄標籤列印");
+    EXPECT_TRUE(w->panel()->button("trsbtn")->isHidden());
+    EXPECT_TRUE(w->panel()->button("exportbtn")->isHidden());
+    EXPECT_EQ(w->range()->xbeginno()->text(), "K001");
+    EXPECT_EQ(w->range()->xendno()->text(), "K003");
+
+    QStringList listed;
+    onCopies("plabbroc", [&](md::LabelCopies* list) {
+        EXPECT_EQ(list->windowTitle(), "客戶標籤列印");
+        db::Cursor* c = list->work();
+        ASSERT_TRUE(c);
+        for (c->top(); c->hasRow(); c->skip())
+            listed << c->text("ctmno") + ":" + c->number("credit").toString(0) + ":" + c->text("ectmname");
+        typeCell(list, 0, "credit", 3);   // K002 three times
+        typeCell(list, 1, "credit", 0);   // K001 none
+        typeCell(list, 2, "ctmno", "");   // K003 cleared
+        c->gotoRow(2);
+        list->grid()->copyLine();         // a copy of the cleared row, typed over
+        typeCell(list, 3, "ctmno", "x009");
+        typeCell(list, 3, "ectmname", "HAND TYPED LTD.");
+        typeCell(list, 3, "credit", 1);
+        list->okButton()->click();
+    });
+    press(w, "prtbtn");
+    EXPECT_EQ(listed, (QStringList{"K002:1:PACIFIC RIM IMPORTS INC.", "K001:1:NORDIC HOUSEWARES DISTRIBUTION AB - GOTH",
+                                   "K003:1:OSAKA GENERAL MERCHANDISE CO., LTD."}));
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].kind, 1);
+    EXPECT_EQ(printed[0].doc.layoutName, "lplabelt");
+    EXPECT_EQ(printed[0].rows, (QStringList{"K002:0", "K002:0", "K002:0", "X009:0"}));
+    EXPECT_TRUE(workTableGone());
+}
+
+TEST_F(LabelBed, CustomerLabelPapers) {
+    seedCustomers();
+    auto* w = openLabels<md::Plabelc>("plabelc", 5, 7);
+    ASSERT_TRUE(w);
+    onCopies("plabbroc", [](md::LabelCopies* list) { list->okButton()->click(); });
+    const struct {
+        int paper;
+        const char* layout;
+        int across, down;  // label positions on the first page
+    } cases[] = {{1, "lplabelt", 1, 1}, {2, "lplabelc", 1, 1}, {3, "lplabelm", 2, 1}};
+    for (const auto& c : cases) {
+        printed.clear();
+        choose(w->paper(), c.paper);
+        press(w, "prvbtn");
+        ASSERT_EQ(printed.size(), 1u) << c.layout;
+        const Printed& p = printed[0];
+        EXPECT_EQ(p.kind, 2);
+        EXPECT_EQ(p.doc.layoutName, c.layout);
+        const auto names = grid(p.doc.pages[0], [](const QString& t) {
+            return t.startsWith("PACIFIC") || t.startsWith("NORDIC") || t.startsWith("OSAKA");
+        });
+        EXPECT_EQ(names, qMakePair(c.across, c.down)) << c.layout;
+        EXPECT_EQ(p.doc.pageCount(), 3 / (c.across * c.down) + (3 % (c.across * c.down) ? 1 : 0)) << c.layout;
+        expectPdf(p, c.layout);
+    }
+}
+
+TEST_F(LabelBed, CancelledCustomerListPrintsNothing) {
+    seedCustomers();
+    auto* w = openLabels<md::Plabelc>("plabelc", 5, 7);
+    ASSERT_TRUE(w);
+    onCopies("plabbroc", [](md::LabelCopies* list) {
+        typeCell(list, 0, "credit", 5);
+        list->quitButton()->click();
+    });
+    const QStringList before = w->session().aliases();
+    press(w, "prtbtn");
+    EXPECT_EQ(listsOpened, 1);
+    EXPECT_TRUE(printed.empty());
+    EXPECT_EQ(rt::state().cOkmark, "2");
+    EXPECT_TRUE(workTableGone());
+    EXPECT_EQ(w->session().aliases(), before);
+
+    // Escape closes the list as quit does.
+    onCopies("plabbroc", [](md::LabelCopies* list) {
+        QWidget* top = list->window();
+        QTest::keyClick(top, Qt::Key_Escape);
+    });
+    press(w, "prvbtn");
+    EXPECT_EQ(listsOpened, 2);
+    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(workTableGone());
+
+    // A blank end code opens the list empty; a page range still prints all labels.
+    printed.clear();
+    w->range()->xendno()->setText("");
+    QStringList listed;
+    onCopies("plabbroc", [&](md::LabelCopies* list) {
+        listed << QString::number(list->work()->rowCount());
+        list->okButton()->click();
+    });
+    w->run(1, 2, 3, {});
+    EXPECT_EQ(listed, QStringList{"0"});
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_TRUE(printed[0].rows.isEmpty());
+}
+
+// ---- plabelg ----
+
+TEST_F(LabelBed, GoodsLabelsInStoredOrderOnEveryPaper) {
+    seedGoods();
+    auto* w = openLabels<md::Plabelg>("plabelg", 6, 9);
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->windowTitle(), "貨品標籤標籤列印");
+    QWidget* content = w->findChild<QWidget*>("contentbox");
+    ASSERT_TRUE(content);
+    EXPECT_FALSE(content->isVisible());
+    QString listedOrder;
+    onCopies("plabbrog", [&](md::LabelCopies* list) {
+        EXPECT_EQ(list->objectName(), "stdforms");
+        db::Cursor* c = list->work();
+        ASSERT_TRUE(c);
+        listedOrder.clear();
+        for (c->top(); c->hasRow(); c->skip())
+            listedOrder += c->text("goodno") + ":" + c->number("pquan").toString(0) + ":" + c->text("desc1") + "|";
+        typeCell(list, 0, "seqno", "A-01");
+        typeCell(list, 1, "credit", 2);
+        list->okButton()->click();
+    });
+    const struct {
+        int paper;
+        int content;
+        const char* golden;
+    } cases[] = {{1, 1, "lplabelg1"}, {2, 1, "lplabelg2"}, {4, 1, "lplabelg4"}, {4, 2, "lplabelg4_desc"}};
+    for (const auto& c : cases) {
+        printed.clear();
+        choose(w->paper(), c.paper);
+        EXPECT_EQ(content->isVisible(), c.paper == 4) << c.golden;
+        if (c.paper == 4) choose(w->content(), c.content);
+        press(w, "prvbtn");
+        ASSERT_EQ(printed.size(), 1u) << c.golden;
+        EXPECT_EQ(printed[0].doc.layoutName, md::Plabelg::layoutOf(c.paper));
+        EXPECT_EQ(printed[0].rows, (QStringList{"G002:0", "G001:0", "G001:0", "G003:0"})) << c.golden;
+        expectPdf(printed[0], c.golden);
+    }
+    EXPECT_EQ(listedOrder, "G002:25:STAINLESS STEEL VACUUM MUG 500ML, BRUSHE|G001:12:CERAMIC MUG 350ML|"
+                           "G003:6:GLASS STORAGE JAR|");
+    // Label positions: 2 across on A4, 1 across and 2 down on the continuous sheet.
+    choose(w->paper(), 2);
+    printed.clear();
+    press(w, "prvbtn");
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(grid(printed[0].doc.pages[0], [](const QString& t) { return t.startsWith("G00"); }), qMakePair(2, 2));
+    choose(w->paper(), 4);
+    printed.clear();
+    press(w, "prvbtn");
+    ASSERT_EQ(printed.size(), 1u);
+    EXPECT_EQ(printed[0].doc.pageCount(), 2);
+    EXPECT_EQ(grid(printed[0].doc.pages[0], [](const QString& t) { return t.startsWith("G00"); }), qMakePair(1, 2));
+}
+
+TEST_F(LabelBed, SmallGoodsLabelsFillSheetsOf24) {
+    seedGoods();
+    auto* w = openLabels<md::Plabelg>("plabelg", 6, 9);
+    ASSERT_TRUE(w);
+    onCopies("plabbrog", [](md::LabelCopies* list) {
+        typeCell(list, 0, "credit", 20);  // G002
+        typeCell(list, 1, "credit", 0);   // G001
+        typeCell(list, 2, "credit", 10);  // G003 carries on the first sheet
+        list->okButton()->click();
+    });
+    choose(w->paper(), 3);
+    press(w, "prvbtn");
+    ASSERT_EQ(printed.size(), 1u);
+    const Printed& p = printed[0];
+    EXPECT_EQ(p.doc.layoutName, "lplabelg3");
+    QStringList first, second;
+    for (int k = 1; k <= 24; ++k) first << (k <= 20 ? "G002" : "G003");
+    for (int k = 1; k <= 24; ++k) second << (k <= 6 ? "G003" : "");
+    EXPECT_EQ(p.rows, (QStringList{first.join(','), second.join(',')}));
+    ASSERT_EQ(p.doc.pageCount(), 2);
+    // Three across and eight down on a full sheet; six on the second.
+    auto code = [](const QString& t) { return t.startsWith("G00"); };
+    EXPECT_EQ(grid(p.doc.pages[0], code), qMakePair(3, 8));
+    int onSecond = 0;
+    for (const report::DrawOp& op : p.doc.pages[1].ops) onSecond += op.kind == report::DrawOp::Text && code(op.text);
+    EXPECT_EQ(onSecond, 6);
+    expectPdf(p, "lplabelg3");
+}
+
+TEST_F(LabelBed, QuittingTheGoodsCopiesListLeavesNothing) {
+    seedGoods();
+    auto* w = openLabels<md::Plabelg>("plabelg", 6, 9);
+    ASSERT_TRUE(w);
+    onCopies("plabbrog", [](md::LabelCopies* list) { list->quitButton()->click(); });
+    const QStringList before = w->session().aliases();
+    press(w, "prtbtn");
+    EXPECT_EQ(listsOpened, 1);
+    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(workTableGone());
+    EXPECT_EQ(w->session().aliases(), before);
+}
+
+}  // namespace
+}  // namespace zq
