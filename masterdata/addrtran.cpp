@@ -134,37 +134,56 @@ void browseTableFile(QWidget* parent, QLineEdit* path) {
                       : QString());
 }
 
+namespace {
+
+// The file named in `path`; empty when none is named or, said so, not found.
+QString chosenTableFile(QLineEdit* path) {
+    const QString file = QDir::fromNativeSeparators(path->text().trimmed());
+    if (file.isEmpty()) return {};
+    if (!QFileInfo(file).isFile()) {
+        msgbox(QStringLiteral("W找不到檔案"));
+        return {};
+    }
+    return file;
+}
+
+// What the import and the conversion say of a run that did not end: nothing
+// when no path was given; a damaged or failed run as `failed` and its reason.
+template <class Status>
+void reportUnfinished(Status status, const QString& failed, const QString& detail) {
+    switch (status) {
+    case Status::NotFound:
+        msgbox(QStringLiteral("W找不到檔案"));
+        return;
+    case Status::BadFormat:
+        msgbox(QStringLiteral("W所選擇的匯入檔格式不正確，請確認"));
+        return;
+    case Status::Damaged:
+    case Status::Failed:
+        msgbox(failed + detail);
+        return;
+    default:
+        return;
+    }
+}
+
+}  // namespace
+
 void AddrTran::browse() { browseTableFile(this, m_path); }
 
 void AddrTran::runImport() {
-    const QString path = QDir::fromNativeSeparators(m_path->text().trimmed());
+    const QString path = chosenTableFile(m_path);
     if (path.isEmpty()) return;
-    if (!QFileInfo(path).isFile()) {
-        msgbox(QStringLiteral("W找不到檔案"));
-        return;
-    }
     msgbox(QStringLiteral("C匯入資料中"));
     AddrImportResult r = importAddresses(database(), path);
     clearWaitWindow();
-    switch (r.status) {
-    case AddrImport::Done:
-        msgbox(QStringLiteral("S 匯入資料成功。"));
-        pkeyvalue = QStringLiteral("1");
-        release();
-        return;
-    case AddrImport::NoPath:
-        return;
-    case AddrImport::NotFound:
-        msgbox(QStringLiteral("W找不到檔案"));
-        return;
-    case AddrImport::BadFormat:
-        msgbox(QStringLiteral("W所選擇的匯入檔格式不正確，請確認"));
-        return;
-    case AddrImport::Damaged:
-    case AddrImport::Failed:
-        msgbox(QStringLiteral("W匯入資料不成功，原有地址資料未變動。\n") + r.detail);
+    if (r.status != AddrImport::Done) {
+        reportUnfinished(r.status, QStringLiteral("W匯入資料不成功，原有地址資料未變動。\n"), r.detail);
         return;
     }
+    msgbox(QStringLiteral("S 匯入資料成功。"));
+    pkeyvalue = QStringLiteral("1");
+    release();
 }
 
 // ---- the conversion ----
@@ -373,39 +392,23 @@ AddrTran2::AddrTran2(const rt::WindowArgs& args, QWidget* parent) : fw::StdForms
 void AddrTran2::browse() { browseTableFile(this, m_path); }
 
 void AddrTran2::runConvert() {
-    const QString path = QDir::fromNativeSeparators(m_path->text().trimmed());
+    const QString path = chosenTableFile(m_path);
     if (path.isEmpty()) return;
-    if (!QFileInfo(path).isFile()) {
-        msgbox(QStringLiteral("W找不到檔案"));
-        return;
-    }
     const QString target = QDir::current().filePath(QStringLiteral("oaddr.dbf"));
     if (QFileInfo::exists(target) &&
         msgbox(QStringLiteral("Y") + QDir::toNativeSeparators(target) + QStringLiteral("已存在,是否覆蓋?")) != IdYes)
         return;
     const AddrConvertResult r = convertAddresses(path, target);
-    switch (r.status) {
-    case AddrConvert::Done:
-        msgbox(QStringLiteral("S 地址轉檔處理完成。"));
-        release();
-        return;
-    case AddrConvert::NoPath:
-        return;
-    case AddrConvert::NotFound:
-        msgbox(QStringLiteral("W找不到檔案"));
-        return;
-    case AddrConvert::BadFormat:
-        msgbox(QStringLiteral("W所選擇的匯入檔格式不正確，請確認"));
-        return;
-    case AddrConvert::NoParent:
-    case AddrConvert::TooMany:
+    if (r.status == AddrConvert::NoParent || r.status == AddrConvert::TooMany) {
         msgbox(QStringLiteral("D錯誤"));
         return;
-    case AddrConvert::Damaged:
-    case AddrConvert::Failed:
-        msgbox(QStringLiteral("W地址轉檔不成功。\n") + r.detail);
+    }
+    if (r.status != AddrConvert::Done) {
+        reportUnfinished(r.status, QStringLiteral("W地址轉檔不成功。\n"), r.detail);
         return;
     }
+    msgbox(QStringLiteral("S 地址轉檔處理完成。"));
+    release();
 }
 
 }  // namespace zq::md

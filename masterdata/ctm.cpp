@@ -42,26 +42,17 @@ CtmWindow::CtmWindow(const rt::WindowArgs& args)
     t.setOrderTag(QStringLiteral("ctmn"));
     t.top();
 
-    auto* outer = new QVBoxLayout(form());
-    m_cmd = new fw::CmdMenu(form());
-    m_nav = new fw::FPointer(form());
-    outer->addWidget(m_cmd);
-    outer->addWidget(m_nav);
-    auto* grid = new QGridLayout;
-    outer->addLayout(grid);
-
-    m_key = new fw::Fgetkey(form());
-    m_key->setObjectName(QStringLiteral("fgetkey1"));
-    m_key->setCaption(QStringLiteral("客戶代號"));
-    m_key->pmainkey = true;
-    m_key->pshowform = QStringLiteral("seekctm");
-    m_key->pshowselect = kAlias;
-    m_key->pshoworder = QStringLiteral("ctmn");
-    m_key->pshowkey = QStringLiteral("ctmno");
-    m_key->pshowrow = 5;
-    m_key->pshowcol = 20;
-    m_key->bind(kAlias, QStringLiteral("ctmno"));
-    grid->addWidget(m_key, 0, 0);
+    const RecordFrame frame = buildRecordFrame(form(), {.caption = QStringLiteral("客戶代號"),
+                                                       .showform = QStringLiteral("seekctm"),
+                                                       .showselect = kAlias,
+                                                       .showorder = QStringLiteral("ctmn"),
+                                                       .alias = kAlias,
+                                                       .column = QStringLiteral("ctmno")});
+    QVBoxLayout* outer = frame.outer;
+    QGridLayout* grid = frame.grid;
+    m_cmd = frame.cmd;
+    m_nav = frame.nav;
+    m_key = frame.key;
 
     int row = 1;
     auto addField = [&](const QString& column, const QString& caption, bool phrases, int col = 0) {

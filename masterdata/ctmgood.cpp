@@ -8,6 +8,7 @@
 
 #include "framework/controls.h"
 #include "framework/lookups.h"
+#include "masterdata/recordwindow.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "runtime/msgbox.h"
@@ -63,25 +64,18 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : StdForms(QStringLiter
     openOrdered(s, kCtm, QStringLiteral("ctmn"));
     s.select(kHeader);
 
-    auto* outer = new QVBoxLayout(form());
-    m_cmd = new fw::CmdMenu(form());
-    m_nav = new fw::FPointer(form());
-    outer->addWidget(m_cmd);
-    outer->addWidget(m_nav);
-    auto* grid = new QGridLayout;
-    outer->addLayout(grid);
-
-    m_key = new fw::Fgetkey(form());
-    m_key->setObjectName(QStringLiteral("fgetkey1"));
-    m_key->setCaption(QStringLiteral("客戶代號"));
-    m_key->pmainkey = true;
-    m_key->pshowform = QStringLiteral("seekctm");
     // A customer that already has a list is refused; any other code is taken.
-    m_key->pshowselect = QStringLiteral("ctmgood");
-    m_key->pshoworder = QStringLiteral("ctmgoodn");
-    m_key->pshowkey = QStringLiteral("ctmno");
-    m_key->bind(kHeader, QStringLiteral("ctmno"));
-    grid->addWidget(m_key, 0, 0);
+    const RecordFrame frame = buildRecordFrame(form(), {.caption = QStringLiteral("客戶代號"),
+                                                       .showform = QStringLiteral("seekctm"),
+                                                       .showselect = QStringLiteral("ctmgood"),
+                                                       .showorder = QStringLiteral("ctmgoodn"),
+                                                       .alias = kHeader,
+                                                       .column = QStringLiteral("ctmno")});
+    QVBoxLayout* outer = frame.outer;
+    QGridLayout* grid = frame.grid;
+    m_cmd = frame.cmd;
+    m_nav = frame.nav;
+    m_key = frame.key;
 
     m_ename = new fw::Getkey(form());
     m_ename->setObjectName(QStringLiteral("ectmname"));

@@ -81,26 +81,18 @@ GoodsWindow::GoodsWindow(const rt::WindowArgs& args)
     session().openTable(QStringLiteral("st"), QStringLiteral("kind"));  // in stored order
     session().select(kAlias);
 
-    auto* outer = new QVBoxLayout(form());
-    m_cmd = new fw::CmdMenu(form());
-    m_nav = new fw::FPointer(form());
-    outer->addWidget(m_cmd);
-    outer->addWidget(m_nav);
-    auto* grid = new QGridLayout;
-    outer->addLayout(grid);
-
-    m_key = new fw::Fgetkey(form());
-    m_key->setObjectName(QStringLiteral("fgetkey1"));
-    m_key->setCaption(QStringLiteral("貨品代號"));
-    m_key->pmainkey = true;
-    m_key->pshowform = QStringLiteral("seekgood");
-    m_key->pshowselect = kAlias;
-    m_key->pshoworder = QStringLiteral("goodn");
-    m_key->pshowkey = QStringLiteral("goodno");
-    m_key->pshowrow = 5;
-    m_key->pshowcol = 10;
-    m_key->bind(kAlias, QStringLiteral("goodno"));
-    grid->addWidget(m_key, 0, 0);
+    const RecordFrame frame = buildRecordFrame(form(), {.caption = QStringLiteral("貨品代號"),
+                                                       .showform = QStringLiteral("seekgood"),
+                                                       .showselect = kAlias,
+                                                       .showorder = QStringLiteral("goodn"),
+                                                       .alias = kAlias,
+                                                       .column = QStringLiteral("goodno"),
+                                                       .showcol = 10});
+    QVBoxLayout* outer = frame.outer;
+    QGridLayout* grid = frame.grid;
+    m_cmd = frame.cmd;
+    m_nav = frame.nav;
+    m_key = frame.key;
 
     int rows[2] = {1, 0};
     auto place = [&](QWidget* w, int col) { grid->addWidget(w, rows[col]++, col); };

@@ -1,6 +1,8 @@
 #include "masterdata/recordwindow.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QVBoxLayout>
 
 #include "framework/lookups.h"
 #include "platform/codepage/codepage.h"
@@ -84,6 +86,31 @@ void RecordWindow::endTelStatus() { rt::state()._xtelstatus = 0; }
 void RecordWindow::closeEvent(QCloseEvent* e) {
     if (m_telStatus) endTelStatus();
     StdForms::closeEvent(e);
+}
+
+RecordFrame buildRecordFrame(QWidget* form, const RecordKey& k) {
+    RecordFrame f;
+    f.outer = new QVBoxLayout(form);
+    f.cmd = new fw::CmdMenu(form);
+    f.nav = new fw::FPointer(form);
+    f.outer->addWidget(f.cmd);
+    f.outer->addWidget(f.nav);
+    f.grid = new QGridLayout;
+    f.outer->addLayout(f.grid);
+
+    f.key = new fw::Fgetkey(form);
+    f.key->setObjectName(QStringLiteral("fgetkey1"));
+    f.key->setCaption(k.caption);
+    f.key->pmainkey = true;
+    f.key->pshowform = k.showform;
+    f.key->pshowselect = k.showselect;
+    f.key->pshoworder = k.showorder;
+    f.key->pshowkey = k.column;
+    f.key->pshowrow = k.showrow;
+    f.key->pshowcol = k.showcol;
+    f.key->bind(k.alias, k.column);
+    f.grid->addWidget(f.key, 0, 0);
+    return f;
 }
 
 bool mailWizardOn() {

@@ -8,10 +8,13 @@
 
 #include "framework/cmdmenu.h"
 #include "framework/fields.h"
+#include "framework/fpointer.h"
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
 
 class QCloseEvent;
+class QGridLayout;
+class QVBoxLayout;
 
 namespace zq::md {
 
@@ -54,6 +57,24 @@ private:
     QString* m_answer;
     bool m_telStatus = false;
 };
+
+// The key field of a record window: its caption and pick window, the table,
+// tag and column its codes are sought in, and the row's table it shows.
+struct RecordKey {
+    QString caption, showform, showselect, showorder, alias, column;
+    int showrow = 5, showcol = 20;
+};
+
+// The top of a record window: tool bar and navigator above a grid whose
+// first cell is the record key "fgetkey1".
+struct RecordFrame {
+    QVBoxLayout* outer;
+    QGridLayout* grid;
+    fw::CmdMenu* cmd;
+    fw::FPointer* nav;
+    fw::Fgetkey* key;
+};
+RecordFrame buildRecordFrame(QWidget* form, const RecordKey& key);
 
 // Setting 5/51: the mail wizard; off, it says so and answers false.
 bool mailWizardOn();

@@ -35,24 +35,16 @@ SupWindow::SupWindow(const rt::WindowArgs& args)
     t.setOrderTag(QStringLiteral("supn"));
     t.top();
 
-    auto* outer = new QVBoxLayout(form());
-    m_cmd = new fw::CmdMenu(form());
-    m_nav = new fw::FPointer(form());
-    outer->addWidget(m_cmd);
-    outer->addWidget(m_nav);
-    auto* grid = new QGridLayout;
-    outer->addLayout(grid);
-
-    m_key = new fw::Fgetkey(form());
-    m_key->setObjectName(QStringLiteral("fgetkey1"));
-    m_key->setCaption(QStringLiteral("廠商代號"));
-    m_key->pmainkey = true;
-    m_key->pshowform = QStringLiteral("seeksup");
-    m_key->pshowselect = kAlias;
-    m_key->pshoworder = QStringLiteral("supn");
-    m_key->pshowkey = QStringLiteral("supno");
-    m_key->bind(kAlias, QStringLiteral("supno"));
-    grid->addWidget(m_key, 0, 0);
+    const RecordFrame frame = buildRecordFrame(form(), {.caption = QStringLiteral("廠商代號"),
+                                                       .showform = QStringLiteral("seeksup"),
+                                                       .showselect = kAlias,
+                                                       .showorder = QStringLiteral("supn"),
+                                                       .alias = kAlias,
+                                                       .column = QStringLiteral("supno")});
+    QGridLayout* grid = frame.grid;
+    m_cmd = frame.cmd;
+    m_nav = frame.nav;
+    m_key = frame.key;
 
     int row = 1;
     auto addField = [&](const QString& column, const QString& caption, bool phrases, int col = 0) {

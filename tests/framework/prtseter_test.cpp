@@ -28,24 +28,10 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
+#include "widgettest.h"
 
 namespace zq::test {
 namespace {
-
-// Acts on the next modal dialog from inside its own event loop.
-void onModal(std::function<void(QWidget*)> act) {
-    auto* t = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, tries, act] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m && ++*tries < 300) return;
-        t->stop();
-        t->deleteLater();
-        if (m) act(m);
-    });
-    t->start();
-}
 
 // A print window: the panel prtseter1 on its form, runbtn recording its calls.
 class PrintWindow : public fw::StdForms {

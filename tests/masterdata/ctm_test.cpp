@@ -17,11 +17,16 @@
 #include "framework/recordbed.h"
 #include "masterdata/ctm.h"
 #include "masterdata/ctmm.h"
+#include "mdbed.h"
 #include "platform/db/cursor.h"
 #include "runtime/init.h"
 
 namespace zq {
 namespace {
+
+using test::FakeWindow;
+using test::press;
+using test::type;
 
 using md::AttentionWindow;
 using md::CtmmWindow;
@@ -29,17 +34,6 @@ using md::CtmWindow;
 
 // Clicks a radio button on its indicator, as the user does.
 void clickOption(QAbstractButton* b) { QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2)); }
-
-// A stand-in for a window another part of the program provides: it runs
-// `act` when opened and answers `answer` as its pkeyvalue.
-class FakeWindow : public fw::StdForms {
-public:
-    explicit FakeWindow(const QString& name, const QString& answer) : StdForms(name, false) {
-        pkeyvalue = answer;
-        initialize();
-        QTimer::singleShot(0, this, [this] { release(); });
-    }
-};
 
 class CtmTest : public test::RecordBed {
 public:
@@ -86,19 +80,6 @@ public:
         auto* c = w->findChild<CtmWindow*>();
         EXPECT_TRUE(c);
         return c;
-    }
-    static void press(CtmWindow* w, const char* name) {
-        QAbstractButton* b = w->cmd()->button(name);
-        if (!b) b = w->nav()->button(name);
-        if (!b) b = w->button(name);
-        ASSERT_TRUE(b) << name;
-        ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
-        b->click();
-    }
-    static void type(QLineEdit* e, const QString& text) {
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     std::string stored(const QString& no, const QString& column) {
         return rt::database()

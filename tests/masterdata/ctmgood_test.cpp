@@ -16,6 +16,7 @@
 #include "framework/recordbed.h"
 #include "masterdata/codetables.h"
 #include "masterdata/ctmgood.h"
+#include "mdbed.h"
 #include "pdftext.h"
 #include "platform/db/cursor.h"
 #include "platform/report/renderer.h"
@@ -26,19 +27,12 @@
 namespace zq {
 namespace {
 
+using test::FakeWindow;
+using test::press;
+using test::type;
+
 using md::CtmgoodWindow;
 using md::PctmgoodWindow;
-
-// A stand-in for a window another part of the program provides: it answers
-// `answer` as its pkeyvalue as soon as it opens.
-class FakeWindow : public fw::StdForms {
-public:
-    FakeWindow(const QString& name, const QString& answer) : StdForms(name, false) {
-        pkeyvalue = answer;
-        initialize();
-        QTimer::singleShot(0, this, [this] { release(); });
-    }
-};
 
 class CtmgoodTest : public test::RecordBed {
 public:
@@ -87,18 +81,6 @@ public:
         auto* w = static_cast<CtmgoodWindow*>(rt::openWindow("ctmgood", 5, 5));
         EXPECT_TRUE(w);
         return w;
-    }
-    static void press(CtmgoodWindow* w, const char* name) {
-        QAbstractButton* b = w->cmd()->button(name);
-        if (!b) b = w->nav()->button(name);
-        ASSERT_TRUE(b) << name;
-        ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
-        b->click();
-    }
-    static void type(QLineEdit* e, const QString& text) {
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     static void activate(QWidget* w) {
         w->activateWindow();

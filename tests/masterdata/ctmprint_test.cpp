@@ -12,6 +12,7 @@
 #include "framework/recordbed.h"
 #include "masterdata/ctmprint.h"
 #include "masterdata/supprint.h"
+#include "mdbed.h"
 #include "dbtest.h"
 #include "pdftext.h"
 #include "platform/report/renderer.h"
@@ -23,11 +24,7 @@
 namespace zq {
 namespace {
 
-// Clicks option `n` of an option group, as the user does.
-void choose(fw::Opkey* group, int n) {
-    ASSERT_TRUE(group && n >= 1 && n <= group->buttons().size());
-    group->buttons().at(n - 1)->click();
-}
+using test::choose;
 
 // What one print handed to the printer or the preview.
 struct Printed {

@@ -21,27 +21,13 @@
 #include "runtime/dataenv.h"
 #include "runtime/windows.h"
 #include "schema/schema.h"
+#include "widgettest.h"
 
 namespace zq::test {
 namespace {
 
 using md::GetAddr;
 using md::Seekcity1;
-
-// Runs `act` on the next modal window once it is shown.
-void onModal(std::function<void(QWidget*)> act) {
-    auto* t = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, tries, act] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m && ++*tries < 300) return;
-        t->stop();
-        t->deleteLater();
-        if (m) act(m);
-    });
-    t->start();
-}
 
 // What the user does in the pick list: choose the row of that name with a
 // gesture, or quit.

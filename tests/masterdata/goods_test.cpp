@@ -19,12 +19,17 @@
 #include "masterdata/editdesc.h"
 #include "masterdata/goods.h"
 #include "masterdata/goodsn.h"
+#include "mdbed.h"
 #include "platform/db/cursor.h"
 #include "runtime/pictures.h"
 #include "support/widgettest.h"
 
 namespace zq {
 namespace {
+
+using test::press;
+using test::type;
+using test::text;
 
 using md::GoodsWindow;
 
@@ -64,24 +69,11 @@ public:
         EXPECT_TRUE(w);
         return w;
     }
-    static void press(GoodsWindow* w, const char* name) {
-        QAbstractButton* b = w->cmd()->button(name);
-        if (!b) b = w->nav()->button(name);
-        ASSERT_TRUE(b) << name;
-        ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
-        b->click();
-    }
     // Keys as typed, Chinese characters included.
     static void keys(QWidget* w, const QString& text) {
         for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
-    static void type(QLineEdit* e, const QString& text) {
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        keys(e, text);
-    }
     static QDate today() { return rt::state()._xtoday; }
-    static QLineEdit* text(GoodsWindow* w, const char* column) { return w->field(column)->text1(); }
     QString stored(const QString& no, const QString& column) {
         return rt::database()
             .scalar(QStringLiteral("SELECT %1 FROM st.goods WHERE goodno = ?").arg(column), {no})

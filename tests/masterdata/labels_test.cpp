@@ -15,6 +15,7 @@
 #include "framework/lookups.h"
 #include "framework/recordbed.h"
 #include "masterdata/labels.h"
+#include "mdbed.h"
 #include "pdftext.h"
 #include "platform/report/renderer.h"
 #include "printing/install.h"
@@ -25,11 +26,7 @@
 namespace zq {
 namespace {
 
-// Clicks option `n` of an option group, as the user does.
-void choose(fw::Opkey* group, int n) {
-    ASSERT_TRUE(group && n >= 1 && n <= group->buttons().size());
-    group->buttons().at(n - 1)->click();
-}
+using test::choose;
 
 struct Printed {
     int kind = 0;

@@ -15,11 +15,16 @@
 #include "framework/recordbed.h"
 #include "masterdata/seeksup.h"
 #include "masterdata/sup.h"
+#include "mdbed.h"
 #include "platform/db/cursor.h"
 #include "widgettest.h"
 
 namespace zq {
 namespace {
+
+using test::press;
+using test::type;
+using test::text;
 
 using md::SupWindow;
 using test::whenShown;
@@ -52,19 +57,6 @@ public:
         rt::unregisterWindow("seeksup");
         rt::unregisterWindow("supcopy");
     }
-    static void press(SupWindow* w, const char* name) {
-        QAbstractButton* b = w->cmd()->button(name);
-        if (!b) b = w->nav()->button(name);
-        ASSERT_TRUE(b) << name;
-        ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
-        b->click();
-    }
-    static void type(QLineEdit* e, const QString& text) {
-        e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
-    static QLineEdit* text(SupWindow* w, const char* column) { return w->field(column)->text1(); }
     QString stored(const QString& no, const QString& column) {
         return rt::database()
             .scalar(QStringLiteral("SELECT %1 FROM st.sup WHERE supno = ?").arg(column), {no})

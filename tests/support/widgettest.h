@@ -1,6 +1,6 @@
 #pragma once
 // Helpers of the window tests: settings positions, windows that show inside
-// a modal wait, typed text.
+// a modal wait, modal dialogs, typed text.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -44,6 +44,21 @@ inline void whenShown(const QString& name, std::function<void(QWidget*)> act) {
         }
     });
     timer->start(5);
+}
+
+// Acts on the next modal dialog from inside its own event loop.
+inline void onModal(std::function<void(QWidget*)> act) {
+    auto* t = new QTimer(qApp);
+    auto tries = std::make_shared<int>(0);
+    t->setInterval(10);
+    QObject::connect(t, &QTimer::timeout, [t, tries, act] {
+        QWidget* m = QApplication::activeModalWidget();
+        if (!m && ++*tries < 300) return;
+        t->stop();
+        t->deleteLater();
+        if (m) act(m);
+    });
+    t->start();
 }
 
 // Types text as key presses, Chinese characters included.

@@ -1,0 +1,59 @@
+#pragma once
+// Driving helpers of the master-data window tests: tool-bar buttons, fields,
+// option groups and stand-ins for windows other parts provide.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "framework/controls.h"
+#include "framework/stdforms.h"
+
+namespace zq::test {
+
+// Clicks button `name` of a record window's tool bar, navigator or form.
+template <class W>
+void press(W* w, const char* name) {
+    QAbstractButton* b = w->cmd()->button(name);
+    if (!b) b = w->nav()->button(name);
+    if constexpr (requires { w->button(name); })
+        if (!b) b = w->button(name);
+    ASSERT_TRUE(b) << name;
+    ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
+    b->click();
+}
+
+// Replaces the text of `e` by `text`, typed key by key (Chinese included).
+inline void type(QLineEdit* e, const QString& text) {
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// The input of field `column` of a record window.
+template <class W>
+QLineEdit* text(W* w, const char* column) {
+    return w->field(column)->text1();
+}
+
+// Clicks option `n` of an option group, as the user does.
+inline void choose(fw::Opkey* group, int n) {
+    ASSERT_TRUE(group && n >= 1 && n <= group->buttons().size());
+    group->buttons().at(n - 1)->click();
+}
+
+// A stand-in for a window another part of the program provides: it answers
+// `answer` as its pkeyvalue as soon as it opens.
+class FakeWindow : public fw::StdForms {
+public:
+    FakeWindow(const QString& name, const QString& answer) : StdForms(name, false) {
+        pkeyvalue = answer;
+        initialize();
+        QTimer::singleShot(0, this, [this] { release(); });
+    }
+};
+
+}  // namespace zq::test
