@@ -466,6 +466,29 @@ TEST_F(LookupsTest, SupplierQueryAnswers) {
     EXPECT_EQ(rt::state().cSupno, "NOSHOW");
 }
 
+// Supplier codes are looked up as typed: setting 1/80 upper-cases typed
+// codes elsewhere, not in the supplier query.
+TEST_F(LookupsTest, SupplierQueryCodeKeepsItsLetterCase) {
+    seedSuppliers();
+    exec("INSERT INTO st.sup (supno, supname) VALUES (?, ?)", {"s100", "小寫公司"});
+    test::setSetting(u'1', 80, "1");
+    MsgboxAnswerer answers;
+    rt::state().cSupno = QString(10, u' ');
+    Driver d;
+    QString shown;
+    d.on("廠商資料查詢", [&](QWidget* w) {
+        QLineEdit* e = child<QLineEdit>(child<QWidget>(w, "fgetkey1"), "text1");
+        type(e, "s100");
+        shown = e->text().trimmed();
+        QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
+    });
+    call("supssfmt");
+    test::setSetting(u'1', 80, "0");
+    EXPECT_EQ(shown, "s100");
+    EXPECT_EQ(rt::state().cSupno, "s100      ");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+}
+
 // ---- Browse windows ----
 
 // Highlight of shown columns 1 … n as text: "H" the sort column, "." a
