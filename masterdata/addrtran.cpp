@@ -92,35 +92,61 @@ AddrImportResult importAddresses(db::Database& database, const QString& path) {
     return r;
 }
 
+namespace {
+
+// The file row of the address windows: "全省地址資料檔", the path box
+// (the file in the current folder at the start) and "瀏覽".
+struct FileRow {
+    QLineEdit* path;
+    QPushButton* browse;
+};
+FileRow fileRow(QWidget* form, QVBoxLayout* layout, const QString& defaultFile) {
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("全省地址資料檔"), form);
+    label->setObjectName("label1");
+    auto* path = new QLineEdit(form);
+    path->setObjectName("text1");
+    path->setText(QDir::toNativeSeparators(QDir::current().filePath(defaultFile)));
+    auto* browse = new QPushButton(QStringLiteral("瀏覽"), form);
+    browse->setObjectName("command2");
+    row->addWidget(label);
+    row->addWidget(path, 1);
+    row->addWidget(browse);
+    layout->addLayout(row);
+    return {path, browse};
+}
+
+// The window's action button and its close button, at the right.
+struct ActionButtons {
+    QPushButton* action;
+    QPushButton* close;
+};
+ActionButtons actionButtons(QWidget* form, QVBoxLayout* layout, const QString& caption) {
+    auto* buttons = new QHBoxLayout;
+    auto* action = new QPushButton(caption, form);
+    action->setObjectName("command1");
+    auto* close = new QPushButton(form);
+    close->setObjectName("command3");
+    close->setIcon(form->style()->standardIcon(QStyle::SP_DialogCloseButton));
+    buttons->addStretch();
+    buttons->addWidget(action);
+    buttons->addWidget(close);
+    layout->addLayout(buttons);
+    return {action, close};
+}
+
+}  // namespace
+
 AddrTran::AddrTran(const rt::WindowArgs& args, QWidget* parent) : fw::StdForms("addrtran", false, parent) {
     setWindowTitle(QStringLiteral("全省地址匯入系統"));
     pkeyvalue = QStringLiteral("0");
     auto* layout = new QVBoxLayout(form());
-    auto* row = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("全省地址資料檔"), form());
-    label->setObjectName("label1");
-    m_path = new QLineEdit(form());
-    m_path->setObjectName("text1");
-    m_path->setText(QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/oaddr.dbf")));
-    auto* browseButton = new QPushButton(QStringLiteral("瀏覽"), form());
-    browseButton->setObjectName("command2");
-    row->addWidget(label);
-    row->addWidget(m_path, 1);
-    row->addWidget(browseButton);
-    layout->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    auto* importButton = new QPushButton(QStringLiteral("匯入資料"), form());
-    importButton->setObjectName("command1");
-    auto* closeButton = new QPushButton(form());
-    closeButton->setObjectName("command3");
-    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    buttons->addStretch();
-    buttons->addWidget(importButton);
-    buttons->addWidget(closeButton);
-    layout->addLayout(buttons);
-    connect(browseButton, &QPushButton::clicked, this, &AddrTran::browse);
-    connect(importButton, &QPushButton::clicked, this, &AddrTran::runImport);
-    connect(closeButton, &QPushButton::clicked, this, &AddrTran::release);
+    const FileRow file = fileRow(form(), layout, QStringLiteral("oaddr.dbf"));
+    m_path = file.path;
+    const ActionButtons buttons = actionButtons(form(), layout, QStringLiteral("匯入資料"));
+    connect(file.browse, &QPushButton::clicked, this, &AddrTran::browse);
+    connect(buttons.action, &QPushButton::clicked, this, &AddrTran::runImport);
+    connect(buttons.close, &QPushButton::clicked, this, &AddrTran::release);
     initialize(args);
 }
 
@@ -358,34 +384,15 @@ AddrConvertResult convertAddresses(const QString& source, const QString& target)
 AddrTran2::AddrTran2(const rt::WindowArgs& args, QWidget* parent) : fw::StdForms("addrtran2", false, parent) {
     setWindowTitle(QStringLiteral("全省地址轉檔處理"));
     auto* layout = new QVBoxLayout(form());
-    auto* row = new QHBoxLayout;
-    auto* label = new QLabel(QStringLiteral("全省地址資料檔"), form());
-    label->setObjectName("label1");
-    m_path = new QLineEdit(form());
-    m_path->setObjectName("text1");
-    m_path->setText(QDir::toNativeSeparators(QDir::currentPath() + QStringLiteral("/rall1.dbf")));
-    auto* browseButton = new QPushButton(QStringLiteral("瀏覽"), form());
-    browseButton->setObjectName("command2");
-    row->addWidget(label);
-    row->addWidget(m_path, 1);
-    row->addWidget(browseButton);
-    layout->addLayout(row);
+    const FileRow file = fileRow(form(), layout, QStringLiteral("rall1.dbf"));
+    m_path = file.path;
     auto* note = new QLabel(QStringLiteral("*此處理可產生全省地址匯入所需的檔案"), form());
     note->setObjectName("label2");
     layout->addWidget(note);
-    auto* buttons = new QHBoxLayout;
-    auto* convertButton = new QPushButton(QStringLiteral("地址轉檔"), form());
-    convertButton->setObjectName("command1");
-    auto* closeButton = new QPushButton(form());
-    closeButton->setObjectName("command3");
-    closeButton->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
-    buttons->addStretch();
-    buttons->addWidget(convertButton);
-    buttons->addWidget(closeButton);
-    layout->addLayout(buttons);
-    connect(browseButton, &QPushButton::clicked, this, &AddrTran2::browse);
-    connect(convertButton, &QPushButton::clicked, this, &AddrTran2::runConvert);
-    connect(closeButton, &QPushButton::clicked, this, &AddrTran2::release);
+    const ActionButtons buttons = actionButtons(form(), layout, QStringLiteral("地址轉檔"));
+    connect(file.browse, &QPushButton::clicked, this, &AddrTran2::browse);
+    connect(buttons.action, &QPushButton::clicked, this, &AddrTran2::runConvert);
+    connect(buttons.close, &QPushButton::clicked, this, &AddrTran2::release);
     initialize(args);
 }
 

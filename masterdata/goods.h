@@ -47,7 +47,7 @@ public:
     void copy();
     // Copies those fields from the stored row of `code`; false when there is none.
     bool copyFrom(const QString& code);
-    // The detailed-specification buttons: `column` is desc11 or desc12.
+    // The buttons of the long descriptions: `column` is desc11 or desc12.
     void editDescription(const QString& column);
     // The further window goodsn with the window's mode.
     void more();
