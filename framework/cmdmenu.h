@@ -67,7 +67,6 @@ public:
     void doEdit();
     void doPrint();
     void doClose();
-    void doAdjust();
     // True when the record and its lines were written.
     bool doSave();
     // True when the record was deleted (or was already gone).

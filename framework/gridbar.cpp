@@ -176,15 +176,4 @@ void GridBar::doClose() {
     w->release();
 }
 
-void GridBar::doAdjust() {
-    StdForms* w = window();
-    // Editing a window's scripts needs the adjustment right.
-    if (!w || rt::settings().getmark(111) == QLatin1String("1") || !w->rightAllowed(7)) return;
-    const QString own = QStringLiteral("Scr_") + w->objectName().trimmed();
-    const QString name = w->pscrprg.trimmed().isEmpty() ? own : w->pscrprg.trimmed();
-    if (rt::isWindowRegistered(name) && rt::openWindow(name)) return;
-    rt::state().cAdjPrgname = own;
-    rt::openWindow(QStringLiteral("scr_stdadj"));
-}
-
 }  // namespace zq::fw

@@ -61,7 +61,6 @@ public:
     void doUndo();
     void doPrint();
     void doClose();
-    void doAdjust();
 
 private:
     db::Cursor* cursor() const;

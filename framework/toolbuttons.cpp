@@ -5,6 +5,9 @@
 #include <QToolButton>
 
 #include "framework/stdforms.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/windows.h"
 
 namespace zq::fw {
 
@@ -58,6 +61,17 @@ void ButtonBar::runClick(const QString& name) {
     const QString n = name.toLower();
     if (auto it = m_clicks.find(n); it != m_clicks.end()) it->second();
     else baseClick(n);
+}
+
+void ButtonBar::doAdjust() {
+    StdForms* w = window();
+    // Editing a window's scripts needs the adjustment right.
+    if (!w || rt::settings().getmark(111) == QLatin1String("1") || !w->rightAllowed(7)) return;
+    const QString own = QStringLiteral("Scr_") + w->objectName().trimmed();
+    const QString name = w->pscrprg.trimmed().isEmpty() ? own : w->pscrprg.trimmed();
+    if (rt::isWindowRegistered(name) && rt::openWindow(name)) return;
+    rt::state().cAdjPrgname = own;
+    rt::openWindow(QStringLiteral("scr_stdadj"));
 }
 
 }  // namespace zq::fw

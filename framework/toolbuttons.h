@@ -41,6 +41,9 @@ public:
     // Replaces a button's click (an empty function restores the bar's own).
     void setClick(const QString& button, std::function<void()> click);
     void runClick(const QString& button);
+    // The adjust button: the window's screen-script window, or the default
+    // one; nothing without the adjustment right.
+    void doAdjust();
 
 protected:
     ButtonBar(QWidget* parent, const QString& name, std::initializer_list<ButtonDef> defs);
