@@ -11,7 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
+#include <QTest>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -39,7 +39,10 @@ QString recordingScript(const QTemporaryDir& dir, const QString& name, const QSt
     const QString path = dir.filePath(name);
     QFile f(path);
     f.open(QIODevice::WriteOnly);
-    f.write(("#!/bin/sh\n" + extra + "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + out + "'\n").toUtf8());
+    // Written beside and renamed, so the record is whole once it exists.
+    f.write(("#!/bin/sh\n" + extra + "for a in \"$@\"; do printf '%s\\0' \"$a\"; done > '" + out + ".part' && mv '" +
+             out + ".part' '" + out + "'\n")
+                .toUtf8());
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
@@ -115,11 +118,7 @@ TEST(MailClient, AClientThatStaysOpenIsSuccess) {
     EXPECT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_LT(t.elapsed(), 900);
     // The client goes on after the call and is not killed.
-    while (!QFile::exists(out) && t.elapsed() < 10000) {
-        QCoreApplication::processEvents();
-        QThread::msleep(20);
-    }
-    QThread::msleep(100);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(out); }, 10000));
     EXPECT_EQ(recorded(out), QStringList({"--utf8", "--to", "a@x.tw"}));
 }
 

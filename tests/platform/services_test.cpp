@@ -12,6 +12,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/services/chinese.h"
 #include "platform/services/fax.h"
+#include "scopedenv.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/osinfo.h"
 #include "platform/services/secrets.h"
@@ -61,10 +62,9 @@ TEST(Secrets, MemoryStore) {
 // With no keyring to reach, the keyring store fails with a reason at once
 // and keeps nothing anywhere else.
 TEST(Secrets, KeyringUnreachable) {
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zq-test-bus");
+    const test::ScopedEnv bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/zq-test-bus");
     QTemporaryDir home;
-    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
-    qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
+    const test::ScopedEnv config("XDG_CONFIG_HOME", home.path().toUtf8());
     KeychainSecretStore store(QStringLiteral("zq-test"), 20000);
     QString error;
     EXPECT_FALSE(store.write("smtp/password", "top-secret", &error));
@@ -77,7 +77,6 @@ TEST(Secrets, KeyringUnreachable) {
         f.open(QIODevice::ReadOnly);
         EXPECT_FALSE(f.readAll().contains("top-secret")) << f.fileName().toStdString();
     }
-    qputenv("XDG_CONFIG_HOME", oldConfig);
 }
 
 // ---- keyboard layouts ----

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <optional>
+
 #include "app.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
@@ -23,6 +25,7 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
+#include "scopedenv.h"
 
 namespace zq::test {
 namespace {
@@ -370,13 +373,11 @@ protected:
     void SetUp() override {
         app();
         ASSERT_TRUE(QDir::setCurrent(dir.path()));
-        computer = qgetenv("COMPUTERNAME");
-        qputenv("COMPUTERNAME", "ZQ-PC");
+        computer.emplace("COMPUTERNAME", "ZQ-PC");
     }
     void TearDown() override {
         QDir::setCurrent(before);
-        qputenv("COMPUTERNAME", computer);
-        if (computer.isEmpty()) qunsetenv("COMPUTERNAME");
+        computer.reset();
     }
     void conf(const QByteArray& text) {
         QFile f(dir.filePath("database.conf"));
@@ -384,7 +385,7 @@ protected:
         f.write(text);
     }
     QString before = QDir::currentPath();
-    QByteArray computer;
+    std::optional<test::ScopedEnv> computer;
     QTemporaryDir dir;
     MsgboxAnswerer answers;
 };

@@ -123,7 +123,7 @@ QString storedType(const FieldDef& f, bool pg) {
     }
 }
 
-// --- the databases as their Parts list them ---
+// --- the five databases, table by table ---
 
 struct DbList {
     const char* db;
@@ -133,7 +133,7 @@ struct DbList {
     const char* views;  // in creation order
 };
 
-const std::vector<DbList>& parts() {
+const std::vector<DbList>& databases() {
     static const std::vector<DbList> list = {
         {"st", 64, 1331, 74,
          {"ctm 90 ctmm ctmt ctmid ctmad ctmn", "ctmgood 3 ctmgoodn", "cgitem 7 cgitemgc", "squot 3 squotn",
@@ -185,7 +185,7 @@ const std::vector<DbList>& parts() {
     return list;
 }
 
-// Tag expressions of more than one field, as their Parts write them.
+// Tag expressions of more than one field, in their order.
 const char* const kCompoundTags[] = {
     "st cgitem cgitemgc goodno ctmno",        "st sqitem sqgoodn goodno supno",
     "st dgoods dgoodsg stno goodno",          "st sitem sitemng salcno goodno",
@@ -202,17 +202,17 @@ const char* const kCompoundTags[] = {
 
 class Builders : public Engines {};
 
-TEST_P(Builders, BuildAllGivesTheTablesTagsAndViewsOfTheParts) {
+TEST_P(Builders, BuildAllGivesEveryTableTagAndView) {
     QStringList said;
     QString error;
     ASSERT_TRUE(zq::schema::buildAll(*m_db, collect(said), &error)) << error.toStdString();
 
     int at = 0;
-    for (const DbList& part : parts()) {
+    for (const DbList& part : databases()) {
         const QString db = QString::fromLatin1(part.db);
         SCOPED_TRACE(part.db);
 
-        // The list itself, against the totals its Part gives.
+        // The list itself, against its totals.
         int fields = 0, tags = 0;
         QStringList tables;
         for (const char* t : part.tableList) {
@@ -295,7 +295,7 @@ TEST_P(Builders, BuildAllGivesTheTablesTagsAndViewsOfTheParts) {
     }
 }
 
-TEST_P(Builders, FieldTypesOfStAsItsPartCountsThem) {
+TEST_P(Builders, FieldTypesOfStByKind) {
     ASSERT_TRUE(zq::schema::_indexst(*m_db, {}, nullptr));
     // C 808 (+ chiseqno), D 62, M 28 as text; N 427; L 4 and I 1 as integers.
     QMap<QString, int> types;

@@ -46,17 +46,19 @@ inline void whenShown(const QString& name, std::function<void(QWidget*)> act) {
     timer->start(5);
 }
 
-// Acts on the next modal dialog from inside its own event loop.
+// Acts on the next modal dialog from inside its own event loop; fails the
+// test when none appears.
 inline void onModal(std::function<void(QWidget*)> act) {
     auto* t = new QTimer(qApp);
     auto tries = std::make_shared<int>(0);
     t->setInterval(10);
     QObject::connect(t, &QTimer::timeout, [t, tries, act] {
         QWidget* m = QApplication::activeModalWidget();
-        if (!m && ++*tries < 300) return;
+        if (!m && ++*tries < 1000) return;
         t->stop();
         t->deleteLater();
         if (m) act(m);
+        else ADD_FAILURE() << "no modal window appeared";
     });
     t->start();
 }
