@@ -1,0 +1,378 @@
+#include "framework/recordwindow.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "framework/controls.h"
+#include "framework/gendbc.h"
+#include "framework/lookups.h"
+#include "framework/xbrowse.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "runtime/init.h"
+#include "runtime/msgbox.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+
+namespace zq::fw {
+
+namespace {
+
+const QString kDatadate = QStringLiteral("datadate");
+
+// A labelled control in one cell: the caption, then the control.
+QWidget* labelled(QWidget* parent, const QString& caption, QWidget* control) {
+    auto* box = new QWidget(parent);
+    auto* l = new QHBoxLayout(box);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(new Slabel(caption, box));
+    control->setParent(box);
+    l->addWidget(control, 1);
+    return box;
+}
+
+}  // namespace
+
+RecordWindow::RecordWindow(RecordDesc desc, bool privateSession)
+    : StdForms(desc.name, privateSession), m_desc(std::move(desc)) {
+    setWindowTitle(m_desc.title);
+    pxytype = m_desc.pxytype;
+    if (privateSession) rt::init(2);
+    openData();
+
+    m_outer = new QVBoxLayout(form());
+    m_cmd = new CmdMenu(form());
+    m_nav = new FPointer(form());
+    m_outer->addWidget(m_cmd);
+    m_outer->addWidget(m_nav);
+    m_grid = new QGridLayout;
+    m_outer->addLayout(m_grid);
+    buildKey();
+    for (const FieldDesc& f : m_desc.fields) buildField(f);
+    for (const ButtonDesc& b : m_desc.buttons) buildButton(b);
+    buildLines();
+    if (m_desc.helpBar) m_outer->addWidget(new Fhelp(form()));
+    wireToolBar();
+}
+
+void RecordWindow::openData() {
+    db::DataSession& s = session();
+    if (!m_desc.view.isEmpty()) {
+        m_alias = m_desc.view.toLower();
+        s.openView(m_desc.view).top();
+        for (const LinesDesc& l : m_desc.lines) s.openView(l.view);
+    } else {
+        m_alias = m_desc.table.toLower();
+        db::Cursor& t = s.openTable(m_desc.db, m_desc.table);
+        if (!m_desc.tag.isEmpty()) t.setOrderTag(m_desc.tag);
+        t.top();
+    }
+    s.select(m_alias);
+    for (const db::CursorColumn& c : s.at(m_alias).columns())
+        if (c.def.name.compare(m_desc.key, Qt::CaseInsensitive) == 0) m_keyWidth = c.def.width;
+}
+
+void RecordWindow::buildKey() {
+    m_key = new Fgetkey(form());
+    m_key->setObjectName(QStringLiteral("fgetkey1"));
+    m_key->setCaption(m_desc.keyCaption);
+    m_key->pmainkey = true;
+    m_key->pshowform = m_desc.keyPick;
+    m_key->pshowselect = m_desc.keyPickTable.isEmpty() ? m_desc.table : m_desc.keyPickTable;
+    m_key->pshoworder = m_desc.keyPickTag.isEmpty() ? m_desc.tag : m_desc.keyPickTag;
+    m_key->pshowkey = m_desc.key;
+    m_key->pshowrow = m_desc.keyPickRow;
+    m_key->pshowcol = m_desc.keyPickCol;
+    m_key->bind(m_alias, m_desc.key);
+    m_grid->addWidget(m_key, 0, 0);
+    m_lastRow = m_lastCol = 0;
+    // A new code picked from the list is checked at once, as a typed one is on leaving.
+    connect(m_key->text1(), &LookupEdit::picked, this, [this] {
+        if (pcondflag() != ModeNew) return;
+        pfuture2 = QVariant();
+        if (!m_key->text1()->valid()) m_key->text1()->setFocus();
+    });
+}
+
+void RecordWindow::place(QWidget* w, int col, bool beside) {
+    if (beside) {
+        m_grid->addWidget(w, m_lastRow, ++m_lastCol);
+        return;
+    }
+    const int gridCol = col * 2;  // a column of fields and the column beside it
+    if (m_rows.size() <= col) m_rows.resize(col + 1, 0);
+    m_lastRow = m_rows[col]++;
+    m_lastCol = gridCol;
+    m_grid->addWidget(w, m_lastRow, gridCol);
+}
+
+QWidget* RecordWindow::buildField(const FieldDesc& f) {
+    const QString name = f.name.isEmpty() ? f.column : f.name;
+    auto bind = [&](BoundControl* c) {
+        if (!f.unbound) c->bind(m_alias, f.column);
+    };
+    QWidget* shown = nullptr;  // what is placed
+    QWidget* control = nullptr;  // what carries the name
+    switch (f.control) {
+    case Control::Input: {
+        auto* g = new Getkey(form());
+        g->setCaption(f.caption);
+        g->penablephrase = f.phrase;
+        g->penablecalendar = f.calendar;
+        if (!f.unbound) g->bind(m_alias, f.column);
+        if (!f.picture.isEmpty()) g->text1()->setPicture(f.picture);
+        if (!f.tip.isEmpty()) g->text1()->setToolTip(f.tip);
+        if (f.locked) g->text1()->setEnabled(false);
+        if (!f.after.isEmpty()) g->layout()->addWidget(new Slabel(f.after, g));
+        shown = control = g;
+        break;
+    }
+    case Control::Box: {
+        auto* b = new Stextbox(form());
+        b->penablephrase = f.phrase;
+        b->penablecalendar = f.calendar;
+        bind(b);
+        if (!f.picture.isEmpty()) b->setPicture(f.picture);
+        if (!f.tip.isEmpty()) b->setToolTip(f.tip);
+        if (f.locked) b->setEnabled(false);
+        shown = control = b;
+        break;
+    }
+    case Control::Memo: {
+        auto* m = new Textget(form());
+        m->penablephrase = f.phrase;
+        bind(m);
+        if (!f.tip.isEmpty()) m->setToolTip(f.tip);
+        control = m;
+        shown = labelled(form(), f.caption, m);
+        break;
+    }
+    case Control::Options: {
+        auto* o = new Opkey(form());
+        o->setOptions(f.options);
+        bind(o);
+        control = o;
+        shown = labelled(form(), f.caption, o);
+        break;
+    }
+    case Control::Spin: {
+        auto* sp = new Spin(form());
+        bind(sp);
+        if (f.max >= f.min) sp->setRange(f.min, f.max);
+        control = sp;
+        shown = f.caption.isEmpty() ? static_cast<QWidget*>(sp) : labelled(form(), f.caption, sp);
+        break;
+    }
+    case Control::Combo: {
+        auto* c = new Combo(form());
+        c->setEditable(true);  // any text may be typed
+        if (const db::Cursor* t = session().cursor(m_alias))
+            for (const db::CursorColumn& col : t->columns())
+                if (col.def.name.compare(f.column, Qt::CaseInsensitive) == 0 && col.def.width > 0)
+                    c->lineEdit()->setValidator(new Big5WidthValidator(col.def.width, c));
+        const int dot = f.items.indexOf(u'.');
+        if (dot > 0) {
+            const QString table = f.items.left(dot), column = f.items.mid(dot + 1);
+            db::Cursor* items = session().cursor(table);
+            if (!items) items = &session().openTable(m_desc.db, table);
+            for (items->top(); items->hasRow(); items->skip()) c->addItem(items->text(column).trimmed());
+            session().select(m_alias);
+        }
+        bind(c);
+        control = c;
+        shown = labelled(form(), f.caption, c);
+        break;
+    }
+    case Control::Lookup: {
+        auto* k = new Fgetkey(form());
+        k->setCaption(f.caption);
+        k->pshowform = f.lookup.window;
+        k->pshowselect = f.lookup.table;
+        k->pshoworder = f.lookup.tag;
+        k->pshowkey = f.lookup.column;
+        if (!f.unbound) k->bind(m_alias, f.column);
+        if (f.locked) k->text1()->setEnabled(false);
+        shown = control = k;
+        break;
+    }
+    case Control::Picture: {
+        auto* p = new Getimage(form());
+        if (!f.unbound) p->getkey1()->bind(m_alias, f.column);
+        // Paths under the program folder are kept relative to it, as the reports read them.
+        p->setPictureFolder(rt::programFolder());
+        shown = control = p;
+        break;
+    }
+    case Control::Caption:
+        shown = control = new Slabel(f.caption, form());
+        break;
+    }
+    if (f.control != Control::Picture) control->setObjectName(name);
+    if (f.hidden) shown->hide();
+    place(shown, f.col, f.beside);
+    return control;
+}
+
+void RecordWindow::buildButton(const ButtonDesc& d) {
+    auto* b = new Scmdbtn(d.caption, form());
+    b->setObjectName(d.name);
+    if (!d.tip.isEmpty()) b->setToolTip(d.tip);
+    if (!d.icon.isEmpty()) b->setIcon(QIcon::fromTheme(d.icon));
+    if (!d.accessKey.isNull()) setAccessKey(b, d.accessKey);
+    b->setAutoDefault(false);
+    if (d.beside) {
+        place(b, 0, true);
+        return;
+    }
+    if (!m_buttons) {
+        m_buttons = new QHBoxLayout;
+        m_outer->addLayout(m_buttons);
+    }
+    m_buttons->addWidget(b);
+}
+
+void RecordWindow::buildLines() {
+    if (m_desc.lines.isEmpty()) return;
+    Stdpage* pages = nullptr;
+    if (m_desc.lines.size() > 1) {
+        pages = new Stdpage(form());
+        pages->setObjectName(QStringLiteral("stdpage1"));
+        while (pages->count() > 0) pages->removeTab(0);
+        m_outer->addWidget(pages, 1);
+    }
+    for (int i = 0; i < m_desc.lines.size(); ++i) {
+        const LinesDesc& l = m_desc.lines.at(i);
+        auto* g = new Xbrowse(pages ? static_cast<QWidget*>(pages) : form(), QStringLiteral("xbrowse%1").arg(i + 1));
+        g->pbrowselect = l.view.toLower();
+        g->pbrowmark = l.mark;
+        if (!l.columns.isEmpty()) g->setColumns(l.columns);
+        if (pages) pages->addTab(g, l.caption);
+        else m_outer->addWidget(g, 1);
+        m_grids << g;
+    }
+}
+
+void RecordWindow::wireToolBar() {
+    m_cmd->ptablename = m_nav->ptablename = m_alias;
+    m_cmd->pitemtable.fill(QString());
+    m_nav->pitemtable.fill(QString());
+    for (int i = 0; i < m_desc.lines.size() && i < int(m_cmd->pitemtable.size()); ++i)
+        m_cmd->pitemtable[i] = m_nav->pitemtable[i] = m_desc.lines.at(i).view.toLower();
+    const bool withLines = !m_desc.lines.isEmpty();
+    m_cmd->potom = m_nav->potom = withLines;
+    m_cmd->pviewdbf = m_nav->pviewdbf = withLines && !m_desc.view.isEmpty();
+    m_cmd->pmainfield = m_nav->pmainkey = m_desc.key;
+    if (m_desc.dated) m_cmd->setClick(QStringLiteral("newbtn"), [this] { newRecord(); });
+    m_cmd->setClick(QStringLiteral("savebtn"), [this] { save(); });
+    if (m_desc.phoneStatus)
+        m_cmd->setClick(QStringLiteral("closebtn"), [this] {
+            endPhoneStatus();
+            m_cmd->doClose();
+        });
+    if (!m_desc.browseWindow.isEmpty()) m_nav->browseAction = [this] { browseRecords(); };
+    if (!m_desc.queryWindow.isEmpty()) m_cmd->seekprg = [this] { queryRecord(); };
+    if (!m_desc.printWindow.isEmpty())
+        m_cmd->printprg = [this] { callWindow(m_desc.printWindow, {}, this); };
+}
+
+void RecordWindow::finish(const rt::WindowArgs& args) {
+    initialize(args);
+    const QString code = args.extra.value(0).toString();
+    if (!code.trimmed().isEmpty()) seekOrTop(code);
+    if (m_desc.phoneStatus) {
+        m_phone = true;
+        rt::state()._xtelstatus = 1;
+    }
+}
+
+db::Cursor& RecordWindow::table() { return session().at(m_alias); }
+
+QWidget* RecordWindow::control(const QString& name) const {
+    if (name.isEmpty()) return nullptr;
+    return form()->findChild<QWidget*>(name);
+}
+
+FieldEdit* RecordWindow::edit(const QString& column) const {
+    if (column.compare(m_desc.key, Qt::CaseInsensitive) == 0) return m_key->text1();
+    QWidget* c = control(column);
+    if (auto* g = qobject_cast<Getkey*>(c)) return g->text1();
+    if (auto* k = qobject_cast<Fgetkey*>(c)) return k->text1();
+    return qobject_cast<FieldEdit*>(c);
+}
+
+QPushButton* RecordWindow::button(const QString& name) const { return form()->findChild<QPushButton*>(name); }
+
+QString RecordWindow::lookupKey(const QString& code) const {
+    return m_keyWidth > 0 ? codepage::big5Pad(code, m_keyWidth).trimmed() : code.trimmed();
+}
+
+void RecordWindow::seekOrTop(const QString& code) {
+    db::Cursor& t = table();
+    const QString key = lookupKey(code);
+    if (key.isEmpty() || !t.locate(m_desc.key, key)) t.top();
+    refresh();
+}
+
+bool RecordWindow::save() {
+    if (!m_desc.blankKeyMessage.isEmpty() &&
+        (!table().hasRow() || table().text(m_desc.key).trimmed().isEmpty())) {
+        msgbox(m_desc.blankKeyMessage);
+        return false;
+    }
+    if (!saving()) return false;
+    return m_cmd->doSave();
+}
+
+void RecordWindow::queryRecord() {
+    if (m_desc.answer) *m_desc.answer = QString(m_keyWidth, u' ');
+    callWindow(m_desc.queryWindow, {}, this);
+    seekOrTop(m_desc.answer ? *m_desc.answer : QString());
+}
+
+QString RecordWindow::browseStored(const QString& window, const QString& sql, const QVector<db::FieldDef>& fields) {
+    rt::State& st = rt::state();
+    if (m_desc.answer) *m_desc.answer = QString(m_keyWidth, u' ');
+    const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
+    session().add(db::Cursor::fromQuery(database(), sql, {}, alias, fields));
+    const QString selected = session().selected();
+    session().select(alias);
+    session().at(alias).top();
+    st.cTfileBrs = alias;
+    callWindow(window, {}, this);
+    session().close(alias);
+    session().select(selected);
+    return m_desc.answer ? *m_desc.answer : QString();
+}
+
+void RecordWindow::browseRecords() {
+    const db::TableDef* def = database().findTable(m_desc.db, m_desc.table);
+    if (!def) return;
+    QStringList columns;
+    for (const db::FieldDef& f : def->fields) columns << f.name;
+    // Names from the registry only.
+    const QString sql = QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY %4")
+                            .arg(columns.join(QStringLiteral(", ")), m_desc.db, def->name, m_desc.key);
+    seekOrTop(browseStored(m_desc.browseWindow, sql, def->fields));
+}
+
+void RecordWindow::newRecord() {
+    m_cmd->doNew();
+    db::Cursor& t = table();
+    if (pcondflag() == ModeNew && t.hasRow()) {
+        t.setValue(kDatadate, rt::state()._xtoday);
+        refresh();
+    }
+}
+
+void RecordWindow::endPhoneStatus() { rt::state()._xtelstatus = 0; }
+
+void RecordWindow::closeEvent(QCloseEvent* e) {
+    if (m_phone) endPhoneStatus();
+    StdForms::closeEvent(e);
+}
+
+}  // namespace zq::fw

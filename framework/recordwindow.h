@@ -1,0 +1,204 @@
+#pragma once
+// A record window described as data: its table or header view, its key,
+// its fields with their captions and controls, its buttons and line grids,
+// and the windows it queries, browses and prints with. The framework builds
+// the window from the description: the record tool bar, the navigator, the
+// key field, every field bound to its column (widths, types and decimals
+// come from the column), the line grids, rights and modes. A window's own
+// class adds only what is its own: its rules on leaving a field, its
+// buttons' actions and its save prelude.
+#include <QList>
+#include <QPushButton>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+#include "framework/cmdmenu.h"
+#include "framework/fields.h"
+#include "framework/fpointer.h"
+#include "framework/lookupfields.h"
+#include "framework/pickgrid.h"
+#include "framework/stdforms.h"
+
+class QCloseEvent;
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace zq::fw {
+
+class Xbrowse;
+
+// The control a field is shown in.
+enum class Control {
+    Input,    // getkey: caption and text box
+    Box,      // stextbox, no caption of its own (beside a caption or another field)
+    Memo,     // textget after its caption
+    Options,  // opkey after its caption, one button per option
+    Spin,     // spinner after its caption
+    Combo,    // drop-down list after its caption, any text may be typed
+    Lookup,   // fgetkey: a code checked against its table, its pick window on F2
+    Picture,  // getimage: the picture path with its preview and picker
+    Caption,  // a caption alone
+};
+
+// Where a lookup field seeks its codes.
+struct LookupDesc {
+    QString window = QString();  // the pick window
+    QString table = QString();   // the table it lists
+    QString tag = QString();
+    QString column = QString();  // the code column there
+};
+
+struct FieldDesc {
+    QString column = QString();  // the bound column; also the control's name unless `name` is given
+    QString caption = QString();
+    Control control = Control::Input;
+    int col = 0;           // the column of fields it stands in (each fills from the top)
+    bool beside = false;   // in the next grid column of the field before, on its row
+    bool phrase = false;   // double-click appends a phrase
+    bool calendar = false; // double-click opens the calendar
+    bool locked = false;   // shown, never entered
+    QString picture = QString();  // number picture; empty: the column's own
+    QString tip = QString();
+    QString after = QString();    // a caption after the text box ("CBM")
+    QStringList options = {};     // Options: the captions
+    double min = 0, max = -1;     // Spin: the range (max < min: the column's own)
+    QString name = QString();     // the control's name when it is not the column
+    LookupDesc lookup = {};       // Lookup
+    QString items = QString();    // Combo: "table.column" whose values fill the list
+    bool unbound = false;         // shown bound to nothing (left to the screen script)
+    bool hidden = false;
+};
+
+// A button of the window's own, in the button row under the fields (or in
+// the fields' grid beside the field before when `beside`).
+struct ButtonDesc {
+    QString name = QString();
+    QString caption = QString();
+    QString tip = QString();
+    QString icon = QString();  // a theme icon name
+    QChar accessKey = QChar();
+    bool beside = false;
+};
+
+// A line grid: the line view and its columns; several grids are pages of
+// one page frame, captioned as given.
+struct LinesDesc {
+    QString view = QString();
+    QString caption = QString();
+    QList<GridColumn> columns = {};
+    QString mark = QStringLiteral("1111111");  // pbrowmark
+};
+
+struct RecordDesc {
+    QString name = QString();  // the window's system name
+    QString title = QString();
+    QString db = QStringLiteral("st");
+    QString table = QString();  // the table (cursor alias = table name) …
+    QString view = QString();  // … or the header view (with line views)
+    QString tag = QString();   // the table's order
+    QString key = QString();   // the key column
+    QString keyCaption = QString();
+    QString keyPick = QString();     // the key's pick window (F2)
+    QString keyPickTable = QString();  // the table the pick window lists; empty: `table`
+    QString keyPickTag = QString();    // its order; empty: `tag`
+    int keyPickRow = 5, keyPickCol = 20;
+    QString queryWindow = QString();   // Query: answers a code in `answer`
+    QString browseWindow = QString();  // the navigator's browse over the stored rows
+    QString printWindow = QString();
+    QString* answer = nullptr;         // the public variable the query and browse windows answer in
+    QString blankKeyMessage = QString();  // Save refuses a blank key with it
+    bool dated = false;       // a new row takes the program date in `datadate`
+    bool phoneStatus = false; // the phone status is on while the window is open
+    bool helpBar = false;
+    int pxytype = 0;
+    QVector<FieldDesc> fields = {};
+    QVector<ButtonDesc> buttons = {};
+    QVector<LinesDesc> lines = {};
+};
+
+class RecordWindow : public StdForms {
+    Q_OBJECT
+
+public:
+    // Builds the window from `desc`; the window's own constructor adds its
+    // rules and ends with finish(args).
+    RecordWindow(RecordDesc desc, bool privateSession = true);
+
+    const RecordDesc& description() const { return m_desc; }
+    db::Cursor& table();  // the header cursor
+    CmdMenu* cmd() const { return m_cmd; }
+    FPointer* nav() const { return m_nav; }
+    Fgetkey* key() const { return m_key; }
+    // The control of a field by its name (its column unless named), nullptr when none.
+    QWidget* control(const QString& name) const;
+    template <class T>
+    T* control(const QString& name) const { return qobject_cast<T*>(control(name)); }
+    Getkey* field(const QString& column) const { return control<Getkey>(column); }
+    // The text box of a field: a getkey's text1, a stextbox, or the key's.
+    FieldEdit* edit(const QString& column) const;
+    QPushButton* button(const QString& name) const;
+    Xbrowse* lines(int index = 0) const { return index < m_grids.size() ? m_grids.at(index) : nullptr; }
+
+    // The key's width from the table's definition.
+    int keyWidth() const { return m_keyWidth; }
+    // The code as it is located: cut to the key's width and trimmed.
+    virtual QString lookupKey(const QString& code) const;
+    // Stands on the row of `code`; on the first row when it is blank or not on file. Then shows.
+    void seekOrTop(const QString& code);
+
+protected:
+    // The last step of construction: the window's creation steps with its
+    // opening arguments, then the row of a code handed over in them.
+    void finish(const rt::WindowArgs& args);
+
+    // Save: the blank-key refusal, saving(), then the tool bar's save.
+    // False when it did not save.
+    bool save();
+    // What the window does before the tool bar writes; false stops the save.
+    virtual bool saving() { return true; }
+    // The query window answers a code; the row is positioned on it.
+    void queryRecord();
+    // The rows `sql` selects (as stored: edits not yet saved are not seen) in
+    // a work cursor named in cTfileBrs, over which the browse window runs;
+    // the work cursor is closed after it and its answer returned.
+    QString browseStored(const QString& window, const QString& sql, const QVector<db::FieldDef>& fields);
+    // The browse window over every column of the table in key order, then positioned on the answer.
+    void browseRecords();
+    // The tool bar's New, the new row dated with the program date.
+    void newRecord();
+    static void endPhoneStatus();
+    void closeEvent(QCloseEvent* e) override;
+
+    QVBoxLayout* outerLayout() const { return m_outer; }
+    QGridLayout* fieldGrid() const { return m_grid; }
+    QHBoxLayout* buttonRow() const { return m_buttons; }
+
+private:
+    void openData();
+    void buildKey();
+    QWidget* buildField(const FieldDesc& f);
+    void buildButton(const ButtonDesc& b);
+    void buildLines();
+    void wireToolBar();
+    void place(QWidget* w, int col, bool beside);
+
+    RecordDesc m_desc;
+    QString m_alias;
+    int m_keyWidth = 0;
+    QVBoxLayout* m_outer = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QHBoxLayout* m_buttons = nullptr;
+    CmdMenu* m_cmd = nullptr;
+    FPointer* m_nav = nullptr;
+    Fgetkey* m_key = nullptr;
+    QList<Xbrowse*> m_grids;
+    QVector<int> m_rows{1};  // the next row of each column of fields
+    int m_lastRow = 0, m_lastCol = 0;
+    bool m_phone = false;
+};
+
+}  // namespace zq::fw

@@ -1,0 +1,161 @@
+// A window built from its description: over the header view cashout_v with
+// its lines, and over the plain table cashout. The fields are bound to their
+// columns with the columns' widths, Save refuses a blank key and writes the
+// header with its lines, Query and Browse position on the answered code.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "framework/controls.h"
+#include "framework/recordwindow.h"
+#include "framework/xbrowse.h"
+#include "recordbed.h"
+
+namespace zq::test {
+namespace {
+
+using fw::Control;
+
+QString answerSlot;
+
+fw::RecordDesc paymentDesc() {
+    return {.name = QStringLiteral("cashdesc"),
+            .title = QStringLiteral("付款單維護"),
+            .view = QStringLiteral("cashout_v"),
+            .key = QStringLiteral("cashino"),
+            .keyCaption = QStringLiteral("付款單號"),
+            .keyPickTable = QStringLiteral("cashout"),
+            .keyPickTag = QStringLiteral("cashoutn"),
+            .queryWindow = QStringLiteral("cashsfmt"),
+            .answer = &answerSlot,
+            .blankKeyMessage = QStringLiteral("S 付款單號無法為空白,故不可存檔"),
+            .fields = {{.column = QStringLiteral("supno"), .caption = QStringLiteral("廠商代號")},
+                       {.column = QStringLiteral("paybank"), .caption = QStringLiteral("付款銀行"), .phrase = true},
+                       {.column = QStringLiteral("cashday"), .caption = QStringLiteral("天"), .beside = true},
+                       {.column = QStringLiteral("remark"), .caption = QStringLiteral("備註"), .control = Control::Memo,
+                        .col = 1},
+                       {.column = QStringLiteral("outplace"), .caption = QStringLiteral("地點"),
+                        .control = Control::Options, .col = 1, .options = {QStringLiteral("國內"), QStringLiteral("國外")}},
+                       {.column = QStringLiteral("getkeyc1"), .caption = QStringLiteral("自定(C1)"), .unbound = true,
+                        .hidden = true}},
+            .buttons = {{.name = QStringLiteral("copybtn"), .caption = QStringLiteral("複製"), .accessKey = u'Q'}},
+            .lines = {{.view = QStringLiteral("cashotra_v"),
+                       .columns = {{QStringLiteral("tradeno"), QStringLiteral("單號")},
+                                   {QStringLiteral("tpay"), QStringLiteral("付款金額")}}}}};
+}
+
+class PaymentDesc : public fw::RecordWindow {
+public:
+    explicit PaymentDesc(const rt::WindowArgs& args = {}) : RecordWindow(paymentDesc()) {
+        // The window's own rule: every line takes the header's number.
+        finish(args);
+    }
+    bool saving() override {
+        db::Cursor& l = session().at(QStringLiteral("cashotra_v"));
+        for (int i = 0; i < l.rowsInOrder(); ++i) {
+            l.gotoRow(i);
+            l.setValue(QStringLiteral("cashino"), table().text(QStringLiteral("cashino")));
+        }
+        return true;
+    }
+    void press(const char* name) {
+        QAbstractButton* b = cmd()->button(QString::fromLatin1(name));
+        if (!b) b = nav()->button(QString::fromLatin1(name));
+        ASSERT_TRUE(b) << name;
+        ASSERT_TRUE(b->isEnabled()) << name;
+        b->click();
+    }
+};
+
+class RecordWindowTest : public RecordBed {
+protected:
+    void SetUp() override {
+        RecordBed::SetUp();
+        answerSlot.clear();
+    }
+    void TearDown() override {
+        rt::unregisterWindow(QStringLiteral("cashsfmt"));
+        RecordBed::TearDown();
+    }
+};
+
+TEST_F(RecordWindowTest, BuildsItsControlsBoundWithTheColumnsWidths) {
+    seed();
+    auto* w = open<PaymentDesc>();
+    ASSERT_TRUE(w->key());
+    EXPECT_EQ(w->key()->objectName(), QStringLiteral("fgetkey1"));
+    EXPECT_EQ(w->keyWidth(), 10);  // cashino C(10), from the table's definition
+    EXPECT_EQ(w->key()->text1()->text(), QStringLiteral("P001"));
+
+    const struct {
+        const char* name;
+        const char* className;
+        bool visible;
+    } cases[] = {{"supno", "zq::fw::Getkey", true},   {"paybank", "zq::fw::Getkey", true},
+                 {"cashday", "zq::fw::Getkey", true}, {"remark", "zq::fw::Textget", true},
+                 {"outplace", "zq::fw::Opkey", true}, {"getkeyc1", "zq::fw::Getkey", false},
+                 {"copybtn", "zq::fw::Scmdbtn", true}, {"xbrowse1", "zq::fw::Xbrowse", true}};
+    for (const auto& c : cases) {
+        QWidget* found = w->form()->findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_TRUE(found) << c.name;
+        EXPECT_STREQ(found->metaObject()->className(), c.className) << c.name;
+        EXPECT_EQ(found->isVisibleTo(w), c.visible) << c.name;
+    }
+    EXPECT_EQ(w->edit(QStringLiteral("supno"))->text(), QStringLiteral("S1"));
+    auto* width = dynamic_cast<const fw::Big5WidthValidator*>(w->edit(QStringLiteral("supno"))->validator());
+    ASSERT_TRUE(width);
+    EXPECT_EQ(width->bytes(), 10);
+    EXPECT_TRUE(w->field(QStringLiteral("paybank"))->penablephrase);
+    EXPECT_EQ(w->edit(QStringLiteral("getkeyc1"))->boundColumn(), QString());
+    // The tool bar works on the header view and its line view.
+    EXPECT_EQ(w->cmd()->ptablename, QStringLiteral("cashout_v"));
+    EXPECT_EQ(w->cmd()->pitemtable[0], QStringLiteral("cashotra_v"));
+    EXPECT_TRUE(w->cmd()->potom && w->cmd()->pviewdbf);
+    EXPECT_EQ(w->lines()->pbrowselect, QStringLiteral("cashotra_v"));
+    EXPECT_EQ(w->lines()->columnCount(), 2);
+}
+
+TEST_F(RecordWindowTest, SaveRefusesABlankKeyThenWritesTheHeaderWithItsLines) {
+    seed();
+    MsgboxAnswerer answers;
+    auto* w = open<PaymentDesc>();
+    w->press("newbtn");
+    ASSERT_EQ(w->pcondflag(), fw::ModeNew);
+    w->press("savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("付款單號無法為空白,故不可存檔")});
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);  // entries kept
+
+    QTest::keyClicks(w->key()->text1(), "P009");
+    QTest::keyClicks(w->edit(QStringLiteral("supno")), "S9");
+    db::Cursor& l = w->session().at(QStringLiteral("cashotra_v"));
+    l.append();
+    l.setValue(QStringLiteral("tradeno"), QStringLiteral("T9"));
+    answers.queue(IdNo);  // no other one after it
+    w->press("savebtn");
+    EXPECT_EQ(w->pcondflag(), fw::ModeBrowse) << answers.texts().join(u'|').toStdString();
+    EXPECT_TRUE(headers().contains(QStringLiteral("P009:S9")));
+    EXPECT_TRUE(storedLines().contains(QStringLiteral("P009/T9")));
+}
+
+TEST_F(RecordWindowTest, QueryPositionsOnTheAnsweredCode) {
+    seed();
+    rt::registerWindow(QStringLiteral("cashsfmt"), [](const rt::WindowArgs&) -> QWidget* {
+        answerSlot = QStringLiteral("P002");
+        return nullptr;
+    });
+    auto* w = open<PaymentDesc>();
+    w->press("seabtn");
+    EXPECT_EQ(w->key()->text1()->text(), QStringLiteral("P002"));
+    EXPECT_EQ(w->edit(QStringLiteral("supno"))->text(), QStringLiteral("S2"));
+}
+
+TEST_F(RecordWindowTest, OpenedWithACodeStandsOnIt) {
+    seed();
+    auto* w = open<PaymentDesc>(rt::WindowArgs{.extra = {QStringLiteral("P003")}});
+    EXPECT_EQ(w->key()->text1()->text(), QStringLiteral("P003"));
+    auto* other = open<PaymentDesc>(rt::WindowArgs{.extra = {QStringLiteral("P404")}});
+    EXPECT_EQ(other->key()->text1()->text(), QStringLiteral("P001"));  // not on file: the first
+}
+
+}  // namespace
+}  // namespace zq::test
