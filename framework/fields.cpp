@@ -44,7 +44,7 @@ int controlMode(const QWidget* control) {
 
 bool inputMode(int mode) { return mode == ModeNew || mode == ModeEdit; }
 
-bool englishTexts() { return rt::settings().getnmark(u'0', 97) == QLatin1String("!"); }
+bool englishTexts() { return rt::english(); }
 
 db::DataSession* sessionOf(const QWidget* control) {
     if (StdForms* w = formsetOf(control)) return &w->session();

@@ -1,5 +1,7 @@
 #include "runtime/settings.h"
 
+#include "platform/text/text.h"
+
 namespace zq::rt {
 
 namespace {
@@ -81,6 +83,9 @@ QString Settings::getnmark(const QString& set, int pos, int len) const {
 
 Settings& settings() {
     static Settings instance;
+    // The system's texts follow setting 0/97.
+    static const bool language = (setLanguageSource([] { return english(); }), true);
+    (void)language;
     return instance;
 }
 

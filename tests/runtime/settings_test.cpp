@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/text/text.h"
 #include "runtime/settings.h"
 
 using zq::rt::Settings;
@@ -102,4 +103,19 @@ TEST(Settings, VariableNames) {
     EXPECT_EQ(Settings::variableName(u'j'), "_xsysmarkj");
     EXPECT_EQ(Settings::variableName(u'k'), "");
     EXPECT_EQ(Settings::ids().size(), 20);
+}
+
+// Setting 0/97 "!" turns the system's texts English.
+TEST(Settings, LanguageOfTheTexts) {
+    Settings& s = zq::rt::settings();
+    const QString before = s.text(u'0');
+    for (const bool english : {true, false}) {
+        QString set0 = s.text(u'0').leftJustified(500, u'0');
+        set0[96] = english ? u'!' : u'0';
+        s.setText(u'0', set0);
+        EXPECT_EQ(zq::englishLanguage(), english);
+        EXPECT_EQ(zq::txt(u"Y存檔完畢!是否繼續"),
+                  english ? QStringLiteral("YSave success! To continue") : QStringLiteral("Y存檔完畢!是否繼續"));
+    }
+    s.setText(u'0', before);
 }

@@ -1,0 +1,22 @@
+// English twins of the system's texts, kept in one place. Add a pair when a
+// text gains an English twin; the Chinese is the key, exactly as written in
+// the code (kind letter and %1 included).
+#include "platform/text/catalogue.h"
+
+namespace zq {
+
+namespace {
+
+constexpr TextPair kTexts[] = {
+    // ---- the record tool bar ----
+    {u"Y存檔完畢!是否繼續", u"YSave success! To continue"},
+    {u"S存檔不成功!請檢查及重新輸入!(", u"SSave unsuccessful,please check and re-input!!("},
+    {u"Y是否確定刪除?", u"YAre you sure you deleted?"},
+    {u"S存檔不成功!請重存!", u"SSave unsuccessful re-deposit!"},
+};
+
+}  // namespace
+
+std::span<const TextPair> textCatalogue() { return kTexts; }
+
+}  // namespace zq
