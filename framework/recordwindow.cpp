@@ -44,18 +44,21 @@ RecordWindow::RecordWindow(RecordDesc desc, bool privateSession)
     if (privateSession) rt::init(2);
     openData();
 
-    m_outer = new QVBoxLayout(form());
+    Area header;
+    header.box = new QVBoxLayout(form());
     m_cmd = new CmdMenu(form());
     m_nav = new FPointer(form());
-    m_outer->addWidget(m_cmd);
-    m_outer->addWidget(m_nav);
-    m_grid = new QGridLayout;
-    m_outer->addLayout(m_grid);
+    header.box->addWidget(m_cmd);
+    header.box->addWidget(m_nav);
+    header.grid = new QGridLayout;
+    header.box->addLayout(header.grid);
+    m_areas << header;
     buildKey();
+    buildPages();
     for (const FieldDesc& f : m_desc.fields) buildField(f);
-    for (const ButtonDesc& b : m_desc.buttons) buildButton(b);
     buildLines();
-    if (m_desc.helpBar) m_outer->addWidget(new Fhelp(form()));
+    for (const ButtonDesc& b : m_desc.buttons) buildButton(b);
+    if (m_desc.helpBar) m_areas.first().box->addWidget(new Fhelp(form()));
     wireToolBar();
 }
 
@@ -64,7 +67,8 @@ void RecordWindow::openData() {
     if (!m_desc.view.isEmpty()) {
         m_alias = m_desc.view.toLower();
         s.openView(m_desc.view).top();
-        for (const LinesDesc& l : m_desc.lines) s.openView(l.view);
+        for (const LinesDesc& l : m_desc.lines)
+            if (!s.cursor(l.view)) s.openView(l.view);
     } else {
         m_alias = m_desc.table.toLower();
         db::Cursor& t = s.openTable(m_desc.db, m_desc.table);
@@ -74,6 +78,30 @@ void RecordWindow::openData() {
     s.select(m_alias);
     for (const db::CursorColumn& c : s.at(m_alias).columns())
         if (c.def.name.compare(m_desc.key, Qt::CaseInsensitive) == 0) m_keyWidth = c.def.width;
+}
+
+void RecordWindow::buildPages() {
+    if (m_desc.pages.isEmpty()) return;
+    auto* pages = new Stdpage(form());
+    while (pages->count() > 0) {
+        QWidget* w = pages->widget(0);
+        pages->removeTab(0);
+        delete w;
+    }
+    pages->setObjectName(QStringLiteral("stdpage1"));
+    for (const QString& caption : m_desc.pages) {
+        Area a;
+        a.box = new QVBoxLayout(pages->addPage(caption));
+        a.grid = new QGridLayout;
+        a.box->addLayout(a.grid);
+        m_areas << a;
+    }
+    m_areas.first().box->addWidget(pages, 1);
+    m_pages = pages;
+}
+
+RecordWindow::Area& RecordWindow::area(int page) {
+    return m_areas[page >= 0 && page < m_areas.size() ? page : 0];
 }
 
 void RecordWindow::buildKey() {
@@ -88,8 +116,9 @@ void RecordWindow::buildKey() {
     m_key->pshowrow = m_desc.keyPickRow;
     m_key->pshowcol = m_desc.keyPickCol;
     m_key->bind(m_alias, m_desc.key);
-    m_grid->addWidget(m_key, 0, 0);
-    m_lastRow = m_lastCol = 0;
+    Area& header = area(0);
+    header.grid->addWidget(m_key, 0, 0);
+    header.rows[0] = 1;
     // A new code picked from the list is checked at once, as a typed one is on leaving.
     connect(m_key->text1(), &LookupEdit::picked, this, [this] {
         if (pcondflag() != ModeNew) return;
@@ -98,16 +127,17 @@ void RecordWindow::buildKey() {
     });
 }
 
-void RecordWindow::place(QWidget* w, int col, bool beside) {
+void RecordWindow::place(QWidget* w, int page, int col, bool beside) {
+    Area& a = area(page);
     if (beside) {
-        m_grid->addWidget(w, m_lastRow, ++m_lastCol);
+        a.grid->addWidget(w, a.lastRow, ++a.lastCol);
         return;
     }
     const int gridCol = col * 2;  // a column of fields and the column beside it
-    if (m_rows.size() <= col) m_rows.resize(col + 1, 0);
-    m_lastRow = m_rows[col]++;
-    m_lastCol = gridCol;
-    m_grid->addWidget(w, m_lastRow, gridCol);
+    if (a.rows.size() <= col) a.rows.resize(col + 1, 0);
+    a.lastRow = a.rows[col]++;
+    a.lastCol = gridCol;
+    a.grid->addWidget(w, a.lastRow, gridCol);
 }
 
 QWidget* RecordWindow::buildField(const FieldDesc& f) {
@@ -213,7 +243,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
     }
     if (f.control != Control::Picture) control->setObjectName(name);
     if (f.hidden) shown->hide();
-    place(shown, f.col, f.beside);
+    place(shown, f.page, f.col, f.beside);
     return control;
 }
 
@@ -225,33 +255,44 @@ void RecordWindow::buildButton(const ButtonDesc& d) {
     if (!d.accessKey.isNull()) setAccessKey(b, d.accessKey);
     b->setAutoDefault(false);
     if (d.beside) {
-        place(b, 0, true);
+        place(b, d.page, 0, true);
         return;
     }
-    if (!m_buttons) {
-        m_buttons = new QHBoxLayout;
-        m_outer->addLayout(m_buttons);
+    Area& a = area(d.page);
+    if (!a.buttons) {
+        a.buttons = new QHBoxLayout;
+        a.box->addLayout(a.buttons);
     }
-    m_buttons->addWidget(b);
+    a.buttons->addWidget(b);
 }
 
 void RecordWindow::buildLines() {
     if (m_desc.lines.isEmpty()) return;
-    Stdpage* pages = nullptr;
-    if (m_desc.lines.size() > 1) {
-        pages = new Stdpage(form());
-        pages->setObjectName(QStringLiteral("stdpage1"));
-        while (pages->count() > 0) pages->removeTab(0);
-        m_outer->addWidget(pages, 1);
+    // Without pages of their own, several grids become the pages.
+    Stdpage* own = nullptr;
+    if (!m_pages && m_desc.lines.size() > 1) {
+        own = new Stdpage(form());
+        while (own->count() > 0) {
+            QWidget* w = own->widget(0);
+            own->removeTab(0);
+            delete w;
+        }
+        own->setObjectName(QStringLiteral("stdpage1"));
+        m_areas.first().box->addWidget(own, 1);
+        m_pages = own;
     }
     for (int i = 0; i < m_desc.lines.size(); ++i) {
         const LinesDesc& l = m_desc.lines.at(i);
-        auto* g = new Xbrowse(pages ? static_cast<QWidget*>(pages) : form(), QStringLiteral("xbrowse%1").arg(i + 1));
+        auto* g = new Xbrowse(form(), QStringLiteral("xbrowse%1").arg(i + 1));
         g->pbrowselect = l.view.toLower();
         g->pbrowmark = l.mark;
         if (!l.columns.isEmpty()) g->setColumns(l.columns);
-        if (pages) pages->addTab(g, l.caption);
-        else m_outer->addWidget(g, 1);
+        if (own) {
+            auto* page = static_cast<Stdpage*>(own)->addPage(l.caption);
+            (new QVBoxLayout(page))->addWidget(g);
+        } else {
+            area(l.page).box->addWidget(g, 1);
+        }
         m_grids << g;
     }
 }
@@ -260,8 +301,12 @@ void RecordWindow::wireToolBar() {
     m_cmd->ptablename = m_nav->ptablename = m_alias;
     m_cmd->pitemtable.fill(QString());
     m_nav->pitemtable.fill(QString());
-    for (int i = 0; i < m_desc.lines.size() && i < int(m_cmd->pitemtable.size()); ++i)
-        m_cmd->pitemtable[i] = m_nav->pitemtable[i] = m_desc.lines.at(i).view.toLower();
+    // Each line view once, in the order the grids name them.
+    QStringList views;
+    for (const LinesDesc& l : m_desc.lines)
+        if (!views.contains(l.view.toLower())) views << l.view.toLower();
+    for (int i = 0; i < views.size() && i < int(m_cmd->pitemtable.size()); ++i)
+        m_cmd->pitemtable[i] = m_nav->pitemtable[i] = views.at(i);
     const bool withLines = !m_desc.lines.isEmpty();
     m_cmd->potom = m_nav->potom = withLines;
     m_cmd->pviewdbf = m_nav->pviewdbf = withLines && !m_desc.view.isEmpty();

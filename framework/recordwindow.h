@@ -25,6 +25,7 @@
 class QCloseEvent;
 class QGridLayout;
 class QHBoxLayout;
+class QTabWidget;
 class QVBoxLayout;
 
 namespace zq::fw {
@@ -56,6 +57,7 @@ struct FieldDesc {
     QString column = QString();  // the bound column; also the control's name unless `name` is given
     QString caption = QString();
     Control control = Control::Input;
+    int page = 0;          // 0: the header above the pages; n: page n of `pages`
     int col = 0;           // the column of fields it stands in (each fills from the top)
     bool beside = false;   // in the next grid column of the field before, on its row
     bool phrase = false;   // double-click appends a phrase
@@ -81,14 +83,17 @@ struct ButtonDesc {
     QString tip = QString();
     QString icon = QString();  // a theme icon name
     QChar accessKey = QChar();
+    int page = 0;  // 0: the row under the header; n: the row under page n
     bool beside = false;
 };
 
-// A line grid: the line view and its columns; several grids are pages of
-// one page frame, captioned as given.
+// A line grid: the line view and its columns, on a page of the window (one
+// line view may show on several pages with other columns). Without pages,
+// several grids are pages of their own, captioned as given.
 struct LinesDesc {
     QString view = QString();
     QString caption = QString();
+    int page = 0;
     QList<GridColumn> columns = {};
     QString mark = QStringLiteral("1111111");  // pbrowmark
 };
@@ -115,6 +120,7 @@ struct RecordDesc {
     bool phoneStatus = false; // the phone status is on while the window is open
     bool helpBar = false;
     int pxytype = 0;
+    QStringList pages = {};  // the captions of the page frame under the header (page1, page2 …)
     QVector<FieldDesc> fields = {};
     QVector<ButtonDesc> buttons = {};
     QVector<LinesDesc> lines = {};
@@ -141,6 +147,8 @@ public:
     // The text box of a field: a getkey's text1, a stextbox, or the key's.
     FieldEdit* edit(const QString& column) const;
     QPushButton* button(const QString& name) const;
+    // The page frame, nullptr without pages.
+    QTabWidget* pageFrame() const { return m_pages; }
     Xbrowse* lines(int index = 0) const { return index < m_grids.size() ? m_grids.at(index) : nullptr; }
 
     // The key's width from the table's definition.
@@ -173,31 +181,38 @@ protected:
     static void endPhoneStatus();
     void closeEvent(QCloseEvent* e) override;
 
-    QVBoxLayout* outerLayout() const { return m_outer; }
-    QGridLayout* fieldGrid() const { return m_grid; }
-    QHBoxLayout* buttonRow() const { return m_buttons; }
+    QVBoxLayout* outerLayout() const { return m_areas.first().box; }
+    // The fields' grid of the header (0) or of page n.
+    QGridLayout* fieldGrid(int page = 0) const { return m_areas.value(page).grid; }
 
 private:
+    // The header or a page: its fields' grid, grids and button row.
+    struct Area {
+        QVBoxLayout* box = nullptr;
+        QGridLayout* grid = nullptr;
+        QHBoxLayout* buttons = nullptr;
+        QVector<int> rows{0};  // the next row of each column of fields
+        int lastRow = 0, lastCol = 0;
+    };
     void openData();
+    void buildPages();
     void buildKey();
     QWidget* buildField(const FieldDesc& f);
     void buildButton(const ButtonDesc& b);
     void buildLines();
     void wireToolBar();
-    void place(QWidget* w, int col, bool beside);
+    Area& area(int page);
+    void place(QWidget* w, int page, int col, bool beside);
 
     RecordDesc m_desc;
     QString m_alias;
     int m_keyWidth = 0;
-    QVBoxLayout* m_outer = nullptr;
-    QGridLayout* m_grid = nullptr;
-    QHBoxLayout* m_buttons = nullptr;
+    QVector<Area> m_areas;
+    QTabWidget* m_pages = nullptr;
     CmdMenu* m_cmd = nullptr;
     FPointer* m_nav = nullptr;
     Fgetkey* m_key = nullptr;
     QList<Xbrowse*> m_grids;
-    QVector<int> m_rows{1};  // the next row of each column of fields
-    int m_lastRow = 0, m_lastCol = 0;
     bool m_phone = false;
 };
 

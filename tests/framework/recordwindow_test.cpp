@@ -67,6 +67,27 @@ public:
     }
 };
 
+// The same window as a document: the header above pages, the fields on the
+// first page, the line view on two pages with other columns.
+class PagedPayment : public fw::RecordWindow {
+public:
+    PagedPayment() : RecordWindow(pagedDesc()) { finish({}); }
+    static fw::RecordDesc pagedDesc() {
+        fw::RecordDesc d = paymentDesc();
+        d.name = QStringLiteral("cashpaged");
+        d.pages = {QStringLiteral("TERM"), QStringLiteral("ITEM"), QStringLiteral("AMOUNT")};
+        for (fw::FieldDesc& f : d.fields) f.page = 1;
+        d.fields.front().page = 0;  // supno stays in the header
+        d.lines.front().page = 2;
+        d.lines << fw::LinesDesc{.view = QStringLiteral("cashotra_v"),
+                                 .page = 3,
+                                 .columns = {{QStringLiteral("tpay"), QStringLiteral("付款金額")},
+                                             {QStringLiteral("tdis"), QStringLiteral("折讓")}}};
+        d.buttons.front().page = 2;
+        return d;
+    }
+};
+
 class RecordWindowTest : public RecordBed {
 protected:
     void SetUp() override {
@@ -113,6 +134,33 @@ TEST_F(RecordWindowTest, BuildsItsControlsBoundWithTheColumnsWidths) {
     EXPECT_TRUE(w->cmd()->potom && w->cmd()->pviewdbf);
     EXPECT_EQ(w->lines()->pbrowselect, QStringLiteral("cashotra_v"));
     EXPECT_EQ(w->lines()->columnCount(), 2);
+}
+
+TEST_F(RecordWindowTest, PagesHoldTheirFieldsGridsAndButtons) {
+    seed();
+    auto* w = open<PagedPayment>();
+    QTabWidget* pages = w->pageFrame();
+    ASSERT_TRUE(pages);
+    ASSERT_EQ(pages->count(), 3);
+    EXPECT_EQ(pages->tabText(1), QStringLiteral("ITEM"));
+    const struct {
+        const char* name;
+        int page;  // -1: the header
+    } cases[] = {{"supno", -1}, {"paybank", 0}, {"remark", 0}, {"xbrowse1", 1}, {"copybtn", 1}, {"xbrowse2", 2}};
+    for (const auto& c : cases) {
+        QWidget* found = w->form()->findChild<QWidget*>(QString::fromLatin1(c.name));
+        ASSERT_TRUE(found) << c.name;
+        int on = -1;
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(found)) on = i;
+        EXPECT_EQ(on, c.page) << c.name;
+    }
+    // One line view under two grids: the tool bar writes it once.
+    EXPECT_EQ(w->cmd()->pitemtable[0], QStringLiteral("cashotra_v"));
+    EXPECT_EQ(w->cmd()->pitemtable[1], QString());
+    pages->setCurrentIndex(2);
+    EXPECT_EQ(w->lines(1)->columnCount(), 2);
+    EXPECT_EQ(w->lines(1)->pbrowselect, QStringLiteral("cashotra_v"));
 }
 
 TEST_F(RecordWindowTest, SaveRefusesABlankKeyThenWritesTheHeaderWithItsLines) {
