@@ -24,14 +24,16 @@ namespace {
 
 const QString kDatadate = QStringLiteral("datadate");
 
-// A labelled control in one cell: the caption, then the control.
-QWidget* labelled(QWidget* parent, const QString& caption, QWidget* control) {
+// A labelled control in one cell: the caption, the control, the text after it.
+QWidget* labelled(QWidget* parent, const QString& caption, QWidget* control, const QString& after) {
+    if (caption.isEmpty() && after.isEmpty()) return control;
     auto* box = new QWidget(parent);
     auto* l = new QHBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(new Slabel(caption, box));
+    if (!caption.isEmpty()) l->addWidget(new Slabel(caption, box));
     control->setParent(box);
     l->addWidget(control, 1);
+    if (!after.isEmpty()) l->addWidget(new Slabel(after, box));
     return box;
 }
 
@@ -57,7 +59,8 @@ RecordWindow::RecordWindow(RecordDesc desc, bool privateSession)
     buildPages();
     for (const FieldDesc& f : m_desc.fields) buildField(f);
     buildLines();
-    for (const ButtonDesc& b : m_desc.buttons) buildButton(b);
+    for (const ButtonDesc& b : m_desc.buttons)
+        if (b.beside.isEmpty()) buildButton(b);
     if (m_desc.helpBar) m_areas.first().box->addWidget(new Fhelp(form()));
     wireToolBar();
 }
@@ -178,7 +181,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         bind(m);
         if (!f.tip.isEmpty()) m->setToolTip(f.tip);
         control = m;
-        shown = labelled(form(), f.caption, m);
+        shown = labelled(form(), f.caption, m, f.after);
         break;
     }
     case Control::Options: {
@@ -186,7 +189,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         o->setOptions(f.options);
         bind(o);
         control = o;
-        shown = labelled(form(), f.caption, o);
+        shown = labelled(form(), f.caption, o, f.after);
         break;
     }
     case Control::Spin: {
@@ -194,7 +197,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         bind(sp);
         if (f.max >= f.min) sp->setRange(f.min, f.max);
         control = sp;
-        shown = f.caption.isEmpty() ? static_cast<QWidget*>(sp) : labelled(form(), f.caption, sp);
+        shown = labelled(form(), f.caption, sp, f.after);
         break;
     }
     case Control::Combo: {
@@ -214,7 +217,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         }
         bind(c);
         control = c;
-        shown = labelled(form(), f.caption, c);
+        shown = labelled(form(), f.caption, c, f.after);
         break;
     }
     case Control::Lookup: {
@@ -244,6 +247,11 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
     if (f.control != Control::Picture) control->setObjectName(name);
     if (f.hidden) shown->hide();
     place(shown, f.page, f.col, f.beside);
+    for (ButtonDesc b : m_desc.buttons)
+        if (b.beside == name) {
+            b.page = f.page;  // on the field's row
+            buildButton(b);
+        }
     return control;
 }
 
@@ -254,7 +262,8 @@ void RecordWindow::buildButton(const ButtonDesc& d) {
     if (!d.icon.isEmpty()) b->setIcon(QIcon::fromTheme(d.icon));
     if (!d.accessKey.isNull()) setAccessKey(b, d.accessKey);
     b->setAutoDefault(false);
-    if (d.beside) {
+    b->setEnabled(d.enabled);
+    if (!d.beside.isEmpty()) {
         place(b, d.page, 0, true);
         return;
     }

@@ -65,7 +65,7 @@ struct FieldDesc {
     bool locked = false;   // shown, never entered
     QString picture = QString();  // number picture; empty: the column's own
     QString tip = QString();
-    QString after = QString();    // a caption after the text box ("CBM")
+    QString after = QString();    // a caption after the control ("CBM")
     QStringList options = {};     // Options: the captions
     double min = 0, max = -1;     // Spin: the range (max < min: the column's own)
     QString name = QString();     // the control's name when it is not the column
@@ -75,8 +75,8 @@ struct FieldDesc {
     bool hidden = false;
 };
 
-// A button of the window's own, in the button row under the fields (or in
-// the fields' grid beside the field before when `beside`).
+// A button of the window's own, in the button row under the header or a
+// page, or beside a field.
 struct ButtonDesc {
     QString name = QString();
     QString caption = QString();
@@ -84,7 +84,8 @@ struct ButtonDesc {
     QString icon = QString();  // a theme icon name
     QChar accessKey = QChar();
     int page = 0;  // 0: the row under the header; n: the row under page n
-    bool beside = false;
+    QString beside = QString();  // the field (its control's name) it stands beside
+    bool enabled = true;
 };
 
 // A line grid: the line view and its columns, on a page of the window (one

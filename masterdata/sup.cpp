@@ -25,180 +25,132 @@ bool editing(int mode) { return mode == fw::ModeNew || mode == fw::ModeEdit; }
 
 }  // namespace
 
-SupWindow::SupWindow(const rt::WindowArgs& args)
-    : RecordWindow(QStringLiteral("sup"), kAlias, QStringLiteral("supno"), 10, &rt::state().cSupno) {
-    setWindowTitle(QStringLiteral("廠商基本資料管理系統"));
-    pxytype = 3;
-    rt::init(2);
+namespace {
 
-    db::Cursor& t = session().openTable(QStringLiteral("st"), kAlias);
-    t.setOrderTag(QStringLiteral("supn"));
-    t.top();
-
-    const RecordFrame frame = buildRecordFrame(form(), {.caption = QStringLiteral("廠商代號"),
-                                                       .showform = QStringLiteral("seeksup"),
-                                                       .showselect = kAlias,
-                                                       .showorder = QStringLiteral("supn"),
-                                                       .alias = kAlias,
-                                                       .column = QStringLiteral("supno")});
-    QGridLayout* grid = frame.grid;
-    m_cmd = frame.cmd;
-    m_nav = frame.nav;
-    m_key = frame.key;
-
-    int row = 1;
-    auto addField = [&](const QString& column, const QString& caption, bool phrases, int col = 0) {
-        auto* g = new fw::Getkey(form());
-        g->setObjectName(column);
-        g->setCaption(caption);
-        g->penablephrase = phrases;
-        g->bind(kAlias, column);
-        m_fields << g;
-        grid->addWidget(g, col == 0 ? row++ : row - 1, col);
-        return g;
+fw::RecordDesc supDesc() {
+    using fw::Control;
+    fw::RecordDesc d{.name = QStringLiteral("sup"),
+                     .title = QStringLiteral("廠商基本資料管理系統"),
+                     .table = kAlias,
+                     .tag = QStringLiteral("supn"),
+                     .key = QStringLiteral("supno"),
+                     .keyCaption = QStringLiteral("廠商代號"),
+                     .keyPick = QStringLiteral("seeksup"),
+                     .queryWindow = QStringLiteral("supssfmt"),
+                     .browseWindow = QStringLiteral("looksupbrs"),
+                     .printWindow = QStringLiteral("psup"),
+                     .answer = &rt::state().cSupno,
+                     .blankKeyMessage = QStringLiteral("S 廠商代號無法為空白,故不可存檔"),
+                     .dated = true,
+                     .phoneStatus = true,
+                     .pxytype = 3};
+    auto input = [&](const char* column, const char* caption, bool phrase = false, bool beside = false) {
+        d.fields << fw::FieldDesc{.column = QString::fromLatin1(column),
+                                  .caption = QString::fromUtf8(caption),
+                                  .beside = beside,
+                                  .phrase = phrase};
     };
-    addField(QStringLiteral("supname"), QStringLiteral("廠商名稱"), false);
+    input("supname", "廠商名稱");
     const char* addressCaptions[3] = {"發票地址", "公司地址", "工廠地址"};
     for (int i = 0; i < 3; ++i) {
-        m_address[i] = addField(QString::fromLatin1(kAddressColumns[i]), QString::fromUtf8(addressCaptions[i]), true);
-        m_address[i]->text1()->setToolTip(kAddressTip);
-        m_address[i]->text1()->installEventFilter(this);
-        auto* b = new QPushButton(QStringLiteral("..."), form());
-        b->setObjectName(QStringLiteral("addrbtn%1").arg(i + 1));
-        b->setToolTip(QStringLiteral("按此鈕將出現地址輸入法"));
-        b->setEnabled(false);
-        connect(b, &QPushButton::clicked, this, [this, i] { pickAddress(i); });
-        m_pickers[i] = b;
-        grid->addWidget(b, row - 1, 1);
+        input(kAddressColumns[i], addressCaptions[i], true);
+        d.fields.back().tip = kAddressTip;
+        d.buttons << fw::ButtonDesc{.name = QStringLiteral("addrbtn%1").arg(i + 1),
+                                    .caption = QStringLiteral("..."),
+                                    .tip = QStringLiteral("按此鈕將出現地址輸入法"),
+                                    .beside = QString::fromLatin1(kAddressColumns[i]),
+                                    .enabled = false};
     }
-    addField(QStringLiteral("idno"), QStringLiteral("統一編號"), false);
-    addField(QStringLiteral("shortname"), QStringLiteral("簡        稱"), false);
-    addField(QStringLiteral("president"), QStringLiteral("負  責  人"), false);
-    addField(QStringLiteral("attention"), QStringLiteral("聯  絡  人"), false);
-    addField(QStringLiteral("tel1"), QStringLiteral("電        話"), true);
-    addField(QStringLiteral("tel2"), QStringLiteral("/"), true, 1);
-    addField(QStringLiteral("mobtel"), QStringLiteral("行        動"), false);
-    addField(QStringLiteral("fax1"), QStringLiteral("傳        真"), true);
-    addField(QStringLiteral("fax2"), QStringLiteral("/"), true, 1);
-    addField(QStringLiteral("email"), QStringLiteral("E_MAIL"), false);
-    addField(QStringLiteral("areano"), QStringLiteral("郵遞區號"), false);
-    fw::Getkey* date = addField(QStringLiteral("datadate"), QStringLiteral("建檔日期"), false);
-    date->penablecalendar = true;
-    addField(QStringLiteral("curtype"), QStringLiteral("幣        別"), false);
-    addField(QStringLiteral("countryno"), QStringLiteral("國  家  別"), false);
-    addField(QStringLiteral("credit"), QStringLiteral("信用額度"), false);
-
-    grid->addWidget(new fw::Slabel(QStringLiteral("付款方式"), form()), row, 0);
-    auto* pay = new fw::Opkey(form());
-    pay->setObjectName(QStringLiteral("paytype"));
-    pay->setOptions({QStringLiteral("貨到"), QStringLiteral("月結")});
-    pay->bind(kAlias, QStringLiteral("paytype"));
-    grid->addWidget(pay, row++, 1);
-    auto* payday = new fw::Spin(form());
-    payday->setObjectName(QStringLiteral("payday"));
-    payday->bind(kAlias, QStringLiteral("payday"));
-    payday->setRange(0, 999);
-    grid->addWidget(payday, row, 0);
-    grid->addWidget(new fw::Slabel(QStringLiteral("天期票"), form()), row++, 1);
-    grid->addWidget(new fw::Slabel(QStringLiteral("結 帳 日"), form()), row, 0);
-    auto* debtday = new fw::Spin(form());
-    debtday->setObjectName(QStringLiteral("debtday"));
-    debtday->bind(kAlias, QStringLiteral("debtday"));
-    debtday->setRange(0, 31);
-    grid->addWidget(debtday, row++, 1);
-
-    grid->addWidget(new fw::Slabel(QStringLiteral("備        註"), form()), row, 0);
-    m_rem = new fw::Textget(form());
-    m_rem->setObjectName(QStringLiteral("rem"));
-    m_rem->penablephrase = true;
-    m_rem->bind(kAlias, QStringLiteral("rem"));
-    grid->addWidget(m_rem, row++, 1);
-
+    input("idno", "統一編號");
+    input("shortname", "簡        稱");
+    input("president", "負  責  人");
+    input("attention", "聯  絡  人");
+    input("tel1", "電        話", true);
+    input("tel2", "/", true, true);
+    input("mobtel", "行        動");
+    input("fax1", "傳        真", true);
+    input("fax2", "/", true, true);
+    input("email", "E_MAIL");
+    input("areano", "郵遞區號");
+    input("datadate", "建檔日期");
+    d.fields.back().calendar = true;
+    input("curtype", "幣        別");
+    input("countryno", "國  家  別");
+    input("credit", "信用額度");
+    d.fields << fw::FieldDesc{.column = QStringLiteral("paytype"),
+                              .caption = QStringLiteral("付款方式"),
+                              .control = Control::Options,
+                              .options = {QStringLiteral("貨到"), QStringLiteral("月結")}};
+    d.fields << fw::FieldDesc{.column = QStringLiteral("payday"),
+                              .control = Control::Spin,
+                              .after = QStringLiteral("天期票"),
+                              .min = 0,
+                              .max = 999};
+    d.fields << fw::FieldDesc{.column = QStringLiteral("debtday"),
+                              .caption = QStringLiteral("結 帳 日"),
+                              .control = Control::Spin,
+                              .min = 0,
+                              .max = 31};
+    d.fields << fw::FieldDesc{.column = QStringLiteral("rem"),
+                              .caption = QStringLiteral("備        註"),
+                              .control = Control::Memo,
+                              .phrase = true};
     // Inputs left to the screen script: hidden and bound to nothing.
-    for (int i = 1; i <= 5; ++i) {
-        auto* g = new fw::Getkey(form());
-        g->setObjectName(QStringLiteral("getkeyc%1").arg(i));
-        g->setCaption(QStringLiteral("自定(C%1)").arg(i));
-        g->hide();
-        grid->addWidget(g, row++, 0);
+    for (int i = 1; i <= 5; ++i)
+        d.fields << fw::FieldDesc{.column = QStringLiteral("getkeyc%1").arg(i),
+                                  .caption = QStringLiteral("自定(C%1)").arg(i),
+                                  .unbound = true,
+                                  .hidden = true};
+    d.buttons << fw::ButtonDesc{.name = QStringLiteral("copybtn"), .caption = QStringLiteral("複製"), .accessKey = u'Q'};
+    d.buttons << fw::ButtonDesc{.name = QStringLiteral("mailbtn"), .caption = QStringLiteral("傳郵件")};
+    return d;
+}
+
+}  // namespace
+
+SupWindow::SupWindow(const rt::WindowArgs& args) : RecordWindow(supDesc()) {
+    for (int i = 0; i < 3; ++i) {
+        m_address[i] = field(QString::fromLatin1(kAddressColumns[i]));
+        m_address[i]->text1()->installEventFilter(this);
+        m_pickers[i] = button(QStringLiteral("addrbtn%1").arg(i + 1));
+        connect(m_pickers[i], &QPushButton::clicked, this, [this, i] { pickAddress(i); });
     }
+    connect(button(QStringLiteral("copybtn")), &QPushButton::clicked, this, &SupWindow::copy);
+    connect(button(QStringLiteral("mailbtn")), &QPushButton::clicked, this, &SupWindow::mail);
+    connect(field(QStringLiteral("supname"))->text1(), &QLineEdit::editingFinished, this, &SupWindow::fillShortName);
 
-    auto* copybtn = new fw::Scmdbtn(QStringLiteral("複製"), form());
-    copybtn->setObjectName(QStringLiteral("copybtn"));
-    fw::setAccessKey(copybtn, u'Q');
-    connect(copybtn, &QPushButton::clicked, this, &SupWindow::copy);
-    grid->addWidget(copybtn, row, 1);
-    auto* mailbtn = new fw::Scmdbtn(QStringLiteral("傳郵件"), form());
-    mailbtn->setObjectName(QStringLiteral("mailbtn"));
-    connect(mailbtn, &QPushButton::clicked, this, &SupWindow::mail);
-    grid->addWidget(mailbtn, row++, 0);
-
-    connect(m_fields.first()->text1(), &QLineEdit::editingFinished, this, &SupWindow::fillShortName);
-    checkPickedCodes(m_key);
-
-    m_cmd->ptablename = m_nav->ptablename = kAlias;
-    m_cmd->pitemtable.fill(QString());
-    m_nav->pitemtable.fill(QString());
-    m_cmd->pmainfield = m_nav->pmainkey = QStringLiteral("supno");
-    m_cmd->setClick(QStringLiteral("newbtn"), [this] { newRecord(); });
-    m_cmd->setClick(QStringLiteral("editbtn"), [this] { editRecord(); });
-    m_cmd->setClick(QStringLiteral("savebtn"), [this] { saveRecord(); });
-    m_cmd->setClick(QStringLiteral("abortbtn"), [this] {
+    cmd()->setClick(QStringLiteral("newbtn"), [this] {
+        setPickers(true);
+        newRecord();
+    });
+    cmd()->setClick(QStringLiteral("editbtn"), [this] {
+        setPickers(true);
+        cmd()->doEdit();
+    });
+    cmd()->setClick(QStringLiteral("abortbtn"), [this] {
         setPickers(false);
-        m_cmd->doUndo();
+        cmd()->doUndo();
     });
-    m_cmd->setClick(QStringLiteral("closebtn"), [this] {
-        endTelStatus();
-        m_cmd->doClose();
-    });
-    m_nav->browseAction = [this] { browse(); };
-    m_cmd->seekprg = [this] { queryRecord(QStringLiteral("supssfmt")); };
-    m_cmd->printprg = [this] { fw::callWindow(QStringLiteral("psup"), {}, this); };
 
-    initialize(args);
-
+    finish(args);
     const QString code = args.extra.value(0).toString();
     if (!code.trimmed().isEmpty()) {
         const QString fourth = args.extra.value(1).toString();
         if (args.extra.size() < 2 || fourth.trimmed().isEmpty()) setWindowModality(Qt::ApplicationModal);
-        seekOrTop(code);
     }
-    startTelStatus();
 }
 
-db::Cursor& SupWindow::table() { return session().at(kAlias); }
+fw::Textget* SupWindow::remarks() const { return control<fw::Textget>(QStringLiteral("rem")); }
 
-fw::Getkey* SupWindow::field(const QString& column) const {
-    for (fw::Getkey* g : m_fields)
-        if (g->objectName() == column) return g;
-    return nullptr;
+bool SupWindow::saving() {
+    setPickers(false);
+    endPhoneStatus();
+    return true;
 }
 
 void SupWindow::setPickers(bool on) {
     for (QPushButton* b : m_pickers) b->setEnabled(on);
 }
-
-void SupWindow::newRecord() {
-    setPickers(true);
-    newDatedRecord(m_cmd);
-}
-
-void SupWindow::editRecord() {
-    setPickers(true);
-    m_cmd->doEdit();
-}
-
-void SupWindow::saveRecord() {
-    if (!table().hasRow() || table().text(QStringLiteral("supno")).trimmed().isEmpty()) {
-        msgbox(QStringLiteral("S 廠商代號無法為空白,故不可存檔"));
-        return;
-    }
-    setPickers(false);
-    endTelStatus();
-    m_cmd->doSave();
-}
-
-void SupWindow::browse() { browseRecords(QStringLiteral("looksupbrs")); }
 
 void SupWindow::fillShortName() {
     if (!editing(pcondflag()) || !table().hasRow()) return;
@@ -255,7 +207,7 @@ void SupWindow::pickAddress(int index) {
 
 void SupWindow::mail() {
     if (!mailWizardOn() || editing(pcondflag())) return;
-    setMailVariables(QStringLiteral("廠商"), m_key->text1()->text(), field(QStringLiteral("supname"))->text1()->text(),
+    setMailVariables(QStringLiteral("廠商"), key()->text1()->text(), field(QStringLiteral("supname"))->text1()->text(),
                      field(QStringLiteral("email"))->text1()->text());
     if (rt::isWindowRegistered(QStringLiteral("addmail"))) rt::openWindow(QStringLiteral("addmail"));
 }
@@ -282,7 +234,7 @@ bool SupWindow::copyFrom(const QString& code) {
     // The row as stored: edits not yet saved elsewhere are not seen.
     const QVector<QVariantList> found = database().rows(
         QStringLiteral("SELECT %1 FROM st.sup WHERE supno = ?").arg(columns.join(QStringLiteral(", "))),
-        {codepage::big5Pad(code, 10).trimmed()});
+        {lookupKey(code)});
     if (found.isEmpty() || !table().hasRow()) return false;
     for (int i = 0; i < columns.size(); ++i) table().setValue(columns[i], found.first().value(i));
     refresh();
@@ -299,7 +251,8 @@ SupCopy::SupCopy(const rt::WindowArgs& args) : StdForms(QStringLiteral("supcopy"
     m_key->pshowselect = kAlias;
     m_key->pshoworder = QStringLiteral("supn");
     m_key->pshowkey = QStringLiteral("supno");
-    m_key->text1()->setFieldDef(db::FieldDef::parse(QStringLiteral("supno C(10)")));
+    const db::FieldDef code = *database().findTable(QStringLiteral("st"), kAlias)->field(QStringLiteral("supno"));
+    m_key->text1()->setFieldDef(code);
     l->addWidget(m_key);
     auto* buttons = new QHBoxLayout;
     l->addLayout(buttons);
@@ -309,8 +262,8 @@ SupCopy::SupCopy(const rt::WindowArgs& args) : StdForms(QStringLiteral("supcopy"
     m_cancel->setObjectName(QStringLiteral("command2"));
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        pkeyvalue = codepage::big5Pad(m_key->text1()->text(), 10);
+    connect(m_ok, &QPushButton::clicked, this, [this, code] {
+        pkeyvalue = codepage::big5Pad(m_key->text1()->text(), code.width);
         release();
     });
     connect(m_cancel, &QPushButton::clicked, this, [this] {

@@ -11,24 +11,19 @@
 #include "framework/fpointer.h"
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
+#include "framework/recordwindow.h"
 #include "masterdata/recordwindow.h"
 #include "runtime/windows.h"
 
 namespace zq::md {
 
-class SupWindow : public RecordWindow {
+class SupWindow : public fw::RecordWindow {
     Q_OBJECT
 
 public:
     explicit SupWindow(const rt::WindowArgs& args = {});
 
-    db::Cursor& table();
-    fw::CmdMenu* cmd() const { return m_cmd; }
-    fw::FPointer* nav() const { return m_nav; }
-    fw::Fgetkey* key() const { return m_key; }
-    // The labelled input bound to `column` of sup, or nullptr.
-    fw::Getkey* field(const QString& column) const;
-    fw::Textget* remarks() const { return m_rem; }
+    fw::Textget* remarks() const;
     // The address picker buttons: invoice, company, factory.
     const std::array<QPushButton*, 3>& pickers() const { return m_pickers; }
 
@@ -41,7 +36,7 @@ public:
     // The mail button.
     void mail();
     // The navigator's browse: the stored suppliers in a work cursor for looksupbrs.
-    void browse();
+    void browse() { browseRecords(); }
     // The copy button: the stored values of another supplier into this one.
     void copy();
     // Copies the stored row of supplier `code`; false when there is none.
@@ -49,21 +44,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    bool saving() override;
 
 private:
     void setPickers(bool on);
-    void newRecord();
-    void editRecord();
-    void saveRecord();
     void pickAddress(int index);
 
-    fw::CmdMenu* m_cmd;
-    fw::FPointer* m_nav;
-    fw::Fgetkey* m_key;
-    fw::Textget* m_rem;
     std::array<fw::Getkey*, 3> m_address{};
     std::array<QPushButton*, 3> m_pickers{};
-    QList<fw::Getkey*> m_fields;
 };
 
 // The copy dialog `supcopy`: one supplier code, answered on OK (padded to
