@@ -32,170 +32,114 @@ void callIfRegistered(const QString& name, QWidget* caller) {
 
 }  // namespace
 
-CtmWindow::CtmWindow(const rt::WindowArgs& args)
-    : RecordWindow(QStringLiteral("ctm"), kAlias, QStringLiteral("ctmno"), 10, &rt::state().cCtmno) {
-    setWindowTitle(QStringLiteral("客戶基本資料管理系統"));
-    rt::init(2);
-    rt::state().cCtmno = QString(10, u' ');
+namespace {
 
-    db::Cursor& t = session().openTable(QStringLiteral("st"), kAlias);
-    t.setOrderTag(QStringLiteral("ctmn"));
-    t.top();
-
-    const RecordFrame frame = buildRecordFrame(form(), {.caption = QStringLiteral("客戶代號"),
-                                                       .showform = QStringLiteral("seekctm"),
-                                                       .showselect = kAlias,
-                                                       .showorder = QStringLiteral("ctmn"),
-                                                       .alias = kAlias,
-                                                       .column = QStringLiteral("ctmno")});
-    QVBoxLayout* outer = frame.outer;
-    QGridLayout* grid = frame.grid;
-    m_cmd = frame.cmd;
-    m_nav = frame.nav;
-    m_key = frame.key;
-
-    int row = 1;
-    auto addField = [&](const QString& column, const QString& caption, bool phrases, int col = 0) {
-        auto* g = new fw::Getkey(form());
-        g->setObjectName(column);
-        g->setCaption(caption);
-        g->penablephrase = phrases;
-        g->bind(kAlias, column);
-        m_fields << g;
-        grid->addWidget(g, col == 0 ? row++ : row - 1, col);
-        return g;
+fw::RecordDesc ctmDesc() {
+    using fw::Control;
+    fw::RecordDesc d{.name = QStringLiteral("ctm"),
+                     .title = QStringLiteral("客戶基本資料管理系統"),
+                     .table = kAlias,
+                     .tag = QStringLiteral("ctmn"),
+                     .key = QStringLiteral("ctmno"),
+                     .keyCaption = QStringLiteral("客戶代號"),
+                     .keyPick = QStringLiteral("seekctm"),
+                     .queryWindow = QStringLiteral("ctmsfmt"),
+                     .browseWindow = QStringLiteral("lookctmbrs"),
+                     .printWindow = QStringLiteral("pctmcart"),
+                     .answer = &rt::state().cCtmno,
+                     .dated = true,
+                     .phoneStatus = true,
+                     .helpBar = true};
+    auto input = [&](const char* column, const char* caption, bool phrase, bool beside = false) {
+        d.fields << fw::FieldDesc{.column = QString::fromLatin1(column),
+                                  .caption = QString::fromUtf8(caption),
+                                  .beside = beside,
+                                  .phrase = phrase};
     };
-    auto addBox = [&](const QString& column, int col) {
-        auto* b = new fw::Stextbox(form());
-        b->setObjectName(column);
-        b->bind(kAlias, column);
-        grid->addWidget(b, row - 1, col);
-        return b;
+    auto memo = [&](const char* column, const char* caption) {
+        d.fields << fw::FieldDesc{.column = QString::fromLatin1(column),
+                                  .caption = QString::fromUtf8(caption),
+                                  .control = Control::Memo,
+                                  .phrase = true};
     };
-    auto addMemo = [&](const QString& column, const QString& caption) {
-        grid->addWidget(new fw::Slabel(caption, form()), row, 0);
-        auto* m = new fw::Textget(form());
-        m->setObjectName(column);
-        m->penablephrase = true;
-        m->bind(kAlias, column);
-        grid->addWidget(m, row++, 1);
-        return m;
-    };
+    input("abbrname", "英文簡稱", false);
+    input("ectmname", "英文名稱", true);
+    input("addr1", "英文地址", true);
+    for (const char* more : {"addr2", "addr3", "addr4"}) input(more, "", true);
+    input("areano", "區        別", false);
+    input("president", "負  責  人", true);
+    input("attention", "聯  絡  人", true);
+    input("ctmname", "中文名稱", true);
+    input("addressc", "中文地址", true);
+    memo("rem", "備    註");
+    input("email", "E - Mail ", true);
+    input("tel1", "電   話(1)", true);
+    input("fax1", "傳   真(1)", true, true);
+    input("tel2", "電   話(2)", true);
+    input("fax2", "傳   真(2)", true, true);
+    d.fields << fw::FieldDesc{.caption = QStringLiteral("業務代號"), .control = Control::Caption};
+    d.fields << fw::FieldDesc{.column = QStringLiteral("salesno"), .control = Control::Box, .beside = true};
+    input("dts", "資料來源", false);
+    d.fields.back().locked = true;
+    // The place is stored as its caption.
+    d.fields << fw::FieldDesc{.column = QStringLiteral("placeno"),
+                              .caption = QStringLiteral("地        域"),
+                              .control = Control::Options,
+                              .options = kPlaces,
+                              .unbound = true};
+    input("website", "Web Site", true);
+    input("credit", "信用額度", false);
+    memo("tbkname", "BANKING INFORMATION.");
+    d.fields << fw::FieldDesc{.column = QStringLiteral("curtype"), .control = Control::Box, .tip = QStringLiteral("請輸入幣別")};
+    input("datadate", "建檔日期", false);
+    input("countryno", "國  家  別", false);
+    d.buttons = {{.name = QStringLiteral("calebtn"),
+                  .tip = QStringLiteral("萬年曆"),
+                  .icon = QStringLiteral("x-office-calendar"),
+                  .beside = QStringLiteral("datadate")},
+                 {.name = QStringLiteral("morebtn"), .caption = QStringLiteral("MORE"), .tip = QStringLiteral("輸入其他資料欄位")},
+                 {.name = QStringLiteral("attenbtn"), .tip = QStringLiteral("更多聯絡人資料"), .icon = QStringLiteral("contact-new")},
+                 {.name = QStringLiteral("mailbtn"), .caption = QStringLiteral("傳郵件")},
+                 {.name = QStringLiteral("msgbtn"), .caption = QStringLiteral("留言")},
+                 {.name = QStringLiteral("dialbtn"), .caption = QStringLiteral("撥號")}};
+    return d;
+}
 
-    addField(QStringLiteral("abbrname"), QStringLiteral("英文簡稱"), false);
-    addField(QStringLiteral("ectmname"), QStringLiteral("英文名稱"), true);
-    addField(QStringLiteral("addr1"), QStringLiteral("英文地址"), true);
-    for (int i = 2; i <= 4; ++i) addField(QStringLiteral("addr%1").arg(i), QString(), true);
-    addField(QStringLiteral("areano"), QStringLiteral("區        別"), false);
-    addField(QStringLiteral("president"), QStringLiteral("負  責  人"), true);
-    addField(QStringLiteral("attention"), QStringLiteral("聯  絡  人"), true);
-    addField(QStringLiteral("ctmname"), QStringLiteral("中文名稱"), true);
-    addField(QStringLiteral("addressc"), QStringLiteral("中文地址"), true);
-    m_rem = addMemo(QStringLiteral("rem"), QStringLiteral("備    註"));
-    addField(QStringLiteral("email"), QStringLiteral("E - Mail "), true);
-    addField(QStringLiteral("tel1"), QStringLiteral("電   話(1)"), true);
-    addField(QStringLiteral("fax1"), QStringLiteral("傳   真(1)"), true, 1);
-    addField(QStringLiteral("tel2"), QStringLiteral("電   話(2)"), true);
-    addField(QStringLiteral("fax2"), QStringLiteral("傳   真(2)"), true, 1);
-    grid->addWidget(new fw::Slabel(QStringLiteral("業務代號"), form()), row++, 0);
-    addBox(QStringLiteral("salesno"), 1);
-    fw::Getkey* dts = addField(QStringLiteral("dts"), QStringLiteral("資料來源"), false);
-    dts->text1()->setEnabled(false);
+}  // namespace
 
-    grid->addWidget(new fw::Slabel(QStringLiteral("地        域"), form()), row, 0);
-    m_place = new fw::Opkey(form());
-    m_place->setObjectName(QStringLiteral("placeno"));
-    m_place->setOptions(kPlaces);
-    grid->addWidget(m_place, row++, 1);
+CtmWindow::CtmWindow(const rt::WindowArgs& args) : RecordWindow(ctmDesc()) {
+    rt::state().cCtmno = QString(keyWidth(), u' ');
+    connect(button(QStringLiteral("calebtn")), &QPushButton::clicked, this, &CtmWindow::calendar);
+    connect(button(QStringLiteral("morebtn")), &QPushButton::clicked, this, &CtmWindow::openDetails);
+    connect(button(QStringLiteral("attenbtn")), &QPushButton::clicked, this, &CtmWindow::openContacts);
+    connect(button(QStringLiteral("mailbtn")), &QPushButton::clicked, this, &CtmWindow::mail);
+    connect(button(QStringLiteral("msgbtn")), &QPushButton::clicked, this, &CtmWindow::message);
+    connect(button(QStringLiteral("dialbtn")), &QPushButton::clicked, this, &CtmWindow::dial);
 
-    addField(QStringLiteral("website"), QStringLiteral("Web Site"), true);
-    addField(QStringLiteral("credit"), QStringLiteral("信用額度"), false);
-    m_bank = addMemo(QStringLiteral("tbkname"), QStringLiteral("BANKING INFORMATION."));
-    ++row;
-    addBox(QStringLiteral("curtype"), 1)->setToolTip(QStringLiteral("請輸入幣別"));
-    addField(QStringLiteral("datadate"), QStringLiteral("建檔日期"), false);
-    auto* cale = new fw::Scmdbtn(form());
-    cale->setObjectName(QStringLiteral("calebtn"));
-    cale->setIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
-    cale->setToolTip(QStringLiteral("萬年曆"));
-    connect(cale, &QPushButton::clicked, this, &CtmWindow::calendar);
-    grid->addWidget(cale, row - 1, 1);
-    addField(QStringLiteral("countryno"), QStringLiteral("國  家  別"), false);
-
-    auto* buttons = new QHBoxLayout;
-    outer->addLayout(buttons);
-    auto addButton = [&](const char* name, const QString& caption, const QString& tip) {
-        auto* b = new fw::Scmdbtn(caption, form());
-        b->setObjectName(QString::fromLatin1(name));
-        if (!tip.isEmpty()) b->setToolTip(tip);
-        buttons->addWidget(b);
-        return b;
-    };
-    connect(addButton("morebtn", QStringLiteral("MORE"), QStringLiteral("輸入其他資料欄位")), &QPushButton::clicked,
-            this, &CtmWindow::openDetails);
-    QPushButton* contacts = addButton("attenbtn", QString(), QStringLiteral("更多聯絡人資料"));
-    contacts->setIcon(QIcon::fromTheme(QStringLiteral("contact-new")));
-    connect(contacts, &QPushButton::clicked, this, &CtmWindow::openContacts);
-    connect(addButton("mailbtn", QStringLiteral("傳郵件"), {}), &QPushButton::clicked, this, &CtmWindow::mail);
-    connect(addButton("msgbtn", QStringLiteral("留言"), {}), &QPushButton::clicked, this, &CtmWindow::message);
-    connect(addButton("dialbtn", QStringLiteral("撥號"), {}), &QPushButton::clicked, this, &CtmWindow::dial);
-    outer->addWidget(new fw::Fhelp(form()));
-
-    connect(m_place, &fw::Opkey::valueChanged, this, [this](int id) {
+    connect(place(), &fw::Opkey::valueChanged, this, [this](int id) {
         if (editing(pcondflag()) && table().hasRow() && id >= 1 && id <= kPlaces.size())
             table().setValue(QStringLiteral("placeno"), kPlaces.at(id - 1));
     });
     connect(this, &StdForms::refreshed, this, &CtmWindow::showPlace);
-    checkPickedCodes(m_key);
 
     pfocus[7] = QStringLiteral("form1.ectmname");
-    m_cmd->ptablename = m_nav->ptablename = kAlias;
-    m_cmd->pitemtable.fill(QString());
-    m_nav->pitemtable.fill(QString());
-    m_cmd->pmainfield = m_nav->pmainkey = QStringLiteral("ctmno");
-    m_cmd->setClick(QStringLiteral("newbtn"), [this] { newDatedRecord(m_cmd); });
-    m_cmd->setClick(QStringLiteral("savebtn"), [this] { saveRecord(); });
-    m_cmd->setClick(QStringLiteral("closebtn"), [this] {
-        endTelStatus();
-        m_cmd->doClose();
-    });
-    m_nav->browseAction = [this] { browse(); };
-    m_cmd->seekprg = [this] { query(); };
-    m_cmd->printprg = [this] { fw::callWindow(QStringLiteral("pctmcart"), {}, this); };
-
-    initialize(args);
-
-    const QString code = args.extra.value(0).toString();
-    if (!code.trimmed().isEmpty()) seekOrTop(code);
-    startTelStatus();
+    finish(args);
 }
 
 CtmWindow::~CtmWindow() { rt::state().cCtmno.clear(); }
 
-db::Cursor& CtmWindow::table() { return session().at(kAlias); }
-
-fw::Getkey* CtmWindow::field(const QString& column) const {
-    for (fw::Getkey* g : m_fields)
-        if (g->objectName() == column) return g;
-    return nullptr;
-}
-
-fw::FieldEdit* CtmWindow::edit(const QString& column) const {
-    if (fw::Getkey* g = field(column)) return g->text1();
-    if (column == u"ctmno") return m_key->text1();
-    return form()->findChild<fw::Stextbox*>(column);
-}
-
-QPushButton* CtmWindow::button(const QString& name) const { return form()->findChild<QPushButton*>(name); }
+fw::Textget* CtmWindow::remarks() const { return control<fw::Textget>(QStringLiteral("rem")); }
+fw::Textget* CtmWindow::banking() const { return control<fw::Textget>(QStringLiteral("tbkname")); }
+fw::Opkey* CtmWindow::place() const { return control<fw::Opkey>(QStringLiteral("placeno")); }
 
 void CtmWindow::showPlace() {
-    const QString place = table().hasRow() ? table().text(QStringLiteral("placeno")).trimmed() : QString();
-    m_place->setValue(int(kPlaces.indexOf(place)) + 1);
+    const QString stored = table().hasRow() ? table().text(QStringLiteral("placeno")).trimmed() : QString();
+    place()->setValue(int(kPlaces.indexOf(stored)) + 1);
 }
 
-void CtmWindow::saveRecord() {
+bool CtmWindow::saving() {
     if (pcondflag() == fw::ModeNew && table().hasRow()) table().setValue(QStringLiteral("dts"), QStringLiteral("TR-出口貿易"));
-    m_cmd->doSave();
+    return true;
 }
 
 QString CtmWindow::lookupKey(const QString& code) const {
@@ -204,10 +148,10 @@ QString CtmWindow::lookupKey(const QString& code) const {
     return code.left(n);
 }
 
-void CtmWindow::query() { queryRecord(QStringLiteral("ctmsfmt")); }
+void CtmWindow::query() { queryRecord(); }
 
 void CtmWindow::browse() {
-    browseRecords(QStringLiteral("lookctmbrs"));
+    browseRecords();
     session().select(kAlias);
 }
 

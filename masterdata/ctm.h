@@ -11,30 +11,22 @@
 #include "framework/fpointer.h"
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
+#include "framework/recordwindow.h"
 #include "masterdata/recordwindow.h"
 #include "runtime/windows.h"
 
 namespace zq::md {
 
-class CtmWindow : public RecordWindow {
+class CtmWindow : public fw::RecordWindow {
     Q_OBJECT
 
 public:
     explicit CtmWindow(const rt::WindowArgs& args = {});
     ~CtmWindow() override;
 
-    db::Cursor& table();
-    fw::CmdMenu* cmd() const { return m_cmd; }
-    fw::FPointer* nav() const { return m_nav; }
-    fw::Fgetkey* key() const { return m_key; }
-    // The labelled input bound to `column` of ctm, or nullptr.
-    fw::Getkey* field(const QString& column) const;
-    // The text box bound to `column`: a labelled input's or a plain one; nullptr when none.
-    fw::FieldEdit* edit(const QString& column) const;
-    fw::Textget* remarks() const { return m_rem; }
-    fw::Textget* banking() const { return m_bank; }
-    fw::Opkey* place() const { return m_place; }
-    QPushButton* button(const QString& name) const;
+    fw::Textget* remarks() const;
+    fw::Textget* banking() const;
+    fw::Opkey* place() const;
 
     // The window's buttons.
     void query();
@@ -57,18 +49,11 @@ protected:
     // The code as typed, without the blanks that pad it.
     QString lookupKey(const QString& code) const override;
 
+    bool saving() override;
+
 private:
-    void saveRecord();
     void showPlace();
     void setCustomerVariables();
-
-    fw::CmdMenu* m_cmd;
-    fw::FPointer* m_nav;
-    fw::Fgetkey* m_key;
-    fw::Textget* m_rem;
-    fw::Textget* m_bank;
-    fw::Opkey* m_place;
-    QList<fw::Getkey*> m_fields;
 };
 
 // The window factory's creator: the window in a modal, maximised dialog.
