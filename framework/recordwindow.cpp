@@ -159,7 +159,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         if (!f.unbound) g->bind(m_alias, f.column);
         if (!f.picture.isEmpty()) g->text1()->setPicture(f.picture);
         if (!f.tip.isEmpty()) g->text1()->setToolTip(f.tip);
-        if (f.locked) g->text1()->setEnabled(false);
+        if (f.locked) g->setEnabled(false);
         if (!f.after.isEmpty()) g->layout()->addWidget(new Slabel(f.after, g));
         shown = control = g;
         break;
@@ -228,7 +228,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         k->pshoworder = f.lookup.tag;
         k->pshowkey = f.lookup.column;
         if (!f.unbound) k->bind(m_alias, f.column);
-        if (f.locked) k->text1()->setEnabled(false);
+        if (f.locked) k->setEnabled(false);
         shown = control = k;
         break;
     }

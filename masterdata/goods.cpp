@@ -44,8 +44,6 @@ int decimalsOf(const QString& d) {
     return ok ? n : 0;
 }
 
-QString paddedCode(const QString& code) { return codepage::big5Pad(code, 20).trimmed(); }
-
 }  // namespace
 
 QString goodsPicture(int width, const QString& decimals) {
@@ -68,184 +66,109 @@ void fillGoodsPictures() {
     s.cItotpic = goodsPicture(14, itot);
 }
 
-GoodsWindow::GoodsWindow(const rt::WindowArgs& args)
-    : RecordWindow(QStringLiteral("goods"), kAlias, QStringLiteral("goodno"), 20, &rt::state().cGoodno) {
-    setWindowTitle(QStringLiteral("貨品資料管理系統"));
-    rt::init(2);
+namespace {
+
+fw::RecordDesc goodsDesc() {
+    using fw::Control;
     fillGoodsPictures();
     const rt::State& st = rt::state();
-
-    db::Cursor& t = session().openTable(QStringLiteral("st"), kAlias);
-    t.setOrderTag(QStringLiteral("goodn"));
-    t.top();
-    session().openTable(QStringLiteral("st"), QStringLiteral("kind"));  // in stored order
-    session().select(kAlias);
-
-    const RecordFrame frame = buildRecordFrame(form(), {.caption = QStringLiteral("貨品代號"),
-                                                       .showform = QStringLiteral("seekgood"),
-                                                       .showselect = kAlias,
-                                                       .showorder = QStringLiteral("goodn"),
-                                                       .alias = kAlias,
-                                                       .column = QStringLiteral("goodno"),
-                                                       .showcol = 10});
-    QVBoxLayout* outer = frame.outer;
-    QGridLayout* grid = frame.grid;
-    m_cmd = frame.cmd;
-    m_nav = frame.nav;
-    m_key = frame.key;
-
-    int rows[2] = {1, 0};
-    auto place = [&](QWidget* w, int col) { grid->addWidget(w, rows[col]++, col); };
-    auto addField = [&](const QString& column, const QString& caption, bool phrases, int col,
-                        const QString& picture = {}) {
-        auto* g = new fw::Getkey(form());
-        g->setObjectName(column);
-        g->setCaption(caption);
-        g->penablephrase = phrases;
-        g->bind(kAlias, column);
-        if (!picture.isEmpty()) g->text1()->setPicture(picture);
-        m_fields << g;
-        place(g, col);
-        return g;
+    fw::RecordDesc d{.name = QStringLiteral("goods"),
+                     .title = QStringLiteral("貨品資料管理系統"),
+                     .table = kAlias,
+                     .tag = QStringLiteral("goodn"),
+                     .key = QStringLiteral("goodno"),
+                     .keyCaption = QStringLiteral("貨品代號"),
+                     .keyPick = QStringLiteral("seekgood"),
+                     .keyPickCol = 10,
+                     .queryWindow = QStringLiteral("goodsfmt"),
+                     .printWindow = QStringLiteral("pgoods"),
+                     .answer = &rt::state().cGoodno,
+                     .blankKeyMessage = QStringLiteral("S 貨品代號無法為空白,故不可存檔"),
+                     .dated = true,
+                     .helpBar = true};
+    auto input = [&](const char* column, const char* caption, bool phrase, int col, const QString& picture = {}) {
+        d.fields << fw::FieldDesc{.column = QString::fromLatin1(column),
+                                  .caption = QString::fromUtf8(caption),
+                                  .col = col,
+                                  .phrase = phrase,
+                                  .picture = picture};
     };
-    auto addMemo = [&](const QString& column, const QString& caption, int col) {
-        auto* box = new QWidget(form());
-        auto* l = new QHBoxLayout(box);
-        l->setContentsMargins(0, 0, 0, 0);
-        l->addWidget(new fw::Slabel(caption, box));
-        auto* m = new fw::Textget(box);
-        m->setObjectName(column);
-        m->penablephrase = true;
-        m->bind(kAlias, column);
-        l->addWidget(m);
-        m_memos << m;
-        place(box, col);
-    };
-    auto withText = [&](fw::Getkey* g, const QString& after) {
-        g->layout()->addWidget(new fw::Slabel(after, g));
+    auto memo = [&](const char* column, const char* caption, int col) {
+        d.fields << fw::FieldDesc{.column = QString::fromLatin1(column),
+                                  .caption = QString::fromUtf8(caption),
+                                  .control = Control::Memo,
+                                  .col = col,
+                                  .phrase = true};
     };
     const QString factor = QStringLiteral("99999.9999");
+    input("goodname", "中文名稱", true, 0);
+    memo("desc1", "英文描述", 0);
+    memo("desc2", "中文描述", 0);
+    input("packing", "包裝方式", true, 0);
+    input("pquan", "包裝數量", false, 0, factor);
+    input("meas", "材積Meas", false, 0);
+    input("nw", "淨重(NW)", false, 0);
+    input("gw", "毛重(GW)", false, 0);
+    input("measunit", "單位材積", false, 0);
+    d.fields.back().after = QStringLiteral("CBM");
+    input("model", "廠牌", true, 0);
+    input("size1", "型別", true, 0);
+    input("mark1", "商標", true, 0);
+    input("sgoodno", "原廠貨號", false, 0);
+    input("gbarcode", "條碼號碼", false, 0);
+    input("grate", "關稅率%", false, 0, factor);
+    input("datadate", "建檔日期", false, 1);
+    d.fields.back().calendar = true;  // a double-click opens the calendar as the button does
+    input("dts", "來源", false, 1);
+    d.fields.back().locked = true;
+    input("unit", "計量單位", true, 1);
+    input("unitf", "計量單位", true, 1);
+    d.fields.back().after = QStringLiteral("(英文)");
+    input("listprice", "標準售價", false, 1, st.cPripic);
+    input("cost", "廠商進價", false, 1, st.cPripic);
+    input("quantity", "庫存數量", false, 1, st.cQtypic);
+    d.fields << fw::FieldDesc{.column = QStringLiteral("kindno"),
+                              .caption = QStringLiteral("類別"),
+                              .control = Control::Combo,
+                              .col = 1,
+                              .items = QStringLiteral("kind.kindno")};
+    input("supno", "主供應商", false, 1);
+    memo("rem", "備        註", 1);
+    d.fields << fw::FieldDesc{.column = QStringLiteral("photopath"), .control = Control::Picture, .col = 1};
+    d.buttons = {{.name = QStringLiteral("calenbtn"), .icon = QStringLiteral("x-office-calendar"), .beside = QStringLiteral("datadate")},
+                 {.name = QStringLiteral("copybtn"), .caption = QStringLiteral("複製"), .tip = QStringLiteral("按此鈕可拷貝已存在資料"), .accessKey = u'Q'},
+                 {.name = QStringLiteral("desc11btn"), .caption = QStringLiteral("詳細規格(英文)")},
+                 {.name = QStringLiteral("desc12btn"), .caption = QStringLiteral("詳細規格(中文)")},
+                 {.name = QStringLiteral("morebtn"), .caption = QStringLiteral("MORE")},
+                 {.name = QStringLiteral("sqpricebtn"), .tip = QStringLiteral("按右鍵由報價單抓取資料"), .icon = QStringLiteral("view-list-details")}};
+    return d;
+}
 
-    addField(QStringLiteral("goodname"), QStringLiteral("中文名稱"), true, 0);
-    addMemo(QStringLiteral("desc1"), QStringLiteral("英文描述"), 0);
-    addMemo(QStringLiteral("desc2"), QStringLiteral("中文描述"), 0);
-    addField(QStringLiteral("packing"), QStringLiteral("包裝方式"), true, 0);
-    addField(QStringLiteral("pquan"), QStringLiteral("包裝數量"), false, 0, factor);
-    addField(QStringLiteral("meas"), QStringLiteral("材積Meas"), false, 0);
-    addField(QStringLiteral("nw"), QStringLiteral("淨重(NW)"), false, 0);
-    addField(QStringLiteral("gw"), QStringLiteral("毛重(GW)"), false, 0);
-    withText(addField(QStringLiteral("measunit"), QStringLiteral("單位材積"), false, 0), QStringLiteral("CBM"));
-    addField(QStringLiteral("model"), QStringLiteral("廠牌"), true, 0);
-    addField(QStringLiteral("size1"), QStringLiteral("型別"), true, 0);
-    addField(QStringLiteral("mark1"), QStringLiteral("商標"), true, 0);
-    addField(QStringLiteral("sgoodno"), QStringLiteral("原廠貨號"), false, 0);
-    addField(QStringLiteral("gbarcode"), QStringLiteral("條碼號碼"), false, 0);
-    addField(QStringLiteral("grate"), QStringLiteral("關稅率%"), false, 0, factor);
+}  // namespace
 
-    fw::Getkey* date = addField(QStringLiteral("datadate"), QStringLiteral("建檔日期"), false, 1);
-    date->penablecalendar = true;  // a double-click opens the calendar as the button does
-    date->text1()->installEventFilter(this);
-    auto* calen = new fw::Scmdbtn(QString(), date);
-    calen->setObjectName(QStringLiteral("calenbtn"));
-    calen->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    calen->setAutoDefault(false);
-    connect(calen, &QPushButton::clicked, this, &GoodsWindow::calendar);
-    date->layout()->addWidget(calen);
-    m_buttons << calen;
-    addField(QStringLiteral("dts"), QStringLiteral("來源"), false, 1)->setEnabled(false);
-    addField(QStringLiteral("unit"), QStringLiteral("計量單位"), true, 1);
-    withText(addField(QStringLiteral("unitf"), QStringLiteral("計量單位"), true, 1), QStringLiteral("(英文)"));
-    addField(QStringLiteral("listprice"), QStringLiteral("標準售價"), false, 1, st.cPripic);
-    addField(QStringLiteral("cost"), QStringLiteral("廠商進價"), false, 1, st.cPripic);
-    addField(QStringLiteral("quantity"), QStringLiteral("庫存數量"), false, 1, st.cQtypic);
-
-    auto* kindRow = new QWidget(form());
-    auto* kl = new QHBoxLayout(kindRow);
-    kl->setContentsMargins(0, 0, 0, 0);
-    kl->addWidget(new fw::Slabel(QStringLiteral("類別"), kindRow));
-    m_kind = new fw::Combo(kindRow);
-    m_kind->setObjectName(QStringLiteral("kindno"));
-    m_kind->setEditable(true);  // any text may be typed
-    m_kind->lineEdit()->setValidator(new fw::Big5WidthValidator(10, m_kind));
-    fillKinds();
-    m_kind->bind(kAlias, QStringLiteral("kindno"));
-    kl->addWidget(m_kind);
-    place(kindRow, 1);
-
-    addField(QStringLiteral("supno"), QStringLiteral("主供應商"), false, 1);
-    addMemo(QStringLiteral("rem"), QStringLiteral("備        註"), 1);
-
-    m_photo = new fw::Getimage(form());
-    m_photo->getkey1()->bind(kAlias, QStringLiteral("photopath"));
-    // Paths under the program folder are kept relative to it, as the reports read them.
-    m_photo->setPictureFolder(rt::programFolder());
-    place(m_photo, 1);
-
-    auto* buttons = new QHBoxLayout;
-    outer->addLayout(buttons);
-    auto addButton = [&](const QString& name, const QString& caption, const QString& tip) {
-        auto* b = new fw::Scmdbtn(caption, form());
-        b->setObjectName(name);
-        if (!tip.isEmpty()) b->setToolTip(tip);
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        m_buttons << b;
-        return b;
-    };
-    auto* copybtn = addButton(QStringLiteral("copybtn"), QStringLiteral("複製"), QStringLiteral("按此鈕可拷貝已存在資料"));
-    fw::setAccessKey(copybtn, u'Q');
-    connect(copybtn, &QPushButton::clicked, this, &GoodsWindow::copy);
-    connect(addButton(QStringLiteral("desc11btn"), QStringLiteral("詳細規格(英文)"), {}), &QPushButton::clicked, this,
+GoodsWindow::GoodsWindow(const rt::WindowArgs& args) : RecordWindow(goodsDesc()) {
+    fillGoodsPictures();  // after the window's own environment
+    field(QStringLiteral("datadate"))->text1()->installEventFilter(this);
+    connect(button(QStringLiteral("calenbtn")), &QPushButton::clicked, this, &GoodsWindow::calendar);
+    connect(button(QStringLiteral("copybtn")), &QPushButton::clicked, this, &GoodsWindow::copy);
+    connect(button(QStringLiteral("desc11btn")), &QPushButton::clicked, this,
             [this] { editDescription(QStringLiteral("desc11")); });
-    connect(addButton(QStringLiteral("desc12btn"), QStringLiteral("詳細規格(中文)"), {}), &QPushButton::clicked, this,
+    connect(button(QStringLiteral("desc12btn")), &QPushButton::clicked, this,
             [this] { editDescription(QStringLiteral("desc12")); });
-    connect(addButton(QStringLiteral("morebtn"), QStringLiteral("MORE"), {}), &QPushButton::clicked, this,
-            &GoodsWindow::more);
-    auto* sq = addButton(QStringLiteral("sqpricebtn"), QString(), QStringLiteral("按右鍵由報價單抓取資料"));
-    sq->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    connect(sq, &QPushButton::clicked, this, &GoodsWindow::quotedPrices);
-    outer->addWidget(new fw::Fhelp(form()));
-
-    checkPickedCodes(m_key);
-
-    m_cmd->ptablename = m_nav->ptablename = kAlias;
-    m_cmd->pitemtable.fill(QString());
-    m_nav->pitemtable.fill(QString());
-    m_cmd->pmainfield = m_nav->pmainkey = QStringLiteral("goodno");
-    m_cmd->setClick(QStringLiteral("newbtn"), [this] { newDatedRecord(m_cmd); });
-    m_cmd->setClick(QStringLiteral("savebtn"), [this] { saveRecord(); });
-    m_nav->browseAction = [this] { browse(); };
-    m_cmd->seekprg = [this] { queryRecord(QStringLiteral("goodsfmt")); };
-    m_cmd->printprg = [this] { fw::callWindow(QStringLiteral("pgoods"), {}, this); };
-
-    initialize(args);
+    connect(button(QStringLiteral("morebtn")), &QPushButton::clicked, this, &GoodsWindow::more);
+    connect(button(QStringLiteral("sqpricebtn")), &QPushButton::clicked, this, &GoodsWindow::quotedPrices);
+    nav()->browseAction = [this] { browse(); };
+    finish(args);
     setWindowModality(Qt::ApplicationModal);
 }
 
-db::Cursor& GoodsWindow::table() { return session().at(kAlias); }
-
 fw::Getkey* GoodsWindow::field(const QString& column) const {
-    for (fw::Getkey* g : m_fields)
-        if (g->objectName() == column) return g;
-    return column == QStringLiteral("photopath") ? m_photo->getkey1() : nullptr;
+    return column == QStringLiteral("photopath") ? photo()->getkey1() : RecordWindow::field(column);
 }
 
-fw::Textget* GoodsWindow::memo(const QString& column) const {
-    for (fw::Textget* m : m_memos)
-        if (m->objectName() == column) return m;
-    return nullptr;
-}
-
-QPushButton* GoodsWindow::button(const QString& name) const {
-    for (QPushButton* b : m_buttons)
-        if (b->objectName() == name) return b;
-    return nullptr;
-}
-
-void GoodsWindow::fillKinds() {
-    db::Cursor& kinds = session().at(QStringLiteral("kind"));
-    for (kinds.top(); kinds.hasRow(); kinds.skip()) m_kind->addItem(kinds.text(QStringLiteral("kindno")).trimmed());
-}
+fw::Textget* GoodsWindow::memo(const QString& column) const { return control<fw::Textget>(column); }
+fw::Combo* GoodsWindow::kindBox() const { return control<fw::Combo>(QStringLiteral("kindno")); }
+fw::Getimage* GoodsWindow::photo() const { return form()->findChild<fw::Getimage*>(); }
 
 bool GoodsWindow::eventFilter(QObject* watched, QEvent* e) {
     // The creation date takes the program date when it is entered empty.
@@ -255,23 +178,18 @@ bool GoodsWindow::eventFilter(QObject* watched, QEvent* e) {
     return StdForms::eventFilter(watched, e);
 }
 
-void GoodsWindow::saveRecord() {
-    if (!table().hasRow()) return;
+bool GoodsWindow::saving() {
     if (pcondflag() == fw::ModeNew) {
         const QString code = table().text(QStringLiteral("goodno")).trimmed();
-        if (code.isEmpty()) {
-            msgbox(QStringLiteral("S 貨品代號無法為空白,故不可存檔"));
-            return;
-        }
         // Another workstation may have stored the same code since it was typed.
         if (!database().rows(QStringLiteral("SELECT 1 FROM st.goods WHERE goodno = ?"), {code}).isEmpty()) {
             msgbox(QStringLiteral("S此編號已存在檔內"));
-            m_key->text1()->setFocus();
-            return;
+            key()->text1()->setFocus();
+            return false;
         }
         table().setValue(QStringLiteral("dts"), kSource);
     }
-    m_cmd->doSave();
+    return true;
 }
 
 void GoodsWindow::browse() {
@@ -309,7 +227,7 @@ bool GoodsWindow::copyFrom(const QString& code) {
     // The row as stored: edits not yet saved elsewhere are not seen.
     const QVector<QVariantList> found = database().rows(
         QStringLiteral("SELECT %1 FROM st.goods WHERE goodno = ? LIMIT 1").arg(columns.join(QStringLiteral(", "))),
-        {paddedCode(code)});
+        {lookupKey(code)});
     if (found.isEmpty() || !table().hasRow()) return false;
     for (int i = 0; i < columns.size(); ++i) table().setValue(columns[i], found.first().value(i));
     refresh();
@@ -345,7 +263,7 @@ void GoodsWindow::quotedPrices() {
             "q.sgoodno, q.datadate, "
             "COALESCE((SELECT g.unit FROM st.goods g WHERE g.goodno = q.goodno LIMIT 1), '') AS unit, "
             "q.curtype, q.saleprice FROM st.sqitem q WHERE q.goodno = ? ORDER BY q.datadate DESC, q.supno"),
-        {paddedCode(m_key->text1()->text())}, alias, fields));
+        {lookupKey(key()->text1()->text())}, alias, fields));
     const QString selected = session().selected();
     session().select(alias);
     session().at(alias).top();

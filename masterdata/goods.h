@@ -12,7 +12,7 @@
 #include "framework/gendbc.h"
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
-#include "masterdata/recordwindow.h"
+#include "framework/recordwindow.h"
 #include "runtime/windows.h"
 
 namespace zq::md {
@@ -24,24 +24,18 @@ QString goodsPicture(int width, const QString& decimals);
 // their decimals from settings 1/241 to 1/244.
 void fillGoodsPictures();
 
-class GoodsWindow : public RecordWindow {
+class GoodsWindow : public fw::RecordWindow {
     Q_OBJECT
 
 public:
     explicit GoodsWindow(const rt::WindowArgs& args = {});
 
-    db::Cursor& table();
-    fw::CmdMenu* cmd() const { return m_cmd; }
-    fw::FPointer* nav() const { return m_nav; }
-    fw::Fgetkey* key() const { return m_key; }
-    // The labelled input bound to `column` of goods, or nullptr.
+    // The labelled input bound to `column` of goods (the picture's path too), or nullptr.
     fw::Getkey* field(const QString& column) const;
     // The memo box bound to `column` (desc1, desc2, rem), or nullptr.
     fw::Textget* memo(const QString& column) const;
-    fw::Combo* kindBox() const { return m_kind; }
-    fw::Getimage* photo() const { return m_photo; }
-    // Buttons by objectName: copybtn, desc11btn, desc12btn, morebtn, sqpricebtn, calenbtn.
-    QPushButton* button(const QString& name) const;
+    fw::Combo* kindBox() const;
+    fw::Getimage* photo() const;
 
     // The copy button: the stored values of 22 fields of another item.
     void copy();
@@ -60,19 +54,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-
-private:
-    void saveRecord();
-    void fillKinds();
-
-    fw::CmdMenu* m_cmd;
-    fw::FPointer* m_nav;
-    fw::Fgetkey* m_key;
-    fw::Combo* m_kind;
-    fw::Getimage* m_photo;
-    QList<fw::Getkey*> m_fields;
-    QList<fw::Textget*> m_memos;
-    QList<QPushButton*> m_buttons;
+    bool saving() override;
 };
 
 }  // namespace zq::md
