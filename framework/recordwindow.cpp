@@ -248,7 +248,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
     if (f.hidden) shown->hide();
     place(shown, f.page, f.col, f.beside);
     for (ButtonDesc b : m_desc.buttons)
-        if (b.beside == name) {
+        if (!name.isEmpty() && b.beside == name) {
             b.page = f.page;  // on the field's row
             buildButton(b);
         }
