@@ -37,10 +37,20 @@ QWidget* labelled(QWidget* parent, const QString& caption, QWidget* control, con
     return box;
 }
 
+// The window's views in a shared set of open tables are its own: ones left
+// there are thrown away first, and closed with the window.
+void closeViews(db::DataSession& s, const QStringList& views) {
+    for (const QString& view : views)
+        if (db::Cursor* c = s.cursor(view)) {
+            c->tablerevert();
+            s.close(view);
+        }
+}
+
 }  // namespace
 
 RecordWindow::RecordWindow(RecordDesc desc, bool privateSession)
-    : StdForms(desc.name, privateSession), m_desc(std::move(desc)) {
+    : StdForms(desc.name, privateSession), m_desc(std::move(desc)), m_private(privateSession) {
     setWindowTitle(m_desc.title);
     pxytype = m_desc.pxytype;
     if (privateSession) rt::init(2);
@@ -65,13 +75,21 @@ RecordWindow::RecordWindow(RecordDesc desc, bool privateSession)
     wireToolBar();
 }
 
+QStringList RecordWindow::views() const {
+    QStringList all;
+    if (!m_desc.view.isEmpty()) all << m_desc.view.toLower();
+    for (const LinesDesc& l : m_desc.lines)
+        if (!all.contains(l.view.toLower())) all << l.view.toLower();
+    return all;
+}
+
 void RecordWindow::openData() {
     db::DataSession& s = session();
     if (!m_desc.view.isEmpty()) {
         m_alias = m_desc.view.toLower();
-        s.openView(m_desc.view).top();
-        for (const LinesDesc& l : m_desc.lines)
-            if (!s.cursor(l.view)) s.openView(l.view);
+        closeViews(s, views());
+        for (const QString& view : views()) s.openView(view);
+        s.at(m_alias).top();
     } else {
         m_alias = m_desc.table.toLower();
         db::Cursor& t = s.openTable(m_desc.db, m_desc.table);
@@ -126,7 +144,11 @@ void RecordWindow::buildKey() {
     connect(m_key->text1(), &LookupEdit::picked, this, [this] {
         if (pcondflag() != ModeNew) return;
         pfuture2 = QVariant();
-        if (!m_key->text1()->valid()) m_key->text1()->setFocus();
+        if (!m_key->text1()->valid()) {
+            m_key->text1()->setFocus();
+            return;
+        }
+        keyPicked();
     });
 }
 
@@ -311,11 +333,10 @@ void RecordWindow::wireToolBar() {
     m_cmd->pitemtable.fill(QString());
     m_nav->pitemtable.fill(QString());
     // Each line view once, in the order the grids name them.
-    QStringList views;
-    for (const LinesDesc& l : m_desc.lines)
-        if (!views.contains(l.view.toLower())) views << l.view.toLower();
-    for (int i = 0; i < views.size() && i < int(m_cmd->pitemtable.size()); ++i)
-        m_cmd->pitemtable[i] = m_nav->pitemtable[i] = views.at(i);
+    QStringList lineViews = views();
+    if (!m_desc.view.isEmpty()) lineViews.removeFirst();
+    for (int i = 0; i < lineViews.size() && i < int(m_cmd->pitemtable.size()); ++i)
+        m_cmd->pitemtable[i] = m_nav->pitemtable[i] = lineViews.at(i);
     const bool withLines = !m_desc.lines.isEmpty();
     m_cmd->potom = m_nav->potom = withLines;
     m_cmd->pviewdbf = m_nav->pviewdbf = withLines && !m_desc.view.isEmpty();
@@ -378,7 +399,9 @@ bool RecordWindow::save() {
         return false;
     }
     if (!saving()) return false;
-    return m_cmd->doSave();
+    const bool ok = m_cmd->doSave();
+    saved(ok);
+    return ok;
 }
 
 void RecordWindow::queryRecord() {
@@ -427,6 +450,7 @@ void RecordWindow::endPhoneStatus() { rt::state()._xtelstatus = 0; }
 void RecordWindow::closeEvent(QCloseEvent* e) {
     if (m_phone) endPhoneStatus();
     StdForms::closeEvent(e);
+    if (e->isAccepted() && !m_private) closeViews(session(), views());
 }
 
 }  // namespace zq::fw

@@ -150,7 +150,7 @@ public:
     QPushButton* button(const QString& name) const;
     // The page frame, nullptr without pages.
     QTabWidget* pageFrame() const { return m_pages; }
-    Xbrowse* lines(int index = 0) const { return index < m_grids.size() ? m_grids.at(index) : nullptr; }
+    Xbrowse* lineGrid(int index = 0) const { return index < m_grids.size() ? m_grids.at(index) : nullptr; }
 
     // The key's width from the table's definition.
     int keyWidth() const { return m_keyWidth; }
@@ -158,17 +158,21 @@ public:
     virtual QString lookupKey(const QString& code) const;
     // Stands on the row of `code`; on the first row when it is blank or not on file. Then shows.
     void seekOrTop(const QString& code);
+    // Save: the blank-key refusal, saving(), then the tool bar's save, then
+    // saved(). False when it did not save.
+    bool save();
 
 protected:
     // The last step of construction: the window's creation steps with its
     // opening arguments, then the row of a code handed over in them.
     void finish(const rt::WindowArgs& args);
 
-    // Save: the blank-key refusal, saving(), then the tool bar's save.
-    // False when it did not save.
-    bool save();
     // What the window does before the tool bar writes; false stops the save.
     virtual bool saving() { return true; }
+    // What the window does after the tool bar's save (`ok`: it wrote).
+    virtual void saved(bool ok) { (void)ok; }
+    // A new code picked from the key's list and found good.
+    virtual void keyPicked() {}
     // The query window answers a code; the row is positioned on it.
     void queryRecord();
     // The rows `sql` selects (as stored: edits not yet saved are not seen) in
@@ -195,6 +199,8 @@ private:
         QVector<int> rows{0};  // the next row of each column of fields
         int lastRow = 0, lastCol = 0;
     };
+    // The header view and the line views, each once.
+    QStringList views() const;
     void openData();
     void buildPages();
     void buildKey();
@@ -214,6 +220,7 @@ private:
     FPointer* m_nav = nullptr;
     Fgetkey* m_key = nullptr;
     QList<Xbrowse*> m_grids;
+    bool m_private;
     bool m_phone = false;
 };
 

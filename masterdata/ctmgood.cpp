@@ -44,70 +44,52 @@ void openOrdered(db::DataSession& s, const QString& table, const QString& tag) {
 
 // ---- ctmgood ----
 
-CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral("ctmgood"), false) {
-    setWindowTitle(QStringLiteral("客戶貨品管理系統"));
+namespace {
+
+fw::RecordDesc ctmgoodDesc() {
+    return {.name = QStringLiteral("ctmgood"),
+            .title = QStringLiteral("客戶貨品管理系統"),
+            .view = kHeader,
+            .key = QStringLiteral("ctmno"),
+            .keyCaption = QStringLiteral("客戶代號"),
+            // A customer that already has a list is refused; any other code is taken.
+            .keyPick = QStringLiteral("seekctm"),
+            .keyPickTable = QStringLiteral("ctmgood"),
+            .keyPickTag = QStringLiteral("ctmgoodn"),
+            .blankKeyMessage = QStringLiteral("S 客戶代號無法為空白,故不可存檔"),
+            .fields = {{.column = QStringLiteral("ectmname"),
+                        .caption = QStringLiteral("客戶名稱"),
+                        .beside = true,
+                        .locked = true},
+                       {.column = QStringLiteral("indate"), .caption = QStringLiteral("建檔日期"), .name = QStringLiteral("getkey1")},
+                       {.column = QStringLiteral("rem"),
+                        .caption = QStringLiteral("備    註"),
+                        .control = fw::Control::Memo,
+                        .phrase = true}},
+            .buttons = {{.name = QStringLiteral("calebtn"),
+                         .tip = QStringLiteral("萬年曆"),
+                         .icon = QStringLiteral("x-office-calendar"),
+                         .beside = QStringLiteral("getkey1")}},
+            .lines = {{.view = kLines, .mark = QStringLiteral("10110111")}}};
+}
+
+}  // namespace
+
+CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : RecordWindow(ctmgoodDesc(), false) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cCtmno.clear();
     rt::fillNumberPictures();
-
     db::DataSession& s = session();
-    for (const QString& view : {kHeader, kLines}) {
-        if (db::Cursor* c = s.cursor(view)) {
-            c->tablerevert();
-            s.close(view);
-        }
-    }
-    s.openView(kHeader).top();
-    s.openView(kLines);
     openOrdered(s, kGoods, QStringLiteral("goodn"));
     openOrdered(s, kCtm, QStringLiteral("ctmn"));
     s.select(kHeader);
 
-    // A customer that already has a list is refused; any other code is taken.
-    const RecordFrame frame = buildRecordFrame(form(), {.caption = QStringLiteral("客戶代號"),
-                                                       .showform = QStringLiteral("seekctm"),
-                                                       .showselect = QStringLiteral("ctmgood"),
-                                                       .showorder = QStringLiteral("ctmgoodn"),
-                                                       .alias = kHeader,
-                                                       .column = QStringLiteral("ctmno")});
-    QVBoxLayout* outer = frame.outer;
-    QGridLayout* grid = frame.grid;
-    m_cmd = frame.cmd;
-    m_nav = frame.nav;
-    m_key = frame.key;
+    indate()->text1()->installEventFilter(this);
+    connect(calendarButton(), &QPushButton::clicked, this, &CtmgoodWindow::calendar);
+    remarks()->setMaximumHeight(remarks()->fontMetrics().height() * 4);
 
-    m_ename = new fw::Getkey(form());
-    m_ename->setObjectName(QStringLiteral("ectmname"));
-    m_ename->setCaption(QStringLiteral("客戶名稱"));
-    m_ename->bind(kHeader, QStringLiteral("ectmname"));
-    m_ename->text1()->setEnabled(false);
-    grid->addWidget(m_ename, 0, 1);
-
-    m_indate = new fw::Getkey(form());
-    m_indate->setObjectName(QStringLiteral("getkey1"));
-    m_indate->setCaption(QStringLiteral("建檔日期"));
-    m_indate->bind(kHeader, QStringLiteral("indate"));
-    m_indate->text1()->installEventFilter(this);
-    grid->addWidget(m_indate, 1, 0);
-    m_calendar = new fw::Scmdbtn(QString(), form());
-    m_calendar->setObjectName(QStringLiteral("calebtn"));
-    m_calendar->setIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
-    m_calendar->setToolTip(QStringLiteral("萬年曆"));
-    connect(m_calendar, &QPushButton::clicked, this, &CtmgoodWindow::calendar);
-    grid->addWidget(m_calendar, 1, 1, Qt::AlignLeft);
-
-    grid->addWidget(new fw::Slabel(QStringLiteral("備    註"), form()), 2, 0);
-    m_rem = new fw::Textget(form());
-    m_rem->setObjectName(QStringLiteral("rem"));
-    m_rem->penablephrase = true;
-    m_rem->bind(kHeader, QStringLiteral("rem"));
-    m_rem->setMaximumHeight(m_rem->fontMetrics().height() * 4);
-    grid->addWidget(m_rem, 2, 1);
-
-    m_grid = new fw::Xbrowse(form());
-    m_grid->pbrowselect = kLines;
-    m_grid->pbrowmark = QStringLiteral("10110111");
+    fw::Xbrowse* grid = lineGrid(0);
     auto goodnoOf = [](const db::Cursor& c, const QVector<QVariant>& v) {
         return v.value(c.columnIndex(QStringLiteral("goodno"))).toString();
     };
@@ -124,7 +106,7 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : StdForms(QStringLiter
     };
     fw::GridColumn price{QStringLiteral("saleprice"), QStringLiteral("單          價")};
     price.picture = st.cPripic;
-    m_grid->setColumns({code,
+    grid->setColumns({code,
                         name,
                         {QStringLiteral("ctmgno"), QStringLiteral("客  戶   貨    號")},
                         {QStringLiteral("edate"), QStringLiteral("有效日期")},
@@ -132,40 +114,27 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : StdForms(QStringLiter
                         {QStringLiteral("curtype"), QStringLiteral("幣別")},
                         price,
                         {QStringLiteral("remark"), QStringLiteral("說                     明")}});
-    connect(m_grid, &fw::Xbrowse::activeCellMoved, this, &CtmgoodWindow::cellEntered);
-    outer->addWidget(m_grid, 1);
+    connect(grid, &fw::Xbrowse::activeCellMoved, this, &CtmgoodWindow::cellEntered);
 
     // The looked-up goods are read again after every move, save or undo.
     connect(this, &StdForms::refreshed, this, [this] { m_goods.clear(); });
-    connect(m_key->text1(), &QLineEdit::editingFinished, this, &CtmgoodWindow::keyLeft);
-    // A code picked from the list is checked at once, as a typed one is on leaving.
-    connect(m_key->text1(), &fw::LookupEdit::picked, this, [this] {
-        if (pcondflag() != fw::ModeNew) return;
-        pfuture2 = QVariant();
-        if (!m_key->text1()->valid()) {
-            m_key->text1()->setFocus();
-            return;
-        }
-        keyLeft();
-    });
+    connect(key()->text1(), &QLineEdit::editingFinished, this, &CtmgoodWindow::keyLeft);
 
-    m_cmd->ptablename = m_nav->ptablename = kHeader;
-    m_cmd->pitemtable.fill(QString());
-    m_nav->pitemtable.fill(QString());
-    m_cmd->pitemtable[0] = m_nav->pitemtable[0] = kLines;
-    m_cmd->pmainfield = m_nav->pmainkey = QStringLiteral("ctmno");
-    m_cmd->potom = m_cmd->pviewdbf = m_nav->potom = m_nav->pviewdbf = true;
-    m_cmd->setClick(QStringLiteral("savebtn"), [this] { save(); });
-    m_cmd->seekprg = [this] { query(); };
-    m_cmd->printprg = [this] { print(); };
-    fw::hideByRights(m_nav->button(QStringLiteral("browbtn")));
+    cmd()->seekprg = [this] { query(); };
+    cmd()->printprg = [this] { print(); };
+    fw::hideByRights(nav()->button(QStringLiteral("browbtn")));
 
     resize(900, 560);
-    initialize(args);
+    finish(args);
 }
 
-db::Cursor& CtmgoodWindow::header() { return session().at(kHeader); }
+db::Cursor& CtmgoodWindow::header() { return table(); }
 db::Cursor& CtmgoodWindow::lines() { return session().at(kLines); }
+fw::Getkey* CtmgoodWindow::ename() const { return field(QStringLiteral("ectmname")); }
+fw::Getkey* CtmgoodWindow::indate() const { return field(QStringLiteral("getkey1")); }
+fw::Textget* CtmgoodWindow::remarks() const { return control<fw::Textget>(QStringLiteral("rem")); }
+fw::Xbrowse* CtmgoodWindow::grid() const { return lineGrid(0); }
+QPushButton* CtmgoodWindow::calendarButton() const { return button(QStringLiteral("calebtn")); }
 
 const CtmgoodWindow::GoodsRow& CtmgoodWindow::goodsRow(const QString& goodno) {
     const QString code = rtrim(goodno);
@@ -191,41 +160,37 @@ void CtmgoodWindow::keyLeft() {
     if (code.isEmpty() || !c) return;
     if (c->seek(code) && rtrim(c->text(QStringLiteral("ctmno"))) == code) {
         header().setValue(QStringLiteral("ectmname"), c->text(QStringLiteral("ectmname")));
-        m_ename->text1()->refresh();
+        ename()->text1()->refresh();
     }
 }
 
 void CtmgoodWindow::cellEntered() {
     // The validity date of a blank line comes from the line above as the cell is entered.
     if (!editing(pcondflag())) return;
-    const int n = m_grid->shownColumnOf(QStringLiteral("edate"));
-    const QModelIndex at = m_grid->grid1()->currentIndex();
-    if (n <= 0 || !at.isValid() || at.column() != m_grid->modelColumn(n)) return;
+    fw::Xbrowse* g = grid();
+    const int n = g->shownColumnOf(QStringLiteral("edate"));
+    const QModelIndex at = g->grid1()->currentIndex();
+    if (n <= 0 || !at.isValid() || at.column() != g->modelColumn(n)) return;
     db::Cursor& l = lines();
     if (!l.hasRow() || l.position() <= 0 || l.value(QStringLiteral("edate")).toDate().isValid()) return;
     const db::Cursor::Row& above = l.rowInOrder(l.position() - 1);
     const QDate date = above.values.value(l.columnIndex(QStringLiteral("edate"))).toDate();
     if (!date.isValid()) return;
     l.setValue(QStringLiteral("edate"), date);
-    m_grid->refresh();
+    g->refresh();
 }
 
 bool CtmgoodWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == m_indate->text1() && e->type() == QEvent::FocusIn && editing(pcondflag()) &&
+    if (watched == indate()->text1() && e->type() == QEvent::FocusIn && editing(pcondflag()) &&
         header().hasRow() && !header().value(QStringLiteral("indate")).toDate().isValid()) {
         header().setValue(QStringLiteral("indate"), rt::state()._xtoday);
-        m_indate->text1()->refresh();
+        indate()->text1()->refresh();
     }
     return StdForms::eventFilter(watched, e);
 }
 
-void CtmgoodWindow::save() {
-    db::Cursor& h = header();
-    const QString code = h.hasRow() ? h.text(QStringLiteral("ctmno")) : QString();
-    if (code.trimmed().isEmpty()) {
-        msgbox(QStringLiteral("S 客戶代號無法為空白,故不可存檔"));
-        return;
-    }
+bool CtmgoodWindow::saving() {
+    const QString code = header().text(QStringLiteral("ctmno"));
     db::Cursor& l = lines();
     for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
         l.gotoRow(i);
@@ -235,7 +200,10 @@ void CtmgoodWindow::save() {
         l.gotoRow(i);
         l.setValue(QStringLiteral("ctmno"), code);
     }
-    m_cmd->doSave();
+    return true;
+}
+
+void CtmgoodWindow::saved(bool) {
     if (lines().rowsInOrder() > 0) lines().top();
     refresh();
 }
@@ -271,19 +239,6 @@ void CtmgoodWindow::calendar() {
     refresh();
 }
 
-void CtmgoodWindow::closeEvent(QCloseEvent* e) {
-    StdForms::closeEvent(e);
-    if (!e->isAccepted()) return;
-    // The lists' views belong to this window; goods and ctm stay for others.
-    db::DataSession& s = session();
-    for (const QString& view : {kLines, kHeader}) {
-        if (db::Cursor* c = s.cursor(view)) {
-            c->tablerevert();
-            s.close(view);
-        }
-    }
-}
-
 // ---- pctmgood ----
 
 PctmgoodWindow::PctmgoodWindow(const rt::WindowArgs& args)
@@ -293,7 +248,7 @@ PctmgoodWindow::PctmgoodWindow(const rt::WindowArgs& args)
     m_key = new fw::Fgetkey(form());
     m_key->setObjectName(QStringLiteral("fgetkey1"));
     m_key->setCaption(QStringLiteral("客戶代號"));
-    m_key->text1()->setFieldDef(db::FieldDef::parse(QStringLiteral("ctmno C(10)")));
+    m_key->text1()->setFieldDef(*database().findTable(QStringLiteral("st"), kCtm)->field(QStringLiteral("ctmno")));
     const QString code = args.extra.value(0).toString();
     m_key->setValue(code.isEmpty() ? rt::state().cCtmno : code);
     m_key->setEnabled(false);

@@ -10,6 +10,7 @@
 #include "framework/fpointer.h"
 #include "framework/lookupfields.h"
 #include "framework/prtseter.h"
+#include "framework/recordwindow.h"
 #include "framework/stdforms.h"
 #include "framework/xbrowse.h"
 #include "masterdata/ctmprint.h"
@@ -17,7 +18,7 @@
 
 namespace zq::md {
 
-class CtmgoodWindow : public fw::StdForms {
+class CtmgoodWindow : public fw::RecordWindow {
     Q_OBJECT
 
 public:
@@ -25,18 +26,12 @@ public:
 
     db::Cursor& header();  // ctmgood_v
     db::Cursor& lines();   // cgitem_v
-    fw::CmdMenu* cmd() const { return m_cmd; }
-    fw::FPointer* nav() const { return m_nav; }
-    fw::Fgetkey* key() const { return m_key; }
-    fw::Getkey* ename() const { return m_ename; }
-    fw::Getkey* indate() const { return m_indate; }
-    fw::Textget* remarks() const { return m_rem; }
-    fw::Xbrowse* grid() const { return m_grid; }
-    QPushButton* calendarButton() const { return m_calendar; }
+    fw::Getkey* ename() const;
+    fw::Getkey* indate() const;
+    fw::Textget* remarks() const;
+    fw::Xbrowse* grid() const;
+    QPushButton* calendarButton() const;
 
-    // Save: refused for a blank customer code; drops the lines without
-    // goods, gives the others the header's code, then the tool bar's save.
-    void save();
     // Query through ctmsfmt: the answered customer's list, else the first.
     void query();
     // Print: pctmgood over the list shown.
@@ -51,7 +46,11 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
+    // Save: refused for a blank customer code; drops the lines without
+    // goods, gives the others the header's code, then the tool bar's save.
+    bool saving() override;
+    void saved(bool ok) override;
+    void keyPicked() override { keyLeft(); }
 
 private:
     struct GoodsRow {
@@ -61,14 +60,6 @@ private:
     void keyLeft();
     void cellEntered();
 
-    fw::CmdMenu* m_cmd;
-    fw::FPointer* m_nav;
-    fw::Fgetkey* m_key;
-    fw::Getkey* m_ename;
-    fw::Getkey* m_indate;
-    fw::Textget* m_rem;
-    fw::Xbrowse* m_grid;
-    QPushButton* m_calendar;
     QHash<QString, GoodsRow> m_goods;  // looked-up goods, until the next refresh
 };
 

@@ -132,8 +132,8 @@ TEST_F(RecordWindowTest, BuildsItsControlsBoundWithTheColumnsWidths) {
     EXPECT_EQ(w->cmd()->ptablename, QStringLiteral("cashout_v"));
     EXPECT_EQ(w->cmd()->pitemtable[0], QStringLiteral("cashotra_v"));
     EXPECT_TRUE(w->cmd()->potom && w->cmd()->pviewdbf);
-    EXPECT_EQ(w->lines()->pbrowselect, QStringLiteral("cashotra_v"));
-    EXPECT_EQ(w->lines()->columnCount(), 2);
+    EXPECT_EQ(w->lineGrid()->pbrowselect, QStringLiteral("cashotra_v"));
+    EXPECT_EQ(w->lineGrid()->columnCount(), 2);
 }
 
 TEST_F(RecordWindowTest, PagesHoldTheirFieldsGridsAndButtons) {
@@ -159,8 +159,8 @@ TEST_F(RecordWindowTest, PagesHoldTheirFieldsGridsAndButtons) {
     EXPECT_EQ(w->cmd()->pitemtable[0], QStringLiteral("cashotra_v"));
     EXPECT_EQ(w->cmd()->pitemtable[1], QString());
     pages->setCurrentIndex(2);
-    EXPECT_EQ(w->lines(1)->columnCount(), 2);
-    EXPECT_EQ(w->lines(1)->pbrowselect, QStringLiteral("cashotra_v"));
+    EXPECT_EQ(w->lineGrid(1)->columnCount(), 2);
+    EXPECT_EQ(w->lineGrid(1)->pbrowselect, QStringLiteral("cashotra_v"));
 }
 
 TEST_F(RecordWindowTest, SaveRefusesABlankKeyThenWritesTheHeaderWithItsLines) {
