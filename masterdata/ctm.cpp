@@ -154,7 +154,7 @@ CtmWindow::CtmWindow(const rt::WindowArgs& args)
     m_nav->pitemtable.fill(QString());
     m_cmd->pmainfield = m_nav->pmainkey = QStringLiteral("ctmno");
     m_cmd->setClick(QStringLiteral("newbtn"), [this] { newDatedRecord(m_cmd); });
-    m_cmd->setClick(QStringLiteral("savebtn"), [this] { saveRecord(); });
+    m_cmd->setClick(QStringLiteral("savebtn"), [this] { saveSourced(m_cmd); });
     m_cmd->setClick(QStringLiteral("closebtn"), [this] {
         endTelStatus();
         m_cmd->doClose();
@@ -191,11 +191,6 @@ QPushButton* CtmWindow::button(const QString& name) const { return form()->findC
 void CtmWindow::showPlace() {
     const QString place = table().hasRow() ? table().text(QStringLiteral("placeno")).trimmed() : QString();
     m_place->setValue(int(kPlaces.indexOf(place)) + 1);
-}
-
-void CtmWindow::saveRecord() {
-    if (pcondflag() == fw::ModeNew && table().hasRow()) table().setValue(QStringLiteral("dts"), QStringLiteral("TR-出口貿易"));
-    m_cmd->doSave();
 }
 
 QString CtmWindow::lookupKey(const QString& code) const {

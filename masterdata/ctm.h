@@ -58,7 +58,6 @@ protected:
     QString lookupKey(const QString& code) const override;
 
 private:
-    void saveRecord();
     void showPlace();
     void setCustomerVariables();
 

@@ -220,12 +220,8 @@ bool CtmgoodWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void CtmgoodWindow::save() {
-    db::Cursor& h = header();
-    const QString code = h.hasRow() ? h.text(QStringLiteral("ctmno")) : QString();
-    if (code.trimmed().isEmpty()) {
-        msgbox(QStringLiteral("S 客戶代號無法為空白,故不可存檔"));
-        return;
-    }
+    if (!m_cmd->keyEntered()) return;
+    const QString code = header().text(QStringLiteral("ctmno"));
     db::Cursor& l = lines();
     for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
         l.gotoRow(i);

@@ -24,7 +24,6 @@ namespace zq::md {
 namespace {
 
 const QString kAlias = QStringLiteral("goods");
-const QString kSource = QStringLiteral("TR-出口貿易");
 
 // The fields the copy takes from another item, in the order it takes them.
 const QStringList& copiedColumns() {
@@ -213,7 +212,7 @@ GoodsWindow::GoodsWindow(const rt::WindowArgs& args)
     m_nav->pitemtable.fill(QString());
     m_cmd->pmainfield = m_nav->pmainkey = QStringLiteral("goodno");
     m_cmd->setClick(QStringLiteral("newbtn"), [this] { newDatedRecord(m_cmd); });
-    m_cmd->setClick(QStringLiteral("savebtn"), [this] { saveRecord(); });
+    m_cmd->setClick(QStringLiteral("savebtn"), [this] { saveSourced(m_cmd); });
     m_nav->browseAction = [this] { browse(); };
     m_cmd->seekprg = [this] { queryRecord(QStringLiteral("goodsfmt")); };
     m_cmd->printprg = [this] { fw::callWindow(QStringLiteral("pgoods"), {}, this); };
@@ -253,25 +252,6 @@ bool GoodsWindow::eventFilter(QObject* watched, QEvent* e) {
         fw::inputMode(pcondflag()) && table().hasRow() && !table().value(QStringLiteral("datadate")).toDate().isValid())
         field(QStringLiteral("datadate"))->setValue(rt::state()._xtoday);
     return StdForms::eventFilter(watched, e);
-}
-
-void GoodsWindow::saveRecord() {
-    if (!table().hasRow()) return;
-    if (pcondflag() == fw::ModeNew) {
-        const QString code = table().text(QStringLiteral("goodno")).trimmed();
-        if (code.isEmpty()) {
-            msgbox(QStringLiteral("S 貨品代號無法為空白,故不可存檔"));
-            return;
-        }
-        // Another workstation may have stored the same code since it was typed.
-        if (!database().rows(QStringLiteral("SELECT 1 FROM st.goods WHERE goodno = ?"), {code}).isEmpty()) {
-            msgbox(QStringLiteral("S此編號已存在檔內"));
-            m_key->text1()->setFocus();
-            return;
-        }
-        table().setValue(QStringLiteral("dts"), kSource);
-    }
-    m_cmd->doSave();
 }
 
 void GoodsWindow::browse() {

@@ -62,7 +62,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
-    void saveRecord();
     void fillKinds();
 
     fw::CmdMenu* m_cmd;

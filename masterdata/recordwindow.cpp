@@ -59,6 +59,12 @@ void RecordWindow::browseRecords(const QString& window) {
     seekOrTop(browseStored(window, sql, def.fields));
 }
 
+void RecordWindow::saveSourced(fw::CmdMenu* cmd) {
+    db::Cursor& t = session().at(m_alias);
+    if (pcondflag() == fw::ModeNew && t.hasRow()) t.setValue(QStringLiteral("dts"), QStringLiteral("TR-出口貿易"));
+    cmd->doSave();
+}
+
 void RecordWindow::newDatedRecord(fw::CmdMenu* cmd) {
     cmd->doNew();
     db::Cursor& t = session().at(m_alias);
@@ -110,6 +116,16 @@ RecordFrame buildRecordFrame(QWidget* form, const RecordKey& k) {
     f.key->pshowcol = k.showcol;
     f.key->bind(k.alias, k.column);
     f.grid->addWidget(f.key, 0, 0);
+
+    // A save refuses a blank code, and a new code another record holds as
+    // the code field does when it is left.
+    fw::Fgetkey* field = f.key;
+    f.cmd->pkey = {k.column,
+                   [field](const QString&) {
+                       fw::refuseKeyOnFile();
+                       field->text1()->setFocus();
+                   },
+                   QStringLiteral("S ") + k.caption + QStringLiteral("無法為空白,故不可存檔")};
     return f;
 }
 

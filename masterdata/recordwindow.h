@@ -42,6 +42,8 @@ protected:
     void browseRecords(const QString& window);
     // The tool bar's New, the new row dated with the program date.
     void newDatedRecord(fw::CmdMenu* cmd);
+    // The tool bar's Save, a new row marked with this program as its source.
+    void saveSourced(fw::CmdMenu* cmd);
     // A new code picked from `key`'s list is checked at once, as a typed one is on leaving.
     void checkPickedCodes(fw::Fgetkey* key);
     // The phone status is on while the window is open; closing ends it.
@@ -66,7 +68,8 @@ struct RecordKey {
 };
 
 // The top of a record window: tool bar and navigator above a grid whose
-// first cell is the record key "fgetkey1".
+// first cell is the record key "fgetkey1". The tool bar's save refuses a
+// blank key ("S <caption>無法為空白,故不可存檔") and keeps the key unique.
 struct RecordFrame {
     QVBoxLayout* outer;
     QGridLayout* grid;

@@ -189,10 +189,7 @@ void SupWindow::editRecord() {
 }
 
 void SupWindow::saveRecord() {
-    if (!table().hasRow() || table().text(QStringLiteral("supno")).trimmed().isEmpty()) {
-        msgbox(QStringLiteral("S 廠商代號無法為空白,故不可存檔"));
-        return;
-    }
+    if (!m_cmd->keyEntered()) return;
     setPickers(false);
     endTelStatus();
     m_cmd->doSave();
