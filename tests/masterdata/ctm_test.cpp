@@ -205,6 +205,24 @@ TEST_F(CtmTest, NewCustomerIsDatedAndMarkedAndAnEditKeepsItsSource) {
     EXPECT_EQ(stored("C001", "placeno"), "國內");
 }
 
+TEST_F(CtmTest, BlankCodeIsNotSaved) {
+    seedCustomers();
+    CtmWindow* w = openCtm();
+    for (const char* code : {"", "   "}) {
+        SCOPED_TRACE(std::string("code '") + code + "'");
+        MsgboxAnswerer answers;
+        press(w, "newbtn");
+        type(w->key()->text1(), code);
+        type(w->edit("ctmname"), "無代號");
+        press(w, "savebtn");
+        EXPECT_EQ(answers.texts(), QStringList{"客戶代號無法為空白,故不可存檔"});
+        EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+        EXPECT_EQ(w->edit("ctmname")->text(), "無代號");
+        EXPECT_EQ(codes(), (QStringList{"C001", "C002", "C003"}));
+        press(w, "abortbtn");
+    }
+}
+
 TEST_F(CtmTest, CodeOnFileIsRefusedTypedOrPicked) {
     seedCustomers();
     CtmWindow* w = openCtm();
