@@ -89,7 +89,7 @@ std::pair<const db::TableDef*, const db::FieldDef*> keyField(const db::Cursor& c
 
 QVariantList ButtonBar::newKeys(const db::Cursor& c) const {
     QVariantList keys;
-    const auto [t, f] = keyField(c, pkey.field);
+    const db::FieldDef* f = keyField(c, pkey.field).second;
     const int col = c.columnIndex(pkey.field.trimmed().toLower());
     if (!f || col < 0) return keys;
     for (int i = 0; i < c.rowsInOrder(); ++i) {
@@ -103,7 +103,7 @@ QVariantList ButtonBar::newKeys(const db::Cursor& c) const {
 }
 
 void ButtonBar::holdKeyTable(db::Database& db, const db::Cursor& c, const QVariantList& keys) const {
-    const auto [t, f] = keyField(c, pkey.field);
+    const db::TableDef* t = keyField(c, pkey.field).first;
     if (t && !keys.isEmpty()) db.lockForWrite(sqlTableName(db, *t));
 }
 

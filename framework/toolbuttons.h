@@ -3,7 +3,6 @@
 // bar, print panel): one table of definitions each, made alike.
 #include <QFrame>
 #include <QStyle>
-
 #include <QVariantList>
 
 #include <functional>

@@ -3,8 +3,7 @@
 // warehouses: one grid over the table's code-list view with the grid tool
 // bar. Save refuses two rows with the same code, also when another
 // workstation stored it meanwhile (rows with a blank code are dropped as
-// before). Also the pick lists of sales representatives and
-// warehouses.
+// before). Also the pick lists of sales representatives and warehouses.
 #include <QList>
 #include <QString>
 
