@@ -272,9 +272,19 @@ void CmdMenu::doClose() {
     w->release();
 }
 
+bool CmdMenu::keyEntered() {
+    if (pkey.blank.isEmpty()) return true;
+    db::Cursor* head = header();
+    bool blank = !head || !head->hasRow();
+    if (!blank)
+        for (const QVariant& key : newKeys(*head)) blank = blank || key.toString().trimmed().isEmpty();
+    if (blank) msgbox(pkey.blank);
+    return !blank;
+}
+
 bool CmdMenu::doSave() {
     StdForms* w = window();
-    if (!w) return false;
+    if (!w || !keyEntered()) return false;
     db::DataSession& s = w->session();
     db::Database& db = w->database();
     const QString selected = s.selected().isEmpty() ? ptablename : s.selected();
@@ -286,6 +296,8 @@ bool CmdMenu::doSave() {
     QString flags(11, u'1');
     bool ok = head != nullptr;
     if (!ok) flags[0] = u'0';
+    const QVariantList keys = ok ? newKeys(*head) : QVariantList();
+    std::optional<QString> taken;
     if (ok) {
         try {
             db.begin();
@@ -296,6 +308,7 @@ bool CmdMenu::doSave() {
     }
     if (ok) {
         try {
+            holdKeyTable(db, *head, keys);
             // Every buffered row of the header: a keyset header holds only the
             // record on screen, a table-buffered one all its rows.
             if (!head->tableupdate(true, potom)) {
@@ -309,6 +322,11 @@ bool CmdMenu::doSave() {
                     flags[1 + slot] = u'0';
                 }
             }
+            if (ok) {
+                taken = takenKey(db, *head, keys);
+                ok = !taken;
+            }
+            if (ok && inSaveHook) inSaveHook();
         } catch (const std::exception&) {
             ok = false;
         }
@@ -323,6 +341,13 @@ bool CmdMenu::doSave() {
         }
     }
     s.select(selected);
+    if (taken) {
+        // Another row holds the key (another workstation may have stored it
+        // first): nothing was written, the entries and the edit mode stay.
+        if (pkey.taken) pkey.taken(*taken);
+        w->refresh();
+        return false;
+    }
     if (!ok) {
         // Nothing was written; the entries and the edit mode stay for another try or an undo.
         msgbox((en ? QStringLiteral("SSave unsuccessful,please check and re-input!!(")

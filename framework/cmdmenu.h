@@ -1,9 +1,10 @@
 #pragma once
 // The record tool bar: New, Query, Edit, Delete, Close, Save, Undo, Print and
 // Adjust over the window's header cursor and up to ten line views. Save
-// writes the header and its lines in one transaction; a failed save rolls
-// back and keeps the user's entries and the edit mode. Delete removes the
-// record with its lines in one transaction; Undo throws the buffers away.
+// writes the header and its lines in one transaction, keeping the header's
+// pkey entered and unique; a failed save rolls back and keeps the user's
+// entries and the edit mode. Delete removes the record with its lines in one
+// transaction; Undo throws the buffers away.
 #include <QFrame>
 
 #include "framework/toolbuttons.h"
@@ -43,6 +44,9 @@ public:
 
     // Hooks of Query and Print, run between the busy and the browse state.
     std::function<void()> seekprg, printprg;
+    // Test hook: runs inside the save's transaction once the key was found
+    // free, before the commit.
+    std::function<void()> inSaveHook;
 
     using ButtonBar::button;
 
@@ -69,6 +73,9 @@ public:
     void doClose();
     // True when the record and its lines were written.
     bool doSave();
+    // False, after pkey's blank message, when there is no record or it
+    // stores a blank key anew; true without a blank message.
+    bool keyEntered();
     // True when the record was deleted (or was already gone).
     bool doDelete();
     void doUndo();

@@ -84,6 +84,17 @@ QString sqlTableName(const db::Database& db, const db::TableDef& table) {
                                              : db.dialect().qualified(table.db, table.name);
 }
 
+QString keyCondition(const db::Database& db, const db::FieldDef& key) {
+    const QString col = db::Dialect::quote(key.name);
+    if (key.type == db::FieldType::N) return db.dialect().numberEquals(col, key.decimals);
+    if (key.type == db::FieldType::C) return db.dialect().textEquals(col);
+    return col + QStringLiteral(" = ?");
+}
+
+QVariantList keyValues(const db::FieldDef& key, const QVariant& bound) {
+    return key.type == db::FieldType::C ? QVariantList{bound, bound} : QVariantList{bound};
+}
+
 namespace {
 
 // Setting 0/129 "!" and the field asks for Chinese input.

@@ -361,5 +361,9 @@ void returnFocus(QWidget* field);
 
 // The SQL name of a registered table or of a work table of the connection.
 QString sqlTableName(const db::Database& db, const db::TableDef& table);
+// The equality of `key`'s column with a bound value, written so that the
+// column's index serves it, and the values it binds for `bound`.
+QString keyCondition(const db::Database& db, const db::FieldDef& key);
+QVariantList keyValues(const db::FieldDef& key, const QVariant& bound);
 
 }  // namespace zq::fw

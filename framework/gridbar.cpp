@@ -110,6 +110,7 @@ bool GridBar::doSave() {
     const bool en = englishTexts();
     db::Cursor* c = cursor();
     bool ok = c != nullptr;
+    std::optional<QString> taken;
     if (c) {
         s.select(ptablename.trimmed());
         // Rows whose key is blank are dropped.
@@ -120,15 +121,28 @@ bool GridBar::doSave() {
                 else c->skip(1);
             }
         }
+        const QVariantList keys = newKeys(*c);
         try {
             db.begin();
+            holdKeyTable(db, *c, keys);
             ok = c->tableupdate(true, true);
+            if (ok) {
+                taken = takenKey(db, *c, keys);
+                ok = !taken;
+            }
             if (ok) db.commit();  // a commit that fails has rolled back: a failed save
             else db.rollback();
         } catch (const db::DbError&) {
             db.rollback();
             ok = false;
         }
+    }
+    if (taken) {
+        // Another row holds the key: nothing was written, the rows and the edit mode stay.
+        s.select(remembered);
+        if (pkey.taken) pkey.taken(*taken);
+        w->refresh();
+        return false;
     }
     if (!ok) {
         // Nothing was written; the rows and the edit mode stay for another try or an undo.

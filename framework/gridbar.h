@@ -3,8 +3,9 @@
 // Close, Edit, Query and Adjust over one table-buffered cursor shown in a
 // detail grid. Edit lets the user change, add and remove rows in the grid;
 // Save drops the rows whose key is blank and writes all rows at once in one
-// transaction (forced: the last saver wins); a failed save rolls back and
-// keeps the user's rows and the edit mode. Undo throws the buffer away.
+// transaction (forced: the last saver wins), keeping pkey unique; a failed
+// save rolls back and keeps the user's rows and the edit mode. Undo throws
+// the buffer away.
 #include <QFrame>
 
 #include "framework/toolbuttons.h"

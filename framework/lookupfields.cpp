@@ -52,6 +52,10 @@ QString toolTipText() {
 
 }  // namespace
 
+void refuseKeyOnFile() {
+    refuse(QStringLiteral("此編號已存在檔內"), QStringLiteral("This number already exists within the file"));
+}
+
 bool pshowmark(const QWidget* window) {
     QWidget* h = markHolder(window);
     return h && h->property("pshowmark").toBool();
@@ -156,7 +160,7 @@ bool LookupEdit::valid() {
     const bool newKey = mode == ModeNew && s.pmainkey;
     bool refused = false;
     if (r == LookupResult::Found && newKey) {
-        refuse(QStringLiteral("此編號已存在檔內"), QStringLiteral("This number already exists within the file"));
+        refuseKeyOnFile();
         refused = true;
     } else if (r == LookupResult::NotFound && !newKey && !exitConditionHolds(s.pexitcond)) {
         refuse(QStringLiteral("此資料不在檔內"), QStringLiteral("Numbers are not file"));
@@ -194,18 +198,6 @@ KeyTable keyTable(const QWidget* field, const LookupOptions& s) {
     if (!k.key)
         qWarning("lookup: no key field %s in table %s", qUtf8Printable(s.pshowkey), qUtf8Printable(s.pshowselect));
     return k;
-}
-
-QString keyCondition(const db::Database& db, const FieldDef& key) {
-    const QString col = db::Dialect::quote(key.name);
-    if (key.type == FieldType::N) return db.dialect().numberEquals(col, key.decimals);
-    if (key.type == FieldType::C) return db.dialect().textEquals(col);
-    return col + QStringLiteral(" = ?");
-}
-
-// The values keyCondition binds.
-QVariantList keyValues(const FieldDef& key, const QVariant& bound) {
-    return key.type == FieldType::C ? QVariantList{bound, bound} : QVariantList{bound};
 }
 
 }  // namespace

@@ -16,6 +16,9 @@ namespace zq::fw {
 bool pshowmark(const QWidget* window);
 void setPshowmark(QWidget* window, bool on);
 
+// The refusal of a new record key that another record already holds.
+void refuseKeyOnFile();
+
 // What the lookup of a field works with.
 struct LookupOptions {
     QString pshowform;    // pick window

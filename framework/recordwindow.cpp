@@ -140,6 +140,15 @@ void RecordWindow::buildKey() {
     Area& header = area(0);
     header.grid->addWidget(m_key, 0, 0);
     header.rows[0] = 1;
+    // A save refuses a blank code, and a new code another record holds as
+    // the code field does when it is left.
+    Fgetkey* field = m_key;
+    m_cmd->pkey = {m_desc.key,
+                   [field](const QString&) {
+                       refuseKeyOnFile();
+                       field->text1()->setFocus();
+                   },
+                   QStringLiteral("S ") + m_desc.keyCaption + QStringLiteral("無法為空白,故不可存檔")};
     // A new code picked from the list is checked at once, as a typed one is on leaving.
     connect(m_key->text1(), &LookupEdit::picked, this, [this] {
         if (pcondflag() != ModeNew) return;
@@ -393,12 +402,9 @@ void RecordWindow::seekOrTop(const QString& code) {
 }
 
 bool RecordWindow::save() {
-    if (!m_desc.blankKeyMessage.isEmpty() &&
-        (!table().hasRow() || table().text(m_desc.key).trimmed().isEmpty())) {
-        msgbox(m_desc.blankKeyMessage);
-        return false;
-    }
-    if (!saving()) return false;
+    if (m_desc.sourced && pcondflag() == ModeNew && table().hasRow())
+        table().setValue(QStringLiteral("dts"), QStringLiteral("TR-出口貿易"));
+    if (!m_cmd->keyEntered() || !saving()) return false;
     const bool ok = m_cmd->doSave();
     saved(ok);
     return ok;

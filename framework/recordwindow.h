@@ -116,8 +116,8 @@ struct RecordDesc {
     QString browseWindow = QString();  // the navigator's browse over the stored rows
     QString printWindow = QString();
     QString* answer = nullptr;         // the public variable the query and browse windows answer in
-    QString blankKeyMessage = QString();  // Save refuses a blank key with it
     bool dated = false;       // a new row takes the program date in `datadate`
+    bool sourced = false;     // a new row is saved with this program as its source in `dts`
     bool phoneStatus = false; // the phone status is on while the window is open
     bool helpBar = false;
     int pxytype = 0;
@@ -158,8 +158,9 @@ public:
     virtual QString lookupKey(const QString& code) const;
     // Stands on the row of `code`; on the first row when it is blank or not on file. Then shows.
     void seekOrTop(const QString& code);
-    // Save: the blank-key refusal, saving(), then the tool bar's save, then
-    // saved(). False when it did not save.
+    // Save: a blank key is refused ("S <key caption>無法為空白,故不可存檔"),
+    // then saving(), then the tool bar's save, which keeps the key unique
+    // among the stored rows, then saved(). False when it did not save.
     bool save();
 
 protected:

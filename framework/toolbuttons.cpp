@@ -4,7 +4,9 @@
 #include <QIcon>
 #include <QToolButton>
 
+#include "framework/fields.h"
 #include "framework/stdforms.h"
+#include "platform/db/cursor.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
@@ -72,6 +74,49 @@ void ButtonBar::doAdjust() {
     if (rt::isWindowRegistered(name) && rt::openWindow(name)) return;
     rt::state().cAdjPrgname = own;
     rt::openWindow(QStringLiteral("scr_stdadj"));
+}
+
+namespace {
+
+// The saved table and its key field, when the key is declared and both exist.
+std::pair<const db::TableDef*, const db::FieldDef*> keyField(const db::Cursor& c, const QString& field) {
+    const db::TableDef* t = c.updateTable();
+    const db::FieldDef* f = t && !field.isEmpty() ? t->field(field.trimmed().toLower()) : nullptr;
+    return {f ? t : nullptr, f};
+}
+
+}  // namespace
+
+QVariantList ButtonBar::newKeys(const db::Cursor& c) const {
+    QVariantList keys;
+    const db::FieldDef* f = keyField(c, pkey.field).second;
+    const int col = c.columnIndex(pkey.field.trimmed().toLower());
+    if (!f || col < 0) return keys;
+    for (int i = 0; i < c.rowsInOrder(); ++i) {
+        const db::Cursor::Row& r = c.rowInOrder(i);
+        const QVariant key = f->normalize(r.values.value(col));
+        if (r.state == db::RowState::New ||
+            (r.state == db::RowState::Changed && key != f->normalize(r.fetched.value(col))))
+            keys << key;
+    }
+    return keys;
+}
+
+void ButtonBar::holdKeyTable(db::Database& db, const db::Cursor& c, const QVariantList& keys) const {
+    const db::TableDef* t = keyField(c, pkey.field).first;
+    if (t && !keys.isEmpty()) db.lockForWrite(sqlTableName(db, *t));
+}
+
+std::optional<QString> ButtonBar::takenKey(db::Database& db, const db::Cursor& c, const QVariantList& keys) const {
+    const auto [t, f] = keyField(c, pkey.field);
+    if (!t) return std::nullopt;
+    const QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(sqlTableName(db, *t), keyCondition(db, *f));
+    for (const QVariant& key : keys) {
+        if (key.toString().trimmed().isEmpty()) continue;
+        if (db.scalar(sql, keyValues(*f, key)).toLongLong() > 1) return key.toString();
+    }
+    return std::nullopt;
 }
 
 }  // namespace zq::fw

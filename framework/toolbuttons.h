@@ -3,14 +3,21 @@
 // bar, print panel): one table of definitions each, made alike.
 #include <QFrame>
 #include <QStyle>
+#include <QVariantList>
 
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <optional>
 
 class QAbstractButton;
 class QToolButton;
 class QWidget;
+
+namespace zq::db {
+class Cursor;
+class Database;
+}  // namespace zq::db
 
 namespace zq::fw {
 
@@ -45,12 +52,37 @@ public:
     // one; nothing without the adjustment right.
     void doAdjust();
 
+    // The key a save keeps unique among the stored rows of the saved
+    // cursor's table (the cursor's column and the table's field share its
+    // name). A save that stores a key anew (a new row, or a row whose key
+    // changed) holds the table against other writers from the start of its
+    // transaction and, after its writes, is refused while another row holds
+    // that key: two workstations saving the same new key never both store it.
+    struct SaveKey {
+        QString field;  // empty: no check
+        // Shows the refusal of `key`, held by another row.
+        std::function<void(const QString& key)> taken;
+        // The record tool bar refuses a record whose key is blank with this
+        // message; empty: a blank key may be saved. (The grid tool bar drops
+        // rows with a blank key instead.)
+        QString blank;
+    };
+    SaveKey pkey;
+
 protected:
     ButtonBar(QWidget* parent, const QString& name, std::initializer_list<ButtonDef> defs);
     void showEvent(QShowEvent* e) override;
     StdForms* window() const;
     // The bar's own action of a button.
     virtual void baseClick(const QString& button) = 0;
+
+    // The keys `c` stores anew (blank ones too), before its writes.
+    QVariantList newKeys(const db::Cursor& c) const;
+    // Right after the save's begin: holds the saved table when there are new keys.
+    void holdKeyTable(db::Database& db, const db::Cursor& c, const QVariantList& keys) const;
+    // After the writes, still inside the transaction: the first non-blank new
+    // key that more than one stored row holds.
+    std::optional<QString> takenKey(db::Database& db, const db::Cursor& c, const QVariantList& keys) const;
 
 private:
     std::map<QString, std::function<void()>> m_clicks;

@@ -68,6 +68,7 @@ CodeTableWindow::CodeTableWindow(const CodeTable& table, const rt::WindowArgs& a
     m_bar = new fw::GridBar(form(), m_table.barName);
     m_bar->ptablename = m_table.view;
     m_bar->pdelkey = fw::blankKey(m_table.codeField);
+    m_bar->pkey = {m_table.codeField, [this](const QString& code) { refuseDuplicate(code); }, {}};
     m_bar->setClick(QStringLiteral("savebtn"), [this] { save(); });
     for (const char* n : {"seabtn", "prnbtn"}) fw::hideByRights(m_bar->button(QString::fromLatin1(n)));
     if (!m_table.adjust) fw::hideByRights(m_bar->button(QStringLiteral("showbtn")));
@@ -107,12 +108,16 @@ QString CodeTableWindow::duplicateCode() {
     return {};
 }
 
+void CodeTableWindow::refuseDuplicate(const QString& code) {
+    msgbox(fw::englishTexts() ? QStringLiteral("WDuplicate code %1,please correct and re-save!").arg(code)
+                              : QStringLiteral("W%1重複:%2!請修改後再存檔!").arg(m_table.codeLabel, code));
+}
+
 bool CodeTableWindow::save() {
     const QString dup = duplicateCode();
     if (!dup.isEmpty()) {
         // Nothing is written; the rows and the edit mode stay for a correction.
-        msgbox(fw::englishTexts() ? QStringLiteral("WDuplicate code %1,please correct and re-save!").arg(dup)
-                                  : QStringLiteral("W%1重複:%2!請修改後再存檔!").arg(m_table.codeLabel, dup));
+        refuseDuplicate(dup);
         refresh();
         return false;
     }

@@ -1,9 +1,9 @@
 #pragma once
 // The code-table windows of currencies, kinds, sales representatives and
 // warehouses: one grid over the table's code-list view with the grid tool
-// bar. Save refuses two rows with the same code (rows with a blank code are
-// dropped as before). Also the pick lists of sales representatives and
-// warehouses.
+// bar. Save refuses two rows with the same code, also when another
+// workstation stored it meanwhile (rows with a blank code are dropped as
+// before). Also the pick lists of sales representatives and warehouses.
 #include <QList>
 #include <QString>
 
@@ -50,13 +50,17 @@ public:
     fw::Fhelp* help() const { return m_help; }
 
     // Save: refused with a message while two rows share a code, else the
-    // grid tool bar's save. True when the rows were written.
+    // grid tool bar's save, which refuses a code another stored row holds
+    // with the same message. True when the rows were written.
     bool save();
     // The first code (trailing blanks cut) held by two rows of the view,
     // empty when every non-blank code is unique.
     QString duplicateCode();
 
 private:
+    // The refusal of a code that two rows would hold.
+    void refuseDuplicate(const QString& code);
+
     CodeTable m_table;
     fw::GridBar* m_bar = nullptr;
     fw::Xbrowse* m_grid = nullptr;

@@ -48,6 +48,7 @@ fw::RecordDesc ctmDesc() {
                      .printWindow = QStringLiteral("pctmcart"),
                      .answer = &rt::state().cCtmno,
                      .dated = true,
+                     .sourced = true,
                      .phoneStatus = true,
                      .helpBar = true};
     auto input = [&](const char* column, const char* caption, bool phrase, bool beside = false) {
@@ -137,10 +138,6 @@ void CtmWindow::showPlace() {
     place()->setValue(int(kPlaces.indexOf(stored)) + 1);
 }
 
-bool CtmWindow::saving() {
-    if (pcondflag() == fw::ModeNew && table().hasRow()) table().setValue(QStringLiteral("dts"), QStringLiteral("TR-出口貿易"));
-    return true;
-}
 
 QString CtmWindow::lookupKey(const QString& code) const {
     qsizetype n = code.size();

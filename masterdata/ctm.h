@@ -12,7 +12,7 @@
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
 #include "framework/recordwindow.h"
-#include "masterdata/recordwindow.h"
+#include "masterdata/partners.h"
 #include "runtime/windows.h"
 
 namespace zq::md {
@@ -48,8 +48,6 @@ public:
 protected:
     // The code as typed, without the blanks that pad it.
     QString lookupKey(const QString& code) const override;
-
-    bool saving() override;
 
 private:
     void showPlace();

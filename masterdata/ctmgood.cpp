@@ -8,7 +8,6 @@
 
 #include "framework/controls.h"
 #include "framework/lookups.h"
-#include "masterdata/recordwindow.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "runtime/msgbox.h"
@@ -56,7 +55,6 @@ fw::RecordDesc ctmgoodDesc() {
             .keyPick = QStringLiteral("seekctm"),
             .keyPickTable = QStringLiteral("ctmgood"),
             .keyPickTag = QStringLiteral("ctmgoodn"),
-            .blankKeyMessage = QStringLiteral("S 客戶代號無法為空白,故不可存檔"),
             .fields = {{.column = QStringLiteral("ectmname"),
                         .caption = QStringLiteral("客戶名稱"),
                         .beside = true,

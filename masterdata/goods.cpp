@@ -24,7 +24,6 @@ namespace zq::md {
 namespace {
 
 const QString kAlias = QStringLiteral("goods");
-const QString kSource = QStringLiteral("TR-出口貿易");
 
 // The fields the copy takes from another item, in the order it takes them.
 const QStringList& copiedColumns() {
@@ -83,8 +82,8 @@ fw::RecordDesc goodsDesc() {
                      .queryWindow = QStringLiteral("goodsfmt"),
                      .printWindow = QStringLiteral("pgoods"),
                      .answer = &rt::state().cGoodno,
-                     .blankKeyMessage = QStringLiteral("S 貨品代號無法為空白,故不可存檔"),
                      .dated = true,
+                     .sourced = true,
                      .helpBar = true};
     auto input = [&](const char* column, const char* caption, bool phrase, int col, const QString& picture = {}) {
         d.fields << fw::FieldDesc{.column = QString::fromLatin1(column),
@@ -176,20 +175,6 @@ bool GoodsWindow::eventFilter(QObject* watched, QEvent* e) {
         fw::inputMode(pcondflag()) && table().hasRow() && !table().value(QStringLiteral("datadate")).toDate().isValid())
         field(QStringLiteral("datadate"))->setValue(rt::state()._xtoday);
     return StdForms::eventFilter(watched, e);
-}
-
-bool GoodsWindow::saving() {
-    if (pcondflag() == fw::ModeNew) {
-        const QString code = table().text(QStringLiteral("goodno")).trimmed();
-        // Another workstation may have stored the same code since it was typed.
-        if (!database().rows(QStringLiteral("SELECT 1 FROM st.goods WHERE goodno = ?"), {code}).isEmpty()) {
-            msgbox(QStringLiteral("S此編號已存在檔內"));
-            key()->text1()->setFocus();
-            return false;
-        }
-        table().setValue(QStringLiteral("dts"), kSource);
-    }
-    return true;
 }
 
 void GoodsWindow::browse() {

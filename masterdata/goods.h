@@ -54,7 +54,6 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    bool saving() override;
 };
 
 }  // namespace zq::md

@@ -40,7 +40,6 @@ fw::RecordDesc supDesc() {
                      .browseWindow = QStringLiteral("looksupbrs"),
                      .printWindow = QStringLiteral("psup"),
                      .answer = &rt::state().cSupno,
-                     .blankKeyMessage = QStringLiteral("S 廠商代號無法為空白,故不可存檔"),
                      .dated = true,
                      .phoneStatus = true,
                      .pxytype = 3};

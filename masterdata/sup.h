@@ -12,7 +12,7 @@
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
 #include "framework/recordwindow.h"
-#include "masterdata/recordwindow.h"
+#include "masterdata/partners.h"
 #include "runtime/windows.h"
 
 namespace zq::md {

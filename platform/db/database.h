@@ -98,6 +98,10 @@ public:
     // writers (drawing a document number). Busy: `retry` decides (true = again).
     void lockedWrite(const QString& qualifiedTable, const std::function<void()>& work,
                      const std::function<bool()>& retry = {});
+    // Inside the open transaction: holds `table` against other writers until
+    // commit or rollback (a save that checks a key among the stored rows).
+    // SQLite's write transaction already holds every database: nothing to do.
+    virtual void lockForWrite(const QString& /*qualifiedTable*/) {}
 
     // Exclusive use of one database (st, tr, …): refused (false) while another
     // connection has it open. Released by releaseExclusive or on close.

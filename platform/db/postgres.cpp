@@ -247,6 +247,9 @@ public:
         exec(QStringLiteral("SELECT pg_advisory_lock_shared(?)"), {k});
     }
     void close() override { closeAll(); }
+    void lockForWrite(const QString& t) override {
+        exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(t));
+    }
 
 protected:
     void beginImpl() override { exec(QStringLiteral("BEGIN")); }
@@ -255,7 +258,7 @@ protected:
     void beginLockedImpl(const QString& t) override {
         exec(QStringLiteral("BEGIN"));
         try {
-            exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(t));
+            lockForWrite(t);
         } catch (...) {
             exec(QStringLiteral("ROLLBACK"));
             throw;

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableView>
@@ -125,15 +124,7 @@ protected:
         rt::setProgramFolder(m_dir.path());
         QDir().mkpath(m_dir.filePath(QStringLiteral("tmp")));
         rt::state()._xtemppath = m_dir.filePath(QStringLiteral("tmp")) + u'/';
-        if (isPg()) {
-            QFile conf(m_dir.filePath(QStringLiteral("database.conf")));
-            ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Text));
-            QString text = QStringLiteral("engine=postgresql\n");
-            for (const QString& part : pgConnection().split(u';', Qt::SkipEmptyParts))
-                if (!part.startsWith(QLatin1String("dbname="))) text += part + u'\n';
-            text += QStringLiteral("dbname=") + m_place + u'\n';
-            conf.write(text.toUtf8());
-        }
+        if (isPg()) writePgConf(m_dir.path(), m_place);
         QString error;
         ASSERT_TRUE(rt::openDatabase(m_dir.path(), &error)) << error.toStdString();
         seedCustomers(rt::database());

@@ -174,22 +174,32 @@ public:
     BoundEdit* supno;
 };
 
+// Settings and rights reset, `folder` (with tmp and prg) the program folder
+// and its database (as its database.conf says) the program's; with `build`
+// ST is built there. The reason when that failed, else empty.
+inline QString openProgram(const QString& folder, bool build) {
+    rt::settings().clear();
+    rt::settings().normalize();
+    rt::state()._xur.fill(QString());
+    rt::state()._xurt = QVector<QString>(1);
+    rt::setProgramFolder(folder);
+    const QDir dir(folder);
+    QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
+    QDir().mkpath(dir.filePath(QStringLiteral("prg")));
+    rt::state()._xtemppath = dir.filePath(QStringLiteral("tmp")) + u'/';
+    QString error;
+    if (!rt::openDatabase(folder, &error)) return error.isEmpty() ? QStringLiteral("not opened") : error;
+    if (build && !schema::buildDatabase(rt::database(), schema::registry(), QStringLiteral("st"), {}, &error))
+        return error.isEmpty() ? QStringLiteral("not built") : error;
+    return {};
+}
+
 // A fresh program folder with ST built, opened as the program's database.
 class RecordBed : public ::testing::Test {
 public:
     void SetUp() override {
-        rt::settings().clear();
-        rt::settings().normalize();
-        rt::state()._xur.fill(QString());
-        rt::state()._xurt = QVector<QString>(1);
-        rt::setProgramFolder(dir.path());
-        QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
-        QDir().mkpath(dir.filePath(QStringLiteral("prg")));
-        rt::state()._xtemppath = dir.filePath(QStringLiteral("tmp")) + u'/';
-        QString error;
-        ASSERT_TRUE(rt::openDatabase(dir.path(), &error)) << error.toStdString();
-        ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), QStringLiteral("st"), {}, &error))
-            << error.toStdString();
+        const QString error = openProgram(dir.path(), true);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
         rt::database().exec(QStringLiteral("PRAGMA busy_timeout = 300"));
     }
     void TearDown() override {

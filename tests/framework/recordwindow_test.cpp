@@ -28,7 +28,6 @@ fw::RecordDesc paymentDesc() {
             .keyPickTag = QStringLiteral("cashoutn"),
             .queryWindow = QStringLiteral("cashsfmt"),
             .answer = &answerSlot,
-            .blankKeyMessage = QStringLiteral("S 付款單號無法為空白,故不可存檔"),
             .fields = {{.column = QStringLiteral("supno"), .caption = QStringLiteral("廠商代號")},
                        {.column = QStringLiteral("paybank"), .caption = QStringLiteral("付款銀行"), .phrase = true},
                        {.column = QStringLiteral("cashday"), .caption = QStringLiteral("天"), .beside = true},
@@ -170,7 +169,7 @@ TEST_F(RecordWindowTest, SaveRefusesABlankKeyThenWritesTheHeaderWithItsLines) {
     w->press("newbtn");
     ASSERT_EQ(w->pcondflag(), fw::ModeNew);
     w->press("savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("付款單號無法為空白,故不可存檔")});
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("付款單號無法為空白,故不可存檔")});  // from the key's caption
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);  // entries kept
 
     QTest::keyClicks(w->key()->text1(), "P009");

@@ -302,6 +302,67 @@ TEST_F(CodeTablesTest, SaveRefusesADuplicateCode) {
     }
 }
 
+TEST_F(CodeTablesTest, SaveRefusesACodeStoredMeanwhile) {
+    struct Case {
+        const char* name;
+        std::function<void(User&)> edit;
+        QStringList afterSave;  // empty: refused
+    };
+    const std::vector<Case> cases = {
+        {"a new row takes it",
+         [](User& u) {
+             u.addRow();
+             u.typeCode(1, "B2");
+             u.typeOther(1, "05");
+         },
+         {}},
+        {"a stored row is changed into it",
+         [](User& u) { u.typeCode(0, "B2"); },
+         {}},
+        {"another code is stored, a deleted row's code taken again",
+         [](User& u) {
+             u.addRow();
+             u.typeCode(1, "A1");
+             u.typeOther(1, "05");
+             u.deleteRow(0);
+         },
+         {"A1/05", "B2/02"}},
+    };
+    for (const Member& m : kMembers) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(m.name) + ": " + c.name);
+            rt::database().exec(QStringLiteral("DELETE FROM st.%1").arg(QString::fromLatin1(m.table)));
+            seed(m, QStringLiteral("A1"), QStringLiteral("01"));
+            CodeTableWindow* w = open(m);
+            ASSERT_TRUE(w);
+            User u{w, m};
+            u.press("editbtn");
+            u.enterGrid();
+            c.edit(u);
+            // Another workstation stores B2 before this save.
+            seed(m, QStringLiteral("B2"), QStringLiteral("02"));
+            const int buffered = u.rows();
+            MsgboxAnswerer answers;
+            u.press("savebtn");
+            if (c.afterSave.isEmpty()) {
+                EXPECT_EQ(answers.texts(), QStringList{QString::fromUtf8(m.label) + "重複:B2!請修改後再存檔!"});
+                EXPECT_EQ(answers.last().kind, u'W');
+                EXPECT_EQ(stored(m), QStringList({"A1/01", "B2/02"}));
+                EXPECT_EQ(w->pcondflag(), fw::ModeEdit);  // the rows stay for a correction
+                EXPECT_EQ(u.buttons(), "editing");
+                EXPECT_EQ(u.rows(), buffered);
+                u.press("abortbtn");
+            } else {
+                EXPECT_EQ(answers.texts(), QStringList({"存檔完畢!"}));
+                EXPECT_EQ(stored(m), c.afterSave);
+                EXPECT_EQ(u.buttons(), "browse");
+            }
+            u.press("closebtn");
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+}
+
 TEST_F(CodeTablesTest, TheCorrectedDuplicateSaves) {
     const Member& m = kMembers[2];
     seed(m, QStringLiteral("A1"), QStringLiteral("x"));

@@ -1,4 +1,5 @@
-// Several workstations: exclusive use, number drawing and a killed writer.
+// Several workstations: exclusive use, a table held for a save, number
+// drawing and a killed writer.
 #include <csignal>
 
 #include <QProcess>
@@ -82,6 +83,32 @@ TEST_P(ConcurrencyTest, ExclusiveUseIsRefusedWhileAnotherHasTheDatabaseOpen) {
     m_db->releaseExclusive("st");
     EXPECT_FALSE(m_db->holdsExclusive("st"));
     EXPECT_NO_THROW(openSecond());
+}
+
+TEST_P(ConcurrencyTest, ATableHeldForASaveKeepsOtherWritersOutButNotReaders) {
+    const QString table = m_db->dialect().qualified("st", "ctm");
+    auto other = openSecond();
+    // True when the other workstation's save gets the table; false when it is kept waiting.
+    auto otherHolds = [&] {
+        try {
+            other->begin();
+            other->lockForWrite(table);
+            other->rollback();
+            return true;
+        } catch (const DbError& e) {
+            other->rollback();
+            EXPECT_EQ(e.kind(), DbError::Busy) << e.message().toStdString();
+            return false;
+        }
+    };
+    m_db->begin();
+    m_db->lockForWrite(table);
+    m_db->exec("INSERT INTO st.ctm (ctmno) VALUES ('C1')");
+    EXPECT_FALSE(otherHolds());
+    EXPECT_EQ(other->scalar("SELECT count(*) FROM st.ctm").toInt(), 0);  // a reader does not wait
+    m_db->commit();
+    EXPECT_TRUE(otherHolds());
+    EXPECT_EQ(other->scalar("SELECT count(*) FROM st.ctm").toInt(), 1);
 }
 
 TEST_P(ConcurrencyTest, NumbersDrawnByFourProcessesAreDistinct) {

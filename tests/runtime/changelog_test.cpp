@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include "app.h"
+#include "dbtest.h"
 #include "platform/ovl/ovl.h"
 #include "runtime/changelog.h"
 #include "runtime/dataenv.h"
@@ -405,14 +406,7 @@ TEST_F(ChangeLogTest, SqlPathOnPostgreSQL) {
         a->exec("DROP DATABASE IF EXISTS " + dbname);
         a->exec("CREATE DATABASE " + dbname);
     }
-    QFile conf(dir.filePath("database.conf"));
-    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
-    QString text = "engine=postgresql\n";
-    for (QString part : pg.split(u';', Qt::SkipEmptyParts))
-        if (!part.startsWith("dbname=")) text += part + u'\n';
-    text += "dbname=" + dbname + u'\n';
-    conf.write(text.toUtf8());
-    conf.close();
+    writePgConf(dir.path(), dbname);
 
     MsgboxAnswerer answers;
     QString error;

@@ -2,6 +2,8 @@
 
 #include <QAtomicInt>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 
 namespace zq::test {
@@ -9,6 +11,16 @@ namespace zq::test {
 using namespace zq::db;
 
 QString pgConnection() { return qEnvironmentVariable("ZQ_TEST_PG"); }
+
+void writePgConf(const QString& folder, const QString& dbname) {
+    QFile conf(QDir(folder).filePath(QStringLiteral("database.conf")));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly | QIODevice::Text));
+    QString text = QStringLiteral("engine=postgresql\n");
+    for (const QString& part : pgConnection().split(u';', Qt::SkipEmptyParts))
+        if (!part.startsWith(QLatin1String("dbname="))) text += part + u'\n';
+    text += QStringLiteral("dbname=") + dbname + u'\n';
+    conf.write(text.toUtf8());
+}
 
 const Registry& testRegistry() {
     static const Registry reg = [] {

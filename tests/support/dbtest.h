@@ -14,6 +14,9 @@ namespace zq::test {
 
 // The PostgreSQL server of the test run ("host=…;user=…;dbname=…"), or empty.
 QString pgConnection();
+// Writes the database.conf of program folder `folder` that opens database
+// `dbname` of the test run's PostgreSQL server.
+void writePgConf(const QString& folder, const QString& dbname);
 
 // A registry with a header table, a line table and a customer table.
 const db::Registry& testRegistry();
