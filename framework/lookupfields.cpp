@@ -23,10 +23,6 @@ using db::FieldType;
 
 namespace {
 
-QString rtrim(QString s) {
-    while (s.endsWith(u' ')) s.chop(1);
-    return s;
-}
 
 // The widget that carries a window's pshowmark: the window of the base, or
 // the top-level widget outside one.
@@ -176,7 +172,7 @@ bool LookupEdit::valid() {
 LookupResult LookupEdit::look(const QString& value) {
     const LookupOptions s = options();
     if (s.psqlview) return serverQuery(s, value);
-    if (s.way == LookupOptions::Seek) return seek(s, s.grid ? value.trimmed() : rtrim(value));
+    if (s.way == LookupOptions::Seek) return seek(s, s.grid ? value.trimmed() : codepage::rtrim(value));
     return query(s, value);
 }
 
@@ -206,7 +202,7 @@ LookupResult LookupEdit::query(const LookupOptions& s, const QString& value) {
     const KeyTable k = keyTable(this, s);
     if (!k.key) return LookupResult::Failed;
     QString want = value.trimmed();
-    if (s.cutToKey && k.key->type == FieldType::C) want = rtrim(codepage::big5Left(rtrim(value), k.key->width));
+    if (s.cutToKey && k.key->type == FieldType::C) want = codepage::rtrim(codepage::big5Left(codepage::rtrim(value), k.key->width));
     const auto bound = rt::keyValue(*k.key, want);
     if (!bound) return LookupResult::NotFound;
     db::Database& db = k.session->database();
@@ -239,7 +235,7 @@ LookupResult LookupEdit::seek(const LookupOptions& s, const QString& value) {
     // whole key counts.
     const int col = c->columnIndex(k.key->name);
     if (col < 0) return LookupResult::Found;
-    return rtrim(c->value(col).toString()) == rtrim(value) ? LookupResult::Found : LookupResult::NotFound;
+    return codepage::rtrim(c->value(col).toString()) == codepage::rtrim(value) ? LookupResult::Found : LookupResult::NotFound;
 }
 
 LookupResult LookupEdit::serverQuery(const LookupOptions& s, const QString& value) {

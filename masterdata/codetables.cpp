@@ -4,6 +4,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "platform/codepage/codepage.h"
 #include "framework/gendbc.h"
 #include "framework/gridbar.h"
 #include "framework/lookups.h"
@@ -16,12 +17,6 @@ namespace zq::md {
 
 namespace {
 
-QString cutTrailingBlanks(QString s) {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    s.truncate(n);
-    return s;
-}
 
 }  // namespace
 
@@ -100,7 +95,7 @@ QString CodeTableWindow::duplicateCode() {
     if (col < 0) return {};
     QSet<QString> seen;
     for (int i = 0; i < c->rowsInOrder(); ++i) {
-        const QString code = cutTrailingBlanks(c->rowInOrder(i).values.value(col).toString());
+        const QString code = codepage::rtrim(c->rowInOrder(i).values.value(col).toString());
         if (code.trimmed().isEmpty()) continue;
         if (seen.contains(code)) return code;
         seen.insert(code);

@@ -23,7 +23,6 @@ namespace {
 const QString kAlias = QStringLiteral("ctm");
 const QStringList kPlaces = {QStringLiteral("國內"), QStringLiteral("國外")};
 
-bool editing(int mode) { return mode == fw::ModeNew || mode == fw::ModeEdit; }
 
 // Opens `name` modally over the window when it is registered.
 void callIfRegistered(const QString& name, QWidget* caller) {
@@ -118,7 +117,7 @@ CtmWindow::CtmWindow(const rt::WindowArgs& args) : RecordWindow(ctmDesc()) {
     connect(button(QStringLiteral("dialbtn")), &QPushButton::clicked, this, &CtmWindow::dial);
 
     connect(place(), &fw::Opkey::valueChanged, this, [this](int id) {
-        if (editing(pcondflag()) && table().hasRow() && id >= 1 && id <= kPlaces.size())
+        if (fw::inputMode(pcondflag()) && table().hasRow() && id >= 1 && id <= kPlaces.size())
             table().setValue(QStringLiteral("placeno"), kPlaces.at(id - 1));
     });
     connect(this, &StdForms::refreshed, this, &CtmWindow::showPlace);
@@ -139,11 +138,7 @@ void CtmWindow::showPlace() {
 }
 
 
-QString CtmWindow::lookupKey(const QString& code) const {
-    qsizetype n = code.size();
-    while (n > 0 && code.at(n - 1).isSpace()) --n;
-    return code.left(n);
-}
+QString CtmWindow::lookupKey(const QString& code) const { return codepage::rtrim(code); }
 
 void CtmWindow::query() { queryRecord(); }
 
@@ -153,7 +148,7 @@ void CtmWindow::browse() {
 }
 
 void CtmWindow::calendar() {
-    if (!editing(pcondflag()) || !table().hasRow()) return;
+    if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
     const std::optional<QString> answer =
         fw::callWindow(QStringLiteral("zqcalendar"), {table().value(QStringLiteral("datadate"))}, this);
     const QDate picked = answer ? QDate::fromString(answer->trimmed(), Qt::ISODate) : QDate();
@@ -168,14 +163,14 @@ void CtmWindow::setCustomerVariables() {
 }
 
 void CtmWindow::mail() {
-    if (editing(pcondflag()) || !mailWizardOn()) return;
+    if (fw::inputMode(pcondflag()) || !mailWizardOn()) return;
     setCustomerVariables();
     callIfRegistered(QStringLiteral("addmail"), this);
     session().select(kAlias);
 }
 
 void CtmWindow::message() {
-    if (editing(pcondflag())) return;
+    if (fw::inputMode(pcondflag())) return;
     if (rt::settings().getnmark(u'5', 1) == QLatin1String("0")) {
         msgbox(QStringLiteral("S請先開啟來電精靈功能"));
         return;
@@ -199,7 +194,7 @@ QStringList CtmWindow::dialNumbers(const QString& text) {
 }
 
 void CtmWindow::dial() {
-    if (editing(pcondflag())) return;
+    if (fw::inputMode(pcondflag())) return;
     if (rt::settings().getnmark(u'5', 1) == QLatin1String("0")) {
         msgbox(QStringLiteral("S請先開啟來電精靈功能"));
         return;

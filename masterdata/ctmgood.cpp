@@ -23,13 +23,7 @@ const QString kLines = QStringLiteral("cgitem_v");
 const QString kGoods = QStringLiteral("goods");
 const QString kCtm = QStringLiteral("ctm");
 
-bool editing(int mode) { return mode == fw::ModeNew || mode == fw::ModeEdit; }
 
-QString rtrim(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ') --n;
-    return s.left(n);
-}
 
 // A table of ST in the session under its own name, in the order of `tag`.
 void openOrdered(db::DataSession& s, const QString& table, const QString& tag) {
@@ -135,12 +129,12 @@ fw::Xbrowse* CtmgoodWindow::grid() const { return lineGrid(0); }
 QPushButton* CtmgoodWindow::calendarButton() const { return button(QStringLiteral("calebtn")); }
 
 const CtmgoodWindow::GoodsRow& CtmgoodWindow::goodsRow(const QString& goodno) {
-    const QString code = rtrim(goodno);
+    const QString code = codepage::rtrim(goodno);
     auto it = m_goods.find(code);
     if (it != m_goods.end()) return *it;
     GoodsRow row;
     db::Cursor* g = session().cursor(kGoods);
-    if (g && !code.trimmed().isEmpty() && g->seek(code) && rtrim(g->text(QStringLiteral("goodno"))) == code) {
+    if (g && !code.trimmed().isEmpty() && g->seek(code) && codepage::rtrim(g->text(QStringLiteral("goodno"))) == code) {
         row.text = g->text(QStringLiteral("goodname")).trimmed() +
                    codepage::big5Left(g->text(QStringLiteral("desc1")), 100).trimmed();
         row.unit = g->text(QStringLiteral("unit"));
@@ -156,7 +150,7 @@ void CtmgoodWindow::keyLeft() {
     const QString code = header().text(QStringLiteral("ctmno")).trimmed();
     db::Cursor* c = session().cursor(kCtm);
     if (code.isEmpty() || !c) return;
-    if (c->seek(code) && rtrim(c->text(QStringLiteral("ctmno"))) == code) {
+    if (c->seek(code) && codepage::rtrim(c->text(QStringLiteral("ctmno"))) == code) {
         header().setValue(QStringLiteral("ectmname"), c->text(QStringLiteral("ectmname")));
         ename()->text1()->refresh();
     }
@@ -164,7 +158,7 @@ void CtmgoodWindow::keyLeft() {
 
 void CtmgoodWindow::cellEntered() {
     // The validity date of a blank line comes from the line above as the cell is entered.
-    if (!editing(pcondflag())) return;
+    if (!fw::inputMode(pcondflag())) return;
     fw::Xbrowse* g = grid();
     const int n = g->shownColumnOf(QStringLiteral("edate"));
     const QModelIndex at = g->grid1()->currentIndex();
@@ -179,7 +173,7 @@ void CtmgoodWindow::cellEntered() {
 }
 
 bool CtmgoodWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == indate()->text1() && e->type() == QEvent::FocusIn && editing(pcondflag()) &&
+    if (watched == indate()->text1() && e->type() == QEvent::FocusIn && fw::inputMode(pcondflag()) &&
         header().hasRow() && !header().value(QStringLiteral("indate")).toDate().isValid()) {
         header().setValue(QStringLiteral("indate"), rt::state()._xtoday);
         indate()->text1()->refresh();
@@ -214,7 +208,7 @@ void CtmgoodWindow::query() {
     if (!answer.startsWith(QLatin1String("NOSHOW"))) {
         db::Cursor& h = header();
         h.requery();
-        const QString code = rtrim(answer).trimmed();
+        const QString code = codepage::rtrim(answer).trimmed();
         if (code.isEmpty() || !h.seekValues({code})) h.top();
         session().requeryItems(kHeader);
     }
@@ -229,7 +223,7 @@ void CtmgoodWindow::print() {
 }
 
 void CtmgoodWindow::calendar() {
-    if (!editing(pcondflag()) || !header().hasRow()) return;
+    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
     const std::optional<QString> answer =
         fw::callWindow(QStringLiteral("zqcalendar"), {header().value(QStringLiteral("indate"))}, this);
     const QDate picked = answer ? QDate::fromString(answer->trimmed(), Qt::ISODate) : QDate();

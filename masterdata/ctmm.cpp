@@ -19,7 +19,6 @@ namespace {
 
 const QString kAlias = QStringLiteral("ctm");
 
-bool editing(int mode) { return mode == fw::ModeNew || mode == fw::ModeEdit; }
 
 int wholeNumber(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<Decimal>()) return int(v.value<Decimal>().toLongLong());
@@ -57,7 +56,7 @@ CtmSatellite::CtmSatellite(const QString& name, CtmWindow* owner, int mode) : St
     }
     connect(owner, &StdForms::refreshed, this, &CtmSatellite::ownerChanged);
     connect(owner, &StdForms::modeChanged, this, [this](int mode) {
-        if (!editing(mode)) setPcondflag(fw::ModeBrowse);
+        if (!fw::inputMode(mode)) setPcondflag(fw::ModeBrowse);
     });
 }
 
@@ -83,7 +82,7 @@ void CtmSatellite::ownerChanged() {
 }
 
 void CtmSatellite::showInOwner() {
-    if (m_showing || !m_owner || !editing(pcondflag())) return;
+    if (m_showing || !m_owner || !fw::inputMode(pcondflag())) return;
     m_showing = true;
     m_owner->refresh();
     m_showing = false;
@@ -199,7 +198,7 @@ fw::Getkey* CtmmWindow::field(const QString& column) const {
 }
 
 void CtmmWindow::pickAddress(int index) {
-    if (!editing(pcondflag())) return;
+    if (!fw::inputMode(pcondflag())) return;
     const std::optional<QString> answer = fw::callWindow(QStringLiteral("getaddr"), {}, this);
     if (answer) takeAddress(index, *answer);
 }
@@ -213,7 +212,7 @@ void CtmmWindow::takeAddress(int index, const QString& answer) {
 }
 
 void CtmmWindow::checkGrade() {
-    if (!editing(pcondflag())) return;
+    if (!fw::inputMode(pcondflag())) return;
     auto* e = static_cast<fw::FieldEdit*>(control(QStringLiteral("outside")));
     const int grade = wholeNumber(e->value());
     const QString dealer = rt::settings().getmark(274);

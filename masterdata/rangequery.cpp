@@ -42,12 +42,6 @@ std::unique_ptr<db::Cursor> rangeCursor(db::Database& db, const RangeQuery& q, c
     return db::Cursor::fromQuery(db, sql, where.values, alias, types);
 }
 
-QString rangeCode(const QString& typed, int width) {
-    QString code = codepage::big5Left(typed, width);
-    qsizetype n = code.size();
-    while (n > 0 && code.at(n - 1).isSpace()) --n;
-    code.truncate(n);
-    return code;
-}
+QString rangeCode(const QString& typed, int width) { return codepage::rtrim(codepage::big5Left(typed, width)); }
 
 }  // namespace zq::md

@@ -20,11 +20,6 @@ namespace {
 
 using db::FieldDef;
 
-QString rtrim(const QString& s) {
-    qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1).isSpace()) --n;
-    return s.left(n);
-}
 
 QString pad(const QString& s, int bytes) { return codepage::big5Pad(codepage::big5Left(s, bytes), bytes); }
 
@@ -157,7 +152,7 @@ void PgqtyWindow::run(int kind, int first, int last, const QString& exportScript
     QVariantMap vars;
     addDecimals(vars);
     const QString from = rangeCode(m_goods->xbeginno()->text(), 20), to = rangeCode(m_goods->xendno()->text(), 20);
-    const QString kindno = rtrim(m_kind->currentText());
+    const QString kindno = codepage::rtrim(m_kind->currentText());
     const int unitKind = m_unit->value();
     vars[QStringLiteral("xBeginno")] = from;
     vars[QStringLiteral("xEndno")] = to;
@@ -249,7 +244,7 @@ void PdgqtyWindow::run(int kind, int first, int last, const QString& exportScrip
     addDecimals(vars);
     const QString from = rangeCode(m_goods->xbeginno()->text(), 20), to = rangeCode(m_goods->xendno()->text(), 20);
     const QString bstno = rangeCode(m_stock->xbeginno()->text(), 10), estno = rangeCode(m_stock->xendno()->text(), 10);
-    const QString kindno = rtrim(m_kind->currentText());
+    const QString kindno = codepage::rtrim(m_kind->currentText());
     const int unitKind = m_unit->value();
     vars[QStringLiteral("xBeginno")] = from;
     vars[QStringLiteral("xEndno")] = to;
@@ -387,7 +382,7 @@ PgioWindow::PgioWindow(const rt::WindowArgs& args)
 }
 
 void PgioWindow::showName() {
-    const QString code = rtrim(m_goods->text1()->text());
+    const QString code = codepage::rtrim(m_goods->text1()->text());
     if (code.isEmpty()) return;
     const QVariant name = database().scalar(QStringLiteral("SELECT goodname FROM st.goods WHERE goodno = ? LIMIT 1"), {code});
     if (name.isValid()) m_name->setValue(name.toString());
@@ -402,9 +397,9 @@ void PgioWindow::run(int kind, int first, int last, const QString& exportScript)
         return;
     }
     const QDate from = m_period->xbeginno()->value().toDate(), to = m_period->xendno()->value().toDate();
-    const QString stno = m_stock->currentIndex() >= 0 ? rtrim(m_stock->currentData().toString()) : QString();
+    const QString stno = m_stock->currentIndex() >= 0 ? codepage::rtrim(m_stock->currentData().toString()) : QString();
     db::Database& db = database();
-    const QString code = rtrim(goodno);
+    const QString code = codepage::rtrim(goodno);
     const QVariant name = db.scalar(QStringLiteral("SELECT goodname FROM st.goods WHERE goodno = ? LIMIT 1"), {code});
     vars[QStringLiteral("xBeginno")] = from;
     vars[QStringLiteral("xEndno")] = to;
@@ -456,7 +451,7 @@ void PgioWindow::run(int kind, int first, int last, const QString& exportScript)
             mv.values[column(QStringLiteral("ctmname"))] =
                 QLatin1String(m.partner) == QLatin1String("ctm") ? c->text(QStringLiteral("pname")) : QString();
             mv.key = moveKey(c->value(QStringLiteral("tradedate")), type);
-            if (stno.isEmpty() || rtrim(c->text(QStringLiteral("stno"))) == stno) moves.push_back(std::move(mv));
+            if (stno.isEmpty() || codepage::rtrim(c->text(QStringLiteral("stno"))) == stno) moves.push_back(std::move(mv));
         }
         // The lines before the period: the opening stock (of the warehouse chosen, when one is).
         std::unique_ptr<db::Cursor> before = db::Cursor::fromQuery(
@@ -465,7 +460,7 @@ void PgioWindow::run(int kind, int first, int last, const QString& exportScript)
             {fields[column(QStringLiteral("tradeqty"))], FieldDef::parse(QStringLiteral("stno C(10)")),
              FieldDef::parse(QStringLiteral("pname C(50)"))});
         for (before->top(); !before->eof(); before->skip()) {
-            if (!stno.isEmpty() && rtrim(before->text(QStringLiteral("stno"))) != stno) continue;
+            if (!stno.isEmpty() && codepage::rtrim(before->text(QStringLiteral("stno"))) != stno) continue;
             const Decimal qty = before->number(QStringLiteral("tradeqty"));
             opening += m.negate ? -qty : qty;
             hasOpening = true;

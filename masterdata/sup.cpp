@@ -21,7 +21,6 @@ const QString kAlias = QStringLiteral("sup");
 const QString kAddressTip = QStringLiteral("F4覆製全部,F5發票地址,F6公司地止,F7工廠地址");
 const char* const kAddressColumns[3] = {"addressr", "addressc", "addresss"};
 
-bool editing(int mode) { return mode == fw::ModeNew || mode == fw::ModeEdit; }
 
 }  // namespace
 
@@ -152,7 +151,7 @@ void SupWindow::setPickers(bool on) {
 }
 
 void SupWindow::fillShortName() {
-    if (!editing(pcondflag()) || !table().hasRow()) return;
+    if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
     if (!table().text(QStringLiteral("shortname")).trimmed().isEmpty()) return;
     const QString name = table().text(QStringLiteral("supname"));
     field(QStringLiteral("shortname"))->setValue(codepage::big5Left(name, 8).trimmed());
@@ -181,7 +180,7 @@ bool SupWindow::eventFilter(QObject* watched, QEvent* e) {
                     e->accept();  // the window's function keys (F3 to F7) stay out of these fields
                     return true;
                 }
-                if (key != Qt::Key_F3 && editing(pcondflag())) addressKey(i, key);
+                if (key != Qt::Key_F3 && fw::inputMode(pcondflag())) addressKey(i, key);
                 return true;
             }
         }
@@ -205,14 +204,14 @@ void SupWindow::pickAddress(int index) {
 }
 
 void SupWindow::mail() {
-    if (!mailWizardOn() || editing(pcondflag())) return;
+    if (!mailWizardOn() || fw::inputMode(pcondflag())) return;
     setMailVariables(QStringLiteral("廠商"), key()->text1()->text(), field(QStringLiteral("supname"))->text1()->text(),
                      field(QStringLiteral("email"))->text1()->text());
     if (rt::isWindowRegistered(QStringLiteral("addmail"))) rt::openWindow(QStringLiteral("addmail"));
 }
 
 void SupWindow::copy() {
-    if (!editing(pcondflag()) || !table().hasRow()) return;
+    if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
     if (table().text(QStringLiteral("supno")).trimmed().isEmpty()) {
         msgbox(QStringLiteral("S 廠商代號無法為空白"));
         return;

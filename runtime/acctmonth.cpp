@@ -1,5 +1,6 @@
 #include "runtime/acctmonth.h"
 
+#include "platform/codepage/codepage.h"
 #include "runtime/dataenv.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
@@ -11,12 +12,6 @@ namespace {
 
 Decimal rate(const Decimal& exrate) { return exrate.isZero() ? Decimal(1) : exrate; }
 
-QString rightTrimmed(const QString& s) {
-    int n = int(s.size());
-    while (n > 0 && s.at(n - 1) == u' ')
-        --n;
-    return s.left(n);
-}
 
 }  // namespace
 
@@ -39,7 +34,7 @@ QString getdebtm(int ndebt, const QDate& dtdate) {
 }
 
 Decimal getunpay(db::Database& db, const QString& lccno) {
-    const QString code = rightTrimmed(lccno);
+    const QString code = codepage::rtrim(lccno);
     if (code.trimmed().isEmpty())
         return Decimal();
     const int decimals = state().cAmodec;

@@ -31,11 +31,6 @@ Decimal toDecimal(const QVariant& v) {
     return Decimal::fromString(v.toString().trimmed());
 }
 
-QString rightTrimmed(QString s) {
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
 
 // ---- drawing -------------------------------------------------------------
 
@@ -125,7 +120,7 @@ void drawPie(QPainter& p, QRectF area, const ChartDescription& c, const QFontMet
     QStringList names;
     for (int i = 0; i < c.categories.size(); ++i) {
         const double v = std::max(valueOf(s, i), 0.0);
-        names << rightTrimmed(c.categories[i]) + QStringLiteral("  ") +
+        names << codepage::rtrim(c.categories[i]) + QStringLiteral("  ") +
                      QString::number(total > 0 ? v * 100 / total : 0, 'f', 1) + u'%';
     }
     const double legendWidth = names.isEmpty() ? 0 : area.width() * 0.35;
@@ -186,7 +181,7 @@ void drawPlot(QPainter& p, QRectF area, const ChartDescription& c, const QFontMe
     for (const QString& t : ticks) tickWidth = std::max(tickWidth, fm.horizontalAdvance(t));
     double catWidth = 0;
     if (horizontal) {
-        for (const QString& cat : c.categories) catWidth = std::max(catWidth, fm.horizontalAdvance(rightTrimmed(cat)));
+        for (const QString& cat : c.categories) catWidth = std::max(catWidth, fm.horizontalAdvance(codepage::rtrim(cat)));
         catWidth = std::min(catWidth, area.width() * 0.3);
     }
 
@@ -228,7 +223,7 @@ void drawPlot(QPainter& p, QRectF area, const ChartDescription& c, const QFontMe
     // Category labels.
     p.setPen(Qt::black);
     for (int i = 0; i < n; ++i) {
-        const QString label = rightTrimmed(c.categories[i]);
+        const QString label = codepage::rtrim(c.categories[i]);
         if (horizontal)
             p.drawText(QRectF(area.left(), plot.top() + i * slot, catWidth, slot), Qt::AlignRight | Qt::AlignVCenter,
                        fm.elidedText(label, Qt::ElideRight, catWidth));

@@ -18,10 +18,6 @@ using db::SchemaError;
 
 [[noreturn]] void fail(const QString& what) { throw SchemaError(what.toStdString()); }
 
-QString rtrim(QString s) {
-    while (s.endsWith(u' ')) s.chop(1);
-    return s;
-}
 
 // The empty result of a lookup by the result's type.
 QVariant emptyOf(const FieldDef& f) {
@@ -54,7 +50,7 @@ std::optional<QVariant> keyValue(const FieldDef& f, const QVariant& key) {
     switch (f.type) {
     case FieldType::C:
     case FieldType::M: {
-        QString s = rtrim(key.metaType() == QMetaType::fromType<Decimal>() ? key.value<Decimal>().toString()
+        QString s = codepage::rtrim(key.metaType() == QMetaType::fromType<Decimal>() ? key.value<Decimal>().toString()
                                                                            : key.toString());
         if (f.type == FieldType::C && codepage::big5Width(s) > f.width) return std::nullopt;
         return s;
@@ -89,7 +85,7 @@ namespace {
 bool equalsKey(const QVariant& have, const QVariant& want, const FieldDef& f) {
     switch (f.type) {
     case FieldType::C:
-    case FieldType::M: return rtrim(have.toString()) == want.toString();
+    case FieldType::M: return codepage::rtrim(have.toString()) == want.toString();
     case FieldType::N: return have.value<Decimal>() == want.value<Decimal>();
     case FieldType::I: return have.toLongLong() == want.toLongLong();
     case FieldType::D: return have.toDate() == want.toDate();

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "platform/codepage/codepage.h"
 #include "platform/db/database.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -37,11 +38,6 @@ db::TableDef tableDef() {
     return t;
 }
 
-QString rightTrimmed(QString s) {
-    while (s.endsWith(u' '))
-        s.chop(1);
-    return s;
-}
 
 // The snapshot strings of sets 1 to 9 and 0, in that order.
 std::array<QString*, 10> snapshot() {
@@ -97,7 +93,7 @@ int savesqlmark(const QString& program, const QString& column) {
     if (!db)
         return -1;
     const QString table = db->dialect().qualified(kDb, kTable);
-    const QString key = rightTrimmed(program);
+    const QString key = codepage::rtrim(program);
     bool found = false;
     try {
         if (!db->tableExists(kDb, kTable))
@@ -128,7 +124,7 @@ int getsqlmark(const QString& program) {
             return -2;
         rows = db->rows(QStringLiteral("SELECT %1 FROM %2 WHERE prgname = ?")
                             .arg(columns.join(QStringLiteral(", ")), db->dialect().qualified(kDb, kTable)),
-                        {rightTrimmed(program)});
+                        {codepage::rtrim(program)});
     } catch (const db::DbError& e) {
         qWarning("getsqlmark: %s", qUtf8Printable(e.message()));
         return -1;

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "platform/codepage/codepage.h"
 #include "runtime/changelog.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
@@ -28,11 +29,6 @@ namespace {
 std::unique_ptr<MainWindow> g_window;
 SearchPath g_path;
 
-QString rtrimmed(const QString& s) {
-    int n = s.size();
-    while (n > 0 && s.at(n - 1) == u' ') --n;
-    return s.left(n);
-}
 
 // Builds the databases that have none of their tables yet; the others are
 // left as they are.
@@ -127,7 +123,7 @@ StartupHooks& startupHooks() {
 
 bool versionStep() {
     State& s = state();
-    if (!rtrimmed(s._xoldverno).isEmpty() && rtrimmed(s._xoldverno) == rtrimmed(s._xverno)) return true;
+    if (!codepage::rtrim(s._xoldverno).isEmpty() && codepage::rtrim(s._xoldverno) == codepage::rtrim(s._xverno)) return true;
     if (msgbox(QStringLiteral("Y請確認已先作備份及所有使用者已離線,是否繼續")) != IdYes) {
         msgbox(QStringLiteral("S請重新確認後再執行本系統!"));
         return false;

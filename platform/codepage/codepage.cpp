@@ -128,6 +128,12 @@ QString big5Pad(QStringView text, int bytes) {
     return s;
 }
 
+QString rtrim(QStringView text) {
+    qsizetype n = text.size();
+    while (n > 0 && text.at(n - 1) == u' ') --n;
+    return text.left(n).toString();
+}
+
 int big5Compare(QStringView a, QStringView b) {
     QByteArray ua = a.toUtf8(), ub = b.toUtf8();
     return big5CompareUtf8(ua.constData(), ua.size(), ub.constData(), ub.size());

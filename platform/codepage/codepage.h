@@ -14,6 +14,8 @@ QString big5Left(QStringView text, int bytes);
 // `text` cut or blank-filled to exactly `bytes` Big5 bytes (a cut double-byte
 // character leaves a blank).
 QString big5Pad(QStringView text, int bytes);
+// `text` without the blanks that pad it on the right.
+QString rtrim(QStringView text);
 // Byte-order comparison of the Big5 encodings (<0, 0, >0). Characters outside
 // Big5 sort after every Big5 character, by code point.
 int big5Compare(QStringView a, QStringView b);
