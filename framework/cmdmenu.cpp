@@ -391,22 +391,17 @@ bool CmdMenu::doDelete() {
         const auto lines = withLines ? lineViews() : std::vector<std::pair<int, db::Cursor*>>{};
         std::vector<QVariant> keys;
         for (const auto& [slot, line] : lines) keys.push_back(lineSetKey(s, *line));
-        // The row that follows, found before the current one goes; a current
-        // row that another workstation already removed is not met again.
-        const qint64 rowid = head->rowid();
-        head->skip(1);
-        const bool hasNext = head->hasRow();
-        const QVariant nextKey = hasNext ? head->value(pmainfield) : QVariant();
-        head->skip(-1);
-        const bool present = head->hasRow() && head->rowid() == rowid;
+        // The row that follows, found without moving: the record goes as it
+        // was read, so a record changed elsewhere meanwhile is not removed
+        // (one removed elsewhere counts as deleted).
+        const QVariant nextKey = head->nextValue(pmainfield);
+        const bool hasNext = nextKey.isValid();
 
         bool ok = true;
         try {
             db.begin();
-            if (present) {
-                head->remove();
-                ok = head->tableupdate(true, true);
-            }
+            head->remove();
+            ok = head->tableupdate(true, false);
             for (std::size_t i = 0; ok && i < lines.size(); ++i) {
                 db::Cursor& line = *lines[i].second;
                 if (keys[i].isValid()) {
@@ -453,14 +448,17 @@ void CmdMenu::doUndo() {
     db::DataSession& s = w->session();
     const bool withLines = potom && pviewdbf;
     db::Cursor* head = header();
+    const bool hadRow = head && head->hasRow();
     if (head) {
         s.select(ptablename);
-        head->tablerevert(true);
+        // As stored now: a save refused over another workstation's change
+        // can be made again on it; a record removed meanwhile goes.
+        head->tablerevert(true, true);
     }
     if (withLines)
         for (const auto& [slot, line] : lineViews()) line->tablerevert(true);
     w->setPcondflag(ModeAbort);
-    if (w->pnewflag && head) head->bottom();
+    if (head && (w->pnewflag || (hadRow && !head->hasRow()))) head->bottom();
     if (withLines) requeryLines();
     w->pnewflag = false;
     w->pupdmode = false;

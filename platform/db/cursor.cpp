@@ -162,11 +162,14 @@ std::unique_ptr<Cursor> Cursor::fromTable(Database& db, const TableDef& table, c
                                                     : db.dialect().qualified(table.db, table.name)) +
                 QStringLiteral(" m");
     QString id = table.db + u'.' + table.name;
+    // The table's key, as its editing view names it, finds its rows with the row id.
+    const QStringList key = db.registry() ? db.registry()->keyFields(table.db, table.name) : QStringList();
     for (const FieldDef& f : table.fields) {
         CursorColumn cc;
         cc.def = f;
         cc.table = id;
         cc.field = f.name;
+        cc.key = key.contains(f.name);
         cc.updatable = true;
         c->m_columns << cc;
     }
@@ -271,7 +274,9 @@ QVariantList Cursor::filterValues() const {
     return {v};
 }
 
-void Cursor::readRow(Statement& st) {
+void Cursor::readRow(Statement& st) { m_rows.push_back(rowFrom(st)); }
+
+Cursor::Row Cursor::rowFrom(Statement& st) const {
     Row r;
     int n = m_columns.size();
     r.values.resize(n);
@@ -293,7 +298,28 @@ void Cursor::readRow(Statement& st) {
     }
     if (m_querySql.isEmpty()) r.rowid = st.rawValue(m_rowidColumn).toLongLong();
     r.fetched = r.values;
-    m_rows.push_back(std::move(r));
+    return r;
+}
+
+bool Cursor::readAgain(Row& r) {
+    if (!m_db || !m_querySql.isEmpty() || !r.rowid) return true;
+    try {
+        auto st = m_db->prepareShared(selectSql(false, QStringLiteral("m.") + q(rowidName()) + QStringLiteral(" = ?"),
+                                                false, true));
+        QVariantList vals = filterValues();
+        vals << r.rowid;
+        st->bind(vals);
+        const bool found = st->next();
+        if (found) {
+            Row now = rowFrom(*st);
+            r.values = now.values;
+            r.fetched = std::move(now.fetched);
+        }
+        st->reset();
+        return found;
+    } catch (const DbError&) {
+        return true;  // not readable now: the row stays as it was read
+    }
 }
 
 void Cursor::fillFrom(Statement& st, bool) {
@@ -305,15 +331,7 @@ void Cursor::readChunk(int limit) {
     QVariantList vals;
     if (!m_next.isEmpty()) {
         QStringList exprs, marks;
-        for (const OrderPart& p : m_order) {
-            exprs << orderExpr(p);
-            const CursorColumn& c = m_columns[p.column];
-            marks << (p.kind == TagPart::Field && (c.def.type == FieldType::C || c.def.type == FieldType::M)
-                          ? m_db->dialect().textOrder(QStringLiteral("?"))
-                          : QStringLiteral("?"));
-        }
-        exprs << QStringLiteral("m.") + q(rowidName());
-        marks << QStringLiteral("?");
+        orderTerms(exprs, marks);
         vals = m_next;
         cond = QStringLiteral("(%1) > (%2)").arg(exprs.join(u", "), marks.join(u", "));
         if (exprs.size() > 1) {  // the leading part alone lets the engine seek
@@ -519,6 +537,53 @@ void Cursor::loadOne(const QString& where, const QVariantList& values, bool desc
     st->reset();
 }
 
+void Cursor::orderTerms(QStringList& exprs, QStringList& marks) const {
+    for (const OrderPart& p : m_order) {
+        exprs << orderExpr(p);
+        const CursorColumn& c = m_columns[p.column];
+        marks << (p.kind == TagPart::Field && (c.def.type == FieldType::C || c.def.type == FieldType::M)
+                      ? m_db->dialect().textOrder(QStringLiteral("?"))
+                      : QStringLiteral("?"));
+    }
+    exprs << QStringLiteral("m.") + q(rowidName());
+    marks << QStringLiteral("?");
+}
+
+QString Cursor::beyond(const Row& r, int dir, QVariantList& vals) const {
+    QStringList exprs, marks;
+    orderTerms(exprs, marks);
+    for (const OrderPart& p : m_order) vals << bindable(r.values[p.column], m_columns[p.column].def);
+    vals << r.rowid;
+    // The leading part alone first, so the engine seeks on the index
+    // instead of scanning up to the row.
+    QString cond = QStringLiteral("%1 %2 %3 AND (%4) %5 (%6)")
+                       .arg(exprs[0], dir > 0 ? u">=" : u"<=", marks[0], exprs.join(u", "), dir > 0 ? u">" : u"<",
+                            marks.join(u", "));
+    vals.prepend(vals[0]);
+    return cond;
+}
+
+QVariant Cursor::nextValue(const QString& column) {
+    const int i = columnIndex(column);
+    const Row* cur = current();
+    if (i < 0 || !cur) return {};
+    if (m_mode == FetchMode::Keyset && m_db) {
+        QVariantList vals;
+        const QString cond = beyond(*cur, 1, vals);
+        auto st = m_db->prepareShared(selectSql(true, cond, false, true));
+        st->bind(filterValues() + vals);
+        QVariant v;
+        if (st->next()) v = rowFrom(*st).values[i];
+        st->reset();
+        return v;
+    }
+    const int next = currentIndex() + 1;
+    if (next <= 0) return {};
+    if (next >= loadedRows()) fetchMore(1);
+    if (next >= loadedRows()) return {};
+    return rowInOrder(next).values[i];
+}
+
 bool Cursor::keysetMove(int dir) {
     if (hasChanges()) {
         m_error = QStringLiteral("尚有未存檔的變更");
@@ -535,25 +600,8 @@ bool Cursor::keysetMove(int dir) {
         }
         return hasRow();
     }
-    QStringList exprs, marks;
     QVariantList vals;
-    for (const OrderPart& p : m_order) {
-        exprs << orderExpr(p);
-        const CursorColumn& c = m_columns[p.column];
-        marks << (p.kind == TagPart::Field && (c.def.type == FieldType::C || c.def.type == FieldType::M)
-                      ? m_db->dialect().textOrder(QStringLiteral("?"))
-                      : QStringLiteral("?"));
-        vals << bindable(cur->values[p.column], c.def);
-    }
-    exprs << QStringLiteral("m.") + q(rowidName());
-    marks << QStringLiteral("?");
-    vals << cur->rowid;
-    // The leading part alone first, so the engine seeks on the index
-    // instead of scanning up to the row.
-    QString cond = QStringLiteral("%1 %2 %3 AND (%4) %5 (%6)")
-                       .arg(exprs[0], dir > 0 ? u">=" : u"<=", marks[0], exprs.join(u", "), dir > 0 ? u">" : u"<",
-                            marks.join(u", "));
-    vals.prepend(vals[0]);
+    const QString cond = beyond(*cur, dir, vals);
     loadOne(cond, vals, dir < 0);
     if (m_rows.empty()) {
         setPosition(dir > 0 ? 1 : -1);
@@ -950,13 +998,25 @@ void Cursor::writeRow(Row& row, bool force) {
         }
         return;
     }
+    auto conflict = [&] {
+        return DbError(DbError::Conflict, QStringLiteral("資料已被其他使用者修改或刪除 (%1)").arg(t.name));
+    };
     QString where = q(rowidName()) + QStringLiteral(" = ?");
     QVariantList whereVals{row.rowid};
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].key && m_writeField[i] >= 0) match(i, where, whereVals);
     if (row.state == RowState::Deleted) {
-        m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_writeTarget, where), whereVals);
-        return;  // a row already gone counts as removed
+        // Ordinary: the row must still hold every value it was read with.
+        if (!force)
+            for (int i = 0; i < m_columns.size(); ++i)
+                if (m_writeField[i] >= 0 && !m_columns[i].key) match(i, where, whereVals);
+        if (m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_writeTarget, where), whereVals) > 0 || force)
+            return;
+        // A row already gone counts as removed; one changed meanwhile is a conflict.
+        if (m_db->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_writeTarget, q(rowidName())), {row.rowid})
+                .isValid())
+            throw conflict();
+        return;
     }
     QList<int> changed;
     for (int i = 0; i < m_columns.size(); ++i)
@@ -974,8 +1034,7 @@ void Cursor::writeRow(Row& row, bool force) {
     }
     vals += whereVals;
     qint64 n = m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_writeTarget, sets, where), vals);
-    if (n == 0)
-        throw DbError(DbError::Conflict, QStringLiteral("資料已被其他使用者修改或刪除 (%1)").arg(t.name));
+    if (n == 0) throw conflict();
 }
 
 bool Cursor::tableupdate(bool allRows, bool force) {
@@ -1061,17 +1120,17 @@ void Cursor::accept(const std::vector<int>& rows) {
     }
 }
 
-int Cursor::tablerevert(bool allRows) {
+int Cursor::tablerevert(bool allRows, bool reread) {
     int n = 0;
-    auto revertRow = [&](int i) {
+    auto revertRow = [&](int i) {  // true: the row is to be dropped
         Row& r = m_rows[i];
         if (r.state == RowState::Unchanged) return false;
         ++n;
-        if (r.state == RowState::New) return true;  // to be dropped
+        if (r.state == RowState::New) return true;
         r.values = r.fetched;
         r.state = RowState::Unchanged;
         r.pendingRowid = 0;
-        return false;
+        return reread && !readAgain(r);  // gone meanwhile
     };
     int keep = m_rowAt;
     if (allRows) {

@@ -100,6 +100,9 @@ public:
     QString text(const QString& column) const { return value(column).toString(); }
     Decimal number(const QString& column) const { return value(column).value<Decimal>(); }
     QVariant fetchedValue(const QString& column) const;
+    // The column's value in the row that follows the current one, without
+    // moving; invalid when none follows.
+    QVariant nextValue(const QString& column);
     RowState state() const;
     qint64 rowid() const;
     // Changes the current row's column (normalized to its type); false when
@@ -120,13 +123,18 @@ public:
     bool hasChanges() const;
 
     // Writes the buffered changes (all rows, or the current row) to the table
-    // inside the open transaction, or a transaction of its own. Ordinary:
-    // each changed row must still hold its fetched key and changed values;
-    // forced: found by its key. The buffer takes the written state when the
-    // transaction commits and keeps the user's changes when it rolls back.
+    // inside the open transaction, or a transaction of its own. Each row is
+    // found by its row id and fetched key (a table cursor's key is the one
+    // its editing view names). Ordinary: a changed row must still hold its
+    // fetched changed values, a deleted row all its fetched values; forced:
+    // the key alone. A deleted row already gone counts as written. The
+    // buffer takes the written state when the transaction commits and keeps
+    // the user's changes when it rolls back.
     bool tableupdate(bool allRows = true, bool force = false);
-    // Throws the buffered changes away; returns the rows reverted.
-    int tablerevert(bool allRows = true);
+    // Throws the buffered changes away; returns the rows reverted. Reading
+    // again, the reverted rows take their values as stored now and a row
+    // removed meanwhile leaves the cursor.
+    int tablerevert(bool allRows = true, bool reread = false);
     const QString& lastError() const { return m_error; }
     // Called when the cursor is closed (releases what its opener held).
     void setOnClose(std::function<void()> f) { m_onClose = std::move(f); }
@@ -158,6 +166,12 @@ private:
     void readChunk(int limit);  // limit <= 0: all the rest
     void loadRest() const;
     void readRow(Statement& st);
+    Row rowFrom(Statement& st) const;
+    bool readAgain(Row& r);  // false when the row is gone
+    // The order's expressions, each with its bound mark, the row id last.
+    void orderTerms(QStringList& exprs, QStringList& marks) const;
+    // Condition for the rows after (dir > 0) or before r in the order; its values go to vals.
+    QString beyond(const Row& r, int dir, QVariantList& vals) const;
     void loadOne(const QString& where, const QVariantList& values, bool desc);
     void rebuildOrder() const;
     int compareRowTo(const Row& r, const QVariantList& parts, bool prefixLast) const;

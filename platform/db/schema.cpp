@@ -431,6 +431,18 @@ QVector<const ViewDef*> Registry::views(const QString& db) const {
     return out;
 }
 
+QStringList Registry::keyFields(const QString& db, const QString& table) const {
+    const QString d = lower(db), t = lower(table);
+    for (const auto& v : m_views) {
+        if (v->db != d || v->table != t || !v->sendsUpdates) continue;
+        QStringList fields;
+        for (const ViewColumn& c : v->columns)
+            if (c.key && c.table == t) fields << c.field;
+        if (!fields.isEmpty()) return fields;
+    }
+    return {};
+}
+
 void Registry::checkField(const QString& db, const QString& table, const QString& field) const {
     const TableDef& t = tableDef(db, table);
     if (!t.field(field)) fail(QStringLiteral("no field %1 in %2.%3").arg(field, db, table));

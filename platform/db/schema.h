@@ -147,6 +147,9 @@ public:
     const ViewDef& viewDef(const QString& name) const;  // throws
     QVector<const TableDef*> tables(const QString& db) const;  // declaration order
     QVector<const ViewDef*> views(const QString& db) const;
+    // The fields that name one row of a table: the key of the view that
+    // writes the table; empty when no such view names one.
+    QStringList keyFields(const QString& db, const QString& table) const;
     QStringList databases() const { return {"st", "tr", "ck", "wk", "cr"}; }
 
     // Checks a table or field name that came from data: throws SchemaError.

@@ -222,7 +222,7 @@ public:
         default: return QStringLiteral("TEXT NOT NULL DEFAULT ''");
         }
     }
-    QString rowidColumn() const override { return QStringLiteral("INTEGER PRIMARY KEY"); }
+    QString rowidColumn() const override { return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); }  // ids never given twice
     QString textOrder(const QString& expr) const override { return expr + QStringLiteral(" COLLATE BIG5"); }
     QString numberEquals(const QString& column, int decimals) const override {
         return QStringLiteral("round(%1, %2) = round(?, %2)").arg(column).arg(decimals);

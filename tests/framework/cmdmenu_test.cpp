@@ -244,6 +244,13 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
              b.pay->press("delbtn");
          },
          {IdYes}, 4, "browse", "1111", "P002", {"是否確定刪除?"}, {"P002:S2", "P003:S3"}, {"P002/T3"}},
+        {"delete of a record another workstation changed",
+         [](Bed& b) {
+             b.t->peer().exec("UPDATE st.cashout SET supno = 'PEER' WHERE cashino = 'P001'");
+             b.pay->press("delbtn");
+         },
+         {IdYes}, 4, "browse", "1111", "P003", {"是否確定刪除?", "存檔不成功!請重存!"},
+         {"P001:PEER", "P002:S2", "P003:S3"}, kLines},
         {"delete refused by the database",
          [](Bed& b) {
              refuse(b, "CREATE TRIGGER st.keep BEFORE DELETE ON cashotra BEGIN SELECT RAISE(ABORT, 'kept'); END");
@@ -352,6 +359,55 @@ TEST_F(CmdMenuTest, FailedSaveThenUndoRestoresTheStoredLines) {
     }
     EXPECT_EQ(shown, QStringList({"T1", "T2"}));
     EXPECT_EQ(storedLines(), kLines);
+}
+
+TEST_F(CmdMenuTest, UndoAfterARefusedSaveShowsTheRecordAsStoredNow) {
+    const QString refused = "存檔不成功!請檢查及重新輸入!(01111111111)", saved = "存檔完畢!是否繼續";
+    const struct {
+        const char* what;
+        std::function<void(PlainWindow*)> other;  // the other window's work on P001
+        QList<int> answers;
+        QStringList messages;
+        const char* shown;  // this window's record after Undo, and its supplier
+        const char* supno;
+        QStringList stored;  // after this window edits that record again and saves
+    } cases[] = {
+        {"changed and saved there",
+         [](PlainWindow* a) {
+             a->cmd->button("editbtn")->click();
+             a->header().setValue("supno", "PEER");
+             a->cmd->button("savebtn")->click();
+         },
+         {IdNo, IdOk, IdNo}, {saved, refused, saved}, "P001", "PEER", {"P001:S9", "P002:S2", "P003:S3"}},
+        {"deleted there",
+         [](PlainWindow* a) { a->cmd->button("delbtn")->click(); },
+         {IdYes, IdOk, IdNo}, {"是否確定刪除?", refused, saved}, "P003", "S3", {"P002:S2", "P003:S9"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        TearDown();
+        SetUp();
+        seed();
+        auto* mine = open<PlainWindow>();
+        auto* other = open<PlainWindow>();
+        MsgboxAnswerer answers;
+        for (int a : k.answers) answers.queue(a);
+        mine->cmd->button("editbtn")->click();
+        mine->header().setValue("supno", "S8");
+        k.other(other);
+        mine->cmd->button("savebtn")->click();
+        EXPECT_EQ(mine->pcondflag(), fw::ModeEdit);  // refused: still editing
+        mine->cmd->button("abortbtn")->click();
+        EXPECT_EQ(mine->position(), k.shown);
+        EXPECT_EQ(mine->supno->text(), k.supno);
+        mine->cmd->button("editbtn")->click();
+        mine->header().setValue("supno", "S9");
+        mine->cmd->button("savebtn")->click();
+        EXPECT_EQ(mine->pcondflag(), fw::ModeBrowse);
+        EXPECT_EQ(answers.texts(), k.messages);
+        EXPECT_EQ(answers.pending(), 0);
+        EXPECT_EQ(headers(), k.stored);
+    }
 }
 
 TEST_F(CmdMenuTest, SaveReplacesTheLineSetAsAWhole) {

@@ -51,10 +51,12 @@ struct BuiltIndex {
     bool unique = false;
 };
 
+// The tables built in `db`, without SQLite's own (its row id counters).
 QStringList builtTables(Database& d, const QString& db) {
     QStringList out;
     const auto rows = d.engine() == Engine::SQLite
-                          ? d.rows(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'")
+                          ? d.rows(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' "
+                                                  "AND name NOT LIKE 'sqlite_%'")
                                        .arg(Dialect::quote(db)))
                           : d.rows(QStringLiteral("SELECT table_name FROM information_schema.tables "
                                                   "WHERE table_schema = ? AND table_type = 'BASE TABLE'"),
