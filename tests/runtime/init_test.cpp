@@ -201,6 +201,8 @@ TEST_F(InitTest, DamagedOrIncompleteFileGivesDefaultsAndAWarning) {
         {"bad lines", "ZQ-OVL 1\n_xtitle text \"好公司\"\nthis is not a line\n_xformrgb number 12x\nEND\n", "第 3 行",
          u'W'},
         {"cut short", "ZQ-OVL 1\n_xtitle text \"好公司\"\n", "缺少結束行", u'W'},
+        {"arrays over the limits", "ZQ-OVL 1\n_xtitle text \"好公司\"\na1 array 1000 1000\na2 array 1000 1000\nEND\n",
+         "第 4 行: 陣列大小不正確", u'W'},
         {"not a settings file", QByteArray("\x00\x01\xff\xfe binary", 12), "sysinit.ovl", u'W'},
         {"newer format", "ZQ-OVL 9\n_xtitle text \"好公司\"\nEND\n", "較新版本", u'W'},
         {"lacks set 1 and the temporary folder", "ZQ-OVL 1\n_xtitle text \"好公司\"\nEND\n", "_xsysmark, _xtemppath",
