@@ -4,10 +4,9 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStatusBar>
-
 #include <QHash>
 #include <QRegularExpression>
+#include <QStatusBar>
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -380,11 +379,23 @@ void loadType0() {
 
 }  // namespace
 
+namespace {
+
+// A real folder (not a link) of this user, open to this user alone.
+bool ownPrivateFolder(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           ((st.st_mode & 07777) == 0700 || ::chmod(path.constData(), 0700) == 0);
+}
+
+}  // namespace
+
 QString privateTempFolder() {
     // Per system temporary folder, so that a unique folder is made once.
     static QHash<QString, QString> made;
     const QString system = QDir::tempPath();
-    if (auto it = made.constFind(system); it != made.constEnd() && QFileInfo(*it).isDir()) return *it;
+    if (auto it = made.constFind(system); it != made.constEnd() && ownPrivateFolder(QFile::encodeName(it->chopped(1))))
+        return *it;
 
     QString user;
     if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) user = QString::fromLocal8Bit(pw->pw_name);
@@ -394,10 +405,7 @@ QString privateTempFolder() {
     const QByteArray native = QFile::encodeName(path);
 
     QString result;
-    struct stat st {};
-    if ((::mkdir(native.constData(), 0700) == 0 || errno == EEXIST) && ::lstat(native.constData(), &st) == 0 &&
-        S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
-        ((st.st_mode & 07777) == 0700 || ::chmod(native.constData(), 0700) == 0)) {
+    if ((::mkdir(native.constData(), 0700) == 0 || errno == EEXIST) && ownPrivateFolder(native)) {
         result = path + u'/';
     } else {
         // Taken by another user, a link or a file: a folder of our own beside it.

@@ -187,7 +187,9 @@ QString followLinks(const QString& path, bool* finalLink = nullptr) {
     return current.isEmpty() ? QStringLiteral("/") : current;
 }
 
-bool inside(const QString& path, const QString& folder) { return path.startsWith(folder + u'/'); }
+bool inside(const QString& path, const QString& folder) {
+    return folder == u"/" ? path.size() > 1 : path.startsWith(folder + u'/');
+}
 
 // A file of a checked path; the last component is never followed as a link.
 int openResolved(const QString& path, int flags) {
