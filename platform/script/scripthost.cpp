@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -147,17 +148,27 @@ QString linkTarget(const QString& link) {
     return QFile::decodeName(QByteArray(buf, static_cast<int>(n)));
 }
 
+bool inside(const QString& path, const QString& folder) {
+    return folder == u"/" ? path.size() > 1 : path.startsWith(folder + u'/');
+}
+
 // `path`, made absolute and clean, with every link on it followed, component
 // by component as the system follows them; from the first component that does
 // not exist on, the rest is taken as written. Empty when the links loop or
-// climb out of a component that does not exist. `finalLink` tells whether the
-// last component of `path` itself is a link.
-QString followLinks(const QString& path, bool* finalLink = nullptr) {
+// climb out of a component that does not exist, and when, once the walk has
+// reached one of `allowed`, it would follow a link that lies outside them.
+// `finalLink` tells whether the last component of `path` itself is a link.
+QString followLinks(const QString& path, bool* finalLink = nullptr, const QStringList& allowed = {}) {
+    auto isAllowed = [&](const QString& p) {
+        return std::any_of(allowed.begin(), allowed.end(),
+                           [&](const QString& f) { return p == f || inside(p, f); });
+    };
     if (finalLink) *finalLink = false;
     QStringList pending = QDir::cleanPath(QFileInfo(path).absoluteFilePath()).split(u'/', Qt::SkipEmptyParts);
     QString current;  // empty: the root
     int links = 0;
     bool missing = false;
+    bool entered = false;  // the walk has been inside an allowed folder
     while (!pending.isEmpty()) {
         const QString part = pending.takeFirst();
         if (part == u".") continue;
@@ -175,8 +186,10 @@ QString followLinks(const QString& path, bool* finalLink = nullptr) {
         }
         if (!S_ISLNK(st.st_mode)) {
             current = next;
+            entered = entered || isAllowed(current);
             continue;
         }
+        if (entered && !isAllowed(next)) return {};  // a link out there is never followed
         if (++links > kMaxLinks) return {};
         if (finalLink && pending.isEmpty()) *finalLink = true;
         const QString target = linkTarget(next);
@@ -185,10 +198,6 @@ QString followLinks(const QString& path, bool* finalLink = nullptr) {
         pending = target.split(u'/', Qt::SkipEmptyParts) + pending;
     }
     return current.isEmpty() ? QStringLiteral("/") : current;
-}
-
-bool inside(const QString& path, const QString& folder) {
-    return folder == u"/" ? path.size() > 1 : path.startsWith(folder + u'/');
 }
 
 // A file of a checked path; the last component is never followed as a link.
@@ -551,16 +560,18 @@ void ScriptHost::setRoot(QWidget* form, QWidget* window) {
 
 QString ScriptHost::resolvedPath(const QString& path, bool* finalLink) const {
     if (path.isEmpty()) return {};
-    const QString resolved = followLinks(path, finalLink);
-    if (resolved.isEmpty()) return {};
     const QString systemTemp = followLinks(QDir::tempPath());
+    QStringList folders;
     for (const QString& folder : m_services.allowedFolders) {
         const QString f = followLinks(folder);
         if (f.isEmpty() || !QFileInfo(f).isDir()) continue;
         // Everyone's temporary files, and the folders above them, are never a script's.
         if (f == systemTemp || inside(systemTemp, f)) continue;
-        if (inside(resolved, f)) return resolved;
+        folders << f;
     }
+    const QString resolved = followLinks(path, finalLink, folders);
+    for (const QString& f : folders)
+        if (!resolved.isEmpty() && inside(resolved, f)) return resolved;
     return {};
 }
 

@@ -43,10 +43,10 @@ struct Folders {
         writeAll(prog + "/rpt/real.txt", "real");
         writeAll(outside + "/secret.txt", "secret");
     }
-    // A symbolic link in the program folder, its target exactly as given.
+    // A symbolic link, in the program folder unless `name` is absolute, its target exactly as given.
     void link(const QString& name, const QString& target) const {
-        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(prog + "/" + name).constData()),
-                  0)
+        const QString at = name.startsWith(u'/') ? name : prog + "/" + name;
+        ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(at).constData()), 0)
             << name.toStdString();
     }
     Services services() const {
@@ -75,6 +75,8 @@ TEST(ScriptPaths, EveryLinkIsResolvedAndNeverLeadsOut) {
          "outside the allowed folders"},
         {"a chain of links out", {{"prg/a", "b"}, {"prg/b", "../rpt/c"}, {"rpt/c", "%o/new.txt"}},
          "writetext('prg/a', 'x');", "outside the allowed folders"},
+        {"a chain of links out and back in", {{"prg/a", "%o/b"}, {"%o/b", "../prog/rpt/real.txt"}},
+         "readtext('prg/a');", "outside the allowed folders"},
         {"a chain of links inside is read", {{"prg/in1", "../rpt/in2"}, {"rpt/in2", "real.txt"}},
          "if (readtext('prg/in1') !== 'real' || !fileexists('prg/in1')) throw 1;", nullptr},
         {"but never written through", {{"prg/in1", "../rpt/in2"}, {"rpt/in2", "real.txt"}},
@@ -100,8 +102,8 @@ TEST(ScriptPaths, EveryLinkIsResolvedAndNeverLeadsOut) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const Folders f;
-        for (const auto& [name, target] : c.links)
-            f.link(QString::fromUtf8(name), QString::fromUtf8(target).replace("%o", f.outside));
+        auto placed = [&](const char* t) { return QString::fromUtf8(t).replace("%o", f.outside); };
+        for (const auto& [name, target] : c.links) f.link(placed(name), placed(target));
         ScriptHost host(f.services());
         host.setGlobal("probe", probe);
         host.setGlobal("temp", f.temp);
@@ -110,7 +112,7 @@ TEST(ScriptPaths, EveryLinkIsResolvedAndNeverLeadsOut) {
         if (c.error) {
             EXPECT_TRUE(out.message.contains(QString::fromUtf8(c.error))) << out.message.toStdString();
         }
-        EXPECT_EQ(QDir(f.outside).entryList(QDir::Files), QStringList{"secret.txt"});
+        EXPECT_FALSE(QFileInfo::exists(f.outside + "/new.txt"));
         EXPECT_EQ(readAll(f.prog + "/sysinit.ovl"), "settings");
         EXPECT_EQ(readAll(f.prog + "/rpt/real.txt"), "real");
         EXPECT_FALSE(QFileInfo::exists(probe));
