@@ -189,6 +189,7 @@ script::Services scriptServices() {
     s.setting = [](QChar set, int pos, int len) {
         return set == u'1' ? rt::settings().getmark(pos, len) : rt::settings().getnmark(set, pos, len);
     };
+    s.english = rt::english();
     const QDir prog(rt::programFolder());
     s.baseFolder = prog.absolutePath();
     s.allowedFolders << prog.absoluteFilePath(QStringLiteral("prg")) << prog.absoluteFilePath(QStringLiteral("rpt"));

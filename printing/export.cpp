@@ -82,6 +82,7 @@ void runScript(const QString& path, db::Cursor* cursor, ReportInput& input) {
     services.setting = [](QChar set, int pos, int len) { return rt::settings().getnmark(set, pos, len); };
     services.allowedFolders = {temp};
     services.baseFolder = temp;
+    services.english = rt::english();
     script::ScriptHost host(services);
     if (input.window) host.setRoot(input.window, input.window);
 

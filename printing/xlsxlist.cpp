@@ -442,6 +442,7 @@ private:
         services.setting = [](QChar set, int pos, int len) { return rt::settings().getnmark(set, pos, len); };
         if (!temp.isEmpty()) services.allowedFolders = {temp};
         services.baseFolder = temp;
+        services.english = english();
         script::ScriptHost host(services);
         for (auto it = m_spec.variables.cbegin(); it != m_spec.variables.cend(); ++it)
             host.setGlobal(it.key(), it.value());

@@ -392,6 +392,7 @@ void Console::choose(const QString& text) {
                 return set == u'1' ? settings().getmark(pos, len) : settings().getnmark(set, pos, len);
             };
             services.baseFolder = programFolder();
+            services.english = english();
             script_ = std::make_unique<script::ScriptHost>(std::move(services));
         }
         command_->clear();

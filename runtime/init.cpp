@@ -4,9 +4,15 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QStandardPaths>
+#include <QHash>
+#include <QRegularExpression>
 #include <QStatusBar>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <optional>
 
 #include "runtime/changelog.h"
@@ -28,8 +34,21 @@ std::function<void()> g_console;
 std::function<void()> g_keyboard;
 
 
-QString defaultTempPath() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).absolutePath() + u'/';
+QString defaultTempPath() { return privateTempFolder(); }
+
+// `path` is `folder` or lies in it.
+bool within(const QString& path, const QString& folder) {
+    return folder == u"/" || path == folder || path.startsWith(folder + u'/');
+}
+
+// A temporary folder that would hand everyone's temporary files, or the
+// settings and data of the program folder, to the files made in it.
+bool exposesOthers(const QString& folder) {
+    const QString f = QFileInfo(folder).canonicalFilePath();
+    if (f.isEmpty()) return false;
+    const QString system = QFileInfo(QDir::tempPath()).canonicalFilePath();
+    const QString program = QFileInfo(programFolder()).canonicalFilePath();
+    return within(system, f) || within(program, f);
 }
 
 // One configuration variable of the settings file.
@@ -313,11 +332,14 @@ bool startLoad(bool type3) {
                       .arg(temp, defaultTempPath()),
                   true);
         temp.clear();
+    } else if (!temp.isEmpty() && exposesOthers(temp)) {
+        notes.add(text2(u"暫存目錄 %1 包含系統暫存目錄或程式目錄,改用 %2",
+                        "The temporary folder %1 holds the system's temporary folder or the program folder; using %2")
+                      .arg(temp, defaultTempPath()),
+                  true);
+        temp.clear();
     }
-    if (temp.isEmpty()) {
-        temp = defaultTempPath();
-        QDir().mkpath(temp);
-    }
+    if (temp.isEmpty()) temp = defaultTempPath();
     s._xtemppath = temp;
     s._xtoday = QDate::currentDate();
     s._xtfile = tempfile(QStringLiteral("F"));
@@ -356,6 +378,43 @@ void loadType0() {
 }
 
 }  // namespace
+
+namespace {
+
+// A real folder (not a link) of this user, open to this user alone.
+bool ownPrivateFolder(const QByteArray& path) {
+    struct stat st {};
+    return ::lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+           ((st.st_mode & 07777) == 0700 || ::chmod(path.constData(), 0700) == 0);
+}
+
+}  // namespace
+
+QString privateTempFolder() {
+    // Per system temporary folder, so that a unique folder is made once.
+    static QHash<QString, QString> made;
+    const QString system = QDir::tempPath();
+    if (auto it = made.constFind(system); it != made.constEnd() && ownPrivateFolder(QFile::encodeName(it->chopped(1))))
+        return *it;
+
+    QString user;
+    if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name) user = QString::fromLocal8Bit(pw->pw_name);
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9._-]+$"));
+    if (!plain.match(user).hasMatch()) user = QString::number(::geteuid());
+    const QString path = QDir(system).filePath(QStringLiteral("zqerp-") + user);
+    const QByteArray native = QFile::encodeName(path);
+
+    QString result;
+    if ((::mkdir(native.constData(), 0700) == 0 || errno == EEXIST) && ownPrivateFolder(native)) {
+        result = path + u'/';
+    } else {
+        // Taken by another user, a link or a file: a folder of our own beside it.
+        QByteArray unique = native + "-XXXXXX";
+        result = (::mkdtemp(unique.data()) ? QFile::decodeName(unique) : path) + u'/';
+    }
+    made.insert(system, result);
+    return result;
+}
 
 QString programFolder() { return g_programFolder.isEmpty() ? QDir::currentPath() : g_programFolder; }
 

@@ -18,6 +18,13 @@ namespace zq::rt {
 QString programFolder();
 void setProgramFolder(const QString& folder);
 
+// The program's own temporary folder, ending with '/': "zqerp-" and the
+// user's name under the system's temporary folder, made with mode 0700 and
+// owned by this user; when something else holds that name, a new folder of
+// the same kind with a unique name. The default of the temporary folder
+// (_xtemppath), which customer scripts may use: never the system's own.
+QString privateTempFolder();
+
 // Runs init with load type 1, 2, 3 or 0; any other value does nothing.
 // False only when the program must end at once: the marker sysinit.exe was
 // found and the maintenance console ran (load types 1 and 3).

@@ -1,13 +1,13 @@
 #include "runtime/state.h"
 
-#include <QDir>
+#include "runtime/init.h"
 
 namespace zq::rt {
 
 State& state() {
     static State s = [] {
         State st;
-        st._xtemppath = QDir::tempPath() + u'/';
+        st._xtemppath = privateTempFolder();
         return st;
     }();
     return s;

@@ -59,9 +59,13 @@ char32_t nextUtf8(const unsigned char*& p, const unsigned char* end) {
     return v;
 }
 
-QByteArray convert(const char* to, const char* from, const QByteArray& in) {
+// Converts `in`. A character without a mapping becomes '?', or, when
+// `unmapped` is given (UTF-8 input only), ends the conversion with nullopt
+// and that character in `*unmapped`.
+std::optional<QByteArray> convert(const char* to, const char* from, const QByteArray& in,
+                                  char32_t* unmapped = nullptr) {
     iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    if (cd == reinterpret_cast<iconv_t>(-1)) return QByteArray();
     QByteArray out(in.size() * 4 + 16, Qt::Uninitialized);
     char* ip = const_cast<char*>(in.constData());
     size_t il = in.size();
@@ -69,6 +73,12 @@ QByteArray convert(const char* to, const char* from, const QByteArray& in) {
     size_t ol = out.size();
     while (il > 0) {
         if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) {
+            if ((errno == EILSEQ || errno == EINVAL) && unmapped) {
+                const auto* p = reinterpret_cast<const unsigned char*>(ip);
+                *unmapped = nextUtf8(p, p + il);
+                iconv_close(cd);
+                return std::nullopt;
+            }
             if (errno == EILSEQ || errno == EINVAL) {
                 // Skip one input character and put a question mark.
                 size_t skip = 1;
@@ -183,9 +193,15 @@ QByteArray big5SortKey(QStringView text) {
     return key;
 }
 
-QByteArray toBig5(QStringView text) { return convert("CP950", "UTF-8", text.toUtf8()); }
-QString fromBig5(const QByteArray& bytes) { return QString::fromUtf8(convert("UTF-8", "CP950", bytes)); }
-QByteArray toGbk(QStringView text) { return convert("CP936", "UTF-8", text.toUtf8()); }
-QString fromGbk(const QByteArray& bytes) { return QString::fromUtf8(convert("UTF-8", "CP936", bytes)); }
+QByteArray toBig5(QStringView text) { return *convert("CP950", "UTF-8", text.toUtf8()); }
+std::optional<QByteArray> toBig5Exact(QStringView text, char32_t* unmapped) {
+    char32_t c = 0;
+    std::optional<QByteArray> out = convert("CP950", "UTF-8", text.toUtf8(), &c);
+    if (!out && unmapped) *unmapped = c;
+    return out;
+}
+QString fromBig5(const QByteArray& bytes) { return QString::fromUtf8(*convert("UTF-8", "CP950", bytes)); }
+QByteArray toGbk(QStringView text) { return *convert("CP936", "UTF-8", text.toUtf8()); }
+QString fromGbk(const QByteArray& bytes) { return QString::fromUtf8(*convert("UTF-8", "CP936", bytes)); }
 
 }  // namespace zq::codepage

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace zq::codepage {
 
 // Bytes a text takes in Big5: one for ASCII, two for any other character.
@@ -26,6 +28,9 @@ QByteArray big5SortKey(QStringView text);
 
 // Conversions; characters without a mapping become '?'.
 QByteArray toBig5(QStringView text);
+// The Big5 bytes of `text` when every character has a mapping; otherwise
+// nullopt, with the first character that has none in `unmapped` when given.
+std::optional<QByteArray> toBig5Exact(QStringView text, char32_t* unmapped = nullptr);
 QString fromBig5(const QByteArray& bytes);
 QByteArray toGbk(QStringView text);
 QString fromGbk(const QByteArray& bytes);

@@ -118,6 +118,10 @@ QString errorText(Error e, const QString& detail, bool english) {
         t = english ? QStringLiteral("The field list cannot be written") : QStringLiteral("欄位定義不正確");
         break;
     case Error::BadValue: t = english ? QStringLiteral("A value does not fit its field") : QStringLiteral("資料不符合欄位"); break;
+    case Error::NotInCodePage:
+        t = english ? QStringLiteral("A text has a character that Big5 cannot hold")
+                    : QStringLiteral("文字含有 Big5 無法儲存的字元");
+        break;
     case Error::WriteFailed: t = english ? QStringLiteral("The file cannot be written") : QStringLiteral("無法寫入檔案"); break;
     }
     if (!detail.isEmpty()) t += (english ? QStringLiteral(": ") : QStringLiteral("：")) + detail;
@@ -615,18 +619,28 @@ bool Writer::create(const QString& path, const QVector<db::FieldDef>& fields) {
     return true;
 }
 
-bool Writer::encode(const db::FieldDef& f, const QVariant& v, char* out) {
+bool Writer::encode(const db::FieldDef& f, const QVariant& v, char* out, QByteArray& memo, quint32& nextBlock) {
     const int w = f.width;
     std::memset(out, ' ', w);
     const bool blank = !v.isValid() || v.isNull();
-    auto bad = [&](const QString& why) {
-        return fail(Error::BadValue, QStringLiteral("record %1, field %2: %3").arg(m_count + 1).arg(f.name, why));
+    auto bad = [&](const QString& why, Error e = Error::BadValue) {
+        return fail(e, QStringLiteral("record %1, field %2: %3").arg(m_count + 1).arg(f.name, why));
+    };
+    auto big5 = [&](const QString& text) {
+        char32_t c = 0;
+        std::optional<QByteArray> b = codepage::toBig5Exact(text, &c);
+        if (!b)
+            bad(QStringLiteral("%1 (U+%2)")
+                    .arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0')),
+                Error::NotInCodePage);
+        return b;
     };
     switch (f.type) {
     case db::FieldType::C: {
         if (blank) return true;
-        const QByteArray b = codepage::toBig5(v.toString());
-        std::memcpy(out, b.constData(), big5Cut(b, w));
+        const std::optional<QByteArray> b = big5(v.toString());
+        if (!b) return false;
+        std::memcpy(out, b->constData(), big5Cut(*b, w));
         return true;
     }
     case db::FieldType::N: {
@@ -666,9 +680,11 @@ bool Writer::encode(const db::FieldDef& f, const QVariant& v, char* out) {
         return true;
     case db::FieldType::M: {
         if (blank) return true;
-        const QByteArray b = codepage::toBig5(v.toString());
+        const std::optional<QByteArray> found = big5(v.toString());
+        if (!found) return false;
+        const QByteArray& b = *found;
         if (b.isEmpty()) return true;
-        const quint32 block = m_nextBlock;
+        const quint32 block = nextBlock;
         const qint64 used = 8 + b.size();
         const qint64 blocks = (used + kFptBlock - 1) / kFptBlock;
         if (block + blocks > 0xFFFFFFFFll / kFptBlock) return bad(QStringLiteral("memo file full"));
@@ -676,9 +692,8 @@ bool Writer::encode(const db::FieldDef& f, const QVariant& v, char* out) {
         putBe32(chunk.data(), 1);  // text
         putBe32(chunk.data() + 4, static_cast<quint32>(b.size()));
         std::memcpy(chunk.data() + 8, b.constData(), b.size());
-        if (m_memo->write(chunk) != chunk.size())
-            return fail(Error::WriteFailed, m_memo->fileName() + QStringLiteral(", ") + m_memo->errorString());
-        m_nextBlock = static_cast<quint32>(block + blocks);
+        memo += chunk;
+        nextBlock = static_cast<quint32>(block + blocks);
         const QByteArray t = QByteArray::number(block);
         std::memcpy(out + (w - t.size()), t.constData(), t.size());
         return true;
@@ -693,14 +708,20 @@ bool Writer::append(const QVariantList& values) {
         return fail(Error::BadValue,
                     QStringLiteral("record %1: %2 values for %3 fields").arg(m_count + 1).arg(values.size()).arg(m_fields.size()));
     if (m_count >= 0xFFFFFFFFll) return fail(Error::BadValue, QStringLiteral("too many records"));
+    // Every field is encoded before anything is written.
     QByteArray rec(m_recordLength, ' ');
+    QByteArray memo;
+    quint32 nextBlock = m_nextBlock;
     int offset = 1;
     for (int i = 0; i < m_fields.size(); ++i) {
-        if (!encode(m_fields[i], values[i], rec.data() + offset)) return false;
+        if (!encode(m_fields[i], values[i], rec.data() + offset, memo, nextBlock)) return false;
         offset += m_fields[i].width;
     }
+    if (!memo.isEmpty() && m_memo->write(memo) != memo.size())
+        return fail(Error::WriteFailed, m_memo->fileName() + QStringLiteral(", ") + m_memo->errorString());
     if (m_file->write(rec) != rec.size())
         return fail(Error::WriteFailed, m_file->fileName() + QStringLiteral(", ") + m_file->errorString());
+    m_nextBlock = nextBlock;
     ++m_count;
     return true;
 }

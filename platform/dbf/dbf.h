@@ -36,6 +36,7 @@ enum class Error {
     BadMemoFile,      // the memo file's header is unreadable
     BadDefinition,    // writer: a field list that cannot be written
     BadValue,         // writer: a value that does not fit its field
+    NotInCodePage,    // writer: a text with a character Big5 has no code for
     WriteFailed,      // writer: the file system refused
 };
 
@@ -141,10 +142,13 @@ public:
     // it; `path` itself changes only at commit(). Memo fields add a memo file
     // of the same base name with the extension .fpt.
     bool create(const QString& path, const QVector<db::FieldDef>& fields);
-    // One record, values in field order: C any text (Big5, cut at a character
+    // One record, values in field order: C a text (Big5, cut at a character
     // boundary within the width), N Decimal, integer, double or number text
     // (rounded to the decimals; too wide is an error), D QDate (null: blank),
-    // L bool, M any text. An invalid QVariant writes the field blank.
+    // L bool, M a text. An invalid QVariant writes the field blank. A text
+    // with a character Big5 has no code for is refused (NotInCodePage, the
+    // detail naming the field and the character). A refused record leaves
+    // nothing behind, in the table or the memo file.
     bool append(const QVariantList& values);
     // Writes the header with the counts and the end marker, then puts the
     // files in place.
@@ -157,7 +161,8 @@ public:
 
 private:
     bool fail(Error e, const QString& detail);
-    bool encode(const db::FieldDef& f, const QVariant& v, char* out);
+    // Puts the field into `out`; a memo's blocks go to `memo`, numbered on from `nextBlock`.
+    bool encode(const db::FieldDef& f, const QVariant& v, char* out, QByteArray& memo, quint32& nextBlock);
     QByteArray header() const;
 
     std::unique_ptr<QSaveFile> m_file;

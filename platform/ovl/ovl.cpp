@@ -238,8 +238,9 @@ struct ParseError {
     QString detail;
 };
 
-// Parses "type value" of a scalar or an array declaration.
-std::variant<Value, ParseError> parseTyped(QStringView typeWord, QStringView rest) {
+// Parses "type value" of a scalar or an array declaration; an array may have
+// at most `elementsLeft` elements.
+std::variant<Value, ParseError> parseTyped(QStringView typeWord, QStringView rest, int elementsLeft) {
     const QString type = typeWord.toString().toLower();
     const QStringView trimmed = rest.trimmed();
     if (type == u"text") {
@@ -266,9 +267,11 @@ std::variant<Value, ParseError> parseTyped(QStringView typeWord, QStringView res
         if (parts.size() == 1 || parts.size() == 2) {
             const int r = positive(parts[0]);
             const int c = parts.size() == 2 ? positive(parts[1]) : 0;
-            if (r > 0 && c >= 0 && (parts.size() == 1 || c > 0) &&
-                static_cast<long long>(r) * std::max(c, 1) <= Value::kMaxElements)
+            const long long n = static_cast<long long>(r) * std::max(c, 1);
+            if (r > 0 && c >= 0 && (parts.size() == 1 || c > 0) && n <= Value::kMaxElements) {
+                if (n > elementsLeft) return ParseError{Problem::TooManyElements, shortened(rest)};
                 return Value::array(r, c);
+            }
         }
         return ParseError{Problem::BadArraySize, shortened(rest)};
     }
@@ -281,6 +284,7 @@ struct Reader {
     QSet<QString> fileArrays;  // folded names of the arrays declared in this file
     QSet<QString> seen;
     bool ended = false;
+    int elementsLeft = kMaxFileElements;
 
     void fail(int line, Problem p, const QString& detail) {
         result.errors.append(LineError{line, p, detail});
@@ -317,13 +321,15 @@ struct Reader {
         cur.skipBlanks();
         if (cur.atEnd()) return fail(no, Problem::BadLine, shortened(text));
 
-        auto parsed = parseTyped(typeWord, cur.rest());
+        // An element is never an array: refused before any array is made.
+        if (!index.isEmpty() && typeWord.compare(u"array", Qt::CaseInsensitive) == 0)
+            return fail(no, Problem::UnknownType, shortened(typeWord));
+        auto parsed = parseTyped(typeWord, cur.rest(), elementsLeft);
         if (auto* e = std::get_if<ParseError>(&parsed)) return fail(no, e->problem, e->detail);
         Value& v = std::get<Value>(parsed);
         const QString folded = name.toString().toCaseFolded();
 
         if (!index.isEmpty()) {
-            if (v.isArray()) return fail(no, Problem::UnknownType, shortened(typeWord));
             if (!fileArrays.contains(folded)) return fail(no, Problem::UnknownArray, shortened(name));
             Value* arr = set.find(name);
             const bool twoDim = arr->columns() > 0;
@@ -337,8 +343,11 @@ struct Reader {
         else ++result.variables;
         seen.insert(folded);
         fileArrays.remove(folded);
-        if (v.isArray()) fileArrays.insert(folded);
-        set.set(name.toString(), v);
+        if (v.isArray()) {
+            fileArrays.insert(folded);
+            elementsLeft -= v.elementCount();
+        }
+        set.set(name.toString(), std::move(v));
     }
 };
 
@@ -436,12 +445,23 @@ QString problemText(Problem p, bool english) {
     case Problem::BadNumber: return english ? QStringLiteral("bad number") : QStringLiteral("數值不正確");
     case Problem::BadDate: return english ? QStringLiteral("bad date") : QStringLiteral("日期不正確");
     case Problem::BadLogical: return english ? QStringLiteral("bad logical value") : QStringLiteral("邏輯值不正確");
-    case Problem::BadArraySize: return english ? QStringLiteral("bad array size") : QStringLiteral("陣列大小不正確");
+    case Problem::BadArraySize:
+        return english ? QStringLiteral("bad array size (at most %1 elements)").arg(Value::kMaxElements)
+                       : QStringLiteral("陣列大小不正確(最多 %1 個元素)").arg(Value::kMaxElements);
     case Problem::UnknownArray: return english ? QStringLiteral("element of an array not declared above") : QStringLiteral("陣列未在前面宣告");
     case Problem::BadIndex: return english ? QStringLiteral("bad array index") : QStringLiteral("陣列索引不正確");
     case Problem::Duplicate: return english ? QStringLiteral("name repeated, the later line is used") : QStringLiteral("變數重複,以後面一行為準");
     case Problem::AfterEnd: return english ? QStringLiteral("text after the end line") : QStringLiteral("結束行之後還有內容");
     case Problem::MissingEnd: return english ? QStringLiteral("end line missing, the file may be cut short") : QStringLiteral("缺少結束行,檔案可能不完整");
+    case Problem::TooManyElements:
+        return english ? QStringLiteral("the file's arrays have more than %1 elements in all").arg(kMaxFileElements)
+                       : QStringLiteral("檔案中的陣列合計超過 %1 個元素").arg(kMaxFileElements);
+    case Problem::TooManyLines:
+        return english ? QStringLiteral("the file has more than %1 lines, the rest was not read").arg(kMaxLines)
+                       : QStringLiteral("檔案超過 %1 行,其餘未讀取").arg(kMaxLines);
+    case Problem::FileTooLarge:
+        return english ? QStringLiteral("the file is larger than %1 MB, the rest was not read").arg(kMaxFileBytes >> 20)
+                       : QStringLiteral("檔案大於 %1 MB,其餘未讀取").arg(kMaxFileBytes >> 20);
     }
     return {};
 }
@@ -518,14 +538,14 @@ bool VariableSet::matches(QStringView name, QStringView pattern) {
     return p == pattern.size();
 }
 
-bool VariableSet::set(const QString& name, const Value& v) {
+bool VariableSet::set(const QString& name, Value v) {
     if (!isValidName(name)) return false;
     const QString k = key(name);
     if (auto it = m_index.constFind(k); it != m_index.constEnd()) {
-        m_items[static_cast<size_t>(*it)].second = v;
+        m_items[static_cast<size_t>(*it)].second = std::move(v);
     } else {
         m_index.insert(k, size());
-        m_items.emplace_back(name, v);
+        m_items.emplace_back(name, std::move(v));
     }
     return true;
 }
@@ -582,45 +602,68 @@ QByteArray VariableSet::serialize(const QStringList& like, const QStringList& ex
 
 LoadResult VariableSet::parse(const QByteArray& content) {
     LoadResult result;
-    QList<QByteArray> lines = content.split('\n');
-    if (content.endsWith('\n')) lines.removeLast();
-    if (!lines.isEmpty() && lines[0].startsWith("\xEF\xBB\xBF")) lines[0].remove(0, 3);
+    try {
+        // The file's variables are gathered apart and taken only once the
+        // whole file is read, so running out of memory changes nothing.
+        VariableSet incoming;
+        Reader reader{incoming, result, {}, {}, false};
+        QByteArrayView data(content);
+        const bool cut = data.size() > kMaxFileBytes;
+        if (cut) data = data.first(data.first(kMaxFileBytes).lastIndexOf('\n') + 1);  // whole lines only
 
-    QList<QString> texts;
-    texts.reserve(lines.size());
-    QList<bool> decoded;
-    for (QByteArray& raw : lines) {
-        if (raw.endsWith('\r')) raw.chop(1);
-        QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
-        QString s = dec.decode(raw);
-        decoded.append(!dec.hasError());
-        texts.append(std::move(s));
-    }
-
-    int first = 0;
-    if (texts.isEmpty() || !texts[0].startsWith(kMagic)) {
-        result.errors.append(LineError{1, Problem::MissingHeader, texts.isEmpty() ? QString() : shortened(texts[0])});
-    } else {
-        first = 1;
-        const QStringView rest = QStringView(texts[0]).mid(kMagic.size());
-        const int version = (!rest.isEmpty() && isBlank(rest[0])) ? positive(rest.trimmed()) : -1;
-        if (version < 0) {
-            result.errors.append(LineError{1, Problem::BadHeader, shortened(texts[0])});
-        } else if (version > kFormatVersion) {
-            result.status = LoadStatus::NewerVersion;
-            result.detail = QString::number(version);
-            return result;
+        // Lines as split('\n') gives them, less the empty one after a final line end.
+        int no = 0;
+        bool stopped = cut && data.isEmpty();  // the first line alone is over the limit
+        for (qsizetype pos = 0; !stopped;) {
+            const qsizetype nl = data.indexOf('\n', pos);
+            QByteArrayView raw = nl < 0 ? data.sliced(pos) : data.sliced(pos, nl - pos);
+            if (++no > kMaxLines) {
+                reader.fail(no, Problem::TooManyLines, {});
+                stopped = true;
+                break;
+            }
+            if (no == 1 && raw.startsWith("\xEF\xBB\xBF")) raw = raw.sliced(3);
+            if (raw.endsWith('\r')) raw.chop(1);
+            QStringDecoder dec(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+            const QString text = dec.decode(raw);
+            bool isHeader = false;
+            if (no == 1) {
+                if (!text.startsWith(kMagic)) {
+                    result.errors.append(LineError{1, Problem::MissingHeader, shortened(text)});
+                } else {
+                    isHeader = true;
+                    const QStringView rest = QStringView(text).mid(kMagic.size());
+                    const int version = (!rest.isEmpty() && isBlank(rest[0])) ? positive(rest.trimmed()) : -1;
+                    if (version < 0) {
+                        result.errors.append(LineError{1, Problem::BadHeader, shortened(text)});
+                    } else if (version > kFormatVersion) {
+                        LoadResult newer;
+                        newer.status = LoadStatus::NewerVersion;
+                        newer.detail = QString::number(version);
+                        return newer;
+                    }
+                }
+            }
+            if (!isHeader) {
+                if (dec.hasError()) reader.fail(no, Problem::BadEncoding, {});
+                else reader.line(no, text);
+            }
+            if (nl < 0 || nl + 1 == data.size()) break;
+            pos = nl + 1;
         }
-    }
+        if (cut) reader.fail(no + 1, Problem::FileTooLarge, {});
+        else if (!reader.ended && !stopped) result.errors.append(LineError{no, Problem::MissingEnd, {}});
 
-    Reader reader{*this, result, {}, {}, false};
-    for (int i = first; i < texts.size(); ++i) {
-        if (!decoded[i]) reader.fail(i + 1, Problem::BadEncoding, {});
-        else reader.line(i + 1, texts[i]);
+        for (auto& [name, v] : incoming.m_items) set(name, std::move(v));
+        result.status = result.errors.isEmpty() ? LoadStatus::Loaded : LoadStatus::Damaged;
+        return result;
+    } catch (const std::bad_alloc&) {
+        LoadResult failed;
+        failed.status = LoadStatus::Unreadable;
+        failed.detail = QStringLiteral("out of memory");
+        return failed;
     }
-    if (!reader.ended) result.errors.append(LineError{std::max(1, static_cast<int>(texts.size())), Problem::MissingEnd, {}});
-    result.status = result.errors.isEmpty() ? LoadStatus::Loaded : LoadStatus::Damaged;
-    return result;
 }
 
 LoadResult VariableSet::load(const QString& path) {
@@ -636,7 +679,8 @@ LoadResult VariableSet::load(const QString& path) {
         result.detail = info.isDir() ? QStringLiteral("is a folder") : f.errorString();
         return result;
     }
-    const QByteArray content = f.readAll();
+    // One byte past the limit tells parse() that there is more.
+    const QByteArray content = f.read(kMaxFileBytes + 1);
     if (f.error() != QFileDevice::NoError) {
         result.status = LoadStatus::Unreadable;
         result.detail = f.errorString();

@@ -43,7 +43,7 @@ public:
     // An array of `rows` elements, or of rows x columns; indices count from 1.
     // Sizes out of range (see kMaxElements) give an empty array.
     static Value array(int rows, int columns = 0);
-    static constexpr int kMaxElements = 1'000'000;
+    static constexpr int kMaxElements = 100'000;  // of one array
 
     Type type() const { return static_cast<Type>(m_v.index()); }
     bool isArray() const { return type() == Type::Array; }
@@ -83,15 +83,24 @@ enum class Problem {
     BadNumber,
     BadDate,
     BadLogical,
-    BadArraySize,
+    BadArraySize,    // not a whole positive size, or over kMaxElements
     UnknownArray,    // element of an array not declared above it
     BadIndex,        // index out of range or wrong number of indices
     Duplicate,       // the name came before; the later line is taken
     AfterEnd,        // content after the end line
     MissingEnd,      // no end line: the file was probably cut short
+    TooManyElements, // the file's arrays together over kMaxFileElements
+    TooManyLines,    // over kMaxLines; the rest is not read
+    FileTooLarge,    // over kMaxFileBytes; the rest is not read
 };
 
 QString problemText(Problem p, bool english = false);
+
+// What one file may hold, so that no file can make loading run out of
+// memory (docs/sysinit-ovl.md).
+inline constexpr int kMaxFileElements = 200'000;  // all array declarations of a file
+inline constexpr int kMaxLines = 100'000;
+inline constexpr qint64 kMaxFileBytes = 4 * 1024 * 1024;
 
 struct LineError {
     int line = 0;  // from 1
@@ -102,7 +111,7 @@ struct LineError {
 enum class LoadStatus {
     Loaded,        // every line taken
     Missing,       // no such file; nothing changed
-    Unreadable,    // could not be opened or read; nothing changed
+    Unreadable,    // could not be opened or read, or out of memory; nothing changed
     NewerVersion,  // written by a newer format version; nothing changed
     Damaged,       // the good lines were taken, `errors` lists the others
 };
@@ -135,7 +144,7 @@ public:
     static bool matches(QStringView name, QStringView pattern);
 
     // False (and nothing set) for an invalid name.
-    bool set(const QString& name, const Value& v);
+    bool set(const QString& name, Value v);
     const Value* find(QStringView name) const;
     Value* find(QStringView name);
     // The value, or logical false when there is no such variable.
@@ -162,7 +171,9 @@ public:
     // The file's text for the variables matching `like` (all when empty) and
     // not `except`.
     QByteArray serialize(const QStringList& like = {}, const QStringList& except = {}) const;
-    // Parses file text into this set, as load() does.
+    // Parses file text into this set, as load() does. Lines past the limits
+    // above are not read and are reported; a file that cannot be held in
+    // memory changes nothing and is Unreadable.
     LoadResult parse(const QByteArray& content);
 
     friend bool operator==(const VariableSet& a, const VariableSet& b);

@@ -11,6 +11,12 @@
 #include <QTextEdit>
 #include <QComboBox>
 
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -129,6 +135,74 @@ QByteArray textProperty(const QWidget* w) {
     if (w->metaObject()->indexOfProperty("text") >= 0) return "text";
     if (auto* c = qobject_cast<const QComboBox*>(w); c && c->isEditable()) return "currentText";
     return {};
+}
+
+// ---- paths ----
+
+constexpr int kMaxLinks = 40;  // as the system allows on one path
+
+QString linkTarget(const QString& link) {
+    char buf[PATH_MAX + 1];
+    const ssize_t n = ::readlink(QFile::encodeName(link).constData(), buf, sizeof buf);
+    if (n <= 0 || n >= static_cast<ssize_t>(sizeof buf)) return {};
+    return QFile::decodeName(QByteArray(buf, static_cast<int>(n)));
+}
+
+bool inside(const QString& path, const QString& folder) {
+    return folder == u"/" ? path.size() > 1 : path.startsWith(folder + u'/');
+}
+
+// `path`, made absolute and clean, with every link on it followed, component
+// by component as the system follows them; from the first component that does
+// not exist on, the rest is taken as written. Empty when the links loop or
+// climb out of a component that does not exist, and when, once the walk has
+// reached one of `allowed`, it would follow a link that lies outside them.
+// `finalLink` tells whether the last component of `path` itself is a link.
+QString followLinks(const QString& path, bool* finalLink = nullptr, const QStringList& allowed = {}) {
+    auto isAllowed = [&](const QString& p) {
+        return std::any_of(allowed.begin(), allowed.end(),
+                           [&](const QString& f) { return p == f || inside(p, f); });
+    };
+    if (finalLink) *finalLink = false;
+    QStringList pending = QDir::cleanPath(QFileInfo(path).absoluteFilePath()).split(u'/', Qt::SkipEmptyParts);
+    QString current;  // empty: the root
+    int links = 0;
+    bool missing = false;
+    bool entered = false;  // the walk has been inside an allowed folder
+    while (!pending.isEmpty()) {
+        const QString part = pending.takeFirst();
+        if (part == u".") continue;
+        if (part == u"..") {
+            if (missing) return {};
+            current.truncate(std::max<qsizetype>(0, current.lastIndexOf(u'/')));
+            continue;
+        }
+        const QString next = current + u'/' + part;
+        struct stat st {};
+        if (missing || ::lstat(QFile::encodeName(next).constData(), &st) != 0) {
+            missing = true;
+            current = next;
+            continue;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            current = next;
+            entered = entered || isAllowed(current);
+            continue;
+        }
+        if (entered && !isAllowed(next)) return {};  // a link out there is never followed
+        if (++links > kMaxLinks) return {};
+        if (finalLink && pending.isEmpty()) *finalLink = true;
+        const QString target = linkTarget(next);
+        if (target.isEmpty()) return {};
+        if (target.startsWith(u'/')) current.clear();  // else relative to the link's folder
+        pending = target.split(u'/', Qt::SkipEmptyParts) + pending;
+    }
+    return current.isEmpty() ? QStringLiteral("/") : current;
+}
+
+// A file of a checked path; the last component is never followed as a link.
+int openResolved(const QString& path, int flags) {
+    return ::open(QFile::encodeName(path).constData(), flags | O_NOFOLLOW | O_CLOEXEC, 0666);
 }
 
 const char* kFactory = R"JS(
@@ -344,6 +418,20 @@ QVariant ScriptControl::call(const QString& name) {
 int ScriptGlobals::msgbox(const QString& text) {
     if (!m_services.msgbox) return 0;
     HostCall host;
+    if (m_boxes > 0 && m_boxes % kBoxesBeforeAsking == 0) {
+        const QString name = QFileInfo(m_scriptName).fileName();
+        const QString question =
+            m_services.english ? QStringLiteral("YThe script %1 has shown %2 messages. Stop it?").arg(name).arg(m_boxes)
+                               : QStringLiteral("Y程式 %1 已顯示 %2 個訊息,是否停止執行?").arg(name).arg(m_boxes);
+        constexpr int kYes = 6;
+        if (m_services.msgbox(question) == kYes) {
+            // Interrupted, not thrown: the script cannot catch it.
+            m_stopped = true;
+            if (QJSEngine* e = qjsEngine(this)) e->setInterrupted(true);
+            return 0;
+        }
+    }
+    ++m_boxes;
     return m_services.msgbox(text);
 }
 
@@ -358,32 +446,51 @@ QString ScriptGlobals::absolute(const QString& path) const {
     return QDir::cleanPath(QDir(m_services.baseFolder).filePath(path));
 }
 
+void ScriptGlobals::refuse(const QString& why, const QString& path) {
+    if (QJSEngine* e = qjsEngine(this)) e->throwError(why + QStringLiteral(": ") + path);
+}
+
 QVariant ScriptGlobals::readtext(const QString& path) {
-    const QString p = absolute(path);
-    if (!m_host->allowedPath(p)) {
-        if (QJSEngine* e = qjsEngine(this)) e->throwError(QStringLiteral("file outside the allowed folders: ") + path);
+    const QString p = m_host->resolvedPath(absolute(path));
+    if (p.isEmpty()) {
+        refuse(QStringLiteral("file outside the allowed folders"), path);
         return {};
     }
-    QFile f(p);
-    if (!f.open(QIODevice::ReadOnly)) return {};
+    QFile f;
+    const int fd = openResolved(p, O_RDONLY);
+    if (fd < 0) return {};
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
     return QString::fromUtf8(f.readAll());
 }
 
 bool ScriptGlobals::writetext(const QString& path, const QString& text) {
-    const QString p = absolute(path);
-    if (!m_host->allowedPath(p)) {
-        if (QJSEngine* e = qjsEngine(this)) e->throwError(QStringLiteral("file outside the allowed folders: ") + path);
+    bool link = false;
+    const QString p = m_host->resolvedPath(absolute(path), &link);
+    if (p.isEmpty()) {
+        refuse(QStringLiteral("file outside the allowed folders"), path);
         return false;
     }
-    QFile f(p);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
+    if (link) {
+        refuse(QStringLiteral("a link is never written through"), path);
+        return false;
+    }
+    QFile f;
+    const int fd = openResolved(p, O_WRONLY | O_CREAT | O_TRUNC);
+    if (fd < 0) return false;
+    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     const QByteArray bytes = text.toUtf8();
     return f.write(bytes) == bytes.size() && f.flush();
 }
 
 bool ScriptGlobals::fileexists(const QString& path) {
-    const QString p = absolute(path);
-    return m_host->allowedPath(p) && QFileInfo(p).isFile();
+    const QString p = m_host->resolvedPath(absolute(path));
+    return !p.isEmpty() && QFileInfo(p).isFile();
 }
 
 // ---- Syntax check ----
@@ -451,23 +558,21 @@ void ScriptHost::setRoot(QWidget* form, QWidget* window) {
     m_window = window ? window : form;
 }
 
-bool ScriptHost::allowedPath(const QString& path) const {
-    QFileInfo fi(path);
-    QString resolved;
-    if (fi.exists()) {
-        resolved = fi.canonicalFilePath();
-    } else {
-        const QString dir = QFileInfo(fi.absolutePath()).canonicalFilePath();
-        if (dir.isEmpty() || fi.fileName().isEmpty()) return false;
-        resolved = dir + u'/' + fi.fileName();
-    }
-    if (resolved.isEmpty()) return false;
+QString ScriptHost::resolvedPath(const QString& path, bool* finalLink) const {
+    if (path.isEmpty()) return {};
+    const QString systemTemp = followLinks(QDir::tempPath());
+    QStringList folders;
     for (const QString& folder : m_services.allowedFolders) {
-        const QString f = QFileInfo(folder).canonicalFilePath();
-        if (f.isEmpty()) continue;
-        if (resolved.startsWith(f + u'/')) return true;
+        const QString f = followLinks(folder);
+        if (f.isEmpty() || !QFileInfo(f).isDir()) continue;
+        // Everyone's temporary files, and the folders above them, are never a script's.
+        if (f == systemTemp || inside(systemTemp, f)) continue;
+        folders << f;
     }
-    return false;
+    const QString resolved = followLinks(path, finalLink, folders);
+    for (const QString& f : folders)
+        if (!resolved.isEmpty() && inside(resolved, f)) return resolved;
+    return {};
 }
 
 Outcome ScriptHost::runFile(const QString& path) {
@@ -478,7 +583,7 @@ Outcome ScriptHost::runFile(const QString& path) {
 
 Outcome ScriptHost::run(const QString& source, const QString& name) {
     QJSEngine engine;
-    auto* globals = new ScriptGlobals(m_services, this);
+    auto* globals = new ScriptGlobals(m_services, this, name);
     QJSValue hostObj = engine.newQObject(globals);
     QJSValue rootObj = m_form ? engine.newQObject(new ScriptControl(m_form, m_window)) : QJSValue(QJSValue::NullValue);
     QJSValue factory = engine.evaluate(QString::fromLatin1(kFactory), QStringLiteral("zqhost"));
@@ -514,6 +619,11 @@ Outcome ScriptHost::run(const QString& source, const QString& name) {
     if (timedOut) {
         out.ok = false;
         out.message = QStringLiteral("the script ran longer than %1 ms and was stopped").arg(m_timeLimitMs);
+        return out;
+    }
+    if (globals->stopped()) {
+        out.ok = false;
+        out.message = QStringLiteral("stopped by the user after %1 messages").arg(globals->boxes());
         return out;
     }
     if (result.isError()) {

@@ -3,11 +3,14 @@
 // right-click shortcut commands, export scripts). A script sees only:
 //   ooKey                 the window's form; its controls by objectName
 //                         (ooKey.fgetkey1.text1.text = "…"), case-insensitive
-//   msgbox(text)          the system's message box, answers its code
+//   msgbox(text)          the system's message box, answers its code; after
+//                         every few boxes of one run the user is asked
+//                         whether to stop the script
 //   getmark(pos[, len]), get2mark(pos[, len]), getnmark(set, pos[, len])
 //                         the settings strings, read only
 //   readtext(path), writetext(path, text), fileexists(path)
-//                         files inside the allowed folders only
+//                         files inside the allowed folders only, every link
+//                         on the path resolved; never written through a link
 // No processes, no other files, no module imports. A control offers the
 // properties caption, text, value, tooltip, visible, enabled, readonly,
 // left, top, width, height, fontsize, fontbold, forecolor, backcolor
@@ -28,14 +31,23 @@ class QJSEngine;
 namespace zq::script {
 
 struct Services {
+    // The system's message box: a kind letter, then the text; answers the
+    // code of the button chosen (6 for Yes).
     std::function<int(const QString& text)> msgbox;
     // A setting: set id ('1' … '9', '0', 'a' … 'j'), 1-based position, length.
     std::function<QString(QChar set, int pos, int len)> setting;
-    // Folders the file calls may read and write (absolute paths).
+    // Folders the file calls may read and write (absolute paths). The
+    // system's temporary folder, and any folder holding it, gives nothing.
     QStringList allowedFolders;
     // Folder that relative paths of the file calls start from.
     QString baseFolder;
+    // The host's own question in English rather than Chinese.
+    bool english = false;
 };
+
+// Boxes one run of a script shows before the user is asked whether to stop
+// it (and again after as many more).
+inline constexpr int kBoxesBeforeAsking = 5;
 
 struct Outcome {
     bool ok = true;
@@ -90,8 +102,11 @@ public:
     // Runs script text; `name` stands for the file in errors.
     Outcome run(const QString& source, const QString& name = QStringLiteral("script"));
 
-    // True when `path` lies inside one of the allowed folders (links resolved).
-    bool allowedPath(const QString& path) const;
+    // Where the absolute `path` leads, every link on it resolved, when that
+    // lies inside one of the allowed folders; empty otherwise. `finalLink`
+    // (when given) tells whether the path's own last component is a link.
+    QString resolvedPath(const QString& path, bool* finalLink = nullptr) const;
+    bool allowedPath(const QString& path) const { return !resolvedPath(path).isEmpty(); }
 
 private:
     Services m_services;
@@ -124,17 +139,27 @@ private:
 class ScriptGlobals : public QObject {
     Q_OBJECT
 public:
-    ScriptGlobals(const Services& services, const ScriptHost* host) : m_services(services), m_host(host) {}
+    ScriptGlobals(const Services& services, const ScriptHost* host, const QString& scriptName)
+        : m_services(services), m_host(host), m_scriptName(scriptName) {}
     Q_INVOKABLE int msgbox(const QString& text);
     Q_INVOKABLE QString getnmark(const QString& set, int pos, int len);
     Q_INVOKABLE QVariant readtext(const QString& path);
     Q_INVOKABLE bool writetext(const QString& path, const QString& text);
     Q_INVOKABLE bool fileexists(const QString& path);
 
+    // The user chose to stop the script; the engine was interrupted.
+    bool stopped() const { return m_stopped; }
+    int boxes() const { return m_boxes; }
+
 private:
     QString absolute(const QString& path) const;
+    // Throws the script's error for a path the file calls may not use.
+    void refuse(const QString& why, const QString& path);
     Services m_services;
     const ScriptHost* m_host;
+    QString m_scriptName;
+    int m_boxes = 0;
+    bool m_stopped = false;
 };
 
 // The caller's functions as a script reaches them. Made by the host.

@@ -579,10 +579,26 @@ TEST_F(AddrConvertTest, FailuresWriteNothing) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("old");
     old.close();
+    // A numeric zip code whose stored digits hold a byte that reads as é,
+    // which the output's text field cannot hold in Big5.
+    const QString badZip = writeSource("badzip.dbf", roads,
+                                       {"city C(20)", "area C(20)", "road C(60)", "zipcode N(5)", "zip3a C(3)",
+                                        "scoop C(100)"});
+    {
+        QFile f(badZip);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf("10041");
+        ASSERT_GE(at, 0);
+        bytes[at + 4] = '\xE9';
+        ASSERT_TRUE(f.seek(0));
+        f.write(bytes);
+    }
     struct Case {
         const char* what;
         QString source;
         AddrConvert status;
+        QStringList detail = {};  // parts of the reason
     };
     const QVector<Case> cases{
         {"empty path", "", AddrConvert::NoPath},
@@ -590,9 +606,13 @@ TEST_F(AddrConvertTest, FailuresWriteNothing) {
         {"field missing",
          writeSource("nozip3a.dbf", roads, {"city C(20)", "area C(20)", "road C(60)", "zipcode C(5)", "scoop C(100)"}),
          AddrConvert::BadFormat},
+        {"a text Big5 cannot hold", badZip, AddrConvert::Failed, {"Big5", "areano", "é (U+00E9)"}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(convertAddresses(c.source, target).status, c.status) << c.what;
+        const AddrConvertResult r = convertAddresses(c.source, target);
+        EXPECT_EQ(r.status, c.status) << c.what;
+        for (const QString& part : c.detail)
+            EXPECT_TRUE(r.detail.contains(part)) << c.what << ": " << r.detail.toStdString();
         QFile f(target);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         EXPECT_EQ(f.readAll(), "old") << c.what;

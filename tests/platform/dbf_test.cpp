@@ -640,6 +640,77 @@ TEST(Dbf, WriterRefusesWhatItCannotWrite) {
     }
 }
 
+TEST(Dbf, TextsBig5CannotHoldAreRefusedWholeRecords) {
+    const QString pua = QString(QChar(0xF6B1));  // what the reader gives for C6A1
+    const struct {
+        const char* label;
+        QString text;
+        const char* refused;  // the character named, or null when the text is written
+    } cases[] = {
+        {"ASCII", u"Ship to: A-12 #3"_s, nullptr},
+        {"common hanzi", u"台灣貿易股份有限公司"_s, nullptr},
+        {"full-width forms", u"ＡＢ１２（）"_s, nullptr},
+        {"a private-use character read from the code page", u"號"_s + pua, nullptr},
+        {"circled digit", u"第①號"_s, "① (U+2460)"},
+        {"small roman numeral", u"ⅰ"_s, "ⅰ (U+2170)"},
+        {"katakana", u"アイ"_s, "ア (U+30A2)"},
+        {"emoji", u"好😀"_s, "😀 (U+1F600)"},
+        {"GBK-only simplified", u"资料"_s, "资 (U+8D44)"},
+        {"the first of several", u"a①ⅰ"_s, "① (U+2460)"},
+    };
+    const QVector<FieldDef> fields{FieldDef::parse(u"k C(2)"_s), FieldDef::parse(u"memo M"_s),
+                                   FieldDef::parse(u"note C(24)"_s)};
+    QTemporaryDir dir;
+    const QString good = dir.filePath(u"good.dbf"_s);
+    {
+        Writer w;
+        ASSERT_TRUE(w.create(good, fields));
+        ASSERT_TRUE(w.append({u"1"_s, u"備註"_s, u"甲"_s}));
+        ASSERT_TRUE(w.commit());
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString path = dir.filePath(u"t.dbf"_s);
+        // The text in the memo, then in the character field after a memo that would fit.
+        for (int field : {1, 2}) {
+            Writer w;
+            ASSERT_TRUE(w.create(path, fields));
+            ASSERT_TRUE(w.append({u"1"_s, u"備註"_s, u"甲"_s}));
+            QVariantList values{u"2"_s, u"一段備註"_s, u"乙"_s};
+            values[field] = c.text;
+            const bool written = w.append(values);
+            EXPECT_EQ(written, c.refused == nullptr);
+            if (c.refused) {
+                EXPECT_EQ(w.error(), Error::NotInCodePage);
+                const QString m = w.errorString(true);
+                EXPECT_TRUE(m.contains(field == 1 ? u"field memo"_s : u"field note"_s)) << m.toStdString();
+                EXPECT_TRUE(m.contains(QString::fromUtf8(c.refused))) << m.toStdString();
+                EXPECT_TRUE(w.errorString().contains(u"Big5"_s));
+                EXPECT_EQ(w.recordCount(), 1);
+            }
+            ASSERT_TRUE(w.commit());
+            if (c.refused) {
+                // Only the first record, in the table and in the memo file.
+                EXPECT_EQ(readAll(path), readAll(good));
+                EXPECT_EQ(readAll(dir.filePath(u"t.fpt"_s)), readAll(dir.filePath(u"good.fpt"_s)));
+                continue;
+            }
+            Reader r;
+            ASSERT_TRUE(r.open(path));
+            ASSERT_TRUE(r.go(2));
+            EXPECT_EQ(r.text(field), c.text);
+        }
+    }
+
+    // Reading keeps the code page: C6A1 is the private-use character.
+    writeAll(dir.filePath(u"pua.dbf"_s), tableBytes(0x03, {{"NAME", 'C', 4, 0}}, {" \xC6\xA1  "}));
+    Reader r;
+    ASSERT_TRUE(r.open(dir.filePath(u"pua.dbf"_s)));
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.text(0), pua);
+    EXPECT_EQ(r.raw(0), QByteArray("\xC6\xA1  "));
+}
+
 TEST(Dbf, ExistingFileChangesOnlyAtCommit) {
     QTemporaryDir dir;
     const QString path = dir.filePath(u"oaddr.dbf"_s);

@@ -2,11 +2,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <csignal>
 #include <sys/resource.h>
 
+#include "childprocess.h"
 #include "platform/ovl/ovl.h"
 
 using namespace zq::ovl;
@@ -134,7 +136,8 @@ TEST(Ovl, ValuesAndNames) {
     EXPECT_TRUE(a.at(9, 9) == Value());
     EXPECT_TRUE(Value(1).at(1) == Value());
     EXPECT_EQ(Value::array(Value::kMaxElements + 1).elementCount(), 0);
-    EXPECT_EQ(Value::array(1000, 1000).elementCount(), Value::kMaxElements);
+    EXPECT_EQ(Value::array(500, 200).elementCount(), Value::kMaxElements);
+    EXPECT_EQ(Value::array(1000, 1000).elementCount(), 0);
 
     VariableSet s;
     EXPECT_FALSE(s.set(u"9lives"_s, Value(1)));
@@ -313,6 +316,100 @@ TEST(Ovl, BrokenFilesNeverLoseGoodLines) {
         for (const LineError& e : r.errors) got.append(e.problem);
         EXPECT_EQ(got, c.problems) << c.what;
     }
+}
+
+TEST(Ovl, LimitsBoundWhatAFileCanMakeLoadingHold) {
+    using Errors = QList<std::pair<int, Problem>>;
+    auto file = [](const QByteArray& body) { return "ZQ-OVL 1\n" + body + "END\n"; };
+    // Blank lines up to (not including) line `line`, counting the header as line 1 and `before` lines after it.
+    auto blanksUpTo = [](int line, int before) { return QByteArray(line - 2 - before, '\n'); };
+    // A comment line that brings `head` plus "END\n" to exactly `bytes`.
+    auto padTo = [](const QByteArray& head, qint64 bytes) {
+        return head + "#" + QByteArray(bytes - head.size() - 6, 'x') + "\nEND\n";
+    };
+
+    QByteArray manyHuge;
+    Errors manyHugeErrors;
+    for (int i = 0; i < 200; ++i) {
+        manyHuge += "a" + QByteArray::number(i) + " array 1000 1000\n";
+        manyHugeErrors.append({i + 2, Problem::BadArraySize});
+    }
+    const QByteArray head = "ZQ-OVL 1\n_xa text \"a\"\n";
+
+    const struct {
+        const char* what;
+        QByteArray content;
+        Errors errors;
+        QStringList names;
+    } cases[] = {
+        {"200 arrays of a million elements each", file(manyHuge + "_xa text \"a\"\n"), manyHugeErrors, {u"_xa"_s}},
+        {"one array over the limit of one array", file("_xbig array 100001\n_xa text \"a\"\n"),
+         {{2, Problem::BadArraySize}}, {u"_xa"_s}},
+        {"negative, zero and absurd sizes",
+         file("_xn array -5\n_xz array 0 3\n_xabs array 999999999 999999999\n_xlong array 12345678901\n"),
+         {{2, Problem::BadArraySize}, {3, Problem::BadArraySize}, {4, Problem::BadArraySize},
+          {5, Problem::BadArraySize}},
+         {}},
+        {"arrays over the file's total",
+         file("_xa array 100000\n_xb array 500 200\n_xc array 1\n_xc text \"c\"\n"),
+         {{4, Problem::TooManyElements}}, {u"_xa"_s, u"_xb"_s, u"_xc"_s}},
+        {"arrays just at the file's total",
+         file("_xur array 60 200\n_xur[60,200] text \"1111111   \"\n_xa array 100000\n_xb array 880 100\n"), {},
+         {u"_xur"_s, u"_xa"_s, u"_xb"_s}},
+        {"more lines than the limit",
+         head + blanksUpTo(kMaxLines + 1, 1) + "_xlate text \"b\"\nEND\n", {{kMaxLines + 1, Problem::TooManyLines}},
+         {u"_xa"_s}},
+        {"just the line limit", head + blanksUpTo(kMaxLines, 1) + "END\n", {}, {u"_xa"_s}},
+        {"larger than the byte limit", padTo(head, kMaxFileBytes + 100), {{3, Problem::FileTooLarge}}, {u"_xa"_s}},
+        {"just the byte limit", padTo(head, kMaxFileBytes), {}, {u"_xa"_s}},
+        {"a first line over the byte limit", QByteArray(kMaxFileBytes + 10, 'x'), {{1, Problem::FileTooLarge}}, {}},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"sysinit.ovl"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeAll(path, c.content);
+        VariableSet s;
+        const LoadResult r = s.load(path);
+        EXPECT_EQ(r.status, c.errors.isEmpty() ? LoadStatus::Loaded : LoadStatus::Damaged);
+        Errors got;
+        for (const LineError& e : r.errors) got.append({e.line, e.problem});
+        EXPECT_EQ(got, c.errors);
+        EXPECT_EQ(s.names(), c.names);
+        if (!c.errors.isEmpty()) {
+            // The message names the first refused line.
+            EXPECT_TRUE(r.message(path).contains(u"第 %1 行"_s.arg(c.errors[0].first))) << r.message(path).toStdString();
+        }
+    }
+}
+
+// In a fresh process with room for little more than it holds: parses a file
+// at the limits and prints the status and the names then held.
+const bool registered = zq::test::registerChild("ovl-memory", [](const QStringList&) {
+    long vmKb = 0;
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly)) return 3;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:")) vmKb = line.mid(7).trimmed().split(' ').first().toLong();
+    VariableSet s;
+    s.set(u"_xkeep"_s, Value(1));
+    const QByteArray content = "ZQ-OVL 1\n_xtitle text \"a\"\n_xa array 100000\n_xb array 100000\nEND\n";
+    struct rlimit small {};
+    getrlimit(RLIMIT_AS, &small);
+    small.rlim_cur = static_cast<rlim_t>(vmKb + 1024) * 1024;
+    if (vmKb == 0 || setrlimit(RLIMIT_AS, &small) != 0) return 3;
+    const LoadResult r = s.parse(content);
+    QTextStream(stdout) << static_cast<int>(r.status) << ' ' << s.names().join(u',') << '\n';
+    return 0;
+});
+
+TEST(Ovl, RunningOutOfMemoryChangesNothing) {
+    QProcess p;
+    zq::test::startChild(p, u"ovl-memory"_s, {});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardOutput().trimmed(),
+              QByteArray::number(static_cast<int>(LoadStatus::Unreadable)) + " _xkeep");
 }
 
 TEST(Ovl, UnreadablePathIsReported) {

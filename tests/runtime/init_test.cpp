@@ -6,6 +6,10 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <map>
 
@@ -79,8 +83,7 @@ TEST_F(InitTest, FreshFolderGetsDefaultsFoldersAndOneMessage) {
     EXPECT_EQ(s._xbkdir, "ZQ_BACK");
     EXPECT_EQ(s._xfaxpath, "\\KestrunFax" + QString(9, u' '));
     EXPECT_EQ(s._xdtglist, "DBUSER");
-    EXPECT_EQ(s._xtemppath,
-              QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).absolutePath() + u'/');
+    EXPECT_EQ(s._xtemppath, privateTempFolder());
     EXPECT_EQ(s._xtoday, QDate::currentDate());
     EXPECT_EQ(s._xsysrunid.size(), 10);
     EXPECT_TRUE(s._xtfile.startsWith(s._xtemppath));
@@ -201,6 +204,8 @@ TEST_F(InitTest, DamagedOrIncompleteFileGivesDefaultsAndAWarning) {
         {"bad lines", "ZQ-OVL 1\n_xtitle text \"好公司\"\nthis is not a line\n_xformrgb number 12x\nEND\n", "第 3 行",
          u'W'},
         {"cut short", "ZQ-OVL 1\n_xtitle text \"好公司\"\n", "缺少結束行", u'W'},
+        {"arrays over the limits", "ZQ-OVL 1\n_xtitle text \"好公司\"\na1 array 1000 1000\na2 array 1000 1000\nEND\n",
+         "第 4 行: 陣列大小不正確", u'W'},
         {"not a settings file", QByteArray("\x00\x01\xff\xfe binary", 12), "sysinit.ovl", u'W'},
         {"newer format", "ZQ-OVL 9\n_xtitle text \"好公司\"\nEND\n", "較新版本", u'W'},
         {"lacks set 1 and the temporary folder", "ZQ-OVL 1\n_xtitle text \"好公司\"\nEND\n", "_xsysmark, _xtemppath",
@@ -236,19 +241,83 @@ TEST_F(InitTest, TemporaryFolder) {
         EXPECT_TRUE(QDir(path("work/temp")).exists());
         EXPECT_TRUE(state()._xtfile.startsWith(path("work/temp/")));
     }
-    // One that cannot be created (below a file) falls back to the system's, with a warning.
+    // One that cannot be created (below a file), or that holds the system's
+    // temporary folder or the program folder, gives way to the program's own,
+    // with a warning.
     QFile blocker(path("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    v.set("_xtemppath", ovl::Value(path("blocker/tmp")));
-    writeFile(v);
-    MsgboxAnswerer answers;
-    ASSERT_TRUE(init(1));
-    ASSERT_EQ(answers.count(), 1);
-    EXPECT_EQ(answers.last().kind, u'W');
-    EXPECT_TRUE(answers.last().text.contains(path("blocker/tmp")));
-    EXPECT_EQ(state()._xtemppath,
-              QDir(QStandardPaths::writableLocation(QStandardPaths::TempLocation)).absolutePath() + u'/');
+    // A program folder with a folder above it that is not the system's.
+    ASSERT_TRUE(QDir().mkpath(path("a/prog")));
+    setProgramFolder(path("a/prog"));
+    const struct {
+        const char* what;
+        QString folder;
+    } refused[] = {
+        {"below a file", path("blocker/tmp")},
+        {"the system's", QDir::tempPath()},
+        {"the root", "/"},
+        {"the program folder", "."},
+        {"above the program folder", path("a")},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        v.set("_xtemppath", ovl::Value(c.folder));
+        writeFile(v);
+        MsgboxAnswerer answers;
+        ASSERT_TRUE(init(1));
+        ASSERT_EQ(answers.count(), 1);
+        EXPECT_EQ(answers.last().kind, u'W');
+        EXPECT_TRUE(answers.last().text.contains(c.folder == "." ? path("a/prog") : c.folder))
+            << answers.last().text.toStdString();
+        EXPECT_EQ(state()._xtemppath, privateTempFolder());
+    }
+}
+
+// The program's own temporary folder under the system's: made private, and
+// never one that something else holds.
+TEST_F(InitTest, PrivateTemporaryFolder) {
+    QTemporaryDir systems;
+    const QByteArray savedTmpdir = qgetenv("TMPDIR");
+    const QString name = "zqerp-" + QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name);
+    const QString elsewhere = systems.filePath("elsewhere");
+    QDir().mkpath(elsewhere);
+    const struct {
+        const char* what;
+        std::function<void(const QString& named)> plant;  // what lies at the name before
+        bool named;  // the folder of that name is the one used
+    } cases[] = {
+        {"made afresh", [](const QString&) {}, true},
+        {"ours but open to all",
+         [](const QString& named) {
+             QDir().mkpath(named);
+             ::chmod(QFile::encodeName(named), 0777);
+         },
+         true},
+        {"a link planted at the name", [&](const QString& named) { QFile::link(elsewhere, named); }, false},
+        {"a file at the name", [](const QString& named) { QFile(named).open(QIODevice::WriteOnly); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A system temporary folder of its own for each case.
+        const QString system = systems.filePath(QString::fromLatin1(c.what).replace(u' ', u'_'));
+        QDir().mkpath(system);
+        const QString named = system + u'/' + name;
+        c.plant(named);
+        qputenv("TMPDIR", QFile::encodeName(system));
+        const QString folder = privateTempFolder();
+        EXPECT_EQ(folder == named + u'/', c.named) << folder.toStdString();
+        EXPECT_TRUE(folder.startsWith(named) && folder.endsWith(u'/')) << folder.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder.chopped(1)), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        EXPECT_EQ(privateTempFolder(), folder);  // the same folder for the rest of the run
+    }
+    EXPECT_TRUE(QDir(elsewhere).isEmpty());
+    if (savedTmpdir.isNull()) qunsetenv("TMPDIR");
+    else qputenv("TMPDIR", savedTmpdir);
 }
 
 TEST_F(InitTest, DateFormatBySetting131) {
