@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -186,11 +187,17 @@ public:
         QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
         QDir().mkpath(dir.filePath(QStringLiteral("prg")));
         rt::state()._xtemppath = dir.filePath(QStringLiteral("tmp")) + u'/';
+        if (!server.isEmpty()) {
+            QFile conf(dir.filePath(QStringLiteral("database.conf")));
+            ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+            conf.write("engine=postgresql\n" + server.split(u';').join(u'\n').toUtf8() + '\n');
+        }
         QString error;
         ASSERT_TRUE(rt::openDatabase(dir.path(), &error)) << error.toStdString();
         ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), QStringLiteral("st"), {}, &error))
             << error.toStdString();
-        rt::database().exec(QStringLiteral("PRAGMA busy_timeout = 300"));
+        rt::database().exec(server.isEmpty() ? QStringLiteral("PRAGMA busy_timeout = 300")
+                                             : QStringLiteral("SET lock_timeout = 300"));
     }
     void TearDown() override {
         // Windows go before the database their cursors read.
@@ -252,6 +259,9 @@ public:
     }
 
     QTemporaryDir dir;
+    // The PostgreSQL server ("host=…;user=…;dbname=…") the program folder's
+    // database.conf names; empty: the SQLite files of the folder.
+    QString server;
     std::unique_ptr<db::Database> peerDb;
     std::vector<QPointer<QWidget>> windows;
 };

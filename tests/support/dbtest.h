@@ -15,6 +15,12 @@ namespace zq::test {
 // The PostgreSQL server of the test run ("host=…;user=…;dbname=…"), or empty.
 QString pgConnection();
 
+// A new empty database on that server (its name), the server's connection
+// to it, and their removal.
+QString createPgDatabase();
+QString pgConnectionTo(const QString& dbname);
+void dropPgDatabases(const QStringList& names);
+
 // A registry with a header table, a line table and a customer table.
 const db::Registry& testRegistry();
 
