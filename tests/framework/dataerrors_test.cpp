@@ -26,21 +26,21 @@ const bool holdRegistered = registerChild("holdwrite", [](const QStringList& a) 
     return 0;
 });
 
-// Saves `count` lines of cashino P00k in transactions of their own, with the
-// program's busy question answered Retry and a short busy timeout; prints
-// the failures. Args: program folder, k, count.
+// Saves `count` times the header P001 with a line of P00k, each in a
+// transaction of its own, with the program's busy question answered Retry
+// and a very short busy timeout; prints the failures. Args: program folder, k, count.
 const bool saverRegistered = registerChild("saver", [](const QStringList& a) {
     rt::installBusyHandler();
     MsgboxAnswerer answers;  // Retry, the first button
     auto db = db::Database::open(rt::connectionOptions(a.value(0)));
-    db->exec(db->engine() == db::Engine::SQLite ? QStringLiteral("PRAGMA busy_timeout = 20")
-                                                : QStringLiteral("SET lock_timeout = 20"));
+    db->exec(db->engine() == db::Engine::SQLite ? QStringLiteral("PRAGMA busy_timeout = 1")
+                                                : QStringLiteral("SET lock_timeout = 1"));
     const QString cashino = QStringLiteral("P00") + a.value(1);
     int failures = 0;
     for (int i = 0; i < a.value(2).toInt(); ++i) {
         try {
             db->begin();
-            db->exec(QStringLiteral("UPDATE st.cashout SET paybank = ? WHERE cashino = ?"), {QString::number(i), cashino});
+            db->exec(QStringLiteral("UPDATE st.cashout SET paybank = ? WHERE cashino = 'P001'"), {cashino});
             db->exec(QStringLiteral("INSERT INTO st.cashotra (cashino, tradeno) VALUES (?, ?)"),
                      {cashino, QStringLiteral("T%1").arg(i)});
             db->commit();
@@ -121,8 +121,8 @@ TEST_P(BusySaveTest, SaveWaitsWhileAnotherProcessWritesAsTheUserAnswers) {
             EXPECT_TRUE(answers.last().text.startsWith(QStringLiteral("存檔不成功"))) << answers.last().text.toStdString();
             EXPECT_EQ(w->supno->text(), QStringLiteral("S9"));  // the entries stay
             EXPECT_TRUE(w->cmd->button("savebtn")->isEnabled());
-            release(kid);
         }
+        release(kid);
         ASSERT_TRUE(kid.waitForFinished(30000));
         EXPECT_EQ(kid.exitCode(), 0);
         EXPECT_EQ(headers().first(), c.saved ? QStringLiteral("P001:S9") : QStringLiteral("P001:S1"));
