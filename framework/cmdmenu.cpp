@@ -405,7 +405,10 @@ bool CmdMenu::doDelete() {
         if (!ok) {
             head->tablerevert(true);
             for (const auto& [slot, line] : lines) line->tablerevert(true);
-            msgbox(en ? QStringLiteral("SSave unsuccessful re-deposit!") : QStringLiteral("S存檔不成功!請重存!"));
+            if (db.connectionLost())
+                rt::warnLostConnection();
+            else
+                msgbox(en ? QStringLiteral("SSave unsuccessful re-deposit!") : QStringLiteral("S存檔不成功!請重存!"));
             head->bottom();
             if (withLines) requeryLines();
         } else {
