@@ -9,6 +9,7 @@
 #include "framework/toolbuttons.h"
 #include "platform/db/cursor.h"
 #include "runtime/changelog.h"
+#include "runtime/dataenv.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
@@ -350,9 +351,12 @@ bool CmdMenu::doSave() {
     }
     if (!ok) {
         // Nothing was written; the entries and the edit mode stay for another try or an undo.
-        msgbox((en ? QStringLiteral("SSave unsuccessful,please check and re-input!!(")
-                   : QStringLiteral("S存檔不成功!請檢查及重新輸入!(")) +
-               flags + u')');
+        if (db.connectionLost())
+            rt::warnLostConnection();
+        else
+            msgbox((en ? QStringLiteral("SSave unsuccessful,please check and re-input!!(")
+                       : QStringLiteral("S存檔不成功!請檢查及重新輸入!(")) +
+                   flags + u')');
         w->refresh();
         return false;
     }
@@ -421,7 +425,10 @@ bool CmdMenu::doDelete() {
         if (!ok) {
             head->tablerevert(true);
             for (const auto& [slot, line] : lines) line->tablerevert(true);
-            msgbox(en ? QStringLiteral("SSave unsuccessful re-deposit!") : QStringLiteral("S存檔不成功!請重存!"));
+            if (db.connectionLost())
+                rt::warnLostConnection();
+            else
+                msgbox(en ? QStringLiteral("SSave unsuccessful re-deposit!") : QStringLiteral("S存檔不成功!請重存!"));
             head->bottom();
             if (withLines) requeryLines();
         } else {
@@ -445,6 +452,9 @@ bool CmdMenu::doDelete() {
 void CmdMenu::doUndo() {
     StdForms* w = window();
     if (!w) return;
+    // Undo shows the stored record again: while the server is out of reach
+    // the entries stay, to be saved once it is back.
+    if (!rt::guardData([w] { w->database().scalar(QStringLiteral("SELECT 1")); })) return;
     db::DataSession& s = w->session();
     const bool withLines = potom && pviewdbf;
     db::Cursor* head = header();

@@ -10,6 +10,7 @@
 #include "framework/stdforms.h"
 #include "framework/toolbuttons.h"
 #include "platform/db/cursor.h"
+#include "runtime/dataenv.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 
@@ -42,12 +43,12 @@ FPointer::FPointer(QWidget* parent, const QString& name) : QFrame(parent) {
         layout->addWidget(makeToolButton(this, d, en));
     }
     layout->addStretch();
-    connect(button("topbtn"), &QAbstractButton::clicked, this, [this] { top(); });
-    connect(button("backbtn"), &QAbstractButton::clicked, this, [this] { back(); });
-    connect(button("nextbtn"), &QAbstractButton::clicked, this, [this] { next(); });
-    connect(button("endbtn"), &QAbstractButton::clicked, this, [this] { end(); });
+    connect(button("topbtn"), &QAbstractButton::clicked, this, [this] { rt::guardData([this] { top(); }); });
+    connect(button("backbtn"), &QAbstractButton::clicked, this, [this] { rt::guardData([this] { back(); }); });
+    connect(button("nextbtn"), &QAbstractButton::clicked, this, [this] { rt::guardData([this] { next(); }); });
+    connect(button("endbtn"), &QAbstractButton::clicked, this, [this] { rt::guardData([this] { end(); }); });
     connect(button("browbtn"), &QAbstractButton::clicked, this, [this] {
-        if (browseAction) browseAction();
+        if (browseAction) rt::guardData(browseAction);
     });
     if (rt::settings().getmark(29) == QLatin1String("!")) hideByRights(button("browbtn"));
 }

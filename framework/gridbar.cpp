@@ -9,6 +9,7 @@
 #include "framework/toolbuttons.h"
 #include "platform/db/cursor.h"
 #include "runtime/changelog.h"
+#include "runtime/dataenv.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
@@ -147,8 +148,11 @@ bool GridBar::doSave() {
     if (!ok) {
         // Nothing was written; the rows and the edit mode stay for another try or an undo.
         s.select(remembered);
-        msgbox(en ? QStringLiteral("WSave unsuccessful,please check and re-save!")
-                  : QStringLiteral("W存檔不成功!請重存!"));
+        if (db.connectionLost())
+            rt::warnLostConnection();
+        else
+            msgbox(en ? QStringLiteral("WSave unsuccessful,please check and re-save!")
+                      : QStringLiteral("W存檔不成功!請重存!"));
         w->refresh();
         return false;
     }

@@ -7,6 +7,7 @@
 #include "framework/fields.h"
 #include "framework/stdforms.h"
 #include "platform/db/cursor.h"
+#include "runtime/dataenv.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
@@ -61,8 +62,10 @@ void ButtonBar::setClick(const QString& name, std::function<void()> click) {
 
 void ButtonBar::runClick(const QString& name) {
     const QString n = name.toLower();
-    if (auto it = m_clicks.find(n); it != m_clicks.end()) it->second();
-    else baseClick(n);
+    rt::guardData([&] {
+        if (auto it = m_clicks.find(n); it != m_clicks.end()) it->second();
+        else baseClick(n);
+    });
 }
 
 void ButtonBar::doAdjust() {

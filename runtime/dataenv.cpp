@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/tables.h"
 #include "schema/schema.h"
 
 namespace zq::rt {
@@ -40,6 +43,7 @@ db::OpenOptions connectionOptions(const QString& programFolder) {
 
 bool openDatabase(const QString& programFolder, QString* error) {
     closeDatabase();
+    installBusyHandler();
     try {
         g_db = db::Database::open(connectionOptions(programFolder));
         g_db->setRegistry(&schema::registry());
@@ -55,6 +59,27 @@ bool openDatabase(const QString& programFolder, QString* error) {
 void closeDatabase() {
     g_session.reset();
     g_db.reset();
+}
+
+void warnLostConnection() {
+    msgbox(english() ? QStringLiteral("WThe connection to the database server was lost, please make sure the "
+                                      "server is running and try again")
+                     : QStringLiteral("W與資料庫伺服器的連線中斷,請確認伺服器已啟動後再試"));
+}
+
+void warnDataError(const db::DbError& e) {
+    if (e.kind() == db::DbError::Lost) warnLostConnection();
+    else msgbox(u'W' + e.message());
+}
+
+bool guardData(const std::function<void()>& action) {
+    try {
+        action();
+        return true;
+    } catch (const db::DbError& e) {
+        warnDataError(e);
+        return false;
+    }
 }
 
 bool databaseOpen() { return g_db != nullptr; }

@@ -3,6 +3,8 @@
 // tables that windows without a private set use.
 #include <QString>
 
+#include <functional>
+
 #include "platform/db/cursor.h"
 
 namespace zq::rt {
@@ -15,6 +17,14 @@ void closeDatabase();
 bool databaseOpen();
 db::Database& database();     // only while open
 db::DataSession& mainSession();
+
+// Shows a database failure: a lost connection to the server in words of the
+// system's own (warnLostConnection), anything else with its message.
+void warnDataError(const db::DbError& e);
+void warnLostConnection();
+// Runs a user's action; a database failure in it is shown, never thrown on
+// (false then).
+bool guardData(const std::function<void()>& action);
 
 // The connection settings of database.conf (key=value lines) in the folder:
 // engine=sqlite|postgresql, host, port, dbname, user. The password comes from

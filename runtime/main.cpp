@@ -1,5 +1,4 @@
 // zqerp_tr: runs in its program folder (the current folder).
-#include <QApplication>
 #include <QDir>
 
 #include "framework/launcher.h"
@@ -8,6 +7,7 @@
 #include "printing/adjust.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
+#include "runtime/application.h"
 #include "runtime/console.h"
 #include "runtime/init.h"
 #include "runtime/mail.h"
@@ -15,7 +15,7 @@
 #include "runtime/startup.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    zq::rt::Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zqerp_tr"));
 
     zq::rt::installConsoleHook();

@@ -351,6 +351,7 @@ int MsgboxAnswerer::answer(MsgboxRecord record) {
     }
     record.answer = a;
     messages_.append(record);
+    if (onAnswer) onAnswer(messages_.back());
     return a;
 }
 

@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <initializer_list>
 
 class QLabel;
@@ -65,6 +66,9 @@ public:
     void queue(int answer);
     void queue(std::initializer_list<int> answers);
     int pending() const { return int(answers_.size()); }
+
+    // Run with each message once it is answered (a test acting while a question is up).
+    std::function<void(const MsgboxRecord&)> onAnswer;
 
     const QList<MsgboxRecord>& messages() const { return messages_; }
     int count() const { return int(messages_.size()); }

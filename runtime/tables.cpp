@@ -47,6 +47,10 @@ bool askRetry(const QString& chinese, const QString& englishText) {
     return msgbox(u'R' + (english() ? englishText : chinese)) == IdRetry;
 }
 
+bool askFileLocked() {
+    return askRetry(QStringLiteral("目前檔案被鎖定,請重試"), QStringLiteral("The current file is locked, please try again"));
+}
+
 bool inTempFolder(const QString& path) {
     QString folder = QFileInfo(state()._xtemppath).absoluteFilePath();
     QString parent = QFileInfo(path).absolutePath();
@@ -54,6 +58,8 @@ bool inTempFolder(const QString& path) {
 }
 
 }  // namespace
+
+void installBusyHandler() { db::Database::setBusyHandler(askFileLocked); }
 
 db::Cursor* openfile(db::DataSession& session, const QString& ctablename) {
     QString dbName, table;
@@ -109,9 +115,7 @@ bool lockfdb(db::Database& db, const QString& qualifiedTable) {
                 msgbox(u'W' + e.message());
                 return false;
             }
-            if (!askRetry(QStringLiteral("目前檔案被鎖定,請重試"),
-                          QStringLiteral("The current file is locked, please try again")))
-                return false;
+            if (!askFileLocked()) return false;
         }
     }
 }

@@ -18,6 +18,10 @@ db::Cursor* openfile(db::DataSession& session, const QString& ctablename);
 // Cancel returns nullptr and changes nothing.
 db::Cursor* openonly(db::DataSession& session, const QString& ctablename);
 
+// A write transaction that still meets a busy database after the busy
+// timeout asks the user to retry (the question of a locked file) or cancel.
+void installBusyHandler();
+
 // Holds the whole table against other workstations' writes until unlockdb:
 // a write transaction on its database. While another holds it, asks to
 // retry; Cancel returns false with nothing held.

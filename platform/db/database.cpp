@@ -40,9 +40,33 @@ QVector<QVariantList> Database::rows(const QString& sql, const QVariantList& val
     return out;
 }
 
+namespace {
+Database::BusyHandler& busyHandler() {
+    static Database::BusyHandler h;
+    return h;
+}
+
+// Runs `step` until it does not meet a busy database or the handler gives up;
+// then the Busy error says so in words of its own.
+void waitingOnBusy(const std::function<void()>& step, const std::function<bool()>& canRetry = {}) {
+    for (;;) {
+        try {
+            step();
+            return;
+        } catch (const DbError& e) {
+            if (e.kind() != DbError::Busy) throw;
+            if ((canRetry && !canRetry()) || !busyHandler() || !busyHandler()())
+                throw DbError(DbError::Busy, QStringLiteral("目前檔案被鎖定"));
+        }
+    }
+}
+}  // namespace
+
+void Database::setBusyHandler(BusyHandler handler) { busyHandler() = std::move(handler); }
+
 void Database::begin() {
     if (m_inTransaction) throw DbError(DbError::Failed, QStringLiteral("a transaction is already open"));
-    beginImpl();
+    waitingOnBusy([this] { beginImpl(); });
     m_inTransaction = true;
 }
 
@@ -55,7 +79,7 @@ void Database::runHooks(std::vector<std::function<void()>>& hooks) {
 void Database::commit() {
     if (!m_inTransaction) return;
     try {
-        commitImpl();
+        waitingOnBusy([this] { commitImpl(); }, [this] { return commitPending(); });
     } catch (...) {
         rollback();
         throw;

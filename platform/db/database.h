@@ -19,7 +19,9 @@ namespace zq::db {
 
 class DbError : public std::runtime_error {
 public:
-    enum Kind { Failed, Busy, Conflict, Constraint, Width };
+    // Lost: the connection to the server is gone (it reconnects at the next
+    // statement outside a transaction).
+    enum Kind { Failed, Busy, Conflict, Constraint, Width, Lost };
     DbError(Kind kind, const QString& message)
         : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
     Kind kind() const { return m_kind; }
@@ -35,7 +37,7 @@ enum class Engine { SQLite, PostgreSQL };
 struct OpenOptions {
     Engine engine = Engine::SQLite;
     QString dataFolder;    // SQLite: the folder holding st.db, tr.db, …
-    QString tempFolder;    // SQLite: where the private main file goes (default: system temp)
+    QString tempFolder;    // the caller's temporary folder; the engines keep nothing there
     // PostgreSQL: the server as separate options (a value never changes
     // another), or, for fields left empty, "host=…;port=…;dbname=…;user=…".
     QString host, port, dbname, user, password;
@@ -82,7 +84,14 @@ public:
     // Runs a query with all rows as raw values.
     QVector<QVariantList> rows(const QString& sql, const QVariantList& values = {});
 
-    // Transactions: one at a time; BEGIN IMMEDIATE on SQLite.
+    // Asked when a write transaction still meets a busy database after the
+    // busy timeout: true waits again, false gives up (the write fails as Busy).
+    // One handler for the process, installed by the program at start.
+    using BusyHandler = std::function<bool()>;
+    static void setBusyHandler(BusyHandler handler);
+
+    // Transactions: one at a time; BEGIN IMMEDIATE on SQLite. Both wait on a
+    // busy database as the busy handler says.
     void begin();
     void commit();  // runs the commit hooks; throws on failure (then rolled back)
     void rollback() noexcept;
@@ -125,9 +134,13 @@ public:
     void forgetTempTable(const QString& name);
 
     virtual void close() = 0;
+    // True from a lost connection to the server until it is back.
+    virtual bool connectionLost() const { return false; }
 
 protected:
     Database() = default;
+    // Whether a commit that failed left the transaction open (then it can be tried again).
+    virtual bool commitPending() const = 0;
     virtual void beginImpl() = 0;
     virtual void commitImpl() = 0;
     virtual void rollbackImpl() = 0;

@@ -16,7 +16,32 @@ namespace zq::db {
 
 namespace {
 
-[[noreturn]] void raise(const QSqlError& e, const QString& sql) {
+const QString& lostText() {
+    static const QString t = QStringLiteral("與資料庫伺服器的連線已中斷");
+    return t;
+}
+
+// The connection a statement runs on; `lost` once the server is out of reach.
+struct PgLink {
+    QString name;  // QSqlDatabase connection name
+    bool lost = false;
+};
+
+// Whether the failure `e` came from a connection that is gone: the server
+// ended it, or it answers nothing at all.
+bool connectionGone(const PgLink& link, const QSqlError& e) {
+    const QString code = e.nativeErrorCode();
+    if (code.startsWith(QLatin1String("08")) || code.startsWith(QLatin1String("57P"))) return true;
+    if (!code.isEmpty()) return false;
+    QSqlQuery probe(QSqlDatabase::database(link.name, false));
+    return !probe.exec(QStringLiteral("SELECT 1")) && probe.lastError().nativeErrorCode().isEmpty();
+}
+
+[[noreturn]] void raise(PgLink& link, const QSqlError& e, const QString& sql) {
+    if (link.lost || connectionGone(link, e)) {
+        link.lost = true;
+        throw DbError(DbError::Lost, lostText());
+    }
     QString code = e.nativeErrorCode();
     DbError::Kind kind = DbError::Failed;
     if (code == QLatin1String("55P03") || code == QLatin1String("40P01") || code == QLatin1String("40001"))
@@ -35,7 +60,8 @@ qint64 lockKey(const QString& dbName) {
 
 class PgStatement final : public Statement {
 public:
-    PgStatement(const QSqlDatabase& db, const QString& sql) : m_q(db), m_sql(sql) {
+    PgStatement(PgLink& link, const QString& sql)
+        : m_link(link), m_q(QSqlDatabase::database(link.name, false)), m_sql(sql) {
         m_q.setNumericalPrecisionPolicy(QSql::HighPrecision);
         m_q.setForwardOnly(true);
     }
@@ -55,13 +81,13 @@ public:
                 m_prepared = false;
             } else {
                 if (!m_prepared) {
-                    if (!m_q.prepare(m_sql)) raise(m_q.lastError(), m_sql);
+                    if (!m_q.prepare(m_sql)) raise(m_link, m_q.lastError(), m_sql);
                     m_prepared = true;
                 }
                 for (int i = 0; i < m_values.size(); ++i) m_q.bindValue(i, toPg(m_values[i]));
                 ok = m_q.exec();
             }
-            if (!ok) raise(m_q.lastError(), m_sql);
+            if (!ok) raise(m_link, m_q.lastError(), m_sql);
             m_active = true;
         }
         if (!m_active) return false;
@@ -111,6 +137,7 @@ private:
         default: return v;
         }
     }
+    PgLink& m_link;
     mutable QSqlQuery m_q;
     QString m_sql;
     QVariantList m_values;
@@ -155,31 +182,8 @@ public:
     explicit PgDatabase(const OpenOptions& o) {
         m_options = o;
         m_dialect = std::make_unique<PgDialect>();
-        m_connName = QStringLiteral("zq_pg_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        auto c = parseConnection(o.connection);
-        const std::pair<const char*, const QString*> given[] = {
-            {"host", &o.host}, {"port", &o.port}, {"dbname", &o.dbname}, {"user", &o.user}, {"password", &o.password}};
-        for (const auto& [key, value] : given)
-            if (!value->isEmpty()) c[QString::fromLatin1(key)] = *value;
-        {
-            QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_connName);
-            q.setHostName(c.value(QStringLiteral("host")));
-            if (c.contains(QStringLiteral("port"))) q.setPort(c.value(QStringLiteral("port")).toInt());
-            q.setDatabaseName(c.value(QStringLiteral("dbname")));
-            q.setUserName(c.value(QStringLiteral("user")));
-            q.setPassword(c.value(QStringLiteral("password")));
-            if (!q.open()) {
-                QString err = q.lastError().text();
-                closeAll();
-                throw DbError(DbError::Failed, QStringLiteral("無法連線資料庫伺服器: ") + err);
-            }
-        }
         try {
-            exec(QStringLiteral("SET lock_timeout = %1").arg(o.busyTimeoutMs));
-            exec(QStringLiteral("SET client_min_messages = warning"));
-            for (const QString& name : databaseNames())
-                if (!scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"), {lockKey(name)}).toBool())
-                    throw DbError(DbError::Busy, QStringLiteral("資料庫正由其他工作站獨佔使用: ") + name);
+            connect();
             if (o.createMissing) {
                 // One workstation at a time creates what is missing.
                 exec(QStringLiteral("BEGIN"));
@@ -207,16 +211,18 @@ public:
         }
     }
     ~PgDatabase() override { closeAll(); }
+    bool connectionLost() const override { return m_link.lost; }
 
     Engine engine() const override { return Engine::PostgreSQL; }
 
     std::shared_ptr<Statement> prepareShared(const QString& sql) override {
+        if (m_link.lost) reconnect();
         auto it = m_cache.find(sql);
         if (it != m_cache.end()) {
             if (it->second.use_count() == 1) return it->second;
-            return std::make_shared<PgStatement>(QSqlDatabase::database(m_connName, false), sql);
+            return std::make_shared<PgStatement>(m_link, sql);
         }
-        auto st = std::make_shared<PgStatement>(QSqlDatabase::database(m_connName, false), sql);
+        auto st = std::make_shared<PgStatement>(m_link, sql);
         if (m_cache.size() > 500) m_cache.clear();
         m_cache.emplace(sql, st);
         return st;
@@ -252,32 +258,102 @@ public:
     }
 
 protected:
-    void beginImpl() override { exec(QStringLiteral("BEGIN")); }
+    // One writer at a time per database, as on SQLite: a write transaction
+    // waits (up to lock_timeout, then Busy) for the writers of its databases.
+    void beginImpl() override { beginWriting(databaseNames(), {}); }
     void commitImpl() override { exec(QStringLiteral("COMMIT")); }
-    void rollbackImpl() override { exec(QStringLiteral("ROLLBACK")); }
+    bool commitPending() const override { return false; }
+    void rollbackImpl() override {
+        if (!m_link.lost) exec(QStringLiteral("ROLLBACK"));  // a lost connection took it along
+    }
     void beginLockedImpl(const QString& t) override {
+        QString db = t.section(u'.', 0, 0);
+        db.remove(u'"');
+        beginWriting({db}, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(t));
+    }
+
+private:
+    void beginWriting(const QStringList& dbs, const QString& then) {
+        QStringList locks;
+        QVariantList keys;
+        for (const QString& d : dbs) {
+            locks << QStringLiteral("pg_advisory_xact_lock(?)");
+            keys << lockKey(QStringLiteral("write ") + d);
+        }
         exec(QStringLiteral("BEGIN"));
         try {
-            lockForWrite(t);
+            exec(QStringLiteral("SELECT ") + locks.join(QStringLiteral(", ")), keys);
+            if (!then.isEmpty()) exec(then);
         } catch (...) {
-            exec(QStringLiteral("ROLLBACK"));
+            rollbackImpl();
             throw;
         }
     }
 
-private:
-    void closeAll() {
-        m_cache.clear();
-        if (!m_connName.isEmpty()) {
-            {
-                QSqlDatabase q = QSqlDatabase::database(m_connName, false);
-                q.close();
+    // Opens the connection and sets up what the session holds: its settings
+    // and the shared use of every database (exclusive where held).
+    void connect() {
+        m_link.name = QStringLiteral("zq_pg_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+        m_link.lost = false;
+        const OpenOptions& o = m_options;
+        auto c = parseConnection(o.connection);
+        const std::pair<const char*, const QString*> given[] = {
+            {"host", &o.host}, {"port", &o.port}, {"dbname", &o.dbname}, {"user", &o.user}, {"password", &o.password}};
+        for (const auto& [key, value] : given)
+            if (!value->isEmpty()) c[QString::fromLatin1(key)] = *value;
+        {
+            QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_link.name);
+            q.setHostName(c.value(QStringLiteral("host")));
+            if (c.contains(QStringLiteral("port"))) q.setPort(c.value(QStringLiteral("port")).toInt());
+            q.setDatabaseName(c.value(QStringLiteral("dbname")));
+            q.setUserName(c.value(QStringLiteral("user")));
+            q.setPassword(c.value(QStringLiteral("password")));
+            if (!q.open()) {
+                QString err = q.lastError().text();
+                closeAll();
+                throw DbError(DbError::Failed, QStringLiteral("無法連線資料庫伺服器: ") + err);
             }
-            QSqlDatabase::removeDatabase(m_connName);
-            m_connName.clear();
+        }
+        exec(QStringLiteral("SET lock_timeout = %1").arg(o.busyTimeoutMs));
+        exec(QStringLiteral("SET client_min_messages = warning"));
+        for (const QString& name : databaseNames()) {
+            const bool alone = holdsExclusive(name);
+            if (!scalar(alone ? QStringLiteral("SELECT pg_try_advisory_lock(?)")
+                              : QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"),
+                        {lockKey(name)})
+                     .toBool())
+                throw DbError(DbError::Busy, QStringLiteral("資料庫正由其他工作站獨佔使用: ") + name);
         }
     }
-    QString m_connName;
+
+    // After a lost connection: a new one when the server answers again. The
+    // transaction open at the loss is gone; until it is rolled back every
+    // statement fails.
+    void reconnect() {
+        if (inTransaction()) throw DbError(DbError::Lost, lostText());
+        closeAll();
+        try {
+            connect();
+        } catch (const DbError& e) {
+            closeAll();
+            m_link.lost = true;
+            if (e.kind() == DbError::Busy) throw;
+            throw DbError(DbError::Lost, lostText());
+        }
+    }
+
+    void closeAll() {
+        m_cache.clear();
+        if (!m_link.name.isEmpty()) {
+            {
+                QSqlDatabase q = QSqlDatabase::database(m_link.name, false);
+                q.close();
+            }
+            QSqlDatabase::removeDatabase(m_link.name);
+            m_link.name.clear();
+        }
+    }
+    PgLink m_link;
     std::unordered_map<QString, std::shared_ptr<PgStatement>> m_cache;
 };
 

@@ -1,7 +1,9 @@
 // SQLite engine: a private main file per process with the five databases
 // attached, rollback journal, Big5 collation, shared/exclusive use by flock.
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAtomicInt>
@@ -10,6 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSysInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -236,6 +241,100 @@ public:
     QString indexTarget(const TableDef& t) const override { return quote(t.name); }
 };
 
+// The private main file of a connection, in the data folder's session/
+// folder: SQLite writes the commit record of a commit over several databases
+// beside it, and whichever workstation recovers a hot journal must find it.
+// Each session is NAME.lock (held with flock while the session lives) with
+// NAME.db and the files SQLite makes beside it; only the holder of the lock
+// on the file now at NAME.lock touches NAME.*.
+class SessionFiles {
+public:
+    ~SessionFiles() { release(); }
+
+    void claim(const QString& folder) {
+        static QAtomicInt counter;
+        if (!QDir().mkpath(folder)) throw DbError(DbError::Failed, QStringLiteral("無法建立資料夾 ") + folder);
+        m_folder = folder;
+        QString host = QSysInfo::machineHostName();
+        host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
+        if (host.isEmpty()) host = QStringLiteral("host");
+        for (int tries = 0; tries < 1000; ++tries) {
+            const QString name = QStringLiteral("%1_%2_%3")
+                                     .arg(host)
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(counter.fetchAndAddRelaxed(1));
+            int fd = lockName(name, true);
+            if (fd < 0) continue;
+            if (!companions(name).isEmpty()) {  // a namesake that is gone left them
+                unlockName(name, fd);
+                continue;
+            }
+            m_name = name;
+            m_fd = fd;
+            return;
+        }
+        throw DbError(DbError::Failed, QStringLiteral("無法建立工作階段檔案於 ") + folder);
+    }
+
+    QString mainFile() const { return path(m_name + QStringLiteral(".db")); }
+
+    // Removes this session's files (at a normal end).
+    void release() {
+        if (m_fd < 0) return;
+        QFile::remove(mainFile());
+        QFile::remove(mainFile() + QStringLiteral("-journal"));
+        unlockName(m_name, m_fd);
+        m_fd = -1;
+        m_name.clear();
+    }
+
+    // Removes the files of sessions whose lock is free (their process is gone).
+    void removeGone() {
+        QSet<QString> names;
+        for (const QString& f : QDir(m_folder).entryList(QDir::Files)) names.insert(f.section(u'.', 0, 0));
+        names.remove(m_name);
+        for (const QString& name : names) {
+            const bool hasLock = QFileInfo::exists(path(name + QStringLiteral(".lock")));
+            int fd = lockName(name, !hasLock);
+            if (fd < 0) continue;  // alive, or another start is clearing it
+            for (const QString& f : companions(name)) QFile::remove(path(f));
+            unlockName(name, fd);
+        }
+    }
+
+private:
+    QString path(const QString& file) const { return QDir(m_folder).filePath(file); }
+
+    QStringList companions(const QString& name) const {
+        return QDir(m_folder).entryList({name + QStringLiteral(".db*")}, QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+    // Takes the lock of NAME (making the lock file when `create`, which must
+    // then not exist yet); the descriptor, or -1 when another holds it.
+    int lockName(const QString& name, bool create) const {
+        const QByteArray file = QFile::encodeName(path(name + QStringLiteral(".lock")));
+        int fd = ::open(file.constData(), create ? O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC : O_RDWR | O_CLOEXEC, 0666);
+        if (fd < 0) return -1;
+        struct stat held, now;
+        // The file still there must be the one locked: a lock taken on a file
+        // that another has just removed holds nothing.
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fstat(fd, &held) != 0 || ::stat(file.constData(), &now) != 0 ||
+            held.st_ino != now.st_ino || held.st_dev != now.st_dev) {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    void unlockName(const QString& name, int fd) const {
+        QFile::remove(path(name + QStringLiteral(".lock")));
+        ::close(fd);
+    }
+
+    QString m_folder, m_name;
+    int m_fd = -1;
+};
+
 class SqliteDatabase final : public Database {
 public:
     explicit SqliteDatabase(const OpenOptions& o) {
@@ -264,13 +363,13 @@ public:
             }
             m_locks[name] = fd;
         }
-        static QAtomicInt counter;
-        QString tmp = o.tempFolder.isEmpty() ? QDir::tempPath() : o.tempFolder;
-        QDir().mkpath(tmp);
-        m_mainFile = QDir(tmp).filePath(QStringLiteral("zq_main_%1_%2.db")
-                                            .arg(QCoreApplication::applicationPid())
-                                            .arg(counter.fetchAndAddRelaxed(1)));
-        QFile::remove(m_mainFile);
+        try {
+            m_session.claim(data.filePath(QStringLiteral("session")));
+        } catch (...) {
+            closeLocks();
+            throw;
+        }
+        m_mainFile = m_session.mainFile();
         m_connName = QStringLiteral("zq_sqlite_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         {
             QSqlDatabase q = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connName);
@@ -304,6 +403,7 @@ public:
                 exec(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(name));
                 exec(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(name));
             }
+            removeStaleSessions();
         } catch (...) {
             closeAll();
             throw;
@@ -352,16 +452,8 @@ public:
 
 protected:
     void beginImpl() override { exec(QStringLiteral("BEGIN IMMEDIATE")); }
-    void commitImpl() override {
-        auto st = prepareShared(QStringLiteral("COMMIT"));
-        st->bind({});
-        try {
-            while (st->next()) {
-            }
-        } catch (const DbError& e) {
-            throw;
-        }
-    }
+    void commitImpl() override { exec(QStringLiteral("COMMIT")); }
+    bool commitPending() const override { return m_h && sqlite3_get_autocommit(m_h) == 0; }
     void rollbackImpl() override {
         if (sqlite3_get_autocommit(m_h) == 0) exec(QStringLiteral("ROLLBACK"));
     }
@@ -391,14 +483,27 @@ private:
             }
             QSqlDatabase::removeDatabase(m_connName);
             m_connName.clear();
-            QFile::remove(m_mainFile);
-            QFile::remove(m_mainFile + QStringLiteral("-journal"));
         }
+        m_session.release();
         m_h = nullptr;
         closeLocks();
     }
+    // The main files of sessions that are gone, removed once no hot journal
+    // can need their commit records: every database was read here (which
+    // rolls a hot journal back) and none has a journal now.
+    void removeStaleSessions() {
+        try {
+            for (const QString& name : databaseNames())
+                scalar(QStringLiteral("SELECT count(*) FROM %1.sqlite_master").arg(name));
+        } catch (const DbError&) {
+            return;  // busy: another start clears them
+        }
+        if (!QDir(m_options.dataFolder).entryList({QStringLiteral("*.db-journal")}, QDir::Files).isEmpty()) return;
+        m_session.removeGone();
+    }
 
     sqlite3* m_h = nullptr;
+    SessionFiles m_session;
     QString m_connName, m_mainFile;
     std::unordered_map<QString, std::shared_ptr<SqliteStatement>> m_cache;
     std::map<QString, int> m_locks;

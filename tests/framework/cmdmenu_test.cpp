@@ -128,6 +128,7 @@ void refuse(Bed&, const char* trigger) { rt::database().exec(QString::fromLatin1
 
 TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
     const QString failed = "存檔不成功!請檢查及重新輸入!(%1)";
+    const QString locked = "目前檔案被鎖定,請重試";
     const StateCase cases[] = {
         {"new record saved, No to continuing",
          [](Bed& b) {
@@ -175,7 +176,7 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
              b.pay->press("savebtn");
          },
          {}, 3, "editing", "0000", "P001", {failed.arg("01111111111")}, kHeaders, kLines},
-        {"a commit that fails is a failed save",
+        {"a commit that cannot finish, the wait cancelled, is a failed save",
          [](Bed& b) {
              newRecord(b, "P004", {"T9"});
              // Another workstation reading: the commit cannot finish.
@@ -184,8 +185,8 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
              b.pay->press("savebtn");
              b.t->peer().exec("ROLLBACK");
          },
-         {}, 1, "editing", "0000", "P004", {failed.arg("11111111111")}, kHeaders, kLines},
-        {"another workstation writing: nothing written, entries kept",
+         {IdCancel}, 1, "editing", "0000", "P004", {locked, failed.arg("11111111111")}, kHeaders, kLines},
+        {"another workstation writing, the wait cancelled: nothing written, entries kept",
          [](Bed& b) {
              b.pay->press("editbtn");
              b.pay->type(b.pay->supno, "S9");
@@ -194,7 +195,7 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
              b.pay->press("savebtn");
              b.t->peer().rollback();
          },
-         {}, 3, "editing", "0000", "P001", {failed.arg("01111111111")}, kHeaders, kLines},
+         {IdCancel}, 3, "editing", "0000", "P001", {locked, failed.arg("01111111111")}, kHeaders, kLines},
         {"forced write on a view: the last saver wins",
          [](Bed& b) {
              b.pay->press("editbtn");

@@ -171,17 +171,19 @@ TEST_F(GridBarTest, AFailedSaveKeepsTheRowsAndTheEditMode) {
         std::function<void(GridBarTest&)> before;  // what the other workstation does
         std::function<void(GridBarTest&)> after;
         bool secondSaveWorks;
+        QStringList messages;  // the wait for a writer is cancelled
     };
+    const QString failed = "存檔不成功!請重存!";
     const Case cases[] = {
         {"the changed row was removed meanwhile",
          [](GridBarTest& t) { t.peer().exec("DELETE FROM st.kind WHERE kindno = 'K1'"); }, [](GridBarTest&) {},
-         false},
+         false, {failed}},
         {"the database is held by another writer",
          [](GridBarTest& t) {
              t.peer().begin();
              t.peer().exec("UPDATE st.kind SET line_no = line_no");
          },
-         [](GridBarTest& t) { t.peer().rollback(); }, true},
+         [](GridBarTest& t) { t.peer().rollback(); }, true, {"目前檔案被鎖定,請重試", failed}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,8 +198,9 @@ TEST_F(GridBarTest, AFailedSaveKeepsTheRowsAndTheEditMode) {
         c.before(*this);
         const QStringList before = stored();
         MsgboxAnswerer answers;
+        if (c.messages.size() > 1) answers.queue(IdCancel);  // no more waiting
         w->press("savebtn");
-        EXPECT_EQ(answers.texts(), QStringList({"存檔不成功!請重存!"}));
+        EXPECT_EQ(answers.texts(), c.messages);
         EXPECT_EQ(answers.last().kind, u'W');
         EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
         EXPECT_EQ(w->buttons(), "editing");

@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -198,9 +199,15 @@ inline QString openProgram(const QString& folder, bool build) {
 class RecordBed : public ::testing::Test {
 public:
     void SetUp() override {
+        if (!server.isEmpty()) {
+            QFile conf(dir.filePath(QStringLiteral("database.conf")));
+            ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+            conf.write("engine=postgresql\n" + server.split(u';').join(u'\n').toUtf8() + '\n');
+        }
         const QString error = openProgram(dir.path(), true);
         ASSERT_TRUE(error.isEmpty()) << error.toStdString();
-        rt::database().exec(QStringLiteral("PRAGMA busy_timeout = 300"));
+        rt::database().exec(server.isEmpty() ? QStringLiteral("PRAGMA busy_timeout = 300")
+                                             : QStringLiteral("SET lock_timeout = 300"));
     }
     void TearDown() override {
         // Windows go before the database their cursors read.
@@ -262,6 +269,9 @@ public:
     }
 
     QTemporaryDir dir;
+    // The PostgreSQL server ("host=…;user=…;dbname=…") the program folder's
+    // database.conf names; empty: the SQLite files of the folder.
+    QString server;
     std::unique_ptr<db::Database> peerDb;
     std::vector<QPointer<QWidget>> windows;
 };

@@ -11,6 +11,7 @@
 #include "runtime/init.h"
 #include "runtime/lookup.h"
 #include "runtime/msgbox.h"
+#include "runtime/tables.h"
 #include "runtime/settings.h"
 #include "runtime/sqlhelpers.h"
 #include "runtime/state.h"
@@ -348,11 +349,13 @@ TEST_F(LookupTest, FailedCommitIsNotReportedAsSuccess) {
     auto reader = Database::open(opts);
     reader->exec("BEGIN");
     reader->scalar("SELECT count(*) FROM st.ctm");
-    MsgboxAnswerer answers;
+    installBusyHandler();
+    MsgboxAnswerer answers{IdCancel};  // the wait for the reader is given up
     EXPECT_EQ(sqlsettrans(handle, 2), 1);
     EXPECT_TRUE(sqlrun("INSERT INTO st.ctm (ctmno) VALUES (?)", {"X3"}));
     EXPECT_LT(sqlsetcomi(handle), 0);
-    EXPECT_EQ(answers.texts(), QStringList{"存檔通道連結不成功(Set Commit. Error),請重存"});
+    EXPECT_EQ(answers.texts(),
+              QStringList({"目前檔案被鎖定,請重試", "存檔通道連結不成功(Set Commit. Error),請重存"}));
     reader->exec("COMMIT");
     EXPECT_EQ(db->scalar("SELECT count(*) FROM st.ctm WHERE ctmno = 'X3'").toInt(), 0);
 }

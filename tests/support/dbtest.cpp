@@ -57,16 +57,30 @@ std::unique_ptr<Database> pgAdmin() {
 }
 }  // namespace
 
-QString DbTest::newPlace() {
+QString createPgDatabase() {
     static QAtomicInt n;
-    const int k = n.fetchAndAddRelaxed(1);
-    if (!isPg()) return m_dir.filePath(QStringLiteral("data%1").arg(k));
-    QString name = QStringLiteral("zqt_%1_%2").arg(QCoreApplication::applicationPid()).arg(k);
+    QString name = QStringLiteral("zqt_%1_%2").arg(QCoreApplication::applicationPid()).arg(n.fetchAndAddRelaxed(1));
     auto a = pgAdmin();
     a->exec(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
     a->exec(QStringLiteral("CREATE DATABASE ") + name);
-    m_pgNames << name;
     return name;
+}
+
+QString pgConnectionTo(const QString& dbname) {
+    return pgConnection().replace(QRegularExpression(QStringLiteral("dbname=[^;]*")), QStringLiteral("dbname=") + dbname);
+}
+
+void dropPgDatabases(const QStringList& names) {
+    if (names.isEmpty()) return;
+    auto a = pgAdmin();
+    for (const QString& name : names) a->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+}
+
+QString DbTest::newPlace() {
+    static QAtomicInt n;
+    if (!isPg()) return m_dir.filePath(QStringLiteral("data%1").arg(n.fetchAndAddRelaxed(1)));
+    m_pgNames << createPgDatabase();
+    return m_pgNames.back();
 }
 
 OpenOptions DbTest::options(const QString& place) const {
@@ -75,9 +89,7 @@ OpenOptions DbTest::options(const QString& place) const {
     o.dataFolder = place;
     o.tempFolder = m_dir.path();
     o.busyTimeoutMs = 200;
-    if (isPg())
-        o.connection = pgConnection().replace(QRegularExpression(QStringLiteral("dbname=[^;]*")),
-                                              QStringLiteral("dbname=") + place);
+    if (isPg()) o.connection = pgConnectionTo(place);
     return o;
 }
 
@@ -96,10 +108,7 @@ void DbTest::SetUp() {
 
 void DbTest::TearDown() {
     m_db.reset();
-    if (m_pgNames.isEmpty()) return;
-    auto a = pgAdmin();
-    for (const QString& name : m_pgNames)
-        a->exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+    dropPgDatabases(m_pgNames);
 }
 
 void DbTest::createTestTables() {

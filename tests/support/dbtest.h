@@ -18,6 +18,12 @@ QString pgConnection();
 // `dbname` of the test run's PostgreSQL server.
 void writePgConf(const QString& folder, const QString& dbname);
 
+// A new empty database on that server (its name), the server's connection
+// to it, and their removal.
+QString createPgDatabase();
+QString pgConnectionTo(const QString& dbname);
+void dropPgDatabases(const QStringList& names);
+
 // A registry with a header table, a line table and a customer table.
 const db::Registry& testRegistry();
 

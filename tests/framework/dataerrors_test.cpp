@@ -1,0 +1,215 @@
+// A record window meets a database that another process holds, and a
+// PostgreSQL server that goes down and comes back.
+#include <QProcess>
+#include <QTextStream>
+
+#include "childprocess.h"
+#include "dbtest.h"
+#include "pgserver.h"
+#include "recordbed.h"
+#include "runtime/tables.h"
+
+namespace zq::test {
+namespace {
+
+// Holds a write transaction on the program folder's databases until a line
+// comes on its input. Args: program folder.
+const bool holdRegistered = registerChild("holdwrite", [](const QStringList& a) {
+    auto db = db::Database::open(rt::connectionOptions(a.value(0)));
+    db->begin();
+    db->exec(QStringLiteral("UPDATE st.cashout SET paybank = 'HELD' WHERE cashino = 'P003'"));
+    QTextStream out(stdout);
+    out << "held\n";
+    out.flush();
+    QTextStream(stdin).readLine();
+    db->commit();
+    return 0;
+});
+
+// Saves `count` times the header P001 with a line of P00k, each in a
+// transaction of its own, with the program's busy question answered Retry
+// and a very short busy timeout; prints the failures. Args: program folder, k, count.
+const bool saverRegistered = registerChild("saver", [](const QStringList& a) {
+    rt::installBusyHandler();
+    MsgboxAnswerer answers;  // Retry, the first button
+    auto db = db::Database::open(rt::connectionOptions(a.value(0)));
+    db->exec(db->engine() == db::Engine::SQLite ? QStringLiteral("PRAGMA busy_timeout = 1")
+                                                : QStringLiteral("SET lock_timeout = 1"));
+    const QString cashino = QStringLiteral("P00") + a.value(1);
+    int failures = 0;
+    for (int i = 0; i < a.value(2).toInt(); ++i) {
+        try {
+            db->begin();
+            db->exec(QStringLiteral("UPDATE st.cashout SET paybank = ? WHERE cashino = 'P001'"), {cashino});
+            db->exec(QStringLiteral("INSERT INTO st.cashotra (cashino, tradeno) VALUES (?, ?)"),
+                     {cashino, QStringLiteral("T%1").arg(i)});
+            db->commit();
+        } catch (const db::DbError& e) {
+            db->rollback();
+            ++failures;
+            QTextStream(stderr) << e.message() << '\n';
+        }
+    }
+    QTextStream(stdout) << failures << '\n';
+    return 0;
+});
+
+const QString kLocked = QStringLiteral("目前檔案被鎖定,請重試");
+
+class BusySaveTest : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
+public:
+    void SetUp() override {
+        if (GetParam() == db::Engine::PostgreSQL) {
+            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
+            m_pgNames << createPgDatabase();
+            server = pgConnectionTo(m_pgNames.back());
+        }
+        RecordBed::SetUp();
+        if (HasFatalFailure()) return;
+        seed();
+    }
+    void TearDown() override {
+        RecordBed::TearDown();
+        dropPgDatabases(m_pgNames);
+    }
+    void holdWrites(QProcess& kid) {
+        startChild(kid, "holdwrite", {dir.path()});
+        ASSERT_TRUE(kid.waitForReadyRead(30000));
+        ASSERT_EQ(kid.readLine().trimmed(), "held");
+    }
+    static void release(QProcess& kid) {
+        kid.write("go\n");
+        kid.waitForBytesWritten(5000);
+    }
+    // No message shows an engine's own text.
+    static void expectOwnTexts(const MsgboxAnswerer& answers) {
+        for (const QString& t : answers.texts()) {
+            EXPECT_FALSE(t.contains(QLatin1String("lock"), Qt::CaseInsensitive)) << t.toStdString();
+            EXPECT_FALSE(t.contains(u'[')) << t.toStdString();
+        }
+    }
+    QStringList m_pgNames;
+};
+
+TEST_P(BusySaveTest, SaveWaitsWhileAnotherProcessWritesAsTheUserAnswers) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool saved;
+    };
+    for (const Case c : {Case{"retry", IdRetry, true}, Case{"cancel", IdCancel, false}}) {
+        SCOPED_TRACE(c.name);
+        auto* w = open<PaymentWindow>();
+        w->cmd->runClick(QStringLiteral("editbtn"));
+        w->type(w->supno, QStringLiteral("S9"));
+        QProcess kid;
+        holdWrites(kid);
+        if (HasFatalFailure()) return;
+        MsgboxAnswerer answers;
+        answers.queue(c.answer);
+        if (c.saved) answers.queue(IdNo);  // no further entry after the save
+        // The holder lets go while the question is up.
+        answers.onAnswer = [&](const MsgboxRecord& r) {
+            if (r.kind == u'R' && r.answer == IdRetry) release(kid);
+        };
+        w->cmd->runClick(QStringLiteral("savebtn"));
+        ASSERT_GE(answers.count(), 1);
+        EXPECT_EQ(answers.messages().first().kind, u'R');
+        EXPECT_EQ(answers.messages().first().text, kLocked);
+        expectOwnTexts(answers);
+        if (!c.saved) {
+            EXPECT_TRUE(answers.last().text.startsWith(QStringLiteral("存檔不成功"))) << answers.last().text.toStdString();
+            EXPECT_EQ(w->supno->text(), QStringLiteral("S9"));  // the entries stay
+            EXPECT_TRUE(w->cmd->button("savebtn")->isEnabled());
+        }
+        release(kid);
+        ASSERT_TRUE(kid.waitForFinished(30000));
+        EXPECT_EQ(kid.exitCode(), 0);
+        EXPECT_EQ(headers().first(), c.saved ? QStringLiteral("P001:S9") : QStringLiteral("P001:S1"));
+        if (!c.saved) {  // and can be saved once the holder is done
+            MsgboxAnswerer again{IdNo};
+            w->cmd->runClick(QStringLiteral("savebtn"));
+            EXPECT_EQ(headers().first(), QStringLiteral("P001:S9"));
+        }
+        w->close();
+        rt::database().exec(QStringLiteral("UPDATE st.cashout SET supno = 'S1' WHERE cashino = 'P001'"));
+    }
+}
+
+TEST_P(BusySaveTest, ProcessesSavingAtOnceAllSucceed) {
+    const int perChild = 25;
+    std::vector<std::unique_ptr<QProcess>> kids;
+    for (int k = 1; k <= 3; ++k) {
+        kids.push_back(std::make_unique<QProcess>());
+        startChild(*kids.back(), "saver", {dir.path(), QString::number(k), QString::number(perChild)});
+    }
+    for (auto& kid : kids) {
+        ASSERT_TRUE(kid->waitForFinished(120000));
+        EXPECT_EQ(kid->exitCode(), 0);
+        EXPECT_EQ(kid->readAllStandardOutput().trimmed(), "0");
+    }
+    EXPECT_EQ(rt::database().scalar(QStringLiteral("SELECT count(*) FROM st.cashotra")).toInt(), 3 + 3 * perChild);
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, BusySaveTest,
+                         ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), engineName);
+
+// A server of the test's own, stopped and started while a window works.
+class LostServerTest : public RecordBed {
+public:
+    void SetUp() override {
+        if (!pg.available()) GTEST_SKIP() << "no PostgreSQL server binaries";
+        QString why;
+        ASSERT_TRUE(pg.start(&why)) << why.toStdString();
+        server = pg.connection();
+        RecordBed::SetUp();
+        if (HasFatalFailure()) return;
+        seed();
+    }
+    PgServer pg;
+};
+
+TEST_F(LostServerTest, WindowKeepsItsEntriesUntilTheServerIsBack) {
+    const QString lost = QStringLiteral("與資料庫伺服器的連線中斷,請確認伺服器已啟動後再試");
+    auto* w = open<PaymentWindow>();
+    auto* other = open<PaymentWindow>();
+    w->cmd->runClick(QStringLiteral("editbtn"));
+    w->type(w->supno, QStringLiteral("S9"));
+    QString why;
+    ASSERT_TRUE(pg.stop(&why)) << why.toStdString();
+
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"save", [&] { w->press("savebtn"); }},
+        {"undo", [&] { w->press("abortbtn"); }},
+        {"move in another window", [&] { other->nav->button("nextbtn")->click(); }},
+        {"save again", [&] { w->press("savebtn"); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        MsgboxAnswerer answers;
+        s.act();
+        ASSERT_EQ(answers.count(), 1);
+        EXPECT_EQ(answers.last().text, lost);
+        EXPECT_EQ(w->buttons(), QStringLiteral("editing"));
+        EXPECT_EQ(w->supno->text(), QStringLiteral("S9"));
+    }
+
+    ASSERT_TRUE(pg.start(&why)) << why.toStdString();
+    MsgboxAnswerer answers{IdNo};
+    w->press("savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("存檔完畢!是否繼續")});
+    EXPECT_EQ(w->buttons(), QStringLiteral("browse"));
+    EXPECT_EQ(headers().first(), QStringLiteral("P001:S9"));
+    // The other window moves again.
+    MsgboxAnswerer none;
+    other->nav->button("endbtn")->click();
+    EXPECT_EQ(none.texts(), QStringList());
+    EXPECT_EQ(other->position(), QStringLiteral("P003"));
+}
+
+}  // namespace
+}  // namespace zq::test
