@@ -399,6 +399,14 @@ void xReport2(int kind, const QString& layout, int first, int last, const QStrin
         msgbox(QStringLiteral("W報表資料未開啟"));
         return;
     }
+    // The previewer lets events run: the print window, and with it the
+    // cursor, may be gone when it returns.
+    const QPointer<QWidget> window = input.window;
+    const bool hadWindow = input.window;
+    const QString alias = cursor->alias();
+    const auto cursorGone = [&] {
+        return (hadWindow && !window) || (input.session && input.session->cursor(alias) != cursor);
+    };
     const bool english = rt::english();
     msgbox(english ? QStringLiteral("CReport data compilation, please wait!....")
                    : QStringLiteral("C報表資料整理中,請稍後!...."));
@@ -430,7 +438,7 @@ void xReport2(int kind, const QString& layout, int first, int last, const QStrin
         clearWaitWindow();
         showError(e);
     }
-    cursor->top();
+    if (!cursorGone()) cursor->top();
 }
 
 void swapPageRange(int& first, int& last) {

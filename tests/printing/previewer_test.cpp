@@ -124,16 +124,17 @@ TEST_F(PreviewerTest, PagesAreDrawnWhenSeen) {
     Zqpreview w(&f.job, f.doc);
     w.resize(700, 500);
     w.show();
-    QTest::qWait(50);
-    EXPECT_GE(w.pagesRendered(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.pagesRendered() >= 1; }));
     EXPECT_LE(w.pagesRendered(), 3);
     EXPECT_EQ(w.currentPage(), 1);
     EXPECT_EQ(w.preportname, QStringLiteral("rpcust"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("報表預覽器 V1.0"));
 
+    const int before = w.pagesRendered();
     w.gotoPage(17);
-    QTest::qWait(50);
     EXPECT_EQ(w.currentPage(), 17);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.pagesRendered() > before; }));
     EXPECT_LE(w.pagesRendered(), 6);
     w.gotoPage(99);
     EXPECT_EQ(w.currentPage(), 20);

@@ -11,6 +11,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QAction>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QToolBar>
 
 #include <cstdio>
 
@@ -19,13 +26,18 @@
 #include "framework/prtseter.h"
 #include "printing/install.h"
 #include "printing/export.h"
+#include "printing/exports.h"
+#include "printing/previewer.h"
 #include "printing/printentry.h"
+#include "runtime/mainwindow.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
+#include "pdftext.h"
+#include "widgettest.h"
 
 namespace {
 
@@ -198,6 +210,142 @@ TEST_F(PrintEntryTest, PreviewAndPreviewer) {
     EXPECT_EQ(printed, 0);
 }
 
+// The real previewer over the print entry, as a user meets it.
+class PreviewerEntryTest : public PrintEntryTest {
+protected:
+    void SetUp() override {
+        PrintEntryTest::SetUp();
+        printing::installPreviewer();
+        printing::setExportFolder(dir.path());
+    }
+    void TearDown() override {
+        printing::setExportFolder({});
+        PrintEntryTest::TearDown();
+    }
+    void preview(ReportInput& in) { printing::xReport2(printing::KindPreviewer, QStringLiteral("rptest"), 0, 0, {}, in); }
+    static QWidget* toolButton(printing::Zqpreview* p, const char* name) {
+        return p->toolBar()->widgetForAction(p->toolBar()->findChild<QAction*>(QString::fromLatin1(name)));
+    }
+};
+
+TEST_F(PreviewerEntryTest, ConvertsAfterThePrintWindowAndItsRowsAreGone) {
+    auto* window = new QWidget;
+    window->setObjectName(QStringLiteral("pctmcart"));
+    // The print window's tables go with it.
+    QObject::connect(window, &QObject::destroyed, [this] { session.reset(); });
+    ReportInput in = input();
+    in.window = window;
+    in.parent = window;
+    bool converted = false;
+    test::whenShown(QStringLiteral("zqpreview"), [&](QWidget* w) {
+        auto* p = static_cast<printing::Zqpreview*>(w);
+        delete window;
+        test::onModal([](QWidget* options) { options->findChild<QPushButton*>(QStringLiteral("cmdok"))->click(); });
+        p->toolBar()->findChild<QAction*>(QStringLiteral("pdfbtn"))->trigger();
+        converted = true;
+        p->close();
+    });
+    MsgboxAnswerer answers;
+    preview(in);
+    ASSERT_TRUE(converted);
+    for (const MsgboxRecord& m : answers.messages())
+        EXPECT_EQ(m.kind, u'C') << m.text.toStdString();  // the wait window alone
+    const QString text = test::pdfText(dir.filePath(QStringLiteral("output.PDF")));
+    EXPECT_TRUE(text.contains(QStringLiteral("C030"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第 3 頁 / 共 3 頁"))) << text.toStdString();
+}
+
+TEST_F(PreviewerEntryTest, TheProgressBoxEndsWithTheRun) {
+    QWidget caller;
+    caller.show();
+    // The progress box is the window made over the print window while the
+    // pages are counted (a child is not yet of its class when it is added).
+    struct Watch : QObject {
+        QList<QPointer<QObject>> made;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::ChildAdded) made << static_cast<QChildEvent*>(e)->child();
+            return false;
+        }
+    } watch;
+    caller.installEventFilter(&watch);
+    ReportInput in = input();
+    in.parent = &caller;
+    QStringList left;
+    QWidget* modal = nullptr;
+    test::whenShown(QStringLiteral("zqpreview"), [&](QWidget* w) {
+        for (const QPointer<QObject>& o : watch.made)
+            if (o) left << QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName();
+        modal = QApplication::activeModalWidget();
+        w->close();
+    });
+    preview(in);
+    ASSERT_FALSE(watch.made.isEmpty());
+    EXPECT_TRUE(left.isEmpty()) << left.join(u',').toStdString();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->objectName(), QStringLiteral("zqpreview"));
+}
+
+TEST_F(PreviewerEntryTest, OpensInFrontOfItsCallerAndGivesTheCallerBack) {
+    rt::MainWindow main(QStringLiteral("main"));
+    main.resize(1000, 700);
+    main.show();
+    for (const bool modalCaller : {true, false}) {
+        SCOPED_TRACE(modalCaller ? "modal print window" : "print window inside the main window");
+        // The caller: a modal print window over the main window, or a window inside it.
+        std::unique_ptr<QDialog> dialog;
+        QMdiSubWindow* sub = nullptr;
+        QWidget* callerWindow = nullptr;
+        if (modalCaller) {
+            dialog = std::make_unique<QDialog>(&main);
+            dialog->setWindowModality(Qt::ApplicationModal);
+            dialog->resize(300, 200);
+            dialog->show();
+            callerWindow = dialog.get();
+        } else {
+            auto* w = new QWidget;
+            w->resize(300, 200);
+            sub = main.mdiArea()->addSubWindow(w);
+            sub->resize(320, 240);
+            sub->show();
+            callerWindow = w;
+        }
+        auto* exit = new QPushButton(QStringLiteral("結束離開"), callerWindow);
+        exit->setGeometry(10, 10, 100, 30);
+        exit->show();
+        int exits = 0;
+        QObject::connect(exit, &QPushButton::clicked, [&] { ++exits; });
+        test::clickThroughWindow(exit);
+        ASSERT_EQ(exits, 1);
+        exits = 0;
+
+        ReportInput in = input();
+        in.parent = callerWindow;
+        in.window = callerWindow;
+        int pageAfterClick = 0;
+        bool callerWaits = false;
+        test::whenVisible(QStringLiteral("zqpreview"), [&](QWidget* w) {
+            auto* p = static_cast<printing::Zqpreview*>(w);
+            QWidget* last = toolButton(p, "lastbtn");
+            ASSERT_TRUE(last && last->isVisible());
+            test::clickThroughWindow(last);
+            pageAfterClick = p->currentPage();
+            test::clickThroughWindow(exit);  // the caller waits for the previewer
+            callerWaits = exits == 0 && (modalCaller || !sub->isEnabled());
+            p->close();
+        });
+        preview(in);
+        EXPECT_EQ(pageAfterClick, 3);
+        EXPECT_TRUE(callerWaits);
+        // Closed: the caller takes clicks again.
+        test::clickThroughWindow(exit);
+        EXPECT_EQ(exits, 1);
+        if (sub) {
+            EXPECT_TRUE(sub->isEnabled());
+            delete sub;
+        }
+    }
+}
+
 // Goods for a relation: many rows, of which the report needs a few.
 const char* kGoodsLayout = R"J({
   "format": 1,
@@ -235,11 +383,13 @@ TEST_F(PrintEntryTest, RelationsOverAKeysetTableReadOnlyTheKeysTheyNeed) {
 
     QStringList lines;
     int read = -1, readAgain = -1;
+    std::optional<printing::ReportJob> held;
     printing::setPreviewerHook([&](const printing::ReportJob& job, const report::Document& doc) {
         lines = doc.pageText(0);
         read = job.data.source(QStringLiteral("goods"))->rowCount();
         report::paginate(job.layout, job.data, job.options);  // the previewer's second run asks again
         readAgain = job.data.source(QStringLiteral("goods"))->rowCount();
+        held = printing::heldJob(job);
     });
     MsgboxAnswerer answers;
     ReportInput in = input();
@@ -255,6 +405,7 @@ TEST_F(PrintEntryTest, RelationsOverAKeysetTableReadOnlyTheKeysTheyNeed) {
     EXPECT_EQ(readAgain, 3);
     // The goods are left at their first row, as a whole read leaves them.
     EXPECT_EQ(goods.text(QStringLiteral("goodname")), QStringLiteral("第一筆"));
+    const QStringList first = lines;
 
     // A keyset table with unsaved changes cannot be read: the print says so.
     ASSERT_TRUE(goods.setValue(QStringLiteral("goodname"), QStringLiteral("改")));
@@ -266,6 +417,11 @@ TEST_F(PrintEntryTest, RelationsOverAKeysetTableReadOnlyTheKeysTheyNeed) {
     EXPECT_TRUE(answers.texts().contains(QStringLiteral("資料指標 goods 尚有未存檔的變更, 無法列印")))
         << answers.texts().join(u'|').toStdString();
     goods.tablerevert();
+
+    // The held copy of the first run prints the same once its cursors are closed.
+    session.reset();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(report::paginate(held->layout, held->data, held->options).pageText(0), first);
 }
 
 // Run by hand (--gtest_also_run_disabled_tests): a relation into 100,000
