@@ -64,10 +64,19 @@ private:
     std::unique_ptr<QProgressDialog> m_dialog;
 };
 
+// The program's printer must name a queue (or a file to print into) before
+// a print can start; a name the print system does not know is not kept.
+void checkPrinter(const QPrinter& printer, const QString& layout) {
+    if (printer.outputFileName().isEmpty() && printer.printerName().isEmpty())
+        throw report::ReportError(report::ReportError::Output,
+                                  QStringLiteral("沒有設定印表機, 請先以「印表機設定」選擇印表機"), layout);
+}
+
 void printToPrinter(const report::Document& doc, report::PageRange range, QWidget* parent) {
+    QPrinter& printer = rt::programPrinter();
+    checkPrinter(printer, doc.layoutName);
     Progress progress(parent);
-    report::Renderer(doc, report::FontTarget::Print)
-        .render(rt::programPrinter(), range, [&](int d, int t) { return progress(d, t); });
+    report::Renderer(doc, report::FontTarget::Print).render(printer, range, [&](int d, int t) { return progress(d, t); });
 }
 
 void showPreview(const report::Document& doc, QWidget* parent) {

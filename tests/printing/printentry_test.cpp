@@ -16,10 +16,14 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProgressDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QToolBar>
 
 #include <cstdio>
+
+#include <cups/cups.h>
 
 #include "platform/db/database.h"
 #include "platform/report/functions.h"
@@ -32,6 +36,7 @@
 #include "runtime/mainwindow.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
+#include "runtime/printer.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
@@ -179,6 +184,76 @@ TEST_F(PrintEntryTest, PrinterPageRanges) {
         EXPECT_EQ(cursor->position(), 0);  // left at its first record
     }
     EXPECT_EQ(printed, 6);
+}
+
+// The printer the program prints to, restored after the test.
+class RealPrinterTest : public PrintEntryTest {
+protected:
+    void SetUp() override {
+        PrintEntryTest::SetUp();
+        printing::outputs() = saved;  // the real print path
+        savedName = rt::programPrinter().printerName();
+    }
+    void TearDown() override {
+        rt::programPrinter().setPrinterName(savedName);
+        PrintEntryTest::TearDown();
+    }
+    // The text of the PDF that the test queue's device wrote, once the queue is idle.
+    static QString printedText() {
+        const QString file = qEnvironmentVariable("ZQ_TEST_PRINTER_FILE");
+        const QByteArray queue = qgetenv("ZQ_TEST_PRINTER");
+        const bool done = QTest::qWaitFor(
+            [&] {
+                cups_job_t* jobs = nullptr;
+                const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+                if (active > 0) cupsFreeJobs(active, jobs);
+                return active == 0 && QFileInfo(file).size() > 0;
+            },
+            60000);
+        EXPECT_TRUE(done) << "nothing came out of " << queue.constData();
+        return done ? test::pdfText(file) : QString();
+    }
+    QString savedName;
+};
+
+TEST_F(RealPrinterTest, WithoutAPrinterThePrintSaysSo) {
+    // A name the print system does not know leaves the printer without one.
+    for (const char* printer : {"", "nosuchqueue"}) {
+        rt::programPrinter().setPrinterName(QString::fromLatin1(printer));
+        MsgboxAnswerer answers;
+        ReportInput in = input();
+        printing::xReport2(printing::KindPrinter, QStringLiteral("rptest"), 0, 0, {}, in);
+        ASSERT_EQ(answers.count(), 2) << printer;
+        EXPECT_EQ(answers.last().kind, u'W');
+        EXPECT_EQ(answers.last().text.toStdString(), "報表格式 RpTest: 沒有設定印表機, 請先以「印表機設定」選擇印表機");
+    }
+}
+
+TEST_F(RealPrinterTest, PrintsThroughAPrintQueue) {
+    const QString queue = qEnvironmentVariable("ZQ_TEST_PRINTER");
+    if (queue.isEmpty()) GTEST_SKIP() << "no private CUPS server (scripts/test starts one)";
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue));
+    rt::programPrinter().setPrinterName(queue);
+    struct Case {
+        int first, last;
+        int pages;
+        const char* has;
+        const char* lacks;  // 13 rows a page
+    } cases[] = {{0, 0, 3, "C030", nullptr}, {2, 2, 1, "C026", "C013"}};
+    for (const Case& c : cases) {
+        QFile::remove(qEnvironmentVariable("ZQ_TEST_PRINTER_FILE"));
+        MsgboxAnswerer answers;
+        ReportInput in = input();
+        printing::xReport2(printing::KindPrinter, QStringLiteral("rptest"), c.first, c.last, {}, in);
+        ASSERT_EQ(answers.count(), 1) << answers.texts().join(u'|').toStdString();  // the wait window alone
+        const QString text = printedText();
+        EXPECT_EQ(test::pdfPages(qEnvironmentVariable("ZQ_TEST_PRINTER_FILE")), c.pages) << c.first;
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.has))) << text.toStdString();
+        if (c.lacks) {
+            EXPECT_FALSE(text.contains(QString::fromLatin1(c.lacks))) << text.toStdString();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("共 3 頁"))) << text.toStdString();
+    }
 }
 
 TEST_F(PrintEntryTest, PreviewAndPreviewer) {
