@@ -741,10 +741,7 @@ TEST_F(PrintEntryTest, OlderEntrySpreadsheetList) {
         printing::xReport(3, QStringLiteral("rptest"), 1, in);
         ASSERT_EQ(opened.size(), 1);
         EXPECT_TRUE(opened[0].endsWith(".xlsx"));
-        QProcess unzip;
-        unzip.start("unzip", {"-p", opened[0], "xl/sharedStrings.xml"});
-        unzip.waitForFinished();
-        const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+        const QString strings = test::zipEntry(opened[0], QStringLiteral("xl/sharedStrings.xml"));
         EXPECT_TRUE(strings.contains("客戶清單"));
         EXPECT_TRUE(strings.contains("C028"));
         EXPECT_TRUE(strings.contains("C030"));
@@ -801,6 +798,7 @@ TEST(PrintingInstall, LayoutFunctionsAndCharts) {
         {"cap", {QStringLiteral("       3856.47")},
          QStringLiteral("  THREE THOUSAND EIGHT HUNDRED FIFTY SIX AND  CENTS  FORTY SEVEN  ONLY.")},
         {"cap", {12.5}, QStringLiteral("  TWELVE AND  CENTS  FIFTY   ONLY.")},
+        {"cap_old_9", {QStringLiteral("12.5")}, QStringLiteral("  TWELVE AND  CENTS  FIFTY   ONLY.")},
         {"capctn", {QStringLiteral("5")}, QStringLiteral("  FIVE  CTNS ONLY.")},
         {"getimk", {14.0, QStringLiteral("2")}, QStringLiteral("99999999999.99")},
     };
