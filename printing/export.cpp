@@ -11,6 +11,7 @@
 #include "platform/script/scripthost.h"
 #include "platform/shell/shell.h"
 #include "printing/printentry.h"
+#include "printing/xlsxview.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -113,9 +114,18 @@ void runScript(const QString& path, db::Cursor* cursor, ReportInput& input) {
     });
     host.addFunction(QStringLiteral("csvtext"), [&](script::Scope&, const QVariantList&) -> QVariant { return csv; });
     // The files to open are opened once the script has ended without an error.
-    QVector<std::pair<QString, int>> opens;
+    struct Open {
+        QString file;
+        int gridLines;
+        bool document;  // wordopen
+    };
+    QVector<Open> opens;
     host.addFunction(QStringLiteral("excelopen"), [&](script::Scope&, const QVariantList& a) -> QVariant {
-        opens.append({a.value(0).toString(), a.size() > 1 ? a.value(1).toInt() : 1});
+        opens.append({a.value(0).toString(), a.size() > 1 ? a.value(1).toInt() : 1, false});
+        return {};
+    });
+    host.addFunction(QStringLiteral("wordopen"), [&](script::Scope&, const QVariantList& a) -> QVariant {
+        opens.append({a.value(0).toString(), 0, true});
         return {};
     });
     const script::Outcome out = host.run(source, path);
@@ -124,13 +134,14 @@ void runScript(const QString& path, db::Cursor* cursor, ReportInput& input) {
                (out.line ? QStringLiteral("(%1) ").arg(out.line) : QString()) + out.message);
         return;
     }
-    for (const auto& [f, grid] : opens) {
+    for (const auto& [f, grid, document] : opens) {
         const QString full = QFileInfo(f).isAbsolute() ? f : QDir(temp).filePath(f);
         if (!host.allowedPath(full)) {
             msgbox(QStringLiteral("W") + f + QStringLiteral(": 不在暫存資料夾內,不予開啟"));
             continue;
         }
-        excelopen(full, grid);
+        if (document) wordopen(full);
+        else excelopen(full, grid);
     }
 }
 
@@ -242,20 +253,50 @@ bool writeCsv(db::Cursor& cursor, const QString& path, QString* error) {
 
 FileOpener& fileOpener() {
     static FileOpener opener = [](const QString& path, QString* error) {
-        return shell::openFile(path, {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("xls"),
-                                      QStringLiteral("txt"), QStringLiteral("html"), QStringLiteral("pdf")},
+        // The desktop starts no program for a type it has none for, and says nothing.
+        QString type;
+        const std::optional<QString> program = shell::programFor(path, &type);
+        if (program && program->isEmpty()) {
+            if (error)
+                *error = (rt::english() ? QStringLiteral("No program opens files of this kind (%1)")
+                                        : QStringLiteral("沒有可開啟此類檔案的程式 (%1)"))
+                             .arg(type);
+            return false;
+        }
+        return shell::openFile(path,
+                               {QStringLiteral("csv"), QStringLiteral("xlsx"), QStringLiteral("xls"),
+                                QStringLiteral("txt"), QStringLiteral("html"), QStringLiteral("pdf"),
+                                QStringLiteral("odt"), QStringLiteral("doc"), QStringLiteral("docx"),
+                                QStringLiteral("rtf")},
                                error);
     };
     return opener;
 }
 
-bool excelopen(const QString& file, int gridLines) {
-    Q_UNUSED(gridLines);
-    QString error;
-    if (fileOpener() && fileOpener()(file, &error)) return true;
-    msgbox(QStringLiteral("W") + (error.isEmpty() ? file : error));
+namespace {
+
+// Opens a file for the user (unless `error` already says why it cannot be);
+// a failure says why and where the file is.
+bool openForUser(const QString& file, QString error = {}) {
+    if (error.isEmpty() && fileOpener() && fileOpener()(file, &error)) return true;
+    const QString where = QFileInfo(file).absoluteFilePath();
+    msgbox(QStringLiteral("W") + (error.isEmpty() ? file : error) +
+           (rt::english() ? QStringLiteral("\nThe file is kept at: ") : QStringLiteral("\n檔案存放於: ")) + where);
     return false;
 }
+
+}  // namespace
+
+bool excelopen(const QString& file, int gridLines) {
+    // A workbook keeps its view, so its grid lines are set before it opens; a
+    // CSV file has no view and opens as the spreadsheet program shows it.
+    QString error;
+    if ((gridLines == 1 || gridLines == 2) && QFileInfo(file).suffix().compare(QLatin1String("xlsx"), Qt::CaseInsensitive) == 0)
+        setGridLines(file, gridLines == 1, &error);
+    return openForUser(file, error);
+}
+
+bool wordopen(const QString& file) { return openForUser(file); }
 
 QString standardExportScript() {
     return QStringLiteral(

@@ -30,12 +30,17 @@ QString csvText(const report::RowSource& rows);
 // programs take as the encoding). False with the reason.
 bool writeCsv(db::Cursor& cursor, const QString& path, QString* error = nullptr);
 
-// Opens a file in the desktop's program for it. The grid-line flag (1 shown,
-// 2 hidden) has nothing to act on in a CSV file and is kept for the callers.
-// A failure is shown and answers false.
+// Opens a file in the desktop's program for it. Grid lines 1 shows and 2
+// hides those of a workbook (.xlsx) first; any other value, and a CSV file,
+// leave them as the spreadsheet program has them. A failure is shown, with
+// where the file is, and answers false.
 bool excelopen(const QString& file, int gridLines = 1);
+// Opens a document in the desktop's program for it (a word processor for
+// its files); a failure is shown as by excelopen.
+bool wordopen(const QString& file);
 
-// How files are opened (the desktop by default; tests replace it).
+// How files are opened (the desktop by default, which first asks whether
+// the desktop has a program for the file's type; tests replace it).
 using FileOpener = std::function<bool(const QString& path, QString* error)>;
 FileOpener& fileOpener();
 

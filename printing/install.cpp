@@ -39,6 +39,9 @@ void addFunctions() {
     ReportFunctions::add(QStringLiteral("cap"), [](const QVariantList& a) -> QVariant {
         return cap(toText(arg(a, 0)));
     });
+    ReportFunctions::add(QStringLiteral("cap_old_9"), [](const QVariantList& a) -> QVariant {
+        return cap_old_9(toText(arg(a, 0)));
+    });
     ReportFunctions::add(QStringLiteral("capprice"), [](const QVariantList& a) -> QVariant {
         return rt::capprice(toDecimal(arg(a, 0)));
     });

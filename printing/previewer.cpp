@@ -25,6 +25,7 @@
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include "framework/prtseter.h"
 #include "platform/report/error.h"
@@ -268,7 +269,8 @@ private:
 // ---- the window ----
 
 Zqpreview::Zqpreview(const ReportJob* job, Document document, QWidget* parent)
-    : QWidget(parent), m_job(job), m_report(std::move(document)) {
+    : QWidget(parent), m_report(std::move(document)) {
+    if (job) m_job = heldJob(*job);
     setObjectName(QStringLiteral("zqpreview"));
     setWindowTitle(en() ? QStringLiteral("Report Preview V1.0") : QStringLiteral("報表預覽器 V1.0"));
     preportname = job ? job->layoutName : m_report.layoutName;
@@ -361,7 +363,7 @@ void Zqpreview::buildToolBar() {
         [this] { convert(ExportFormat::Xls); });
     add("wordbtn", buttonIcon(QStringLiteral("word.bmp"), QStyle::SP_FileIcon), QStringLiteral("轉WORD"),
         [this] { convert(ExportFormat::Doc); });
-    add("pdfbtn", buttonIcon(QStringLiteral("pdf.bmp"), QStyle::SP_FileIcon), QStringLiteral("轉PDF"),
+    add("pdfbtn", buttonIcon(QStringLiteral("pdf.bmp"), QStyle::SP_FileIcon), QStringLiteral("轉英文PDF"),
         [this] { convert(ExportFormat::Pdf); });
     add("htmlbtn", buttonIcon(QStringLiteral("html.bmp"), QStyle::SP_FileIcon), QStringLiteral("轉HTML"),
         [this] { convert(ExportFormat::Html); });
@@ -446,7 +448,7 @@ bool Zqpreview::findText(const QString& text) {
 std::optional<Document> Zqpreview::rerun() {
     if (!m_job) return m_report;
     try {
-        return report::paginate(m_job->layout, m_job->data, m_job->options);
+        return runJob(*m_job, this);
     } catch (const report::ReportError& e) {
         if (e.kind() != report::ReportError::Cancelled) conversionFailed(e.text());
     } catch (const std::exception& e) {
@@ -553,8 +555,11 @@ bool Zqpreview::openDocument(const QString& path) {
 void Zqpreview::exec() {
     QEventLoop loop;
     m_loop = &loop;
+    // A modal window that asked for the previewer blocks the main window:
+    // the previewer then stands in front of it.
+    QWidget* modal = QApplication::activeModalWidget();
     QMdiArea* mdi = nullptr;
-    if (auto* mw = rt::MainWindow::instance()) mdi = mw->mdiArea();
+    if (auto* mw = rt::MainWindow::instance(); mw && !modal) mdi = mw->mdiArea();
     QList<QPointer<QWidget>> disabled;
     if (mdi) {
         // Modal inside the main window: the other windows wait.
@@ -567,11 +572,19 @@ void Zqpreview::exec() {
         sub->setAttribute(Qt::WA_DeleteOnClose, false);
         sub->setWindowTitle(windowTitle());
         sub->showMaximized();
+        mdi->setActiveSubWindow(sub);
     } else {
         setWindowModality(Qt::ApplicationModal);
+        if (modal) {
+            // Kept above the window that asked, without being owned by it.
+            winId();
+            windowHandle()->setTransientParent(modal->window()->windowHandle());
+        }
         showMaximized();
+        raise();
+        activateWindow();
     }
-    loop.exec();
+    loop.exec(QEventLoop::DialogExec);
     if (mdi) {
         if (QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) {
             mdi->removeSubWindow(this);

@@ -71,7 +71,9 @@ class PagesView;
 class Zqpreview : public QWidget {
     Q_OBJECT
 public:
-    // `job` (may be null: the document alone) must outlive the window.
+    // `job` (may be null: the document alone) is copied with the rows it
+    // reads from cursors (heldJob): the window runs it again whatever has
+    // been closed meanwhile.
     Zqpreview(const ReportJob* job, report::Document document, QWidget* parent = nullptr);
     ~Zqpreview() override;
 
@@ -109,8 +111,9 @@ public:
     std::function<bool(CusOptions&, const QString& hint, QWidget*)> askOptions;
     std::function<QString(QWidget*)> askOpenFile;
 
-    // Shows the window modally: maximised inside the main window when there
-    // is one; returns when it is closed.
+    // Shows the window modally and returns when it is closed: maximised
+    // inside the main window, the other windows waiting; over a modal window
+    // (or without a main window) as a maximised window of its own in front.
     void exec();
 
 protected:
@@ -123,7 +126,7 @@ private:
     std::optional<report::Document> rerun();
     void conversionFailed(const QString& reason);
 
-    const ReportJob* m_job;
+    std::optional<ReportJob> m_job;
     report::Document m_report;
     QToolBar* m_bar;
     QScrollArea* m_scroll;

@@ -12,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QSet>
 
 #include "platform/report/cursorsource.h"
 #include "platform/report/error.h"
@@ -63,10 +64,19 @@ private:
     std::unique_ptr<QProgressDialog> m_dialog;
 };
 
+// The program's printer must name a queue (or a file to print into) before
+// a print can start; a name the print system does not know is not kept.
+void checkPrinter(const QPrinter& printer, const QString& layout) {
+    if (printer.outputFileName().isEmpty() && printer.printerName().isEmpty())
+        throw report::ReportError(report::ReportError::Output,
+                                  QStringLiteral("沒有設定印表機, 請先以「印表機設定」選擇印表機"), layout);
+}
+
 void printToPrinter(const report::Document& doc, report::PageRange range, QWidget* parent) {
+    QPrinter& printer = rt::programPrinter();
+    checkPrinter(printer, doc.layoutName);
     Progress progress(parent);
-    report::Renderer(doc, report::FontTarget::Print)
-        .render(rt::programPrinter(), range, [&](int d, int t) { return progress(d, t); });
+    report::Renderer(doc, report::FontTarget::Print).render(printer, range, [&](int d, int t) { return progress(d, t); });
 }
 
 void showPreview(const report::Document& doc, QWidget* parent) {
@@ -141,6 +151,55 @@ private:
     int m_from;
 };
 
+// What a source over a cursor held, kept after the cursor is gone: its rows
+// and blanks; for a source that finds keys one at a time, the keys it found
+// (and did not), and the whole read it made for the fields compared by day.
+class HeldRows : public report::RowSource {
+public:
+    explicit HeldRows(const report::RowSource& from) : m_names(from.fieldNames()) {
+        const int n = from.rowCount();
+        m_rows.reserve(n);
+        for (int r = 0; r < n; ++r) {
+            QVariantList row;
+            row.reserve(m_names.size());
+            for (int f = 0; f < m_names.size(); ++f) row << from.value(r, f);
+            m_rows.append(std::move(row));
+        }
+        for (int f = 0; f < m_names.size(); ++f) m_blanks << from.blank(f);
+    }
+    HeldRows(const report::RowSource& from, QHash<QString, int> found, QSet<int> scanned,
+             std::shared_ptr<report::RowSource> all)
+        : HeldRows(from) {
+        m_keyed = true;
+        m_found = std::move(found);
+        m_scanned = std::move(scanned);
+        m_all = std::move(all);
+    }
+    int rowCount() const override { return int(m_rows.size()); }
+    QStringList fieldNames() const override { return m_names; }
+    QVariant value(int row, int field) const override {
+        if (row < 0 || row >= m_rows.size()) return {};
+        const QVariantList& r = m_rows[row];
+        return field >= 0 && field < r.size() ? r[field] : QVariant();
+    }
+    QVariant blank(int field) const override { return m_blanks.value(field, QString()); }
+    bool findsKeys() const override { return m_keyed; }
+    int findKey(int field, const QVariant& key) const override {
+        if (!m_keyed) return RowSource::findKey(field, key);
+        if (m_scanned.contains(field)) return m_all ? m_all->findKey(field, key) : -1;
+        return m_found.value(QString::number(field) + u'\n' + report::keyText(key), -1);
+    }
+
+private:
+    QStringList m_names;
+    QVector<QVariantList> m_rows;
+    QVariantList m_blanks;
+    bool m_keyed = false;
+    QHash<QString, int> m_found;
+    QSet<int> m_scanned;
+    std::shared_ptr<report::RowSource> m_all;
+};
+
 // A keyset cursor as a source of relations and lookups: each key is one
 // indexed query through the cursor, its row kept for the job's later runs;
 // rowCount is the rows read so far. The cursor is left at its first row, as
@@ -163,6 +222,14 @@ public:
     }
     int fieldIndex(const QString& name) const override { return m_cursor.columnIndex(name); }
     bool findsKeys() const override { return true; }
+
+    std::shared_ptr<report::RowSource> held() const {
+        QSet<int> scanned;
+        const auto& cols = m_cursor.columns();
+        for (int f = 0; f < cols.size(); ++f)
+            if (cols[f].def.type == db::FieldType::T) scanned << f;
+        return std::make_shared<HeldRows>(*this, m_found, scanned, m_all);
+    }
 
     int findKey(int field, const QVariant& key) const override {
         const auto& cols = m_cursor.columns();
@@ -269,6 +336,30 @@ std::shared_ptr<report::RowSource> rowSource(db::Cursor& cursor) {
     return rows;
 }
 
+ReportJob heldJob(const ReportJob& job) {
+    ReportJob held = job;
+    QHash<const report::RowSource*, const report::RowSource*> moved;
+    for (auto& source : held.keep) {
+        std::shared_ptr<report::RowSource> copy;
+        if (auto* keyed = dynamic_cast<const KeyedCursorSource*>(source.get())) copy = keyed->held();
+        else if (dynamic_cast<const report::CursorSource*>(source.get())) copy = std::make_shared<HeldRows>(*source);
+        if (!copy) continue;
+        moved.insert(source.get(), copy.get());
+        source = std::move(copy);
+    }
+    held.data.rows = moved.value(held.data.rows, held.data.rows);
+    for (auto it = held.data.sources.begin(); it != held.data.sources.end(); ++it)
+        it.value() = moved.value(it.value(), it.value());
+    return held;
+}
+
+report::Document runJob(const ReportJob& job, QWidget* parent) {
+    Progress progress(parent);
+    report::RunOptions options = job.options;
+    options.progress = [&](int d, int t) { return progress(d, t); };
+    return report::paginate(job.layout, job.data, options);
+}
+
 bool countsPages(const QString& setting112, double nTotpage) {
     if (setting112 == QLatin1String("1") || setting112 == QLatin1String("2")) return true;
     return nTotpage == 0 || nTotpage == -1 || nTotpage == -2;
@@ -317,6 +408,14 @@ void xReport2(int kind, const QString& layout, int first, int last, const QStrin
         msgbox(QStringLiteral("W報表資料未開啟"));
         return;
     }
+    // The previewer lets events run: the print window, and with it the
+    // cursor, may be gone when it returns.
+    const QPointer<QWidget> window = input.window;
+    const bool hadWindow = input.window;
+    const QString alias = cursor->alias();
+    const auto cursorGone = [&] {
+        return (hadWindow && !window) || (input.session && input.session->cursor(alias) != cursor);
+    };
     const bool english = rt::english();
     msgbox(english ? QStringLiteral("CReport data compilation, please wait!....")
                    : QStringLiteral("C報表資料整理中,請稍後!...."));
@@ -324,12 +423,9 @@ void xReport2(int kind, const QString& layout, int first, int last, const QStrin
         const double totpage = totpageOf(input.variables);
         ReportJob job = makeJob(layout, *cursor, input);
         job.options.countPages = countsPages(rt::settings().getmark(112, 1), totpage);
-        Progress progress(input.parent);
-        job.options.progress = [&](int d, int t) { return progress(d, t); };
         cursor->top();
-        report::Document doc = report::paginate(job.layout, job.data, job.options);
+        report::Document doc = runJob(job, input.parent);
         cursor->top();
-        job.options.progress = {};
         input.variables[QStringLiteral("nTotpage")] =
             job.options.countPages ? QVariant(double(doc.pageCount())) : QVariant(totpage);
         clearWaitWindow();
@@ -351,7 +447,7 @@ void xReport2(int kind, const QString& layout, int first, int last, const QStrin
         clearWaitWindow();
         showError(e);
     }
-    cursor->top();
+    if (!cursorGone()) cursor->top();
 }
 
 void swapPageRange(int& first, int& last) {

@@ -63,6 +63,17 @@ struct ReportJob {
     std::vector<std::shared_ptr<report::RowSource>> keep;  // the sources data points into
 };
 
+// A copy of `job` that holds the rows it reads from cursors itself (the kept
+// sources over a cursor become copies of what they hold), so it runs again
+// after the print window and its cursors are gone. Sources that `keep` does
+// not hold stay the caller's.
+ReportJob heldJob(const ReportJob& job);
+
+// Paginates `job`, showing progress over `parent` while it runs (it can be
+// cancelled: ReportError, kind Cancelled); the progress box goes when the
+// run ends.
+report::Document runJob(const ReportJob& job, QWidget* parent);
+
 // The outputs, replaceable (tests, other front ends). Each default shows
 // progress and can be cancelled.
 struct Outputs {

@@ -1,13 +1,18 @@
 #include "printing/printersetup.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTemporaryFile>
+#include <QUrl>
 #include <QVBoxLayout>
+
+#include <cups/cups.h>
 
 #include "framework/prtseter.h"
 #include "printing/printentry.h"
@@ -59,7 +64,61 @@ SetupRow row(const char* src, const QString& name, const QString& value) {
     return {QString::fromLatin1(src), name.left(40), value.left(80)};
 }
 
+// The value of a PPD line "*Key: value" without its quotes.
+QString ppdValue(const QByteArray& line, qsizetype colon) {
+    QByteArray v = line.mid(colon + 1).trimmed();
+    if (v.size() >= 2 && v.startsWith('"') && v.endsWith('"')) v = v.mid(1, v.size() - 2);
+    return QString::fromLatin1(v);
+}
+
 }  // namespace
+
+QueueFacts ppdFacts(const QByteArray& ppd) {
+    QueueFacts f;
+    f.settingsSize = ppd.size();
+    QString model;
+    for (const QByteArray& raw : ppd.split('\n')) {
+        const QByteArray line = raw.trimmed();
+        const qsizetype colon = line.indexOf(':');
+        if (!line.startsWith('*') || line.startsWith("*%") || colon < 0) continue;
+        const QByteArray key = line.mid(1, colon - 1);
+        if (key.contains(' ')) continue;  // an option's choice, not a keyword
+        if (key == "FileVersion") f.driverVersion = ppdValue(line, colon);
+        else if (key == "NickName") f.driverName = ppdValue(line, colon);
+        else if (key == "ModelName") model = ppdValue(line, colon);
+        else if (key == "DefaultMediaType") f.mediaType = ppdValue(line, colon);
+        else if (key.startsWith("Default") && key.toLower().contains("dither")) f.ditherType = ppdValue(line, colon);
+    }
+    if (f.driverName.isEmpty()) f.driverName = model;
+    return f;
+}
+
+QueueFacts queueFacts(const QString& printer) {
+    QueueFacts f;
+    if (printer.trimmed().isEmpty()) return f;
+    const QByteArray name = printer.toUtf8();
+    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest) return f;
+    QTemporaryFile ppd;
+    if (ppd.open()) {
+        const QByteArray resource = "/printers/" + QUrl::toPercentEncoding(printer) + ".ppd";
+        if (cupsGetFd(CUPS_HTTP_DEFAULT, resource.constData(), ppd.handle()) == HTTP_STATUS_OK) {
+            QFile read(ppd.fileName());
+            if (read.open(QIODevice::ReadOnly)) f = ppdFacts(read.readAll());
+        }
+    }
+    f.known = true;
+    const auto option = [dest](const char* key) {
+        return QString::fromUtf8(cupsGetOption(key, dest->num_options, dest->options));
+    };
+    if (const QString m = option("printer-make-and-model"); !m.isEmpty()) f.driverName = m;
+    if (const QString m = option("MediaType"); !m.isEmpty()) f.mediaType = m;
+    bool ok = false;
+    if (const int scale = option("scaling").toInt(&ok); ok && scale > 0) f.scale = scale;
+    f.device = option("device-uri");
+    cupsFreeDests(1, dest);
+    return f;
+}
 
 QVector<SetupRow> setupRows(const QPrinter& printer) {
     QVector<SetupRow> rows;
@@ -83,20 +142,29 @@ QVector<SetupRow> setupRows(const QPrinter& printer) {
          << row("PAGESETUPDLG", caption(u"下編界", "Margin bottom"), num(m.bottom()));
 
     const QString device = printer.printerName();
+    // A print into a file has no queue behind it.
+    const QueueFacts queue = printer.outputFileName().isEmpty() ? queueFacts(device) : QueueFacts{};
     rows << row("DEVMODE", caption(u"印表機名稱", "Device name"), device)
          << row("DEVMODE", caption(u"紙張名稱", "Form name"), layout.pageSize().name())
+         << row("DEVMODE", caption(u"驅動程式版本", "Driver version"), queue.driverVersion)
+         << row("DEVMODE", caption(nullptr, "DEVMODE structure size"), num(double(queue.settingsSize)))
          << row("DEVMODE", caption(u"方向性", "Orientation"), num(landscape ? 2 : 1))
          << row("DEVMODE", caption(u"頁號", "Paper size"), num(int(layout.pageSize().id())))
          << row("DEVMODE", caption(u"紙張長", "Paper length"), num(paper.height()))
          << row("DEVMODE", caption(u"紙張寬", "Paper width"), num(paper.width()))
+         << row("DEVMODE", caption(u"度量", "Scale"), num(queue.scale))
          << row("DEVMODE", caption(u"列印份數", "Copies"), num(std::max(1, printer.copyCount())))
          << row("DEVMODE", caption(u"預設來源", "Default source"), sourceName(printer.paperSource()))
          << row("DEVMODE", caption(u"列印品質", "Print quality"), num(printer.resolution()))
-         << row("DEVMODE", caption(u"Y解析度", "Y resolution"), num(printer.resolution()));
+         << row("DEVMODE", caption(u"Y解析度", "Y resolution"), num(printer.resolution()))
+         << row("DEVMODE", caption(u"媒體", "Media type"), queue.mediaType)
+         << row("DEVMODE", caption(nullptr, "Ditherting type"), queue.ditherType);
 
     const bool isDefault = !device.isEmpty() && device == QPrinterInfo::defaultPrinterName();
-    const QString port = printer.outputFileName().isEmpty() ? device : printer.outputFileName();
-    rows << row("DEVNAMES", caption(u"印表機名稱", "Device name"), device)
+    QString port = printer.outputFileName();
+    if (port.isEmpty()) port = queue.device.isEmpty() ? device : queue.device;
+    rows << row("DEVNAMES", caption(u"驅動程式", "Device driver name"), queue.driverName)
+         << row("DEVNAMES", caption(u"印表機名稱", "Device name"), device)
          << row("DEVNAMES", caption(u"輸出埠", "Output port"), port)
          << row("DEVNAMES", caption(u"預設印表機", "The printer is default"), num(isDefault ? 1 : 0));
     return rows;

@@ -23,6 +23,26 @@ struct SetupRow {
     QString value;
 };
 
+// What CUPS tells of a print queue: the version of its driver description
+// (the PPD's FileVersion), that description's size in bytes, the queue's
+// scaling in percent (100 unless set), its default media type and
+// dithering, its driver's name (make and model) and its device.
+struct QueueFacts {
+    bool known = false;  // a queue the CUPS server knows
+    QString driverVersion;
+    qint64 settingsSize = 0;
+    int scale = 100;
+    QString mediaType;
+    QString ditherType;
+    QString driverName;
+    QString device;
+};
+// What a PPD text says of these.
+QueueFacts ppdFacts(const QByteArray& ppd);
+// What the CUPS server says of the queue `printer`; nothing known for a
+// name it does not have.
+QueueFacts queueFacts(const QString& printer);
+
 // The values of a printer's set-up, as listed after a confirmed page set-up.
 QVector<SetupRow> setupRows(const QPrinter& printer);
 // The list of the last confirmed page set-up (csResult); empty before one.

@@ -76,4 +76,12 @@ QString cap(const QString& amount) {
     return out;
 }
 
+QString cap_old_9(const QString& amount) {
+    QString whole = amount.trimmed();
+    if (whole.startsWith(u'-')) whole = whole.mid(1).trimmed();
+    whole = whole.left(whole.indexOf(u'.') < 0 ? whole.size() : whole.indexOf(u'.'));
+    while (whole.size() > 1 && whole.startsWith(u'0')) whole.remove(0, 1);
+    return whole.size() > 7 ? QString() : cap(amount);
+}
+
 }  // namespace zq::printing

@@ -19,4 +19,9 @@ QString caps_1(const QString& digits);
 // not such an amount gives empty text.
 QString cap(const QString& amount);
 
+// The older form for amounts of up to seven integer digits
+// (9,999,999.99): the same words as cap for them; a larger amount, which
+// that form cannot hold, gives empty text.
+QString cap_old_9(const QString& amount);
+
 }  // namespace zq::printing

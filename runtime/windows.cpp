@@ -1,5 +1,6 @@
 #include "runtime/windows.h"
 
+#include <QApplication>
 #include <QDebug>
 #include <QDialog>
 #include <QHash>
@@ -73,8 +74,15 @@ QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVar
 
     QWidget* frame = window;
     MainWindow* main = MainWindow::instance();
+    // A modal window blocks the main window and its sub-windows: what it
+    // opens becomes a window of its own over it, which it does not block.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal == main) modal = nullptr;
     if (qobject_cast<QDialog*>(window)) {
-        if (main && !window->parentWidget()) window->setParent(main, window->windowFlags() | Qt::Dialog);
+        if (modal && !window->parentWidget()) window->setParent(modal, window->windowFlags() | Qt::Dialog);
+        else if (main && !window->parentWidget()) window->setParent(main, window->windowFlags() | Qt::Dialog);
+    } else if (modal) {
+        window->setParent(modal, window->windowFlags() | Qt::Window);
     } else if (main) {
         QMdiSubWindow* sub = main->mdiArea()->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);

@@ -2,6 +2,8 @@
 
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
 #include <QUrl>
 
 namespace zq::shell {
@@ -29,6 +31,19 @@ bool openFile(const QString& path, const QStringList& suffixes, QString* error) 
     if (!suffixes.isEmpty() && !suffixes.contains(info.suffix(), Qt::CaseInsensitive))
         return fail(error, QStringLiteral("files of this kind are not opened: ") + path);
     return open(QUrl::fromLocalFile(info.absoluteFilePath()), error);
+}
+
+std::optional<QString> programFor(const QString& path, QString* type) {
+    const QString mime = QMimeDatabase().mimeTypeForFile(path.trimmed()).name();
+    if (type) *type = mime;
+    if (mime.isEmpty()) return std::nullopt;
+    QProcess query;
+    query.start(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), mime});
+    if (!query.waitForFinished(10000) || query.exitStatus() != QProcess::NormalExit || query.exitCode() != 0) {
+        query.kill();
+        return std::nullopt;
+    }
+    return QString::fromUtf8(query.readAllStandardOutput()).trimmed();
 }
 
 bool openLink(const QString& url, QString* error) {

@@ -17,6 +17,7 @@
 #include "platform/services/osinfo.h"
 #include "platform/services/secrets.h"
 #include "platform/shell/shell.h"
+#include "desktop.h"
 
 namespace zq::test {
 namespace {
@@ -260,6 +261,24 @@ TEST(Shell, OpensOnlyWhatIsAllowed) {
     EXPECT_EQ(opened.urls[0], QUrl::fromLocalFile(dir.filePath("list.XLSX")));
     EXPECT_EQ(opened.urls[2], QUrl("http://www.zq.com.tw"));
     EXPECT_EQ(opened.urls[4].scheme(), QString("mailto"));
+}
+
+TEST(Shell, TellsWhetherTheDesktopHasAProgramForAFile) {
+    OwnDesktop desktop;
+    desktop.registerProgram(QStringLiteral("sheet.desktop"), QStringLiteral("text/csv"));
+    QTemporaryDir dir;
+    struct Case {
+        const char* file;
+        const char* type;
+        const char* program;
+    } cases[] = {{"list.csv", "text/csv", "sheet.desktop"}, {"page.odt", "application/vnd.oasis.opendocument.text", ""}};
+    for (const Case& c : cases) {
+        QString type;
+        const std::optional<QString> program = shell::programFor(dir.filePath(QString::fromLatin1(c.file)), &type);
+        ASSERT_TRUE(program) << c.file;  // xdg-mime answers
+        EXPECT_EQ(program->toStdString(), c.program) << c.file;
+        EXPECT_EQ(type.toStdString(), c.type) << c.file;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,10 @@
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
+#include "desktop.h"
+#include "pdftext.h"
+
+#include <xlsxwriter.h>
 
 namespace {
 
@@ -212,16 +216,78 @@ TEST_F(ExportTest, ScriptNamesWithAFolderAreRefused) {
     EXPECT_TRUE(prgFiles().isEmpty());
 }
 
-TEST_F(ExportTest, AFailedOpenIsShown) {
-    printing::fileOpener() = [](const QString&, QString* error) {
+TEST_F(ExportTest, AFailedOpenIsShownWithWhereTheFileIs) {
+    printing::fileOpener() = [this](const QString& path, QString* error) {
+        opened << path;
         *error = QStringLiteral("沒有可開啟的程式");
         return false;
     };
     MsgboxAnswerer answers{IdYes};
     runExport();
     ASSERT_EQ(answers.count(), 2);
+    ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(answers.last().kind, u'W');
-    EXPECT_EQ(answers.last().text, QStringLiteral("沒有可開啟的程式"));
+    EXPECT_EQ(answers.last().text, QStringLiteral("沒有可開啟的程式\n檔案存放於: ") + opened[0]);
+}
+
+TEST_F(ExportTest, WithoutASpreadsheetProgramTheExportSaysSoAndWhereTheFileIs) {
+    printing::fileOpener() = savedOpener;  // the desktop's
+    test::OwnDesktop desktop;              // which has no program for CSV files
+    MsgboxAnswerer answers{IdYes};
+    runExport();
+    ASSERT_EQ(answers.count(), 2);
+    EXPECT_EQ(answers.last().kind, u'W');
+    const QStringList csv = QDir(rt::state()._xtemppath).entryList({QStringLiteral("*.csv")}, QDir::Files);
+    ASSERT_EQ(csv.size(), 1);
+    const QString path = QDir(rt::state()._xtemppath).absoluteFilePath(csv[0]);
+    EXPECT_EQ(answers.last().text, QStringLiteral("沒有可開啟此類檔案的程式 (text/csv)\n檔案存放於: ") + path);
+    EXPECT_EQ(readAll(path), QString::fromUtf8(kExpectedCsv));  // the file is there for the user
+}
+
+TEST_F(ExportTest, ScriptsOpenDocumentsInTheWordProcessor) {
+    writeFile(root.filePath(QStringLiteral("prg/ex_ptest.js")),
+              "var f = tempfile('F') + '.txt';\nwritetext(f, 'x');\nwordopen(f);\n");
+    MsgboxAnswerer answers;
+    runExport();
+    EXPECT_EQ(answers.count(), 0);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].endsWith(QStringLiteral(".txt")));
+}
+
+TEST_F(ExportTest, GridLinesOfAWorkbookAreSetBeforeItOpens) {
+    struct Case {
+        bool hiddenInFile;
+        int gridLines;
+        const char* shown;  // showGridLines of the sheet that opens
+    } cases[] = {{true, 1, "1"}, {false, 2, "0"}, {true, 0, "0"}, {true, 2, "0"}};
+    for (const Case& c : cases) {
+        const QString path = root.filePath(QStringLiteral("tmp/grid.xlsx"));
+        QFile::remove(path);
+        {
+            lxw_workbook* book = workbook_new(path.toUtf8().constData());
+            lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+            if (c.hiddenInFile) worksheet_gridlines(sheet, LXW_HIDE_ALL_GRIDLINES);
+            worksheet_write_string(sheet, 0, 0, "大同公司", nullptr);
+            ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+        }
+        opened.clear();
+        MsgboxAnswerer answers;
+        EXPECT_TRUE(printing::excelopen(path, c.gridLines)) << c.gridLines;
+        EXPECT_EQ(opened, QStringList{path});
+        const QString xml = test::zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+        const bool hidden = xml.contains(QStringLiteral("showGridLines=\"0\""));
+        EXPECT_EQ(hidden ? "0" : "1", std::string(c.shown)) << c.gridLines << " " << xml.toStdString();
+        EXPECT_TRUE(test::zipEntry(path, QStringLiteral("xl/sharedStrings.xml")).contains(QStringLiteral("大同公司")));
+    }
+    // A file that is not a workbook is not opened as one.
+    const QString fake = root.filePath(QStringLiteral("tmp/fake.xlsx"));
+    writeFile(fake, "not a zip");
+    opened.clear();
+    MsgboxAnswerer answers;
+    EXPECT_FALSE(printing::excelopen(fake, 2));
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(answers.count(), 1);
+    EXPECT_TRUE(answers.last().text.contains(QStringLiteral("檔案存放於: ") + fake)) << answers.last().text.toStdString();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/report/engine.h"
 #include "platform/report/error.h"
+#include "pdftext.h"
 #include "printing/exports.h"
 #include "runtime/msgbox.h"
 
@@ -43,21 +44,6 @@ Document customers() {
 QString readText(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-// One member of a zip file (xlsx, odt), through Python's zipfile module.
-QString zipEntry(const QString& zip, const QString& entry) {
-    QProcess p;
-    p.start(QStringLiteral("python3"),
-            {QStringLiteral("-c"),
-             QStringLiteral("import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
-             zip, entry});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "cannot read " << entry.toStdString() << " of " << zip.toStdString() << ": "
-                      << p.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class ExportsTest : public ::testing::Test {
@@ -166,8 +152,8 @@ TEST_F(ExportsTest, HtmlPlacesEscapedRunsOnPages) {
 TEST_F(ExportsTest, XlsxPutsRunsIntoCellsByPosition) {
     const QString path = file(QStringLiteral("r.XLS"));
     writeXlsx(doc, path, PageRange{1, 1});
-    const QString strings = zipEntry(path, QStringLiteral("xl/sharedStrings.xml"));
-    const QString sheet = zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
+    const QString strings = test::zipEntry(path, QStringLiteral("xl/sharedStrings.xml"));
+    const QString sheet = test::zipEntry(path, QStringLiteral("xl/worksheets/sheet1.xml"));
     for (const char* t : {"C001", "C004", "客戶3", "375", "客戶名單 &lt;A&amp;B&gt;"})
         EXPECT_TRUE(strings.contains(QString::fromUtf8(t))) << t;
     EXPECT_FALSE(strings.contains(QStringLiteral("C005")));
@@ -182,11 +168,11 @@ TEST_F(ExportsTest, XlsxPutsRunsIntoCellsByPosition) {
 TEST_F(ExportsTest, OdtHoldsTheLinesOfTheRange) {
     const QString path = file(QStringLiteral("r.DOC"));
     writeOdt(doc, path, PageRange{3, 3});
-    const QString content = zipEntry(path, QStringLiteral("content.xml"));
+    const QString content = test::zipEntry(path, QStringLiteral("content.xml"));
     EXPECT_TRUE(content.contains(QStringLiteral("C009")));
     EXPECT_TRUE(content.contains(QStringLiteral("客戶10")));
     EXPECT_FALSE(content.contains(QStringLiteral("C008")));
-    EXPECT_TRUE(zipEntry(path, QStringLiteral("mimetype")).startsWith(QStringLiteral("application/vnd.oasis")));
+    EXPECT_TRUE(test::zipEntry(path, QStringLiteral("mimetype")).startsWith(QStringLiteral("application/vnd.oasis")));
 }
 
 TEST_F(ExportsTest, SavedDocumentsReadBackInBothForms) {

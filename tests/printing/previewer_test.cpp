@@ -4,6 +4,7 @@
 // prints and conversions still run the report itself.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QImageReader>
@@ -17,6 +18,7 @@
 #include <QToolBar>
 
 #include "platform/report/engine.h"
+#include "pdftext.h"
 #include "printing/exports.h"
 #include "printing/previewer.h"
 #include "printing/printentry.h"
@@ -77,13 +79,6 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-QString zipEntry(const QString& zip, const QString& entry) {
-    return run(QStringLiteral("python3"),
-               {QStringLiteral("-c"),
-                QStringLiteral("import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
-                zip, entry});
-}
-
 class PreviewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -124,16 +119,17 @@ TEST_F(PreviewerTest, PagesAreDrawnWhenSeen) {
     Zqpreview w(&f.job, f.doc);
     w.resize(700, 500);
     w.show();
-    QTest::qWait(50);
-    EXPECT_GE(w.pagesRendered(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.pagesRendered() >= 1; }));
     EXPECT_LE(w.pagesRendered(), 3);
     EXPECT_EQ(w.currentPage(), 1);
     EXPECT_EQ(w.preportname, QStringLiteral("rpcust"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("報表預覽器 V1.0"));
 
+    const int before = w.pagesRendered();
     w.gotoPage(17);
-    QTest::qWait(50);
     EXPECT_EQ(w.currentPage(), 17);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.pagesRendered() > before; }));
     EXPECT_LE(w.pagesRendered(), 6);
     w.gotoPage(99);
     EXPECT_EQ(w.currentPage(), 20);
@@ -151,6 +147,23 @@ TEST_F(PreviewerTest, CaptionInEnglishTexts) {
     Zqpreview w(&f.job, f.doc);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Report Preview V1.0"));
     EXPECT_EQ(w.toolBar()->windowTitle(), QStringLiteral("Report Tool v1.0"));
+}
+
+TEST_F(PreviewerTest, ToolBarButtonsCarryTheirTips) {
+    Fixture f(2);
+    Zqpreview w(&f.job, f.doc);
+    const struct {
+        const char* button;
+        const char* tip;
+    } cases[] = {{"findbtn", "Seek string data"}, {"prtbtn", "列印文件"},  {"quitbtn", "結束"},
+                 {"excelbtn", "轉EXCEL"},         {"wordbtn", "轉WORD"},   {"pdfbtn", "轉英文PDF"},
+                 {"htmlbtn", "轉HTML"},           {"jpgbtn", "轉JPG"},     {"txtbtn", "轉文字檔TXT"},
+                 {"zqmailbtn", "E-MAIL電子郵件"}};
+    for (const auto& c : cases) {
+        auto* a = w.toolBar()->findChild<QAction*>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(a) << c.button;
+        EXPECT_EQ(a->toolTip().toStdString(), c.tip) << c.button;
+    }
 }
 
 TEST_F(PreviewerTest, FindGoesFromHitToHitThenStops) {
@@ -268,8 +281,8 @@ TEST_F(PreviewerTest, EveryConversionWritesItsFormat) {
         QString text;
         switch (c.format) {
         case ExportFormat::Pdf: text = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")}); break;
-        case ExportFormat::Xls: text = zipEntry(path, QStringLiteral("xl/sharedStrings.xml")); break;
-        case ExportFormat::Doc: text = zipEntry(path, QStringLiteral("content.xml")); break;
+        case ExportFormat::Xls: text = test::zipEntry(path, QStringLiteral("xl/sharedStrings.xml")); break;
+        case ExportFormat::Doc: text = test::zipEntry(path, QStringLiteral("content.xml")); break;
         case ExportFormat::Document: {
             const Document back = readDocument(path);
             for (int i = 0; i < back.pageCount(); ++i) text += back.pageText(i).join(u'\n');

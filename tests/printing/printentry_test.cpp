@@ -11,21 +11,38 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QAction>
+#include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QProgressDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QToolBar>
 
 #include <cstdio>
+
+#include <cups/cups.h>
 
 #include "platform/db/database.h"
 #include "platform/report/functions.h"
 #include "framework/prtseter.h"
 #include "printing/install.h"
 #include "printing/export.h"
+#include "printing/exports.h"
+#include "printing/previewer.h"
 #include "printing/printentry.h"
+#include "runtime/mainwindow.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
+#include "runtime/printer.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
+#include "pdftext.h"
+#include "widgettest.h"
 
 namespace {
 
@@ -169,6 +186,76 @@ TEST_F(PrintEntryTest, PrinterPageRanges) {
     EXPECT_EQ(printed, 6);
 }
 
+// The printer the program prints to, restored after the test.
+class RealPrinterTest : public PrintEntryTest {
+protected:
+    void SetUp() override {
+        PrintEntryTest::SetUp();
+        printing::outputs() = saved;  // the real print path
+        savedName = rt::programPrinter().printerName();
+    }
+    void TearDown() override {
+        rt::programPrinter().setPrinterName(savedName);
+        PrintEntryTest::TearDown();
+    }
+    // The text of the PDF that the test queue's device wrote, once the queue is idle.
+    static QString printedText() {
+        const QString file = qEnvironmentVariable("ZQ_TEST_PRINTER_FILE");
+        const QByteArray queue = qgetenv("ZQ_TEST_PRINTER");
+        const bool done = QTest::qWaitFor(
+            [&] {
+                cups_job_t* jobs = nullptr;
+                const int active = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.constData(), 0, CUPS_WHICHJOBS_ACTIVE);
+                if (active > 0) cupsFreeJobs(active, jobs);
+                return active == 0 && QFileInfo(file).size() > 0;
+            },
+            60000);
+        EXPECT_TRUE(done) << "nothing came out of " << queue.constData();
+        return done ? test::pdfText(file) : QString();
+    }
+    QString savedName;
+};
+
+TEST_F(RealPrinterTest, WithoutAPrinterThePrintSaysSo) {
+    // A name the print system does not know leaves the printer without one.
+    for (const char* printer : {"", "nosuchqueue"}) {
+        rt::programPrinter().setPrinterName(QString::fromLatin1(printer));
+        MsgboxAnswerer answers;
+        ReportInput in = input();
+        printing::xReport2(printing::KindPrinter, QStringLiteral("rptest"), 0, 0, {}, in);
+        ASSERT_EQ(answers.count(), 2) << printer;
+        EXPECT_EQ(answers.last().kind, u'W');
+        EXPECT_EQ(answers.last().text.toStdString(), "報表格式 RpTest: 沒有設定印表機, 請先以「印表機設定」選擇印表機");
+    }
+}
+
+TEST_F(RealPrinterTest, PrintsThroughAPrintQueue) {
+    const QString queue = qEnvironmentVariable("ZQ_TEST_PRINTER");
+    if (queue.isEmpty()) GTEST_SKIP() << "no private CUPS server (scripts/test starts one)";
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue));
+    rt::programPrinter().setPrinterName(queue);
+    struct Case {
+        int first, last;
+        int pages;
+        const char* has;
+        const char* lacks;  // 13 rows a page
+    } cases[] = {{0, 0, 3, "C030", nullptr}, {2, 2, 1, "C026", "C013"}};
+    for (const Case& c : cases) {
+        QFile::remove(qEnvironmentVariable("ZQ_TEST_PRINTER_FILE"));
+        MsgboxAnswerer answers;
+        ReportInput in = input();
+        printing::xReport2(printing::KindPrinter, QStringLiteral("rptest"), c.first, c.last, {}, in);
+        ASSERT_EQ(answers.count(), 1) << answers.texts().join(u'|').toStdString();  // the wait window alone
+        const QString text = printedText();
+        EXPECT_EQ(test::pdfPages(qEnvironmentVariable("ZQ_TEST_PRINTER_FILE")), c.pages) << c.first;
+        EXPECT_TRUE(text.contains(QString::fromLatin1(c.has))) << text.toStdString();
+        if (c.lacks) {
+            EXPECT_FALSE(text.contains(QString::fromLatin1(c.lacks))) << text.toStdString();
+        }
+        EXPECT_TRUE(text.contains(QStringLiteral("共 3 頁"))) << text.toStdString();
+    }
+}
+
 TEST_F(PrintEntryTest, PreviewAndPreviewer) {
     ReportInput in = input();
     printing::xReport2(printing::KindPreview, QStringLiteral("rptest"), 0, 0, {}, in);
@@ -196,6 +283,142 @@ TEST_F(PrintEntryTest, PreviewAndPreviewer) {
     EXPECT_EQ(name, QStringLiteral("RPTEST"));
     EXPECT_EQ(previewed, 2);
     EXPECT_EQ(printed, 0);
+}
+
+// The real previewer over the print entry, as a user meets it.
+class PreviewerEntryTest : public PrintEntryTest {
+protected:
+    void SetUp() override {
+        PrintEntryTest::SetUp();
+        printing::installPreviewer();
+        printing::setExportFolder(dir.path());
+    }
+    void TearDown() override {
+        printing::setExportFolder({});
+        PrintEntryTest::TearDown();
+    }
+    void preview(ReportInput& in) { printing::xReport2(printing::KindPreviewer, QStringLiteral("rptest"), 0, 0, {}, in); }
+    static QWidget* toolButton(printing::Zqpreview* p, const char* name) {
+        return p->toolBar()->widgetForAction(p->toolBar()->findChild<QAction*>(QString::fromLatin1(name)));
+    }
+};
+
+TEST_F(PreviewerEntryTest, ConvertsAfterThePrintWindowAndItsRowsAreGone) {
+    auto* window = new QWidget;
+    window->setObjectName(QStringLiteral("pctmcart"));
+    // The print window's tables go with it.
+    QObject::connect(window, &QObject::destroyed, [this] { session.reset(); });
+    ReportInput in = input();
+    in.window = window;
+    in.parent = window;
+    bool converted = false;
+    test::whenShown(QStringLiteral("zqpreview"), [&](QWidget* w) {
+        auto* p = static_cast<printing::Zqpreview*>(w);
+        delete window;
+        test::onModal([](QWidget* options) { options->findChild<QPushButton*>(QStringLiteral("cmdok"))->click(); });
+        p->toolBar()->findChild<QAction*>(QStringLiteral("pdfbtn"))->trigger();
+        converted = true;
+        p->close();
+    });
+    MsgboxAnswerer answers;
+    preview(in);
+    ASSERT_TRUE(converted);
+    for (const MsgboxRecord& m : answers.messages())
+        EXPECT_EQ(m.kind, u'C') << m.text.toStdString();  // the wait window alone
+    const QString text = test::pdfText(dir.filePath(QStringLiteral("output.PDF")));
+    EXPECT_TRUE(text.contains(QStringLiteral("C030"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("第 3 頁 / 共 3 頁"))) << text.toStdString();
+}
+
+TEST_F(PreviewerEntryTest, TheProgressBoxEndsWithTheRun) {
+    QWidget caller;
+    caller.show();
+    // The progress box is the window made over the print window while the
+    // pages are counted (a child is not yet of its class when it is added).
+    struct Watch : QObject {
+        QList<QPointer<QObject>> made;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::ChildAdded) made << static_cast<QChildEvent*>(e)->child();
+            return false;
+        }
+    } watch;
+    caller.installEventFilter(&watch);
+    ReportInput in = input();
+    in.parent = &caller;
+    QStringList left;
+    QWidget* modal = nullptr;
+    test::whenShown(QStringLiteral("zqpreview"), [&](QWidget* w) {
+        for (const QPointer<QObject>& o : watch.made)
+            if (o) left << QString::fromLatin1(o->metaObject()->className()) + u' ' + o->objectName();
+        modal = QApplication::activeModalWidget();
+        w->close();
+    });
+    preview(in);
+    ASSERT_FALSE(watch.made.isEmpty());
+    EXPECT_TRUE(left.isEmpty()) << left.join(u',').toStdString();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(modal->objectName(), QStringLiteral("zqpreview"));
+}
+
+TEST_F(PreviewerEntryTest, OpensInFrontOfItsCallerAndGivesTheCallerBack) {
+    rt::MainWindow main(QStringLiteral("main"));
+    main.resize(1000, 700);
+    main.show();
+    for (const bool modalCaller : {true, false}) {
+        SCOPED_TRACE(modalCaller ? "modal print window" : "print window inside the main window");
+        // The caller: a modal print window over the main window, or a window inside it.
+        std::unique_ptr<QDialog> dialog;
+        QMdiSubWindow* sub = nullptr;
+        QWidget* callerWindow = nullptr;
+        if (modalCaller) {
+            dialog = std::make_unique<QDialog>(&main);
+            dialog->setWindowModality(Qt::ApplicationModal);
+            dialog->resize(300, 200);
+            dialog->show();
+            callerWindow = dialog.get();
+        } else {
+            auto* w = new QWidget;
+            w->resize(300, 200);
+            sub = main.mdiArea()->addSubWindow(w);
+            sub->resize(320, 240);
+            sub->show();
+            callerWindow = w;
+        }
+        auto* exit = new QPushButton(QStringLiteral("結束離開"), callerWindow);
+        exit->setGeometry(10, 10, 100, 30);
+        exit->show();
+        int exits = 0;
+        QObject::connect(exit, &QPushButton::clicked, [&] { ++exits; });
+        test::clickThroughWindow(exit);
+        ASSERT_EQ(exits, 1);
+        exits = 0;
+
+        ReportInput in = input();
+        in.parent = callerWindow;
+        in.window = callerWindow;
+        int pageAfterClick = 0;
+        bool callerWaits = false;
+        test::whenVisible(QStringLiteral("zqpreview"), [&](QWidget* w) {
+            auto* p = static_cast<printing::Zqpreview*>(w);
+            QWidget* last = toolButton(p, "lastbtn");
+            ASSERT_TRUE(last && last->isVisible());
+            test::clickThroughWindow(last);
+            pageAfterClick = p->currentPage();
+            test::clickThroughWindow(exit);  // the caller waits for the previewer
+            callerWaits = exits == 0 && (modalCaller || !sub->isEnabled());
+            p->close();
+        });
+        preview(in);
+        EXPECT_EQ(pageAfterClick, 3);
+        EXPECT_TRUE(callerWaits);
+        // Closed: the caller takes clicks again.
+        test::clickThroughWindow(exit);
+        EXPECT_EQ(exits, 1);
+        if (sub) {
+            EXPECT_TRUE(sub->isEnabled());
+            delete sub;
+        }
+    }
 }
 
 // Goods for a relation: many rows, of which the report needs a few.
@@ -235,11 +458,13 @@ TEST_F(PrintEntryTest, RelationsOverAKeysetTableReadOnlyTheKeysTheyNeed) {
 
     QStringList lines;
     int read = -1, readAgain = -1;
+    std::optional<printing::ReportJob> held;
     printing::setPreviewerHook([&](const printing::ReportJob& job, const report::Document& doc) {
         lines = doc.pageText(0);
         read = job.data.source(QStringLiteral("goods"))->rowCount();
         report::paginate(job.layout, job.data, job.options);  // the previewer's second run asks again
         readAgain = job.data.source(QStringLiteral("goods"))->rowCount();
+        held = printing::heldJob(job);
     });
     MsgboxAnswerer answers;
     ReportInput in = input();
@@ -255,6 +480,7 @@ TEST_F(PrintEntryTest, RelationsOverAKeysetTableReadOnlyTheKeysTheyNeed) {
     EXPECT_EQ(readAgain, 3);
     // The goods are left at their first row, as a whole read leaves them.
     EXPECT_EQ(goods.text(QStringLiteral("goodname")), QStringLiteral("第一筆"));
+    const QStringList first = lines;
 
     // A keyset table with unsaved changes cannot be read: the print says so.
     ASSERT_TRUE(goods.setValue(QStringLiteral("goodname"), QStringLiteral("改")));
@@ -266,6 +492,11 @@ TEST_F(PrintEntryTest, RelationsOverAKeysetTableReadOnlyTheKeysTheyNeed) {
     EXPECT_TRUE(answers.texts().contains(QStringLiteral("資料指標 goods 尚有未存檔的變更, 無法列印")))
         << answers.texts().join(u'|').toStdString();
     goods.tablerevert();
+
+    // The held copy of the first run prints the same once its cursors are closed.
+    session.reset();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(report::paginate(held->layout, held->data, held->options).pageText(0), first);
 }
 
 // Run by hand (--gtest_also_run_disabled_tests): a relation into 100,000
@@ -510,10 +741,7 @@ TEST_F(PrintEntryTest, OlderEntrySpreadsheetList) {
         printing::xReport(3, QStringLiteral("rptest"), 1, in);
         ASSERT_EQ(opened.size(), 1);
         EXPECT_TRUE(opened[0].endsWith(".xlsx"));
-        QProcess unzip;
-        unzip.start("unzip", {"-p", opened[0], "xl/sharedStrings.xml"});
-        unzip.waitForFinished();
-        const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+        const QString strings = test::zipEntry(opened[0], QStringLiteral("xl/sharedStrings.xml"));
         EXPECT_TRUE(strings.contains("客戶清單"));
         EXPECT_TRUE(strings.contains("C028"));
         EXPECT_TRUE(strings.contains("C030"));
@@ -570,6 +798,7 @@ TEST(PrintingInstall, LayoutFunctionsAndCharts) {
         {"cap", {QStringLiteral("       3856.47")},
          QStringLiteral("  THREE THOUSAND EIGHT HUNDRED FIFTY SIX AND  CENTS  FORTY SEVEN  ONLY.")},
         {"cap", {12.5}, QStringLiteral("  TWELVE AND  CENTS  FIFTY   ONLY.")},
+        {"cap_old_9", {QStringLiteral("12.5")}, QStringLiteral("  TWELVE AND  CENTS  FIFTY   ONLY.")},
         {"capctn", {QStringLiteral("5")}, QStringLiteral("  FIVE  CTNS ONLY.")},
         {"getimk", {14.0, QStringLiteral("2")}, QStringLiteral("99999999999.99")},
     };

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include "platform/db/database.h"
 #include "printing/exports.h"
@@ -78,6 +80,65 @@ TEST(PrinterSetup, ListsTheChosenSetupInMillimetres) {
         }
     }
     setMark(u'0', 97, u'0');
+}
+
+TEST(PrinterSetup, DriverFactsFromAPpd) {
+    const QByteArray ppd =
+        "*PPD-Adobe: \"4.3\"\n"
+        "*% *FileVersion: \"9.9\" in a comment\n"
+        "*FileVersion: \"2.1\"\n"
+        "*ModelName: \"Model only\"\n"
+        "*NickName: \"Office Laser, driver 3\"\r\n"
+        "*OpenUI *MediaType/Media Type: PickOne\n"
+        "*DefaultMediaType: Glossy\n"
+        "*MediaType Plain/Plain Paper: \"\"\n"
+        "*DefaultDithering: Stochastic\n"
+        "*Dithering Fine/Fine: \"\"\n";
+    const QueueFacts f = ppdFacts(ppd);
+    EXPECT_EQ(f.driverVersion, QStringLiteral("2.1"));
+    EXPECT_EQ(f.driverName, QStringLiteral("Office Laser, driver 3"));
+    EXPECT_EQ(f.mediaType, QStringLiteral("Glossy"));
+    EXPECT_EQ(f.ditherType, QStringLiteral("Stochastic"));
+    EXPECT_EQ(f.settingsSize, ppd.size());
+    EXPECT_EQ(f.scale, 100);
+    // Without a nick name the model names the driver.
+    EXPECT_EQ(ppdFacts("*ModelName: \"Model only\"\n").driverName, QStringLiteral("Model only"));
+    EXPECT_FALSE(queueFacts(QStringLiteral("nosuchqueue")).known);
+}
+
+// The queue of the private CUPS server that scripts/test starts.
+TEST(PrinterSetup, ListsWhatCupsSaysOfTheQueue) {
+    const QString queue = qEnvironmentVariable("ZQ_TEST_PRINTER");
+    if (queue.isEmpty()) GTEST_SKIP() << "no private CUPS server (scripts/test starts one)";
+    ASSERT_TRUE(QPrinterInfo::availablePrinterNames().contains(queue));  // the printer choice lists it
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(queue);
+    const QVector<SetupRow> rows = setupRows(printer);
+    struct Case {
+        const char* src;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"DEVMODE", "印表機名稱(Device name)", "zqpdf"},
+        {"DEVMODE", "驅動程式版本(Driver version)", "1.0"},
+        {"DEVMODE", "度量(Scale)", "100.00"},
+        {"DEVMODE", "媒體(Media type)", "Plain"},
+        {"DEVMODE", "Ditherting type", "Fine"},
+        {"DEVNAMES", "驅動程式(Device driver name)", "ZQ PDF file printer"},
+        {"DEVNAMES", "印表機名稱(Device name)", "zqpdf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(valueOf(rows, QString::fromLatin1(c.src), QString::fromUtf8(c.name)), QString::fromUtf8(c.value))
+            << c.name;
+    EXPECT_GT(valueOf(rows, QStringLiteral("DEVMODE"), QStringLiteral("DEVMODE structure size")).toDouble(), 1000);
+    EXPECT_EQ(valueOf(rows, QStringLiteral("DEVNAMES"), QStringLiteral("輸出埠(Output port)")),
+              QUrl::fromLocalFile(qEnvironmentVariable("ZQ_TEST_PRINTER_FILE")).toString());
+    // The printer-mode rows keep their order: version third, dithering last.
+    QStringList order;
+    for (const SetupRow& r : rows)
+        if (r.src == QLatin1String("DEVMODE")) order << r.name;
+    EXPECT_EQ(order.indexOf(QStringLiteral("驅動程式版本(Driver version)")), 2);
+    EXPECT_EQ(order.indexOf(QStringLiteral("Ditherting type")), order.size() - 1);
 }
 
 class LayoutFolderTest : public ::testing::Test {

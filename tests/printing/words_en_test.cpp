@@ -3,6 +3,7 @@
 #include "printing/words_en.h"
 
 using zq::printing::cap;
+using zq::printing::cap_old_9;
 using zq::printing::caps_1;
 
 namespace {
@@ -64,6 +65,18 @@ TEST(WordsEn, NegativeAmountsAndBillions) {
         {"-2000000000", "MINUS   TWO BILLION   ONLY."},
     };
     for (const Case& c : cases) EXPECT_EQ(cap(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
+}
+
+TEST(WordsEn, OlderFormSaysTheSameUpToSevenDigits) {
+    for (const char* amount : {"       3856.47", "9999999.99", "1000000.00", "0.05", "0.00", "12.349", "  -12.5",
+                               "0009999999"})
+        EXPECT_EQ(cap_old_9(QString::fromUtf8(amount)), cap(QString::fromUtf8(amount))) << amount;
+    EXPECT_EQ(cap_old_9(QStringLiteral("9999999.99")),
+              QStringLiteral("  NINE MILLION NINE HUNDRED NINETY NINE THOUSAND NINE HUNDRED NINETY NINE AND  CENTS  "
+                             "NINETY NINE  ONLY."));
+    // Eight integer digits do not fit the older form.
+    for (const char* amount : {"10000000", "12345678.90", "abc"})
+        EXPECT_EQ(cap_old_9(QString::fromUtf8(amount)), QString()) << amount;
 }
 
 TEST(WordsEn, TextThatIsNoAmountGivesNothing) {

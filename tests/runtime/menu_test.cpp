@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDialog>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -19,6 +21,7 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
+#include "widgettest.h"
 
 namespace zq::test {
 namespace {
@@ -379,6 +382,34 @@ TEST_F(MenuTest, OpenWindowRegistry) {
     registerWindow("broken", [](const WindowArgs&) -> QWidget* { return nullptr; });
     EXPECT_EQ(openWindow("broken"), nullptr);
     EXPECT_FALSE(isnullobj("broken"));
+}
+
+TEST_F(MenuTest, AWindowOpenedFromAModalWindowCanBeUsed) {
+    MainWindow main(QStringLiteral("main"));
+    main.resize(900, 700);
+    main.show();
+    for (const bool fromModal : {false, true}) {
+        SCOPED_TRACE(fromModal ? "opened from a modal window" : "opened from the main window");
+        std::unique_ptr<QDialog> modal;
+        if (fromModal) {
+            modal = std::make_unique<QDialog>(&main);
+            modal->setWindowModality(Qt::ApplicationModal);
+            modal->show();
+        }
+        QWidget* w = openWindow("pscbalc", 6, 5);
+        ASSERT_NE(w, nullptr);
+        w->resize(300, 200);
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) sub->resize(320, 240);
+        EXPECT_EQ(w->window() == &main, !fromModal);
+        auto* button = new QPushButton(QStringLiteral("確定"), w);
+        button->setGeometry(10, 10, 80, 30);
+        button->show();
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        clickThroughWindow(button);  // a blocked window drops it
+        EXPECT_EQ(clicks, 1);
+        w->close();
+    }
 }
 
 }  // namespace

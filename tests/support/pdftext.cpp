@@ -36,6 +36,14 @@ QString pdfText(const QString& pdf) {
     return out.join(u'\n') + u'\n';
 }
 
+QString zipEntry(const QString& zip, const QString& entry) {
+    return popplerTool(
+        QStringLiteral("python3"),
+        {QStringLiteral("-c"),
+         QStringLiteral("import sys,zipfile;sys.stdout.buffer.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]))"),
+         zip, entry});
+}
+
 int pdfPages(const QString& pdf) {
     const QString info = popplerTool(QStringLiteral("pdfinfo"), {pdf});
     QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)"),

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -24,43 +25,63 @@ inline void setSetting(QChar set, int pos, const QString& value) {
     rt::settings().setText(set, s);
 }
 
-// Runs `act` on the top-level window `name` once it shows (inside the modal
-// wait of whatever opened it); fails the test when it never shows.
-inline void whenShown(const QString& name, std::function<void(QWidget*)> act) {
+// Runs `act` on the widget `find` answers once it answers one (inside the
+// modal wait of whatever opened it); fails the test, naming `what`, when it
+// never does.
+inline void whenFound(std::function<QWidget*()> find, std::function<void(QWidget*)> act, const QString& what) {
     auto* timer = new QTimer;
     auto tries = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, tries, name, act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(w);
-                return;
-            }
-        if (++*tries > 500) {
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, find, act, what] {
+        if (QWidget* w = find()) {
             timer->stop();
             timer->deleteLater();
-            ADD_FAILURE() << "window " << name.toStdString() << " never showed";
+            act(w);
+            return;
+        }
+        if (++*tries > 2000) {  // ten seconds
+            timer->stop();
+            timer->deleteLater();
+            ADD_FAILURE() << "window " << what.toStdString() << " never showed";
         }
     });
     timer->start(5);
 }
 
+// Runs `act` on the top-level window `name` once it shows.
+inline void whenShown(const QString& name, std::function<void(QWidget*)> act) {
+    whenFound(
+        [name]() -> QWidget* {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == name && w->isVisible()) return w;
+            return nullptr;
+        },
+        std::move(act), name);
+}
+
+// Runs `act` on the widget `name`, top-level or inside another window, once it shows.
+inline void whenVisible(const QString& name, std::function<void(QWidget*)> act) {
+    whenFound(
+        [name]() -> QWidget* {
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName() == name && w->isVisible()) return w;
+            return nullptr;
+        },
+        std::move(act), name);
+}
+
+// Clicks `target` through its window, as the user's mouse does: a window
+// that a modal window blocks does not get the click.
+inline void clickThroughWindow(QWidget* target) {
+    QWidget* top = target->window();
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      target->mapTo(top, target->rect().center()));
+}
+
 // Acts on the next modal dialog from inside its own event loop; fails the
 // test when none appears.
 inline void onModal(std::function<void(QWidget*)> act) {
-    auto* t = new QTimer(qApp);
-    auto tries = std::make_shared<int>(0);
-    t->setInterval(10);
-    QObject::connect(t, &QTimer::timeout, [t, tries, act] {
-        QWidget* m = QApplication::activeModalWidget();
-        if (!m && ++*tries < 1000) return;
-        t->stop();
-        t->deleteLater();
-        if (m) act(m);
-        else ADD_FAILURE() << "no modal window appeared";
-    });
-    t->start();
+    whenFound([]() -> QWidget* { return QApplication::activeModalWidget(); }, std::move(act),
+              QStringLiteral("modal"));
 }
 
 // Types text as key presses, Chinese characters included.
