@@ -218,6 +218,7 @@ public:
             m_script.bind(&names);
         } else {
             m_script.bind();
+            m_doc.blankNames = m_script.blanked();
         }
         const int n = m_data.rows ? m_data.rows->rowCount() : 0;
         m_script.setRow(n > 0 ? 0 : -1);

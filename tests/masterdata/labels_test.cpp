@@ -305,7 +305,8 @@ TEST_F(LabelBed, LongNamesStayInsideTheirBox) {
             if (it.name == "ectmname") item = &it;
         ASSERT_TRUE(item);
         const QVector<test::PdfWord> words = test::pdfWords(pdf);
-        const auto first = std::find_if(words.begin(), words.end(), [](const test::PdfWord& wd) { return wd.text == "MAXIMUM"; });
+        const auto first =
+            std::find_if(words.begin(), words.end(), [](const test::PdfWord& wd) { return wd.text == "MAXIMUM"; });
         ASSERT_NE(first, words.end());
         // The label the name is on, and the name's box in it.
         const double pitch = l.labels.width + l.labels.hgap;
