@@ -1,10 +1,12 @@
 #include "printing/adjust.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -238,7 +240,8 @@ bool editLayout(const QString& layoutName, fw::StdForms* data) {
         msgbox(QStringLiteral("W") + why);
         return false;
     }
-    DesignerWindow designer(path, data);
+    // Over the window it is opened from, so that its own messages show above it.
+    DesignerWindow designer(path, data, QApplication::activeWindow());
     runEditor(designer);
     return true;
 }
@@ -249,7 +252,7 @@ bool editScript(const QString& path, const QString& missingMessage) {
         return false;
     }
     {
-        fw::ScriptEditor editor(path, adjustEditorTexts(path), nullptr, shownPath(path));
+        fw::ScriptEditor editor(path, adjustEditorTexts(path), QApplication::activeWindow(), shownPath(path));
         runEditor(editor);
     }
     msgbox(QStringLiteral("S請按確定鈕開始編譯程式!"));
@@ -447,7 +450,12 @@ void registerAdjustWindows() {
                 msgbox(QStringLiteral("S 使用權限不足,不可使用此功能"));
                 return nullptr;
             }
-            return fw::asModal(w);
+            // A title bar only: no close box, no maximise or minimise button;
+            // the frame keeps the size of the window.
+            QDialog* host = fw::asModal(w);
+            host->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+            host->layout()->setSizeConstraint(QLayout::SetFixedSize);
+            return host;
         };
     };
     for (const AdjustMember& m : adjustMembers()) rt::registerWindow(m.name, make(&m));

@@ -1,7 +1,9 @@
 #include "printing/designer.h"
 
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -14,6 +16,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -26,7 +29,9 @@
 #include "platform/report/error.h"
 #include "platform/report/renderer.h"
 #include "printing/adjust.h"
+#include "printing/printentry.h"
 #include "runtime/msgbox.h"
+#include "runtime/settings.h"
 
 namespace zq::printing {
 
@@ -37,6 +42,148 @@ using report::Layout;
 using report::ReportError;
 
 namespace {
+
+// Every text the designer and the layout text editor show: key, Chinese,
+// English (setting 0/97 "!"). Property captions are keyed by the member's
+// name, or by "<node>.<member>" where a node names it otherwise.
+const char* const kTexts[][3] = {
+    {"designer", "報表格式設計 - ", "Report layout designer - "},
+    {"textEditor", "報表格式文字編輯 - ", "Layout text editor - "},
+    {"check", "檢查", "Check"},
+    {"save", "存檔", "Save"},
+    {"close", "離開", "Close"},
+    {"addItem", "新增項目", "Add item"},
+    {"removeItem", "刪除項目", "Remove item"},
+    {"editText", "文字編輯", "Edit text"},
+    {"valid", "格式正確", "The layout is valid"},
+    {"saved", "已存檔", "Saved"},
+    {"newLayout", "新報表格式", "New layout"},
+    {"treeNode", "區段/項目", "Band/item"},
+    {"treeContent", "內容", "Content"},
+    {"property", "屬性", "Property"},
+    {"value", "值", "Value"},
+    {"canvasTab", "版面", "Layout"},
+    {"previewTab", "預覽", "Preview"},
+    {"pageNo", "頁次", "Page"},
+    {"badValue", "屬性 %1 的值不正確: %2", "Property %1: the value is not valid: %2"},
+    {"notSaved", "W報表格式有誤,未存檔: ", "WThe layout is not valid and was not saved: "},
+    {"cannotSave", "W報表格式無法存檔(%1): %2", "WThe layout cannot be saved (%1): %2"},
+    {"askSave", "Z報表格式已修改,是否存檔?", "ZThe layout has changed. Save it?"},
+    {"outside", "項目超出版面: %1", "Items outside the page: %1"},
+    {"blanks", "預覽以空白顯示未定義的名稱(列印時由列印視窗提供): %1",
+     "Names not defined in the preview are shown blank (the print window gives them when it prints): %1"},
+    {"askOutside", "Y下列項目超出版面:\n%1\n是否仍要存檔?",
+     "YThese items lie outside the page:\n%1\nSave the layout anyway?"},
+    {"outsideItem", "%1 %2: %3 ~ %4 mm, 版面 0 ~ %5 mm", "%1 %2: %3 to %4 mm, page 0 to %5 mm"},
+    {"page", "版面設定", "Page setup"},
+    {"band.title", "報表抬頭", "Title"},
+    {"band.pageHeader", "頁首", "Page header"},
+    {"band.columnHeader", "欄位標題", "Column header"},
+    {"band.groupHeader", "群組首 ", "Group header "},
+    {"band.detail", "明細", "Detail"},
+    {"band.groupFooter", "群組尾 ", "Group footer "},
+    {"band.summary", "報表總計", "Summary"},
+    {"band.pageFooter", "頁尾", "Page footer"},
+    {"kind.text", "文字", "Text"},
+    {"kind.field", "欄位", "Field"},
+    {"kind.line", "線條", "Line"},
+    {"kind.box", "方框", "Box"},
+    {"kind.picture", "圖片", "Picture"},
+    {"kind.chart", "圖表", "Chart"},
+    {"paper", "紙張", "Paper"},
+    {"page.width", "紙寬(mm)", "Paper width (mm)"},
+    {"page.height", "紙高(mm)", "Paper height (mm)"},
+    {"landscape", "橫印", "Landscape"},
+    {"left", "左邊界(mm)", "Left margin (mm)"},
+    {"top", "上邊界(mm)", "Top margin (mm)"},
+    {"right", "右邊界(mm)", "Right margin (mm)"},
+    {"bottom", "下邊界(mm)", "Bottom margin (mm)"},
+    {"copies", "份數", "Copies"},
+    {"source", "紙匣", "Paper source"},
+    {"printer", "印表機", "Printer"},
+    {"font.name", "預設字型", "Default font"},
+    {"font.size", "字型大小(點)", "Font size (pt)"},
+    {"font.bold", "粗體", "Bold"},
+    {"font.italic", "斜體", "Italic"},
+    {"font.underline", "底線", "Underline"},
+    {"labels", "標籤格式", "Label layout"},
+    {"labels.across", "每列張數", "Labels across"},
+    {"labels.down", "每頁列數(0: 連續)", "Rows per page (0: continuous)"},
+    {"labels.width", "標籤寬(mm)", "Label width (mm)"},
+    {"labels.height", "標籤高(mm)", "Label height (mm)"},
+    {"labels.hgap", "左右間距(mm)", "Gap across (mm)"},
+    {"labels.vgap", "上下間距(mm)", "Gap down (mm)"},
+    {"labels.downFirst", "先直後橫", "Fill columns first"},
+    {"present", "使用", "In use"},
+    {"band.height", "高度(mm)", "Height (mm)"},
+    {"printWhen", "列印條件", "Print when"},
+    {"script", "程式", "Script"},
+    {"comment", "註解", "Comment"},
+    {"group.expr", "群組運算式", "Group expression"},
+    {"group.name", "群組名稱", "Group name"},
+    {"newPage", "每組換頁", "New page for each group"},
+    {"repeatHeader", "每頁重印群組首", "Repeat the header on each page"},
+    {"kind", "類型", "Type"},
+    {"name", "名稱", "Name"},
+    {"x", "X 位置(mm)", "X (mm)"},
+    {"y", "Y 位置(mm)", "Y (mm)"},
+    {"item.width", "寬度(mm)", "Width (mm)"},
+    {"item.height", "高度(mm)", "Height (mm)"},
+    {"text", "文字", "Text"},
+    {"expr", "運算式", "Expression"},
+    {"picture", "數字格式", "Number picture"},
+    {"font", "字型", "Font"},
+    {"align", "水平對齊", "Alignment"},
+    {"valign", "垂直對齊", "Vertical alignment"},
+    {"color", "顏色", "Colour"},
+    {"wrap", "自動換行", "Wrap"},
+    {"stretch", "延伸", "Stretch"},
+    {"shrink", "縮小字型以符合寬度", "Shrink to fit"},
+    {"pen", "線寬(mm)", "Pen width (mm)"},
+    {"style", "線型", "Line style"},
+    {"fill", "填色", "Fill"},
+    {"radius", "圓角(mm)", "Corner radius (mm)"},
+    {"fit", "圖片大小", "Picture size"},
+    {"yes", "是", "Yes"},
+    {"no", "否", "No"},
+    {"align.left", "靠左", "Left"},
+    {"align.center", "置中", "Centre"},
+    {"align.right", "靠右", "Right"},
+    {"valign.top", "靠上", "Top"},
+    {"valign.middle", "置中", "Middle"},
+    {"valign.bottom", "靠下", "Bottom"},
+    {"style.solid", "實線", "Solid"},
+    {"style.dash", "虛線", "Dashed"},
+    {"style.dot", "點線", "Dotted"},
+    {"style.dashdot", "點虛線", "Dash-dot"},
+    {"fit.keep", "保持比例", "Keep proportions"},
+    {"fit.stretch", "填滿", "Fill"},
+    {"paper.custom", "自訂", "Custom"},
+    {"font.layout", "(版面字型)", "(layout font)"},
+};
+
+const QHash<QString, int>& textIndex() {
+    static const QHash<QString, int> index = [] {
+        QHash<QString, int> h;
+        for (int i = 0; i < int(std::size(kTexts)); ++i) h.insert(QString::fromLatin1(kTexts[i][0]), i);
+        return h;
+    }();
+    return index;
+}
+
+// The text of `key` in the user's language; the key itself when there is none.
+QString say(const QString& key) {
+    const auto it = textIndex().constFind(key);
+    if (it == textIndex().constEnd()) return key;
+    return QString::fromUtf8(kTexts[*it][rt::english() ? 2 : 1]);
+}
+
+// The caption of member `key` of a node of kind `node` ("page", "band",
+// "group" or "item").
+QString captionOf(const QString& node, const QString& key) {
+    const QString own = node + u'.' + key;
+    return say(textIndex().contains(own) ? own : key);
+}
 
 QByteArray readFile(const QString& path, bool* exists = nullptr) {
     QFile f(path);
@@ -126,9 +273,12 @@ bool toCount(const QString& s, int* out, int min) {
 QStringList itemProperties(ItemKind k) {
     QStringList p{"kind", "name", "x", "y", "width", "height"};
     switch (k) {
-    case ItemKind::Text: p << "text" << "printWhen" << "font" << "align" << "valign" << "color" << "wrap" << "stretch"; break;
+    case ItemKind::Text:
+        p << "text" << "printWhen" << "font" << "align" << "valign" << "color" << "wrap" << "stretch" << "shrink";
+        break;
     case ItemKind::Field:
-        p << "expr" << "picture" << "printWhen" << "font" << "align" << "valign" << "color" << "wrap" << "stretch";
+        p << "expr" << "picture" << "printWhen" << "font" << "align" << "valign" << "color" << "wrap" << "stretch"
+          << "shrink";
         break;
     case ItemKind::Line: p << "printWhen" << "color" << "stretch" << "pen" << "style"; break;
     case ItemKind::Box: p << "printWhen" << "color" << "stretch" << "pen" << "style" << "fill" << "radius"; break;
@@ -138,18 +288,26 @@ QStringList itemProperties(ItemKind k) {
     return p << "comment";
 }
 
+QString kindCaption(ItemKind k) { return say(QStringLiteral("kind.") + QLatin1String(kindName(k))); }
+
+// How the tree and the messages name an item.
+QString itemCaption(const Item& it, int index) {
+    return kindCaption(it.kind) + u' ' + (it.name.isEmpty() ? QStringLiteral("#%1").arg(index + 1) : it.name);
+}
+
 // The bands in print order: key and caption.
 QVector<std::pair<QString, QString>> bandOrder(const Layout& l) {
-    QVector<std::pair<QString, QString>> out{{QStringLiteral("title"), QStringLiteral("報表抬頭 title")},
-                                             {QStringLiteral("pageHeader"), QStringLiteral("頁首 pageHeader")},
-                                             {QStringLiteral("columnHeader"), QStringLiteral("欄位標題 columnHeader")}};
+    QVector<std::pair<QString, QString>> out{{QStringLiteral("title"), say(QStringLiteral("band.title"))},
+                                             {QStringLiteral("pageHeader"), say(QStringLiteral("band.pageHeader"))},
+                                             {QStringLiteral("columnHeader"), say(QStringLiteral("band.columnHeader"))}};
+    const QString header = say(QStringLiteral("band.groupHeader")), footer = say(QStringLiteral("band.groupFooter"));
     for (int g = 0; g < l.groups.size(); ++g)
-        out.append({QStringLiteral("group:%1:header").arg(g), QStringLiteral("群組首 ") + l.groups[g].name});
-    out.append({QStringLiteral("detail"), QStringLiteral("明細 detail")});
+        out.append({QStringLiteral("group:%1:header").arg(g), header + l.groups[g].name});
+    out.append({QStringLiteral("detail"), say(QStringLiteral("band.detail"))});
     for (int g = int(l.groups.size()) - 1; g >= 0; --g)
-        out.append({QStringLiteral("group:%1:footer").arg(g), QStringLiteral("群組尾 ") + l.groups[g].name});
-    out.append({QStringLiteral("summary"), QStringLiteral("報表總計 summary")});
-    out.append({QStringLiteral("pageFooter"), QStringLiteral("頁尾 pageFooter")});
+        out.append({QStringLiteral("group:%1:footer").arg(g), footer + l.groups[g].name});
+    out.append({QStringLiteral("summary"), say(QStringLiteral("band.summary"))});
+    out.append({QStringLiteral("pageFooter"), say(QStringLiteral("band.pageFooter"))});
     return out;
 }
 
@@ -175,6 +333,51 @@ QString alignText(report::HAlign a) {
                                         : QStringLiteral("left");
 }
 
+// The values of a member with a fixed set of them, as the format writes
+// them, with their captions; empty for a member typed freely.
+using Choices = QVector<std::pair<QString, QString>>;
+Choices choicesOf(const QString& key, const Layout& l) {
+    static const QStringList flags = {"landscape", "font.bold", "font.italic", "font.underline", "labels",
+                                      "labels.downFirst", "present", "newPage", "repeatHeader", "wrap", "stretch",
+                                      "shrink"};
+    auto listed = [](const QString& member, std::initializer_list<const char*> values) {
+        Choices c;
+        for (const char* v : values) c.append({QString::fromLatin1(v), say(member + u'.' + QLatin1String(v))});
+        return c;
+    };
+    if (flags.contains(key)) return {{QStringLiteral("true"), say(QStringLiteral("yes"))},
+                                     {QStringLiteral("false"), say(QStringLiteral("no"))}};
+    if (key == QLatin1String("align")) return listed(key, {"left", "center", "right"});
+    if (key == QLatin1String("valign")) return listed(key, {"top", "middle", "bottom"});
+    if (key == QLatin1String("style")) return listed(key, {"solid", "dash", "dot", "dashdot"});
+    if (key == QLatin1String("fit")) return listed(key, {"keep", "stretch"});
+    if (key == QLatin1String("paper")) {
+        Choices c;
+        for (const char* p : {"A3", "A4", "A5", "B4", "B5", "Letter", "Legal"})
+            c.append({QString::fromLatin1(p), QString::fromLatin1(p)});
+        c.append({QStringLiteral("custom"), say(QStringLiteral("paper.custom"))});
+        return c;
+    }
+    if (key == QLatin1String("font")) {
+        Choices c{{QString(), say(QStringLiteral("font.layout"))}};
+        for (auto it = l.fonts.begin(); it != l.fonts.end(); ++it) c.append({it.key(), it.key()});
+        return c;
+    }
+    return {};
+}
+
+// The width items keep within: the label's, or the page's printable width.
+double usableWidth(const Layout& l) {
+    if (l.labels.enabled && l.labels.width > 0) return l.labels.width;
+    const report::PageSetup& p = l.page;
+    return p.pageSize().width() - p.left - p.right;
+}
+
+bool outsidePage(const Layout& l, const Item& it) {
+    constexpr double eps = 1e-6;
+    return it.x < -eps || it.x + it.width > usableWidth(l) + eps;
+}
+
 }  // namespace
 
 // ---- LayoutTextEditor ----
@@ -182,7 +385,7 @@ QString alignText(report::HAlign a) {
 LayoutTextEditor::LayoutTextEditor(const QString& path, const QByteArray& text, QWidget* parent)
     : QDialog(parent), m_path(path) {
     setObjectName(QStringLiteral("layouttext"));
-    setWindowTitle(QStringLiteral("報表格式文字編輯 - ") + shownPath(path));
+    setWindowTitle(say(QStringLiteral("textEditor")) + shownPath(path));
     resize(800, 600);
     m_edit = new QPlainTextEdit(this);
     m_edit->setObjectName(QStringLiteral("editbox"));
@@ -191,15 +394,15 @@ LayoutTextEditor::LayoutTextEditor(const QString& path, const QByteArray& text, 
     m_edit->document()->setModified(false);
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
-    auto* checkbtn = new QPushButton(QStringLiteral("檢查"), this);
+    auto* checkbtn = new QPushButton(say(QStringLiteral("check")), this);
     checkbtn->setObjectName(QStringLiteral("checkbtn"));
-    auto* savebtn = new QPushButton(QStringLiteral("存檔"), this);
+    auto* savebtn = new QPushButton(say(QStringLiteral("save")), this);
     savebtn->setObjectName(QStringLiteral("savebtn"));
-    auto* closebtn = new QPushButton(QStringLiteral("離開"), this);
+    auto* closebtn = new QPushButton(say(QStringLiteral("close")), this);
     closebtn->setObjectName(QStringLiteral("closebtn"));
     connect(checkbtn, &QPushButton::clicked, this, [this] {
         const QString e = check();
-        m_status->setText(e.isEmpty() ? QStringLiteral("格式正確") : e);
+        m_status->setText(e.isEmpty() ? say(QStringLiteral("valid")) : e);
     });
     connect(savebtn, &QPushButton::clicked, this, [this] { save(); });
     connect(closebtn, &QPushButton::clicked, this, &QDialog::accept);
@@ -226,17 +429,17 @@ bool LayoutTextEditor::save() {
     const QString e = check();
     if (!e.isEmpty()) {
         m_status->setText(e);
-        msgbox(QStringLiteral("W報表格式有誤,未存檔: ") + e);
+        msgbox(say(QStringLiteral("notSaved")) + e);
         return false;
     }
     QString why;
     if (!writeFile(m_path, m_edit->toPlainText().toUtf8(), &why)) {
-        msgbox(QStringLiteral("W報表格式無法存檔(%1): %2").arg(shownPath(m_path), why));
+        msgbox(say(QStringLiteral("cannotSave")).arg(shownPath(m_path), why));
         return false;
     }
     m_edit->document()->setModified(false);
     m_saved = true;
-    m_status->setText(QStringLiteral("已存檔"));
+    m_status->setText(say(QStringLiteral("saved")));
     return true;
 }
 
@@ -250,18 +453,20 @@ BandView::BandView(QWidget* parent) : QWidget(parent) {
 void BandView::showLayout(const Layout* layout) {
     m_layout = layout;
     m_strips.clear();
-    m_width = 0;
+    m_page = m_width = 0;
     if (layout) {
-        const report::PageSetup& p = layout->page;
-        m_width = qRound(qMax(10.0, p.pageSize().width() - p.left - p.right) * kScale);
+        m_page = qRound(qMax(10.0, usableWidth(*layout)) * kScale);
+        double widest = 0;
         int top = 0;
         for (const auto& [key, caption] : bandOrder(*layout)) {
             const Band* b = bandByKey(*layout, key);
             if (!b || !b->present) continue;
+            for (const Item& it : b->items) widest = qMax(widest, it.x + it.width);
             Strip st{key, caption, top + kCaption, qMax(8, qRound(b->height * kScale))};
             m_strips.append(st);
             top = st.top + st.height;
         }
+        m_width = qMax(m_page, qRound(widest * kScale)) + kBeyond;
     }
     m_drag = Drag::None;
     setMinimumSize(sizeHint());
@@ -304,6 +509,11 @@ QRect BandView::itemRect(const QString& band, int item) const {
     return boxOf(*s, mm).toAlignedRect();
 }
 
+bool BandView::outside(const QString& band, int item) const {
+    const Band* b = bandOf(band);
+    return b && item >= 0 && item < b->items.size() && outsidePage(*m_layout, b->items[item]);
+}
+
 QRect BandView::handleRect(const QString& band, int item) const {
     const QRect r = itemRect(band, item);
     if (r.isNull()) return {};
@@ -312,27 +522,40 @@ QRect BandView::handleRect(const QString& band, int item) const {
 
 void BandView::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), palette().color(QPalette::Base));
+    p.fillRect(rect(), palette().color(QPalette::Window));
+    const QColor warn(0xd0, 0x20, 0x20);
     for (const Strip& s : m_strips) {
         const Band* b = bandOf(s.key);
         p.fillRect(QRect(0, s.top - kCaption, m_width, kCaption), QColor(0xe8, 0xe8, 0xe8));
         p.setPen(Qt::darkGray);
         p.drawText(QRect(4, s.top - kCaption, m_width - 8, kCaption), Qt::AlignVCenter | Qt::AlignLeft, s.caption);
-        p.drawRect(QRect(0, s.top, m_width, s.height));
+        // The page's printable width in white, what lies beyond it hatched.
+        p.fillRect(QRect(0, s.top, m_page, s.height), Qt::white);
+        p.fillRect(QRect(m_page, s.top, m_width - m_page, s.height), QBrush(QColor(0xc8, 0xc8, 0xc8), Qt::BDiagPattern));
+        p.setPen(Qt::darkGray);
+        p.drawRect(QRect(0, s.top, m_page, s.height));
         for (int i = 0; b && i < b->items.size(); ++i) {
             const Item& it = b->items[i];
             const QRect r = itemRect(s.key, i);
             const bool chosen = s.key == m_band && i == m_item;
-            p.setPen(chosen ? QPen(Qt::blue, 2) : QPen(Qt::gray, 1, Qt::DashLine));
+            const bool out = outsidePage(*m_layout, it);
+            if (out) p.fillRect(r, QColor(0xff, 0x00, 0x00, 0x30));
+            p.setPen(chosen ? QPen(out ? warn : QColor(Qt::blue), 2)
+                            : out ? QPen(warn, 2) : QPen(Qt::gray, 1, Qt::DashLine));
             p.setBrush(Qt::NoBrush);
             p.drawRect(r);
             p.setPen(Qt::black);
             const QString shown = it.kind == ItemKind::Text ? it.text
                                   : it.kind == ItemKind::Field ? it.expr
-                                                               : QString::fromLatin1(kindName(it.kind));
+                                                               : kindCaption(it.kind);
             p.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, shown);
-            if (chosen) p.fillRect(handleRect(s.key, i), Qt::blue);
+            if (chosen) p.fillRect(handleRect(s.key, i), out ? warn : QColor(Qt::blue));
         }
+    }
+    // The page's edge, through every band.
+    if (!m_strips.isEmpty()) {
+        p.setPen(QPen(warn, 1, Qt::DashLine));
+        p.drawLine(m_page, 0, m_page, m_strips.back().top + m_strips.back().height);
     }
 }
 
@@ -405,63 +628,88 @@ void BandView::mouseReleaseEvent(QMouseEvent* e) {
 DesignerWindow::DesignerWindow(const QString& path, fw::StdForms* data, QWidget* parent)
     : QDialog(parent), m_path(path), m_data(data) {
     setObjectName(QStringLiteral("designer"));
-    setWindowTitle(QStringLiteral("報表格式設計 - ") + shownPath(path));
-    resize(1100, 750);
+    setWindowTitle(say(QStringLiteral("designer")) + shownPath(path));
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    resize(1200, 800);
+    setWindowState(windowState() | Qt::WindowMaximized);
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("bandtree"));
-    m_tree->setHeaderLabels({QStringLiteral("區段/項目"), QStringLiteral("內容")});
+    m_tree->setHeaderLabels({say(QStringLiteral("treeNode")), say(QStringLiteral("treeContent"))});
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_props = new QTableWidget(0, 2, this);
     m_props->setObjectName(QStringLiteral("properties"));
-    m_props->setHorizontalHeaderLabels({QStringLiteral("屬性"), QStringLiteral("值")});
+    m_props->setHorizontalHeaderLabels({say(QStringLiteral("property")), say(QStringLiteral("value"))});
+    m_props->horizontalHeader()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_props->horizontalHeader()->setStretchLastSection(true);
     m_props->verticalHeader()->hide();
+
+    // The canvas: the bands to scale, with the warning of items outside the page above them.
+    m_bands = new BandView(this);
+    auto* bandScroll = new QScrollArea(this);
+    bandScroll->setWidget(m_bands);
+    bandScroll->setWidgetResizable(false);
+    bandScroll->setBackgroundRole(QPalette::Window);
+    m_warning = new QLabel(this);
+    m_warning->setObjectName(QStringLiteral("outsidewarning"));
+    m_warning->setWordWrap(true);
+    m_warning->setStyleSheet(QStringLiteral("color: #d02020;"));
+    m_warning->hide();
+    auto* canvas = new QWidget(this);
+    auto* canvasBox = new QVBoxLayout(canvas);
+    canvasBox->setContentsMargins(0, 0, 0, 0);
+    canvasBox->addWidget(m_warning);
+    canvasBox->addWidget(bandScroll, 1);
+
+    // The preview of a page, with its page number.
     m_preview = new QLabel(this);
     m_preview->setObjectName(QStringLiteral("preview"));
     m_preview->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     auto* scroll = new QScrollArea(this);
     scroll->setWidget(m_preview);
     scroll->setWidgetResizable(true);
-    m_bands = new BandView(this);
-    auto* bandScroll = new QScrollArea(this);
-    bandScroll->setWidget(m_bands);
-    bandScroll->setWidgetResizable(false);
     m_pageno = new QSpinBox(this);
     m_pageno->setObjectName(QStringLiteral("pageno"));
     m_pageno->setMinimum(1);
+    auto* previewPane = new QWidget(this);
+    auto* previewBox = new QVBoxLayout(previewPane);
+    previewBox->setContentsMargins(0, 0, 0, 0);
+    auto* pageRow = new QHBoxLayout;
+    pageRow->addWidget(new QLabel(say(QStringLiteral("pageNo")), previewPane));
+    pageRow->addWidget(m_pageno);
+    pageRow->addStretch();
+    previewBox->addLayout(pageRow);
+    previewBox->addWidget(scroll, 1);
+
+    m_views = new QTabWidget(this);
+    m_views->setObjectName(QStringLiteral("views"));
+    m_views->addTab(canvas, say(QStringLiteral("canvasTab")));
+    m_views->addTab(previewPane, say(QStringLiteral("previewTab")));
+
     m_status = new QLabel(this);
     m_status->setObjectName(QStringLiteral("status"));
     m_status->setWordWrap(true);
-
-    auto* additem = new QPushButton(QStringLiteral("新增項目"), this);
+    auto* additem = new QPushButton(say(QStringLiteral("addItem")), this);
     additem->setObjectName(QStringLiteral("additembtn"));
-    auto* delitem = new QPushButton(QStringLiteral("刪除項目"), this);
+    auto* delitem = new QPushButton(say(QStringLiteral("removeItem")), this);
     delitem->setObjectName(QStringLiteral("delitembtn"));
-    auto* textbtn = new QPushButton(QStringLiteral("文字編輯"), this);
+    auto* textbtn = new QPushButton(say(QStringLiteral("editText")), this);
     textbtn->setObjectName(QStringLiteral("textbtn"));
-    m_save = new QPushButton(QStringLiteral("存檔"), this);
+    m_save = new QPushButton(say(QStringLiteral("save")), this);
     m_save->setObjectName(QStringLiteral("savebtn"));
-    auto* closebtn = new QPushButton(QStringLiteral("離開"), this);
+    auto* closebtn = new QPushButton(say(QStringLiteral("close")), this);
     closebtn->setObjectName(QStringLiteral("closebtn"));
 
     auto* left = new QSplitter(Qt::Vertical, this);
     left->addWidget(m_tree);
     left->addWidget(m_props);
-    auto* right = new QWidget(this);
-    auto* rightBox = new QVBoxLayout(right);
-    auto* pageRow = new QHBoxLayout;
-    pageRow->addWidget(new QLabel(QStringLiteral("頁次"), right));
-    pageRow->addWidget(m_pageno);
-    pageRow->addStretch();
-    rightBox->addLayout(pageRow);
-    auto* views = new QSplitter(Qt::Vertical, right);
-    views->addWidget(bandScroll);
-    views->addWidget(scroll);
-    rightBox->addWidget(views, 1);
     auto* split = new QSplitter(Qt::Horizontal, this);
     split->addWidget(left);
-    split->addWidget(right);
+    split->addWidget(m_views);
+    split->setStretchFactor(0, 0);
     split->setStretchFactor(1, 1);
+    split->setSizes({380, 820});
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_status, 1);
     for (QPushButton* b : {additem, delitem, textbtn, m_save, closebtn}) buttons->addWidget(b);
@@ -489,10 +737,10 @@ DesignerWindow::DesignerWindow(const QString& path, fw::StdForms* data, QWidget*
     });
     connect(m_props, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* cell) {
         if (m_filling || cell->column() != 1) return;
-        const QString name = m_props->item(cell->row(), 0)->text();
+        const QString name = m_props->item(cell->row(), 0)->data(Qt::UserRole).toString();
         if (!setProperty(name, cell->text())) showProperties();
     });
-    connect(m_pageno, &QSpinBox::valueChanged, this, [this] { updatePreview(); });
+    connect(m_pageno, &QSpinBox::valueChanged, this, [this] { showPreviewPage(); });
     connect(additem, &QPushButton::clicked, this, [this] { addItem(); });
     connect(delitem, &QPushButton::clicked, this, [this] { removeItem(); });
     connect(textbtn, &QPushButton::clicked, this, [this] { editText(); });
@@ -534,7 +782,7 @@ void DesignerWindow::load() {
         m_layout.name = layoutName(m_path);
         m_layout.detail.present = true;
         m_layout.detail.height = 5;
-        m_status->setText(QStringLiteral("新報表格式"));
+        m_status->setText(say(QStringLiteral("newLayout")));
     } else {
         try {
             m_layout = Layout::fromJson(text, layoutName(m_path));
@@ -557,9 +805,8 @@ QTreeWidgetItem* DesignerWindow::addBandNode(const QString& key, const QString& 
     node->setData(0, Qt::UserRole + 1, -1);
     for (int i = 0; i < b.items.size(); ++i) {
         const Item& it = b.items[i];
-        const QString name = it.name.isEmpty() ? QStringLiteral("#%1").arg(i + 1) : it.name;
         const QString what = it.kind == ItemKind::Text ? it.text : it.expr;
-        auto* child = new QTreeWidgetItem(node, {QString::fromLatin1(kindName(it.kind)) + u' ' + name, what});
+        auto* child = new QTreeWidgetItem(node, {itemCaption(it, i), what});
         child->setData(0, Qt::UserRole, key);
         child->setData(0, Qt::UserRole + 1, i);
     }
@@ -571,7 +818,7 @@ void DesignerWindow::rebuildTree() {
     m_tree->blockSignals(true);
     m_tree->clear();
     if (m_valid) {
-        auto* page = new QTreeWidgetItem(m_tree, {QStringLiteral("版面設定"), m_layout.page.paper});
+        auto* page = new QTreeWidgetItem(m_tree, {say(QStringLiteral("page")), m_layout.page.paper});
         page->setData(0, Qt::UserRole, QStringLiteral("page"));
         page->setData(0, Qt::UserRole + 1, -1);
         for (const auto& [key, caption] : bandOrder(m_layout)) addBandNode(key, caption, *band(key));
@@ -579,6 +826,7 @@ void DesignerWindow::rebuildTree() {
     m_tree->expandAll();
     m_tree->blockSignals(false);
     m_bands->showLayout(m_valid ? &m_layout : nullptr);
+    showOutside();
     // Keep the node chosen before, or the first.
     for (QTreeWidgetItemIterator it(m_tree); *it; ++it) {
         if ((*it)->data(0, Qt::UserRole).toString() == was.band && (*it)->data(0, Qt::UserRole + 1).toInt() == was.item) {
@@ -627,7 +875,11 @@ Band* DesignerWindow::band(const QString& key) { return const_cast<Band*>(bandBy
 void DesignerWindow::showProperties() {
     m_filling = true;
     m_props->setRowCount(0);
-    QVector<std::pair<QString, QString>> rows;
+    struct Row {
+        QString key, value;
+        QString node = QStringLiteral("item");  // names the caption: "page", "band", "group", "item"
+    };
+    QVector<Row> rows;
     const Node n = current();
     if (n.band == QLatin1String("page")) {
         const report::PageSetup& p = m_layout.page;
@@ -643,18 +895,21 @@ void DesignerWindow::showProperties() {
                 {"labels.down", QString::number(l.down)}, {"labels.width", num(l.width)},
                 {"labels.height", num(l.height)}, {"labels.hgap", num(l.hgap)}, {"labels.vgap", num(l.vgap)},
                 {"labels.downFirst", boolText(l.downFirst)}};
+        for (Row& r : rows) r.node = QStringLiteral("page");
     } else if (Band* b = band(n.band)) {
         if (n.item < 0) {
             rows = {{"present", boolText(b->present)}, {"height", num(b->height)}, {"printWhen", b->printWhen},
                     {"script", b->script}, {"comment", b->comment}};
+            for (Row& r : rows) r.node = QStringLiteral("band");
             if (n.band.startsWith(QLatin1String("group:"))) {
                 const report::Group& g = m_layout.groups[n.band.section(u':', 1, 1).toInt()];
-                rows.append({{"expr", g.expr}, {"name", g.name}, {"newPage", boolText(g.newPage)},
-                             {"repeatHeader", boolText(g.repeatHeader)}});
+                const QString group = QStringLiteral("group");
+                rows.append({{"expr", g.expr, group}, {"name", g.name, group},
+                             {"newPage", boolText(g.newPage), group}, {"repeatHeader", boolText(g.repeatHeader), group}});
             }
         } else if (n.item < b->items.size()) {
             const Item& it = b->items[n.item];
-            const QVector<std::pair<QString, QString>> all = {{"kind", QString::fromLatin1(kindName(it.kind))},
+            const QVector<Row> all = {{"kind", QString::fromLatin1(kindName(it.kind))},
                     {"name", it.name},
                     {"x", num(it.x)},
                     {"y", num(it.y)},
@@ -670,6 +925,7 @@ void DesignerWindow::showProperties() {
                     {"color", colorText(it.color)},
                     {"wrap", boolText(it.wrap)},
                     {"stretch", boolText(it.stretch)},
+                    {"shrink", boolText(it.shrink)},
                     {"pen", num(it.pen)},
                     {"style", penStyleText(it.penStyle)},
                     {"fill", colorText(it.fill)},
@@ -677,18 +933,47 @@ void DesignerWindow::showProperties() {
                     {"fit", it.keepAspect ? QStringLiteral("keep") : QStringLiteral("stretch")},
                     {"comment", it.comment}};
             const QStringList offered = itemProperties(it.kind);
-            for (const auto& row : all)
-                if (offered.contains(row.first)) rows.append(row);
+            for (const Row& row : all)
+                if (offered.contains(row.key)) rows.append(row);
         }
     }
     m_props->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        auto* key = new QTableWidgetItem(rows[r].first);
+        const Row& row = rows[r];
+        auto* key = new QTableWidgetItem(captionOf(row.node, row.key));
+        key->setData(Qt::UserRole, row.key);
         key->setFlags(Qt::ItemIsEnabled);
         m_props->setItem(r, 0, key);
-        auto* value = new QTableWidgetItem(rows[r].second);
-        if (rows[r].first == QLatin1String("kind")) value->setFlags(Qt::ItemIsEnabled);
+        if (row.key == QLatin1String("kind")) {
+            auto* value = new QTableWidgetItem(say(QStringLiteral("kind.") + row.value));
+            value->setFlags(Qt::ItemIsEnabled);
+            m_props->setItem(r, 1, value);
+            continue;
+        }
+        const Choices choices = choicesOf(row.key, m_layout);
+        if (choices.isEmpty()) {
+            m_props->setItem(r, 1, new QTableWidgetItem(row.value));
+            continue;
+        }
+        // A fixed set of values: chosen from a list, never typed.
+        auto* value = new QTableWidgetItem;
+        value->setFlags(Qt::ItemIsEnabled);
         m_props->setItem(r, 1, value);
+        auto* list = new QComboBox(m_props);
+        list->setObjectName(row.key);
+        for (const auto& [v, caption] : choices) list->addItem(caption, v);
+        int at = list->findData(row.value);
+        if (at < 0) {
+            list->addItem(row.value, row.value);
+            at = list->count() - 1;
+        }
+        list->setCurrentIndex(at);
+        const QString member = row.key;
+        connect(list, &QComboBox::currentIndexChanged, this, [this, list, member] {
+            if (m_filling) return;
+            if (!setProperty(member, list->currentData().toString())) showProperties();
+        });
+        m_props->setCellWidget(r, 1, list);
     }
     m_filling = false;
 }
@@ -781,6 +1066,7 @@ bool DesignerWindow::setProperty(const QString& name, const QString& value) {
                 else ok = false;
             } else if (name == QLatin1String("wrap")) ok = toBool(value, &flag) && (it.wrap = flag, true);
             else if (name == QLatin1String("stretch")) ok = toBool(value, &flag) && (it.stretch = flag, true);
+            else if (name == QLatin1String("shrink")) ok = toBool(value, &flag) && (it.shrink = flag, true);
             else if (name == QLatin1String("valign")) {
                 const QString a = value.trimmed().toLower();
                 if (a == QLatin1String("top")) it.valign = report::VAlign::Top;
@@ -811,9 +1097,18 @@ bool DesignerWindow::setProperty(const QString& name, const QString& value) {
     } else {
         ok = false;
     }
+    // The caption the editor shows for the member.
+    const QString node = n.band == QLatin1String("page") ? QStringLiteral("page")
+                         : n.item >= 0                   ? QStringLiteral("item")
+                         : n.band.startsWith(QLatin1String("group:")) &&
+                                 (name == QLatin1String("expr") || name == QLatin1String("name") ||
+                                  name == QLatin1String("newPage") || name == QLatin1String("repeatHeader"))
+                             ? QStringLiteral("group")
+                             : QStringLiteral("band");
+    const QString caption = captionOf(node, name);
     if (!ok) {
         m_layout = before;
-        m_status->setText(QStringLiteral("屬性 %1 的值不正確: %2").arg(name, value));
+        m_status->setText(say(QStringLiteral("badValue")).arg(caption, value));
         return false;
     }
     // The layout must stay one the format reads (labels need their size and
@@ -822,7 +1117,7 @@ bool DesignerWindow::setProperty(const QString& name, const QString& value) {
         Layout::fromJson(m_layout.toJson(), m_layout.name);
     } catch (const ReportError& e) {
         m_layout = before;
-        m_status->setText(QStringLiteral("屬性 %1 的值不正確: %2").arg(name, e.message()));
+        m_status->setText(say(QStringLiteral("badValue")).arg(caption, e.message()));
         return false;
     }
     m_modified = true;
@@ -886,14 +1181,40 @@ void DesignerWindow::removeItem() {
 
 bool DesignerWindow::save() {
     if (!m_valid) return false;
+    const QStringList outside = outsideItems();
+    if (!outside.isEmpty() && msgbox(say(QStringLiteral("askOutside")).arg(outside.join(u'\n'))) != IdYes)
+        return false;
     QString why;
     if (!m_layout.save(m_path, &why)) {
-        msgbox(QStringLiteral("W報表格式無法存檔(%1): %2").arg(shownPath(m_path), why));
+        msgbox(say(QStringLiteral("cannotSave")).arg(shownPath(m_path), why));
         return false;
     }
     m_modified = false;
-    m_status->setText(QStringLiteral("已存檔"));
+    m_status->setText(say(QStringLiteral("saved")));
     return true;
+}
+
+QStringList DesignerWindow::outsideItems() const {
+    QStringList out;
+    if (!m_valid) return out;
+    const double width = usableWidth(m_layout);
+    for (const auto& [key, caption] : bandOrder(m_layout)) {
+        const Band* b = bandByKey(m_layout, key);
+        if (!b || !b->present) continue;
+        for (int i = 0; i < b->items.size(); ++i) {
+            const Item& it = b->items[i];
+            if (!outsidePage(m_layout, it)) continue;
+            out << say(QStringLiteral("outsideItem"))
+                       .arg(caption, itemCaption(it, i), num(it.x), num(it.x + it.width), num(width));
+        }
+    }
+    return out;
+}
+
+void DesignerWindow::showOutside() {
+    const QStringList outside = outsideItems();
+    m_warning->setText(say(QStringLiteral("outside")).arg(outside.join(QStringLiteral("; "))));
+    m_warning->setVisible(!outside.isEmpty());
 }
 
 void DesignerWindow::editText() {
@@ -907,23 +1228,25 @@ void DesignerWindow::editText() {
 void DesignerWindow::updatePreview() {
     m_previewError.clear();
     m_pages = 0;
+    m_doc.reset();
     if (!m_valid) {
         m_preview->clear();
         m_previewError = m_status->text();
         return;
     }
     try {
-        report::RunOptions opts;
-        const report::Document doc = report::paginate(m_layout, m_reportData, opts);
-        m_pages = doc.pageCount();
+        // What a print gives the layout; the print window's own variables
+        // are not there outside its print and read as blanks.
+        report::RunOptions opts = reportOptions({});
+        opts.blankUnknownNames = true;
+        m_doc = std::make_unique<report::Document>(report::paginate(m_layout, m_reportData, opts));
+        m_pages = m_doc->pageCount();
+        if (!m_doc->blankNames.isEmpty())
+            m_status->setText(say(QStringLiteral("blanks")).arg(m_doc->blankNames.join(QStringLiteral(", "))));
         m_pageno->blockSignals(true);
         m_pageno->setMaximum(qMax(1, m_pages));
         m_pageno->blockSignals(false);
-        const int index = qMin(m_pageno->value(), qMax(1, m_pages)) - 1;
-        if (m_pages > 0)
-            m_preview->setPixmap(QPixmap::fromImage(report::Renderer(doc, report::FontTarget::Screen).image(index, 72)));
-        else
-            m_preview->clear();
+        showPreviewPage();
     } catch (const ReportError& e) {
         m_previewError = e.text();
         m_preview->clear();
@@ -931,9 +1254,22 @@ void DesignerWindow::updatePreview() {
     }
 }
 
+void DesignerWindow::showPreviewPage() {
+    const int index = qMin(m_pageno->value(), qMax(1, m_pages)) - 1;
+    if (m_doc && m_pages > 0)
+        m_preview->setPixmap(QPixmap::fromImage(report::Renderer(*m_doc, report::FontTarget::Screen).image(index, 72)));
+    else
+        m_preview->clear();
+}
+
+const report::Document& DesignerWindow::previewDocument() const {
+    static const report::Document none;
+    return m_doc ? *m_doc : none;
+}
+
 void DesignerWindow::done(int result) {
     if (m_modified) {
-        const int a = msgbox(QStringLiteral("Z報表格式已修改,是否存檔?"));
+        const int a = msgbox(say(QStringLiteral("askSave")));
         if (a == IdCancel) return;
         if (a == IdYes && !save()) return;
     }

@@ -1,9 +1,10 @@
 #pragma once
 // The layout designer: the bands and items of a layout as a tree, a
-// property editor for the page, the band or the item chosen, and a live
-// preview of the layout over the current rows of the window it is opened
-// for. Saves the JSON layout file. The text editor is the fallback for
-// editing the file by hand, with a syntax check before it saves.
+// property editor for the page, the band or the item chosen, the bands drawn
+// to scale and a live preview of the layout over the current rows of the
+// window it is opened for, with the values a print gives it. Saves the JSON
+// layout file. The text editor is the fallback for editing the file by
+// hand, with a syntax check before it saves.
 #include <QDialog>
 #include <QRectF>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/report/document.h"
 #include "platform/report/layout.h"
 #include "platform/report/rowsource.h"
 
@@ -19,6 +21,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
+class QTabWidget;
 class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -51,13 +54,16 @@ private:
 
 // The bands of a layout drawn to scale, one strip each in print order, with
 // their items as boxes: a press chooses an item, dragging it moves it inside
-// its band, dragging the handle at its lower right corner resizes it.
+// its band, dragging the handle at its lower right corner resizes it. The
+// page's printable width is marked; what lies beyond it is hatched, and an
+// item that reaches out of the page (or of its label) is drawn in red.
 class BandView : public QWidget {
     Q_OBJECT
 public:
     static constexpr double kScale = 4;     // pixels to the millimetre
     static constexpr int kCaption = 16;     // the band name above each strip
     static constexpr int kHandle = 7;       // the resize handle's side
+    static constexpr int kBeyond = 80;      // pixels shown beyond the page or the widest item
     explicit BandView(QWidget* parent = nullptr);
 
     // Draws `layout` (kept by the caller; call again after it changed).
@@ -66,6 +72,8 @@ public:
     // An item's box and its resize handle in the view; empty when not shown.
     QRect itemRect(const QString& band, int item) const;
     QRect handleRect(const QString& band, int item) const;
+    // The item lies beyond the page's printable width (or its label).
+    bool outside(const QString& band, int item) const;
     QSize sizeHint() const override;
 
 signals:
@@ -91,7 +99,8 @@ private:
 
     const report::Layout* m_layout = nullptr;
     QVector<Strip> m_strips;
-    int m_width = 0;
+    int m_page = 0;   // the printable width, pixels
+    int m_width = 0;  // the strips' width: the page or the widest item, and some room
     QString m_band;
     int m_item = -1;
     enum class Drag { None, Move, Resize } m_drag = Drag::None;
@@ -99,6 +108,10 @@ private:
     QRectF m_from, m_live;  // the dragged item's box in mm, before and now
 };
 
+// The layout designer: the tree of bands and items and their properties on
+// the left, the bands drawn to scale ("版面") or the preview of a page
+// ("預覽") filling the rest. Captions are Chinese, or English with setting
+// 0/97 "!"; members with a fixed set of values are choice lists.
 class DesignerWindow : public QDialog {
     Q_OBJECT
 public:
@@ -111,16 +124,29 @@ public:
     bool valid() const { return m_valid; }
     bool modified() const { return m_modified; }
     QTreeWidget* tree() const { return m_tree; }
+    // Column 0 shows the caption of a property, its format name in Qt::UserRole;
+    // a member with a fixed set of values has a QComboBox in column 1.
     QTableWidget* properties() const { return m_props; }
+    QTabWidget* views() const { return m_views; }
     QLabel* preview() const { return m_preview; }
     BandView* bandView() const { return m_bands; }
+    QLabel* status() const { return m_status; }
+    // The warning above the canvas of items outside the page (hidden when none).
+    QLabel* warning() const { return m_warning; }
     // The preview's error, empty when it drew.
     const QString& previewError() const { return m_previewError; }
     int previewPages() const { return m_pages; }
+    const report::Document& previewDocument() const;
+    // The items beyond the page's printable width (or their label), as
+    // "band item: from ~ to mm" texts; empty when every item is inside.
+    QStringList outsideItems() const;
 
     // Sets a property of the node chosen in the tree, as the property editor
-    // does; false (and the value is kept) when the value is not valid.
+    // does (`name` is the format's member name, `value` as the format writes
+    // it); false (and the value is kept) when the value is not valid.
     bool setProperty(const QString& name, const QString& value);
+    // Saves the file; items outside the page are named first and saved only
+    // when the user says so.
     bool save();
     void addItem();
     void removeItem();
@@ -139,6 +165,8 @@ private:
     void rebuildTree();
     void showProperties();
     void updatePreview();
+    void showPreviewPage();
+    void showOutside();
     Node current() const;
     report::Band* band(const QString& key);
     QTreeWidgetItem* addBandNode(const QString& key, const QString& caption, const report::Band& b);
@@ -154,13 +182,16 @@ private:
     bool m_filling = false;
     QString m_previewError;
     int m_pages = 0;
+    std::unique_ptr<report::Document> m_doc;
     std::vector<std::unique_ptr<report::RowSource>> m_sources;
     report::ReportData m_reportData;
     QTreeWidget* m_tree;
     QTableWidget* m_props;
+    QTabWidget* m_views;
     QLabel* m_preview;
     BandView* m_bands;
     QLabel* m_status;
+    QLabel* m_warning;
     QSpinBox* m_pageno;
     QPushButton* m_save;
 };

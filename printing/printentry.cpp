@@ -305,17 +305,23 @@ ReportJob makeJob(const QString& layoutName, db::Cursor& cursor, ReportInput& in
             job.data.addSource(alias, src.get());
         }
     }
-    QVariantMap vars = publicVariables();
-    for (auto it = input.variables.cbegin(); it != input.variables.cend(); ++it) vars[it.key()] = it.value();
-    vars[QStringLiteral("nTotpage")] = totpageOf(input.variables);
-    job.options.variables = vars;
-    const QString form = rt::settings().getmark(31, 1);
-    if (!form.isEmpty()) job.options.dateForm = form.at(0);
-    job.options.pictureFolder = rt::programFolder();
+    job.options = reportOptions(input.variables);
     return job;
 }
 
 }  // namespace
+
+report::RunOptions reportOptions(const QVariantMap& variables) {
+    report::RunOptions options;
+    QVariantMap vars = publicVariables();
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it) vars[it.key()] = it.value();
+    vars[QStringLiteral("nTotpage")] = totpageOf(variables);
+    options.variables = vars;
+    const QString form = rt::settings().getmark(31, 1);
+    if (!form.isEmpty()) options.dateForm = form.at(0);
+    options.pictureFolder = rt::programFolder();
+    return options;
+}
 
 std::shared_ptr<report::RowSource> rowSource(db::Cursor& cursor) {
     if (cursor.mode() == db::FetchMode::Full) return std::make_shared<report::CursorSource>(cursor);

@@ -52,6 +52,12 @@ QString layoutPath(const QString& name, QString* error = nullptr);
 // refused (ReportError, kind Data).
 std::shared_ptr<report::RowSource> rowSource(db::Cursor& cursor);
 
+// What every run of a layout sees besides its rows: the public variables
+// (company, today, number pictures) under their system names, then
+// `variables` (a print window's report variables, nTotpage among them), the
+// date form of setting 1/31 and the program's picture folder.
+report::RunOptions reportOptions(const QVariantMap& variables);
+
 // A report ready to run again: the previewer re-runs it for every print and
 // conversion.
 struct ReportJob {

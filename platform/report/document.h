@@ -49,6 +49,9 @@ public:
     // The caller's report variables as the run left them; nTotpage holds the
     // page total unless counting was off.
     QVariantMap variables;
+    // The names the layout uses that nothing defined and that read as empty
+    // text (RunOptions::blankUnknownNames), in alphabetical order.
+    QStringList blankNames;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
     QSizeF pageSize() const { return page.pageSize(); }

@@ -43,6 +43,38 @@ public:
         return h;
     }
 
+    // The width of `text` in mm, trailing blanks left out (they show nothing).
+    double width(const QString& text, int font) {
+        qsizetype n = text.size();
+        while (n > 0 && text[n - 1] == u' ') --n;
+        return metrics(font).horizontalAdvance(text.left(n)) * 25.4 / kMeasureDpi;
+    }
+
+    // The longest beginning (or, `fromEnd`, end) of `text` no wider than
+    // `width` mm, never half of a surrogate pair, without the blanks at its cut.
+    QString fitting(const QString& text, int font, double width, bool fromEnd) {
+        auto part = [&](qsizetype n) { return fromEnd ? text.right(n) : text.left(n); };
+        qsizetype lo = 0, hi = text.size();
+        while (lo < hi) {
+            const qsizetype mid = (lo + hi + 1) / 2;
+            if (this->width(part(mid), font) <= width + kEps) lo = mid;
+            else hi = mid - 1;
+        }
+        if (lo > 0 && lo < text.size()) {
+            const QChar edge = fromEnd ? text[text.size() - lo] : text[lo - 1];
+            if (fromEnd ? edge.isLowSurrogate() : edge.isHighSurrogate()) --lo;
+        }
+        QString out = part(lo);
+        if (fromEnd) {
+            qsizetype lead = 0;
+            while (lead < out.size() && out[lead] == u' ') ++lead;
+            out.remove(0, lead);
+        } else {
+            while (out.endsWith(u' ')) out.chop(1);
+        }
+        return out;
+    }
+
     // Lines of `text` no wider than `width` mm: explicit line breaks kept,
     // Chinese broken between any two characters, other text between words.
     QStringList wrap(const QString& text, int font, double width) {
@@ -74,6 +106,12 @@ public:
     }
 
 private:
+    const QFontMetricsF& metrics(int font) {
+        auto it = m_metrics.find(font);
+        if (it == m_metrics.end()) it = m_metrics.insert(font, QFontMetricsF(fontOf(font), &m_device));
+        return *it;
+    }
+
     QFont fontOf(int index) {
         auto it = m_fonts.constFind(index);
         if (it != m_fonts.constEnd()) return *it;
@@ -87,6 +125,7 @@ private:
     QImage m_device;
     QHash<int, QFont> m_fonts;
     QHash<int, double> m_line;
+    QHash<int, QFontMetricsF> m_metrics;
 };
 
 struct CItem {
@@ -179,6 +218,7 @@ public:
             m_script.bind(&names);
         } else {
             m_script.bind();
+            m_doc.blankNames = m_script.blanked();
         }
         const int n = m_data.rows ? m_data.rows->rowCount() : 0;
         m_script.setRow(n > 0 ? 0 : -1);
@@ -568,12 +608,34 @@ private:
         return laid;
     }
 
+    // A text that is wider than its item is printed in a smaller size when
+    // the item shrinks (down to half its size), and what still does not fit
+    // is cut off as the item's sides would clip it: a right-aligned text
+    // keeps its end, any other its beginning (and is then set from the left).
     void addText(Laid& laid, const QString& text, const QRectF& r, Qt::Alignment a, const CItem& ci) {
+        int font = ci.font;
+        QString shown = text;
+        if (!m_countOnly) {
+            double w = m_measure.width(text, font);
+            if (w > r.width() + kEps && ci.item->shrink) {
+                FontSpec spec = m_doc.fonts.value(font);
+                const double size = spec.size > 0 ? spec.size : 10;
+                spec.size = std::max(size / 2, std::floor(size * r.width() / w * 10) / 10);
+                font = m_doc.fontIndex(spec);
+                w = m_measure.width(text, font);
+            }
+            if (w > r.width() + kEps) {
+                const bool right = a & Qt::AlignRight;
+                shown = m_measure.fitting(text, font, r.width(), right);
+                if (shown.isEmpty()) return;
+                if (!right) a = (a & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+            }
+        }
         DrawOp op;
         op.kind = DrawOp::Text;
         op.rect = r;
-        op.text = text;
-        op.font = static_cast<qint16>(ci.font);
+        op.text = shown;
+        op.font = static_cast<qint16>(font);
         op.align = static_cast<quint8>(a);
         op.color = rgba(ci.item->color);
         laid.parts.append({r.top(), std::move(op)});

@@ -36,6 +36,9 @@ struct RunOptions {
     // passes); returning false stops the run (ReportError, kind Cancelled).
     std::function<bool(int done, int total)> progress;
     int scriptTimeoutMs = 10000;  // an expression running longer is stopped
+    // Previews outside a print: a name the layout uses that neither the
+    // rows, the variables nor the functions define reads as empty text.
+    bool blankUnknownNames = false;
 };
 
 // Paginates `layout` over `data`. Throws ReportError: a script error names

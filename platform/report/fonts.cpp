@@ -22,12 +22,15 @@ FontMap::FontMap() {
         add(QString::fromUtf8(n), ming);
     for (const char* n : {"標楷體", "DFKai-SB", "楷體", "華康楷書體"}) add(QString::fromUtf8(n), kai);
     for (const char* n : {"微軟正黑體", "Microsoft JhengHei", "黑體"}) add(QString::fromUtf8(n), hei);
-    const FontSubstitute sans{QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans")};
-    for (const char* n : {"Arial", "Helvetica", "Tahoma", "Verdana", "Calibri", "MS Sans Serif"})
-        add(QString::fromUtf8(n), sans);
-    const FontSubstitute serif{QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Serif")};
+    // Latin faces by metric-compatible families, so texts keep the widths
+    // the layouts were drawn for; Verdana and Tahoma are closest to DejaVu Sans.
+    const FontSubstitute sans{QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Sans")};
+    for (const char* n : {"Arial", "Helvetica", "Calibri", "MS Sans Serif"}) add(QString::fromUtf8(n), sans);
+    const FontSubstitute wide{QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans")};
+    for (const char* n : {"Tahoma", "Verdana"}) add(QString::fromUtf8(n), wide);
+    const FontSubstitute serif{QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Serif")};
     for (const char* n : {"Times New Roman", "Times", "MS Serif"}) add(QString::fromUtf8(n), serif);
-    const FontSubstitute mono{QStringLiteral("DejaVu Sans Mono"), QStringLiteral("DejaVu Sans Mono")};
+    const FontSubstitute mono{QStringLiteral("Liberation Mono"), QStringLiteral("Liberation Mono")};
     for (const char* n : {"Courier New", "Courier", "Lucida Console"}) add(QString::fromUtf8(n), mono);
 }
 

@@ -133,7 +133,6 @@ QString formatDate(const QVariant& value, QChar form) {
     const QString dd = QString::number(d.day()).rightJustified(2, u'0');
     const QString yyyy = QString::number(d.year()).rightJustified(4, u'0');
     switch (form.unicode()) {
-    case '0': return QString::number(d.year() - 1911).rightJustified(3, u'0') + u'.' + mm + u'.' + dd;
     case '1': return mm + u'/' + dd + u'/' + yyyy;
     case '2': return yyyy + u'/' + mm + u'/' + dd;
     case '3': return dd + u'/' + mm + u'/' + yyyy;

@@ -53,8 +53,8 @@ public:
 
 // A date (QDate, QDateTime, "YYYY-MM-DD" or "YYYYMMDD" text) written as the
 // date-format setting says: "1" MM/DD/YYYY, "2" YYYY/MM/DD, "3" DD/MM/YYYY,
-// "0" the ROC year YYY.MM.DD (year minus 1911, three digits), anything
-// else YYYY.MM.DD. The empty date gives empty text.
+// anything else ("0" among them) YYYY.MM.DD; the year is always the
+// calendar year. The empty date gives empty text.
 QString formatDate(const QVariant& date, QChar form);
 
 }  // namespace zq::report

@@ -181,11 +181,11 @@ Item readItem(const Reader& r, const QJsonObject& o, const QString& path, const 
     switch (it.kind) {
     case ItemKind::Text:
         r.onlyKeys(o, path, {"type", "name", "x", "y", "width", "height", "text", "printWhen", "align", "valign",
-                             "font", "color", "wrap", "stretch"});
+                             "font", "color", "wrap", "stretch", "shrink"});
         break;
     case ItemKind::Field:
         r.onlyKeys(o, path, {"type", "name", "x", "y", "width", "height", "expr", "printWhen", "picture", "align",
-                             "valign", "font", "color", "wrap", "stretch"});
+                             "valign", "font", "color", "wrap", "stretch", "shrink"});
         break;
     case ItemKind::Line:
         r.onlyKeys(o, path, {"type", "name", "x", "y", "width", "height", "printWhen", "color", "pen", "style",
@@ -238,6 +238,7 @@ Item readItem(const Reader& r, const QJsonObject& o, const QString& path, const 
     it.radius = r.number(o, path, "radius", 0, 0, 1000);
     it.wrap = r.boolean(o, path, "wrap", false);
     it.stretch = r.boolean(o, path, "stretch", false);
+    it.shrink = r.boolean(o, path, "shrink", false);
     it.keepAspect = r.choice(o, path, "fit", true, {{"keep", true}, {"stretch", false}});
 
     switch (it.kind) {
@@ -559,6 +560,7 @@ QString itemText(const Item& it, const Layout& l, int index) {
     if (it.radius != 0) add(m, "radius", it.radius);
     if (it.wrap) add(m, "wrap", true);
     if (it.stretch) add(m, "stretch", true);
+    if (it.shrink) add(m, "shrink", true);
     if (it.kind == ItemKind::Picture && !it.keepAspect) add(m, "fit", QStringLiteral("stretch"));
     return inlineObject(m);
 }

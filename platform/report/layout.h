@@ -58,6 +58,7 @@ struct Item {
     double radius = 0;        // Box: corner radius mm
     bool wrap = false;        // Text, Field: wraps inside its height
     bool stretch = false;     // Text, Field: grows its band; Line, Box: follows the band's height
+    bool shrink = false;      // Text, Field: a text wider than the item prints in a smaller size
     bool keepAspect = true;   // Picture: keep proportions (centred) or fill the rect
     bool operator==(const Item&) const = default;
 };

@@ -1,5 +1,6 @@
 #include "platform/report/renderer.h"
 
+#include <QFontMetricsF>
 #include <QImageReader>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -109,7 +110,18 @@ void Renderer::drawPage(QPainter& p, int index, double pxPerMm, QPointF origin) 
                 textColor = op.color;
                 penSet = true;
             }
-            p.drawText(map(op.rect), op.align | Qt::TextSingleLine | Qt::TextDontClip, op.text);
+            const QRectF r = map(op.rect);
+            // The screen fonts are not the print fonts the engine fitted the
+            // text with: one that comes out wider is clipped at its item's sides.
+            if (m_target == FontTarget::Screen &&
+                QFontMetricsF(p.font(), p.device()).horizontalAdvance(op.text) > r.width()) {
+                p.save();
+                p.setClipRect(QRectF(r.left(), r.top() - r.height(), r.width(), r.height() * 3), Qt::IntersectClip);
+                p.drawText(r, op.align | Qt::TextSingleLine | Qt::TextDontClip, op.text);
+                p.restore();
+            } else {
+                p.drawText(r, op.align | Qt::TextSingleLine | Qt::TextDontClip, op.text);
+            }
             break;
         }
         case DrawOp::Line: {

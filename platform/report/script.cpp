@@ -345,6 +345,24 @@ void Script::bind(QSet<QString>* only) {
                                   m_layout.name, QStringLiteral("relations"), rs.relation->alias);
         m_global.setProperty(rs.relation->alias, rs.object);
     }
+    // Fields and the layout's variables get their values later; anything
+    // else the code names and nothing defines reads as empty text.
+    if (m_options.blankUnknownNames) {
+        // Words of the language, and the page number the pages set.
+        static const QSet<QString> words = {
+            "break", "case", "catch", "const", "continue", "default", "delete", "do", "else", "false", "finally",
+            "for", "function", "if", "in", "instanceof", "let", "new", "null", "return", "switch", "this", "throw",
+            "true", "try", "typeof", "var", "void", "while", "of", "_pageno"};
+        QSet<QString> fields;
+        for (const auto& f : m_fields) fields.insert(f.second);
+        for (const Variable& v : m_layout.variables) fields.insert(v.name);
+        for (const QString& name : m_names.names) {
+            if (m_global.hasProperty(name) || fields.contains(name) || words.contains(name)) continue;
+            m_global.setProperty(name, QString());
+            m_blanked << name;
+        }
+        m_blanked.sort();
+    }
 }
 
 void Script::setRow(int row) {

@@ -9,6 +9,7 @@
 #include <QJSValue>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <memory>
@@ -54,6 +55,9 @@ public:
     // Makes `row` of the report rows current (-1: every field blank).
     void setRow(int row);
     int row() const { return m_row; }
+
+    // The names bind() gave empty text (RunOptions::blankUnknownNames).
+    const QStringList& blanked() const { return m_blanked; }
 
     void setGlobal(const QString& name, const QVariant& value);
     void setGlobal(const QString& name, const QJSValue& value);
@@ -117,6 +121,7 @@ private:
     QVector<QPair<int, QString>> m_fields;
     QVector<RelationState> m_relations;
     QHash<QString, QHash<QString, int>> m_indexes;  // "source\nfield" -> key text -> row
+    QStringList m_blanked;
     int m_row = -2;
     QHash<QDate, qint64> m_dateMs;          // date -> its local noon in UTC milliseconds
     mutable QHash<qint64, QDate> m_msDate;  // and back, for any JavaScript Date

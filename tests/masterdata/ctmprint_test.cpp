@@ -52,7 +52,6 @@ public:
         rt::State& s = rt::state();
         s._xtitle = QStringLiteral("大同國際貿易股份有限公司");
         s._xtoday = QDate(2024, 6, 15);
-        test::setSetting(u'1', 31, "2");  // dates as YYYY/MM/DD
     }
     void TearDown() override {
         printing::outputs() = saved;
@@ -96,8 +95,8 @@ public:
         test::expectGolden(test::testDirOf(__FILE__) + "/expected", name, test::pdfText(pdf));
     }
     void addCustomer(const QStringList& values) {
-        static const QStringList cols = {"ctmno", "ctmname", "shortname", "ectmname", "tel1",   "fax1",
-                                         "attention", "areano", "salesno", "addressc", "email", "datadate"};
+        static const QStringList cols = {"ctmno",   "ctmname", "shortname", "ectmname", "tel1",  "fax1",    "attention",
+                                         "areano",  "salesno", "addressc",  "email",    "datadate", "abbrname"};
         QStringList marks;
         for (int i = 0; i < cols.size(); ++i) marks << "?";
         QVariantList v;
@@ -107,11 +106,11 @@ public:
     // Stored in the order C003, C001, C002.
     void seedCustomers() {
         addCustomer({"C003", "丙興實業有限公司", "丙興", "BING XING INDUSTRIAL CO., LTD.", "02-2711-3003", "02-2711-3004",
-                     "陳小姐", "台北", "S01", "台北市大安區仁愛路四段3號", "sales@bingxing.com.tw", "2024-03-01"});
+                     "陳小姐", "台北", "S01", "台北市大安區仁愛路四段3號", "sales@bingxing.com.tw", "2024-03-01", "BINGXING"});
         addCustomer({"C001", "甲盛貿易股份有限公司", "甲盛", "JIA SHENG TRADING CORP.", "02-2222-1001", "02-2222-1002",
-                     "林經理", "新北市", "S02", "新北市板橋區文化路一段1號", "", "2023-11-20"});
+                     "林經理", "新北市", "S02", "新北市板橋區文化路一段1號", "", "2023-11-20", "JIASHENG"});
         addCustomer({"C002", "乙豐企業社", "乙豐", "YI FENG ENTERPRISE", "04-2333-2002", "", "王先生", "台中市",
-                     "S01", "台中市西屯區台灣大道三段2號", "yifeng@example.com", "2024-01-05"});
+                     "S01", "台中市西屯區台灣大道三段2號", "yifeng@example.com", "2024-01-05", "YIFENG"});
         rt::database().exec("INSERT INTO st.sales (salesno, salesname) VALUES ('S01', '張業務'), ('S02', '李業務')");
     }
     void addSupplier(const QStringList& v) {

@@ -280,6 +280,50 @@ TEST_F(LabelBed, CustomerLabelPapers) {
     }
 }
 
+// A name of 40 wide capitals: printed whole, in a smaller size, inside the
+// name's box of its label, as the PDF places its words.
+TEST_F(LabelBed, LongNamesStayInsideTheirBox) {
+    seedCustomers();
+    const QString name = QStringLiteral("MAXIMUM WORLDWIDE HOME WARE DISTRIBUTORS");
+    rt::database().exec("INSERT INTO st.ctm (ctmno, ctmname, ectmname, addr1) VALUES ('K004', '寬名客戶', ?, 'MAIN ST.')",
+                        {name});
+    auto* w = openLabels<md::Plabelc>("plabelc", 5, 7);
+    ASSERT_TRUE(w);
+    onCopies("plabbroc", [](md::LabelCopies* list) { list->okButton()->click(); });
+    for (const auto& [paper, layout] : {std::pair{1, "lplabelt"}, {2, "lplabelc"}, {3, "lplabelm"}}) {
+        SCOPED_TRACE(layout);
+        printed.clear();
+        choose(w->paper(), paper);
+        press(w, "prvbtn");
+        ASSERT_EQ(printed.size(), 1u);
+        const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(layout));
+        report::writePdf(printed[0].doc, pdf);
+
+        const report::Layout l = report::Layout::load(dir.filePath(QStringLiteral("rpt/%1.json").arg(layout)));
+        const report::Item* item = nullptr;
+        for (const report::Item& it : l.detail.items)
+            if (it.name == "ectmname") item = &it;
+        ASSERT_TRUE(item);
+        const QVector<test::PdfWord> words = test::pdfWords(pdf);
+        const auto first =
+            std::find_if(words.begin(), words.end(), [](const test::PdfWord& wd) { return wd.text == "MAXIMUM"; });
+        ASSERT_NE(first, words.end());
+        // The label the name is on, and the name's box in it.
+        const double pitch = l.labels.width + l.labels.hgap;
+        const int column = int((first->box.left() - l.page.left) / pitch);
+        const double left = l.page.left + column * pitch + item->x, right = left + item->width;
+        QStringList line;
+        for (const test::PdfWord& wd : words) {
+            if (wd.page != first->page || qAbs(wd.box.top() - first->box.top()) > 0.5 || wd.box.left() < left - 0.5 ||
+                wd.box.left() > right)
+                continue;
+            line << wd.text;
+            EXPECT_LE(wd.box.right(), right + 0.1) << wd.text.toStdString();
+        }
+        EXPECT_EQ(line.join(u' ').toStdString(), name.toStdString());
+    }
+}
+
 TEST_F(LabelBed, CancelledCustomerListPrintsNothing) {
     seedCustomers();
     auto* w = openLabels<md::Plabelc>("plabelc", 5, 7);

@@ -216,6 +216,11 @@ TEST_F(AdjustTest, OpeningValuesAndHiddenOptions) {
         QString shown;
         for (QRadioButton* b : k->buttons()) shown += b->isVisible() ? u'1' : u'0';
         EXPECT_EQ(shown, c.visible) << c.window;
+        // A title bar and no close box, maximise or minimise button.
+        const Qt::WindowFlags f = w->window()->windowFlags();
+        EXPECT_TRUE(f & Qt::WindowTitleHint) << c.window;
+        EXPECT_FALSE(f & (Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint))
+            << c.window;
         w->release();
     }
     // A hidden option cannot be chosen: OK does nothing with it.

@@ -1,13 +1,16 @@
 // The layout designer and the hand editor of layout files: editing through
-// the tree and the property editor, the preview over the window's rows,
-// saving, and refusing a file that is not a layout.
+// the tree and the property editor, the preview over the window's rows with
+// the program's values, captions in the user's language, choice lists,
+// items outside the page, saving, and refusing a file that is not a layout.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +22,8 @@
 #include "printing/designer.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
 
 namespace zq::test {
 namespace {
@@ -75,21 +80,35 @@ protected:
             }
         return false;
     }
-    // Types a value into the property editor's row `name`.
-    static void edit(DesignerWindow& d, const QString& name, const QString& value) {
+    // The property editor's row of member `name`, -1 when not shown.
+    static int row(DesignerWindow& d, const QString& name) {
         QTableWidget* t = d.properties();
         for (int r = 0; r < t->rowCount(); ++r)
-            if (t->item(r, 0)->text() == name) {
-                t->item(r, 1)->setText(value);
-                return;
-            }
-        ADD_FAILURE() << "no property " << name.toStdString();
+            if (t->item(r, 0)->data(Qt::UserRole).toString() == name) return r;
+        return -1;
     }
+    static QComboBox* choices(DesignerWindow& d, const QString& name) {
+        const int r = row(d, name);
+        return r < 0 ? nullptr : qobject_cast<QComboBox*>(d.properties()->cellWidget(r, 1));
+    }
+    // Types a value into the row of member `name`, or picks it from its choices.
+    static void edit(DesignerWindow& d, const QString& name, const QString& value) {
+        const int r = row(d, name);
+        ASSERT_GE(r, 0) << "no property " << name.toStdString();
+        if (QComboBox* list = choices(d, name)) {
+            const int at = list->findData(value);
+            ASSERT_GE(at, 0) << name.toStdString() << " offers no " << value.toStdString();
+            list->setCurrentIndex(at);
+            return;
+        }
+        d.properties()->item(r, 1)->setText(value);
+    }
+    // The value of a row as the format writes it (the shown text of `kind`).
     static QString property(DesignerWindow& d, const QString& name) {
-        QTableWidget* t = d.properties();
-        for (int r = 0; r < t->rowCount(); ++r)
-            if (t->item(r, 0)->text() == name) return t->item(r, 1)->text();
-        return {};
+        const int r = row(d, name);
+        if (r < 0) return {};
+        if (QComboBox* list = choices(d, name)) return list->currentData().toString();
+        return d.properties()->item(r, 1)->text();
     }
 
     QTemporaryDir dir;
@@ -105,7 +124,7 @@ TEST_F(DesignerTest, EditAndSaveThroughTheTree) {
     EXPECT_EQ(d.previewPages(), 1);
     EXPECT_FALSE(d.preview()->pixmap().isNull());
 
-    ASSERT_TRUE(choose(d, "field code"));
+    ASSERT_TRUE(choose(d, "欄位 code"));
     EXPECT_EQ(property(d, "expr"), "ctmno");
     edit(d, "expr", "'[' + ctmno + ']'");
     edit(d, "x", "12.5");
@@ -129,7 +148,7 @@ TEST_F(DesignerTest, AddAndRemoveItems) {
     DesignerWindow d(path, nullptr);
     ASSERT_TRUE(choose(d, "報表總計"));
     d.addItem();
-    EXPECT_EQ(property(d, "kind"), "text");
+    EXPECT_EQ(property(d, "kind"), "文字");
     edit(d, "text", "合計");
     ASSERT_TRUE(d.save());
     report::Layout saved = report::Layout::load(path);
@@ -137,7 +156,7 @@ TEST_F(DesignerTest, AddAndRemoveItems) {
     ASSERT_EQ(saved.summary.items.size(), 1);
     EXPECT_EQ(saved.summary.items[0].text, "合計");
 
-    ASSERT_TRUE(choose(d, "field code"));
+    ASSERT_TRUE(choose(d, "欄位 code"));
     d.removeItem();
     ASSERT_TRUE(d.save());
     saved = report::Layout::load(path);
@@ -150,9 +169,9 @@ TEST_F(DesignerTest, InvalidValuesAreRefused) {
         const char* property;
         const char* value;
     } cases[] = {
-        {"field code", "x", "abc"},       {"field code", "height", "-1"},  {"field code", "align", "middle"},
-        {"field code", "font", "nosuch"}, {"field code", "wrap", "maybe"}, {"版面設定", "paper", "Q9"},
-        {"版面設定", "copies", "0"},      {"明細", "height", "x"},         {"field code", "kind", "line"},
+        {"欄位 code", "x", "abc"},       {"欄位 code", "height", "-1"},  {"欄位 code", "align", "middle"},
+        {"欄位 code", "font", "nosuch"}, {"欄位 code", "wrap", "maybe"}, {"版面設定", "paper", "Q9"},
+        {"版面設定", "copies", "0"},      {"明細", "height", "x"},         {"欄位 code", "kind", "line"},
     };
     DesignerWindow d(path, nullptr);
     const report::Layout before = d.layout();
@@ -167,9 +186,9 @@ TEST_F(DesignerTest, InvalidValuesAreRefused) {
 TEST_F(DesignerTest, PreviewErrorLeavesTheDesignerUsable) {
     DataWindow data;
     DesignerWindow d(path, &data);
-    ASSERT_TRUE(choose(d, "field code"));
-    ASSERT_TRUE(d.setProperty("expr", "nosuchfield + 1"));
-    EXPECT_FALSE(d.previewError().isEmpty());
+    ASSERT_TRUE(choose(d, "欄位 code"));
+    ASSERT_TRUE(d.setProperty("expr", "ctmno.no.x"));
+    EXPECT_TRUE(d.previewError().contains("TypeError")) << d.previewError().toStdString();
     ASSERT_TRUE(d.setProperty("expr", "ctmno"));
     EXPECT_TRUE(d.previewError().isEmpty());
     EXPECT_EQ(d.previewPages(), 1);
@@ -225,7 +244,7 @@ TEST_F(DesignerTest, TextEditorFromTheDesignerReloadsTheLayout) {
     d.editText();
     printing::setEditorRunner({});
     EXPECT_TRUE(d.valid());
-    EXPECT_TRUE(choose(d, "field code"));
+    EXPECT_TRUE(choose(d, "欄位 code"));
 }
 
 TEST_F(DesignerTest, ClosingWithChangesAsks) {
@@ -238,7 +257,7 @@ TEST_F(DesignerTest, ClosingWithChangesAsks) {
         write(kLayout);
         DesignerWindow d(path, nullptr);
         d.show();
-        ASSERT_TRUE(choose(d, "field code"));
+        ASSERT_TRUE(choose(d, "欄位 code"));
         ASSERT_TRUE(d.setProperty("name", "renamed"));
         MsgboxAnswerer answers{c.answer};
         d.accept();
@@ -261,7 +280,7 @@ TEST_F(DesignerTest, DragMovesAndResizesItems) {
 
     // A press without a move chooses the item and changes nothing.
     QTest::mouseClick(view, Qt::LeftButton, {}, title.center());
-    EXPECT_TRUE(d.tree()->currentItem()->text(0).startsWith("text head"));
+    EXPECT_TRUE(d.tree()->currentItem()->text(0).startsWith("文字 head"));
     EXPECT_FALSE(d.modified());
 
     struct Case {
@@ -289,7 +308,7 @@ TEST_F(DesignerTest, DragMovesAndResizesItems) {
         EXPECT_DOUBLE_EQ(it.y, c.y);
         EXPECT_DOUBLE_EQ(it.width, c.width);
         EXPECT_DOUBLE_EQ(it.height, c.height);
-        EXPECT_TRUE(d.tree()->currentItem()->text(0).startsWith("field code"));
+        EXPECT_TRUE(d.tree()->currentItem()->text(0).startsWith("欄位 code"));
         EXPECT_EQ(property(d, "width"), QString::number(c.width));
     }
     EXPECT_TRUE(d.modified());
@@ -329,14 +348,14 @@ TEST_F(DesignerTest, EveryMemberOfTheFormatIsEditable) {
         {"明細", "comment", "每筆一列", true},
         {"群組首 ctm", "newPage", "true", true},     {"群組首 ctm", "repeatHeader", "true", true},
         {"群組首 ctm", "name", "", false},           {"群組首 ctm", "name", "customer", true},
-        {"field code", "valign", "top", true},       {"field code", "valign", "centre", false},
-        {"field code", "color", "#ff0000", true},    {"field code", "color", "red", false},
-        {"field code", "comment", "客戶代號", true}, {"field code", "fill", "#ff0000", false},
-        {"box frame", "fill", "#eeeeee", true},      {"box frame", "fill", "#12", false},
-        {"box frame", "radius", "2", true},          {"box frame", "style", "dash", true},
-        {"box frame", "style", "wavy", false},       {"box frame", "pen", "0.5", true},
-        {"box frame", "text", "x", false},           {"picture logo", "fit", "stretch", true},
-        {"picture logo", "fit", "crop", false},
+        {"欄位 code", "valign", "top", true},       {"欄位 code", "valign", "centre", false},
+        {"欄位 code", "color", "#ff0000", true},    {"欄位 code", "color", "red", false},
+        {"欄位 code", "comment", "客戶代號", true}, {"欄位 code", "fill", "#ff0000", false},
+        {"方框 frame", "fill", "#eeeeee", true},      {"方框 frame", "fill", "#12", false},
+        {"方框 frame", "radius", "2", true},          {"方框 frame", "style", "dash", true},
+        {"方框 frame", "style", "wavy", false},       {"方框 frame", "pen", "0.5", true},
+        {"方框 frame", "text", "x", false},           {"圖片 logo", "fit", "stretch", true},
+        {"圖片 logo", "fit", "crop", false},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(choose(d, QString::fromUtf8(c.node))) << c.node;
@@ -383,6 +402,205 @@ TEST_F(DesignerTest, EveryMemberOfTheFormatIsEditable) {
     EXPECT_TRUE(sheet.labels.enabled);
     EXPECT_EQ(sheet.labels.across, 3);
     EXPECT_TRUE(sheet.labels.downFirst);
+}
+
+// The preview runs with what a print gives the layout: the program's values
+// by their system names and the date form of setting 1/31; the print
+// window's own variables, which it sets only while it prints, read as blanks.
+TEST_F(DesignerTest, PreviewsWithTheProgramsValues) {
+    write(R"J({"bands": {
+      "pageHeader": {"height": 12, "items": [
+        {"type": "field", "name": "company", "width": 100, "height": 6, "expr": "_xtitle"},
+        {"type": "field", "name": "title", "y": 6, "width": 100, "height": 6, "expr": "'[' + cPtype + '] ' + datestr(_xtoday)"}]},
+      "detail": {"height": 6, "items": [{"type": "field", "name": "code", "width": 30, "height": 6, "expr": "ctmno"}]}}})J");
+    rt::State& st = rt::state();
+    const QString title = st._xtitle;
+    const QDate today = st._xtoday;
+    const QString settings = rt::settings().text(u'1');
+    st._xtitle = QStringLiteral("大同國際貿易股份有限公司");
+    st._xtoday = QDate(2024, 6, 15);
+    rt::settings().setText(u'1', QString(30, u' ') + u'1');
+    MsgboxAnswerer answers;
+    DataWindow data;
+    DesignerWindow d(path, &data);
+    EXPECT_TRUE(d.previewError().isEmpty()) << d.previewError().toStdString();
+    // The blanks are named, so a misspelt name shows.
+    EXPECT_FALSE(d.status()->text().contains("Error")) << d.status()->text().toStdString();
+    EXPECT_TRUE(d.status()->text().endsWith(": cPtype")) << d.status()->text().toStdString();
+    EXPECT_EQ(answers.count(), 0);
+    ASSERT_EQ(d.previewPages(), 1);
+    EXPECT_EQ(d.previewDocument().pageText(0).mid(0, 3),
+              (QStringList{"大同國際貿易股份有限公司", "[] 06/15/2024", "C001"}));
+    st._xtitle = title;
+    st._xtoday = today;
+    rt::settings().setText(u'1', settings);
+}
+
+// Captions in the user's language: Chinese, or English with setting 0/97
+// "!"; no member shows its bare format name in Chinese.
+TEST_F(DesignerTest, SpeaksTheUsersLanguage) {
+    write(R"J({"bands": {
+      "detail": {"height": 10, "items": [
+        {"type": "text", "name": "t", "width": 30, "height": 6, "text": "x"},
+        {"type": "field", "name": "code", "width": 30, "height": 6, "expr": "ctmno"},
+        {"type": "line", "name": "l", "width": 30, "height": 0},
+        {"type": "box", "name": "b", "width": 30, "height": 6},
+        {"type": "picture", "name": "p", "width": 30, "height": 6, "expr": "'a.png'"},
+        {"type": "chart", "name": "c", "width": 30, "height": 6, "expr": "'{}'"}]}},
+      "groups": [{"name": "g", "expr": "ctmno", "header": {"height": 6}, "footer": {"height": 6}}]})J");
+    const QString set0 = rt::settings().text(u'0');
+    const struct {
+        bool english;
+        const char* page;
+        const char* detail;
+        const char* field;
+        const char* align;
+        const char* save;
+    } cases[] = {{false, "版面設定", "明細", "欄位 code", "水平對齊", "存檔"},
+                 {true, "Page setup", "Detail", "Field code", "Alignment", "Save"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english ? "English" : "Chinese");
+        rt::settings().setText(u'0', c.english ? QString(96, u' ') + u'!' : QString());
+        DesignerWindow d(path, nullptr);
+        EXPECT_TRUE(choose(d, QString::fromUtf8(c.page)));
+        EXPECT_TRUE(choose(d, QString::fromUtf8(c.detail)));
+        ASSERT_TRUE(choose(d, QString::fromUtf8(c.field)));
+        EXPECT_EQ(d.properties()->item(row(d, "align"), 0)->text(), QString::fromUtf8(c.align));
+        EXPECT_EQ(d.findChild<QAbstractButton*>("savebtn")->text(), QString::fromUtf8(c.save));
+        if (c.english) continue;
+        for (QTreeWidgetItemIterator it(d.tree()); *it; ++it) {
+            d.tree()->setCurrentItem(*it);
+            QTableWidget* t = d.properties();
+            for (int r = 0; r < t->rowCount(); ++r) {
+                const QString caption = t->item(r, 0)->text();
+                EXPECT_NE(caption, t->item(r, 0)->data(Qt::UserRole).toString()) << (*it)->text(0).toStdString();
+                EXPECT_TRUE(caption.contains(QRegularExpression("\\p{Han}"))) << caption.toStdString();
+            }
+        }
+    }
+    rt::settings().setText(u'0', set0);
+}
+
+// A member whose values are a fixed set is chosen from a list, never typed.
+TEST_F(DesignerTest, FixedSetsAreChoiceLists) {
+    write(R"J({"fonts": {"big": {"size": 14}}, "bands": {
+      "detail": {"height": 10, "items": [
+        {"type": "field", "name": "code", "width": 30, "height": 6, "expr": "ctmno"},
+        {"type": "box", "name": "frame", "width": 30, "height": 6},
+        {"type": "picture", "name": "logo", "width": 30, "height": 6, "expr": "'a.png'"}]}}})J");
+    DesignerWindow d(path, nullptr);
+    const struct {
+        const char* node;
+        const char* member;
+        const char* values;    // offered, as the format writes them
+        const char* captions;  // shown
+        const char* pick;
+    } cases[] = {
+        {"欄位 code", "align", "left center right", "靠左 置中 靠右", "right"},
+        {"欄位 code", "valign", "top middle bottom", "靠上 置中 靠下", "bottom"},
+        {"欄位 code", "wrap", "true false", "是 否", "true"},
+        {"欄位 code", "shrink", "true false", "是 否", "true"},
+        {"欄位 code", "font", " big", "(版面字型) big", "big"},
+        {"方框 frame", "style", "solid dash dot dashdot", "實線 虛線 點線 點虛線", "dot"},
+        {"圖片 logo", "fit", "keep stretch", "保持比例 填滿", "stretch"},
+        {"版面設定", "paper", "A3 A4 A5 B4 B5 Letter Legal custom", "A3 A4 A5 B4 B5 Letter Legal 自訂", "A5"},
+        {"版面設定", "landscape", "true false", "是 否", "true"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.node) + " " + c.member);
+        ASSERT_TRUE(choose(d, QString::fromUtf8(c.node)));
+        QComboBox* list = choices(d, c.member);
+        ASSERT_TRUE(list);
+        EXPECT_FALSE(list->isEditable());
+        EXPECT_FALSE(d.properties()->item(row(d, c.member), 1)->flags() & Qt::ItemIsEditable);
+        QStringList values, captions;
+        for (int i = 0; i < list->count(); ++i) {
+            values << list->itemData(i).toString();
+            captions << list->itemText(i);
+        }
+        EXPECT_EQ(values.join(u' '), QString::fromUtf8(c.values));
+        EXPECT_EQ(captions.join(u' '), QString::fromUtf8(c.captions));
+        edit(d, c.member, c.pick);
+        EXPECT_EQ(property(d, c.member), c.pick);
+    }
+    const report::Item& code = d.layout().detail.items[0];
+    EXPECT_EQ(code.align, report::HAlign::Right);
+    EXPECT_EQ(code.valign, report::VAlign::Bottom);
+    EXPECT_TRUE(code.wrap && code.shrink);
+    EXPECT_EQ(code.font, "big");
+    EXPECT_EQ(d.layout().detail.items[1].penStyle, Qt::DotLine);
+    EXPECT_FALSE(d.layout().detail.items[2].keepAspect);
+    EXPECT_EQ(d.layout().page.paper, "A5");
+    EXPECT_TRUE(d.layout().page.landscape);
+    // Free members stay typed text.
+    ASSERT_TRUE(choose(d, "欄位 code"));
+    EXPECT_FALSE(choices(d, "x"));
+    EXPECT_TRUE(d.properties()->item(row(d, "x"), 1)->flags() & Qt::ItemIsEditable);
+}
+
+// Items beyond the page's printable width (or their label) are named above
+// the canvas, drawn in red, and saved only when the user says so.
+TEST_F(DesignerTest, WarnsOfItemsOutsideThePage) {
+    const struct {
+        const char* what;
+        const char* json;
+        bool outside;
+    } cases[] = {
+        {"wider than an A5 page", R"J({"page": {"paper": "A5"}, "bands": {"detail": {"height": 6, "items": [
+             {"type": "field", "name": "code", "x": 10, "width": 120, "height": 6, "expr": "ctmno"}]}}})J", true},
+        {"left of the page", R"J({"bands": {"detail": {"height": 6, "items": [
+             {"type": "field", "name": "code", "x": -2, "width": 30, "height": 6, "expr": "ctmno"}]}}})J", true},
+        {"wider than its label", R"J({"labels": {"across": 2, "width": 60, "height": 30},
+             "bands": {"detail": {"height": 30, "items": [
+             {"type": "field", "name": "code", "x": 5, "width": 60, "height": 6, "expr": "ctmno"}]}}})J", true},
+        {"up to the page's edge", R"J({"page": {"paper": "A5"}, "bands": {"detail": {"height": 6, "items": [
+             {"type": "field", "name": "code", "x": 8, "width": 120, "height": 6, "expr": "ctmno"}]}}})J", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.json);
+        DesignerWindow d(path, nullptr);
+        d.show();
+        ASSERT_TRUE(d.valid());
+        EXPECT_EQ(d.outsideItems().size(), c.outside ? 1 : 0);
+        EXPECT_EQ(d.bandView()->outside("detail", 0), c.outside);
+        EXPECT_EQ(d.warning()->isVisibleTo(&d), c.outside);
+        if (c.outside) {
+            EXPECT_TRUE(d.warning()->text().contains("欄位 code")) << d.warning()->text().toStdString();
+        }
+        // The item's outline is red where it is outside, grey where not.
+        const QImage canvas = d.bandView()->grab().toImage();
+        const QRect r = d.bandView()->itemRect("detail", 0);
+        const QColor edge = canvas.pixelColor(r.left() + r.width() / 2, r.top());
+        EXPECT_EQ(edge.red() > 150 && edge.green() < 100, c.outside) << edge.name().toStdString();
+        MsgboxAnswerer answers;
+        EXPECT_TRUE(d.save());
+        EXPECT_EQ(answers.count(), c.outside ? 1 : 0);
+    }
+
+    // Saving asks first; No keeps the file as it was.
+    write(cases[0].json);
+    DesignerWindow d(path, nullptr);
+    ASSERT_TRUE(choose(d, "欄位 code"));
+    ASSERT_TRUE(d.setProperty("name", "renamed"));
+    {
+        MsgboxAnswerer answers{IdNo};
+        EXPECT_FALSE(d.save());
+        ASSERT_EQ(answers.count(), 1);
+        EXPECT_EQ(answers.last().kind, u'Y');
+        EXPECT_TRUE(answers.last().text.contains("欄位 renamed: 10 ~ 130 mm, 版面 0 ~ 128 mm"))
+            << answers.last().text.toStdString();
+        EXPECT_FALSE(read().contains("renamed"));
+        EXPECT_TRUE(d.modified());
+    }
+    // Brought inside the page, it saves without a question.
+    ASSERT_TRUE(d.setProperty("width", "100"));
+    EXPECT_TRUE(d.outsideItems().isEmpty());
+    EXPECT_FALSE(d.warning()->isVisibleTo(&d));
+    MsgboxAnswerer answers;
+    EXPECT_TRUE(d.save());
+    EXPECT_EQ(answers.count(), 0);
+    EXPECT_TRUE(read().contains("renamed"));
 }
 
 }  // namespace

@@ -79,6 +79,23 @@ TEST(ReportEngine, ScriptErrorsNameBandAndItem) {
     }
 }
 
+// A preview outside a print: names nothing defines read as blanks and are
+// named; fields, variables, helpers and the language's own names still work.
+TEST(ReportEngine, PreviewsReadUnknownNamesAsBlank) {
+    TableRows rows = qtyRows();
+    const char* json = R"J({"variables": [{"name": "nCount", "calc": "count"}],
+        "bands": {"detail": {"height": 6, "script": "if (qty > 100) { cFlag = '*'; }", "items": [
+          {"type": "field", "width": 90, "height": 6,
+           "expr": "'[' + cMissing + '] ' + left(name, 1) + ' ' + Math.max(qty, 1) + ' ' + nCount"}]}}})J";
+    const report::Layout layout = layoutFromJson(json);
+    EXPECT_THROW(report::paginate(layout, ReportData{&rows, {}}), ReportError);
+    RunOptions opt;
+    opt.blankUnknownNames = true;
+    const Document doc = report::paginate(layout, ReportData{&rows, {}}, opt);
+    EXPECT_EQ(doc.pageText(0), (QStringList{"[] A 5 1", "[] B 150 2", "[] C 7 3", "[] D 100 4"}));
+    EXPECT_EQ(doc.blankNames, (QStringList{"cFlag", "cMissing"}));
+}
+
 TEST(ReportEngine, EndlessExpressionIsStopped) {
     TableRows rows = qtyRows();
     RunOptions opt;

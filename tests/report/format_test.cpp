@@ -65,10 +65,10 @@ TEST(ReportDate, FormsOfTheDateSetting) {
         char form;
         const char* expected;
     };
-    const Case cases[] = {{'0', "113.03.05"}, {'1', "03/05/2024"}, {'2', "2024/03/05"},
+    const Case cases[] = {{'0', "2024.03.05"}, {'1', "03/05/2024"}, {'2', "2024/03/05"},
                           {'3', "05/03/2024"}, {'X', "2024.03.05"}, {' ', "2024.03.05"}};
     for (const Case& c : cases) EXPECT_EQ(report::formatDate(d, QChar(c.form)), c.expected) << c.form;
-    EXPECT_EQ(report::formatDate(QDate(2005, 1, 9), u'0'), "094.01.09");
+    EXPECT_EQ(report::formatDate(QDate(2005, 1, 9), u'0'), "2005.01.09") << "the calendar year, never the ROC year";
     EXPECT_EQ(report::formatDate(QStringLiteral("2024-12-31"), u'2'), "2024/12/31");
     EXPECT_EQ(report::formatDate(QStringLiteral("20241231"), u'2'), "2024/12/31");
     EXPECT_EQ(report::formatDate(QDate(), u'2'), "");
@@ -123,7 +123,7 @@ TEST(ReportFunctions, BuiltIns) {
         {"blen(name)", "12"},
         {"picture(qty, '99,999.99')", " 1,234.50"},
         {"datestr(indate)", "2024/03/05"},
-        {"datestr(indate, '0')", "113.03.05"},
+        {"datestr(indate, '0')", "2024.03.05"},
         {"'[' + datestr(empty) + ']'", "[]"},
         {"'[' + empty + ']'", "[]"},           // the empty date is empty text
         {"indate", "2024/03/05"},              // a date field prints in the date form
@@ -131,7 +131,7 @@ TEST(ReportFunctions, BuiltIns) {
         {"qty / 3", "411.5"},
     };
     for (const Case& c : cases) EXPECT_EQ(evalText(QString::fromUtf8(c.expr), row), QString::fromUtf8(c.expected)) << c.expr;
-    EXPECT_EQ(evalText("indate", row, u'0'), "113.03.05");
+    EXPECT_EQ(evalText("indate", row, u'0'), "2024.03.05");
 }
 
 TEST(ReportFunctions, AddedByTheProgram) {

@@ -122,7 +122,7 @@ TEST(ReportLayout, WrittenLayoutsReadBackTheSame) {
           {"type": "text", "name": "t", "comment": "c", "x": -1, "y": 0.5, "width": 10, "height": 5, "text": "x\ny",
            "printWhen": "a", "align": "center", "valign": "bottom", "font": "h", "color": "#ff0000", "wrap": true},
           {"type": "field", "width": 10, "height": 5, "expr": "x", "picture": "@Z 999.99", "align": "right", "valign": "top",
-           "font": {"size": 12}, "stretch": true},
+           "font": {"size": 12}, "stretch": true, "shrink": true},
           {"type": "line", "width": 0, "height": 5, "pen": 0.5, "style": "dashdot", "stretch": true},
           {"type": "box", "width": 10, "height": 5, "fill": "#80eeeeee", "pen": 0, "radius": 1.5, "style": "dot"},
           {"type": "picture", "width": 10, "height": 5, "expr": "photo", "fit": "stretch"},

@@ -1,8 +1,12 @@
-// Drawing pages: any resolution, any place on a device, and files that
-// cannot be written.
+// Drawing pages: any resolution, any place on a device, texts kept inside
+// their items, and files that cannot be written.
 #include <gtest/gtest.h>
 
+#include <QFontInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QTemporaryDir>
 
@@ -59,6 +63,119 @@ TEST(ReportRenderer, PageDrawnAnywhereOnADevice) {
     EXPECT_EQ(img.pixelColor(115, 80), QColor(Qt::white));
     EXPECT_EQ(img.pixelColor(165, 80), QColor(Qt::white));
     EXPECT_EQ(img.pixelColor(140, 95), QColor(Qt::white));
+}
+
+// Texts wider than their item keep inside it in the PDF: cut off at the
+// side the alignment leaves open, or printed smaller where the item shrinks.
+TEST(ReportRenderer, TextsKeepInsideTheirItem) {
+    const QString latin = QStringLiteral("MAXIMUM WORLDWIDE HOME WARE DISTRIBUTORS");
+    struct Case {
+        const char* what;
+        const char* font;
+        QString text;
+        const char* align;
+        bool shrink;
+        double width;  // mm
+        enum { Whole, Beginning, End } shown;
+        double size;   // points the text prints in; 0: not checked
+    };
+    const Case cases[] = {
+        {"fits as it is", "Arial", QStringLiteral("ABC DEF"), "right", false, 60, Case::Whole, 10},
+        {"cut at the right", "Arial", latin, "left", false, 40, Case::Beginning, 10},
+        {"centred and cut: set from the left", "Arial", latin, "center", false, 40, Case::Beginning, 10},
+        {"a right-aligned number keeps its end", "Arial", QStringLiteral("      12,345,678.90"), "right", false, 15,
+         Case::End, 10},
+        {"Chinese cut between characters", "新細明體", QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑"), "left", false, 20,
+         Case::Beginning, 10},
+        {"shrunk to fit", "Arial", latin, "left", true, 80, Case::Whole, 0},
+        {"shrunk to half its size, then cut", "Arial", latin, "left", true, 20, Case::Beginning, 5},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QJsonObject item{{"type", "field"}, {"x", 10}, {"y", 0}, {"width", c.width}, {"height", 8},
+                         {"expr", "t"}, {"align", c.align}, {"shrink", c.shrink}};
+        QJsonObject layout{{"page", QJsonObject{{"paper", "custom"}, {"width", 150}, {"height", 30}, {"margins", 10}}},
+                           {"font", QJsonObject{{"name", c.font}, {"size", 10}}},
+                           {"bands", QJsonObject{{"detail", QJsonObject{{"height", 8}, {"items", QJsonArray{item}}}}}}};
+        TableRows rows({"t"}, {{c.text}});
+        const Document doc = report::paginate(report::Layout::fromJson(QJsonDocument(layout).toJson(), "fit"),
+                                              ReportData{&rows, {}});
+        ASSERT_EQ(doc.pages[0].ops.size(), 1);
+        const report::DrawOp& op = doc.pages[0].ops[0];
+        if (c.size > 0) {
+            EXPECT_DOUBLE_EQ(doc.fonts.value(op.font).size, c.size);
+        } else {
+            EXPECT_LT(doc.fonts.value(op.font).size, 10) << "shrunk";
+        }
+
+        const QString pdf = dir.filePath("fit.pdf");
+        report::writePdf(doc, pdf);
+        const double left = 20, right = 20 + c.width;  // margin and item x
+        QStringList words;
+        for (const PdfWord& w : pdfWords(pdf)) {
+            EXPECT_GE(w.box.left(), left - 0.1) << w.text.toStdString();
+            EXPECT_LE(w.box.right(), right + 0.1) << w.text.toStdString();
+            words << w.text;
+        }
+        const QString printed = words.join(u' '), full = c.text.simplified();
+        ASSERT_FALSE(printed.isEmpty());
+        switch (c.shown) {
+        case Case::Whole: EXPECT_EQ(printed.toStdString(), full.toStdString()); break;
+        case Case::Beginning:
+            EXPECT_TRUE(full.startsWith(printed) && printed != full) << printed.toStdString();
+            break;
+        case Case::End: EXPECT_TRUE(full.endsWith(printed) && printed != full) << printed.toStdString(); break;
+        }
+    }
+}
+
+// The names layouts use find installed faces: Latin names by faces of the
+// same widths, Chinese ones by the TrueType Ming and Kai faces in print.
+TEST(ReportRenderer, FontNamesFindInstalledFaces) {
+    const struct {
+        const char* name;
+        report::FontTarget target;
+        const char* family;
+    } cases[] = {
+        {"Arial", report::FontTarget::Print, "Liberation Sans"},
+        {"Helvetica", report::FontTarget::Screen, "Liberation Sans"},
+        {"Times New Roman", report::FontTarget::Print, "Liberation Serif"},
+        {"Courier New", report::FontTarget::Print, "Liberation Mono"},
+        {"新細明體", report::FontTarget::Print, "AR PL UMing TW"},
+        {"標楷體", report::FontTarget::Print, "AR PL UKai TW"},
+        {"no such face", report::FontTarget::Print, "AR PL UMing TW"},
+    };
+    for (const auto& c : cases) {
+        const QFont f = report::FontMap::standard().font(report::FontSpec{QString::fromUtf8(c.name), 10}, c.target);
+        EXPECT_EQ(QFontInfo(f).family().toStdString(), c.family) << c.name;
+    }
+    // Chinese text in a Latin face still prints in the Ming face.
+    EXPECT_EQ(report::FontMap::standard().families("Arial", report::FontTarget::Print).last(), "AR PL UMing TW");
+}
+
+// The screen fonts are not the ones a text was fitted with: what comes out
+// wider is clipped at the item's sides.
+TEST(ReportRenderer, ScreenTextIsClippedAtItsItem) {
+    Document doc;
+    doc.page.paper = QStringLiteral("custom");
+    doc.page.width = 60;
+    doc.page.height = 20;
+    doc.fontIndex(report::FontSpec{QStringLiteral("Arial"), 12});
+    report::DrawOp op;
+    op.kind = report::DrawOp::Text;
+    op.rect = QRectF(10, 5, 20, 8);
+    op.text = QStringLiteral("WWWWWWWWWWWWWWWWWWWW");
+    op.align = Qt::AlignLeft | Qt::AlignVCenter;
+    doc.pages.append(report::Page{{op}});
+    const double dpi = 150, px = dpi / 25.4;
+    const QImage img = report::Renderer(doc, report::FontTarget::Screen).image(0, dpi);
+    int inside = 0, beyond = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qGray(img.pixel(x, y)) < 160) ++(x < qRound(30 * px) + 1 ? inside : beyond);
+    EXPECT_GT(inside, 0);
+    EXPECT_EQ(beyond, 0);
 }
 
 TEST(ReportRenderer, UnwritableFileIsAnError) {

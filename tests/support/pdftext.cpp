@@ -52,6 +52,31 @@ int pdfPages(const QString& pdf) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+QVector<PdfWord> pdfWords(const QString& pdf) {
+    const QString html = popplerTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression tag(QStringLiteral(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    const double mm = 25.4 / 72;
+    QVector<PdfWord> words;
+    int page = -1;
+    for (auto it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (m.captured(0).startsWith(QLatin1String("<page"))) {
+            ++page;
+            continue;
+        }
+        const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
+        const double x1 = m.captured(3).toDouble(), y1 = m.captured(4).toDouble();
+        QString text = m.captured(5);
+        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
+        words.append({page, text, QRectF(QPointF(x0 * mm, y0 * mm), QPointF(x1 * mm, y1 * mm))});
+    }
+    return words;
+}
+
 void expectGolden(const QString& expectedDir, const QString& name, const QString& text) {
     const QString path = expectedDir + u'/' + name + QStringLiteral(".txt");
     if (!qEnvironmentVariableIsEmpty("ZQ_REGEN_EXPECTED")) {
