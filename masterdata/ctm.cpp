@@ -116,8 +116,8 @@ CtmWindow::CtmWindow(const rt::WindowArgs& args)
     addField(QStringLiteral("datadate"), QStringLiteral("建檔日期"), false);
     auto* cale = new fw::Scmdbtn(form());
     cale->setObjectName(QStringLiteral("calebtn"));
-    cale->setIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
     cale->setToolTip(QStringLiteral("萬年曆"));
+    fw::setPicture(cale, QStringLiteral("zqcala.bmp"));
     connect(cale, &QPushButton::clicked, this, &CtmWindow::calendar);
     grid->addWidget(cale, row - 1, 1);
     addField(QStringLiteral("countryno"), QStringLiteral("國  家  別"), false);
@@ -134,7 +134,7 @@ CtmWindow::CtmWindow(const rt::WindowArgs& args)
     connect(addButton("morebtn", QStringLiteral("MORE"), QStringLiteral("輸入其他資料欄位")), &QPushButton::clicked,
             this, &CtmWindow::openDetails);
     QPushButton* contacts = addButton("attenbtn", QString(), QStringLiteral("更多聯絡人資料"));
-    contacts->setIcon(QIcon::fromTheme(QStringLiteral("contact-new")));
+    fw::setPicture(contacts, QStringLiteral("zq_attention.jpg"));
     connect(contacts, &QPushButton::clicked, this, &CtmWindow::openContacts);
     connect(addButton("mailbtn", QStringLiteral("傳郵件"), {}), &QPushButton::clicked, this, &CtmWindow::mail);
     connect(addButton("msgbtn", QStringLiteral("留言"), {}), &QPushButton::clicked, this, &CtmWindow::message);

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "framework/controls.h"
+#include "framework/gendbc.h"
 #include "framework/lookups.h"
 #include "masterdata/recordwindow.h"
 #include "platform/codepage/codepage.h"
@@ -92,8 +93,8 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : StdForms(QStringLiter
     grid->addWidget(m_indate, 1, 0);
     m_calendar = new fw::Scmdbtn(QString(), form());
     m_calendar->setObjectName(QStringLiteral("calebtn"));
-    m_calendar->setIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
     m_calendar->setToolTip(QStringLiteral("萬年曆"));
+    fw::setPicture(m_calendar, QStringLiteral("zqcala.bmp"));
     connect(m_calendar, &QPushButton::clicked, this, &CtmgoodWindow::calendar);
     grid->addWidget(m_calendar, 1, 1, Qt::AlignLeft);
 
@@ -134,6 +135,7 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : StdForms(QStringLiter
                         {QStringLiteral("remark"), QStringLiteral("說                     明")}});
     connect(m_grid, &fw::Xbrowse::activeCellMoved, this, &CtmgoodWindow::cellEntered);
     outer->addWidget(m_grid, 1);
+    outer->addWidget(new fw::Fhelp(form()));  // no help topic
 
     // The looked-up goods are read again after every move, save or undo.
     connect(this, &StdForms::refreshed, this, [this] { m_goods.clear(); });

@@ -147,7 +147,7 @@ GoodsWindow::GoodsWindow(const rt::WindowArgs& args)
     date->text1()->installEventFilter(this);
     auto* calen = new fw::Scmdbtn(QString(), date);
     calen->setObjectName(QStringLiteral("calenbtn"));
-    calen->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    fw::setPicture(calen, QStringLiteral("zqcala.bmp"));
     calen->setAutoDefault(false);
     connect(calen, &QPushButton::clicked, this, &GoodsWindow::calendar);
     date->layout()->addWidget(calen);

@@ -84,8 +84,8 @@ void RecordWindow::startTelStatus() {
 void RecordWindow::endTelStatus() { rt::state()._xtelstatus = 0; }
 
 void RecordWindow::closeEvent(QCloseEvent* e) {
-    if (m_telStatus) endTelStatus();
     StdForms::closeEvent(e);
+    if (e->isAccepted() && m_telStatus) endTelStatus();
 }
 
 RecordFrame buildRecordFrame(QWidget* form, const RecordKey& k) {

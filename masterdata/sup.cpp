@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "framework/gendbc.h"
 #include "framework/lookups.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
@@ -132,6 +133,10 @@ SupWindow::SupWindow(const rt::WindowArgs& args)
     mailbtn->setObjectName(QStringLiteral("mailbtn"));
     connect(mailbtn, &QPushButton::clicked, this, &SupWindow::mail);
     grid->addWidget(mailbtn, row++, 0);
+
+    auto* help = new fw::Fhelp(form());
+    help->ptopic = QStringLiteral("CH04");
+    frame.outer->addWidget(help);
 
     connect(m_fields.first()->text1(), &QLineEdit::editingFinished, this, &SupWindow::fillShortName);
     checkPickedCodes(m_key);
@@ -305,8 +310,10 @@ SupCopy::SupCopy(const rt::WindowArgs& args) : StdForms(QStringLiteral("supcopy"
     l->addLayout(buttons);
     m_ok = new fw::Scmdbtn(QString(), form());
     m_ok->setObjectName(QStringLiteral("command1"));
+    fw::setPicture(m_ok, QStringLiteral("zqsure.bmp"));
     m_cancel = new fw::Scmdbtn(QString(), form());
     m_cancel->setObjectName(QStringLiteral("command2"));
+    fw::setPicture(m_cancel, QStringLiteral("zqquit.bmp"));
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     connect(m_ok, &QPushButton::clicked, this, [this] {
