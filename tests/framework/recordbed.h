@@ -193,8 +193,10 @@ public:
         rt::database().exec(QStringLiteral("PRAGMA busy_timeout = 300"));
     }
     void TearDown() override {
-        // Windows go before the database their cursors read.
-        for (QWidget* w : rt::openWindows()) w->close();
+        // Windows go before the database their cursors read; one left with
+        // a record open refuses to close and is deleted.
+        for (QWidget* w : rt::openWindows())
+            if (!w->close()) delete w;
         for (auto& w : windows) delete w.data();
         windows.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
