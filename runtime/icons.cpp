@@ -1,6 +1,7 @@
 #include "runtime/icons.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include "runtime/settings.h"
 
@@ -113,6 +114,12 @@ const QVector<PictureDef>& pictures() {
 }
 
 void selectIconTheme() {
+    // The desktop's icon folders, also where the platform names none.
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& dir :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"), QStandardPaths::LocateDirectory))
+        if (!paths.contains(dir)) paths << dir;
+    QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName(QString::fromLatin1(kIconTheme));
     g_themeSelected = true;
 }
