@@ -132,8 +132,8 @@ public:
     QList<QRadioButton*> buttons() const { return m_buttons; }
     QButtonGroup* group() const { return m_group; }
     int value() const;
-    // Selects option `number` (none when there is no such option) and
-    // stores it when bound.
+    // Selects option `number` and stores it when bound; a number that
+    // names no option selects none and stores nothing.
     void setValue(int number);
     void refresh() override;
 

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -195,8 +196,9 @@ public:
     void TearDown() override {
         // Windows go before the database their cursors read; one left with
         // a record open refuses to close and is deleted.
-        for (QWidget* w : rt::openWindows())
-            if (!w->close()) delete w;
+        const QList<QWidget*> open = rt::openWindows();
+        for (QPointer<QWidget> w : QList<QPointer<QWidget>>(open.begin(), open.end()))
+            if (w && !w->close()) delete w.data();
         for (auto& w : windows) delete w.data();
         windows.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
