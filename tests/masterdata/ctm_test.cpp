@@ -175,7 +175,7 @@ TEST_F(CtmTest, NewCustomerIsDatedAndMarkedAndAnEditKeepsItsSource) {
     EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
     EXPECT_EQ(codes(), (QStringList{"C001", "C010"}));
     EXPECT_EQ(stored("C010", "ctmname"), "台灣進出口有限公司");
-    EXPECT_EQ(stored("C010", "datadate"), rt::state()._xtoday.toString(Qt::ISODate));  // the program date the window set
+    EXPECT_EQ(stored("C010", "datadate"), rt::state()._xtoday.toString(Qt::ISODate).toStdString());  // the program date the window set
     EXPECT_EQ(stored("C010", "dts"), "TR-出口貿易");
     EXPECT_EQ(stored("C010", "placeno"), "國外");
     EXPECT_EQ(stored("C010", "salesno"), "S01");
