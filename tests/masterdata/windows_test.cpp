@@ -94,5 +94,36 @@ TEST_F(EveryWindow, NoButtonShowsTheDesignCaptionOrNothing) {
     EXPECT_TRUE(unopened.isEmpty()) << unopened.join(", ").toStdString();
 }
 
+TEST_F(EveryWindow, HelpBarsOpenTheHelpAtTheirWindowsTopic) {
+    QStringList topics;
+    rt::registerWindow("helpzq", [&topics](const rt::WindowArgs& a) -> QWidget* {
+        topics << a.extra.value(0).toString();
+        return nullptr;
+    });
+    const struct {
+        const char* window;
+        int column, row;
+        const char* topic;  // nullptr: the bar has none, and its help does nothing
+    } cases[] = {
+        {"sup", 7, 16, "CH04"},
+        {"stock", 7, 15, "CH08"},
+        {"ctmgood", 5, 5, nullptr},
+    };
+    MsgboxAnswerer answers;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        topics.clear();
+        QPointer<QWidget> w = rt::openWindow(QString::fromLatin1(c.window), c.column, c.row);
+        ASSERT_TRUE(w);
+        auto* help = w->findChild<QAbstractButton*>("zqhelp");
+        ASSERT_TRUE(help) << "no help bar";
+        for (const char* b : {"cacul", "cale", "image1", "image2", "image3"}) EXPECT_TRUE(w->findChild<QWidget*>(b)) << b;
+        help->click();
+        EXPECT_EQ(topics, c.topic ? QStringList{c.topic} : QStringList{});
+        w->close();
+        QCoreApplication::processEvents();
+    }
+}
+
 }  // namespace
 }  // namespace zq::test
