@@ -20,15 +20,15 @@ namespace zq::fw {
 namespace {
 
 const std::initializer_list<ButtonDef> kButtons = {
-    {"newbtn", u"新增", 'A', " New", "document-new", QStyle::SP_FileIcon, u"新增", "new data"},
-    {"seabtn", u"查詢", 'R', "Read", "edit-find", QStyle::SP_FileDialogContentsView, u"查詢", "Look for data"},
-    {"editbtn", u"修改", 'E', "Edit", "document-properties", QStyle::SP_FileDialogDetailedView, u"修改", "Edit data"},
-    {"delbtn", u"刪除", 'D', " Del", "edit-delete", QStyle::SP_TrashIcon, u"刪除", "delete data"},
-    {"closebtn", u"離開", 'C', "Quit", "window-close", QStyle::SP_DialogCloseButton, u"離開", "Quit"},
-    {"savebtn", u"存檔", 'S', "Save", "document-save", QStyle::SP_DialogSaveButton, u"存檔", "Save data"},
-    {"abortbtn", u"還原", 'U', "Undo", "edit-undo", QStyle::SP_ArrowBack, u"放棄", "abort data"},
-    {"prnbtn", u"列印", 'P', "Print", "document-print", QStyle::SP_DialogApplyButton, u"列印", "Print"},
-    {"showbtn", u"調整", 'O', "Modi", "preferences-system", QStyle::SP_FileDialogInfoView, u"劃面及報表調整功能", "Modify the layout"},
+    {"newbtn", u"新增", 'A', " New", "zqadd.bmp", u"新增", "new data"},
+    {"seabtn", u"查詢", 'R', "Read", "zqlocate.bmp", u"查詢", "Look for data"},
+    {"editbtn", u"修改", 'E', "Edit", "zqedit.bmp", u"修改", "Edit data"},
+    {"delbtn", u"刪除", 'D', " Del", "zqdelete.bmp", u"刪除", "delete data"},
+    {"closebtn", u"離開", 'C', "Quit", "zqclose.bmp", u"離開", "Quit"},
+    {"savebtn", u"存檔", 'S', "Save", "zqsave.bmp", u"存檔", "Save data"},
+    {"abortbtn", u"還原", 'U', "Undo", "zqundo.bmp", u"放棄", "abort data"},
+    {"prnbtn", u"列印", 'P', "Print", "zqprint.bmp", u"列印", "Print"},
+    {"showbtn", u"調整", 'O', "Modi", "zqsource.bmp", u"劃面及報表調整功能", "Modify the layout"},
 };
 
 QString keyFieldText(const StdForms* w) {

@@ -11,6 +11,7 @@
 
 #include "framework/stdforms.h"
 #include "platform/shell/shell.h"
+#include "runtime/icons.h"
 #include "runtime/mail.h"
 #include "runtime/msgbox.h"
 #include "runtime/state.h"
@@ -86,6 +87,17 @@ Scmdbtn::Scmdbtn(QWidget* parent) : Scmdbtn(QStringLiteral("Command1"), parent) 
 
 Scmdbtn::Scmdbtn(const QString& caption, QWidget* parent) : QPushButton(caption, parent) {
     setObjectName(QStringLiteral("scmdbtn"));
+}
+
+void setPicture(QAbstractButton* button, const QString& name) {
+    if (!button) return;
+    const QIcon icon = rt::pictureIcon(name);
+    button->setIcon(icon);
+    const QString caption = button->text();
+    if (!caption.isEmpty() && caption != QLatin1String("Command1")) return;
+    const QString what = rt::pictureCaption(name);
+    button->setText(icon.isNull() ? what : QString());
+    if (button->toolTip().isEmpty()) button->setToolTip(what);
 }
 
 // ---- Combo ----
@@ -176,13 +188,7 @@ Opkey::Opkey(QWidget* parent) : QWidget(parent) {
     m_gate = new EntryGate(this, [this] { refresh(); });
     setOptions({QStringLiteral("Option1"), QStringLiteral("Option2")});
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
-        if (!m_displaying && isBound()) {
-            const db::FieldDef* f = boundField();
-            if (f && f->type == FieldType::C)
-                writeBack(QString::number(id));
-            else
-                writeBack(id);
-        }
+        if (!m_displaying) store(id);
         emit valueChanged(id);
     });
 }
@@ -208,7 +214,7 @@ void Opkey::setOptions(const QStringList& captions) {
 
 int Opkey::value() const { return m_group->checkedId() < 0 ? 0 : m_group->checkedId(); }
 
-void Opkey::setValue(int number) {
+void Opkey::select(int number) {
     m_displaying = true;
     if (QAbstractButton* b = m_group->button(number)) {
         b->setChecked(true);
@@ -218,24 +224,50 @@ void Opkey::setValue(int number) {
         m_group->setExclusive(true);
     }
     m_displaying = false;
-    if (isBound()) writeBack(number);
+}
+
+void Opkey::store(int number) {
+    if (!isBound() || number < 1) return;
+    const int stored = number - 1 + firstValue;
+    const db::FieldDef* f = boundField();
+    if (f && f->type == FieldType::C)
+        writeBack(QString::number(stored));
+    else
+        writeBack(stored);
+}
+
+void Opkey::setValue(int number) {
+    select(number);
+    store(number);
+}
+
+int Opkey::optionOf(const QVariant& stored) const {
+    qint64 v = 0;
+    if (stored.metaType() == QMetaType::fromType<Decimal>()) {
+        v = stored.value<Decimal>().toLongLong();
+    } else if (stored.metaType().id() == QMetaType::QString) {
+        const QString t = stored.toString().trimmed();
+        bool digits = !t.isEmpty();
+        for (QChar c : t) digits = digits && c.isDigit();
+        if (!digits) return m_buttons.isEmpty() ? 0 : 1;
+        v = t.toLongLong();
+    } else {
+        bool ok = false;
+        v = stored.toLongLong(&ok);
+        if (!ok) return 0;
+    }
+    const qint64 n = v - firstValue + 1;
+    return n >= 1 && n <= m_buttons.size() ? int(n) : 0;
 }
 
 void Opkey::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    for (QRadioButton* b : m_buttons) b->setFocusPolicy(m_gate->allowed() ? Qt::StrongFocus : Qt::NoFocus);
     refresh();
 }
 
 void Opkey::refresh() {
     for (QRadioButton* b : m_buttons) b->setFocusPolicy(m_gate->allowed() ? Qt::StrongFocus : Qt::NoFocus);
-    if (!isBound()) return;
-    const QVariant v = boundValue();
-    const int n = v.metaType() == QMetaType::fromType<Decimal>() ? int(v.value<Decimal>().toLongLong())
-                                                                 : v.toString().trimmed().toInt();
-    m_displaying = true;
-    if (QAbstractButton* b = m_group->button(n)) b->setChecked(true);
-    m_displaying = false;
+    if (isBound()) select(optionOf(boundValue()));
 }
 
 // ---- Spin ----
@@ -345,7 +377,7 @@ Msmail::Msmail(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("msmail"));
     m_button = new Scmdbtn(englishTexts() ? QStringLiteral("Mail") : QStringLiteral("傳郵件"), this);
     m_button->setObjectName(QStringLiteral("scmdbtn1"));
-    m_button->setIcon(QIcon::fromTheme(QStringLiteral("mail-send")));
+    setPicture(m_button, QStringLiteral("zqemail.ico"));
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(0, 0, 0, 0);
     l->addWidget(m_button);

@@ -65,6 +65,12 @@ public:
     explicit Scmdbtn(const QString& caption, QWidget* parent = nullptr);
 };
 
+// Gives a button the system picture `name` (runtime/icons). A button
+// without a caption of its own (none, or the class's "Command1") shows only
+// the picture, and says what it does in text when the theme has no icon for
+// it; its tool tip, when it has none, is that text.
+void setPicture(QAbstractButton* button, const QString& name);
+
 // A combo box; its value is the chosen item's data when the items carry
 // data, else its text.
 class Combo : public QComboBox, public BoundControl {
@@ -108,8 +114,14 @@ private:
 };
 
 // An option group: buttons "Option1" and "Option2", the first selected; its
-// value is the number of the selected button (1, 2 …). Only its first two
-// buttons carry the function keys.
+// value is the number of the selected button (1, 2 …, 0 for none). Only its
+// first two buttons carry the function keys.
+//
+// Bound to a column, option n is stored as n - 1 + firstValue: n itself by
+// default, the digit n - 1 with firstValue 0 (as the settings windows store
+// their options). A stored number shows its option, or none when it names
+// no option (a new row's 0); a blank or non-digit text shows option 1.
+// Showing never writes: the stored value stays until the user picks.
 class Opkey : public QWidget, public BoundControl {
     Q_OBJECT
 
@@ -120,8 +132,14 @@ public:
     QList<QRadioButton*> buttons() const { return m_buttons; }
     QButtonGroup* group() const { return m_group; }
     int value() const;
+    // Selects option `number` and stores it when bound; a number that
+    // names no option selects none and stores nothing.
     void setValue(int number);
     void refresh() override;
+
+    int firstValue = 1;  // the stored value of option 1
+    // The option a stored value shows: 0 for none.
+    int optionOf(const QVariant& stored) const;
 
 signals:
     void valueChanged(int number);
@@ -132,6 +150,8 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    void select(int number);  // shows an option without storing it
+    void store(int number);
     QButtonGroup* m_group;
     QList<QRadioButton*> m_buttons;
     EntryGate* m_gate;

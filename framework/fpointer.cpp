@@ -19,11 +19,11 @@ namespace zq::fw {
 namespace {
 
 const ButtonDef kButtons[] = {
-    {"topbtn", u"首筆", 'I', "Top", "go-first", QStyle::SP_MediaSkipBackward, u"最前一筆", "Top data"},
-    {"backbtn", u"上筆", 'J', "Back", "go-previous", QStyle::SP_ArrowLeft, u"上筆", "Back data"},
-    {"nextbtn", u"下筆", 'K', "Next", "go-next", QStyle::SP_ArrowRight, u"下筆", "Next data"},
-    {"endbtn", u"尾筆", 'L', "End", "go-last", QStyle::SP_MediaSkipForward, u"最後一筆", "End data"},
-    {"browbtn", u"瀏灠", 'M', "Brow", "view-list-details", QStyle::SP_FileDialogListView, u"瀏灠", "Brower data"},
+    {"topbtn", u"首筆", 'I', "Top", "zqtop.bmp", u"最前一筆", "Top data"},
+    {"backbtn", u"上筆", 'J', "Back", "zqback.bmp", u"上筆", "Back data"},
+    {"nextbtn", u"下筆", 'K', "Next", "zqnext.bmp", u"下筆", "Next data"},
+    {"endbtn", u"尾筆", 'L', "End", "zqend.bmp", u"最後一筆", "End data"},
+    {"browbtn", u"瀏灠", 'M', "Brow", "zqbrowse.bmp", u"瀏灠", "Brower data"},
 };
 
 // The boxes at the ends and on an empty source.

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStyle>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -27,6 +28,7 @@
 #include "platform/db/cursor.h"
 #include "platform/script/scripthost.h"
 #include "runtime/dataenv.h"
+#include "runtime/icons.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/passwords.h"
@@ -301,12 +303,10 @@ Gendbc::Gendbc(QWidget* parent, const QString& name) : QFrame(parent) {
 
     auto* work = new QLabel(frame);
     work->setObjectName(QStringLiteral("image1"));
-    work->setPixmap(QIcon::fromTheme(QStringLiteral("system-run"), style()->standardIcon(QStyle::SP_BrowserReload))
-                        .pixmap(32, 32));
+    work->setPixmap(rt::pictureIcon(QStringLiteral("zqwork2.gif")).pixmap(32, 32));
     auto* stop = new QLabel(frame);
     stop->setObjectName(QStringLiteral("image2"));
-    stop->setPixmap(QIcon::fromTheme(QStringLiteral("process-stop"), style()->standardIcon(QStyle::SP_BrowserStop))
-                        .pixmap(32, 32));
+    stop->setPixmap(rt::pictureIcon(QStringLiteral("zqstop.gif")).pixmap(32, 32));
     inner->addWidget(work, 2, 0);
     inner->addWidget(stop, 2, 1);
     layout->addWidget(frame);
@@ -317,18 +317,17 @@ Gendbc::Gendbc(QWidget* parent, const QString& name) : QFrame(parent) {
         const char* name;
         const char16_t* caption;
         const char* english;
-        const char* theme;
-        QStyle::StandardPixmap fallback;
+        const char* picture;
     };
     const ButtonDef defs[] = {
-        {&m_maintain, "scmdbtn1", u"執行維護", "Maintain", "view-refresh", QStyle::SP_BrowserReload},
-        {&m_update, "scmdbtn3", u"結構更新", "Data update", "edit-copy", QStyle::SP_FileDialogDetailedView},
-        {&m_quit, "scmdbtn4", u"離     開", "Quit", "application-exit", QStyle::SP_DialogCloseButton},
+        {&m_maintain, "scmdbtn1", u"執行維護", "Maintain", "zqindex2.bmp"},
+        {&m_update, "scmdbtn3", u"結構更新", "Data update", "zqcopy5.bmp"},
+        {&m_quit, "scmdbtn4", u"離     開", "Quit", "zqexit.bmp"},
     };
     for (const ButtonDef& d : defs) {
         auto* b = new Scmdbtn(tr2(d.caption, d.english), this);
         b->setObjectName(QString::fromLatin1(d.name));
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.theme), style()->standardIcon(d.fallback)));
+        setPicture(b, QString::fromLatin1(d.picture));
         b->setAutoDefault(false);
         const QString n = QString::fromLatin1(d.name);
         connect(b, &QPushButton::clicked, this, [this, n] { runClick(n); });
@@ -550,27 +549,31 @@ Fhelp::Fhelp(QWidget* parent, const QString& name) : QFrame(parent) {
         const char16_t* caption;
         char key;
         const char16_t* tip;
-        const char* theme;
+        const char* image;    // the picture beside it that does the same
+        const char* picture;
+        std::function<void()> act;
     };
     const ButtonDef defs[] = {
-        {"cacul", u"計算", 'X', u"計算機", "accessories-calculator"},
-        {"zqhelp", u"說明", 'Z', u"操作說明", "help-browser"},
-        {"cale", u"日曆", 'Y', u"萬年曆", "x-office-calendar"},
+        {"cacul", u"計算", 'X', u"計算機", "image1", "zqcalc2.gif", [this] { calculator(); }},
+        {"zqhelp", u"說明", 'Z', u"操作說明", "image3", "zqhelp2.gif", [this] { help(); }},
+        {"cale", u"日曆", 'Y', u"萬年曆", "image2", "zqcala2.gif", [this] { calendar(); }},
     };
     for (const ButtonDef& d : defs) {
+        auto* image = new QToolButton(this);
+        image->setObjectName(QString::fromLatin1(d.image));
+        image->setAutoRaise(true);
+        image->setFocusPolicy(Qt::NoFocus);
+        image->setToolTip(QString::fromUtf16(d.tip));
+        setPicture(image, QString::fromLatin1(d.picture));
         auto* b = new Scmdbtn(QString::fromUtf16(d.caption), this);
         b->setObjectName(QString::fromLatin1(d.name));
         setAccessKey(b, QChar::fromLatin1(d.key));
         b->setToolTip(QString::fromUtf16(d.tip));
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.theme)));
         b->setAutoDefault(false);
-        layout->addWidget(b);
-        const QString n = QString::fromLatin1(d.name);
-        connect(b, &QPushButton::clicked, this, [this, n] {
-            if (n == u"cacul") calculator();
-            else if (n == u"zqhelp") help();
-            else calendar();
-        });
+        layout->addWidget(image);
+        layout->addWidget(b, 1);
+        connect(b, &QPushButton::clicked, this, d.act);
+        connect(image, &QToolButton::clicked, this, d.act);
     }
 }
 
@@ -598,7 +601,7 @@ QDialog* calendarDialog(QWidget* caller) {
                                 Qt::WindowMaximizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     dlg->setObjectName(QStringLiteral("calendar"));
     dlg->setWindowTitle(englishTexts() ? QStringLiteral("Calendar") : QStringLiteral("萬年曆"));
-    dlg->setWindowIcon(QIcon::fromTheme(QStringLiteral("x-office-calendar")));
+    dlg->setWindowIcon(rt::pictureIcon(QStringLiteral("kestrun.ico")));
     if (w) {
         QPalette pal = dlg->palette();
         pal.setColor(QPalette::Window, w->form()->palette().color(QPalette::Window));
@@ -642,7 +645,7 @@ Getimage::Getimage(QWidget* parent, const QString& name) : QFrame(parent) {
     m_image->setFrameShape(QFrame::StyledPanel);
     m_pick = new Scmdbtn(QString(), this);
     m_pick->setObjectName(QStringLiteral("scmdbtn1"));
-    m_pick->setIcon(QIcon::fromTheme(QStringLiteral("document-open"), style()->standardIcon(QStyle::SP_DirOpenIcon)));
+    setPicture(m_pick, QStringLiteral("zqseek.bmp"));
     m_pick->setAutoDefault(false);
     new EntryGate(m_pick);  // pressed only in modes 1 and 3
     layout->addWidget(m_path, 0, 0);

@@ -20,13 +20,13 @@ namespace zq::fw {
 namespace {
 
 const std::initializer_list<ButtonDef> kButtons = {
-    {"savebtn", u"存檔", 'S', "Save", "document-save", QStyle::SP_DialogSaveButton},
-    {"abortbtn", u"還原", 'U', "Undo", "edit-undo", QStyle::SP_ArrowBack},
-    {"prnbtn", u"列印", 'P', "Print", "document-print", QStyle::SP_DialogApplyButton},
-    {"closebtn", u"離開", 'C', "Quit", "window-close", QStyle::SP_DialogCloseButton},
-    {"editbtn", u"修改", 'E', "Edit", "document-properties", QStyle::SP_FileDialogDetailedView},
-    {"seabtn", u"查詢", 'R', "Read", "edit-find", QStyle::SP_FileDialogContentsView},
-    {"showbtn", u"調整", 'O', "Modi", "preferences-system", QStyle::SP_FileDialogInfoView},
+    {"savebtn", u"存檔", 'S', "Save", "zqsave.bmp"},
+    {"abortbtn", u"還原", 'U', "Undo", "zqundo.bmp"},
+    {"prnbtn", u"列印", 'P', "Print", "zqprint.bmp"},
+    {"closebtn", u"離開", 'C', "Quit", "zqclose.bmp"},
+    {"editbtn", u"修改", 'E', "Edit", "zqedit.bmp"},
+    {"seabtn", u"查詢", 'R', "Read", "zqlocate.bmp"},
+    {"showbtn", u"調整", 'O', "Modi", "zqsource.bmp"},
 };
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "framework/login.h"
 #include "framework/scripteditor.h"
 #include "platform/script/scripthost.h"
+#include "runtime/icons.h"
 #include "runtime/init.h"
 #include "runtime/mainwindow.h"
 #include "runtime/menu.h"
@@ -57,7 +58,6 @@ struct AreaDef {
     int moduleSwitch;  // Module: the position of settings string 5 that must be "1"
     int hover;         // number of its hover picture zq_img0<n>, 0 for none
     const char16_t* caption;  // the caption written beside it (bottom areas)
-    const char* icon;
     QRectF rect;       // in fractions of the picture's width and height
 };
 
@@ -85,30 +85,30 @@ constexpr ModuleRights kModuleRights[] = {
 const std::vector<AreaDef>& areas() {
     using K = AreaKind;
     static const std::vector<AreaDef> a = {
-        {"Shape2", K::Rights, "ctm", 5, 1, 0, 0, nullptr, "x-office-address-book", tile(0, 0)},
-        {"Shape1", K::Rights, "goods", 5, 2, 0, 0, nullptr, "package-x-generic", tile(0, 1)},
-        {"Shape3", K::Rights, "ctmgood", 5, 5, 0, 0, nullptr, "emblem-shared", tile(0, 2)},
-        {"Shape11", K::Rights, "pctmde", 4, 1, 0, 0, nullptr, "x-office-spreadsheet", tile(0, 3)},
-        {"Shape4", K::Rights, "quot", 1, 1, 0, 0, nullptr, "x-office-document", tile(1, 0)},
-        {"Shape8", K::Rights, "salc", 1, 2, 0, 0, nullptr, "document-edit", tile(1, 1)},
-        {"Shape9", K::Rights, "invoice", 2, 1, 0, 0, nullptr, "document-send", tile(1, 2)},
-        {"Shape10", K::Rights, "packing", 2, 2, 0, 0, nullptr, "package-x-generic", tile(1, 3)},
-        {"Shape5", K::Rights, "faxbook", 3, 1, 0, 0, nullptr, "mail-message-new", tile(2, 0)},
-        {"Shape7", K::Rights, "docnote", 3, 2, 0, 0, nullptr, "folder-documents", tile(2, 1)},
-        {"Shape12", K::Rights, "pdquot", 6, 1, 0, 0, nullptr, "document-print", tile(2, 2)},
-        {"Shape13", K::Rights, "pdsalc", 6, 2, 0, 0, nullptr, "document-print", tile(2, 3)},
-        {"Shape14", K::Rights, "pdout", 6, 6, 0, 0, nullptr, "document-print", tile(3, 0)},
-        {"Shape15", K::Rights, "ptotscc", 6, 10, 0, 0, nullptr, "x-office-presentation", tile(3, 1)},
-        {"Shape17", K::Rights, "ptotoutc", 6, 12, 0, 0, nullptr, "x-office-presentation", tile(3, 2)},
-        {"Shape16", K::Rights, "ptotoutg", 6, 13, 0, 0, nullptr, "x-office-presentation", tile(3, 3)},
-        {"Shape27", K::Rights, "indatacg", 8, 7, 0, 5, u"匯入", "document-open", strip(0)},
-        {"Shape25", K::Module, "wkregistry", 0, 0, 53, 3, u"待辦", "x-office-calendar", strip(1)},
-        {"Shape26", K::Module, "addmail", 0, 0, 51, 4, u"郵件", "mail-send", strip(2)},
-        {"Shape28", K::Module, "registry", 0, 0, 1, 6, u"來電", "call-start", strip(3)},
-        {"Shape29", K::Backup, "backup7", 0, 0, 0, 7, u"備份", "drive-harddisk", strip(4)},
-        {"Shape6", K::About, "versview", 8, 13, 0, 1, u"客服", "help-about", strip(5)},
-        {"Shape24", K::Dead, nullptr, 0, 0, 0, 2, u"備份", "media-optical", strip(6)},
-        {"Shape08", K::Exit, nullptr, 0, 0, 0, 8, u"結束", "application-exit", strip(7)},
+        {"Shape2", K::Rights, "ctm", 5, 1, 0, 0, nullptr, tile(0, 0)},
+        {"Shape1", K::Rights, "goods", 5, 2, 0, 0, nullptr, tile(0, 1)},
+        {"Shape3", K::Rights, "ctmgood", 5, 5, 0, 0, nullptr, tile(0, 2)},
+        {"Shape11", K::Rights, "pctmde", 4, 1, 0, 0, nullptr, tile(0, 3)},
+        {"Shape4", K::Rights, "quot", 1, 1, 0, 0, nullptr, tile(1, 0)},
+        {"Shape8", K::Rights, "salc", 1, 2, 0, 0, nullptr, tile(1, 1)},
+        {"Shape9", K::Rights, "invoice", 2, 1, 0, 0, nullptr, tile(1, 2)},
+        {"Shape10", K::Rights, "packing", 2, 2, 0, 0, nullptr, tile(1, 3)},
+        {"Shape5", K::Rights, "faxbook", 3, 1, 0, 0, nullptr, tile(2, 0)},
+        {"Shape7", K::Rights, "docnote", 3, 2, 0, 0, nullptr, tile(2, 1)},
+        {"Shape12", K::Rights, "pdquot", 6, 1, 0, 0, nullptr, tile(2, 2)},
+        {"Shape13", K::Rights, "pdsalc", 6, 2, 0, 0, nullptr, tile(2, 3)},
+        {"Shape14", K::Rights, "pdout", 6, 6, 0, 0, nullptr, tile(3, 0)},
+        {"Shape15", K::Rights, "ptotscc", 6, 10, 0, 0, nullptr, tile(3, 1)},
+        {"Shape17", K::Rights, "ptotoutc", 6, 12, 0, 0, nullptr, tile(3, 2)},
+        {"Shape16", K::Rights, "ptotoutg", 6, 13, 0, 0, nullptr, tile(3, 3)},
+        {"Shape27", K::Rights, "indatacg", 8, 7, 0, 5, u"匯入", strip(0)},
+        {"Shape25", K::Module, "wkregistry", 0, 0, 53, 3, u"待辦", strip(1)},
+        {"Shape26", K::Module, "addmail", 0, 0, 51, 4, u"郵件", strip(2)},
+        {"Shape28", K::Module, "registry", 0, 0, 1, 6, u"來電", strip(3)},
+        {"Shape29", K::Backup, "backup7", 0, 0, 0, 7, u"備份", strip(4)},
+        {"Shape6", K::About, "versview", 8, 13, 0, 1, u"客服", strip(5)},
+        {"Shape24", K::Dead, nullptr, 0, 0, 0, 2, u"備份", strip(6)},
+        {"Shape08", K::Exit, nullptr, 0, 0, 0, 8, u"結束", strip(7)},
     };
     return a;
 }
@@ -155,8 +155,11 @@ QCursor arrowCursor() {
     return c;
 }
 
-QIcon themed(const char* name, const QWidget* w, QStyle::StandardPixmap fallback = QStyle::SP_FileIcon) {
-    return QIcon::fromTheme(QString::fromLatin1(name), w->style()->standardIcon(fallback));
+// The picture drawn on an area: a bottom area's is its hover picture, a
+// function tile's is named after its window.
+QIcon areaIcon(const AreaDef& d) {
+    if (d.hover > 0) return rt::pictureIcon(QStringLiteral("zq_img%1.jpg").arg(d.hover, 2, 10, QChar(u'0')));
+    return rt::pictureIcon(QStringLiteral("zq_%1.jpg").arg(QLatin1String(d.window)));
 }
 
 // A folder from settings: "\" as "/", relative to the program folder, blank
@@ -337,10 +340,9 @@ Launcher::Launcher(QWidget* parent) : StdForms(QStringLiteral("funstga"), false,
     m_picture = picture;
     layout->addWidget(picture);
 
-    // Tiles and hover pictures first, so that the areas lie above them.
     for (const AreaDef& d : areas()) {
         const bool bottom = d.caption != nullptr;
-        picture->addTile(d.rect, bottom ? QString() : tileCaption(d), themed(d.icon, this), bottom);
+        picture->addTile(d.rect, bottom ? QString() : tileCaption(d), areaIcon(d), bottom);
     }
     for (const AreaDef& d : areas()) {
         auto* a = new HotArea(QString::fromLatin1(d.name), picture);
@@ -350,6 +352,10 @@ Launcher::Launcher(QWidget* parent) : StdForms(QStringLiteral("funstga"), false,
             h->setStyleSheet(QStringLiteral("background: rgba(255, 214, 79, 90); border: 2px solid rgb(255, 214, 79);"
                                             " border-radius: 12px;"));
             picture->place(h, d.rect);
+            // Lit under its area: the area keeps the mouse, so it hears the
+            // click and the leave that hides the picture again.
+            h->setAttribute(Qt::WA_TransparentForMouseEvents);
+            h->stackUnder(a);
             a->setHoverPicture(h);
             a->setCursor(Qt::PointingHandCursor);
         } else {
@@ -390,9 +396,9 @@ Launcher::Launcher(QWidget* parent) : StdForms(QStringLiteral("funstga"), false,
 
     auto* adjust = new QToolButton(picture);
     adjust->setObjectName(QStringLiteral("Image6"));
-    adjust->setIcon(themed("preferences-system", this, QStyle::SP_FileDialogInfoView));
     adjust->setAutoRaise(true);
     adjust->setToolTip(QStringLiteral("調整劃面"));
+    setPicture(adjust, QStringLiteral("zqadjust.bmp"));
     adjust->setCursor(arrowCursor());
     adjust->setVisible(QFileInfo(QDir(rt::programFolder()).filePath(QStringLiteral("sysinit.set"))).isFile() &&
                        rt::settings().getmark(111) != QLatin1String("1"));

@@ -7,11 +7,11 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QPushButton>
-#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "framework/controls.h"
 #include "framework/fields.h"
 #include "runtime/changelog.h"
 #include "runtime/dataenv.h"
@@ -24,15 +24,11 @@ namespace zq::fw {
 
 namespace {
 
-QIcon themed(const QWidget* w, const char* name, QStyle::StandardPixmap fallback) {
-    return QIcon::fromTheme(QString::fromLatin1(name), w->style()->standardIcon(fallback));
-}
-
 // A picture that acts as a button.
-QToolButton* picture(QWidget* parent, const char* name, const QIcon& icon) {
+QToolButton* picture(QWidget* parent, const char* name, const QString& file) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(icon);
+    setPicture(b, file);
     b->setIconSize(QSize(48, 48));
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
@@ -124,16 +120,16 @@ Getpass::Getpass(LoginClock clock, QWidget* parent) : StdForms(QStringLiteral("p
 
     auto* enter = new QPushButton(QStringLiteral("進入系統"), frame);
     enter->setObjectName(QStringLiteral("Command1"));
-    enter->setIcon(themed(this, "dialog-password", QStyle::SP_DialogOkButton));
+    setPicture(enter, QStringLiteral("zqkey.bmp"));
     enter->setDefault(true);
     auto* cancel = new QPushButton(QStringLiteral("放棄登入"), frame);
     cancel->setObjectName(QStringLiteral("Command2"));
-    cancel->setIcon(themed(this, "window-close", QStyle::SP_DialogCloseButton));
+    setPicture(cancel, QStringLiteral("zqclose.bmp"));
     cancel->setAutoDefault(false);
     m_enter = enter;
     m_cancel = cancel;
-    m_enterPicture = picture(frame, "Image1", themed(this, "system-log-out", QStyle::SP_ArrowForward));
-    m_cancelPicture = picture(frame, "Image2", themed(this, "process-stop", QStyle::SP_BrowserStop));
+    m_enterPicture = picture(frame, "Image1", QStringLiteral("zqenter4.gif"));
+    m_cancelPicture = picture(frame, "Image2", QStringLiteral("zqstop2.gif"));
 
     grid->addWidget(m_id, 0, 0, 1, 2);
     grid->addWidget(m_password, 1, 0, 1, 2);

@@ -18,6 +18,7 @@
 #include "framework/stdforms.h"
 #include "framework/toolbuttons.h"
 #include "runtime/changelog.h"
+#include "runtime/icons.h"
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
 #include "runtime/settings.h"
@@ -30,13 +31,13 @@ namespace {
 
 // In panel order; the first six are bound to rights flags 2 to 7.
 const ButtonDef kButtons[] = {
-    {"prtbtn", u"印表列印", 'W', "Print", "document-print", QStyle::SP_DialogApplyButton},
-    {"prvbtn", u"螢幕預視", 'V', "Preview", "document-print-preview", QStyle::SP_FileDialogContentsView},
-    {"trsbtn", u"報表轉檔", 'T', "Convert", "document-save-as", QStyle::SP_DialogSaveButton},
-    {"prtsetbtn", u"印表機設定", 'X', "Print Set", "document-page-setup", QStyle::SP_FileDialogDetailedView},
-    {"exportbtn", u"資料匯出", 'E', "DataExprot", "document-send", QStyle::SP_ArrowRight},
-    {"prgsetbtn", u"程式調整", 'G', "Modify", "preferences-system", QStyle::SP_FileDialogInfoView},
-    {"exitbtn", u"結束離開", 'H', "Exit", "application-exit", QStyle::SP_DialogCloseButton},
+    {"prtbtn", u"印表列印", 'W', "Print", "zqprinter.bmp"},
+    {"prvbtn", u"螢幕預視", 'V', "Preview", "zqprtview.bmp"},
+    {"trsbtn", u"報表轉檔", 'T', "Convert", "zqfile.bmp"},
+    {"prtsetbtn", u"印表機設定", 'X', "Print Set", "zqsetprt.bmp"},
+    {"exportbtn", u"資料匯出", 'E', "DataExprot", "zqexport.bmp"},
+    {"prgsetbtn", u"程式調整", 'G', "Modify", "zqsetprg.bmp"},
+    {"exitbtn", u"結束離開", 'H', "Exit", "zqexit.bmp"},
 };
 
 const QStringList& rightsButtons() {
@@ -120,13 +121,12 @@ public:
         auto* bl = new QHBoxLayout(buttons);
         m_ok = new QPushButton(QStringLiteral("確定列印"), buttons);
         m_ok->setObjectName(QStringLiteral("command1"));
-        m_ok->setIcon(QIcon::fromTheme(QStringLiteral("document-print"), style()->standardIcon(QStyle::SP_DialogOkButton)));
+        setPicture(m_ok, QStringLiteral("zqyes.bmp"));
         m_ok->setDefault(true);
         m_ok->setShortcut(QKeySequence(QStringLiteral("Alt+G")));
         auto* cancel = new QPushButton(QStringLiteral("取消列印"), buttons);
         cancel->setObjectName(QStringLiteral("command2"));
-        cancel->setIcon(
-            QIcon::fromTheme(QStringLiteral("process-stop"), style()->standardIcon(QStyle::SP_DialogCancelButton)));
+        setPicture(cancel, QStringLiteral("zqno.bmp"));
         cancel->setAutoDefault(false);
         cancel->setShortcut(QKeySequence(QStringLiteral("Alt+C")));
         bl->addWidget(m_ok);
@@ -207,7 +207,7 @@ Prtseter::Prtseter(QWidget* parent, const QString& name) : QFrame(parent) {
         auto* b = new Scmdbtn(en ? QString::fromLatin1(d.englishCaption) : QString::fromUtf16(d.caption), this);
         const QString n = QString::fromLatin1(d.name);
         b->setObjectName(n);
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.theme), style()->standardIcon(d.fallback)));
+        setPicture(b, QString::fromLatin1(d.picture));
         b->setFocusPolicy(Qt::TabFocus);
         b->setAutoDefault(false);
         setAccessKey(b, QChar::fromLatin1(d.key));
@@ -220,9 +220,7 @@ Prtseter::Prtseter(QWidget* parent, const QString& name) : QFrame(parent) {
 
     m_runboy = new QLabel(this);
     m_runboy->setObjectName(QStringLiteral("runboy"));
-    m_runboy->setPixmap(QIcon::fromTheme(QStringLiteral("content-loading-symbolic"),
-                                         style()->standardIcon(QStyle::SP_BrowserReload))
-                            .pixmap(24, 24));
+    m_runboy->setPixmap(rt::pictureIcon(QStringLiteral("zqrun.gif")).pixmap(24, 24));
     m_runboy->setAlignment(Qt::AlignCenter);
     m_runboy->setVisible(false);
     layout->addWidget(m_runboy);

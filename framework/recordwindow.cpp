@@ -3,7 +3,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -71,7 +70,11 @@ RecordWindow::RecordWindow(RecordDesc desc, bool privateSession)
     buildLines();
     for (const ButtonDesc& b : m_desc.buttons)
         if (b.beside.isEmpty()) buildButton(b);
-    if (m_desc.helpBar) m_areas.first().box->addWidget(new Fhelp(form()));
+    if (m_desc.helpBar) {
+        auto* help = new Fhelp(form());
+        help->ptopic = m_desc.helpTopic;
+        m_areas.first().box->addWidget(help);
+    }
     wireToolBar();
 }
 
@@ -290,7 +293,7 @@ void RecordWindow::buildButton(const ButtonDesc& d) {
     auto* b = new Scmdbtn(d.caption, form());
     b->setObjectName(d.name);
     if (!d.tip.isEmpty()) b->setToolTip(d.tip);
-    if (!d.icon.isEmpty()) b->setIcon(QIcon::fromTheme(d.icon));
+    if (!d.picture.isEmpty()) setPicture(b, d.picture);
     if (!d.accessKey.isNull()) setAccessKey(b, d.accessKey);
     b->setAutoDefault(false);
     b->setEnabled(d.enabled);
@@ -454,9 +457,10 @@ void RecordWindow::newRecord() {
 void RecordWindow::endPhoneStatus() { rt::state()._xtelstatus = 0; }
 
 void RecordWindow::closeEvent(QCloseEvent* e) {
-    if (m_phone) endPhoneStatus();
     StdForms::closeEvent(e);
-    if (e->isAccepted() && !m_private) closeViews(session(), views());
+    if (!e->isAccepted()) return;
+    if (m_phone) endPhoneStatus();
+    if (!m_private) closeViews(session(), views());
 }
 
 }  // namespace zq::fw

@@ -81,7 +81,7 @@ struct ButtonDesc {
     QString name = QString();
     QString caption = QString();
     QString tip = QString();
-    QString icon = QString();  // a theme icon name
+    QString picture = QString();  // the system's picture name (zqcala.bmp …)
     QChar accessKey = QChar();
     int page = 0;  // 0: the row under the header; n: the row under page n
     QString beside = QString();  // the field (its control's name) it stands beside
@@ -120,6 +120,7 @@ struct RecordDesc {
     bool sourced = false;     // a new row is saved with this program as its source in `dts`
     bool phoneStatus = false; // the phone status is on while the window is open
     bool helpBar = false;
+    QString helpTopic = QString();
     int pxytype = 0;
     QStringList pages = {};  // the captions of the page frame under the header (page1, page2 …)
     QVector<FieldDesc> fields = {};

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
@@ -431,8 +432,36 @@ void StdForms::refresh() {
 }
 
 void StdForms::release() {
+    m_releasing = true;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
     else close();
+}
+
+bool StdForms::outsideCloseAllowed() {
+    if (rt::MainWindow* main = rt::MainWindow::instance(); main && main->leaving()) return true;
+    if (hasUnsavedEdits()) return false;
+    const struct {
+        QString container;
+        const char* button;
+    } exits[] = {{pcmdmenu, "closebtn"}, {QStringLiteral("form1.prtseter1"), "exitbtn"},
+                 {QStringLiteral("form1.prtseter2"), "exitbtn"}};
+    for (const auto& x : exits) {
+        QWidget* container = resolve(x.container);
+        auto* b = container ? container->findChild<QAbstractButton*>(QLatin1String(x.button)) : nullptr;
+        if (!b || hiddenByRights(b)) continue;
+        if (!b->isEnabled()) return false;
+        b->click();  // its steps end in release(), which this close then completes
+        return m_releasing;
+    }
+    return true;
+}
+
+void StdForms::closeEvent(QCloseEvent* e) {
+    if (!m_releasing && !outsideCloseAllowed()) {
+        e->ignore();
+        return;
+    }
+    QWidget::closeEvent(e);
 }
 
 bool StdForms::hasUnsavedEdits() const {

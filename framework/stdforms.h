@@ -71,6 +71,11 @@ public:
     // `refreshed` for every other control that follows a cursor (grids).
     void refresh();
     // Closes the window (its sub-window when it has one); it is deleted.
+    // This is the window's own way out: any other close (the window
+    // manager's close, Alt+F4, the sub-window's menu) is refused while a
+    // record is new or edited, and otherwise goes through the window's exit
+    // button when it has one (the tool bar's 離開, the print panel's
+    // 結束離開), which is refused while that button is disabled.
     void release();
 
     bool hasUnsavedEdits() const override;
@@ -103,6 +108,7 @@ signals:
 protected:
     void contextMenuEvent(QContextMenuEvent* e) override;
     bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     // Runs a right-click shortcut command; windows override to offer theirs.
     virtual void runShortcut(const QString& command);
 
@@ -112,6 +118,8 @@ private:
     void place();
     void watchFrame();
     void bindAccessKeys();
+    // A close from outside: false keeps the window open.
+    bool outsideCloseAllowed();
 
     QWidget* m_form;
     int m_pcondflag = ModeBrowse;
@@ -124,6 +132,7 @@ private:
     bool m_placed = false;
     QPointer<QWidget> m_frame;  // the sub-window being watched
     QSet<QString> m_accessKeys;  // access keys bound to shortcuts
+    bool m_releasing = false;    // closing through release()
 };
 
 // The window a control sits in, or nullptr.

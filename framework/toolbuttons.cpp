@@ -1,13 +1,13 @@
 #include "framework/toolbuttons.h"
 
 #include <QHBoxLayout>
-#include <QIcon>
 #include <QToolButton>
 
 #include "framework/fields.h"
 #include "framework/stdforms.h"
 #include "platform/db/cursor.h"
 #include "runtime/dataenv.h"
+#include "runtime/icons.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
@@ -19,7 +19,7 @@ QToolButton* makeToolButton(QWidget* bar, const ButtonDef& d, bool english) {
     b->setObjectName(QString::fromLatin1(d.name));
     b->setText(english ? QString::fromLatin1(d.englishCaption) : QString::fromUtf16(d.caption));
     if (d.tip) b->setToolTip(english ? QString::fromLatin1(d.englishTip) : QString::fromUtf16(d.tip));
-    b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.theme), bar->style()->standardIcon(d.fallback)));
+    b->setIcon(rt::pictureIcon(QString::fromLatin1(d.picture)));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFocusPolicy(Qt::TabFocus);
     setAccessKey(b, QChar::fromLatin1(d.key));

@@ -2,7 +2,6 @@
 // The buttons of the framework's bars (record tool bar, navigator, grid tool
 // bar, print panel): one table of definitions each, made alike.
 #include <QFrame>
-#include <QStyle>
 #include <QVariantList>
 
 #include <functional>
@@ -26,8 +25,7 @@ struct ButtonDef {
     const char16_t* caption;
     char key;  // access key with Alt
     const char* englishCaption;
-    const char* theme;  // icon of the desktop theme, else the style's fallback
-    QStyle::StandardPixmap fallback;
+    const char* picture;  // the system's picture (runtime/icons)
     const char16_t* tip = nullptr;
     const char* englishTip = nullptr;
 };

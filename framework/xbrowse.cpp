@@ -463,13 +463,12 @@ Xbrowse::Xbrowse(QWidget* parent, const QString& name) : QFrame(parent) {
         const char* name;
         const char16_t* tip;
         const char* englishTip;
-        const char* theme;
-        QStyle::StandardPixmap fallback;
+        const char* picture;
     };
     const ButtonDef defs[] = {
-        {&m_insert, "scmdbtn1", u"插入一行", "Insert a row", "list-add", QStyle::SP_FileDialogNewFolder},
-        {&m_delete, "scmdbtn2", u"刪除一行", "Delete a row", "edit-cut", QStyle::SP_TrashIcon},
-        {&m_copy, "scmdbtn3", u"覆製一行", "Copy a row", "edit-copy", QStyle::SP_FileDialogDetailedView},
+        {&m_insert, "scmdbtn1", u"插入一行", "Insert a row", "zqinst.bmp"},
+        {&m_delete, "scmdbtn2", u"刪除一行", "Delete a row", "zqcutter.bmp"},
+        {&m_copy, "scmdbtn3", u"覆製一行", "Copy a row", "zqcopy.bmp"},
     };
     auto* buttons = new QVBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -477,8 +476,8 @@ Xbrowse::Xbrowse(QWidget* parent, const QString& name) : QFrame(parent) {
     for (const ButtonDef& d : defs) {
         auto* b = new Scmdbtn(QString(), this);
         b->setObjectName(QString::fromLatin1(d.name));
-        b->setIcon(QIcon::fromTheme(QString::fromLatin1(d.theme), style()->standardIcon(d.fallback)));
         b->setToolTip(en ? QString::fromLatin1(d.englishTip) : QString::fromUtf16(d.tip));
+        setPicture(b, QString::fromLatin1(d.picture));
         b->setAutoDefault(false);
         new EntryGate(b);  // no focus and no click outside modes 1 and 3
         buttons->addWidget(b);

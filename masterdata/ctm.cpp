@@ -95,10 +95,10 @@ fw::RecordDesc ctmDesc() {
     input("countryno", "國  家  別", false);
     d.buttons = {{.name = QStringLiteral("calebtn"),
                   .tip = QStringLiteral("萬年曆"),
-                  .icon = QStringLiteral("x-office-calendar"),
+                  .picture = QStringLiteral("zqcala.bmp"),
                   .beside = QStringLiteral("datadate")},
                  {.name = QStringLiteral("morebtn"), .caption = QStringLiteral("MORE"), .tip = QStringLiteral("輸入其他資料欄位")},
-                 {.name = QStringLiteral("attenbtn"), .tip = QStringLiteral("更多聯絡人資料"), .icon = QStringLiteral("contact-new")},
+                 {.name = QStringLiteral("attenbtn"), .tip = QStringLiteral("更多聯絡人資料"), .picture = QStringLiteral("zq_attention.jpg")},
                  {.name = QStringLiteral("mailbtn"), .caption = QStringLiteral("傳郵件")},
                  {.name = QStringLiteral("msgbtn"), .caption = QStringLiteral("留言")},
                  {.name = QStringLiteral("dialbtn"), .caption = QStringLiteral("撥號")}};

@@ -49,6 +49,7 @@ fw::RecordDesc ctmgoodDesc() {
             .keyPick = QStringLiteral("seekctm"),
             .keyPickTable = QStringLiteral("ctmgood"),
             .keyPickTag = QStringLiteral("ctmgoodn"),
+            .helpBar = true,  // no help topic
             .fields = {{.column = QStringLiteral("ectmname"),
                         .caption = QStringLiteral("客戶名稱"),
                         .beside = true,
@@ -60,7 +61,7 @@ fw::RecordDesc ctmgoodDesc() {
                         .phrase = true}},
             .buttons = {{.name = QStringLiteral("calebtn"),
                          .tip = QStringLiteral("萬年曆"),
-                         .icon = QStringLiteral("x-office-calendar"),
+                         .picture = QStringLiteral("zqcala.bmp"),
                          .beside = QStringLiteral("getkey1")}},
             .lines = {{.view = kLines, .mark = QStringLiteral("10110111")}}};
 }

@@ -91,7 +91,7 @@ void CtmSatellite::showInOwner() {
 void CtmSatellite::finish(QLayout* buttons) {
     m_close = new fw::Scmdbtn(form());
     m_close->setObjectName(QStringLiteral("closebtn"));
-    m_close->setIcon(QIcon::fromTheme(QStringLiteral("window-close")));
+    fw::setPicture(m_close, QStringLiteral("zqclose2.bmp"));
     connect(m_close, &QPushButton::clicked, this, &StdForms::release);
     buttons->addWidget(m_close);
     for (QWidget* w : form()->findChildren<QWidget*>()) {

@@ -17,7 +17,7 @@ EditDesc::EditDesc(const rt::WindowArgs& args) : StdForms(QStringLiteral("editde
     l->addWidget(m_edit);
     m_ok = new fw::Scmdbtn(QString(), form());
     m_ok->setObjectName(QStringLiteral("command1"));
-    m_ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    fw::setPicture(m_ok, QStringLiteral("zqsure.bmp"));
     m_ok->setAutoDefault(false);
     l->addWidget(m_ok, 0, Qt::AlignRight);
     // Every way out answers the text as it stands.

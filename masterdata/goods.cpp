@@ -134,12 +134,12 @@ fw::RecordDesc goodsDesc() {
     input("supno", "主供應商", false, 1);
     memo("rem", "備        註", 1);
     d.fields << fw::FieldDesc{.column = QStringLiteral("photopath"), .control = Control::Picture, .col = 1};
-    d.buttons = {{.name = QStringLiteral("calenbtn"), .icon = QStringLiteral("x-office-calendar"), .beside = QStringLiteral("datadate")},
+    d.buttons = {{.name = QStringLiteral("calenbtn"), .picture = QStringLiteral("zqcala.bmp"), .beside = QStringLiteral("datadate")},
                  {.name = QStringLiteral("copybtn"), .caption = QStringLiteral("複製"), .tip = QStringLiteral("按此鈕可拷貝已存在資料"), .accessKey = u'Q'},
                  {.name = QStringLiteral("desc11btn"), .caption = QStringLiteral("詳細規格(英文)")},
                  {.name = QStringLiteral("desc12btn"), .caption = QStringLiteral("詳細規格(中文)")},
                  {.name = QStringLiteral("morebtn"), .caption = QStringLiteral("MORE")},
-                 {.name = QStringLiteral("sqpricebtn"), .tip = QStringLiteral("按右鍵由報價單抓取資料"), .icon = QStringLiteral("view-list-details")}};
+                 {.name = QStringLiteral("sqpricebtn"), .caption = QStringLiteral("詢價價格"), .tip = QStringLiteral("按右鍵由報價單抓取資料")}};
     return d;
 }
 

@@ -58,7 +58,7 @@ Goodsn::Goodsn(const rt::WindowArgs& args) : StdForms(QStringLiteral("goodsn")) 
     auto addCalendar = [&](fw::Getkey* g) {
         auto* b = new fw::Scmdbtn(QString(), g);
         b->setObjectName(g->objectName() + QStringLiteral("btn"));
-        b->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        fw::setPicture(b, QStringLiteral("zqcala.bmp"));
         b->setAutoDefault(false);
         const QString column = g->objectName();
         connect(b, &QPushButton::clicked, this, [this, column] { calendar(column); });
@@ -98,7 +98,7 @@ Goodsn::Goodsn(const rt::WindowArgs& args) : StdForms(QStringLiteral("goodsn")) 
 
     m_close = new fw::Scmdbtn(QString(), form());
     m_close->setObjectName(QStringLiteral("closebtn"));
-    m_close->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+    fw::setPicture(m_close, QStringLiteral("zqclose2.bmp"));
     m_close->setAutoDefault(false);
     connect(m_close, &QPushButton::clicked, this, [this] { release(); });
     grid->addWidget(m_close, line++, 1);
@@ -161,10 +161,10 @@ GoodRef::GoodRef(const rt::WindowArgs& args) : StdForms(QStringLiteral("goodref"
     l->addLayout(buttons);
     m_ok = new fw::Scmdbtn(QString(), form());
     m_ok->setObjectName(QStringLiteral("command1"));
-    m_ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    fw::setPicture(m_ok, QStringLiteral("zqsure.bmp"));
     m_quit = new fw::Scmdbtn(QString(), form());
     m_quit->setObjectName(QStringLiteral("command2"));
-    m_quit->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    fw::setPicture(m_quit, QStringLiteral("zqquit.bmp"));
     buttons->addWidget(m_ok);
     buttons->addWidget(m_quit);
     connect(m_ok, &QPushButton::clicked, this, [this] {

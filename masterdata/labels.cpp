@@ -129,12 +129,12 @@ LabelCopies::LabelCopies(const QString& name, const QString& caption, const QLis
     auto* buttons = new QHBoxLayout;
     m_ok = new fw::Scmdbtn(form());
     m_ok->setObjectName(QStringLiteral("command1"));
-    m_ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     m_ok->setToolTip(QStringLiteral("確定"));
+    fw::setPicture(m_ok, QStringLiteral("zqsure.bmp"));
     m_quit = new fw::Scmdbtn(form());
     m_quit->setObjectName(QStringLiteral("command2"));
-    m_quit->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     m_quit->setToolTip(QStringLiteral("放棄"));
+    fw::setPicture(m_quit, QStringLiteral("zqquit.bmp"));
     buttons->addStretch();
     buttons->addWidget(m_ok);
     buttons->addWidget(m_quit);

@@ -41,6 +41,8 @@ fw::RecordDesc supDesc() {
                      .answer = &rt::state().cSupno,
                      .dated = true,
                      .phoneStatus = true,
+                     .helpBar = true,
+                     .helpTopic = QStringLiteral("CH04"),
                      .pxytype = 3};
     auto input = [&](const char* column, const char* caption, bool phrase = false, bool beside = false) {
         d.fields << fw::FieldDesc{.column = QString::fromLatin1(column),
@@ -256,8 +258,10 @@ SupCopy::SupCopy(const rt::WindowArgs& args) : StdForms(QStringLiteral("supcopy"
     l->addLayout(buttons);
     m_ok = new fw::Scmdbtn(QString(), form());
     m_ok->setObjectName(QStringLiteral("command1"));
+    fw::setPicture(m_ok, QStringLiteral("zqsure.bmp"));
     m_cancel = new fw::Scmdbtn(QString(), form());
     m_cancel->setObjectName(QStringLiteral("command2"));
+    fw::setPicture(m_cancel, QStringLiteral("zqquit.bmp"));
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     connect(m_ok, &QPushButton::clicked, this, [this, code] {

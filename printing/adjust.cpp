@@ -344,14 +344,12 @@ AdjustWindow::AdjustWindow(const AdjustMember* member, const rt::WindowArgs& arg
     auto* buttons = new QHBoxLayout;
     auto* okbtn = new fw::Scmdbtn(form());
     okbtn->setObjectName(QStringLiteral("okbtn"));
-    okbtn->setIcon(QIcon(QDir(rt::programFolder()).filePath(QStringLiteral("zqtools/jpg/zqsure.bmp"))));
     okbtn->setToolTip(QStringLiteral("確定"));
+    fw::setPicture(okbtn, QStringLiteral("zqsure.bmp"));
     auto* closebtn = new fw::Scmdbtn(form());
     closebtn->setObjectName(QStringLiteral("closebtn"));
-    closebtn->setIcon(QIcon(QDir(rt::programFolder())
-                                .filePath(member && member->quitPicture ? QStringLiteral("zqtools/jpg/zqquit.bmp")
-                                                                        : QStringLiteral("zqtools/jpg/zqclose2.bmp"))));
     closebtn->setToolTip(QStringLiteral("離開"));
+    fw::setPicture(closebtn, member && member->quitPicture ? QStringLiteral("zqquit.bmp") : QStringLiteral("zqclose2.bmp"));
     buttons->addStretch();
     buttons->addWidget(okbtn);
     buttons->addWidget(closebtn);

@@ -30,6 +30,7 @@
 #include "framework/prtseter.h"
 #include "platform/report/error.h"
 #include "platform/report/renderer.h"
+#include "runtime/icons.h"
 #include "runtime/init.h"
 #include "runtime/mail.h"
 #include "runtime/mainwindow.h"
@@ -58,9 +59,8 @@ const FormatRow kFormats[] = {
 };
 
 QIcon buttonIcon(const QString& file, QStyle::StandardPixmap fallback) {
-    const QString path = QDir(rt::programFolder()).filePath(QStringLiteral("jpg/") + file);
-    if (QFileInfo::exists(path)) return QIcon(path);
-    return QApplication::style()->standardIcon(fallback);
+    const QIcon icon = rt::pictureIcon(file);
+    return icon.isNull() ? QApplication::style()->standardIcon(fallback) : icon;
 }
 
 }  // namespace

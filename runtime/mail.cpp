@@ -370,24 +370,28 @@ void runEdit(QWidget* target, const char* slot) {
 
 }  // namespace
 
-QMenu* editShortcutMenu(QWidget* target, QWidget* parent) {
+QMenu* editShortcutMenu(QWidget* target, QWidget* parent, EditMenuCaptions captions) {
     struct Item {
         const char16_t* chinese;
         const char* english;
+        const char16_t* libraryChinese;
+        const char* libraryEnglish;
         const char* slot;
     };
     static const Item items[] = {
-        {u"剪  下", "Cut", "cut"},
-        {u"複  製", "Copy", "copy"},
-        {u"貼 上", "Paste", "paste"},
-        {u"全 選", "Select all", "selectAll"},
+        {u"剪  下", "Cut", u"剪  下", "Cut", "cut"},
+        {u"複  製", "Copy", u"覆  製", "Copy", "copy"},
+        {u"貼 上", "Paste", u"貼 上", "Paste", "paste"},
+        {u"全 選", "Select all", u"全 選", "Select All", "selectAll"},
     };
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("tool_menu_model"));
-    const bool en = english();
+    const bool en = english(), library = captions == EditMenuCaptions::Library;
     QPointer<QWidget> t(target);
     for (const Item& item : items) {
-        QAction* a = menu->addAction(en ? QString::fromLatin1(item.english) : QString::fromUtf16(item.chinese));
+        const QString caption = en ? QString::fromLatin1(library ? item.libraryEnglish : item.english)
+                                   : QString::fromUtf16(library ? item.libraryChinese : item.chinese);
+        QAction* a = menu->addAction(caption);
         a->setObjectName(QLatin1String(item.slot));
         const char* slot = item.slot;
         QObject::connect(a, &QAction::triggered, menu, [t, slot] { runEdit(t.data(), slot); });
@@ -396,7 +400,7 @@ QMenu* editShortcutMenu(QWidget* target, QWidget* parent) {
 }
 
 void tool_menu_model() {
-    std::unique_ptr<QMenu> menu(editShortcutMenu(QApplication::focusWidget()));
+    std::unique_ptr<QMenu> menu(editShortcutMenu(QApplication::focusWidget(), nullptr, EditMenuCaptions::Library));
     menu->exec(QCursor::pos());
 }
 

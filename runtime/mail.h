@@ -131,8 +131,14 @@ QString getOS();
 // The edit shortcut menu at the mouse position for the focused control:
 // cut, copy, paste and select all; returns when it closes.
 void tool_menu_model();
-// The menu tool_menu_model shows, for `target`.
-QMenu* editShortcutMenu(QWidget* target, QWidget* parent = nullptr);
+// Whose captions the edit menu shows: the window base's and the controls'
+// ("剪  下", "複  製", "貼 上", "全 選"; "Select all"), or the library
+// procedure's ("覆  製"; "Select All").
+enum class EditMenuCaptions { Forms, Library };
+// The edit menu for `target` (the one menu that tool_menu_model, the window
+// base and the controls show).
+QMenu* editShortcutMenu(QWidget* target, QWidget* parent = nullptr,
+                        EditMenuCaptions captions = EditMenuCaptions::Forms);
 
 // Splits `text` at `separator` (trimmed; empty means a blank) into the
 // caller's array, as many parts as it has elements: parts are not trimmed,

@@ -36,14 +36,18 @@ MainWindow* MainWindow::instance() { return g_instance; }
 
 void MainWindow::buildMenu() { installMainMenu(menuBar(), this); }
 
-// Leaving asks nothing: the open windows are closed with it.
+// Every way out (exit bar, launcher, window manager) asks before discarding
+// edits not yet saved; then the open windows close with it.
 void MainWindow::closeEvent(QCloseEvent* event) {
-    // Every way out (exit bar, launcher, window manager) asks before
-    // discarding edits not yet saved.
+    if (leaving_) {
+        event->accept();
+        return;
+    }
     if (!confirmDiscardEdits()) {
         event->ignore();
         return;
     }
+    leaving_ = true;
     mdi_->closeAllSubWindows();
     event->accept();
     emit closed();

@@ -25,6 +25,10 @@ public:
     // Empties the menu bar and builds the main menu (runtime/menu.h) again.
     void buildMenu();
 
+    // True while the program is being left: the user agreed, and the
+    // windows are closing with the main window.
+    bool leaving() const { return leaving_; }
+
 signals:
     // The window has closed: the main program ends its event loop on it.
     void closed();
@@ -34,6 +38,7 @@ protected:
 
 private:
     QMdiArea* mdi_;
+    bool leaving_ = false;
 };
 
 }  // namespace zq::rt

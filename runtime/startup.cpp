@@ -4,16 +4,20 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QMdiArea>
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QTranslator>
 
 #include <memory>
 
 #include "platform/codepage/codepage.h"
 #include "runtime/changelog.h"
 #include "runtime/dataenv.h"
+#include "runtime/icons.h"
 #include "runtime/init.h"
 #include "runtime/mainwindow.h"
 #include "runtime/msgbox.h"
@@ -28,6 +32,7 @@ namespace {
 
 std::unique_ptr<MainWindow> g_window;
 SearchPath g_path;
+QPointer<QTranslator> g_qtTexts;
 
 
 // Builds the databases that have none of their tables yet; the others are
@@ -59,7 +64,7 @@ StartupHooks defaultHooks() {
 
 void dressMainWindow(MainWindow& w) {
     const QString icon = g_path.find(QStringLiteral("kestrun.ico"));
-    if (!icon.isEmpty()) w.setWindowIcon(QIcon(icon));
+    w.setWindowIcon(icon.isEmpty() ? pictureIcon(QStringLiteral("kestrun.ico")) : QIcon(icon));
     const QString back = g_path.find(QStringLiteral("zqbk.jpg"));
     if (!back.isEmpty()) {
         QPixmap picture(back);
@@ -136,10 +141,28 @@ bool versionStep() {
     return true;
 }
 
+bool installQtTranslations() {
+    if (g_qtTexts) {
+        QCoreApplication::removeTranslator(g_qtTexts);
+        delete g_qtTexts.data();
+    }
+    if (english()) return true;
+    auto* texts = new QTranslator(QCoreApplication::instance());
+    if (!texts->load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete texts;
+        return false;
+    }
+    QCoreApplication::installTranslator(texts);
+    g_qtTexts = texts;
+    return true;
+}
+
 bool startup(const QString& programFolder) {
     g_window.reset();
     setProgramFolder(programFolder);
     if (!init(1)) return false;  // the maintenance console ran
+    installQtTranslations();
+    selectIconTheme();
     // There is no operating-system gate: every system passes, sysinit.pas or not.
     State& s = state();
     s._xverno = QString::fromUtf16(kVersion);

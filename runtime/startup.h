@@ -55,7 +55,15 @@ StartupHooks& startupHooks();
 // the program must end.
 bool versionStep();
 
-// Runs start-up in the program folder: init, the search path, the databases,
+// Qt's own dialogs (print preview, page set-up, file dialogs, standard
+// buttons) in the program's language: Qt's Traditional Chinese texts
+// (qtbase_zh_TW), or Qt's English ones when setting 0/97 is "!". Replaces
+// what an earlier call installed; false when the Chinese texts could not be
+// loaded (the dialogs then stay in English).
+bool installQtTranslations();
+
+// Runs start-up in the program folder: init, Qt's texts and the icon theme,
+// the search path, the databases,
 // the version step, the main window, the change-log archive, the caller-id
 // variables, the login, the menu and the launcher. True when the program is
 // to wait in the event loop; false when it ends (the console ran, the version

@@ -114,10 +114,25 @@ QList<QWidget*> openWindows() {
     return out;
 }
 
+namespace {
+
+// The window itself, or a window inside it (a modal window's dialog holds
+// its window), has edits not yet saved.
+bool holdsUnsavedEdits(QWidget* w) {
+    if (auto* edits = dynamic_cast<const UnsavedEdits*>(w); edits && edits->hasUnsavedEdits()) return true;
+    const QList<QWidget*> inner = w->findChildren<QWidget*>();
+    return std::any_of(inner.begin(), inner.end(), [](QWidget* c) {
+        auto* edits = dynamic_cast<const UnsavedEdits*>(c);
+        return edits && edits->hasUnsavedEdits();
+    });
+}
+
+}  // namespace
+
 QList<QWidget*> windowsWithUnsavedEdits() {
     QList<QWidget*> out;
     for (QWidget* w : openWindows())
-        if (auto* edits = dynamic_cast<const UnsavedEdits*>(w); edits && edits->hasUnsavedEdits()) out << w;
+        if (holdsUnsavedEdits(w)) out << w;
     return out;
 }
 

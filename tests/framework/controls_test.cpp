@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
+#include <QIcon>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -19,6 +20,7 @@
 #include "framework/fields.h"
 #include "framework/stdforms.h"
 #include "runtime/dataenv.h"
+#include "runtime/icons.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -183,6 +185,92 @@ TEST_F(Controls, BoundControlsWriteTheCurrentRow) {
     EXPECT_EQ(w->op->value(), 3);
     EXPECT_FALSE(w->chk->isChecked());
     EXPECT_EQ(w->combo->currentText(), QStringLiteral("JPY"));
+}
+
+TEST_F(Controls, OptionGroupsShowTheStoredValue) {
+    // Two options over a number column (option n stored as n, as the tables
+    // hold their codes) and over a one-character text (option n stored as
+    // the digit n - 1, as the settings windows hold theirs).
+    db::Cursor& doc = w->doc();
+    auto* numbers = new fw::Opkey(w->form());
+    numbers->setOptions({QStringLiteral("貨到"), QStringLiteral("月結")});
+    numbers->bind(QStringLiteral("doc"), QStringLiteral("flag"));
+    auto* digits = new fw::Opkey(w->form());
+    digits->setOptions({QStringLiteral("台灣年"), QStringLiteral("月日年")});
+    digits->firstValue = 0;
+    digits->bind(QStringLiteral("doc"), QStringLiteral("curtype"));
+    const struct {
+        const char* what;
+        fw::Opkey* group;
+        const char* column;
+        QVariant stored;
+        int shown;  // 0: no option
+    } cases[] = {
+        {"a new row's 0 names no option", numbers, "flag", 0, 0},
+        {"1 is the first option", numbers, "flag", 1, 1},
+        {"2 is the second", numbers, "flag", 2, 2},
+        {"beyond the options", numbers, "flag", 9, 0},
+        {"the digit 0 is the first option", digits, "curtype", "0", 1},
+        {"the digit 1 is the second", digits, "curtype", "1", 2},
+        {"a digit beyond the options", digits, "curtype", "7", 0},
+        {"blank shows the first option", digits, "curtype", " ", 1},
+        {"a letter shows the first option", digits, "curtype", "X", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // After the other option was on show: nothing stays from it.
+        doc.setValue(QString::fromLatin1(c.column), c.group == numbers ? QVariant(2) : QVariant("1"));
+        c.group->refresh();
+        doc.setValue(QString::fromLatin1(c.column), c.stored);
+        c.group->refresh();
+        EXPECT_EQ(c.group->value(), c.shown);
+        for (int n = 1; n <= 2; ++n) EXPECT_EQ(c.group->buttons().at(n - 1)->isChecked(), n == c.shown) << n;
+        // Showing writes nothing back.
+        const QVariant now = doc.value(QString::fromLatin1(c.column));
+        const QString kept = now.metaType() == QMetaType::fromType<Decimal>() ? now.value<Decimal>().toString(0)
+                                                                             : now.toString().trimmed();
+        EXPECT_EQ(kept, c.stored.toString().trimmed());
+    }
+    // The user's choice is stored by the group's rule.
+    clickBox(numbers->buttons().at(0));
+    EXPECT_EQ(doc.number(QStringLiteral("flag")), Decimal(1));
+    clickBox(digits->buttons().at(1));
+    EXPECT_EQ(doc.text(QStringLiteral("curtype")), QStringLiteral("1"));
+    digits->setValue(1);
+    EXPECT_EQ(doc.text(QStringLiteral("curtype")), QStringLiteral("0"));
+}
+
+TEST_F(Controls, PictureButtonsSayWhatTheyDoWithoutTheirIcon) {
+    const QString theme = QIcon::themeName();
+    const struct {
+        const char* what;
+        const char* theme;
+        QString caption;  // the button's own
+        const char* picture;
+        QString text;     // shown
+        bool icon;
+    } cases[] = {
+        {"picture only", rt::kIconTheme, QString(), "zqsure.bmp", QString(), true},
+        {"the class caption is no caption", rt::kIconTheme, QStringLiteral("Command1"), "zqcala.bmp", QString(), true},
+        {"a caption of its own stays", rt::kIconTheme, QStringLiteral("離開"), "zqclose.bmp", QStringLiteral("離開"),
+         true},
+        {"no icon: what it does", "no-such-theme", QString(), "zqquit.bmp", QStringLiteral("放棄"), false},
+        {"no icon, class caption", "no-such-theme", QStringLiteral("Command1"), "zqcala.bmp", QStringLiteral("日曆"),
+         false},
+        {"no icon, own caption", "no-such-theme", QStringLiteral("傳郵件"), "zqemail.ico", QStringLiteral("傳郵件"),
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QIcon::setThemeName(QString::fromLatin1(c.theme));
+        fw::Scmdbtn b(c.caption);
+        fw::setPicture(&b, QString::fromLatin1(c.picture));
+        EXPECT_EQ(b.text(), c.text);
+        EXPECT_EQ(!b.icon().isNull(), c.icon);
+        const bool own = !c.caption.isEmpty() && c.caption != QLatin1String("Command1");
+        EXPECT_EQ(b.toolTip(), own ? QString() : rt::pictureCaption(QString::fromLatin1(c.picture)));
+    }
+    QIcon::setThemeName(theme);
 }
 
 TEST_F(Controls, SpinnerRangeSetExplicitlyWinsOverTheColumns) {

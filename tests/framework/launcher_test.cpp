@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "framework/calltimer.h"
 #include "framework/launcher.h"
@@ -77,6 +78,17 @@ protected:
         ASSERT_TRUE(a) << area;
         QTest::mouseClick(a, Qt::LeftButton);
     }
+    // Moves the mouse onto an area and clicks there, as the user does: the
+    // events go to whatever lies on top at that place.
+    void clickAt(fw::Launcher* l, const char* area) {
+        fw::HotArea* a = l->area(QString::fromLatin1(area));
+        ASSERT_TRUE(a) << area;
+        QWindow* window = main->windowHandle();
+        const QPoint at = a->mapTo(main.data(), a->rect().center());
+        QTest::mouseMove(window, at);
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, at);
+    }
+    void moveAway() { QTest::mouseMove(main->windowHandle(), QPoint(main->width() / 2, 2)); }
     void writeFile(const QString& path, const QByteArray& text) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -176,6 +188,38 @@ TEST_F(LauncherTest, ExitAreaClosesTheProgram) {
     fw::Launcher* l = start();
     QSignalSpy closed(main.data(), &rt::MainWindow::closed);
     click(l, "Shape08");
+    EXPECT_EQ(closed.count(), 1);
+}
+
+TEST_F(LauncherTest, TheBottomAreasAnswerTheUsersClicks) {
+    for (int pos : {1, 51, 53}) setSetting(u'5', pos, "1");
+    fw::Launcher* l = start();
+    const struct {
+        const char* area;
+        const char* hover;
+        const char* opens;  // nullptr: nothing
+    } cases[] = {
+        {"Shape27", "zq_img05", "indatacg(8,7)"}, {"Shape25", "zq_img03", "wkregistry(0,0)"},
+        {"Shape26", "zq_img04", "addmail(0,0)"},  {"Shape28", "zq_img06", "registry(0,0)"},
+        {"Shape29", "zq_img07", "backup7(0,0)"},  {"Shape6", "zq_img01", "versview(8,13)"},
+        {"Shape24", "zq_img02", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.area);
+        opened.clear();
+        auto* lit = l->findChild<QWidget*>(QString::fromLatin1(c.hover));
+        ASSERT_TRUE(lit);
+        clickAt(l, c.area);
+        EXPECT_EQ(opened.join(",").toStdString(), c.opens ? c.opens : "");
+        for (QMdiSubWindow* sub : main->mdiArea()->subWindowList()) sub->close();
+        QCoreApplication::processEvents();
+        moveAway();
+        EXPECT_TRUE(lit->isHidden());  // lit only while the mouse is over it
+    }
+
+    // The exit area ends the program through the main window's close.
+    QSignalSpy closed(main.data(), &rt::MainWindow::closed);
+    clickAt(l, "Shape08");
     EXPECT_EQ(closed.count(), 1);
 }
 

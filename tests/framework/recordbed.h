@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -210,8 +211,11 @@ public:
                                              : QStringLiteral("SET lock_timeout = 300"));
     }
     void TearDown() override {
-        // Windows go before the database their cursors read.
-        for (QWidget* w : rt::openWindows()) w->close();
+        // Windows go before the database their cursors read; one left with
+        // a record open refuses to close and is deleted.
+        const QList<QWidget*> open = rt::openWindows();
+        for (QPointer<QWidget> w : QList<QPointer<QWidget>>(open.begin(), open.end()))
+            if (w && !w->close()) delete w.data();
         for (auto& w : windows) delete w.data();
         windows.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

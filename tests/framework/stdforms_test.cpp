@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +23,7 @@
 #include "platform/script/scripthost.h"
 #include "recordbed.h"
 #include "runtime/changelog.h"
+#include "runtime/mainwindow.h"
 
 namespace zq::test {
 namespace {
@@ -693,6 +695,128 @@ TEST_F(StdFormsTest, UnsavedEditsAskBeforeLeaving) {
     dialog->setPcondflag(fw::ModeEdit);
     EXPECT_FALSE(dialog->hasUnsavedEdits());
     rt::unregisterWindow("cashout");
+}
+
+// ---- Closing ----
+
+// The record windows of these tests in a sub-window of the main window and
+// in a modal dialog.
+class ClosingTest : public StdFormsTest {
+protected:
+    void SetUp() override {
+        StdFormsTest::SetUp();
+        seed();
+        main = std::make_unique<rt::MainWindow>(QStringLiteral("main"));
+        main->show();
+        rt::registerWindow("cashout", [](const rt::WindowArgs& a) -> QWidget* { return new PaymentWindow(a); });
+        rt::registerWindow("cashmodal", [](const rt::WindowArgs& a) -> QWidget* {
+            return fw::asModal(new PaymentWindow(a, QStringLiteral("cashmodal")));
+        });
+        setSetting(u'1', 104, "1");
+        ASSERT_TRUE(rt::crtzqlog());
+    }
+    void TearDown() override {
+        StdFormsTest::TearDown();
+        main.reset();
+        rt::unregisterWindow("cashout");
+        rt::unregisterWindow("cashmodal");
+    }
+    // Opens a window; its record window and the frame the window manager closes.
+    PaymentWindow* openFramed(const char* name, QPointer<QWidget>* frame) {
+        QWidget* w = rt::openWindow(QString::fromLatin1(name));
+        if (!w) return nullptr;
+        auto* record = dynamic_cast<PaymentWindow*>(w);
+        if (!record) record = dynamic_cast<PaymentWindow*>(w->findChild<StdForms*>());
+        *frame = qobject_cast<QMdiSubWindow*>(record->parentWidget()) ? record->parentWidget() : w;
+        QCoreApplication::processEvents();
+        return record;
+    }
+    std::unique_ptr<rt::MainWindow> main;
+};
+
+TEST_F(ClosingTest, OnlyTheWindowsOwnRulesLetItClose) {
+    enum How { WindowManager, Escape };
+    const struct {
+        const char* what;
+        const char* window;
+        const char* before;  // tool-bar button pressed first, or none
+        How how;
+        bool closes;
+    } cases[] = {
+        {"sub-window, browsing", "cashout", nullptr, WindowManager, true},
+        {"sub-window, new record", "cashout", "newbtn", WindowManager, false},
+        {"sub-window, editing", "cashout", "editbtn", WindowManager, false},
+        {"modal, browsing", "cashmodal", nullptr, WindowManager, true},
+        {"modal, editing", "cashmodal", "editbtn", WindowManager, false},
+        {"modal, new record, Escape", "cashmodal", "newbtn", Escape, false},
+        {"modal, browsing, Escape", "cashmodal", nullptr, Escape, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<QWidget> frame;
+        QPointer<PaymentWindow> w = openFramed(c.window, &frame);
+        ASSERT_TRUE(w && frame);
+        if (c.before) w->press(c.before);
+        const int mode = w->pcondflag();
+        const int logged = int(logRows().size());
+        MsgboxAnswerer answers;
+        if (c.how == Escape)
+            QTest::keyClick(frame, Qt::Key_Escape);
+        else
+            frame->close();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(!frame || !frame->isVisible(), c.closes);
+        EXPECT_EQ(answers.count(), 0) << answers.texts().join("|").toStdString();
+        if (c.closes) {
+            // As its exit button does: the change-log entry of "closebtn".
+            const QStringList rows = logRows();
+            ASSERT_EQ(rows.size(), logged + 1);
+            EXPECT_TRUE(rows.last().endsWith("|closebtn")) << rows.last().toStdString();
+            continue;
+        }
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->pcondflag(), mode);
+        EXPECT_TRUE(w->hasUnsavedEdits());
+        w->press("abortbtn");
+        w->press("closebtn");
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(!frame || !frame->isVisible());
+    }
+    EXPECT_EQ(headers(), QStringList({"P001:S1", "P002:S2", "P003:S3"}));
+}
+
+TEST_F(ClosingTest, LeavingTheProgramAsksAboutEveryWindowsEdits) {
+    for (const char* name : {"cashout", "cashmodal"}) {
+        SCOPED_TRACE(name);
+        QPointer<QWidget> frame;
+        QPointer<PaymentWindow> w = openFramed(name, &frame);
+        ASSERT_TRUE(w);
+        w->press("editbtn");
+        MsgboxAnswerer answers{IdNo};
+        EXPECT_FALSE(main->close());
+        ASSERT_EQ(answers.count(), 1);
+        EXPECT_EQ(answers.last().text, "尚有視窗在新增或修改中,資料尚未存檔,是否放棄存檔並脫離系統?");
+        EXPECT_TRUE(main->isVisible());
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
+        w->press("abortbtn");
+        w->press("closebtn");
+    }
+
+    // Agreed: the windows close with the main window, asking nothing more.
+    QPointer<QWidget> subFrame, modalFrame;
+    openFramed("cashout", &subFrame)->press("newbtn");
+    openFramed("cashmodal", &modalFrame)->press("editbtn");
+    MsgboxAnswerer answers{IdYes};
+    QSignalSpy closed(main.get(), &rt::MainWindow::closed);
+    EXPECT_TRUE(main->close());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(answers.count(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(!subFrame || !subFrame->isVisible());
+    ASSERT_TRUE(modalFrame);
+    EXPECT_TRUE(modalFrame->close());
+    EXPECT_EQ(headers(), QStringList({"P001:S1", "P002:S2", "P003:S3"}));
 }
 
 }  // namespace

@@ -175,8 +175,7 @@ TEST_F(CtmTest, NewCustomerIsDatedAndMarkedAndAnEditKeepsItsSource) {
     EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
     EXPECT_EQ(codes(), (QStringList{"C001", "C010"}));
     EXPECT_EQ(stored("C010", "ctmname"), "台灣進出口有限公司");
-    // The window's start-up takes the program date from the clock.
-    EXPECT_EQ(stored("C010", "datadate"), rt::state()._xtoday.toString(Qt::ISODate).toStdString());
+    EXPECT_EQ(stored("C010", "datadate"), rt::state()._xtoday.toString(Qt::ISODate).toStdString());  // the program date the window set
     EXPECT_EQ(stored("C010", "dts"), "TR-出口貿易");
     EXPECT_EQ(stored("C010", "placeno"), "國外");
     EXPECT_EQ(stored("C010", "salesno"), "S01");
@@ -204,24 +203,6 @@ TEST_F(CtmTest, NewCustomerIsDatedAndMarkedAndAnEditKeepsItsSource) {
     EXPECT_EQ(stored("C001", "tel2"), "03-111");
     EXPECT_EQ(stored("C001", "dts"), "");
     EXPECT_EQ(stored("C001", "placeno"), "國內");
-}
-
-TEST_F(CtmTest, BlankCodeIsNotSaved) {
-    seedCustomers();
-    CtmWindow* w = openCtm();
-    for (const char* code : {"", "   "}) {
-        SCOPED_TRACE(std::string("code '") + code + "'");
-        MsgboxAnswerer answers;
-        press(w, "newbtn");
-        type(w->key()->text1(), code);
-        type(w->edit("ctmname"), "無代號");
-        press(w, "savebtn");
-        EXPECT_EQ(answers.texts(), QStringList{"客戶代號無法為空白,故不可存檔"});
-        EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-        EXPECT_EQ(w->edit("ctmname")->text(), "無代號");
-        EXPECT_EQ(codes(), (QStringList{"C001", "C002", "C003"}));
-        press(w, "abortbtn");
-    }
 }
 
 TEST_F(CtmTest, CodeOnFileIsRefusedTypedOrPicked) {

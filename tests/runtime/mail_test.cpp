@@ -485,6 +485,13 @@ TEST(Services, EditShortcutMenu) {
                            QStringLiteral("全 選")}));
     Restore::english(true);
     EXPECT_EQ(captions(editShortcutMenu(nullptr)), QStringList({"Cut", "Copy", "Paste", "Select all"}));
+    // The library procedure writes its own captions.
+    EXPECT_EQ(captions(editShortcutMenu(nullptr, nullptr, EditMenuCaptions::Library)),
+              QStringList({"Cut", "Copy", "Paste", "Select All"}));
+    Restore::english(false);
+    EXPECT_EQ(captions(editShortcutMenu(nullptr, nullptr, EditMenuCaptions::Library)),
+              QStringList({QStringLiteral("剪  下"), QStringLiteral("覆  製"), QStringLiteral("貼 上"),
+                           QStringLiteral("全 選")}));
 
     QLineEdit line("報價單");
     std::unique_ptr<QMenu> menu(editShortcutMenu(&line));
@@ -509,15 +516,18 @@ TEST(Services, ToolMenuModelWorksOnTheFocusedControl) {
     QApplication::processEvents();
     ASSERT_EQ(QApplication::focusWidget(), line);
     bool shown = false;
+    QStringList seen;
     QTimer::singleShot(0, [&] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu) return;
         shown = true;
+        for (QAction* a : menu->actions()) seen << a->text();
         menu->findChild<QAction*>("selectAll")->trigger();
         menu->close();
     });
     tool_menu_model();
     EXPECT_TRUE(shown);
+    EXPECT_EQ(seen.value(1), QStringLiteral("覆  製"));
     EXPECT_EQ(line->selectedText(), QString("abc"));
 }
 

@@ -110,6 +110,33 @@ TEST_F(StartupTest, FreshFolderShowsTheMainWindow) {
     EXPECT_FALSE(QFile::exists(changeLogPath()));
 }
 
+TEST_F(StartupTest, QtsOwnDialogsSpeakTheProgramsLanguage) {
+    const struct {
+        const char* context;
+        const char* source;
+        const char16_t* chinese;
+    } texts[] = {
+        {"QPrintPreviewDialog", "Print Preview", u"列印預覽"},
+        {"QPlatformTheme", "Cancel", u"取消"},
+        {"QPageSetupWidget", "Portrait", u"直印"},
+    };
+    for (bool english : {false, true}) {
+        SCOPED_TRACE(english ? "setting 0/97 \"!\"" : "Chinese");
+        writeSettings({}, [&] {
+            ovl::VariableSet v;
+            v.set("_xsysmark0", ovl::Value(QString(96, u' ') + (english ? u'!' : u' ')));
+            return v;
+        }());
+        MsgboxAnswerer answers;
+        ASSERT_TRUE(startup(dir.path()));
+        for (const auto& t : texts)
+            EXPECT_EQ(QCoreApplication::translate(t.context, t.source),
+                      english ? QString::fromLatin1(t.source) : QString::fromUtf16(t.chinese))
+                << t.source;
+        shutdown();
+    }
+}
+
 TEST_F(StartupTest, CaptionLosesTheBlanksOfTheCompanyName) {
     writeSettings({});
     MsgboxAnswerer answers;

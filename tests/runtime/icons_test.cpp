@@ -1,0 +1,62 @@
+// The picture table: every picture the windows name has an icon in the
+// selected theme, found by its bare name in any letter case, with a caption
+// in the program's language.
+#include <gtest/gtest.h>
+
+#include <QIcon>
+#include <QSet>
+
+#include "app.h"
+#include "runtime/icons.h"
+#include "runtime/settings.h"
+
+namespace zq::test {
+namespace {
+
+using namespace zq::rt;
+
+TEST(Pictures, EveryPictureHasAnIconOfTheThemeAndACaption) {
+    app();
+    selectIconTheme();
+    EXPECT_EQ(QIcon::themeName(), QString::fromLatin1(kIconTheme));
+    QSet<QString> names;
+    for (const PictureDef& p : pictures()) {
+        SCOPED_TRACE(p.name);
+        EXPECT_FALSE(names.contains(QString::fromLatin1(p.name).toLower())) << "listed twice";
+        names.insert(QString::fromLatin1(p.name).toLower());
+        const QIcon icon = pictureIcon(QString::fromLatin1(p.name));
+        ASSERT_FALSE(icon.isNull()) << p.theme;
+        EXPECT_FALSE(icon.pixmap(22, 22).isNull()) << p.theme << " cannot be drawn";
+        EXPECT_FALSE(QString::fromUtf16(p.caption).isEmpty());
+        EXPECT_FALSE(QString::fromLatin1(p.englishCaption).isEmpty());
+    }
+}
+
+TEST(Pictures, FoundByTheirFileName) {
+    app();
+    const QString set0 = settings().text(u'0');
+    const struct {
+        const char* name;
+        bool known;
+        bool english;
+        const char16_t* caption;
+    } cases[] = {
+        {"zqsure.bmp", true, false, u"確定"},
+        {"ZQSURE.BMP", true, false, u"確定"},
+        {"..\\jpg\\zqquit.bmp", true, false, u"放棄"},
+        {"zqtools/jpg/zqcala.bmp", true, false, u"日曆"},
+        {" zqemail.ico ", true, true, u"Mail"},
+        {"zqsure.jpg", false, false, u""},
+        {"", false, false, u""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings().setText(u'0', QString(96, u' ') + (c.english ? u'!' : u' '));
+        EXPECT_EQ(!pictureIcon(QString::fromLatin1(c.name)).isNull(), c.known);
+        EXPECT_EQ(pictureCaption(QString::fromLatin1(c.name)), QString::fromUtf16(c.caption));
+    }
+    settings().setText(u'0', set0);
+}
+
+}  // namespace
+}  // namespace zq::test
