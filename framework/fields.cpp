@@ -1,5 +1,7 @@
 #include "framework/fields.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDate>
@@ -195,6 +197,7 @@ QValidator::State PictureValidator::validate(QString& input, int&) const {
 // ---- FieldEdit ----
 
 FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     installFunctionKeys(this);
     connect(this, &QLineEdit::textEdited, this, &FieldEdit::onTextEdited);
 }
@@ -208,6 +211,23 @@ FieldDef FieldEdit::fieldDef() const {
 void FieldEdit::setFieldDef(const FieldDef& def) {
     m_unboundDef = def;
     applyType();
+}
+
+QSize FieldEdit::sizeHint() const {
+    const QSize base = QLineEdit::sizeHint();  // room for 17 characters
+    const FieldDef f = fieldDef();
+    int chars = 0;
+    switch (f.type) {
+    case FieldType::C: chars = std::min(f.width, 60); break;
+    case FieldType::N: chars = m_picture.isEmpty() ? f.width + 1 : int(m_picture.size()) + 1; break;
+    case FieldType::I: chars = 11; break;
+    case FieldType::D: chars = 10; break;
+    case FieldType::L: chars = 3; break;
+    default: break;
+    }
+    if (chars <= 0) return base;
+    const int per = fontMetrics().horizontalAdvance(QLatin1Char('x'));
+    return {base.width() + (std::max(chars, 3) + 1 - 17) * per, base.height()};
 }
 
 void FieldEdit::setPicture(const QString& picture) {
@@ -246,6 +266,7 @@ void FieldEdit::applyType() {
     if (old && old->parent() == this) delete old;
     setAlignment(f.type == FieldType::N || f.type == FieldType::I ? Qt::AlignRight | Qt::AlignVCenter
                                                                    : Qt::AlignLeft | Qt::AlignVCenter);
+    updateGeometry();  // its width follows the type
 }
 
 QString FieldEdit::textOf(const QVariant& value) const {
@@ -661,7 +682,8 @@ QLabel* labelInput(QWidget* owner, QWidget* input) {
     auto* row = new QHBoxLayout(owner);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(label);
-    row->addWidget(input, 1);
+    row->addWidget(input);
+    row->addStretch(1);
     return label;
 }
 

@@ -144,6 +144,9 @@ public:
     // True while the window's mode lets the field be entered.
     bool canEnter() const;
     void refresh() override;
+    // As wide as its data: the column's width (at most 60 characters), a
+    // date's ten, a number's picture.
+    QSize sizeHint() const override;
 
     bool pimemode7 = false;  // Chinese input while it has the focus (setting 0/129 "!")
 

@@ -1,8 +1,11 @@
 #include "framework/recordwindow.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -23,16 +26,23 @@ namespace {
 
 const QString kDatadate = QStringLiteral("datadate");
 
-// A labelled control in one cell: the caption, the control, the text after it.
-QWidget* labelled(QWidget* parent, const QString& caption, QWidget* control, const QString& after) {
-    if (caption.isEmpty() && after.isEmpty()) return control;
+// A labelled control in one cell: the caption, the control, the text after
+// it. `label` gets the caption's label.
+QWidget* labelled(QWidget* parent, const QString& caption, QWidget* control, const QString& after, QLabel** label,
+                  int stretch = 0, bool blankCaption = false) {
+    if (caption.isEmpty() && after.isEmpty() && !blankCaption) return control;
     auto* box = new QWidget(parent);
     auto* l = new QHBoxLayout(box);
     l->setContentsMargins(0, 0, 0, 0);
-    if (!caption.isEmpty()) l->addWidget(new Slabel(caption, box));
+    if (!caption.isEmpty() || blankCaption) {
+        auto* c = new Slabel(caption, box);
+        l->addWidget(c);
+        *label = c;
+    }
     control->setParent(box);
-    l->addWidget(control, 1);
+    l->addWidget(control, stretch);
     if (!after.isEmpty()) l->addWidget(new Slabel(after, box));
+    if (stretch == 0) l->addStretch(1);
     return box;
 }
 
@@ -61,12 +71,13 @@ RecordWindow::RecordWindow(RecordDesc desc, bool privateSession)
     m_nav = new FPointer(form());
     header.box->addWidget(m_cmd);
     header.box->addWidget(m_nav);
-    header.grid = new QGridLayout;
-    header.box->addLayout(header.grid);
+    header.columns = new QHBoxLayout;
+    header.box->addLayout(header.columns);
     m_areas << header;
     buildKey();
     buildPages();
     for (const FieldDesc& f : m_desc.fields) buildField(f);
+    alignCaptions();
     buildLines();
     for (const ButtonDesc& b : m_desc.buttons)
         if (b.beside.isEmpty()) buildButton(b);
@@ -116,8 +127,8 @@ void RecordWindow::buildPages() {
     for (const QString& caption : m_desc.pages) {
         Area a;
         a.box = new QVBoxLayout(pages->addPage(caption));
-        a.grid = new QGridLayout;
-        a.box->addLayout(a.grid);
+        a.columns = new QHBoxLayout;
+        a.box->addLayout(a.columns);
         m_areas << a;
     }
     m_areas.first().box->addWidget(pages, 1);
@@ -141,8 +152,10 @@ void RecordWindow::buildKey() {
     m_key->pshowcol = m_desc.keyPickCol;
     m_key->bind(m_alias, m_desc.key);
     Area& header = area(0);
-    header.grid->addWidget(m_key, 0, 0);
+    header.grid(0)->addWidget(m_key, 0, 0);
     header.rows[0] = 1;
+    header.last = m_key;
+    header.labels[0] << m_key->label1();
     // A save refuses a blank code, and a new code another record holds as
     // the code field does when it is left.
     Fgetkey* field = m_key;
@@ -164,17 +177,49 @@ void RecordWindow::buildKey() {
     });
 }
 
-void RecordWindow::place(QWidget* w, int page, int col, bool beside) {
+QGridLayout* RecordWindow::Area::grid(int col) {
+    while (grids.size() <= col) {
+        auto* g = new QGridLayout;
+        g->setAlignment(Qt::AlignTop);
+        // Columns of fields stand side by side from the left.
+        if (columns->count() > 0) delete columns->takeAt(columns->count() - 1);
+        columns->addLayout(g);
+        columns->addStretch(1);
+        grids << g;
+        rows << 0;
+        labels << QList<QLabel*>();
+    }
+    return grids[col];
+}
+
+void RecordWindow::place(QWidget* w, int page, int col, bool beside, QLabel* caption) {
     Area& a = area(page);
-    if (beside) {
-        a.grid->addWidget(w, a.lastRow, ++a.lastCol);
+    if (beside && a.last) {
+        // Into the row of the field before, ahead of the stretch that ends it.
+        if (auto* row = qobject_cast<QHBoxLayout*>(a.last->layout())) {
+            const int at = row->count() > 0 && row->itemAt(row->count() - 1)->spacerItem() ? row->count() - 1 : row->count();
+            w->setParent(a.last);
+            row->insertWidget(at, w);
+            return;
+        }
+        a.grid(a.lastColumn)->addWidget(w, a.lastRow, 1, Qt::AlignLeft);
         return;
     }
-    const int gridCol = col * 2;  // a column of fields and the column beside it
-    if (a.rows.size() <= col) a.rows.resize(col + 1, 0);
+    QGridLayout* g = a.grid(col);
+    if (caption) a.labels[col] << caption;
     a.lastRow = a.rows[col]++;
-    a.lastCol = gridCol;
-    a.grid->addWidget(w, a.lastRow, gridCol);
+    a.lastColumn = col;
+    a.last = w;
+    g->addWidget(w, a.lastRow, 0);
+}
+
+void RecordWindow::alignCaptions() {
+    for (Area& a : m_areas)
+        for (const QList<QLabel*>& column : a.labels) {
+            int width = 0;
+            for (QLabel* l : column) width = std::max(width, l->sizeHint().width());
+            for (QLabel* l : column) l->setMinimumWidth(width);
+        }
 }
 
 QWidget* RecordWindow::buildField(const FieldDesc& f) {
@@ -184,6 +229,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
     };
     QWidget* shown = nullptr;  // what is placed
     QWidget* control = nullptr;  // what carries the name
+    QLabel* caption = nullptr;  // its caption, lined up with the others of its column
     switch (f.control) {
     case Control::Input: {
         auto* g = new Getkey(form());
@@ -194,7 +240,8 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         if (!f.picture.isEmpty()) g->text1()->setPicture(f.picture);
         if (!f.tip.isEmpty()) g->text1()->setToolTip(f.tip);
         if (f.locked) g->setEnabled(false);
-        if (!f.after.isEmpty()) g->layout()->addWidget(new Slabel(f.after, g));
+        if (!f.after.isEmpty()) static_cast<QBoxLayout*>(g->layout())->insertWidget(2, new Slabel(f.after, g));
+        if (!f.beside) caption = g->label1();  // uncaptioned too: its box lines up
         shown = control = g;
         break;
     }
@@ -206,7 +253,9 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         if (!f.picture.isEmpty()) b->setPicture(f.picture);
         if (!f.tip.isEmpty()) b->setToolTip(f.tip);
         if (f.locked) b->setEnabled(false);
-        shown = control = b;
+        control = b;
+        // On a row of its own it stands where the captioned fields' boxes stand.
+        shown = f.beside ? b : labelled(form(), f.caption, b, f.after, &caption, 0, true);
         break;
     }
     case Control::Memo: {
@@ -215,7 +264,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         bind(m);
         if (!f.tip.isEmpty()) m->setToolTip(f.tip);
         control = m;
-        shown = labelled(form(), f.caption, m, f.after);
+        shown = labelled(form(), f.caption, m, f.after, &caption, 1);
         break;
     }
     case Control::Options: {
@@ -223,7 +272,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         o->setOptions(f.options);
         bind(o);
         control = o;
-        shown = labelled(form(), f.caption, o, f.after);
+        shown = labelled(form(), f.caption, o, f.after, &caption);
         break;
     }
     case Control::Spin: {
@@ -231,7 +280,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         bind(sp);
         if (f.max >= f.min) sp->setRange(f.min, f.max);
         control = sp;
-        shown = labelled(form(), f.caption, sp, f.after);
+        shown = labelled(form(), f.caption, sp, f.after, &caption);
         break;
     }
     case Control::Combo: {
@@ -251,7 +300,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         }
         bind(c);
         control = c;
-        shown = labelled(form(), f.caption, c, f.after);
+        shown = labelled(form(), f.caption, c, f.after, &caption);
         break;
     }
     case Control::Lookup: {
@@ -263,6 +312,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         k->pshowkey = f.lookup.column;
         if (!f.unbound) k->bind(m_alias, f.column);
         if (f.locked) k->setEnabled(false);
+        if (!f.beside) caption = k->label1();
         shown = control = k;
         break;
     }
@@ -280,7 +330,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
     }
     if (f.control != Control::Picture) control->setObjectName(name);
     if (f.hidden) shown->hide();
-    place(shown, f.page, f.col, f.beside);
+    place(shown, f.page, f.col, f.beside, f.beside ? nullptr : caption);
     for (ButtonDesc b : m_desc.buttons)
         if (!name.isEmpty() && b.beside == name) {
             b.page = f.page;  // on the field's row

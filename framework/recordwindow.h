@@ -23,6 +23,7 @@
 #include "framework/stdforms.h"
 
 class QCloseEvent;
+class QLabel;
 class QGridLayout;
 class QHBoxLayout;
 class QTabWidget;
@@ -189,17 +190,22 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
     QVBoxLayout* outerLayout() const { return m_areas.first().box; }
-    // The fields' grid of the header (0) or of page n.
-    QGridLayout* fieldGrid(int page = 0) const { return m_areas.value(page).grid; }
+    // The grid of a column of fields of the header (page 0) or of page n.
+    QGridLayout* fieldGrid(int page = 0, int col = 0) const { return m_areas.value(page).grids.value(col); }
 
 private:
-    // The header or a page: its fields' grid, grids and button row.
+    // The header or a page: its columns of fields side by side (each a grid
+    // of its own, so its rows keep their own heights), line grids and button row.
     struct Area {
         QVBoxLayout* box = nullptr;
-        QGridLayout* grid = nullptr;
+        QHBoxLayout* columns = nullptr;
+        QVector<QGridLayout*> grids;
         QHBoxLayout* buttons = nullptr;
-        QVector<int> rows{0};  // the next row of each column of fields
-        int lastRow = 0, lastCol = 0;
+        QVector<int> rows;  // the next row of each column of fields
+        int lastRow = 0, lastColumn = 0;
+        QWidget* last = nullptr;  // the field placed last, which a field beside it joins
+        QVector<QList<QLabel*>> labels;  // the captions of each column of fields
+        QGridLayout* grid(int col);
     };
     // The header view and the line views, each once.
     QStringList views() const;
@@ -211,7 +217,9 @@ private:
     void buildLines();
     void wireToolBar();
     Area& area(int page);
-    void place(QWidget* w, int page, int col, bool beside);
+    void place(QWidget* w, int page, int col, bool beside, QLabel* caption = nullptr);
+    // The captions of each column of fields take one width, so their fields line up.
+    void alignCaptions();
 
     RecordDesc m_desc;
     QString m_alias;

@@ -50,9 +50,11 @@ fw::RecordDesc ctmDesc() {
                      .sourced = true,
                      .phoneStatus = true,
                      .helpBar = true};
+    int col = 0;  // names and addresses, then the contact and trade fields
     auto input = [&](const char* column, const char* caption, bool phrase, bool beside = false) {
         d.fields << fw::FieldDesc{.column = QString::fromLatin1(column),
                                   .caption = QString::fromUtf8(caption),
+                                  .col = col,
                                   .beside = beside,
                                   .phrase = phrase};
     };
@@ -60,6 +62,7 @@ fw::RecordDesc ctmDesc() {
         d.fields << fw::FieldDesc{.column = QString::fromLatin1(column),
                                   .caption = QString::fromUtf8(caption),
                                   .control = Control::Memo,
+                                  .col = col,
                                   .phrase = true};
     };
     input("abbrname", "英文簡稱", false);
@@ -72,25 +75,26 @@ fw::RecordDesc ctmDesc() {
     input("ctmname", "中文名稱", true);
     input("addressc", "中文地址", true);
     memo("rem", "備    註");
+    col = 1;
     input("email", "E - Mail ", true);
     input("tel1", "電   話(1)", true);
     input("fax1", "傳   真(1)", true, true);
     input("tel2", "電   話(2)", true);
     input("fax2", "傳   真(2)", true, true);
-    d.fields << fw::FieldDesc{.caption = QStringLiteral("業務代號"), .control = Control::Caption};
-    d.fields << fw::FieldDesc{.column = QStringLiteral("salesno"), .control = Control::Box, .beside = true};
+    d.fields << fw::FieldDesc{.column = QStringLiteral("salesno"), .caption = QStringLiteral("業務代號"), .control = Control::Box, .col = col};
     input("dts", "資料來源", false);
     d.fields.back().locked = true;
     // The place is stored as its caption.
     d.fields << fw::FieldDesc{.column = QStringLiteral("placeno"),
                               .caption = QStringLiteral("地        域"),
                               .control = Control::Options,
+                              .col = col,
                               .options = kPlaces,
                               .unbound = true};
     input("website", "Web Site", true);
     input("credit", "信用額度", false);
     memo("tbkname", "BANKING INFORMATION.");
-    d.fields << fw::FieldDesc{.column = QStringLiteral("curtype"), .control = Control::Box, .tip = QStringLiteral("請輸入幣別")};
+    d.fields << fw::FieldDesc{.column = QStringLiteral("curtype"), .control = Control::Box, .col = col, .tip = QStringLiteral("請輸入幣別")};
     input("datadate", "建檔日期", false);
     input("countryno", "國  家  別", false);
     d.buttons = {{.name = QStringLiteral("calebtn"),

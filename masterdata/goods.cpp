@@ -110,12 +110,12 @@ fw::RecordDesc goodsDesc() {
     input("gw", "毛重(GW)", false, 0);
     input("measunit", "單位材積", false, 0);
     d.fields.back().after = QStringLiteral("CBM");
-    input("model", "廠牌", true, 0);
-    input("size1", "型別", true, 0);
-    input("mark1", "商標", true, 0);
-    input("sgoodno", "原廠貨號", false, 0);
-    input("gbarcode", "條碼號碼", false, 0);
-    input("grate", "關稅率%", false, 0, factor);
+    input("model", "廠牌", true, 1);
+    input("size1", "型別", true, 1);
+    input("mark1", "商標", true, 1);
+    input("sgoodno", "原廠貨號", false, 1);
+    input("gbarcode", "條碼號碼", false, 1);
+    input("grate", "關稅率%", false, 1, factor);
     input("datadate", "建檔日期", false, 1);
     d.fields.back().calendar = true;  // a double-click opens the calendar as the button does
     input("dts", "來源", false, 1);
@@ -123,17 +123,17 @@ fw::RecordDesc goodsDesc() {
     input("unit", "計量單位", true, 1);
     input("unitf", "計量單位", true, 1);
     d.fields.back().after = QStringLiteral("(英文)");
-    input("listprice", "標準售價", false, 1, st.cPripic);
-    input("cost", "廠商進價", false, 1, st.cPripic);
-    input("quantity", "庫存數量", false, 1, st.cQtypic);
+    input("listprice", "標準售價", false, 2, st.cPripic);
+    input("cost", "廠商進價", false, 2, st.cPripic);
+    input("quantity", "庫存數量", false, 2, st.cQtypic);
     d.fields << fw::FieldDesc{.column = QStringLiteral("kindno"),
                               .caption = QStringLiteral("類別"),
                               .control = Control::Combo,
-                              .col = 1,
+                              .col = 2,
                               .items = QStringLiteral("kind.kindno")};
-    input("supno", "主供應商", false, 1);
-    memo("rem", "備        註", 1);
-    d.fields << fw::FieldDesc{.column = QStringLiteral("photopath"), .control = Control::Picture, .col = 1};
+    input("supno", "主供應商", false, 2);
+    memo("rem", "備        註", 2);
+    d.fields << fw::FieldDesc{.column = QStringLiteral("photopath"), .control = Control::Picture, .col = 2};
     d.buttons = {{.name = QStringLiteral("calenbtn"), .picture = QStringLiteral("zqcala.bmp"), .beside = QStringLiteral("datadate")},
                  {.name = QStringLiteral("copybtn"), .caption = QStringLiteral("複製"), .tip = QStringLiteral("按此鈕可拷貝已存在資料"), .accessKey = u'Q'},
                  {.name = QStringLiteral("desc11btn"), .caption = QStringLiteral("詳細規格(英文)")},

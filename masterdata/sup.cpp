@@ -44,9 +44,11 @@ fw::RecordDesc supDesc() {
                      .helpBar = true,
                      .helpTopic = QStringLiteral("CH04"),
                      .pxytype = 3};
+    int col = 0;  // name, addresses and contacts, then the trade terms
     auto input = [&](const char* column, const char* caption, bool phrase = false, bool beside = false) {
         d.fields << fw::FieldDesc{.column = QString::fromLatin1(column),
                                   .caption = QString::fromUtf8(caption),
+                                  .col = col,
                                   .beside = beside,
                                   .phrase = phrase};
     };
@@ -71,6 +73,7 @@ fw::RecordDesc supDesc() {
     input("fax1", "傳        真", true);
     input("fax2", "/", true, true);
     input("email", "E_MAIL");
+    col = 1;
     input("areano", "郵遞區號");
     input("datadate", "建檔日期");
     d.fields.back().calendar = true;
@@ -80,25 +83,30 @@ fw::RecordDesc supDesc() {
     d.fields << fw::FieldDesc{.column = QStringLiteral("paytype"),
                               .caption = QStringLiteral("付款方式"),
                               .control = Control::Options,
+                              .col = col,
                               .options = {QStringLiteral("貨到"), QStringLiteral("月結")}};
     d.fields << fw::FieldDesc{.column = QStringLiteral("payday"),
                               .control = Control::Spin,
+                              .col = col,
                               .after = QStringLiteral("天期票"),
                               .min = 0,
                               .max = 999};
     d.fields << fw::FieldDesc{.column = QStringLiteral("debtday"),
                               .caption = QStringLiteral("結 帳 日"),
                               .control = Control::Spin,
+                              .col = col,
                               .min = 0,
                               .max = 31};
     d.fields << fw::FieldDesc{.column = QStringLiteral("rem"),
                               .caption = QStringLiteral("備        註"),
                               .control = Control::Memo,
+                              .col = col,
                               .phrase = true};
     // Inputs left to the screen script: hidden and bound to nothing.
     for (int i = 1; i <= 5; ++i)
         d.fields << fw::FieldDesc{.column = QStringLiteral("getkeyc%1").arg(i),
                                   .caption = QStringLiteral("自定(C%1)").arg(i),
+                                  .col = col,
                                   .unbound = true,
                                   .hidden = true};
     d.buttons << fw::ButtonDesc{.name = QStringLiteral("copybtn"), .caption = QStringLiteral("複製"), .accessKey = u'Q'};
