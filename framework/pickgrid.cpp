@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include "framework/controls.h"
@@ -22,6 +24,15 @@
 #include "runtime/settings.h"
 
 namespace zq::fw {
+
+void setColumnChars(QTableView* grid, int column, int chars) {
+    const int data = grid->fontMetrics().horizontalAdvance(u'M') * std::clamp(chars, 4, 40);
+    QHeaderView* h = grid->horizontalHeader();
+    const QString caption = grid->model() ? grid->model()->headerData(column, Qt::Horizontal).toString() : QString();
+    const int header = h->fontMetrics().horizontalAdvance(caption) +
+                       2 * h->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, h) + 8;
+    grid->setColumnWidth(column, std::max(data, header));
+}
 
 using db::FieldType;
 
@@ -116,8 +127,7 @@ void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
     QHeaderView* h = m_grid->horizontalHeader();
     for (int c = 0; c < m_model->columnCount(); ++c) m_grid->setColumnHidden(c, !m_shown.contains(c));
     for (int i = 0; i < m_shown.size(); ++i) h->moveSection(h->visualIndex(m_shown[i]), i);
-    for (int i = 0; i < m_shown.size(); ++i)
-        m_grid->setColumnWidth(m_shown[i], m_grid->fontMetrics().horizontalAdvance(u'M') * std::min(widths[i], 40));
+    for (int i = 0; i < m_shown.size(); ++i) setColumnChars(m_grid, m_shown[i], widths[i]);
 
     connect(m_grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& now) {

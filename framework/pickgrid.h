@@ -64,6 +64,10 @@ struct GridColumn {
     bool check = false;
 };
 
+// Sets a grid column `chars` characters wide (4 to 40), and never narrower
+// than its header's caption.
+void setColumnChars(QTableView* grid, int column, int chars);
+
 class Showgrid : public QFrame {
     Q_OBJECT
 

@@ -613,14 +613,13 @@ void Xbrowse::applyColumns() {
     QHeaderView* h = m_grid->horizontalHeader();
     for (int c = 0; c < m_model->columnCount(); ++c) m_grid->setColumnHidden(c, !m_shown.contains(c));
     for (int i = 0; i < m_shown.size(); ++i) h->moveSection(h->visualIndex(m_shown[i]), i);
-    const int cell = m_grid->fontMetrics().horizontalAdvance(u'M');
     for (int i = 0; i < m_shown.size(); ++i) {
         int chars = widths[i];
         if (chars <= 0) {
             const int c = m_model->cursorColumn(m_shown[i]);
             chars = c < 0 ? 10 : m_model->cursor().columns()[c].def.width;
         }
-        m_grid->setColumnWidth(m_shown[i], cell * std::clamp(chars, 4, 40));
+        setColumnChars(m_grid, m_shown[i], chars);
     }
 }
 

@@ -1,5 +1,7 @@
 #include "runtime/msgbox.h"
 
+#include <algorithm>
+
 #include "runtime/mainwindow.h"
 #include "runtime/settings.h"
 
@@ -9,7 +11,9 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -108,6 +112,15 @@ public:
         }
         setDefaultButton(QMessageBox::StandardButton(buttonInfo(kind.buttons.first()).button));
         escapable_ = kind.buttons.size() == 1 || kind.buttons.contains(IdCancel);
+        // Wide enough for its title beside the frame's buttons, however short the text.
+        if (auto* grid = qobject_cast<QGridLayout*>(layout()))
+            grid->addItem(new QSpacerItem(minimumWidthFor(title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                          grid->rowCount(), 0, 1, grid->columnCount());
+    }
+
+    // The least width that shows `title` whole in the window manager's title bar.
+    int minimumWidthFor(const QString& title) const {
+        return std::max(300, fontMetrics().horizontalAdvance(title) * 2 + 160);
     }
 
     int answer() {

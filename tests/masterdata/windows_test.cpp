@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QHeaderView>
 #include <QPointer>
 #include <QTimer>
 
@@ -92,6 +93,55 @@ TEST_F(EveryWindow, NoButtonShowsTheDesignCaptionOrNothing) {
     }
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     EXPECT_TRUE(unopened.isEmpty()) << unopened.join(", ").toStdString();
+}
+
+// "window: what" for each way the window does not fit a 1366 x 768 screen
+// (the main window's title and menu bars take 60 pixels of it): its least
+// size, a control outside it at the size it gets, a grid header cut short.
+QStringList misfits(const QString& window, QWidget* top) {
+    const QSize screen(1366, 768 - 60);
+    QStringList out;
+    const QSize least = top->minimumSizeHint().expandedTo(top->minimumSize());
+    if (least.width() > screen.width() || least.height() > screen.height())
+        out << QStringLiteral("%1: needs %2 x %3").arg(window).arg(least.width()).arg(least.height());
+    top->resize(top->sizeHint().boundedTo(screen).expandedTo(least.boundedTo(screen)));
+    QCoreApplication::processEvents();
+    const QRect inside = top->rect();
+    for (QWidget* c : top->findChildren<QWidget*>()) {
+        if (!c->isVisibleTo(top) || c->objectName().isEmpty() || c->inherits("QScrollBar")) continue;
+        const QRect at(c->mapTo(top, QPoint(0, 0)), c->size());
+        if (!inside.contains(at)) out << QStringLiteral("%1: %2 outside").arg(window, c->objectName());
+    }
+    for (QHeaderView* h : top->findChildren<QHeaderView*>()) {
+        if (h->orientation() != Qt::Horizontal || !h->isVisibleTo(top) || !h->model()) continue;
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i)) continue;
+            const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
+            if (h->sectionSize(i) < h->fontMetrics().horizontalAdvance(text) + 4)
+                out << QStringLiteral("%1: header %2 cut").arg(window, text);
+        }
+    }
+    return out;
+}
+
+TEST_F(EveryWindow, FitsTheSmallestOfficeScreen) {
+    QHash<QString, std::pair<int, int>> pairs;
+    for (const rt::MenuItem& m : rt::menuItems())
+        if (m.window) pairs.insert(QString::fromLatin1(m.window), {m.column, m.row});
+    QStringList faults;
+    MsgboxAnswerer answers;
+    for (const QString& name : rt::registeredWindows()) {
+        const auto pair = pairs.value(name, {0, 0});
+        QPointer<QWidget> w = rt::openWindow(name, pair.first, pair.second);
+        if (!w) continue;
+        QCoreApplication::processEvents();
+        QWidget* top = w->window() == w.data() || qobject_cast<QDialog*>(w->window()) ? w->window() : w.data();
+        faults << misfits(name, top);
+        w->close();
+        if (w && w->isVisible()) delete w.data();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 TEST_F(EveryWindow, HelpBarsOpenTheHelpAtTheirWindowsTopic) {

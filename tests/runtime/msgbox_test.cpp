@@ -216,6 +216,7 @@ struct Shown {
     QString title, text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool stillOpenAfterEscape = false;
+    int width = 0, titleWidth = 0;
 };
 
 // Runs msgbox() with no answerer; `act` works the real box once it is up.
@@ -230,6 +231,8 @@ int answerReal(const QString& text, Shown& shown, std::function<void(QMessageBox
         shown.title = box->windowTitle();
         shown.text = box->text();
         shown.icon = box->icon();
+        shown.width = box->width();
+        shown.titleWidth = box->fontMetrics().horizontalAdvance(box->windowTitle());
         act(box);
     });
     poll.start();
@@ -285,5 +288,7 @@ TEST_F(Msgbox, RealBoxAnswersTheButtonPressed) {
         if (c.escapeFirst) {
             EXPECT_TRUE(shown.stillOpenAfterEscape);
         }
+        // However short the text, the title shows whole beside the frame's buttons.
+        EXPECT_GE(shown.width, shown.titleWidth + 160);
     }
 }
