@@ -27,8 +27,8 @@ enum Mode { ModeNew = 1, ModeBrowse = 2, ModeEdit = 3, ModeDelete = 4, ModeAbort
 
 // What a window called by another (callWindow) answers: no window could be
 // opened, it was cancelled, or it picked `value`. After a cancel `value` is
-// the text the window left for it in its pkeyvalue ("NOSHOW", or the empty
-// text of the calendar), which only stored data and screen scripts read.
+// the text the window left for it in its pkeyvalue ("NOSHOW", or the
+// calendar's empty text); callers go by the kind.
 struct WindowAnswer {
     enum Kind { NotOpened, Cancelled, Picked };
     Kind kind = NotOpened;

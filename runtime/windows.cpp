@@ -63,7 +63,7 @@ QStringList registeredWindows() {
 QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVariantList& extra) {
     const auto it = creators().constFind(key(name));
     if (it == creators().constEnd()) {
-        msgbox(txt(u"S此功能尚未提供 (%1)").arg(name.trimmed()));
+        if (!key(name).isEmpty()) msgbox(txt(u"S此功能尚未提供 (%1)").arg(name.trimmed()));
         return nullptr;
     }
     QWidget* window = (*it)(WindowArgs{menuColumn, menuRow, extra});

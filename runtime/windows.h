@@ -45,7 +45,8 @@ QStringList registeredWindows();
 // multiple-document area (or is shown on its own when there is no main
 // window). The window is deleted when it closes. Returns nullptr (and opens
 // nothing) when its creator failed, and when no window of that name is
-// registered, after the message "S此功能尚未提供 (<name>)".
+// registered, after the message "S此功能尚未提供 (<name>)" unless the name
+// is blank.
 QWidget* openWindow(const QString& name, int menuColumn = 0, int menuRow = 0, const QVariantList& extra = {});
 
 // The window last opened under `name` while it is open, else nullptr.

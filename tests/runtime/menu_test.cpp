@@ -366,6 +366,7 @@ TEST_F(MenuTest, OpenWindowRegistry) {
     setMark(u'0', 97, u'!');
     EXPECT_EQ(openWindow(" Nosuchone ", 1, 1), nullptr);
     setMark(u'0', 97, u'0');
+    EXPECT_EQ(openWindow("  "), nullptr);  // no name: nothing to say
     ASSERT_EQ(answers.count(), 2);
     EXPECT_EQ(answers.messages()[0].kind, u'S');
     EXPECT_EQ(answers.texts(),
