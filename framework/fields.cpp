@@ -520,13 +520,13 @@ QString sharedPhraseGroup(PhraseField field) {
     return QStringLiteral("共用片語");
 }
 
-std::optional<QString> phraseLookup(QWidget* field, const PhraseRequest& r) {
+WindowAnswer phraseLookup(QWidget* field, const PhraseRequest& r) {
     db::DataSession* s = sessionOf(field);
     KeepSelected keep(field);
     const QString setting = rt::settings().getmark(106);
     const QVariantList args{r.current, r.pshowrow, r.pshowcol};
     if (setting == QLatin1String("0")) return callWindow(r.pshowform, args, field);
-    if (!s) return std::nullopt;
+    if (!s) return {};
 
     const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
     std::unique_ptr<db::Cursor> rows;
@@ -534,11 +534,11 @@ std::optional<QString> phraseLookup(QWidget* field, const PhraseRequest& r) {
         rows = serverPhrases(s->database(), r, alias);
         if (!rows) {
             showPhraseFailure(r.field);
-            return std::nullopt;
+            return {};
         }
     } else {
         rows = localPhrases(s->database(), r, alias);
-        if (!rows) return std::nullopt;
+        if (!rows) return {};
     }
     s->add(std::move(rows));
     s->select(alias);
@@ -550,19 +550,10 @@ std::optional<QString> phraseLookup(QWidget* field, const PhraseRequest& r) {
 
 namespace {
 
-// The old value trimmed, followed by the answer; nothing on "NOSHOW".
-std::optional<QString> appended(const QString& old, const std::optional<QString>& answer, bool trimAnswer) {
-    if (!answer || *answer == QLatin1String("NOSHOW")) return std::nullopt;
-    return old.trimmed() + (trimAnswer ? answer->trimmed() : *answer);
-}
-
-// The date a calendar answered, or nothing for an empty answer.
-std::optional<QDate> answeredDate(const std::optional<QString>& answer) {
-    if (!answer || answer->trimmed().isEmpty()) return std::nullopt;
-    QDate d = QDate::fromString(answer->trimmed(), Qt::ISODate);
-    if (!d.isValid()) d = rt::parseDate(answer->trimmed());
-    if (!d.isValid()) return std::nullopt;
-    return d;
+// The old value trimmed, followed by the phrase picked; nothing without one.
+std::optional<QString> appended(const QString& old, const WindowAnswer& answer, bool trimAnswer) {
+    if (!answer.picked()) return std::nullopt;
+    return old.trimmed() + (trimAnswer ? answer.value.trimmed() : answer.value);
 }
 
 // The double-click actions of a single-line field.
@@ -575,18 +566,18 @@ struct FieldActions {
     }
 
     void calendar(const QString& form, const std::function<void(const QVariant&)>& set) {
-        std::optional<QString> answer;
+        WindowAnswer answer;
         {
             KeepSelected keep(field);
             const QVariant v = field->value();
             answer = callWindow(form, {v.metaType() == QMetaType::fromType<QDate>() ? v : QVariant(field->text())},
                                 field);
         }
-        if (auto d = answeredDate(answer)) {
+        if (const QDate d = calendarDate(answer); d.isValid()) {
             if (field->isBound() && field->fieldDef().type != FieldType::D)
-                set(rt::formatDate(*d));
+                set(rt::formatDate(d));
             else
-                set(*d);
+                set(d);
         }
         returnFocus(field);
     }
@@ -650,12 +641,12 @@ void GetkeyText::doubleClicked() {
         if (path.isEmpty())
             path = QFileDialog::getOpenFileName(this, QStringLiteral("請選一張圖形檔:"), QString(),
                                                 QStringLiteral("BMP / JPEG (*.bmp *.jpg *.jpeg)"));
-        std::optional<QString> answer;
+        WindowAnswer answer;
         {
             KeepSelected keep(this);
             answer = callWindow(o.pphotoform, {path, o.pshowrow, o.pshowcol, o.pphotostype}, this);
         }
-        if (answer && answer->trimmed() != QLatin1String("NOSHOW")) set(answer->trimmed());
+        if (answer.picked()) set(answer.value.trimmed());
         returnFocus(this);
     } else if (o.penableexcel) {
         QString path = text().trimmed();

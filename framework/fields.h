@@ -20,6 +20,7 @@
 namespace zq::fw {
 
 class StdForms;
+struct WindowAnswer;
 
 // ---- Mode and texts ----
 
@@ -342,10 +343,10 @@ struct PhraseRequest {
 
 // Runs the phrase lookup for `field`: the pick window (setting 1/106 "0"),
 // or the phrases of the server table (1/106 "2" or psqlquery) or of the
-// phrase book in the list window. The answer as the window gave it
-// ("NOSHOW" on quit); nothing when the server request failed (its message
-// is shown) or no window could be opened.
-std::optional<QString> phraseLookup(QWidget* field, const PhraseRequest& request);
+// phrase book in the list window. The answer as the window gave it;
+// NotOpened when the server request failed (its message is shown) or no
+// window could be opened.
+WindowAnswer phraseLookup(QWidget* field, const PhraseRequest& request);
 
 // The shared phrase group of a field: "共用片語", or "Common" for textget and
 // stextbox in English.

@@ -269,8 +269,8 @@ void LookupEdit::lookup() {
         if (db::Cursor* c = session->cursor(selected)) row = c->position();
 
     if (w) w->pfuture2 = QStringLiteral("WINDOWS");
-    const std::optional<QString> answer = callWindow(s.pshowform, {text(), s.pshowrow, s.pshowcol}, this);
-    if (!answer && w) w->pfuture2 = QString();  // nothing opened: no lookup pending
+    const WindowAnswer answer = callWindow(s.pshowform, {text(), s.pshowrow, s.pshowcol}, this);
+    if (!answer.opened() && w) w->pfuture2 = QString();  // nothing opened: no lookup pending
 
     if (session) {
         session->select(selected);
@@ -282,11 +282,11 @@ void LookupEdit::lookup() {
         }
     }
     returnFocus(this);
-    if (answer && *answer != QLatin1String("NOSHOW")) {
-        setValue(*answer);
+    if (answer.picked()) {
+        setValue(answer.value);
         setPshowmark(this, true);
         emit valueEdited();
-        emit picked(*answer);
+        emit picked(answer.value);
     } else {
         setPshowmark(this, false);
     }

@@ -78,11 +78,11 @@ private:
 // Takes the answer when the frame hides and ends the wait.
 class AnswerWatch : public QObject {
 public:
-    AnswerWatch(QEventLoop* loop, StdForms* window, QString* answer)
+    AnswerWatch(QEventLoop* loop, StdForms* window, WindowAnswer* answer)
         : m_loop(loop), m_window(window), m_answer(answer) {}
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::Hide) {
-            if (m_window) *m_answer = m_window->pkeyvalue;
+            if (m_window) *m_answer = m_window->answer();
             m_loop->quit();
         }
         return false;
@@ -91,7 +91,7 @@ public:
 private:
     QEventLoop* m_loop;
     QPointer<StdForms> m_window;
-    QString* m_answer;
+    WindowAnswer* m_answer;
 };
 
 QList<db::DataSession*>& callers() {
@@ -121,7 +121,7 @@ QDialog* asModal(StdForms* window) { return new ModalHost(window); }
 
 db::DataSession* callerSession() { return callers().isEmpty() ? nullptr : callers().last(); }
 
-std::optional<QString> callWindow(const QString& name, const QVariantList& args, QWidget* caller) {
+WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* caller) {
     callers().append(caller ? sessionOf(caller) : nullptr);
     auto pop = qScopeGuard([] { callers().removeLast(); });
 
@@ -130,20 +130,21 @@ std::optional<QString> callWindow(const QString& name, const QVariantList& args,
         const RightsOwnerScope owner(caller);
         w = rt::openWindow(name, 0, 0, args);
     }
-    if (!w) return std::nullopt;
+    if (!w) return {};
     QPointer<StdForms> form = qobject_cast<StdForms*>(w);
     if (!form) form = w->findChild<StdForms*>();
     QWidget* frame = w;
     if (!w->isWindow())
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) frame = sub;
     QPointer<QWidget> alive(frame);
-    QString answer = form ? form->pkeyvalue : QString();
+    // A window that is no window of the base answers an empty text.
+    WindowAnswer answer = form ? form->answer() : WindowAnswer{WindowAnswer::Picked, QString()};
     if (frame->isWindow() && frame->isVisible()) {
         frame->hide();
         frame->setWindowModality(Qt::ApplicationModal);
         frame->show();
     }
-    if (!alive || !frame->isVisible()) return form ? form->pkeyvalue : answer;
+    if (!alive || !frame->isVisible()) return form ? form->answer() : answer;
 
     QEventLoop loop;
     AnswerWatch watch(&loop, form, &answer);
@@ -202,8 +203,9 @@ Zqcalendar::Zqcalendar(const rt::WindowArgs& args) : StdForms(QStringLiteral("zq
     m_date->setCalendarPopup(true);
     m_date->setDisplayFormat(rt::dateFormat());
     m_date->setDate(d);
-    pkeyvalue = d.toString(Qt::ISODate);
-    connect(m_date, &QDateEdit::dateChanged, this, [this](const QDate& now) { pkeyvalue = now.toString(Qt::ISODate); });
+    answerPicked(d.toString(Qt::ISODate));
+    connect(m_date, &QDateEdit::dateChanged, this,
+            [this](const QDate& now) { answerPicked(now.toString(Qt::ISODate)); });
 
     const bool en = englishTexts();
     auto* ok = new QPushButton(en ? QStringLiteral("OK") : QStringLiteral("確定"), form());
@@ -212,11 +214,11 @@ Zqcalendar::Zqcalendar(const rt::WindowArgs& args) : StdForms(QStringLiteral("zq
     auto* cancel = new QPushButton(en ? QStringLiteral("Cancel") : QStringLiteral("取消"), form());
     cancel->setObjectName(QStringLiteral("cancelbtn"));
     connect(ok, &QPushButton::clicked, this, [this] {
-        pkeyvalue = m_date->date().toString(Qt::ISODate);
+        answerPicked(m_date->date().toString(Qt::ISODate));
         release();
     });
     connect(cancel, &QPushButton::clicked, this, [this] {
-        pkeyvalue.clear();
+        answerCancelled(QString());
         release();
     });
     auto* buttons = new QHBoxLayout;
@@ -238,7 +240,7 @@ Zqcalendar::Zqcalendar(const rt::WindowArgs& args) : StdForms(QStringLiteral("zq
 void Zqcalendar::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         e->accept();
-        pkeyvalue.clear();
+        answerCancelled(QString());
         release();
         return;
     }
@@ -258,7 +260,7 @@ Showphoto::Showphoto(const rt::WindowArgs& args) : StdForms(QStringLiteral("show
     m_top = args.extra.value(1).toInt();
     m_left = args.extra.value(2).toInt();
     m_kind = args.extra.size() > 3 ? args.extra.value(3).toInt() : 1;
-    pkeyvalue = m_path;
+    answerPicked(m_path);
 
     m_photo = new QLabel;
     m_photo->setObjectName(QStringLiteral("photo"));
@@ -276,11 +278,11 @@ Showphoto::Showphoto(const rt::WindowArgs& args) : StdForms(QStringLiteral("show
     quit->setObjectName(QStringLiteral("quitbtn"));
     connect(choose, &QPushButton::clicked, this, [this] { this->choose(); });
     connect(ok, &QPushButton::clicked, this, [this] {
-        pkeyvalue = m_path;
+        answerPicked(m_path);
         release();
     });
     connect(quit, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QStringLiteral("NOSHOW");
+        answerCancelled();
         release();
     });
 
@@ -356,6 +358,8 @@ void Showphoto::showEvent(QShowEvent* e) {
     m_placed = true;
     placeAtCells(this, m_top, m_left);
 }
+
+QDate calendarDate(const WindowAnswer& answer) { return answer.picked() ? dateArgument(answer.value) : QDate(); }
 
 // ---- Registration ----
 

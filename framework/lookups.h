@@ -2,12 +2,11 @@
 // Modal windows that answer a value, and the default lookup windows of the
 // input fields: the phrase list `lookphrase`, the calendar `zqcalendar` and
 // the picture window `showphoto`.
+#include <QDate>
 #include <QDialog>
 #include <QImage>
 #include <QString>
 #include <QVariantList>
-
-#include <optional>
 
 #include "framework/pickgrid.h"
 #include "framework/stdforms.h"
@@ -24,11 +23,11 @@ namespace zq::fw {
 QDialog* asModal(StdForms* window);
 
 // Opens the window `name` of the factory modally with `args` and waits until
-// it closes. The answer is the window's pkeyvalue as it stood when it
-// closed; nothing when no window of that name could be opened. While it
-// runs, callerSession() is the session of `caller`'s window. The window
-// takes the rights text of `caller`'s window (RightsOwnerScope).
-std::optional<QString> callWindow(const QString& name, const QVariantList& args, QWidget* caller = nullptr);
+// it closes. The answer is the window's answer (StdForms::answer) as it stood
+// when it closed; NotOpened when no window of that name could be opened.
+// While it runs, callerSession() is the session of `caller`'s window. The
+// window takes the rights text of `caller`'s window (RightsOwnerScope).
+WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* caller = nullptr);
 
 // The session of the window that made the innermost callWindow still
 // running (the open tables a modal window shares with its caller), or
@@ -43,7 +42,8 @@ void placeAtCells(QWidget* window, int row, int col);
 
 // The phrase list: opened with (text, top, left), it lists the rows of the
 // cursor selected in the caller's session (`phrasename`) and answers the
-// chosen phrase, "NOSHOW" after quit, or else the text it was given.
+// chosen phrase, is cancelled ("NOSHOW") by quit, or else answers the text
+// it was given.
 class Lookphrase : public PickWindow {
     Q_OBJECT
 
@@ -58,8 +58,8 @@ protected:
 
 // The calendar: opened with (current value), it shows that date (today when
 // it is empty) in a date picker with a calendar pop-up. It answers the date
-// shown as yyyy-MM-dd when closed by OK or its close box, and empty text
-// after Cancel or Escape.
+// shown as yyyy-MM-dd when closed by OK or its close box, and is cancelled
+// (empty text) by Cancel or Escape.
 class Zqcalendar : public StdForms {
     Q_OBJECT
 
@@ -80,7 +80,8 @@ private:
 // The picture window: opened with (path, top, left, kind), it shows the
 // picture of the path (kind 1 fitted to the window, other kinds at their
 // own size), lets the user choose another file, and answers the path shown
-// on OK, "NOSHOW" on quit, or else the path it was given.
+// on OK, is cancelled ("NOSHOW") by quit, or else answers the path it was
+// given.
 class Showphoto : public StdForms {
     Q_OBJECT
 
@@ -108,6 +109,10 @@ private:
     int m_top = 0, m_left = 0;
     bool m_placed = false;
 };
+
+// The date a calendar picked; an invalid date when it was cancelled or
+// answered no date.
+QDate calendarDate(const WindowAnswer& answer);
 
 // Registers lookphrase, zqcalendar and showphoto with the window factory.
 void registerLookupWindows();

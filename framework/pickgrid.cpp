@@ -179,7 +179,7 @@ void Showgrid::choose() {
     emit chosen(key);
     if (StdForms* w = formsetOf(this)) {
         setPshowmark(w, true);
-        w->pkeyvalue = key;
+        w->answerPicked(key);
         w->release();
     }
 }
@@ -187,7 +187,7 @@ void Showgrid::choose() {
 void Showgrid::quit() {
     if (StdForms* w = formsetOf(this)) {
         setPshowmark(w, false);
-        w->pkeyvalue = QStringLiteral("NOSHOW");
+        w->answerCancelled();
         w->release();
     }
 }
@@ -223,7 +223,7 @@ PickWindow::PickWindow(const QString& name, const QString& caption, const rt::Wi
     m_start = args.extra.value(0).toString();
     m_top = args.extra.value(1).toInt();
     m_left = args.extra.value(2).toInt();
-    pkeyvalue = m_start;
+    answerPicked(m_start);
     session().setPkeyvalue(m_start);
     m_grid = new Showgrid(form());
     m_grid->setObjectName(QStringLiteral("showgrid1"));

@@ -97,11 +97,10 @@ public:
     // What choose() answers in place of column 1 (empty: column 1 again).
     void setAnswer(Answer answer) { m_answer = std::move(answer); }
 
-    // Chooses the current row: the window's pshowmark becomes true, its
-    // pkeyvalue column 1 of the row (or the answer set), and the window
-    // closes.
+    // Chooses the current row: the window's pshowmark becomes true, it
+    // answers column 1 of the row (or the answer set), and closes.
     virtual void choose();
-    // Quits: pshowmark false, pkeyvalue "NOSHOW", and the window closes.
+    // Quits: pshowmark false, the window is cancelled ("NOSHOW") and closes.
     virtual void quit();
 
 signals:
@@ -127,9 +126,9 @@ private:
 // A modal window of the base in mode 2, opened with (start value, top,
 // left): its pkeyvalue starts as the start value, its form moves to (top,
 // left) in character cells, and its pick view (rows at or after pkeyvalue)
-// is requeried into its showgrid. It answers its pkeyvalue: the key chosen,
-// "NOSHOW" after quit, else the start value. Register its creator as
-// asModal(new PickWindow(...)).
+// is requeried into its showgrid. It answers the key chosen, is cancelled
+// ("NOSHOW") by quit, and else answers the start value. Register its
+// creator as asModal(new PickWindow(...)).
 class PickWindow : public StdForms {
     Q_OBJECT
 

@@ -465,8 +465,8 @@ bool RecordWindow::save() {
 
 void RecordWindow::queryRecord() {
     if (m_desc.answer) *m_desc.answer = QString(m_keyWidth, u' ');
-    callWindow(m_desc.queryWindow, {}, this);
-    seekOrTop(m_desc.answer ? *m_desc.answer : QString());
+    const WindowAnswer answer = callWindow(m_desc.queryWindow, {}, this);
+    seekOrTop(m_desc.answer && !answer.cancelled() ? *m_desc.answer : QString());
 }
 
 QString RecordWindow::browseStored(const QString& window, const QString& sql, const QVector<db::FieldDef>& fields) {
@@ -478,10 +478,10 @@ QString RecordWindow::browseStored(const QString& window, const QString& sql, co
     session().select(alias);
     session().at(alias).top();
     st.cTfileBrs = alias;
-    callWindow(window, {}, this);
+    const WindowAnswer answer = callWindow(window, {}, this);
     session().close(alias);
     session().select(selected);
-    return m_desc.answer ? *m_desc.answer : QString();
+    return m_desc.answer && !answer.cancelled() ? *m_desc.answer : QString();
 }
 
 void RecordWindow::browseRecords() {

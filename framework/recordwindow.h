@@ -176,11 +176,13 @@ protected:
     virtual void saved(bool ok) { (void)ok; }
     // A new code picked from the key's list and found good.
     virtual void keyPicked() {}
-    // The query window answers a code; the row is positioned on it.
+    // The query window answers a code in `answer`; the row is positioned on
+    // it (on the first row after a cancel).
     void queryRecord();
     // The rows `sql` selects (as stored: edits not yet saved are not seen) in
     // a work cursor named in cTfileBrs, over which the browse window runs;
-    // the work cursor is closed after it and its answer returned.
+    // the work cursor is closed after it and its answer returned (empty
+    // after a cancel).
     QString browseStored(const QString& window, const QString& sql, const QVector<db::FieldDef>& fields);
     // The browse window over every column of the table in key order, then positioned on the answer.
     void browseRecords();

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/db/cursor.h"
 #include "platform/script/scripthost.h"
@@ -23,6 +24,20 @@ namespace zq::fw {
 
 // Mode flag values.
 enum Mode { ModeNew = 1, ModeBrowse = 2, ModeEdit = 3, ModeDelete = 4, ModeAbort = 7 };
+
+// What a window called by another (callWindow) answers: no window could be
+// opened, it was cancelled, or it picked `value`. After a cancel `value` is
+// the text the window left for it in its pkeyvalue ("NOSHOW", or the
+// calendar's empty text); callers go by the kind.
+struct WindowAnswer {
+    enum Kind { NotOpened, Cancelled, Picked };
+    Kind kind = NotOpened;
+    QString value;
+
+    bool opened() const { return kind != NotOpened; }
+    bool cancelled() const { return kind == Cancelled; }
+    bool picked() const { return kind == Picked; }
+};
 
 class StdForms : public QWidget, public rt::UnsavedEdits {
     Q_OBJECT
@@ -80,6 +95,18 @@ public:
 
     bool hasUnsavedEdits() const override;
 
+    // The window's answer to the window that called it. Both set pkeyvalue,
+    // and the answer variable when the window has one, to the text the system
+    // keeps for the answer: the value picked, or `text` for a cancel.
+    void answerPicked(const QString& value);
+    void answerCancelled(const QString& text = QStringLiteral("NOSHOW"));
+    // A public variable the window answers through as well (cCtmno of the
+    // customer query); with `keptOnCancel` a cancel leaves it as it was.
+    void setAnswerVariable(QString* variable, bool keptOnCancel = false);
+    // The answer as it stands: what the window said, or else its pkeyvalue,
+    // "NOSHOW" read as a cancel.
+    WindowAnswer answer() const;
+
     // Window properties by their system names.
     bool pnewflag = false;
     bool pupdmode = false;
@@ -133,6 +160,9 @@ private:
     QPointer<QWidget> m_frame;  // the sub-window being watched
     QSet<QString> m_accessKeys;  // access keys bound to shortcuts
     bool m_releasing = false;    // closing through release()
+    std::optional<WindowAnswer> m_answer;  // what the window said
+    QString* m_answerVariable = nullptr;
+    bool m_variableKeptOnCancel = false;
 };
 
 // The window a control sits in, or nullptr.

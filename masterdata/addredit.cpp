@@ -216,8 +216,8 @@ bool AddrEdit::eventFilter(QObject* watched, QEvent* event) {
 
 void AddrEdit::pick(int level) {
     fillAddrScratch(session(), level == 1 ? QString() : m_countyKey);
-    if (std::optional<QString> answer = fw::callWindow(QStringLiteral("seekcity1"), {}, this))
-        takePick(level, *answer);
+    if (const fw::WindowAnswer answer = fw::callWindow(QStringLiteral("seekcity1"), {}, this); answer.picked())
+        takePick(level, answer.value);
     m_district->setFocus();
     m_district->end(false);
 }
@@ -279,8 +279,7 @@ void AddrEdit::save() {
 }
 
 void AddrEdit::runImport() {
-    std::optional<QString> exitmark = fw::callWindow("addrtran", {}, this);
-    if (exitmark && exitmark->trimmed() == QLatin1String("1")) {
+    if (fw::callWindow("addrtran", {}, this).picked()) {
         rt::erasetemp(session(), m_workPath);
         release();
     }

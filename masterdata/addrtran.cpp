@@ -139,7 +139,7 @@ ActionButtons actionButtons(QWidget* form, QVBoxLayout* layout, const QString& c
 
 AddrTran::AddrTran(const rt::WindowArgs& args, QWidget* parent) : fw::StdForms("addrtran", false, parent) {
     setWindowTitle(QStringLiteral("全省地址匯入系統"));
-    pkeyvalue = QStringLiteral("0");
+    answerCancelled(QStringLiteral("0"));
     auto* layout = new QVBoxLayout(form());
     const FileRow file = fileRow(form(), layout, QStringLiteral("oaddr.dbf"));
     m_path = file.path;
@@ -208,7 +208,7 @@ void AddrTran::runImport() {
         return;
     }
     msgbox(QStringLiteral("S 匯入資料成功。"));
-    pkeyvalue = QStringLiteral("1");
+    answerPicked(QStringLiteral("1"));
     release();
 }
 

@@ -80,8 +80,8 @@ AddrConvertResult buildAddrLevels(const QVector<AddrSourceRow>& roads, const QVe
 // cut to the output widths). On any failure `target` is left as it was.
 AddrConvertResult convertAddresses(const QString& source, const QString& target);
 
-// The window "全省地址匯入系統". Its pkeyvalue is "1" once the table has
-// been replaced, "0" otherwise.
+// The window "全省地址匯入系統". It answers "1" once the table has been
+// replaced, and is cancelled ("0") otherwise.
 class AddrTran : public fw::StdForms {
     Q_OBJECT
 public:

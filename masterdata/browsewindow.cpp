@@ -87,7 +87,9 @@ BrowseWindow::BrowseWindow(const QString& name, const QString& caption, const QL
     : StdForms(name), m_columns(columns), m_sorts(sorts) {
     setWindowTitle(caption);
     pxytype = 5;
-    pkeyvalue = QStringLiteral("NOSHOW");
+    // A quit leaves the caller's variable as it was.
+    setAnswerVariable(answer, true);
+    answerCancelled();
     auto* l = new QVBoxLayout(form());
 
     auto* top = new QHBoxLayout;
@@ -122,12 +124,14 @@ BrowseWindow::BrowseWindow(const QString& name, const QString& caption, const QL
         for (const BrowseColumn& b : m_columns) shown << fw::GridColumn{b.field, b.caption, 0};
         m_grid->setSource(*c, shown);
     }
-    m_grid->onChoose = [this, answer, keyWidth] {
-        if (answer) *answer = paddedKey(m_grid->currentCode(), keyWidth);
-        pkeyvalue = m_grid->currentCode();
+    m_grid->onChoose = [this, keyWidth] {
+        answerPicked(paddedKey(m_grid->currentCode(), keyWidth));
         finish();
     };
-    m_grid->onQuit = [this] { finish(); };
+    m_grid->onQuit = [this] {
+        answerCancelled();
+        finish();
+    };
 
     connect(m_sort, &QComboBox::textActivated, this, [this](const QString& t) { sortBy(t); });
     connect(m_sort->lineEdit(), &QLineEdit::editingFinished, this, [this] {

@@ -24,11 +24,6 @@ const QString kAlias = QStringLiteral("ctm");
 const QStringList kPlaces = {QStringLiteral("國內"), QStringLiteral("國外")};
 
 
-// Opens `name` modally over the window when it is registered.
-void callIfRegistered(const QString& name, QWidget* caller) {
-    if (rt::isWindowRegistered(name)) fw::callWindow(name, {}, caller);
-}
-
 }  // namespace
 
 namespace {
@@ -153,9 +148,9 @@ void CtmWindow::browse() {
 
 void CtmWindow::calendar() {
     if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
-    const std::optional<QString> answer =
+    const fw::WindowAnswer answer =
         fw::callWindow(QStringLiteral("zqcalendar"), {table().value(QStringLiteral("datadate"))}, this);
-    const QDate picked = answer ? QDate::fromString(answer->trimmed(), Qt::ISODate) : QDate();
+    const QDate picked = fw::calendarDate(answer);
     if (picked.isValid()) table().setValue(QStringLiteral("datadate"), picked);
     refresh();
 }
@@ -169,7 +164,7 @@ void CtmWindow::setCustomerVariables() {
 void CtmWindow::mail() {
     if (fw::inputMode(pcondflag()) || !mailWizardOn()) return;
     setCustomerVariables();
-    callIfRegistered(QStringLiteral("addmail"), this);
+    fw::callWindow(QStringLiteral("addmail"), {}, this);
     session().select(kAlias);
 }
 
@@ -180,7 +175,7 @@ void CtmWindow::message() {
         return;
     }
     setCustomerVariables();
-    callIfRegistered(QStringLiteral("addmsg"), this);
+    fw::callWindow(QStringLiteral("addmsg"), {}, this);
     session().select(kAlias);
 }
 
@@ -220,7 +215,7 @@ void CtmWindow::dial() {
     }
     list.top();
     session().select(alias);
-    callIfRegistered(QStringLiteral("callout"), this);
+    fw::callWindow(QStringLiteral("callout"), {}, this);
     rt::erasetemp(session(), path);
     session().select(kAlias);
 }

@@ -204,12 +204,10 @@ void CtmgoodWindow::saved(bool) {
 void CtmgoodWindow::query() {
     rt::State& st = rt::state();
     st.cCtmno.clear();
-    fw::callWindow(QStringLiteral("ctmsfmt"), {}, this);
-    const QString answer = st.cCtmno;
-    if (!answer.startsWith(QLatin1String("NOSHOW"))) {
+    if (!fw::callWindow(QStringLiteral("ctmsfmt"), {}, this).cancelled()) {
         db::Cursor& h = header();
         h.requery();
-        const QString code = codepage::rtrim(answer).trimmed();
+        const QString code = codepage::rtrim(st.cCtmno).trimmed();
         if (code.isEmpty() || !h.seekValues({code})) h.top();
         session().requeryItems(kHeader);
     }
@@ -225,9 +223,9 @@ void CtmgoodWindow::print() {
 
 void CtmgoodWindow::calendar() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
-    const std::optional<QString> answer =
+    const fw::WindowAnswer answer =
         fw::callWindow(QStringLiteral("zqcalendar"), {header().value(QStringLiteral("indate"))}, this);
-    const QDate picked = answer ? QDate::fromString(answer->trimmed(), Qt::ISODate) : QDate();
+    const QDate picked = fw::calendarDate(answer);
     if (picked.isValid()) header().setValue(QStringLiteral("indate"), picked);
     refresh();
 }

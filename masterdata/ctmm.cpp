@@ -199,8 +199,8 @@ fw::Getkey* CtmmWindow::field(const QString& column) const {
 
 void CtmmWindow::pickAddress(int index) {
     if (!fw::inputMode(pcondflag())) return;
-    const std::optional<QString> answer = fw::callWindow(QStringLiteral("getaddr"), {}, this);
-    if (answer) takeAddress(index, *answer);
+    const fw::WindowAnswer answer = fw::callWindow(QStringLiteral("getaddr"), {}, this);
+    if (answer.opened()) takeAddress(index, answer.picked() ? answer.value : QString());
 }
 
 void CtmmWindow::takeAddress(int index, const QString& answer) {

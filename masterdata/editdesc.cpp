@@ -21,10 +21,10 @@ EditDesc::EditDesc(const rt::WindowArgs& args) : StdForms(QStringLiteral("editde
     m_ok->setAutoDefault(false);
     l->addWidget(m_ok, 0, Qt::AlignRight);
     // Every way out answers the text as it stands.
-    pkeyvalue = m_edit->value();
-    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { pkeyvalue = m_edit->value(); });
+    answerPicked(m_edit->value());
+    connect(m_edit, &QPlainTextEdit::textChanged, this, [this] { answerPicked(m_edit->value()); });
     connect(m_ok, &QPushButton::clicked, this, [this] {
-        pkeyvalue = m_edit->value();
+        answerPicked(m_edit->value());
         release();
     });
     resize(560, 360);

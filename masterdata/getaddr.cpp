@@ -94,7 +94,7 @@ db::Cursor& fillAddrScratch(db::DataSession& session, const QString& parent) {
 
 Seekcity1::Seekcity1(const rt::WindowArgs& args) : StdForms(QStringLiteral("seekcity1")) {
     setWindowTitle(QStringLiteral("縣市資料瀏覽"));
-    pkeyvalue = kNoshow;
+    answerCancelled();
     pxytype = 5;
     m_grid = new fw::Showgrid(form());
     m_grid->setObjectName(QStringLiteral("showgrid1"));
@@ -141,7 +141,7 @@ const QStringList& GetAddr::characters() {
 
 GetAddr::GetAddr(const rt::WindowArgs& args) : StdForms(QStringLiteral("getaddr")) {
     setWindowTitle(QStringLiteral("地址輸入法"));
-    pkeyvalue = QString();
+    answerCancelled(QString());
     auto* layout = new QVBoxLayout(form());
 
     m_text = new QLineEdit(form());
@@ -185,11 +185,11 @@ GetAddr::GetAddr(const rt::WindowArgs& args) : StdForms(QStringLiteral("getaddr"
     exits->addWidget(cancel);
     layout->addLayout(exits);
     connect(ok, &QPushButton::clicked, this, [this] {
-        pkeyvalue = m_text->text();
+        answerPicked(m_text->text());
         release();
     });
     connect(cancel, &QPushButton::clicked, this, [this] {
-        pkeyvalue = QString();
+        answerCancelled(QString());
         release();
     });
 
@@ -210,8 +210,8 @@ void GetAddr::focusText() {
 void GetAddr::pickLevel(int level) {
     const QString parent = level == 1 ? QString() : level == 2 ? m_countyKey : m_districtKey;
     fillAddrScratch(session(), parent);
-    if (std::optional<QString> answer = fw::callWindow(QStringLiteral("seekcity1"), {}, this))
-        takePick(level, *answer);
+    if (const fw::WindowAnswer answer = fw::callWindow(QStringLiteral("seekcity1"), {}, this); answer.picked())
+        takePick(level, answer.value);
     focusText();
 }
 

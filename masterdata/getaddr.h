@@ -38,7 +38,7 @@ db::Cursor& fillAddrScratch(db::DataSession& session, const QString& parent);
 QString trimBlanks(const QString& text);
 
 // The pick list "縣市資料瀏覽": the rows its caller holds in addr_sv; it
-// answers the composite of the chosen row, or "NOSHOW".
+// answers the composite of the chosen row, or is cancelled ("NOSHOW").
 class Seekcity1 : public fw::StdForms {
     Q_OBJECT
 public:
@@ -53,7 +53,8 @@ private:
     fw::Showgrid* m_grid;
 };
 
-// The picker "地址輸入法": answers the composed text on OK, "" on Cancel.
+// The picker "地址輸入法": answers the composed text on OK and is cancelled
+// (empty text) by Cancel.
 class GetAddr : public fw::StdForms {
     Q_OBJECT
 public:

@@ -202,9 +202,9 @@ void GoodsWindow::copy() {
         msgbox(QStringLiteral("S請先輸入貨品代號"));
         return;
     }
-    const std::optional<QString> code = fw::callWindow(QStringLiteral("goodref"), {}, this);
-    if (!code || code->trimmed().isEmpty()) return;
-    copyFrom(*code);
+    const fw::WindowAnswer code = fw::callWindow(QStringLiteral("goodref"), {}, this);
+    if (!code.picked() || code.value.trimmed().isEmpty()) return;
+    copyFrom(code.value);
 }
 
 bool GoodsWindow::copyFrom(const QString& code) {
@@ -221,12 +221,12 @@ bool GoodsWindow::copyFrom(const QString& code) {
 
 void GoodsWindow::editDescription(const QString& column) {
     const bool row = table().hasRow();
-    const std::optional<QString> answer = fw::callWindow(
+    const fw::WindowAnswer answer = fw::callWindow(
         QStringLiteral("editdesc"),
         {pcondflag(), row ? table().text(column) : QString(), row ? table().text(QStringLiteral("goodno")) : QString()},
         this);
     // Outside new and edit the editor only shows the text.
-    if (answer && row && fw::inputMode(pcondflag())) table().setValue(column, *answer);
+    if (answer.picked() && row && fw::inputMode(pcondflag())) table().setValue(column, answer.value);
 }
 
 void GoodsWindow::more() {
@@ -259,10 +259,9 @@ void GoodsWindow::quotedPrices() {
 
 void GoodsWindow::calendar() {
     if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
-    const std::optional<QString> answer =
+    const fw::WindowAnswer answer =
         fw::callWindow(QStringLiteral("zqcalendar"), {table().value(QStringLiteral("datadate"))}, this);
-    if (!answer || answer->trimmed().isEmpty()) return;
-    const QDate d = QDate::fromString(answer->trimmed(), Qt::ISODate);
+    const QDate d = fw::calendarDate(answer);
     if (d.isValid()) field(QStringLiteral("datadate"))->setValue(d);
 }
 

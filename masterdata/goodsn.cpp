@@ -133,9 +133,7 @@ void Goodsn::showSupplier() {
 void Goodsn::calendar(const QString& column) {
     db::Cursor* c = row();
     if (!fw::inputMode(pcondflag()) || !c) return;
-    const std::optional<QString> answer = fw::callWindow(QStringLiteral("zqcalendar"), {c->value(column)}, this);
-    if (!answer || answer->trimmed().isEmpty()) return;
-    const QDate d = QDate::fromString(answer->trimmed(), Qt::ISODate);
+    const QDate d = fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {c->value(column)}, this));
     if (!d.isValid()) return;
     c->setValue(column, d);
     refresh();
@@ -168,11 +166,11 @@ GoodRef::GoodRef(const rt::WindowArgs& args) : StdForms(QStringLiteral("goodref"
     buttons->addWidget(m_ok);
     buttons->addWidget(m_quit);
     connect(m_ok, &QPushButton::clicked, this, [this] {
-        pkeyvalue = codepage::big5Pad(m_key->text1()->text(), 20);
+        answerPicked(codepage::big5Pad(m_key->text1()->text(), 20));
         release();
     });
     connect(m_quit, &QPushButton::clicked, this, [this] {
-        pkeyvalue.clear();
+        answerCancelled(QString());
         release();
     });
     initialize(args);
@@ -194,7 +192,7 @@ Looksqprice::Looksqprice(const rt::WindowArgs& args)
                                        {QStringLiteral("curtype"), QStringLiteral("幣別"), 0},
                                        {QStringLiteral("saleprice"), QStringLiteral("單    價"), 0,
                                         rt::state().cPripic}});
-    pkeyvalue.clear();
+    answerPicked(QString());  // the list only shows the prices: it answers no code
     resize(720, 360);
 }
 

@@ -116,6 +116,7 @@ LabelCopies::LabelCopies(const QString& name, const QString& caption, const QLis
                          const rt::WindowArgs& args)
     : StdForms(name) {
     setWindowTitle(caption);
+    setAnswerVariable(&rt::state().cOkmark);
     db::DataSession* caller = fw::callerSession();
     if (caller && !caller->selected().isEmpty() && rt::openfile(session(), caller->selected()))
         m_alias = session().selected();
@@ -169,12 +170,13 @@ void LabelCopies::accept() {
         msgbox(QStringLiteral("W") + c->lastError());
         return;
     }
+    answerPicked(QStringLiteral("1"));
     m_answered = true;
     release();
 }
 
 void LabelCopies::quit() {
-    rt::state().cOkmark = QStringLiteral("2");
+    answerCancelled(QStringLiteral("2"));
     if (db::Cursor* c = work()) c->tablerevert();
     m_answered = true;
     release();
@@ -182,7 +184,7 @@ void LabelCopies::quit() {
 
 void LabelCopies::closeEvent(QCloseEvent* e) {
     if (!m_answered) {
-        rt::state().cOkmark = QStringLiteral("2");
+        answerCancelled(QStringLiteral("2"));
         if (db::Cursor* c = work()) c->tablerevert();
         m_answered = true;
     }
@@ -250,9 +252,9 @@ bool LabelPrint::askCopies(const QString& list, db::Cursor& work) {
     rt::state().cOkmark = QStringLiteral("1");
     const QString selected = session().selected();
     session().select(work.alias());
-    fw::callWindow(list, {}, this);
+    const fw::WindowAnswer answer = fw::callWindow(list, {}, this);
     session().select(selected);
-    if (rt::state().cOkmark != QLatin1String("1")) return false;
+    if (answer.cancelled()) return false;
     work.requery();
     return true;
 }

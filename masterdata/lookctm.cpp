@@ -32,14 +32,15 @@ public:
                        {QStringLiteral("areano"), QStringLiteral("區       別"), 10},
                        {QStringLiteral("abbrname"), QStringLiteral("英文簡稱"), 10},
                        {QStringLiteral("countryno"), QStringLiteral("國  家  別"), 10}},
-                      false, args) {}
+                      false, args) {
+        setAnswerVariable(&rt::state().cCtmno);
+    }
 
 protected:
+    // The code typed or found; blanks when nothing was found.
     void search() override {
-        QString& answer = rt::state().cCtmno;
-        answer = blanks();
         if (!code().trimmed().isEmpty()) {
-            answer = codepage::big5Pad(codepage::big5Left(code(), kCodeWidth), kCodeWidth);
+            answerPicked(codepage::big5Pad(codepage::big5Left(code(), kCodeWidth), kCodeWidth));
             return;
         }
         const CtmQuery q{text(QStringLiteral("abbrname")), text(QStringLiteral("ectmname")),
@@ -50,12 +51,14 @@ protected:
         const int n = hits->rowCount();
         if (n == 1) {
             hits->top();
-            answer = paddedKey(hits->text(QStringLiteral("ctmno")), kCodeWidth);
+            answerPicked(paddedKey(hits->text(QStringLiteral("ctmno")), kCodeWidth));
         } else if (n > 1) {
-            answer = pickFrom(QStringLiteral("lookctm"), std::move(hits), blanks());
+            const fw::WindowAnswer chosen = pickFrom(QStringLiteral("lookctm"), std::move(hits));
+            answerPicked(chosen.picked() ? chosen.value : blanks());
+        } else {
+            answerPicked(blanks());
         }
     }
-    void cancel() override { rt::state().cCtmno = QStringLiteral("NOSHOW"); }
 };
 
 }  // namespace

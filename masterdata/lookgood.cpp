@@ -30,30 +30,35 @@ public:
                        {QStringLiteral("supno"), QStringLiteral("主供應商"), 25},
                        {QStringLiteral("sgoodno"), QStringLiteral("原廠貨號"), 25},
                        {QStringLiteral("gbarcode"), QStringLiteral("條碼編號"), 25}},
-                      true, args) {}
+                      true, args) {
+        // Quit leaves cGoodno as it was.
+        setAnswerVariable(&rt::state().cGoodno, true);
+    }
 
 protected:
+    // The code typed or found; cGoodno as the caller left it when nothing
+    // was found.
     void search() override {
-        QString& answer = rt::state().cGoodno;
+        const QString unchanged = rt::state().cGoodno;
         if (!code().trimmed().isEmpty()) {
-            answer = codepage::big5Pad(codepage::big5Left(code(), kCodeWidth), kCodeWidth);
+            answerPicked(codepage::big5Pad(codepage::big5Left(code(), kCodeWidth), kCodeWidth));
             return;
         }
         const GoodsQuery q{text(QStringLiteral("goodname")), text(QStringLiteral("spec")),
                            text(QStringLiteral("supno")), text(QStringLiteral("sgoodno")),
                            text(QStringLiteral("gbarcode"))};
         std::unique_ptr<db::Cursor> hits = findGoods(database(), q, rt::tempfile(QStringLiteral("C")).toLower());
-        if (!hits) return;
-        const int n = hits->rowCount();
+        const int n = hits ? hits->rowCount() : 0;
         if (n == 1) {
             hits->top();
-            answer = paddedKey(hits->text(QStringLiteral("goodno")), kCodeWidth);
+            answerPicked(paddedKey(hits->text(QStringLiteral("goodno")), kCodeWidth));
         } else if (n > 1) {
-            answer = pickFrom(QStringLiteral("lookgood"), std::move(hits), QString(10, u' '));
+            const fw::WindowAnswer chosen = pickFrom(QStringLiteral("lookgood"), std::move(hits));
+            answerPicked(chosen.picked() ? chosen.value : QString(10, u' '));
+        } else {
+            answerPicked(unchanged);
         }
     }
-    // Quit leaves cGoodno as it was.
-    void cancel() override {}
 };
 
 }  // namespace

@@ -28,26 +28,37 @@ public:
                        {QStringLiteral("addressc"), QStringLiteral("公司地址"), 60}},
                       true, args) {
         codeField()->pkeepcase = true;  // supplier codes are looked up as typed
+        setAnswerVariable(&rt::state().cSupno);
     }
 
 protected:
+    // The code typed or found; cSupno as the caller left it when nothing
+    // was found; cancelled when the list is.
     void search() override {
-        QString& answer = rt::state().cSupno;
+        const QString unchanged = rt::state().cSupno;
         if (!code().trimmed().isEmpty()) {
-            answer = codepage::big5Pad(codepage::big5Left(code(), kCodeWidth), kCodeWidth);
+            answerPicked(codepage::big5Pad(codepage::big5Left(code(), kCodeWidth), kCodeWidth));
             return;
         }
         const QString idno = text(QStringLiteral("idno"));
         if (!idno.trimmed().isEmpty()) {
-            if (const auto found = supplierOfTaxNumber(database(), idno)) answer = paddedKey(*found, kCodeWidth);
+            const auto found = supplierOfTaxNumber(database(), idno);
+            answerPicked(found ? paddedKey(*found, kCodeWidth) : unchanged);
             return;
         }
         const SupQuery q{text(QStringLiteral("tel1")), text(QStringLiteral("supname")), text(QStringLiteral("addressc"))};
         std::unique_ptr<db::Cursor> hits = findSuppliers(database(), q, rt::tempfile(QStringLiteral("C")).toLower());
+        if (!hits) {
+            answerPicked(unchanged);
+            return;
+        }
         // The list opens whatever the number of suppliers found.
-        if (hits) answer = pickFrom(QStringLiteral("looksup"), std::move(hits), QStringLiteral("NOSHOW"));
+        const fw::WindowAnswer chosen = pickFrom(QStringLiteral("looksup"), std::move(hits));
+        if (chosen.picked())
+            answerPicked(chosen.value);
+        else
+            answerCancelled();
     }
-    void cancel() override { rt::state().cSupno = QStringLiteral("NOSHOW"); }
 };
 
 }  // namespace

@@ -78,7 +78,7 @@ HitList::HitList(const QString& name, const QString& caption, const QList<fw::Gr
     : StdForms(name) {
     setWindowTitle(caption);
     pxytype = 5;
-    pkeyvalue = cancelAnswer;
+    answerCancelled(cancelAnswer);
     m_grid = new AnswerGrid(form());
     m_grid->setObjectName(QStringLiteral("showgrid1"));
     auto* l = new QVBoxLayout(form());
@@ -86,11 +86,11 @@ HitList::HitList(const QString& name, const QString& caption, const QList<fw::Gr
     if (db::DataSession* caller = fw::callerSession())
         if (db::Cursor* c = caller->cursor(caller->selected())) m_grid->setSource(*c, columns);
     m_grid->onChoose = [this, keyWidth] {
-        pkeyvalue = paddedKey(m_grid->currentCode(), keyWidth);
+        answerPicked(paddedKey(m_grid->currentCode(), keyWidth));
         finish();
     };
     m_grid->onQuit = [this, cancelAnswer] {
-        pkeyvalue = cancelAnswer;
+        answerCancelled(cancelAnswer);
         finish();
     };
     initialize(args);
@@ -167,7 +167,7 @@ QueryWindow::QueryWindow(const QString& name, const QString& caption, const Quer
     m_quit->setAutoDefault(false);
     connect(m_ok, &QPushButton::clicked, this, [this] { ok(); });
     connect(m_quit, &QPushButton::clicked, this, [this] {
-        cancel();
+        answerCancelled();
         release();
     });
     auto* buttons = new QHBoxLayout;
@@ -208,13 +208,13 @@ void QueryWindow::ok() {
     release();
 }
 
-QString QueryWindow::pickFrom(const QString& list, std::unique_ptr<db::Cursor> hits, const QString& ifNone) {
+fw::WindowAnswer QueryWindow::pickFrom(const QString& list, std::unique_ptr<db::Cursor> hits) {
     const QString alias = hits->alias();
     const QString selected = session().selected();
     db::Cursor& c = session().add(std::move(hits));
     session().select(alias);
     c.top();
-    const QString answer = fw::callWindow(list, {}, this).value_or(ifNone);
+    const fw::WindowAnswer answer = fw::callWindow(list, {}, this);
     session().close(alias);
     session().select(selected);
     return answer;

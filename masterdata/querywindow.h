@@ -70,7 +70,7 @@ public:
 // A modal list over the cursor selected in its caller's session, in that
 // cursor's order: Enter or a double-click on column 1, a double-click on
 // column 2, or OK answer column 1 of the current row padded to `keyWidth`
-// (blanks over an empty list); quit answers `cancelAnswer`.
+// (blanks over an empty list); quit cancels with `cancelAnswer`.
 class HitList : public fw::StdForms {
     Q_OBJECT
 
@@ -108,9 +108,10 @@ struct QueryCode {
 
 // A modal, centred window in mode 3 with a code field `fgetkey1`, the
 // criteria below it, OK `command1` and quit `command2`. OK first checks the
-// field that has the focus; when it passes, search() runs and the window
-// closes. Quit runs cancel() and closes. With `oneAtATime`, typing into one
-// field disables the others and emptying it enables them all again.
+// field that has the focus; when it passes, search() runs, answering what it
+// found, and the window closes. Quit cancels ("NOSHOW") and closes. With
+// `oneAtATime`, typing into one field disables the others and emptying it
+// enables them all again. A query answers through its answer variable too.
 class QueryWindow : public fw::StdForms {
     Q_OBJECT
 
@@ -129,12 +130,10 @@ public:
 
 protected:
     virtual void search() = 0;
-    virtual void cancel() = 0;
 
     // Opens the list `list` over `hits`, selected in this window's session,
-    // and answers its answer (`ifNone` when it gives none); the cursor is
-    // closed afterwards.
-    QString pickFrom(const QString& list, std::unique_ptr<db::Cursor> hits, const QString& ifNone);
+    // and gives its answer; the cursor is closed afterwards.
+    fw::WindowAnswer pickFrom(const QString& list, std::unique_ptr<db::Cursor> hits);
 
     void showEvent(QShowEvent* e) override;
 

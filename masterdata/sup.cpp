@@ -209,15 +209,15 @@ void SupWindow::takeAddress(int index, const QString& answer) {
 }
 
 void SupWindow::pickAddress(int index) {
-    const std::optional<QString> answer = fw::callWindow(QStringLiteral("getaddr"), {}, this);
-    if (answer) takeAddress(index, *answer);
+    const fw::WindowAnswer answer = fw::callWindow(QStringLiteral("getaddr"), {}, this);
+    if (answer.opened()) takeAddress(index, answer.picked() ? answer.value : QString());
 }
 
 void SupWindow::mail() {
     if (!mailWizardOn() || fw::inputMode(pcondflag())) return;
     setMailVariables(QStringLiteral("廠商"), key()->text1()->text(), field(QStringLiteral("supname"))->text1()->text(),
                      field(QStringLiteral("email"))->text1()->text());
-    if (rt::isWindowRegistered(QStringLiteral("addmail"))) rt::openWindow(QStringLiteral("addmail"));
+    rt::openWindow(QStringLiteral("addmail"));
 }
 
 void SupWindow::copy() {
@@ -226,9 +226,9 @@ void SupWindow::copy() {
         msgbox(QStringLiteral("S 廠商代號無法為空白"));
         return;
     }
-    const std::optional<QString> code = fw::callWindow(QStringLiteral("supcopy"), {}, this);
-    if (!code || code->isEmpty()) return;
-    copyFrom(*code);
+    const fw::WindowAnswer code = fw::callWindow(QStringLiteral("supcopy"), {}, this);
+    if (!code.picked() || code.value.isEmpty()) return;
+    copyFrom(code.value);
 }
 
 bool SupWindow::copyFrom(const QString& code) {
@@ -273,11 +273,11 @@ SupCopy::SupCopy(const rt::WindowArgs& args) : StdForms(QStringLiteral("supcopy"
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     connect(m_ok, &QPushButton::clicked, this, [this, code] {
-        pkeyvalue = codepage::big5Pad(m_key->text1()->text(), code.width);
+        answerPicked(codepage::big5Pad(m_key->text1()->text(), code.width));
         release();
     });
     connect(m_cancel, &QPushButton::clicked, this, [this] {
-        pkeyvalue.clear();
+        answerCancelled(QString());
         release();
     });
     initialize(args);

@@ -2,9 +2,6 @@
 #include <QDir>
 
 #include "framework/launcher.h"
-#include "framework/lookups.h"
-#include "masterdata/register.h"
-#include "printing/adjust.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
 #include "runtime/application.h"
@@ -13,6 +10,7 @@
 #include "runtime/mail.h"
 #include "runtime/mainwindow.h"
 #include "runtime/startup.h"
+#include "runtime/windowset.h"
 
 int main(int argc, char** argv) {
     zq::rt::Application app(argc, argv);
@@ -20,10 +18,8 @@ int main(int argc, char** argv) {
 
     zq::rt::installConsoleHook();
     zq::fw::installStartupHooks();
-    zq::fw::registerLookupWindows();
     zq::printing::install();
-    zq::printing::registerAdjustWindows();
-    zq::md::registerWindows();
+    zq::registerProgramWindows();
     zq::rt::setKeyboardLayoutHook(zq::rt::decl_activekb);
     // The shipped layouts the program folder lacks.
     zq::printing::installDefaultLayouts(QDir::current().filePath(QStringLiteral("rpt")));

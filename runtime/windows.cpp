@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "platform/text/text.h"
 #include "runtime/mainwindow.h"
 #include "runtime/msgbox.h"
 
@@ -64,7 +65,7 @@ QStringList registeredWindows() {
 QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVariantList& extra) {
     const auto it = creators().constFind(key(name));
     if (it == creators().constEnd()) {
-        qWarning("window \"%s\" is not registered", qUtf8Printable(name));
+        if (!key(name).isEmpty()) msgbox(txt(u"S此功能尚未提供 (%1)").arg(name.trimmed()));
         return nullptr;
     }
     QWidget* window = (*it)(WindowArgs{menuColumn, menuRow, extra});

@@ -44,7 +44,9 @@ QStringList registeredWindows();
 // over the main window; any other widget goes into the main window's
 // multiple-document area (or is shown on its own when there is no main
 // window). The window is deleted when it closes. Returns nullptr (and opens
-// nothing) when no window of that name is registered or its creator failed.
+// nothing) when its creator failed, and when no window of that name is
+// registered, after the message "S此功能尚未提供 (<name>)" unless the name
+// is blank.
 QWidget* openWindow(const QString& name, int menuColumn = 0, int menuRow = 0, const QVariantList& extra = {});
 
 // The window last opened under `name` while it is open, else nullptr.

@@ -83,8 +83,8 @@ protected:
             mark = fw::pshowmark(form);
             if (dialog->isVisible()) dialog->close();
         });
-        const auto answer = fw::callWindow(QStringLiteral("seekctm"), {start, 5, 20});
-        return {answer.value_or(QStringLiteral("<none>")), mark};
+        const fw::WindowAnswer answer = fw::callWindow(QStringLiteral("seekctm"), {start, 5, 20});
+        return {answer.opened() ? answer.value : QStringLiteral("<none>"), mark};
     }
     QTemporaryDir dir;
 };

@@ -250,7 +250,8 @@ TEST_F(StdFormsTest, ACalledWindowTakesTheRightsOfItsCaller) {
         nested = {};
         auto* owner = static_cast<SampleWindow*>(rt::openWindow("sample", c.column, c.row));
         ASSERT_TRUE(owner);
-        EXPECT_TRUE(fw::callWindow("sampleprint", {}, c.throughField ? static_cast<QWidget*>(owner->text1) : owner));
+        QWidget* caller = c.throughField ? static_cast<QWidget*>(owner->text1) : owner;
+        EXPECT_TRUE(fw::callWindow("sampleprint", {}, caller).opened());
         EXPECT_EQ(called.rights, c.rights);
         EXPECT_EQ(called.shown, c.shown);
         // A window the called one opens by the factory is no call: every right.
@@ -258,7 +259,7 @@ TEST_F(StdFormsTest, ACalledWindowTakesTheRightsOfItsCaller) {
         owner->close();
     }
     // Without a caller, and after the call, nothing is inherited.
-    EXPECT_TRUE(fw::callWindow("sampleprint", {}));
+    EXPECT_TRUE(fw::callWindow("sampleprint", {}).opened());
     EXPECT_EQ(called.rights, "1111111111");
     auto* later = static_cast<SampleWindow*>(rt::openWindow("sample"));
     EXPECT_EQ(later->puserright, "1111111111");

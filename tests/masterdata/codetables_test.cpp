@@ -503,8 +503,8 @@ TEST_F(CodeTablesTest, ThePickListsListCodesFromTheTypedTextAndAnswerOne) {
                 if (dialog->isVisible()) dialog->close();
             });
             const auto answer = fw::callWindow(QString::fromLatin1(p.window), {QString::fromLatin1(c.typed), 5, 20});
-            ASSERT_TRUE(answer.has_value());
-            EXPECT_EQ(answer->trimmed(), QString::fromLatin1(c.answer));
+            ASSERT_TRUE(answer.opened());
+            EXPECT_EQ(answer.value.trimmed(), QString::fromLatin1(c.answer));
             EXPECT_EQ(rows, c.rows);
             EXPECT_EQ(caption, QString::fromUtf8(p.caption));
         }

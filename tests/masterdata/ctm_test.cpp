@@ -422,6 +422,14 @@ TEST_F(CtmTest, MailMessageAndDialFollowTheirSettingsAndMode) {
     press(w, "dialbtn");
     EXPECT_EQ(dials, 1);
     EXPECT_EQ(w->session().selected(), "ctm");
+
+    // Without their windows the buttons say so.
+    for (const char* n : {"addmail", "addmsg", "callout"}) rt::unregisterWindow(n);
+    answers.clear();
+    for (const char* b : {"mailbtn", "msgbtn", "dialbtn"}) press(w, b);
+    EXPECT_EQ(answers.texts(),
+              (QStringList{"此功能尚未提供 (addmail)", "此功能尚未提供 (addmsg)", "此功能尚未提供 (callout)"}));
+    EXPECT_EQ(w->session().selected(), "ctm");
 }
 
 TEST_F(CtmTest, CalendarAndPrint) {

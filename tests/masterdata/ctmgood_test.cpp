@@ -356,7 +356,7 @@ TEST_F(CtmgoodTest, QueryPositionsOnTheAnsweredList) {
         SCOPED_TRACE(c.answer);
         w->nav()->end();  // on C002 before the query
         const QString answer = QString::fromLatin1(c.answer);
-        fake("ctmsfmt", {}, [answer] {
+        fake("ctmsfmt", answer, [answer] {
             EXPECT_EQ(rt::state().cCtmno, "");
             rt::state().cCtmno = answer;
         });

@@ -157,7 +157,9 @@ TEST_F(GetaddrTest, PickListAnswersNameSerialAndPostalCode) {
     for (const Case& c : cases) {
         QStringList listed;
         answerPick(c.pick, &listed);
-        EXPECT_EQ(fw::callWindow("seekcity1", {}, caller), c.answer) << c.what;
+        const fw::WindowAnswer answer = fw::callWindow("seekcity1", {}, caller);
+        EXPECT_EQ(answer.value, c.answer) << c.what;
+        EXPECT_EQ(answer.cancelled(), c.pick.how == Gesture::Quit) << c.what;
         EXPECT_EQ(listed, (QStringList{"中正區", "大同區"})) << c.what;
     }
     // The remark is shown trimmed; the caller's list is left as it was.
@@ -169,14 +171,14 @@ TEST_F(GetaddrTest, PickListAnswersNameSerialAndPostalCode) {
         remark = w->showgrid1()->model()->index(0, w->showgrid1()->modelColumn(2)).data().toString();
         QTest::mouseClick(w->showgrid1()->command2(), Qt::LeftButton);
     });
-    EXPECT_EQ(fw::callWindow("seekcity1", {}, caller), "NOSHOW");
+    EXPECT_EQ(fw::callWindow("seekcity1", {}, caller).value, "NOSHOW");
     EXPECT_EQ(remark, "全");
     EXPECT_EQ(caller->session().at("addr_sv").rowsInOrder(), 1);
 
     // OK over an empty list answers 27 blanks.
     md::fillAddrScratch(caller->session(), "200002");
     answerPick({"", Gesture::Ok});
-    EXPECT_EQ(fw::callWindow("seekcity1", {}, caller), QString(27, u' '));
+    EXPECT_EQ(fw::callWindow("seekcity1", {}, caller).value, QString(27, u' '));
 }
 
 TEST_F(GetaddrTest, AnswerPartsCountBytes) {
@@ -219,7 +221,9 @@ TEST_F(GetaddrTest, ThreeLevelsAndCharactersComposeTheAnswer) {
         typed = w->text1()->text();
         QTest::mouseClick(w->findChild<QPushButton*>("okbtn"), Qt::LeftButton);
     });
-    EXPECT_EQ(fw::callWindow("getaddr", {}, caller), "10041臺北市中正區重慶南路一段12號之3  ");
+    const fw::WindowAnswer answer = fw::callWindow("getaddr", {}, caller);
+    EXPECT_TRUE(answer.picked());
+    EXPECT_EQ(answer.value, "10041臺北市中正區重慶南路一段12號之3  ");
     EXPECT_EQ(typed, "10041臺北市中正區重慶南路一段12號之3  ");
     EXPECT_EQ(counties, (QStringList{"臺北市", "新北市", "基隆市"}));
     EXPECT_EQ(districts, (QStringList{"中正區", "大同區"}));
@@ -233,7 +237,9 @@ TEST_F(GetaddrTest, CancelAnswersAnEmptyText) {
         level(w, "command1", {"臺北市"});
         QTest::mouseClick(w->findChild<QPushButton*>("cancelbtn"), Qt::LeftButton);
     });
-    EXPECT_EQ(fw::callWindow("getaddr", {}, caller), "");
+    const fw::WindowAnswer answer = fw::callWindow("getaddr", {}, caller);
+    EXPECT_TRUE(answer.cancelled());
+    EXPECT_EQ(answer.value, "");
 }
 
 TEST_F(GetaddrTest, LevelsFollowTheKeysAsPicked) {

@@ -184,7 +184,8 @@ public:
 
     // Opens `name` from the caller as a code field would.
     QString call(const QString& name, const QVariantList& args = {}) {
-        return fw::callWindow(name, args, caller).value_or(QStringLiteral("<none>"));
+        const fw::WindowAnswer answer = fw::callWindow(name, args, caller);
+        return answer.opened() ? answer.value : QStringLiteral("<none>");
     }
     // A work cursor of all fields of `table` in the caller's session, selected
     // at its first row, its alias in cTfileBrs.

@@ -428,9 +428,10 @@ TEST_F(SupTest, MailButtonFollowsSettingAndMode) {
     EXPECT_EQ(rt::state().cTname.trimmed(), "甲公司");
     EXPECT_EQ(rt::state().cEmail.trimmed(), "a@b.tw");
     rt::unregisterWindow("addmail");
-    // Not registered: nothing happens.
+    // Not registered: the message says so.
     w->mail();
-    EXPECT_EQ(answers.count(), 1);
+    EXPECT_EQ(answers.count(), 2);
+    EXPECT_EQ(answers.last().text, "此功能尚未提供 (addmail)");
 }
 
 TEST_F(SupTest, ThirdArgumentPositionsTheWindow) {

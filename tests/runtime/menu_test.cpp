@@ -362,8 +362,19 @@ TEST_F(MenuTest, ExitAsksBeforeDiscardingUnsavedEdits) {
 }
 
 TEST_F(MenuTest, OpenWindowRegistry) {
+    // A name without a window says so, in the user's language.
+    MsgboxAnswerer answers;
     EXPECT_EQ(openWindow("nosuchwindow", 1, 1), nullptr);
     EXPECT_FALSE(isnullobj("nosuchwindow.form1.name"));
+    setMark(u'0', 97, u'!');
+    EXPECT_EQ(openWindow(" Nosuchone ", 1, 1), nullptr);
+    setMark(u'0', 97, u'0');
+    EXPECT_EQ(openWindow("  "), nullptr);  // no name: nothing to say
+    ASSERT_EQ(answers.count(), 2);
+    EXPECT_EQ(answers.messages()[0].kind, u'S');
+    EXPECT_EQ(answers.texts(),
+              (QStringList{"此功能尚未提供 (nosuchwindow)", "This function is not available yet (Nosuchone)"}));
+    answers.clear();
 
     QWidget* first = openWindow("PSCBALC", 6, 5);  // names ignore letter case
     ASSERT_NE(first, nullptr);
@@ -378,10 +389,11 @@ TEST_F(MenuTest, OpenWindowRegistry) {
     EXPECT_EQ(openedWindow("pscbalc"), nullptr);
     EXPECT_TRUE(openWindows().isEmpty());
 
-    // A creator that fails opens nothing.
+    // A creator that fails opens nothing, and says nothing.
     registerWindow("broken", [](const WindowArgs&) -> QWidget* { return nullptr; });
     EXPECT_EQ(openWindow("broken"), nullptr);
     EXPECT_FALSE(isnullobj("broken"));
+    EXPECT_EQ(answers.count(), 0);
 }
 
 TEST_F(MenuTest, AWindowOpenedFromAModalWindowCanBeUsed) {

@@ -1,0 +1,17 @@
+#pragma once
+// The windows of the program: every folder's windows registered with the
+// window factory, as the program does at start. It reaches into the
+// business folders, so only the program's main and its tests include it.
+#include "framework/lookups.h"
+#include "masterdata/register.h"
+#include "printing/adjust.h"
+
+namespace zq {
+
+inline void registerProgramWindows() {
+    fw::registerLookupWindows();
+    printing::registerAdjustWindows();
+    md::registerWindows();
+}
+
+}  // namespace zq
