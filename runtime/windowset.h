@@ -5,6 +5,7 @@
 #include "framework/lookups.h"
 #include "masterdata/register.h"
 #include "printing/adjust.h"
+#include "sales/register.h"
 
 namespace zq {
 
@@ -12,6 +13,7 @@ inline void registerProgramWindows() {
     fw::registerLookupWindows();
     printing::registerAdjustWindows();
     md::registerWindows();
+    sales::registerWindows();
 }
 
 }  // namespace zq

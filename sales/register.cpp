@@ -1,0 +1,9 @@
+#include "sales/register.h"
+
+#include "runtime/windows.h"
+
+namespace zq::sales {
+
+void registerWindows() {}
+
+}  // namespace zq::sales

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace zq::sales {
+
+// Registers every window of quotations and customer orders with the window
+// factory under its system name.
+void registerWindows();
+
+}  // namespace zq::sales
