@@ -60,10 +60,10 @@ void rewriteAsNew(db::Cursor& line) {
 // Writes a line view by replacing its stored line set.
 bool replaceLines(db::Database& db, db::DataSession& s, db::Cursor& line) {
     const QVariant key = lineSetKey(s, line);
-    if (!key.isValid() || line.mode() != db::FetchMode::Full) return line.tableupdate(true, true);
+    if (!key.isValid() || line.mode() != db::FetchMode::Full) return writeRows(line, BarWrite::Lines);
     rewriteAsNew(line);
     if (!deleteLineSet(db, line, key)) return false;
-    return line.tableupdate(true, true);
+    return writeRows(line, BarWrite::Lines);
 }
 
 }  // namespace
@@ -300,45 +300,37 @@ bool CmdMenu::doSave() {
     const QVariantList keys = ok ? newKeys(*head) : QVariantList();
     std::optional<QString> taken;
     if (ok) {
+        bool begun = false;
         try {
-            db.begin();
+            db::Transaction tx(db);
+            begun = true;
+            try {
+                holdKeyTable(db, *head, keys);
+                // Every buffered row of the header: a keyset header holds only the
+                // record on screen, a table-buffered one all its rows.
+                if (!writeRows(*head, potom ? BarWrite::RecordWithLines : BarWrite::Record)) {
+                    ok = false;
+                    flags[0] = u'0';
+                }
+                for (const auto& [slot, line] : lines) {
+                    if (!ok) break;
+                    if (!replaceLines(db, s, *line)) {
+                        ok = false;
+                        flags[1 + slot] = u'0';
+                    }
+                }
+                if (ok) {
+                    taken = takenKey(db, *head, keys);
+                    ok = !taken;
+                }
+                if (ok && inSaveHook) inSaveHook();
+            } catch (const std::exception&) {
+                ok = false;
+            }
+            if (ok) tx.commit();  // a commit that fails has rolled back: a failed save
         } catch (const db::DbError&) {
             ok = false;
-            flags[0] = u'0';
-        }
-    }
-    if (ok) {
-        try {
-            holdKeyTable(db, *head, keys);
-            // Every buffered row of the header: a keyset header holds only the
-            // record on screen, a table-buffered one all its rows.
-            if (!head->tableupdate(true, potom)) {
-                ok = false;
-                flags[0] = u'0';
-            }
-            for (const auto& [slot, line] : lines) {
-                if (!ok) break;
-                if (!replaceLines(db, s, *line)) {
-                    ok = false;
-                    flags[1 + slot] = u'0';
-                }
-            }
-            if (ok) {
-                taken = takenKey(db, *head, keys);
-                ok = !taken;
-            }
-            if (ok && inSaveHook) inSaveHook();
-        } catch (const std::exception&) {
-            ok = false;
-        }
-        if (ok) {
-            try {
-                db.commit();  // a commit that fails has rolled back: a failed save
-            } catch (const db::DbError&) {
-                ok = false;
-            }
-        } else {
-            db.rollback();
+            if (!begun) flags[0] = u'0';
         }
     }
     s.select(selected);
@@ -403,9 +395,9 @@ bool CmdMenu::doDelete() {
 
         bool ok = true;
         try {
-            db.begin();
+            db::Transaction tx(db);
             head->remove();
-            ok = head->tableupdate(true, false);
+            ok = writeRows(*head, BarWrite::RecordDelete);
             for (std::size_t i = 0; ok && i < lines.size(); ++i) {
                 db::Cursor& line = *lines[i].second;
                 if (keys[i].isValid()) {
@@ -413,13 +405,11 @@ bool CmdMenu::doDelete() {
                 } else {
                     line.top();
                     while (line.hasRow()) line.remove();
-                    ok = line.tableupdate(true, true);
+                    ok = writeRows(line, BarWrite::Lines);
                 }
             }
-            if (ok) db.commit();
-            else db.rollback();
+            if (ok) tx.commit();
         } catch (const db::DbError&) {
-            db.rollback();
             ok = false;
         }
         if (!ok) {

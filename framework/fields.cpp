@@ -550,6 +550,23 @@ WindowAnswer phraseLookup(QWidget* field, const PhraseRequest& r) {
 
 namespace {
 
+// The phrase request of a field: its phrase options (InputOptions, or the
+// memo's own of the same names), its value and its phrase group, trimmed.
+template <class Options>
+PhraseRequest phraseRequest(PhraseField field, const Options& o, const QString& current, const QString& group) {
+    PhraseRequest r;
+    r.field = field;
+    r.current = current.trimmed();
+    r.group = group.trimmed();
+    r.pshowform = o.pshowform;
+    r.plookform = o.plookform;
+    r.pshowrow = o.pshowrow;
+    r.pshowcol = o.pshowcol;
+    r.psqlquery = o.psqlquery;
+    r.pphrasetable = o.pphrasetable;
+    return r;
+}
+
 // The old value trimmed, followed by the phrase picked; nothing without one.
 std::optional<QString> appended(const QString& old, const WindowAnswer& answer, bool trimAnswer) {
     if (!answer.picked()) return std::nullopt;
@@ -594,17 +611,7 @@ void Stextbox::doubleClicked() {
         emit valueEdited();
     };
     if (penablephrase) {
-        PhraseRequest r;
-        r.field = PhraseField::Stextbox;
-        r.current = text().trimmed();
-        r.group = pselectcap.trimmed();
-        r.pshowform = pshowform;
-        r.plookform = plookform;
-        r.pshowrow = pshowrow;
-        r.pshowcol = pshowcol;
-        r.psqlquery = psqlquery;
-        r.pphrasetable = pphrasetable;
-        act.phrase(r, set);
+        act.phrase(phraseRequest(PhraseField::Stextbox, *this, text(), pselectcap), set);
     } else if (penablecalendar) {
         act.calendar(pcalenform, set);
     }
@@ -622,16 +629,7 @@ void GetkeyText::doubleClicked() {
         emit valueEdited();
     };
     if (o.penablephrase) {
-        PhraseRequest r;
-        r.field = PhraseField::Getkey;
-        r.current = text().trimmed();
-        r.group = o.phraseGroup();
-        r.pshowform = o.pshowform;
-        r.plookform = o.plookform;
-        r.pshowrow = o.pshowrow;
-        r.pshowcol = o.pshowcol;
-        r.psqlquery = o.psqlquery;
-        r.pphrasetable = o.pphrasetable;
+        PhraseRequest r = phraseRequest(PhraseField::Getkey, o, text(), o.phraseGroup());
         r.reference = o.referenceValue();
         act.phrase(r, set);
     } else if (o.penablecalendar) {
@@ -791,16 +789,7 @@ void Textget::focusOutEvent(QFocusEvent* e) {
 void Textget::mouseDoubleClickEvent(QMouseEvent* e) {
     QPlainTextEdit::mouseDoubleClickEvent(e);
     if (!canEnter() || !penablephrase) return;
-    PhraseRequest r;
-    r.field = PhraseField::Textget;
-    r.current = toPlainText().trimmed();
-    r.group = pphrasefilter.trimmed();
-    r.pshowform = pshowform;
-    r.plookform = plookform;
-    r.pshowrow = pshowrow;
-    r.pshowcol = pshowcol;
-    r.psqlquery = psqlquery;
-    r.pphrasetable = pphrasetable;
+    const PhraseRequest r = phraseRequest(PhraseField::Textget, *this, toPlainText(), pphrasefilter);
     // The memo takes the phrase as given, trailing blanks and all.
     if (auto v = appended(toPlainText(), phraseLookup(this, r), false)) {
         setValue(*v);

@@ -188,8 +188,8 @@ bool maintainTables(db::Database& d, const QString& dbName, const QStringList& t
                     const std::function<void(int)>& each) {
     ExclusiveUse alone(d, dbName);
     if (!alone.held()) return false;
-    try {
-        d.begin();
+    {
+        db::Transaction tx(d);
         for (int n = 1; n <= tables.size(); ++n) {
             const QString& t = tables[n - 1];
             if (zap && t.compare(QLatin1String("helpzq"), Qt::CaseInsensitive) != 0)
@@ -197,10 +197,7 @@ bool maintainTables(db::Database& d, const QString& dbName, const QStringList& t
             reindexTable(d, dbName, t);
             if (each) each(n);
         }
-        d.commit();
-    } catch (...) {
-        d.rollback();
-        throw;
+        tx.commit();
     }
     for (const QString& t : tables) packTable(d, dbName, t);
     packDatabase(d, dbName);
@@ -218,16 +215,11 @@ void copyDatabases(db::Database& d, const QString& folder, const QString& tempFo
     copy->setRegistry(&schema::registry());
     QString error;
     if (!schema::buildAll(*copy, {}, &error)) throw db::DbError(db::DbError::Failed, error);
-    try {
-        copy->begin();
-        for (const QString& name : db::databaseNames())
-            for (const db::TableDef* t : schema::registry().tables(name))
-                if (d.tableExists(name, t->name)) copyRows(d, qualified(d, name, t->name), *copy, *t);
-        copy->commit();
-    } catch (...) {
-        copy->rollback();
-        throw;
-    }
+    db::Transaction tx(*copy);
+    for (const QString& name : db::databaseNames())
+        for (const db::TableDef* t : schema::registry().tables(name))
+            if (d.tableExists(name, t->name)) copyRows(d, qualified(d, name, t->name), *copy, *t);
+    tx.commit();
 }
 
 QStringList missingTables(const QString& file, const QString& dbName, const QStringList& tables,
@@ -246,18 +238,15 @@ bool reloadTables(db::Database& d, const QString& dbName, const QStringList& tab
     if (!alone.held()) return false;
     CopyReader from(file, dbName, tempFolder);
     if (!from.db) throw db::DbError(db::DbError::Failed, QStringLiteral("無法讀取 ") + file);
-    try {
-        d.begin();
+    {
+        db::Transaction tx(d);
         for (int n = 1; n <= tables.size(); ++n) {
             const db::TableDef& def = schema::registry().tableDef(dbName, tables[n - 1]);
             d.createTable(def);
             if (from.db->tableExists(dbName, def.name)) copyRows(*from.db, qualified(*from.db, dbName, def.name), d, def);
             if (each) each(n);
         }
-        d.commit();
-    } catch (...) {
-        d.rollback();
-        throw;
+        tx.commit();
     }
     packDatabase(d, dbName);
     return true;

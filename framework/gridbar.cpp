@@ -124,17 +124,15 @@ bool GridBar::doSave() {
         }
         const QVariantList keys = newKeys(*c);
         try {
-            db.begin();
+            db::Transaction tx(db);
             holdKeyTable(db, *c, keys);
-            ok = c->tableupdate(true, true);
+            ok = writeRows(*c, BarWrite::GridRows);
             if (ok) {
                 taken = takenKey(db, *c, keys);
                 ok = !taken;
             }
-            if (ok) db.commit();  // a commit that fails has rolled back: a failed save
-            else db.rollback();
+            if (ok) tx.commit();  // a commit that fails has rolled back: a failed save
         } catch (const db::DbError&) {
-            db.rollback();
             ok = false;
         }
     }

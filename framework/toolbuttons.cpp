@@ -90,6 +90,21 @@ std::pair<const db::TableDef*, const db::FieldDef*> keyField(const db::Cursor& c
 
 }  // namespace
 
+WriteCheck writeCheck(BarWrite what) {
+    switch (what) {
+    case BarWrite::Record:
+    case BarWrite::RecordDelete:
+        return WriteCheck::Checked;
+    case BarWrite::RecordWithLines:
+    case BarWrite::Lines:
+    case BarWrite::GridRows:
+        return WriteCheck::Forced;
+    }
+    return WriteCheck::Checked;
+}
+
+bool writeRows(db::Cursor& c, BarWrite what) { return c.tableupdate(true, writeCheck(what) == WriteCheck::Forced); }
+
 QVariantList ButtonBar::newKeys(const db::Cursor& c) const {
     QVariantList keys;
     const db::FieldDef* f = keyField(c, pkey.field).second;

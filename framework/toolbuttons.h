@@ -36,6 +36,27 @@ QToolButton* makeToolButton(QWidget* bar, const ButtonDef& d, bool english);
 
 class StdForms;
 
+// How the tool bars write a cursor's buffered rows. Checked: each row is found
+// by its key and the fetched values of the fields it changes, so a row another
+// workstation changed meanwhile is a conflict and the save fails. Forced: by
+// the key alone, the last saver wins.
+enum class WriteCheck { Checked, Forced };
+
+// What a tool bar's save or delete writes.
+enum class BarWrite {
+    Record,           // a header saved alone: checked
+    RecordWithLines,  // a header saved with its line views: forced, as its lines
+    Lines,            // line views and the line sets they replace: forced
+    RecordDelete,     // a header deleted: checked, the record goes as it was read
+    GridRows,         // the grid tool bar's rows: forced
+};
+
+// The one place that says which writes are checked and which are forced.
+WriteCheck writeCheck(BarWrite what);
+// Writes every buffered row of `c` inside the open transaction, checked or
+// forced as `what` says; false on a conflict or a refused row.
+bool writeRows(db::Cursor& c, BarWrite what);
+
 // A bar of tool buttons made from a definition table. A click runs the
 // window's replacement for that button when it set one, else the bar's own
 // action. When shown the bar takes the rights of the window it sits in.

@@ -63,7 +63,7 @@ QStringList drawAddrSerials(db::Database& db, int level, int count) {
 bool saveAddrRows(db::Database& db, const QString& parent, const QVector<AddrEditRow>& rows, QString* error) {
     const QString table = addrTable(db);
     try {
-        db.begin();
+        db::Transaction tx(db);
         QString type;
         const auto top = db.rows(
             QStringLiteral("SELECT type FROM %1 WHERE fatherno = ? ORDER BY serno DESC").arg(table), {parent});
@@ -90,9 +90,8 @@ bool saveAddrRows(db::Database& db, const QString& parent, const QVector<AddrEdi
                             .arg(table),
                         {serials[i], parent, appends[i]->name, appends[i]->areano, type, QString()});
         }
-        db.commit();
+        tx.commit();
     } catch (const db::DbError& e) {
-        if (db.inTransaction()) db.rollback();
         if (error) *error = e.message();
         return false;
     }

@@ -78,12 +78,11 @@ AddrImportResult importAddresses(db::Database& database, const QString& path) {
     const QString insert = QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?)")
                                .arg(table, quoted.join(u", "));
     try {
-        database.begin();
+        db::Transaction tx(database);
         database.exec(QStringLiteral("DELETE FROM %1").arg(table));
         for (const QVariantList& values : rows) database.exec(insert, values);
-        database.commit();
+        tx.commit();
     } catch (const db::DbError& e) {
-        if (database.inTransaction()) database.rollback();
         r.status = AddrImport::Failed;
         r.detail = e.message();
         return r;

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QSysInfo>
 
+#include <optional>
+
 #include <unistd.h>
 #include <pwd.h>
 
@@ -47,7 +49,10 @@ QString createSql(const QString& table) {
 // One connection to syszqlog.db for one piece of work, closed when done.
 class LogFile {
 public:
-    explicit LogFile(int busyMs) {
+    // How its write transactions begin: holding out other writers, or
+    // readers too (the archive empties what it wrote out).
+    enum Lock { Immediate, Exclusive };
+    explicit LogFile(int busyMs, Lock lock = Immediate) : lock_(lock) {
         static int serial = 0;
         name_ = QStringLiteral("zq_syszqlog_%1").arg(++serial);
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
@@ -91,7 +96,16 @@ public:
     }
     // The last failure was another connection holding the file.
     bool busy() const { return busy_; }
-    void rollback() {
+    // A transaction for db::BasicTransaction: begin and commit throw DbError
+    // (Busy when another connection holds the file) with the error kept.
+    void begin() {
+        if (!exec(lock_ == Exclusive ? QStringLiteral("BEGIN EXCLUSIVE") : QStringLiteral("BEGIN IMMEDIATE")))
+            throw db::DbError(busy_ ? db::DbError::Busy : db::DbError::Failed, error_);
+    }
+    void commit() {
+        if (!exec(QStringLiteral("COMMIT"))) throw db::DbError(busy_ ? db::DbError::Busy : db::DbError::Failed, error_);
+    }
+    void rollback() noexcept {
         QSqlQuery q(db());
         q.exec(QStringLiteral("ROLLBACK"));
     }
@@ -105,11 +119,14 @@ public:
     bool hasTable() { return !columns(kTable).isEmpty(); }
 
 private:
+    Lock lock_;
     QString name_;
     QString error_;
     bool ok_ = false;
     bool busy_ = false;
 };
+
+using LogTransaction = db::BasicTransaction<LogFile>;
 
 // Values cut to their field's width, in table order.
 QVariantList rowValues(const QStringList& values) {
@@ -259,11 +276,15 @@ QStringList changeLogFields() {
 
 bool crtzqlog(QString* error) {
     LogFile log(30000);
-    bool ok = log.ok() && log.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    bool ok = log.ok();
     if (ok) {
-        ok = log.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kTable) && log.exec(createSql(kTable)) &&
-             log.exec(QStringLiteral("COMMIT"));
-        if (!ok) log.rollback();
+        try {
+            LogTransaction tx(log);
+            ok = log.exec(QStringLiteral("DROP TABLE IF EXISTS ") + kTable) && log.exec(createSql(kTable));
+            if (ok) tx.commit();
+        } catch (const db::DbError&) {
+            ok = false;
+        }
     }
     if (!ok && error) *error = log.error();
     return ok;
@@ -285,16 +306,18 @@ bool ensureChangeLog(QString* error) {
     for (const Field& f : kFields)
         if (have.contains(QString::fromLatin1(f.name))) common << QString::fromLatin1(f.name);
     const QString tmp = kTable + QStringLiteral("_new");
-    bool ok = log.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    if (ok) {
+    bool ok = true;
+    try {
+        LogTransaction tx(log);
         ok = log.exec(QStringLiteral("DROP TABLE IF EXISTS ") + tmp) && log.exec(createSql(tmp));
         if (ok && !common.isEmpty())
             ok = log.exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3 ORDER BY rowid")
                               .arg(tmp, common.join(QStringLiteral(", ")), kTable));
         ok = ok && log.exec(QStringLiteral("DROP TABLE ") + kTable) &&
-             log.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(tmp, kTable)) &&
-             log.exec(QStringLiteral("COMMIT"));
-        if (!ok) log.rollback();
+             log.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(tmp, kTable));
+        if (ok) tx.commit();
+    } catch (const db::DbError&) {
+        ok = false;
     }
     if (!ok && error) *error = log.error();
     return ok;
@@ -369,23 +392,29 @@ ArchiveResult archiveChangeLog(long long threshold, QString* written) {
     const QString wait = en ? QStringLiteral("CArchiving the change log, please wait.........")
                             : QStringLiteral("C封存異動記錄檔中,請稍後.........");
     msgbox(wait);
-    LogFile log(1000);
+    LogFile log(1000, LogFile::Exclusive);
     ArchiveResult result = ArchiveResult::Failed;
     for (;;) {
         if (!log.ok()) {
             error = log.error();
             break;
         }
-        if (log.exec(QStringLiteral("BEGIN EXCLUSIVE"))) {
+        std::optional<LogTransaction> tx;
+        try {
+            tx.emplace(log);
+        } catch (const db::DbError&) {
+        }
+        if (tx) {
             const QString path = uniqueArchivePath(name);
-            if (writeArchive(log, path, &error) && log.exec(QStringLiteral("DELETE FROM ") + kTable) &&
-                log.exec(QStringLiteral("COMMIT"))) {
-                if (written) *written = path;
-                result = ArchiveResult::Archived;
-            } else {
-                if (error.isEmpty()) error = log.error();
-                log.rollback();
+            try {
+                if (writeArchive(log, path, &error) && log.exec(QStringLiteral("DELETE FROM ") + kTable)) {
+                    tx->commit();
+                    if (written) *written = path;
+                    result = ArchiveResult::Archived;
+                }
+            } catch (const db::DbError&) {
             }
+            if (result != ArchiveResult::Archived && error.isEmpty()) error = log.error();
             break;
         }
         if (!log.busy()) {

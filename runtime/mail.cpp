@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
@@ -329,7 +330,8 @@ void setdb_code(db::DataSession& session, const QString& table, const QString& k
                                        .arg(target, sets.join(u','), db::Dialect::quote(db::rowidName()));
             const bool own = !db.inTransaction();
             try {
-                if (own) db.begin();
+                std::optional<db::Transaction> tx;
+                if (own) tx.emplace(db);
                 for (const QVariantList& row : db.rows(select)) {
                     QVariantList values;
                     bool changed = false;
@@ -343,9 +345,8 @@ void setdb_code(db::DataSession& session, const QString& table, const QString& k
                     values << row.first();
                     db.exec(update, values);
                 }
-                if (own) db.commit();
+                if (tx) tx->commit();
             } catch (const db::DbError& e) {
-                if (own) db.rollback();
                 msgbox(u'W' + e.message());
             }
         }

@@ -54,7 +54,7 @@ bool buildDatabase(db::Database& d, const db::Registry& reg, const QString& name
     bool ok = true;
     try {
         say(status, QStringLiteral("Creating database..."));
-        d.begin();
+        db::Transaction tx(d);
         for (const db::TableDef* t : reg.tables(name)) {
             step = QStringLiteral("建立資料表 %1 失敗").arg(t->name.toUpper());
             say(status, QStringLiteral("Creating table %1...").arg(t->name.toUpper()));
@@ -70,9 +70,8 @@ bool buildDatabase(db::Database& d, const db::Registry& reg, const QString& name
             session.openView(v->name, db::FetchMode::Full, true);
         }
         step = failed;
-        d.commit();
+        tx.commit();
     } catch (const std::exception& e) {
-        d.rollback();
         ok = fail(error, step + QStringLiteral("：") + reason(e));
     }
     try {

@@ -91,7 +91,8 @@ public:
     static void setBusyHandler(BusyHandler handler);
 
     // Transactions: one at a time; BEGIN IMMEDIATE on SQLite. Both wait on a
-    // busy database as the busy handler says.
+    // busy database as the busy handler says. Writers hold one through
+    // Transaction (below), which rolls back whatever it did not commit.
     void begin();
     void commit();  // runs the commit hooks; throws on failure (then rolled back)
     void rollback() noexcept;
@@ -160,6 +161,34 @@ private:
     std::map<QString, std::unique_ptr<TableDef>> m_tempTables;
     std::map<QString, int> m_exclusive;  // holds per database
 };
+
+// One write transaction for one piece of work: begun when made (throwing as
+// the connection's begin does: DbError, also when one is already open),
+// committed when told, rolled back on every other way out (an exception, an
+// early return). `Connection` gives begin(), commit() (throws when it fails)
+// and rollback() (never throws, nothing when none is open).
+template <class Connection>
+class BasicTransaction {
+public:
+    explicit BasicTransaction(Connection& connection) : m_connection(connection) { m_connection.begin(); }
+    ~BasicTransaction() {
+        if (!m_committed) m_connection.rollback();
+    }
+    BasicTransaction(const BasicTransaction&) = delete;
+    BasicTransaction& operator=(const BasicTransaction&) = delete;
+
+    // Throws as the connection's commit does; the transaction is then undone.
+    void commit() {
+        m_connection.commit();
+        m_committed = true;
+    }
+
+private:
+    Connection& m_connection;
+    bool m_committed = false;
+};
+
+using Transaction = BasicTransaction<Database>;
 
 // SQL text that differs between the engines.
 class Dialect {

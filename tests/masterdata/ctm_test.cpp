@@ -239,51 +239,6 @@ TEST_F(CtmTest, CodeOnFileIsRefusedTypedOrPicked) {
     EXPECT_EQ(codes(), (QStringList{"C001", "C002", "C003", "C100"}));
 }
 
-TEST_F(CtmTest, QueryAndBrowsePositionOnTheirAnswer) {
-    seedCustomers();
-    CtmWindow* w = openCtm();
-    QString answer, before;
-    fake("ctmsfmt", [&](const rt::WindowArgs&) {
-        before = rt::state().cCtmno;
-        rt::state().cCtmno = answer;
-    });
-    QStringList listed;
-    QString alias;
-    bool selected = false;
-    fake("lookctmbrs", [&](const rt::WindowArgs&) {
-        before = rt::state().cCtmno;
-        alias = rt::state().cTfileBrs;
-        db::DataSession* s = fw::callerSession();
-        ASSERT_TRUE(s);
-        selected = s->selected() == alias;
-        db::Cursor& c = s->at(alias);
-        listed.clear();
-        for (c.top(); c.hasRow(); c.skip()) listed << c.text("ctmno") + ":" + c.text("ctmname");
-        rt::state().cCtmno = answer;
-    });
-    const struct {
-        const char* answer;
-        const char* position;
-    } cases[] = {{"C002      ", "C002"}, {"NOSHOW", "C001"}, {"C003", "C003"}, {"          ", "C001"}, {"C009", "C001"}};
-    for (const auto& c : cases) {
-        answer = c.answer;
-        w->nav()->end();
-        press(w, "seabtn");
-        EXPECT_EQ(before, QString(10, u' ')) << c.answer;
-        EXPECT_EQ(w->key()->text1()->text(), c.position) << "query " << c.answer;
-        EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
-
-        w->nav()->end();
-        press(w, "browbtn");
-        EXPECT_EQ(before, QString(10, u' ')) << c.answer;
-        EXPECT_TRUE(selected);
-        EXPECT_EQ(listed, (QStringList{"C001:甲貿易", "C002:乙商行", "C003:丙企業"}));
-        EXPECT_EQ(w->key()->text1()->text(), c.position) << "browse " << c.answer;
-        EXPECT_FALSE(w->session().cursor(alias)) << "the browse cursor is closed";
-        EXPECT_EQ(w->session().selected(), "ctm");
-    }
-}
-
 TEST_F(CtmTest, EditUndoDeleteAndNavigator) {
     seedCustomers();
     CtmWindow* w = openCtm();

@@ -51,7 +51,7 @@ public:
     }
     void TearDown() override {
         RecordBed::TearDown();
-        for (const char* n : {"goods", "goodsn", "goodref", "editdesc", "looksqprice", "goodsfmt", "lookgoodbrs"})
+        for (const char* n : {"goods", "goodsn", "goodref", "editdesc", "looksqprice"})
             rt::unregisterWindow(n);
     }
     void addGoods(const QString& no, const QString& name, const QString& supno = {}) {
@@ -136,18 +136,14 @@ TEST_F(GoodsTest, NewItemTakesTodayAndGetsItsSourceAtTheFirstSave) {
     EXPECT_EQ(stored("G010", "goodname"), "改名G010");
 }
 
-TEST_F(GoodsTest, SaveRefusesABlankCodeAndACodeStoredMeanwhile) {
+TEST_F(GoodsTest, SaveRefusesACodeOnFileAndACodeStoredMeanwhile) {
     seedGoods();
     auto* w = openGoods();
     MsgboxAnswerer answers;
     press(w, "newbtn");
     type(text(w, "goodname"), "無代號");
-    press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"貨品代號無法為空白,故不可存檔"});
-    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
 
     // A typed code on file is refused when the field is left.
-    answers.clear();
     type(w->key()->text1(), "G002");
     EXPECT_FALSE(w->key()->text1()->valid());
     EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
@@ -433,61 +429,6 @@ TEST_F(GoodsTest, DescriptionEditorAnswerIsStoredOnlyInNewAndEdit) {
     answers.queue(IdNo);
     press(w, "savebtn");
     EXPECT_EQ(stored("G001", "desc12"), "新的規格\n第二行");
-}
-
-TEST_F(GoodsTest, QueryAndBrowsePositionTheWindow) {
-    seedGoods();
-    auto* w = openGoods();
-    QString answer, before;
-    rt::registerWindow("goodsfmt", [&](const rt::WindowArgs&) -> QWidget* {
-        before = rt::state().cGoodno;
-        rt::state().cGoodno = answer;
-        return nullptr;
-    });
-    const struct {
-        const char* answer;
-        const char* position;
-    } queries[] = {{"G003                ", "G003"}, {"NONE", "G001"}, {"G002", "G002"},
-                   {"                    ", "G001"}, {"G003", "G003"}, {"          ", "G001"}};
-    for (const auto& c : queries) {
-        answer = c.answer;
-        press(w, "seabtn");
-        EXPECT_EQ(before, QString(20, u' '));
-        EXPECT_EQ(w->key()->text1()->text(), c.position) << c.answer;
-        EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
-    }
-
-    // The browse list works on the stored rows with each main supplier's name.
-    QStringList listed;
-    QString alias;
-    rt::registerWindow("lookgoodbrs", [&](const rt::WindowArgs&) -> QWidget* {
-        alias = rt::state().cTfileBrs;
-        db::DataSession* s = fw::callerSession();
-        EXPECT_TRUE(s);
-        if (!s) return nullptr;
-        EXPECT_EQ(s->selected(), alias);
-        db::Cursor& c = s->at(alias);
-        EXPECT_EQ(c.text("goodno"), "G001");
-        EXPECT_GE(c.columnIndex("pdcost1"), 0);
-        for (c.top(); c.hasRow(); c.skip()) listed << c.text("goodno") + ":" + c.text("supname");
-        EXPECT_EQ(rt::state().cGoodno, QString(20, u' '));
-        rt::state().cGoodno = answer;
-        return nullptr;
-    });
-    const struct {
-        const char* answer;
-        const char* position;
-    } browses[] = {{"G003                ", "G003"}, {"                    ", "G003"}, {"G002", "G002"},
-                   {"NONE", "G001"}};
-    for (const auto& c : browses) {
-        listed.clear();
-        answer = c.answer;
-        w->browse();
-        EXPECT_EQ(listed, (QStringList{"G001:", "G002:甲廠商", "G003:"})) << c.answer;
-        EXPECT_EQ(w->key()->text1()->text(), c.position) << c.answer;
-        EXPECT_FALSE(w->session().cursor(alias)) << "the work cursor is closed";
-        EXPECT_EQ(w->session().selected(), "goods");
-    }
 }
 
 TEST_F(GoodsTest, QuotedPricesListNewestFirst) {

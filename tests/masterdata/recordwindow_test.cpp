@@ -1,5 +1,6 @@
-// What the record windows share in their save: a new code is checked again
-// inside the save's transaction, so a code that another workstation stored
+// What the record windows share: the query and browse windows position the
+// record on their answer, a blank code is refused at save, and a new code is
+// checked again inside the save's transaction, so a code that another workstation stored
 // after it was typed here is refused, and of two workstations saving the
 // same new customer at once only one stores it (two real processes, on
 // SQLite and PostgreSQL).
@@ -13,6 +14,7 @@
 #include "childprocess.h"
 #include "dbtest.h"
 #include "framework/lookupfields.h"
+#include "framework/lookups.h"
 #include "framework/recordbed.h"
 #include "masterdata/ctm.h"
 #include "masterdata/ctmgood.h"
@@ -111,6 +113,186 @@ TEST_F(RecordKeyTest, ACodeStoredMeanwhileIsRefusedAtSaveWithTheEntriesKept) {
         EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
         EXPECT_EQ(stored(c, "K101"), QStringList{QStringLiteral("K101:") + (other ? "本機" : "")});
         EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+        closeWindows();
+    }
+}
+
+// ---- Query, browse and the blank code, in each master-data window ----
+
+struct Answered {
+    const char* answer;    // what the query or browse window leaves in the answer variable
+    const char* position;  // the code the window then shows
+};
+
+struct Lookups {
+    const char* name;  // the window's factory name
+    rt::WindowCreator make;
+    const char* query;   // the query window
+    const char* browse;  // the browse window
+    QString rt::State::* answer;
+    int width;  // the answer variable holds this many blanks while the window runs
+    const char* table;
+    const char* key;
+    const char* seed;    // three rows, not in code order
+    const char* listed;  // the browse cursor's column listed beside the code
+    QStringList list;    // "code:listed" of the browse cursor
+    const char* column;  // a further column the browse cursor has; none when empty
+    const char* unsaved;  // a code typed in another window of its kind and not saved (not listed); none when empty
+    bool fromLast;        // each query and browse starts at the last record
+    std::vector<Answered> queries, browses;
+    const char* nameField;  // typed with the blank code
+    const char* blank;      // the refusal of a blank code
+    int telstatus;          // the phone status while the refused record stays new
+};
+
+const Lookups kLookups[] = {
+    {"ctm", md::makeCtm, "ctmsfmt", "lookctmbrs", &rt::State::cCtmno, 10, "ctm", "ctmno",
+     "INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C002', '乙商行'), ('C001', '甲貿易'), ('C003', '丙企業')", "ctmname",
+     {"C001:甲貿易", "C002:乙商行", "C003:丙企業"}, "", "", true,
+     {{"C002      ", "C002"}, {"NOSHOW", "C001"}, {"C003", "C003"}, {"          ", "C001"}, {"C009", "C001"}},
+     {{"C002      ", "C002"}, {"NOSHOW", "C001"}, {"C003", "C003"}, {"          ", "C001"}, {"C009", "C001"}},
+     "ctmname", "客戶代號無法為空白,故不可存檔", 1},
+    {"sup", [](const rt::WindowArgs& a) -> QWidget* { return new md::SupWindow(a); }, "supssfmt", "looksupbrs",
+     &rt::State::cSupno, 10, "sup", "supno",
+     "INSERT INTO st.sup (supno, supname, shortname) VALUES ('S002', '乙公司', '乙'), ('S001', '甲公司', '甲'), "
+     "('S003', '丙公司', '丙')",
+     "supname", {"S001:甲公司", "S002:乙公司", "S003:丙公司"}, "", "S005", false,
+     {{"S002      ", "S002"}, {"NOSHOW", "S001"}, {"S003", "S003"}, {"          ", "S001"}},
+     {{"S003      ", "S003"}, {"          ", "S001"}, {"S002", "S002"}, {"S009      ", "S001"}}, "supname",
+     "廠商代號無法為空白,故不可存檔", 1},
+    {"goods", [](const rt::WindowArgs& a) -> QWidget* { return new md::GoodsWindow(a); }, "goodsfmt", "lookgoodbrs",
+     &rt::State::cGoodno, 20, "goods", "goodno",
+     "INSERT INTO st.goods (goodno, goodname, supno) VALUES ('G002', '乙貨品', 'S1'), ('G001', '甲貨品', ''), "
+     "('G003', '丙貨品', 'S9'); INSERT INTO st.sup (supno, supname) VALUES ('S1', '甲廠商')",
+     // The browse list works on the stored rows with each main supplier's name.
+     "supname", {"G001:", "G002:甲廠商", "G003:"}, "pdcost1", "", false,
+     {{"G003                ", "G003"},
+      {"NONE", "G001"},
+      {"G002", "G002"},
+      {"                    ", "G001"},
+      {"G003", "G003"},
+      {"          ", "G001"}},
+     // A blank answer keeps the record shown.
+     {{"G003                ", "G003"}, {"                    ", "G003"}, {"G002", "G002"}, {"NONE", "G001"}},
+     "goodname", "貨品代號無法為空白,故不可存檔", 0},
+};
+
+class QueryBrowseTest : public test::RecordBed {
+public:
+    void SetUp() override {
+        RecordBed::SetUp();
+        for (const Lookups& w : kLookups) rt::registerWindow(w.name, w.make);
+    }
+    void TearDown() override {
+        closeWindows();
+        RecordBed::TearDown();
+        for (const Lookups& w : kLookups)
+            for (const char* n : {w.name, w.query, w.browse}) rt::unregisterWindow(n);
+    }
+    // Opens window `w`, over its seeded rows the first time.
+    fw::RecordWindow* open(const Lookups& w) {
+        if (codes(w).isEmpty())
+            for (const QString& statement : QString::fromUtf8(w.seed).split(u';'))
+                rt::database().exec(statement.trimmed());
+        return qobject_cast<fw::RecordWindow*>(recordWindow(rt::openWindow(w.name, 5, 1)));
+    }
+    QStringList codes(const Lookups& w) {
+        return column(QStringLiteral("SELECT %1 FROM st.%2 ORDER BY %1").arg(w.key, w.table));
+    }
+};
+
+TEST_F(QueryBrowseTest, QueryPositionsOnItsAnswer) {
+    for (const Lookups& c : kLookups) {
+        SCOPED_TRACE(c.name);
+        QString answer, before;
+        rt::registerWindow(c.query, [&](const rt::WindowArgs&) -> QWidget* {
+            before = rt::state().*c.answer;
+            rt::state().*c.answer = answer;
+            return nullptr;
+        });
+        fw::RecordWindow* w = open(c);
+        ASSERT_TRUE(w);
+        for (const Answered& q : c.queries) {
+            SCOPED_TRACE(q.answer);
+            answer = q.answer;
+            if (c.fromLast) w->nav()->end();
+            press(w, "seabtn");
+            EXPECT_EQ(before, QString(c.width, u' '));
+            EXPECT_EQ(w->key()->text1()->text(), q.position);
+            EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+        }
+        closeWindows();
+    }
+}
+
+TEST_F(QueryBrowseTest, BrowseListsTheStoredRowsAndPositionsOnItsAnswer) {
+    for (const Lookups& c : kLookups) {
+        SCOPED_TRACE(c.name);
+        QStringList listed;
+        QString alias, answer, before, first;
+        bool selected = false, column = false;
+        rt::registerWindow(c.browse, [&](const rt::WindowArgs&) -> QWidget* {
+            before = rt::state().*c.answer;
+            alias = rt::state().cTfileBrs;
+            db::DataSession* s = fw::callerSession();
+            EXPECT_TRUE(s);
+            if (!s) return nullptr;
+            selected = s->selected() == alias;
+            db::Cursor& cursor = s->at(alias);
+            first = cursor.text(c.key);  // at its first row
+            column = !*c.column || cursor.columnIndex(c.column) >= 0;
+            listed.clear();
+            for (cursor.top(); cursor.hasRow(); cursor.skip())
+                listed << cursor.text(c.key) + ":" + cursor.text(c.listed);
+            rt::state().*c.answer = answer;
+            return nullptr;
+        });
+        fw::RecordWindow* other = *c.unsaved ? open(c) : nullptr;
+        fw::RecordWindow* w = open(c);
+        ASSERT_TRUE(w);
+        if (other) {
+            // Typed in another window and not saved: not listed.
+            press(other, "newbtn");
+            type(other->key()->text1(), c.unsaved);
+        }
+        for (const Answered& b : c.browses) {
+            SCOPED_TRACE(b.answer);
+            answer = b.answer;
+            if (c.fromLast) w->nav()->end();
+            press(w, "browbtn");
+            EXPECT_EQ(before, QString(c.width, u' '));
+            EXPECT_TRUE(selected);
+            EXPECT_EQ(first, c.list.first().section(u':', 0, 0));
+            EXPECT_TRUE(column) << c.column;
+            EXPECT_EQ(listed, c.list);
+            EXPECT_EQ(w->key()->text1()->text(), b.position);
+            EXPECT_FALSE(w->session().cursor(alias)) << "the browse cursor is closed";
+            EXPECT_EQ(w->session().selected(), c.table);
+        }
+        closeWindows();
+    }
+}
+
+TEST_F(QueryBrowseTest, BlankCodeIsNotSaved) {
+    for (const Lookups& c : kLookups) {
+        SCOPED_TRACE(c.name);
+        fw::RecordWindow* w = open(c);
+        ASSERT_TRUE(w);
+        const QStringList seeded = codes(c);
+        for (const char* code : {"", "   "}) {
+            SCOPED_TRACE(std::string("code '") + code + "'");
+            MsgboxAnswerer answers;
+            press(w, "newbtn");
+            type(w->key()->text1(), code);
+            type(w->edit(c.nameField), "無代號");
+            press(w, "savebtn");
+            EXPECT_EQ(answers.texts(), QStringList{c.blank});
+            EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+            EXPECT_EQ(w->edit(c.nameField)->text(), "無代號");
+            EXPECT_EQ(codes(c), seeded);
+            EXPECT_EQ(rt::state()._xtelstatus, c.telstatus);
+            press(w, "abortbtn");
+        }
         closeWindows();
     }
 }

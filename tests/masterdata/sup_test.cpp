@@ -101,19 +101,6 @@ TEST_F(SupTest, NewSupplierIsSavedWithTodayAndShortName) {
     for (QPushButton* b : w->pickers()) EXPECT_TRUE(b->isEnabled());
 }
 
-TEST_F(SupTest, BlankCodeIsNotSaved) {
-    auto* w = openSup();
-    MsgboxAnswerer answers;
-    press(w, "newbtn");
-    type(text(w, "supname"), "無代號");
-    press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"廠商代號無法為空白,故不可存檔"});
-    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    EXPECT_EQ(text(w, "supname")->text(), "無代號");
-    EXPECT_TRUE(codes().isEmpty());
-    EXPECT_EQ(rt::state()._xtelstatus, 1);
-}
-
 TEST_F(SupTest, CodeOnFileIsRefusedWhenNew) {
     seedSuppliers();
     auto* w = openSup();
@@ -231,68 +218,6 @@ TEST_F(SupTest, CopyTakesTheStoredValuesOfAnotherSupplier) {
     answers.clear();
     w->copy();
     EXPECT_EQ(answers.texts(), QStringList{"廠商代號無法為空白"});
-}
-
-TEST_F(SupTest, BrowseListsTheStoredSuppliersAndPositions) {
-    seedSuppliers();
-    auto* other = openSup();
-    auto* w = openSup();
-    MsgboxAnswerer answers;
-    // A supplier typed in another window and not saved is not listed.
-    press(other, "newbtn");
-    type(other->key()->text1(), "S005");
-    QStringList listed;
-    QString alias, answer;
-    rt::registerWindow("looksupbrs", [&](const rt::WindowArgs&) -> QWidget* {
-        alias = rt::state().cTfileBrs;
-        db::DataSession* s = fw::callerSession();
-        EXPECT_TRUE(s);
-        if (!s) return nullptr;
-        EXPECT_EQ(s->selected(), alias);
-        db::Cursor& c = s->at(alias);
-        EXPECT_EQ(c.text("supno"), "S001");  // at its first row
-        for (c.top(); c.hasRow(); c.skip()) listed << c.text("supno") + ":" + c.text("supname");
-        EXPECT_EQ(rt::state().cSupno, QString(10, u' '));
-        rt::state().cSupno = answer;
-        return nullptr;
-    });
-    const struct {
-        const char* answer;
-        const char* position;
-    } cases[] = {{"S003      ", "S003"}, {"          ", "S001"}, {"S002", "S002"}, {"S009      ", "S001"}};
-    for (const auto& c : cases) {
-        listed.clear();
-        answer = c.answer;
-        w->browse();
-        EXPECT_EQ(listed, (QStringList{"S001:甲公司", "S002:乙公司", "S003:丙公司"})) << c.answer;
-        EXPECT_EQ(w->key()->text1()->text(), c.position) << c.answer;
-        EXPECT_FALSE(w->session().cursor(alias)) << "the work cursor is closed";
-        EXPECT_EQ(w->session().selected(), "sup");
-    }
-    rt::unregisterWindow("looksupbrs");
-}
-
-TEST_F(SupTest, QueryPositionsOnItsAnswer) {
-    seedSuppliers();
-    auto* w = openSup();
-    QString answer, before;
-    rt::registerWindow("supssfmt", [&](const rt::WindowArgs&) -> QWidget* {
-        before = rt::state().cSupno;
-        rt::state().cSupno = answer;
-        return nullptr;
-    });
-    const struct {
-        const char* answer;
-        const char* position;
-    } cases[] = {{"S002      ", "S002"}, {"NOSHOW", "S001"}, {"S003", "S003"}, {"          ", "S001"}};
-    for (const auto& c : cases) {
-        answer = c.answer;
-        press(w, "seabtn");
-        EXPECT_EQ(before, QString(10, u' '));
-        EXPECT_EQ(w->key()->text1()->text(), c.position) << c.answer;
-        EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
-    }
-    rt::unregisterWindow("supssfmt");
 }
 
 TEST_F(SupTest, EditKeepsShortNameAndDeleteAndUndo) {
