@@ -15,6 +15,7 @@
 
 #include "platform/report/engine.h"
 #include "platform/report/functions.h"
+#include "platform/script/watchdog.h"
 
 namespace zq::report::detail {
 
@@ -28,7 +29,6 @@ struct Names {
 };
 
 class ScriptBridge;
-class Watchdog;
 
 class Script : public ReportContext {
 public:
@@ -106,7 +106,7 @@ private:
     const RunOptions& m_options;
     std::unique_ptr<QJSEngine> m_engine;
     std::unique_ptr<ScriptBridge> m_bridge;
-    std::unique_ptr<Watchdog> m_watchdog;
+    std::unique_ptr<zq::script::Watchdog> m_watchdog;
     QJSValue m_global;
     QJSValue m_fail;  // what compiled code returns when it throws; the exception is its "e"
     QVector<Code> m_code;
