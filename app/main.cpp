@@ -7,7 +7,7 @@
 #include "printing/adjust.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
-#include "runtime/application.h"
+#include "app/application.h"
 #include "runtime/console.h"
 #include "runtime/init.h"
 #include "runtime/mail.h"
