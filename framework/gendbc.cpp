@@ -26,7 +26,7 @@
 #include "framework/stdforms.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
-#include "platform/script/scripthost.h"
+#include "framework/scriptcontrols.h"
 #include "runtime/dataenv.h"
 #include "runtime/icons.h"
 #include "runtime/init.h"
@@ -391,7 +391,7 @@ void Gendbc::showProgress(int n, int count, bool wholeAtEnd) {
 bool Gendbc::runCommand(const QString& command) {
     StdForms* w = window();
     script::ScriptHost host(scriptServices());
-    host.setRoot(w ? w->form() : this, w);
+    host.setRoot(script::widgetRoot(w ? w->form() : this, w));
     const script::Outcome out = host.run(command, QStringLiteral("gendbc"));
     if (!out.ok) msgbox(tr2(u"W指令執行有誤:", "WThe command failed: ") + out.message);
     return out.ok;

@@ -22,6 +22,7 @@
 #include "framework/calltimer.h"
 #include "framework/login.h"
 #include "framework/scripteditor.h"
+#include "framework/scriptcontrols.h"
 #include "platform/script/scripthost.h"
 #include "runtime/icons.h"
 #include "runtime/init.h"
@@ -505,7 +506,7 @@ void Launcher::runUserCommand(int n) {
     bool ok = !command.isEmpty();
     if (ok) {
         script::ScriptHost host(scriptServices());
-        host.setRoot(form(), this);
+        host.setRoot(script::widgetRoot(form(), this));
         ok = host.run(command, QStringLiteral("pcmd%1").arg(n)).ok;
     }
     if (!ok) msgbox(QStringLiteral("W程式檔") + command + QStringLiteral("未建立,請先建立!"));

@@ -18,6 +18,7 @@
 
 #include "framework/fields.h"
 #include "framework/lookupfields.h"
+#include "framework/scriptcontrols.h"
 #include "runtime/changelog.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
@@ -299,7 +300,7 @@ void StdForms::runScreenScript() {
     const QString path = QDir(rt::programFolder()).filePath(QStringLiteral("prg/") + name);
     if (!QFileInfo(path).isFile()) return;
     script::ScriptHost host(scriptServices());
-    host.setRoot(m_form, this);
+    host.setRoot(script::widgetRoot(m_form, this));
     const script::Outcome out = host.runFile(path);
     if (!out.ok) msgbox(scriptErrorText(path, out));
 }
@@ -516,7 +517,7 @@ void StdForms::contextMenuEvent(QContextMenuEvent* e) {
 
 void StdForms::runShortcut(const QString& command) {
     script::ScriptHost host(scriptServices());
-    host.setRoot(m_form, this);
+    host.setRoot(script::widgetRoot(m_form, this));
     const script::Outcome out = host.run(command, QStringLiteral("pshortcut"));
     if (!out.ok) msgbox(scriptErrorText(QStringLiteral("pshortcut"), out));
 }

@@ -118,8 +118,11 @@ LabelCopies::LabelCopies(const QString& name, const QString& caption, const QLis
     setWindowTitle(caption);
     setAnswerVariable(&rt::state().cOkmark);
     db::DataSession* caller = fw::callerSession();
-    if (caller && !caller->selected().isEmpty() && rt::openfile(session(), caller->selected()))
-        m_alias = session().selected();
+    if (caller && !caller->selected().isEmpty()) {
+        const rt::Answer<db::Cursor*> opened = rt::openfile(session(), caller->selected());
+        if (opened) m_alias = session().selected();
+        else if (!opened.warning.isEmpty()) msgbox(opened.warning);
+    }
 
     auto* l = new QVBoxLayout(form());
     m_grid = new fw::Xbrowse(form());

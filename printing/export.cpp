@@ -8,7 +8,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
-#include "platform/script/scripthost.h"
+#include "framework/scriptcontrols.h"
 #include "platform/shell/shell.h"
 #include "printing/printentry.h"
 #include "printing/xlsxview.h"
@@ -85,7 +85,7 @@ void runScript(const QString& path, db::Cursor* cursor, ReportInput& input) {
     services.baseFolder = temp;
     services.english = rt::english();
     script::ScriptHost host(services);
-    if (input.window) host.setRoot(input.window, input.window);
+    if (input.window) host.setRoot(script::widgetRoot(input.window, input.window));
 
     // The report's fields, rows and variables, and the export helpers.
     QJsonArray fields, rows;

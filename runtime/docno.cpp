@@ -60,14 +60,19 @@ Counter counter(const Database& db, const QString& table, const QString& field) 
 // Runs `work` as a take: under the counter table's lock, committed at once.
 // `work` answers the number, or empty text to draw nothing (rolled back).
 QString underLock(Database& db, const Counter& c, const std::function<QString()>& work) {
-    if (!lockfdb(db, c.from)) return {};
+    if (const Answer<bool> held = lockfdb(db, c.from); !held) {
+        if (!held.warning.isEmpty()) msgbox(held.warning);
+        return {};
+    }
     try {
         QString number = work();
         if (number.isEmpty()) {
             db.rollback();
             return {};
         }
-        return unlockdb(db) ? number : QString();
+        const Answer<bool> written = unlockdb(db);
+        if (!written.warning.isEmpty()) msgbox(written.warning);
+        return written ? number : QString();
     } catch (const db::DbError& e) {
         db.rollback();
         msgbox(u'W' + e.message());

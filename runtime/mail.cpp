@@ -301,8 +301,12 @@ QByteArray gb2big(const QByteArray& gbk) {
 
 void setdb_code(db::DataSession& session, const QString& table, const QString& kind) {
     const QString remembered = session.selected();
-    db::Cursor* cursor = openonly(session, table);
-    if (!cursor) return;
+    const Answer<db::Cursor*> opened = openonly(session, table);
+    if (!opened) {
+        if (!opened.warning.isEmpty()) msgbox(opened.warning);
+        return;
+    }
+    db::Cursor* cursor = opened.value;
     const QString alias = cursor->alias();
     const db::TableDef* def = cursor->updateTable();
     const QString k = kind.trimmed().toUpper();

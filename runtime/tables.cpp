@@ -10,7 +10,6 @@
 #include <QPrinter>
 #include <QWidget>
 
-#include "runtime/msgbox.h"
 #include "runtime/printer.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
@@ -43,12 +42,18 @@ bool resolveTable(db::Database& db, const QString& ctablename, QString* dbName, 
     return false;
 }
 
-bool askRetry(const QString& chinese, const QString& englishText) {
-    return msgbox(u'R' + (english() ? englishText : chinese)) == IdRetry;
+bool askRetry(const Ask& ask, const QString& chinese, const QString& englishText) {
+    return ask(u'R' + (english() ? englishText : chinese)) == IdRetry;
 }
 
-bool askFileLocked() {
-    return askRetry(QStringLiteral("目前檔案被鎖定,請重試"), QStringLiteral("The current file is locked, please try again"));
+bool askFileLocked(const Ask& ask) {
+    return askRetry(ask, QStringLiteral("目前檔案被鎖定,請重試"),
+                    QStringLiteral("The current file is locked, please try again"));
+}
+
+QString notFound(const QString& ctablename) {
+    return (english() ? QStringLiteral("WTable not found(") : QStringLiteral("W找不到資料表(")) + ctablename.trimmed() +
+           u')';
 }
 
 bool inTempFolder(const QString& path) {
@@ -59,100 +64,89 @@ bool inTempFolder(const QString& path) {
 
 }  // namespace
 
-void installBusyHandler() { db::Database::setBusyHandler(askFileLocked); }
+void installBusyHandler(const Ask& ask) {
+    db::Database::setBusyHandler([ask] { return askFileLocked(ask); });
+}
 
-db::Cursor* openfile(db::DataSession& session, const QString& ctablename) {
+Answer<db::Cursor*> openfile(db::DataSession& session, const QString& ctablename) {
     QString dbName, table;
-    if (!resolveTable(session.database(), ctablename, &dbName, &table)) {
-        msgbox((english() ? QStringLiteral("WTable not found(") : QStringLiteral("W找不到資料表(")) +
-               ctablename.trimmed() + u')');
-        return nullptr;
-    }
+    if (!resolveTable(session.database(), ctablename, &dbName, &table)) return {nullptr, notFound(ctablename)};
     try {
         db::Cursor& c = session.openTable(dbName, table, table);
         session.select(c.alias());
-        return &c;
+        return {&c, {}};
     } catch (const std::exception& e) {
-        msgbox(QStringLiteral("W") + QString::fromUtf8(e.what()));
-        return nullptr;
+        return {nullptr, QStringLiteral("W") + QString::fromUtf8(e.what())};
     }
 }
 
-db::Cursor* openonly(db::DataSession& session, const QString& ctablename) {
+Answer<db::Cursor*> openonly(db::DataSession& session, const QString& ctablename, const Ask& ask) {
     const QString inUse = QStringLiteral("檔案使用中(") + ctablename.trimmed() + u')';
     const QString inUseEn = QStringLiteral("File in use(") + ctablename.trimmed() + u')';
     while (session.isOpen(ctablename.trimmed())) {
-        if (!askRetry(inUse, inUseEn)) return nullptr;
+        if (!askRetry(ask, inUse, inUseEn)) return {};
     }
     QString dbName, table;
-    if (!resolveTable(session.database(), ctablename, &dbName, &table)) {
-        msgbox((english() ? QStringLiteral("WTable not found(") : QStringLiteral("W找不到資料表(")) +
-               ctablename.trimmed() + u')');
-        return nullptr;
-    }
+    if (!resolveTable(session.database(), ctablename, &dbName, &table)) return {nullptr, notFound(ctablename)};
     db::Database& db = session.database();
     bool exclusive = dbName != QLatin1String("temp");
     if (exclusive) {
         while (!db.acquireExclusive(dbName))
-            if (!askRetry(inUse, inUseEn)) return nullptr;
+            if (!askRetry(ask, inUse, inUseEn)) return {};
     }
-    db::Cursor* c = openfile(session, table);
+    Answer<db::Cursor*> c = openfile(session, table);
     if (!c) {
         if (exclusive) db.releaseExclusive(dbName);
-        return nullptr;
+        return c;
     }
-    if (exclusive) c->setOnClose([&db, dbName] { db.releaseExclusive(dbName); });
+    if (exclusive) c.value->setOnClose([&db, dbName] { db.releaseExclusive(dbName); });
     return c;
 }
 
-bool lockfdb(db::Database& db, const QString& qualifiedTable) {
+namespace {
+
+// Begins the write transaction that holds `qualifiedTable`, asking `question`
+// while another workstation holds it.
+Answer<bool> holdTable(db::Database& db, const QString& qualifiedTable, const std::function<bool()>& question) {
     for (;;) {
         try {
             db.beginLocked(qualifiedTable);
-            return true;
+            return {true, {}};
         } catch (const db::DbError& e) {
-            if (e.kind() != db::DbError::Busy) {
-                msgbox(u'W' + e.message());
-                return false;
-            }
-            if (!askFileLocked()) return false;
+            if (e.kind() != db::DbError::Busy) return {false, u'W' + e.message()};
+            if (!question()) return {};
         }
     }
 }
 
-bool lockrdb(db::Database& db, const db::Cursor& cursor) {
-    if (db.inTransaction()) return true;  // the table is held already
+}  // namespace
+
+Answer<bool> lockfdb(db::Database& db, const QString& qualifiedTable, const Ask& ask) {
+    return holdTable(db, qualifiedTable, [&] { return askFileLocked(ask); });
+}
+
+Answer<bool> lockrdb(db::Database& db, const db::Cursor& cursor, const Ask& ask) {
+    if (db.inTransaction()) return {true, {}};  // the table is held already
     const db::TableDef* t = cursor.updateTable();
-    if (!t) return false;
-    for (;;) {
-        try {
-            db.beginLocked(db.dialect().qualified(t->db, t->name));
-            return true;
-        } catch (const db::DbError& e) {
-            if (e.kind() != db::DbError::Busy) {
-                msgbox(u'W' + e.message());
-                return false;
-            }
-            if (!askRetry(QStringLiteral("目前記錄被鎖定,請重試"),
-                          QStringLiteral("The current record is locked, please try again")))
-                return false;
-        }
-    }
+    if (!t) return {};
+    return holdTable(db, db.dialect().qualified(t->db, t->name), [&] {
+        return askRetry(ask, QStringLiteral("目前記錄被鎖定,請重試"),
+                        QStringLiteral("The current record is locked, please try again"));
+    });
 }
 
-bool appenddb(db::Database& db, db::Cursor& cursor) {
+Answer<bool> appenddb(db::Database& db, db::Cursor& cursor, const Ask& ask) {
     cursor.append();
-    return lockrdb(db, cursor);
+    return lockrdb(db, cursor, ask);
 }
 
-bool unlockdb(db::Database& db) {
-    if (!db.inTransaction()) return true;
+Answer<bool> unlockdb(db::Database& db) {
+    if (!db.inTransaction()) return {true, {}};
     try {
         db.commit();
-        return true;
+        return {true, {}};
     } catch (const db::DbError& e) {
-        msgbox(u'W' + e.message());
-        return false;
+        return {false, u'W' + e.message()};
     }
 }
 

@@ -3,35 +3,51 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "platform/db/cursor.h"
+#include "runtime/msgbox.h"
 
 class QWidget;
 
 namespace zq::rt {
 
+// What a procedure answers, and when it failed the warning its caller shows
+// with msgbox (kind letter first); no warning when the user cancelled.
+template <class T>
+struct Answer {
+    T value{};
+    QString warning;
+    explicit operator bool() const { return static_cast<bool>(value); }
+};
+
+// The question of a retry loop: an "R" text in, the code of the button
+// chosen out; the system's msgbox unless the caller passes its own.
+using Ask = std::function<int(const QString& text)>;
+
 // Opens a table shared into `session` under the alias of its base name: a
 // table of the five databases by name, or a work table made by createdbf (by
-// name or path). Shows a warning and returns nullptr when there is none.
-db::Cursor* openfile(db::DataSession& session, const QString& ctablename);
+// name or path). Null, with the warning, when there is none.
+Answer<db::Cursor*> openfile(db::DataSession& session, const QString& ctablename);
 // Opens a table for this workstation alone. While the alias is already open,
 // or another workstation has the table's database open, asks to retry;
-// Cancel returns nullptr and changes nothing.
-db::Cursor* openonly(db::DataSession& session, const QString& ctablename);
+// Cancel answers null and changes nothing.
+Answer<db::Cursor*> openonly(db::DataSession& session, const QString& ctablename, const Ask& ask = msgbox);
 
 // A write transaction that still meets a busy database after the busy
 // timeout asks the user to retry (the question of a locked file) or cancel.
-void installBusyHandler();
+void installBusyHandler(const Ask& ask = msgbox);
 
 // Holds the whole table against other workstations' writes until unlockdb:
 // a write transaction on its database. While another holds it, asks to
-// retry; Cancel returns false with nothing held.
-bool lockfdb(db::Database& db, const QString& qualifiedTable);
+// retry; Cancel answers false with nothing held.
+Answer<bool> lockfdb(db::Database& db, const QString& qualifiedTable, const Ask& ask = msgbox);
 // The same for a record of the cursor's table (records lock with their table).
-bool lockrdb(db::Database& db, const db::Cursor& cursor);
+Answer<bool> lockrdb(db::Database& db, const db::Cursor& cursor, const Ask& ask = msgbox);
 // Appends a blank row to the cursor and locks its table.
-bool appenddb(db::Database& db, db::Cursor& cursor);
+Answer<bool> appenddb(db::Database& db, db::Cursor& cursor, const Ask& ask = msgbox);
 // Writes and releases what the locks held; false (rolled back) on failure.
-bool unlockdb(db::Database& db);
+Answer<bool> unlockdb(db::Database& db);
 
 // A new temporary name ("_" and nine letters and digits, different at every
 // call); kind "F" gives it inside the temporary folder. Sets _xalias.

@@ -4,15 +4,11 @@
 #include <QDateTime>
 #include <QJSValueIterator>
 
-#include <atomic>
-#include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include "platform/db/decimal.h"
 #include "platform/report/picture.h"
+#include "platform/script/watchdog.h"
 
 namespace zq::report::detail {
 
@@ -116,7 +112,7 @@ void Names::scan(const QString& code) {
     }
 }
 
-// ---- bridge and watchdog ---------------------------------------------------
+// ---- bridge ---------------------------------------------------------------
 
 class ScriptBridge : public QObject {
     Q_OBJECT
@@ -126,53 +122,6 @@ public:
 
 private:
     Script* m_script;
-};
-
-class Watchdog {
-public:
-    Watchdog(QJSEngine* engine, int timeoutMs) : m_engine(engine), m_timeout(timeoutMs) {
-        m_thread = std::thread([this] { loop(); });
-    }
-    ~Watchdog() {
-        {
-            std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_cv.notify_all();
-        m_thread.join();
-    }
-    void enter() { m_since.store(now(), std::memory_order_relaxed); }
-    void leave() { m_since.store(0, std::memory_order_relaxed); }
-    bool fired() const { return m_fired.load(); }
-    int timeoutMs() const { return m_timeout; }
-
-private:
-    static qint64 now() {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(
-                   std::chrono::steady_clock::now().time_since_epoch())
-                   .count() +
-               1;  // never 0, which means idle
-    }
-    void loop() {
-        std::unique_lock lock(m_mutex);
-        while (!m_stop) {
-            m_cv.wait_for(lock, std::chrono::milliseconds(std::min(100, std::max(10, m_timeout / 4))));
-            const qint64 since = m_since.load(std::memory_order_relaxed);
-            if (since != 0 && now() - since > m_timeout && !m_fired) {
-                m_fired = true;
-                m_engine->setInterrupted(true);
-            }
-        }
-    }
-
-    QJSEngine* m_engine;
-    int m_timeout;
-    std::atomic<qint64> m_since{0};
-    std::atomic<bool> m_fired{false};
-    bool m_stop = false;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::thread m_thread;
 };
 
 // ---- the script ------------------------------------------------------------
@@ -217,7 +166,7 @@ Script::Script(const Layout& layout, const ReportData& data, const RunOptions& o
 
     for (auto it = options.variables.begin(); it != options.variables.end(); ++it)
         setGlobal(it.key(), it.value());
-    if (options.scriptTimeoutMs > 0) m_watchdog = std::make_unique<Watchdog>(m_engine.get(), options.scriptTimeoutMs);
+    if (options.scriptTimeoutMs > 0) m_watchdog = std::make_unique<script::Watchdog>(*m_engine, options.scriptTimeoutMs);
 }
 
 Script::~Script() {
@@ -265,9 +214,9 @@ void Script::fail(const Code& c, const QString& message) const {
 QJSValue Script::run(int id) {
     if (id < 0) return QJSValue(true);
     const Code& c = m_code[id];
-    if (m_watchdog) m_watchdog->enter();
+    if (m_watchdog) m_watchdog->start();
     QJSValue r = c.fn.call();
-    if (m_watchdog) m_watchdog->leave();
+    if (m_watchdog) m_watchdog->stop();
     if ((m_watchdog && m_watchdog->fired()) || m_engine->isInterrupted()) {
         m_engine->setInterrupted(false);
         fail(c, QStringLiteral("運算式執行超過 %1 秒, 已中止").arg(m_options.scriptTimeoutMs / 1000.0));

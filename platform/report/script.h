@@ -16,6 +16,7 @@
 
 #include "platform/report/engine.h"
 #include "platform/report/functions.h"
+#include "platform/script/watchdog.h"
 
 namespace zq::report::detail {
 
@@ -29,7 +30,6 @@ struct Names {
 };
 
 class ScriptBridge;
-class Watchdog;
 
 class Script : public ReportContext {
 public:
@@ -110,7 +110,7 @@ private:
     const RunOptions& m_options;
     std::unique_ptr<QJSEngine> m_engine;
     std::unique_ptr<ScriptBridge> m_bridge;
-    std::unique_ptr<Watchdog> m_watchdog;
+    std::unique_ptr<zq::script::Watchdog> m_watchdog;
     QJSValue m_global;
     QJSValue m_fail;  // what compiled code returns when it throws; the exception is its "e"
     QVector<Code> m_code;

@@ -1,15 +1,10 @@
 #include "platform/script/scripthost.h"
 
-#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJSEngine>
 #include <QJSValue>
-#include <QMetaProperty>
-#include <QPlainTextEdit>
-#include <QTextEdit>
-#include <QComboBox>
 
 #include <fcntl.h>
 #include <limits.h>
@@ -17,125 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
+
+#include "platform/script/watchdog.h"
 
 namespace zq::script {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Stops a script that runs past its time; time spent in host calls (a
-// message box waiting for the user) does not count.
-class Watchdog {
-public:
-    Watchdog(QJSEngine& engine, int limitMs) : m_engine(engine) {
-        m_deadline = Clock::now() + std::chrono::milliseconds(limitMs);
-        m_thread = std::thread([this] { loop(); });
-    }
-    ~Watchdog() {
-        {
-            std::lock_guard<std::mutex> g(m_mutex);
-            m_stop = true;
-        }
-        m_cv.notify_all();
-        m_thread.join();
-    }
-    void enterHost() {
-        std::lock_guard<std::mutex> g(m_mutex);
-        if (m_depth++ == 0) m_hostSince = Clock::now();
-    }
-    void leaveHost() {
-        std::lock_guard<std::mutex> g(m_mutex);
-        if (--m_depth == 0) m_deadline += Clock::now() - m_hostSince;
-    }
-    bool fired() const { return m_fired.load(); }
-
-private:
-    void loop() {
-        std::unique_lock<std::mutex> g(m_mutex);
-        while (!m_stop) {
-            m_cv.wait_for(g, std::chrono::milliseconds(20));
-            if (m_stop) break;
-            if (m_depth == 0 && Clock::now() > m_deadline) {
-                m_fired = true;
-                m_engine.setInterrupted(true);
-                break;
-            }
-        }
-    }
-
-    QJSEngine& m_engine;
-    std::mutex m_mutex;
-    std::condition_variable m_cv;
-    std::thread m_thread;
-    Clock::time_point m_deadline, m_hostSince;
-    int m_depth = 0;
-    bool m_stop = false;
-    std::atomic<bool> m_fired{false};
-};
-
-thread_local Watchdog* t_watch = nullptr;
-
-struct HostCall {
-    HostCall() {
-        if (t_watch) t_watch->enterHost();
-    }
-    ~HostCall() {
-        if (t_watch) t_watch->leaveHost();
-    }
-};
-
-// Properties a script may not touch through the generic path.
-bool blockedProperty(const QByteArray& name) {
-    return name == "objectName" || name == "styleSheet";
-}
-
-bool plainType(int typeId) {
-    switch (typeId) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::LongLong:
-    case QMetaType::QString: return true;
-    default: return false;
-    }
-}
-
-// The plain Qt property of `o` named `name` (case-insensitive); invalid when none.
-QMetaProperty plainProperty(const QObject* o, const QString& name) {
-    const QMetaObject* mo = o->metaObject();
-    for (int i = 0; i < mo->propertyCount(); ++i) {
-        QMetaProperty p = mo->property(i);
-        if (QString::fromLatin1(p.name()).compare(name, Qt::CaseInsensitive) != 0) continue;
-        if (blockedProperty(p.name()) || !plainType(p.metaType().id())) return {};
-        return p;
-    }
-    return {};
-}
-
-const QStringList& namedProperties() {
-    static const QStringList n{"name",   "caption",  "text",   "value", "tooltip", "visible",  "enabled",  "readonly",
-                               "left",   "top",      "width",  "height", "fontsize", "fontbold", "forecolor",
-                               "backcolor"};
-    return n;
-}
-
-int packColor(const QColor& c) { return c.red() + 256 * c.green() + 65536 * c.blue(); }
-QColor unpackColor(int v) { return QColor(v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff); }
-
-QByteArray textProperty(const QWidget* w) {
-    if (qobject_cast<const QPlainTextEdit*>(w) || qobject_cast<const QTextEdit*>(w)) return "plainText";
-    if (w->metaObject()->indexOfProperty("text") >= 0) return "text";
-    if (auto* c = qobject_cast<const QComboBox*>(w); c && c->isEditable()) return "currentText";
-    return {};
-}
 
 // ---- paths ----
 
@@ -241,177 +123,6 @@ const char* kFactory = R"JS(
 )JS";
 
 }  // namespace
-
-// ---- ScriptControl ----
-
-ScriptControl::ScriptControl(QWidget* widget, QWidget* captionOwner) : m_widget(widget), m_captionOwner(captionOwner) {}
-
-QWidget* ScriptControl::find(const QString& name) const {
-    if (!m_widget || name.isEmpty()) return nullptr;
-    // Breadth first, so a direct child wins over a deeper namesake.
-    QList<QObject*> level{m_widget.data()};
-    while (!level.isEmpty()) {
-        QList<QObject*> next;
-        for (QObject* o : level)
-            for (QObject* c : o->children()) {
-                auto* w = qobject_cast<QWidget*>(c);
-                if (w && c->objectName().compare(name, Qt::CaseInsensitive) == 0) return w;
-                next << c;
-            }
-        level = next;
-    }
-    return nullptr;
-}
-
-QString ScriptControl::kind(const QString& name) const {
-    if (!m_widget) return {};
-    const QString n = name.toLower();
-    if (namedProperties().contains(n)) return QStringLiteral("prop");
-    if (n == u"setfocus" || n == u"refresh" || (n == u"click" && qobject_cast<QAbstractButton*>(m_widget)))
-        return QStringLiteral("method");
-    if (find(name)) return QStringLiteral("child");
-    if (plainProperty(m_widget, name).isValid()) return QStringLiteral("prop");
-    return {};
-}
-
-QVariant ScriptControl::get(const QString& name) const {
-    QWidget* w = m_widget;
-    if (!w) return {};
-    const QString n = name.toLower();
-    if (n == u"name") return w->objectName();
-    if (n == u"caption") {
-        if (m_captionOwner) return m_captionOwner->windowTitle();
-        if (w->metaObject()->indexOfProperty("title") >= 0) return w->property("title");
-        QByteArray p = textProperty(w);
-        return p.isEmpty() ? QVariant(w->windowTitle()) : w->property(p);
-    }
-    if (n == u"text") {
-        QByteArray p = textProperty(w);
-        return p.isEmpty() ? QVariant() : w->property(p);
-    }
-    if (n == u"value") {
-        if (w->metaObject()->indexOfProperty("value") >= 0) return w->property("value");
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) return b->isChecked();
-        if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentText();
-        QByteArray p = textProperty(w);
-        return p.isEmpty() ? QVariant() : w->property(p);
-    }
-    if (n == u"tooltip") return w->toolTip();
-    if (n == u"visible") return !w->isHidden();
-    if (n == u"enabled") return w->isEnabled();
-    if (n == u"readonly") return w->property("readOnly").toBool();
-    if (n == u"left") return w->x();
-    if (n == u"top") return w->y();
-    if (n == u"width") return w->width();
-    if (n == u"height") return w->height();
-    if (n == u"fontsize") return w->font().pointSize();
-    if (n == u"fontbold") return w->font().bold();
-    if (n == u"forecolor") return packColor(w->palette().color(QPalette::WindowText));
-    if (n == u"backcolor") return packColor(w->palette().color(QPalette::Window));
-    QMetaProperty p = plainProperty(w, name);
-    return p.isValid() ? p.read(w) : QVariant();
-}
-
-bool ScriptControl::set(const QString& name, const QVariant& value) {
-    QWidget* w = m_widget;
-    if (!w) return false;
-    const QString n = name.toLower();
-    if (n == u"caption") {
-        if (m_captionOwner) {
-            m_captionOwner->setWindowTitle(value.toString());
-            return true;
-        }
-        if (w->metaObject()->indexOfProperty("title") >= 0) return w->setProperty("title", value.toString());
-        QByteArray p = textProperty(w);
-        if (p.isEmpty()) return false;
-        return w->setProperty(p, value.toString());
-    }
-    if (n == u"text") {
-        QByteArray p = textProperty(w);
-        return !p.isEmpty() && w->setProperty(p, value.toString());
-    }
-    if (n == u"value") {
-        if (w->metaObject()->indexOfProperty("value") >= 0) return w->setProperty("value", value);
-        if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
-            b->setChecked(value.toBool());
-            return true;
-        }
-        if (auto* c = qobject_cast<QComboBox*>(w)) {
-            c->setCurrentText(value.toString());
-            return true;
-        }
-        QByteArray p = textProperty(w);
-        return !p.isEmpty() && w->setProperty(p, value.toString());
-    }
-    if (n == u"tooltip") {
-        w->setToolTip(value.toString());
-        return true;
-    }
-    if (n == u"visible") {
-        w->setVisible(value.toBool());
-        return true;
-    }
-    if (n == u"enabled") {
-        w->setEnabled(value.toBool());
-        return true;
-    }
-    if (n == u"readonly") return w->metaObject()->indexOfProperty("readOnly") >= 0 && w->setProperty("readOnly", value.toBool());
-    if (n == u"left" || n == u"top" || n == u"width" || n == u"height") {
-        QRect g = w->geometry();
-        const int v = value.toInt();
-        if (n == u"left") g.moveLeft(v);
-        else if (n == u"top") g.moveTop(v);
-        else if (n == u"width") g.setWidth(v);
-        else g.setHeight(v);
-        w->setGeometry(g);
-        return true;
-    }
-    if (n == u"fontsize" || n == u"fontbold") {
-        QFont f = w->font();
-        if (n == u"fontsize") {
-            if (value.toInt() <= 0) return false;
-            f.setPointSize(value.toInt());
-        } else {
-            f.setBold(value.toBool());
-        }
-        w->setFont(f);
-        return true;
-    }
-    if (n == u"forecolor" || n == u"backcolor") {
-        QPalette pal = w->palette();
-        const QColor c = unpackColor(value.toInt());
-        if (n == u"forecolor") {
-            pal.setColor(QPalette::WindowText, c);
-            pal.setColor(QPalette::Text, c);
-            pal.setColor(QPalette::ButtonText, c);
-        } else {
-            pal.setColor(QPalette::Window, c);
-            pal.setColor(QPalette::Base, c);
-            w->setAutoFillBackground(true);
-        }
-        w->setPalette(pal);
-        return true;
-    }
-    if (n == u"name") return false;
-    QMetaProperty p = plainProperty(w, name);
-    return p.isValid() && p.isWritable() && p.write(w, value);
-}
-
-QObject* ScriptControl::child(const QString& name) const {
-    QWidget* w = find(name);
-    return w ? new ScriptControl(w, nullptr) : nullptr;
-}
-
-QVariant ScriptControl::call(const QString& name) {
-    QWidget* w = m_widget;
-    if (!w) return {};
-    const QString n = name.toLower();
-    HostCall host;  // a click may open a message box
-    if (n == u"setfocus") w->setFocus(Qt::OtherFocusReason);
-    else if (n == u"refresh") w->update();
-    else if (auto* b = qobject_cast<QAbstractButton*>(w); b && n == u"click") b->click();
-    return {};
-}
 
 // ---- ScriptGlobals ----
 
@@ -553,11 +264,6 @@ ScriptHost::ScriptHost(Services services) : m_services(std::move(services)) {}
 
 ScriptHost::~ScriptHost() = default;
 
-void ScriptHost::setRoot(QWidget* form, QWidget* window) {
-    m_form = form;
-    m_window = window ? window : form;
-}
-
 QString ScriptHost::resolvedPath(const QString& path, bool* finalLink) const {
     if (path.isEmpty()) return {};
     const QString systemTemp = followLinks(QDir::tempPath());
@@ -585,7 +291,8 @@ Outcome ScriptHost::run(const QString& source, const QString& name) {
     QJSEngine engine;
     auto* globals = new ScriptGlobals(m_services, this, name);
     QJSValue hostObj = engine.newQObject(globals);
-    QJSValue rootObj = m_form ? engine.newQObject(new ScriptControl(m_form, m_window)) : QJSValue(QJSValue::NullValue);
+    ScriptControl* root = m_root ? m_root() : nullptr;
+    QJSValue rootObj = root ? engine.newQObject(root) : QJSValue(QJSValue::NullValue);
     QJSValue factory = engine.evaluate(QString::fromLatin1(kFactory), QStringLiteral("zqhost"));
     QJSValue api = factory.call({rootObj, hostObj});
     QJSValue global = engine.globalObject();
@@ -608,10 +315,10 @@ Outcome ScriptHost::run(const QString& source, const QString& name) {
     bool timedOut = false;
     {
         Watchdog watch(engine, m_timeLimitMs);
-        Watchdog* outer = t_watch;
-        t_watch = &watch;
+        HostCall::Scope scope(watch);
+        watch.start();
         result = engine.evaluate(source, name, 1, &stack);
-        t_watch = outer;
+        watch.stop();
         timedOut = watch.fired();
     }
     for (const QString& n : m_readBack) out.values.insert(n, global.property(n).toVariant());

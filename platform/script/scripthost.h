@@ -15,20 +15,21 @@
 // properties caption, text, value, tooltip, visible, enabled, readonly,
 // left, top, width, height, fontsize, fontbold, forecolor, backcolor
 // (colours packed as red + 256 green + 65536 blue), name (read only), its
-// other plain Qt properties, and the methods setfocus() and click().
+// other plain Qt properties, and the methods setfocus() and click(); the
+// window layer's control bridge gives them (framework/scriptcontrols.h).
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
-#include <QWidget>
 
 #include <functional>
 
 class QJSEngine;
 
 namespace zq::script {
+
+class ScriptControl;
 
 struct Services {
     // The system's message box: a kind letter, then the text; answers the
@@ -85,9 +86,10 @@ public:
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
 
-    // The form the script sees as ooKey; its caption is the caption of
-    // `window` (the form's own widget when null).
-    void setRoot(QWidget* form, QWidget* window = nullptr);
+    // Makes the object a run sees as ooKey, afresh for each run (the run
+    // owns it); null, or a maker that gives null, leaves ooKey null.
+    using RootMaker = std::function<ScriptControl*()>;
+    void setRoot(RootMaker root) { m_root = std::move(root); }
     // Longest run of one script before it is stopped (milliseconds).
     void setTimeLimit(int ms) { m_timeLimitMs = ms; }
 
@@ -110,7 +112,7 @@ public:
 
 private:
     Services m_services;
-    QPointer<QWidget> m_form, m_window;
+    RootMaker m_root;
     int m_timeLimitMs = 10000;
     QVariantMap m_globals;
     QStringList m_functionNames;
@@ -118,21 +120,18 @@ private:
     QStringList m_readBack;
 };
 
-// One control as a script sees it. Made by the host; not for direct use.
+// One control as a script sees it; names are case-insensitive. A method
+// call runs as a host call (its time is not the script's).
 class ScriptControl : public QObject {
     Q_OBJECT
 public:
-    ScriptControl(QWidget* widget, QWidget* captionOwner);
     // "prop", "child", "method" or "" for a name.
-    Q_INVOKABLE QString kind(const QString& name) const;
-    Q_INVOKABLE QVariant get(const QString& name) const;
-    Q_INVOKABLE bool set(const QString& name, const QVariant& value);
-    Q_INVOKABLE QObject* child(const QString& name) const;
-    Q_INVOKABLE QVariant call(const QString& name);
-
-private:
-    QWidget* find(const QString& name) const;
-    QPointer<QWidget> m_widget, m_captionOwner;
+    Q_INVOKABLE virtual QString kind(const QString& name) const = 0;
+    Q_INVOKABLE virtual QVariant get(const QString& name) const = 0;
+    Q_INVOKABLE virtual bool set(const QString& name, const QVariant& value) = 0;
+    // A new control the caller owns; null when there is none of that name.
+    Q_INVOKABLE virtual QObject* child(const QString& name) const = 0;
+    Q_INVOKABLE virtual QVariant call(const QString& name) = 0;
 };
 
 // Host calls a script reaches as globals. Made by the host.

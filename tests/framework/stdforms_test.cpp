@@ -20,7 +20,7 @@
 
 #include "framework/fields.h"
 #include "framework/lookups.h"
-#include "platform/script/scripthost.h"
+#include "framework/scriptcontrols.h"
 #include "recordbed.h"
 #include "runtime/changelog.h"
 #include "runtime/mainwindow.h"
@@ -393,7 +393,7 @@ TEST_F(StdFormsTest, ScriptSandbox) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         script::ScriptHost host(services);
-        host.setRoot(&form);
+        host.setRoot(script::widgetRoot(&form));
         host.setTimeLimit(200);
         const script::Outcome out = host.run(QString::fromUtf8(c.script), "test.js");
         EXPECT_EQ(out.ok, c.ok) << out.message.toStdString();

@@ -341,7 +341,7 @@ TEST_F(StartupTest, ShutDownLeavesNothingOpen) {
     ASSERT_TRUE(startup(dir.path()));
     EXPECT_TRUE(insertlog("主畫面", "進入處理", "Form1", "", ""));
     database().createTable(schema::registry().tableDef("st", "ctm"));
-    ASSERT_NE(openfile(mainSession(), "ctm"), nullptr);
+    ASSERT_NE(openfile(mainSession(), "ctm").value, nullptr);
     QMdiSubWindow* sub = mainWindow()->mdiArea()->addSubWindow(new QWidget);
     sub->show();
     QPointer<QMdiSubWindow> watch(sub);

@@ -81,7 +81,7 @@ TEST_F(TablesTest, CreatedbfOpenfileAndErasetemp) {
     out.close();
 
     session->close(alias);
-    Cursor* again = openfile(*session, path);
+    Cursor* again = openfile(*session, path).value;
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->text("tel"), "02-1234");
     erasetemp(*session, path);
@@ -93,9 +93,10 @@ TEST_F(TablesTest, CreatedbfOpenfileAndErasetemp) {
     EXPECT_TRUE(QFile::exists(outside));
     EXPECT_EQ(answers.count(), 0);
 
-    EXPECT_EQ(openfile(*session, "nosuchtable"), nullptr);
-    ASSERT_EQ(answers.count(), 1);
-    EXPECT_EQ(answers.last().kind, u'W');
+    const Answer<Cursor*> missing = openfile(*session, "nosuchtable");
+    EXPECT_EQ(missing.value, nullptr);
+    EXPECT_EQ(missing.warning, "W找不到資料表(nosuchtable)");  // for the caller to show
+    EXPECT_EQ(answers.count(), 0);
     EXPECT_THROW(createdbf(*session, tempfile("F"), {"bad clause"}), SchemaError);
 }
 
@@ -103,16 +104,18 @@ TEST_F(TablesTest, OpenonlyAsksWhileInUseAndCancelGivesUp) {
     MsgboxAnswerer answers({IdCancel, IdCancel});
     Cursor& t = createdbf(*session, tempfile("F"), {"tel C(30)"});
     QString alias = t.alias();
-    EXPECT_EQ(openonly(*session, alias), nullptr);  // open already: asks, cancelled
+    const Answer<Cursor*> cancelled = openonly(*session, alias);  // open already: asks, cancelled
+    EXPECT_EQ(cancelled.value, nullptr);
+    EXPECT_TRUE(cancelled.warning.isEmpty());
     ASSERT_EQ(answers.count(), 1);
     EXPECT_EQ(answers.last().kind, u'R');
     EXPECT_EQ(answers.last().text, "檔案使用中(" + alias + ")");
 
     auto other = second();  // another workstation has ST open
-    EXPECT_EQ(openonly(*session, "ctm"), nullptr);
+    EXPECT_EQ(openonly(*session, "ctm").value, nullptr);
     EXPECT_EQ(answers.count(), 2);
     other.reset();
-    Cursor* alone = openonly(*session, "ctm");
+    Cursor* alone = openonly(*session, "ctm").value;
     ASSERT_NE(alone, nullptr);
     EXPECT_THROW(second(), DbError);  // held for this workstation
     session->close("ctm");
@@ -129,6 +132,19 @@ TEST_F(TablesTest, LockfdbWaitsOfferingRetryAndCancel) {
         EXPECT_EQ(answers.count(), 2);
         EXPECT_EQ(answers.last().text, "目前檔案被鎖定,請重試");
         EXPECT_FALSE(db->inTransaction());  // nothing held after Cancel
+    }
+    {
+        // A caller's own question is asked in place of the message box.
+        MsgboxAnswerer answers;
+        QStringList asked;
+        const Answer<bool> held = lockfdb(*db, "st.seqno", [&](const QString& text) {
+            asked << text;
+            return asked.size() < 2 ? int(IdRetry) : int(IdCancel);
+        });
+        EXPECT_FALSE(held);
+        EXPECT_TRUE(held.warning.isEmpty());
+        EXPECT_EQ(asked, QStringList({"R目前檔案被鎖定,請重試", "R目前檔案被鎖定,請重試"}));
+        EXPECT_EQ(answers.count(), 0);
     }
     other->rollback();
     ASSERT_TRUE(lockfdb(*db, "st.seqno"));

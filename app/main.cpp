@@ -4,13 +4,13 @@
 #include "framework/launcher.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
-#include "runtime/application.h"
+#include "app/application.h"
 #include "runtime/console.h"
 #include "runtime/init.h"
 #include "runtime/mail.h"
 #include "runtime/mainwindow.h"
 #include "runtime/startup.h"
-#include "runtime/windowset.h"
+#include "app/windowset.h"
 
 int main(int argc, char** argv) {
     zq::rt::Application app(argc, argv);

@@ -13,7 +13,7 @@
 #include "pdftext.h"
 #include "runtime/menu.h"
 #include "runtime/windows.h"
-#include "runtime/windowset.h"
+#include "app/windowset.h"
 
 namespace zq::test {
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/application.h"
+#include "app/application.h"
 
 #include "platform/db/database.h"
 #include "runtime/dataenv.h"
