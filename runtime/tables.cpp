@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
 #include "runtime/settings.h"
@@ -43,12 +44,12 @@ bool resolveTable(db::Database& db, const QString& ctablename, QString* dbName, 
     return false;
 }
 
-bool askRetry(const QString& chinese, const QString& englishText) {
-    return msgbox(u'R' + (english() ? englishText : chinese)) == IdRetry;
+bool askRetry(const QString& text) {
+    return msgbox(u'R' + text) == IdRetry;
 }
 
 bool askFileLocked() {
-    return askRetry(QStringLiteral("目前檔案被鎖定,請重試"), QStringLiteral("The current file is locked, please try again"));
+    return askRetry(txt(u"目前檔案被鎖定,請重試"));
 }
 
 bool inTempFolder(const QString& path) {
@@ -64,7 +65,7 @@ void installBusyHandler() { db::Database::setBusyHandler(askFileLocked); }
 db::Cursor* openfile(db::DataSession& session, const QString& ctablename) {
     QString dbName, table;
     if (!resolveTable(session.database(), ctablename, &dbName, &table)) {
-        msgbox((english() ? QStringLiteral("WTable not found(") : QStringLiteral("W找不到資料表(")) +
+        msgbox(txt(u"W找不到資料表(") +
                ctablename.trimmed() + u')');
         return nullptr;
     }
@@ -79,14 +80,13 @@ db::Cursor* openfile(db::DataSession& session, const QString& ctablename) {
 }
 
 db::Cursor* openonly(db::DataSession& session, const QString& ctablename) {
-    const QString inUse = QStringLiteral("檔案使用中(") + ctablename.trimmed() + u')';
-    const QString inUseEn = QStringLiteral("File in use(") + ctablename.trimmed() + u')';
+    const QString inUse = txt(u"檔案使用中(") + ctablename.trimmed() + u')';
     while (session.isOpen(ctablename.trimmed())) {
-        if (!askRetry(inUse, inUseEn)) return nullptr;
+        if (!askRetry(inUse)) return nullptr;
     }
     QString dbName, table;
     if (!resolveTable(session.database(), ctablename, &dbName, &table)) {
-        msgbox((english() ? QStringLiteral("WTable not found(") : QStringLiteral("W找不到資料表(")) +
+        msgbox(txt(u"W找不到資料表(") +
                ctablename.trimmed() + u')');
         return nullptr;
     }
@@ -94,7 +94,7 @@ db::Cursor* openonly(db::DataSession& session, const QString& ctablename) {
     bool exclusive = dbName != QLatin1String("temp");
     if (exclusive) {
         while (!db.acquireExclusive(dbName))
-            if (!askRetry(inUse, inUseEn)) return nullptr;
+            if (!askRetry(inUse)) return nullptr;
     }
     db::Cursor* c = openfile(session, table);
     if (!c) {
@@ -133,8 +133,7 @@ bool lockrdb(db::Database& db, const db::Cursor& cursor) {
                 msgbox(u'W' + e.message());
                 return false;
             }
-            if (!askRetry(QStringLiteral("目前記錄被鎖定,請重試"),
-                          QStringLiteral("The current record is locked, please try again")))
+            if (!askRetry(txt(u"目前記錄被鎖定,請重試")))
                 return false;
         }
     }
