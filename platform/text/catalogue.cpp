@@ -360,6 +360,17 @@ constexpr TextPair kTexts[] = {
     {u"：", u": "},
     {u"Y程式 %1 已顯示 %2 個訊息,是否停止執行?", u"YThe script %1 has shown %2 messages. Stop it?"},
     {u"第 %1 行: %2", u"line %1: %2"},
+    {u"欄位 %1 的數值超出欄寬 %2", u"The value of field %1 is wider than %2"},
+    {u"資料已被其他使用者修改或刪除 (%1)", u"The data was changed or deleted by another user (%1)"},
+    {u"目前檔案被鎖定", u"The current file is locked"},
+    {u"與資料庫伺服器的連線已中斷", u"The connection to the database server was lost"},
+    {u"無法連線資料庫伺服器: ", u"Cannot connect to the database server: "},
+    {u"資料庫正由其他工作站獨佔使用: ", u"The database is in exclusive use by another workstation: "},
+    {u"無法建立資料夾 ", u"Cannot create the folder "},
+    {u"無法建立工作階段檔案於 ", u"Cannot create the session file in "},
+    {u"找不到資料庫 ", u"Database not found: "},
+    {u"無法開啟資料庫 ", u"Cannot open the database "},
+    {u"無法開啟資料庫: ", u"Cannot open the database: "},
 };
 
 }  // namespace
