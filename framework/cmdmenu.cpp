@@ -8,6 +8,7 @@
 #include "framework/stdforms.h"
 #include "framework/toolbuttons.h"
 #include "platform/db/cursor.h"
+#include "platform/text/text.h"
 #include "runtime/changelog.h"
 #include "runtime/dataenv.h"
 #include "runtime/msgbox.h"
@@ -20,15 +21,15 @@ namespace zq::fw {
 namespace {
 
 const std::initializer_list<ButtonDef> kButtons = {
-    {"newbtn", u"新增", 'A', " New", "zqadd.bmp", u"新增", "new data"},
-    {"seabtn", u"查詢", 'R', "Read", "zqlocate.bmp", u"查詢", "Look for data"},
-    {"editbtn", u"修改", 'E', "Edit", "zqedit.bmp", u"修改", "Edit data"},
-    {"delbtn", u"刪除", 'D', " Del", "zqdelete.bmp", u"刪除", "delete data"},
-    {"closebtn", u"離開", 'C', "Quit", "zqclose.bmp", u"離開", "Quit"},
-    {"savebtn", u"存檔", 'S', "Save", "zqsave.bmp", u"存檔", "Save data"},
-    {"abortbtn", u"還原", 'U', "Undo", "zqundo.bmp", u"放棄", "abort data"},
-    {"prnbtn", u"列印", 'P', "Print", "zqprint.bmp", u"列印", "Print"},
-    {"showbtn", u"調整", 'O', "Modi", "zqsource.bmp", u"劃面及報表調整功能", "Modify the layout"},
+    {"newbtn", u"新增", 'A', "zqadd.bmp", u"新增"},
+    {"seabtn", u"查詢", 'R', "zqlocate.bmp", u"查詢"},
+    {"editbtn", u"修改", 'E', "zqedit.bmp", u"修改"},
+    {"delbtn", u"刪除", 'D', "zqdelete.bmp", u"刪除"},
+    {"closebtn", u"離開", 'C', "zqclose.bmp", u"離開"},
+    {"savebtn", u"存檔", 'S', "zqsave.bmp", u"存檔"},
+    {"abortbtn", u"還原", 'U', "zqundo.bmp", u"放棄"},
+    {"prnbtn", u"列印", 'P', "zqprint.bmp", u"列印"},
+    {"showbtn", u"調整", 'O', "zqsource.bmp", u"劃面及報表調整功能"},
 };
 
 QString keyFieldText(const StdForms* w) {
@@ -291,7 +292,6 @@ bool CmdMenu::doSave() {
     const QString selected = s.selected().isEmpty() ? ptablename : s.selected();
     db::Cursor* head = header();
     const auto lines = potom ? lineViews() : std::vector<std::pair<int, db::Cursor*>>{};
-    const bool en = englishTexts();
 
     // R1 the header, R2 … R11 the line views; the first failure ends the writing.
     QString flags(11, u'1');
@@ -346,8 +346,7 @@ bool CmdMenu::doSave() {
         if (db.connectionLost())
             rt::warnLostConnection();
         else
-            msgbox((en ? QStringLiteral("SSave unsuccessful,please check and re-input!!(")
-                       : QStringLiteral("S存檔不成功!請檢查及重新輸入!(")) +
+            msgbox(txt(u"S存檔不成功!請檢查及重新輸入!(") +
                    flags + u')');
         w->refresh();
         return false;
@@ -355,7 +354,7 @@ bool CmdMenu::doSave() {
     if (pviewdbf && potom) requeryLines();
     bool again = false;
     if (rt::settings().getmark(113) != QLatin1String("1"))
-        again = msgbox(en ? QStringLiteral("YSave success! To continue") : QStringLiteral("Y存檔完畢!是否繼續")) == IdYes;
+        again = msgbox(txt(u"Y存檔完畢!是否繼續")) == IdYes;
     if (again) {
         runClick(w->pcondflag() == ModeNew ? QStringLiteral("newbtn") : QStringLiteral("editbtn"));
     } else {
@@ -375,12 +374,10 @@ bool CmdMenu::doDelete() {
     if (!w) return false;
     db::DataSession& s = w->session();
     db::Database& db = w->database();
-    const bool en = englishTexts();
     setMode(ModeDelete, false, false);
     busyState();
     db::Cursor* head = header();
-    const bool yes = !pdelask || msgbox(en ? QStringLiteral("YAre you sure you deleted?")
-                                           : QStringLiteral("Y是否確定刪除?")) == IdYes;
+    const bool yes = !pdelask || msgbox(txt(u"Y是否確定刪除?")) == IdYes;
     bool deleted = false;
     if (yes && head && head->hasRow()) {
         const bool withLines = potom && pviewdbf;
@@ -418,7 +415,7 @@ bool CmdMenu::doDelete() {
             if (db.connectionLost())
                 rt::warnLostConnection();
             else
-                msgbox(en ? QStringLiteral("SSave unsuccessful re-deposit!") : QStringLiteral("S存檔不成功!請重存!"));
+                msgbox(txt(u"S存檔不成功!請重存!"));
             head->bottom();
             if (withLines) requeryLines();
         } else {

@@ -11,6 +11,7 @@
 
 #include "framework/stdforms.h"
 #include "platform/shell/shell.h"
+#include "platform/text/text.h"
 #include "runtime/icons.h"
 #include "runtime/mail.h"
 #include "runtime/msgbox.h"
@@ -375,7 +376,7 @@ void Lbox::contextMenuEvent(QContextMenuEvent* e) {
 
 Msmail::Msmail(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("msmail"));
-    m_button = new Scmdbtn(englishTexts() ? QStringLiteral("Mail") : QStringLiteral("傳郵件"), this);
+    m_button = new Scmdbtn(txt(u"傳郵件"), this);
     m_button->setObjectName(QStringLiteral("scmdbtn1"));
     setPicture(m_button, QStringLiteral("zqemail.ico"));
     auto* l = new QVBoxLayout(this);
@@ -391,7 +392,7 @@ bool Msmail::send() {
         msgbox(u'W' + e.message());
         return false;
     }
-    msgbox(englishTexts() ? QStringLiteral("SThe transfer is complete!") : QStringLiteral("S傳送完成!"));
+    msgbox(txt(u"S傳送完成!"));
     return true;
 }
 

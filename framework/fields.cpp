@@ -20,6 +20,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/services/keyboard.h"
 #include "platform/shell/shell.h"
+#include "platform/text/text.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
 #include "runtime/lookup.h"
@@ -461,10 +462,8 @@ void FieldEdit::contextMenuEvent(QContextMenuEvent* e) {
 namespace {
 
 void showPhraseFailure(PhraseField field) {
-    if (field != PhraseField::Getkey && englishTexts())
-        msgbox(QStringLiteral("WThe connection can not be established, please re-enter"));
-    else
-        msgbox(QStringLiteral("W無法連接資料通道,請重新執行"));
+    // The key field's box is always Chinese.
+    msgbox(txt(u"W無法連接資料通道,請重新執行", field != PhraseField::Getkey && englishTexts()));
 }
 
 std::unique_ptr<db::Cursor> serverPhrases(db::Database& db, const PhraseRequest& r, const QString& alias) {

@@ -10,6 +10,7 @@
 #include "framework/stdforms.h"
 #include "framework/toolbuttons.h"
 #include "platform/db/cursor.h"
+#include "platform/text/text.h"
 #include "runtime/dataenv.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -19,17 +20,15 @@ namespace zq::fw {
 namespace {
 
 const ButtonDef kButtons[] = {
-    {"topbtn", u"首筆", 'I', "Top", "zqtop.bmp", u"最前一筆", "Top data"},
-    {"backbtn", u"上筆", 'J', "Back", "zqback.bmp", u"上筆", "Back data"},
-    {"nextbtn", u"下筆", 'K', "Next", "zqnext.bmp", u"下筆", "Next data"},
-    {"endbtn", u"尾筆", 'L', "End", "zqend.bmp", u"最後一筆", "End data"},
-    {"browbtn", u"瀏灠", 'M', "Brow", "zqbrowse.bmp", u"瀏灠", "Brower data"},
+    {"topbtn", u"首筆", 'I', "zqtop.bmp", u"最前一筆"},
+    {"backbtn", u"上筆", 'J', "zqback.bmp", u"上筆"},
+    {"nextbtn", u"下筆", 'K', "zqnext.bmp", u"下筆"},
+    {"endbtn", u"尾筆", 'L', "zqend.bmp", u"最後一筆"},
+    {"browbtn", u"瀏灠", 'M', "zqbrowse.bmp", u"瀏灠"},
 };
 
 // The boxes at the ends and on an empty source.
-void endBox(const char16_t* chinese, const char* english) {
-    msgbox(QStringLiteral("S") + (englishTexts() ? QString::fromLatin1(english) : QString::fromUtf16(chinese)));
-}
+void endBox(const char16_t* chinese) { msgbox(QStringLiteral("S") + txt(chinese)); }
 
 }  // namespace
 
@@ -86,7 +85,7 @@ bool FPointer::top() {
     if (!h) return false;
     h->top();
     if (!h->hasRow()) {
-        msgbox(englishTexts() ? QStringLiteral("WFile without any data") : QStringLiteral("S檔內無任何資料"));
+        msgbox(txt(u"S檔內無任何資料"));
         return false;
     }
     finish(1);
@@ -99,7 +98,7 @@ bool FPointer::end() {
     if (!h) return false;
     h->bottom();
     if (!h->hasRow()) {
-        msgbox(englishTexts() ? QStringLiteral("WFile without any data") : QStringLiteral("S檔內無任何資料"));
+        msgbox(txt(u"S檔內無任何資料"));
         return false;
     }
     finish(2);
@@ -119,11 +118,11 @@ bool FPointer::back() {
     }
     h->top();
     if (!h->hasRow()) {
-        endBox(u"檔內無任何資料", "File without any data");
+        endBox(u"檔內無任何資料");
         return false;
     }
     QApplication::beep();
-    endBox(u"已最上一筆", "The first data");
+    endBox(u"已最上一筆");
     finish(1);
     return false;
 }
@@ -140,10 +139,10 @@ bool FPointer::next() {
     h->bottom();
     QApplication::beep();
     if (!h->hasRow()) {
-        endBox(u"檔內無任何資料", "File without any data");
+        endBox(u"檔內無任何資料");
         return false;
     }
-    endBox(u"已最後一筆", "Has been for the last data");
+    endBox(u"已最後一筆");
     finish(2);
     return false;
 }

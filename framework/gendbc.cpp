@@ -27,6 +27,8 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "framework/scriptcontrols.h"
+#include "platform/script/scripthost.h"
+#include "platform/text/text.h"
 #include "runtime/dataenv.h"
 #include "runtime/icons.h"
 #include "runtime/init.h"
@@ -41,10 +43,6 @@
 namespace zq::fw {
 
 namespace {
-
-QString tr2(const char16_t* chinese, const char* english) {
-    return englishTexts() ? QString::fromLatin1(english) : QString::fromUtf16(chinese);
-}
 
 // ---- Data work of the panel ----
 
@@ -261,10 +259,8 @@ Gendbc::Gendbc(QWidget* parent, const QString& name) : QFrame(parent) {
 
     const char16_t* notes[] = {u"注   意", u"執行本功能,系統必需於專用狀況下,", u"請確認無使用者,進入本系統,否則會",
                                u"造成資料遺失,產生系統程式錯誤."};
-    const char* englishNotes[] = {"NOTE", "run the function,need for Exclusive", "please check no user enter the system",
-                                  "Cause loss of data,result system errors"};
     for (int i = 0; i < 4; ++i) {
-        auto* l = new Slabel(tr2(notes[i], englishNotes[i]), this);
+        auto* l = new Slabel(txt(notes[i]), this);
         l->setObjectName(QStringLiteral("label%1").arg(i + 1));
         layout->addWidget(l);
     }
@@ -276,7 +272,7 @@ Gendbc::Gendbc(QWidget* parent, const QString& name) : QFrame(parent) {
     auto* inner = new QGridLayout(frame);
     m_path = new Getkey(frame);
     m_path->setObjectName(QStringLiteral("getkey1"));
-    m_path->setCaption(tr2(u"暫存目錄", "Temp path"));
+    m_path->setCaption(txt(u"暫存目錄"));
     m_path->text1()->setFieldDef(db::FieldDef{QStringLiteral("text"), db::FieldType::C, 64, 0});
     m_path->setValue(QStringLiteral("BAK\\") + QString(60, u' '));
     inner->addWidget(m_path, 0, 0, 1, 2);
@@ -305,16 +301,15 @@ Gendbc::Gendbc(QWidget* parent, const QString& name) : QFrame(parent) {
         Scmdbtn** slot;
         const char* name;
         const char16_t* caption;
-        const char* english;
         const char* picture;
     };
     const ButtonDef defs[] = {
-        {&m_maintain, "scmdbtn1", u"執行維護", "Maintain", "zqindex2.bmp"},
-        {&m_update, "scmdbtn3", u"結構更新", "Data update", "zqcopy5.bmp"},
-        {&m_quit, "scmdbtn4", u"離     開", "Quit", "zqexit.bmp"},
+        {&m_maintain, "scmdbtn1", u"執行維護", "zqindex2.bmp"},
+        {&m_update, "scmdbtn3", u"結構更新", "zqcopy5.bmp"},
+        {&m_quit, "scmdbtn4", u"離     開", "zqexit.bmp"},
     };
     for (const ButtonDef& d : defs) {
-        auto* b = new Scmdbtn(tr2(d.caption, d.english), this);
+        auto* b = new Scmdbtn(txt(d.caption), this);
         b->setObjectName(QString::fromLatin1(d.name));
         setPicture(b, QString::fromLatin1(d.picture));
         b->setAutoDefault(false);
@@ -376,7 +371,7 @@ bool Gendbc::tablesOk(QStringList* tables, QString* error) const {
 }
 
 void Gendbc::busy() const {
-    msgbox(tr2(u"W本系統目前有使用使用中,請使用者離線後,再執行", "WThis system users, the user is offline, and then perform"));
+    msgbox(txt(u"W本系統目前有使用使用中,請使用者離線後,再執行"));
 }
 
 void Gendbc::showProgress(int n, int count, bool wholeAtEnd) {
@@ -393,7 +388,7 @@ bool Gendbc::runCommand(const QString& command) {
     script::ScriptHost host(scriptServices());
     host.setRoot(script::widgetRoot(w ? w->form() : this, w));
     const script::Outcome out = host.run(command, QStringLiteral("gendbc"));
-    if (!out.ok) msgbox(tr2(u"W指令執行有誤:", "WThe command failed: ") + out.message);
+    if (!out.ok) msgbox(txt(u"W指令執行有誤:") + out.message);
     return out.ok;
 }
 
@@ -412,16 +407,15 @@ void Gendbc::doMaintain() {
     if (text.startsWith(u'@')) {
         const QString command = text.mid(1);
         if (command.trimmed().compare(QLatin1String("QUIT"), Qt::CaseInsensitive) == 0) {
-            msgbox(tr2(u"S結束資料維護", "SComplete the data maintenance"));
+            msgbox(txt(u"S結束資料維護"));
             return;
         }
         if (!administrator()) {
-            msgbox(tr2(u"W使用權限不足,不可使用此功能", "WNot enough rights to use this function"));
+            msgbox(txt(u"W使用權限不足,不可使用此功能"));
             return;
         }
         if (runCommand(command))
-            msgbox(englishTexts() ? QStringLiteral("SComplete ") + command + QStringLiteral(" command,please continue<@QUIT>")
-                                  : QStringLiteral("S完成") + command + QStringLiteral("指令,請繼續<@QUIT結束>"));
+            msgbox(txt(u"S完成%1指令,請繼續<@QUIT結束>").arg(command));
         if (StdForms* w = window()) w->refresh();
         m_path->text1()->setFocus(Qt::OtherFocusReason);
         return;
@@ -438,17 +432,17 @@ void Gendbc::doMaintain() {
         return;
     }
     if ((zap || !commandTable.isEmpty()) && !administrator()) {
-        msgbox(tr2(u"W使用權限不足,不可使用此功能", "WNot enough rights to use this function"));
+        msgbox(txt(u"W使用權限不足,不可使用此功能"));
         return;
     }
-    const QString failed = tr2(u"W資料維護失敗:", "WData maintenance failed: ");
+    const QString failed = txt(u"W資料維護失敗:");
     QStringList tables;
     QString error;
     if (!tablesOk(&tables, &error)) {
         msgbox(failed + error);
         return;
     }
-    if (zap && msgbox(tr2(u"Y是否確定清除所有資料表的資料?", "YAre you sure to empty every table?")) != IdYes) return;
+    if (zap && msgbox(txt(u"Y是否確定清除所有資料表的資料?")) != IdYes) return;
 
     try {
         const bool done = maintainTables(rt::database(), cDbcname.trimmed().toLower(), tables, zap, [&](int n) {
@@ -464,7 +458,7 @@ void Gendbc::doMaintain() {
         msgbox(failed + e.message());
         return;
     }
-    finish(tr2(u"S資料索引完成", "SCompletion of the data index"));
+    finish(txt(u"S資料索引完成"));
 }
 
 void Gendbc::doUpdate() {
@@ -475,7 +469,7 @@ void Gendbc::doUpdate() {
     }
     QStringList tables;
     QString error;
-    const QString failed = tr2(u"W資料結構更新失敗:", "WData structure update failed: ");
+    const QString failed = txt(u"W資料結構更新失敗:");
     if (!tablesOk(&tables, &error)) {
         msgbox(failed + error);
         return;
@@ -487,7 +481,7 @@ void Gendbc::doUpdate() {
         busy();
         return;
     }
-    msgbox(tr2(u"C資料整理中,請稍後!", "CData compilation, please wait!"));
+    msgbox(txt(u"C資料整理中,請稍後!"));
 
     const QDir program(rt::programFolder());
     const QString text = m_path->text1()->text().trimmed();
@@ -505,18 +499,18 @@ void Gendbc::doUpdate() {
         const QStringList missing = missingTables(file, dbName, tables, temp);
         if (!missing.isEmpty()) {
             clearWaitWindow();
-            msgbox(tr2(u"W複製來源缺少資料表,未作任何更新:", "WThe copy lacks tables, nothing was updated: ") +
+            msgbox(txt(u"W複製來源缺少資料表,未作任何更新:") +
                    missing.join(QStringLiteral(", ")).toUpper());
             return;
         }
-        msgbox(tr2(u"C資料回覆中請稍後!", "CPlease wait data reply!"));
+        msgbox(txt(u"C資料回覆中請稍後!"));
         reloadTables(d, dbName, tables, file, temp, [&](int n) { showProgress(n, int(tables.size()), false); });
     } catch (const db::DbError& e) {
         clearWaitWindow();
         msgbox(failed + e.message());
         return;
     }
-    finish(tr2(u"S資料結構更新完成", "SData structure update is complete"));
+    finish(txt(u"S資料結構更新完成"));
 }
 
 void Gendbc::doQuit() {
@@ -589,7 +583,7 @@ QDialog* calendarDialog(QWidget* caller) {
                             Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                                 Qt::WindowMaximizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     dlg->setObjectName(QStringLiteral("calendar"));
-    dlg->setWindowTitle(englishTexts() ? QStringLiteral("Calendar") : QStringLiteral("萬年曆"));
+    dlg->setWindowTitle(txt(u"萬年曆"));
     dlg->setWindowIcon(rt::pictureIcon(QStringLiteral("kestrun.ico")));
     if (w) {
         QPalette pal = dlg->palette();
@@ -624,7 +618,7 @@ Getimage::Getimage(QWidget* parent, const QString& name) : QFrame(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     m_path = new Getkey(this);
     m_path->setObjectName(QStringLiteral("getkey1"));
-    m_path->setCaption(englishTexts() ? QStringLiteral("ImagePath") : QStringLiteral("照片檔名"));
+    m_path->setCaption(txt(u"照片檔名"));
     m_path->setValue(QString(40, u' '));
     m_image = new QLabel(this);
     m_image->setObjectName(QStringLiteral("image1"));

@@ -8,6 +8,7 @@
 #include "framework/stdforms.h"
 #include "framework/toolbuttons.h"
 #include "platform/db/cursor.h"
+#include "platform/text/text.h"
 #include "runtime/changelog.h"
 #include "runtime/dataenv.h"
 #include "runtime/msgbox.h"
@@ -20,13 +21,13 @@ namespace zq::fw {
 namespace {
 
 const std::initializer_list<ButtonDef> kButtons = {
-    {"savebtn", u"存檔", 'S', "Save", "zqsave.bmp"},
-    {"abortbtn", u"還原", 'U', "Undo", "zqundo.bmp"},
-    {"prnbtn", u"列印", 'P', "Print", "zqprint.bmp"},
-    {"closebtn", u"離開", 'C', "Quit", "zqclose.bmp"},
-    {"editbtn", u"修改", 'E', "Edit", "zqedit.bmp"},
-    {"seabtn", u"查詢", 'R', "Read", "zqlocate.bmp"},
-    {"showbtn", u"調整", 'O', "Modi", "zqsource.bmp"},
+    {"savebtn", u"存檔", 'S', "zqsave.bmp"},
+    {"abortbtn", u"還原", 'U', "zqundo.bmp"},
+    {"prnbtn", u"列印", 'P', "zqprint.bmp"},
+    {"closebtn", u"離開", 'C', "zqclose.bmp"},
+    {"editbtn", u"修改", 'E', "zqedit.bmp"},
+    {"seabtn", u"查詢", 'R', "zqlocate.bmp"},
+    {"showbtn", u"調整", 'O', "zqsource.bmp"},
 };
 
 }  // namespace
@@ -108,7 +109,6 @@ bool GridBar::doSave() {
     db::DataSession& s = w->session();
     db::Database& db = w->database();
     const QString remembered = s.selected().isEmpty() ? ptablename.trimmed() : s.selected();
-    const bool en = englishTexts();
     db::Cursor* c = cursor();
     bool ok = c != nullptr;
     std::optional<QString> taken;
@@ -149,12 +149,11 @@ bool GridBar::doSave() {
         if (db.connectionLost())
             rt::warnLostConnection();
         else
-            msgbox(en ? QStringLiteral("WSave unsuccessful,please check and re-save!")
-                      : QStringLiteral("W存檔不成功!請重存!"));
+            msgbox(txt(u"W存檔不成功!請重存!"));
         w->refresh();
         return false;
     }
-    msgbox(en ? QStringLiteral("SSave completed!") : QStringLiteral("S存檔完畢!"));
+    msgbox(txt(u"S存檔完畢!"));
     if (pviewdbf) c->requery();
     s.select(remembered);
     setMode(ModeBrowse, false);
@@ -182,7 +181,7 @@ void GridBar::doUndo() {
 void GridBar::doClose() {
     StdForms* w = window();
     if (!w) return;
-    const QString word = englishTexts() ? QStringLiteral("Quit") : QStringLiteral("離開處理");
+    const QString word = txt(u"離開處理");
     if (psqlview)
         rt::insertlog(w->windowTitle(), word, QStringLiteral("closebtn"), QString(), QString(), QString(),
                       QStringLiteral("SQL"));

@@ -11,6 +11,7 @@
 #include "framework/lookups.h"
 #include "framework/stdforms.h"
 #include "platform/codepage/codepage.h"
+#include "platform/text/text.h"
 #include "runtime/lookup.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -37,19 +38,16 @@ QWidget* markHolder(const QWidget* w) {
 // focus it takes away from another lookup field runs no check there.
 QPointer<QWidget> g_restoring;
 
-void refuse(const QString& chinese, const QString& english) {
-    msgbox(u'W' + (englishTexts() ? english : chinese));
-}
+void refuse(const QString& chinese) { msgbox(u'W' + txt(chinese)); }
 
 QString toolTipText() {
-    return englishTexts() ? QStringLiteral("Browsable data under the mouse two")
-                          : QStringLiteral("按滑鼠二下可瀏覽資料");
+    return txt(u"按滑鼠二下可瀏覽資料");
 }
 
 }  // namespace
 
 void refuseKeyOnFile() {
-    refuse(QStringLiteral("此編號已存在檔內"), QStringLiteral("This number already exists within the file"));
+    refuse(QStringLiteral("此編號已存在檔內"));
 }
 
 bool pshowmark(const QWidget* window) {
@@ -150,7 +148,7 @@ bool LookupEdit::valid() {
     auto done = qScopeGuard([this] { m_checking = false; });
     const LookupResult r = look(v);
     if (r == LookupResult::Failed) {
-        refuse(QStringLiteral("無法連接資料通道,請重新執行"), QStringLiteral("Can not connect the data connection,rerun"));
+        refuse(QStringLiteral("無法連接資料通道,請重新執行"));
         return false;
     }
     const bool newKey = mode == ModeNew && s.pmainkey;
@@ -159,7 +157,7 @@ bool LookupEdit::valid() {
         refuseKeyOnFile();
         refused = true;
     } else if (r == LookupResult::NotFound && !newKey && !exitConditionHolds(s.pexitcond)) {
-        refuse(QStringLiteral("此資料不在檔內"), QStringLiteral("Numbers are not file"));
+        refuse(QStringLiteral("此資料不在檔內"));
         refused = true;
     }
     if (refused && rt::state()._xtouchmode == QLatin1String("!")) {

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include "framework/fields.h"
+#include "platform/text/text.h"
 #include "runtime/init.h"
 #include "runtime/mainwindow.h"
 #include "runtime/state.h"
@@ -207,11 +208,10 @@ Zqcalendar::Zqcalendar(const rt::WindowArgs& args) : StdForms(QStringLiteral("zq
     connect(m_date, &QDateEdit::dateChanged, this,
             [this](const QDate& now) { answerPicked(now.toString(Qt::ISODate)); });
 
-    const bool en = englishTexts();
-    auto* ok = new QPushButton(en ? QStringLiteral("OK") : QStringLiteral("確定"), form());
+    auto* ok = new QPushButton(txt(u"確定"), form());
     ok->setObjectName(QStringLiteral("okbtn"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(en ? QStringLiteral("Cancel") : QStringLiteral("取消"), form());
+    auto* cancel = new QPushButton(txt(u"取消"), form());
     cancel->setObjectName(QStringLiteral("cancelbtn"));
     connect(ok, &QPushButton::clicked, this, [this] {
         answerPicked(m_date->date().toString(Qt::ISODate));
@@ -269,12 +269,11 @@ Showphoto::Showphoto(const rt::WindowArgs& args) : StdForms(QStringLiteral("show
     m_pathLabel = new QLabel(form());
     m_pathLabel->setObjectName(QStringLiteral("pathlabel"));
 
-    const bool en = englishTexts();
-    auto* choose = new QPushButton(en ? QStringLiteral("Choose") : QStringLiteral("選擇"), form());
+    auto* choose = new QPushButton(txt(u"選擇"), form());
     choose->setObjectName(QStringLiteral("choosebtn"));
-    auto* ok = new QPushButton(en ? QStringLiteral("OK") : QStringLiteral("確定"), form());
+    auto* ok = new QPushButton(txt(u"確定"), form());
     ok->setObjectName(QStringLiteral("okbtn"));
-    auto* quit = new QPushButton(en ? QStringLiteral("Quit") : QStringLiteral("放棄"), form());
+    auto* quit = new QPushButton(txt(u"放棄"), form());
     quit->setObjectName(QStringLiteral("quitbtn"));
     connect(choose, &QPushButton::clicked, this, [this] { this->choose(); });
     connect(ok, &QPushButton::clicked, this, [this] {

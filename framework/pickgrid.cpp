@@ -18,6 +18,7 @@
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
 #include "platform/report/picture.h"
+#include "platform/text/text.h"
 #include "runtime/lookup.h"
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
@@ -362,8 +363,7 @@ void PchoiceW::startField(FieldEdit* field) {
         f->setValue(v ? v->toString() : QString());
     } catch (const std::exception& e) {
         qWarning("range start value: %s", e.what());
-        msgbox(englishTexts() ? QStringLiteral("WThe connection can not be established, please re-enter")
-                              : QStringLiteral("W通道無法建立,請重新進入"));
+        msgbox(txt(u"W通道無法建立,請重新進入"));
     }
 }
 

@@ -17,6 +17,7 @@
 #include "framework/controls.h"
 #include "framework/stdforms.h"
 #include "framework/toolbuttons.h"
+#include "platform/text/text.h"
 #include "runtime/changelog.h"
 #include "runtime/icons.h"
 #include "runtime/msgbox.h"
@@ -31,13 +32,13 @@ namespace {
 
 // In panel order; the first six are bound to rights flags 2 to 7.
 const ButtonDef kButtons[] = {
-    {"prtbtn", u"印表列印", 'W', "Print", "zqprinter.bmp"},
-    {"prvbtn", u"螢幕預視", 'V', "Preview", "zqprtview.bmp"},
-    {"trsbtn", u"報表轉檔", 'T', "Convert", "zqfile.bmp"},
-    {"prtsetbtn", u"印表機設定", 'X', "Print Set", "zqsetprt.bmp"},
-    {"exportbtn", u"資料匯出", 'E', "DataExprot", "zqexport.bmp"},
-    {"prgsetbtn", u"程式調整", 'G', "Modify", "zqsetprg.bmp"},
-    {"exitbtn", u"結束離開", 'H', "Exit", "zqexit.bmp"},
+    {"prtbtn", u"印表列印", 'W', "zqprinter.bmp"},
+    {"prvbtn", u"螢幕預視", 'V', "zqprtview.bmp"},
+    {"trsbtn", u"報表轉檔", 'T', "zqfile.bmp"},
+    {"prtsetbtn", u"印表機設定", 'X', "zqsetprt.bmp"},
+    {"exportbtn", u"資料匯出", 'E', "zqexport.bmp"},
+    {"prgsetbtn", u"程式調整", 'G', "zqsetprg.bmp"},
+    {"exitbtn", u"結束離開", 'H', "zqexit.bmp"},
 };
 
 const QStringList& rightsButtons() {
@@ -46,7 +47,7 @@ const QStringList& rightsButtons() {
 }
 
 void notAvailable() {
-    msgbox(englishTexts() ? QStringLiteral("SPrinting is not available yet") : QStringLiteral("S列印功能尚未提供"));
+    msgbox(txt(u"S列印功能尚未提供"));
 }
 
 PrintServices defaultServices() {
@@ -92,7 +93,7 @@ class PageDialog : public QDialog {
 public:
     explicit PageDialog(QWidget* parent) : QDialog(parent) {
         setObjectName(QStringLiteral("getppage"));
-        setWindowTitle(englishTexts() ? QStringLiteral("Print pages to select") : QStringLiteral("列印頁數選擇視窗"));
+        setWindowTitle(txt(u"列印頁數選擇視窗"));
         setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
         setFixedSize(240, 180);
         auto* layout = new QVBoxLayout(this);
@@ -202,9 +203,8 @@ Prtseter::Prtseter(QWidget* parent, const QString& name) : QFrame(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     layout->setSpacing(2);
-    const bool en = englishTexts();
     for (const ButtonDef& d : kButtons) {
-        auto* b = new Scmdbtn(en ? QString::fromLatin1(d.englishCaption) : QString::fromUtf16(d.caption), this);
+        auto* b = new Scmdbtn(txt(d.caption), this);
         const QString n = QString::fromLatin1(d.name);
         b->setObjectName(n);
         setPicture(b, QString::fromLatin1(d.picture));
@@ -227,8 +227,7 @@ Prtseter::Prtseter(QWidget* parent, const QString& name) : QFrame(parent) {
     layout->addStretch();
 
     QAbstractButton* prt = button(QStringLiteral("prtbtn"));
-    prt->setToolTip(en ? QStringLiteral("Press the left button to print to a printer, right-click to select print pages")
-                       : QStringLiteral("按左鍵列印至印表機,按右鍵可選擇列印頁數"));
+    prt->setToolTip(txt(u"按左鍵列印至印表機,按右鍵可選擇列印頁數"));
     prt->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(prt, &QWidget::customContextMenuRequested, this, [this] { printPages(); });
     connect(prt, &QAbstractButton::clicked, this, [this] { print(); });
@@ -330,7 +329,7 @@ void Prtseter::exitPanel() {
     const bool sql = rt::state()._xprgver.trimmed().compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0;
     if (sql || rt::changeLogExists())
         rt::insertlog(w ? w->windowTitle() : QString(),
-                      englishTexts() ? QStringLiteral("Quit print") : QStringLiteral("離開列印"),
+                      txt(u"離開列印"),
                       QStringLiteral("exitbtn"), QString(), QString(), QString(),
                       sql ? QStringLiteral("SQL") : QStringLiteral("DBF"));
     if (w) w->release();

@@ -19,6 +19,7 @@
 #include "framework/fields.h"
 #include "framework/lookupfields.h"
 #include "framework/scriptcontrols.h"
+#include "platform/text/text.h"
 #include "runtime/changelog.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
@@ -47,12 +48,10 @@ QColor unpackBgr(double packed) {
 
 // "W調整程式<path>有誤,請修正", then the error and its line.
 QString scriptErrorText(const QString& where, const script::Outcome& out) {
-    const bool en = englishTexts();
-    QString text = en ? QStringLiteral("WAdjustment program ") + where + QStringLiteral(" errors,please modify")
-                      : QStringLiteral("W調整程式") + where + QStringLiteral("有誤,請修正");
+    QString text = txt(u"W調整程式%1有誤,請修正").arg(where);
     QString detail = out.message;
     if (out.line > 0)
-        detail = (en ? QStringLiteral("line %1: ") : QStringLiteral("第 %1 行: ")).arg(out.line) + detail;
+        detail = txt(u"第 %1 行: ").arg(out.line) + detail;
     return text + u'\n' + detail;
 }
 
@@ -309,7 +308,7 @@ void StdForms::logEntry() {
     if (rt::settings().getmark(104) != QLatin1String("1")) return;
     const bool sql = rt::state()._xprgver.trimmed().compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0;
     if (!sql && !rt::changeLogExists()) return;
-    rt::insertlog(windowTitle(), englishTexts() ? QStringLiteral("Enter ther form") : QStringLiteral("進入處理"),
+    rt::insertlog(windowTitle(), txt(u"進入處理"),
                   QStringLiteral("Form1"), QString(), QString(), QString(),
                   sql ? QStringLiteral("SQL") : QStringLiteral("DBF"));
 }

@@ -5,6 +5,7 @@
 
 #include "framework/fields.h"
 #include "framework/stdforms.h"
+#include "platform/text/text.h"
 #include "platform/db/cursor.h"
 #include "runtime/dataenv.h"
 #include "runtime/icons.h"
@@ -17,8 +18,8 @@ namespace zq::fw {
 QToolButton* makeToolButton(QWidget* bar, const ButtonDef& d, bool english) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(d.name));
-    b->setText(english ? QString::fromLatin1(d.englishCaption) : QString::fromUtf16(d.caption));
-    if (d.tip) b->setToolTip(english ? QString::fromLatin1(d.englishTip) : QString::fromUtf16(d.tip));
+    b->setText(txt(d.caption, english));
+    if (d.tip) b->setToolTip(txtIn(u"tip", d.tip, english));
     b->setIcon(rt::pictureIcon(QString::fromLatin1(d.picture)));
     b->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     b->setFocusPolicy(Qt::TabFocus);

@@ -24,10 +24,8 @@ struct ButtonDef {
     const char* name;
     const char16_t* caption;
     char key;  // access key with Alt
-    const char* englishCaption;
     const char* picture;  // the system's picture (runtime/icons)
-    const char16_t* tip = nullptr;
-    const char* englishTip = nullptr;
+    const char16_t* tip = nullptr;  // its English twin is the catalogue's u"tip" one
 };
 
 // A tool button of `bar` with the definition's name, caption (English when

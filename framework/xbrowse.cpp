@@ -20,6 +20,7 @@
 #include "framework/lookupfields.h"
 #include "framework/stdforms.h"
 #include "platform/report/picture.h"
+#include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/tables.h"
@@ -254,9 +255,7 @@ public:
             // Never cut to the picture: while typing nothing is written, at the end the value is refused.
             if (m_writing) return;
             auto* self = const_cast<Delegate*>(this);
-            msgbox(englishTexts()
-                       ? QStringLiteral("WThe number does not fit the picture %1,please re-enter").arg(m_picture)
-                       : QStringLiteral("W輸入的數值不合格式 %1,請重新輸入").arg(m_picture));
+            msgbox(txt(u"W輸入的數值不合格式 %1,請重新輸入").arg(m_picture));
             line->setText(self->m_shownText);
             model->setData(index, m_original);
             return;
@@ -457,18 +456,16 @@ Xbrowse::Xbrowse(QWidget* parent, const QString& name) : QFrame(parent) {
     m_delegate = new Delegate(this);
     m_grid->setItemDelegate(m_delegate);
 
-    const bool en = englishTexts();
     struct ButtonDef {
         Scmdbtn** slot;
         const char* name;
         const char16_t* tip;
-        const char* englishTip;
         const char* picture;
     };
     const ButtonDef defs[] = {
-        {&m_insert, "scmdbtn1", u"插入一行", "Insert a row", "zqinst.bmp"},
-        {&m_delete, "scmdbtn2", u"刪除一行", "Delete a row", "zqcutter.bmp"},
-        {&m_copy, "scmdbtn3", u"覆製一行", "Copy a row", "zqcopy.bmp"},
+        {&m_insert, "scmdbtn1", u"插入一行", "zqinst.bmp"},
+        {&m_delete, "scmdbtn2", u"刪除一行", "zqcutter.bmp"},
+        {&m_copy, "scmdbtn3", u"覆製一行", "zqcopy.bmp"},
     };
     auto* buttons = new QVBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
@@ -476,7 +473,7 @@ Xbrowse::Xbrowse(QWidget* parent, const QString& name) : QFrame(parent) {
     for (const ButtonDef& d : defs) {
         auto* b = new Scmdbtn(QString(), this);
         b->setObjectName(QString::fromLatin1(d.name));
-        b->setToolTip(en ? QString::fromLatin1(d.englishTip) : QString::fromUtf16(d.tip));
+        b->setToolTip(txt(d.tip));
         setPicture(b, QString::fromLatin1(d.picture));
         b->setAutoDefault(false);
         new EntryGate(b);  // no focus and no click outside modes 1 and 3

@@ -10,6 +10,7 @@
 
 #include "framework/scriptcontrols.h"
 #include "platform/shell/shell.h"
+#include "platform/text/text.h"
 #include "printing/printentry.h"
 #include "printing/xlsxview.h"
 #include "runtime/init.h"
@@ -178,10 +179,7 @@ void generateScript(const QString& name) {
         }
     }
     const QString pattern = QStringLiteral("prg/") + name + QStringLiteral(".*");
-    msgbox(rt::english() ? QStringLiteral("SAutomatically generate the export format file:") + pattern +
-                               QStringLiteral(" Completed, modify the format to adjust the function to modify")
-                         : QStringLiteral("S自生匯出格式檔:") + pattern +
-                               QStringLiteral(" 已完成,修改格式請至調整功能修改"));
+    msgbox(txt(u"S自生匯出格式檔:%1 已完成,修改格式請至調整功能修改").arg(pattern));
 }
 
 }  // namespace
@@ -207,19 +205,14 @@ void exportReport(const QString& exportScript, db::Cursor* cursor, ReportInput& 
         runScript(path, cursor, input);
         return;
     }
-    const bool english = rt::english();
     const QString file = name + QStringLiteral(".js");
     nchoice = 0;
-    if (msgbox(english ? QStringLiteral("YExport format file is not produced,filename:") + file +
-                             QStringLiteral("  !Export raw excel data")
-                       : QStringLiteral("Y匯出格式檔未製作,檔名:") + file +
-                             QStringLiteral("  !以原始資料匯出EXCEL")) == IdYes) {
+    if (msgbox(txt(u"Y匯出格式檔未製作,檔名:%1  !以原始資料匯出EXCEL").arg(file)) == IdYes) {
         rawExport(cursor);
         return;
     }
     nchoice = 0;
-    if (msgbox(english ? QStringLiteral("YAutomatically generate the export format file:") + file
-                       : QStringLiteral("Y自動產生匯出格式檔:") + file) == IdYes)
+    if (msgbox(txt(u"Y自動產生匯出格式檔:") + file) == IdYes)
         generateScript(name);
 }
 
@@ -258,8 +251,7 @@ FileOpener& fileOpener() {
         const std::optional<QString> program = shell::programFor(path, &type);
         if (program && program->isEmpty()) {
             if (error)
-                *error = (rt::english() ? QStringLiteral("No program opens files of this kind (%1)")
-                                        : QStringLiteral("沒有可開啟此類檔案的程式 (%1)"))
+                *error = txt(u"沒有可開啟此類檔案的程式 (%1)")
                              .arg(type);
             return false;
         }
@@ -281,7 +273,7 @@ bool openForUser(const QString& file, QString error = {}) {
     if (error.isEmpty() && fileOpener() && fileOpener()(file, &error)) return true;
     const QString where = QFileInfo(file).absoluteFilePath();
     msgbox(QStringLiteral("W") + (error.isEmpty() ? file : error) +
-           (rt::english() ? QStringLiteral("\nThe file is kept at: ") : QStringLiteral("\n檔案存放於: ")) + where);
+           txt(u"\n檔案存放於: ") + where);
     return false;
 }
 

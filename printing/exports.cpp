@@ -23,6 +23,7 @@
 #include <map>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 
@@ -327,8 +328,7 @@ bool confirmReplace(const QString& path) { return confirmReplace(QStringList{pat
 bool confirmReplace(const QStringList& paths) {
     for (const QString& p : paths) {
         if (!QFileInfo::exists(p)) continue;
-        const QString text = rt::english() ? QStringLiteral("YFile already exists, replace it? ")
-                                           : QStringLiteral("Y檔案已存在,是否覆蓋? ");
+        const QString text = txt(u"Y檔案已存在,是否覆蓋? ");
         return msgbox(text + QDir::toNativeSeparators(p)) == IdYes;
     }
     return true;

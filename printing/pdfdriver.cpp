@@ -8,6 +8,7 @@
 #include <QStandardPaths>
 
 #include "platform/report/error.h"
+#include "platform/text/text.h"
 #include "printing/exports.h"
 #include "runtime/printer.h"
 #include "runtime/settings.h"
@@ -100,8 +101,7 @@ QString genlnk(const QString& name, const QString& target, const QString& icon, 
     if (desktop.isEmpty()) desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
     if (desktop.isEmpty() || !QDir().mkpath(desktop)) return fail(QStringLiteral("找不到桌面資料夾"));
     const QString file = QDir(desktop).filePath(bare + QStringLiteral(".desktop"));
-    const QString comment = rt::english() ? QStringLiteral("Kestrun ERP run path 2005.05.10")
-                                          : QStringLiteral("澄禾ERP執行捷徑 2005.05.10");
+    const QString comment = txt(u"澄禾ERP執行捷徑 2005.05.10");
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
     text += QStringLiteral("Name=") + oneLine(bare) + u'\n';
     text += QStringLiteral("Comment=") + comment + u'\n';

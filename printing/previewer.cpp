@@ -30,6 +30,7 @@
 #include "framework/prtseter.h"
 #include "platform/report/error.h"
 #include "platform/report/renderer.h"
+#include "platform/text/text.h"
 #include "runtime/icons.h"
 #include "runtime/init.h"
 #include "runtime/mail.h"
@@ -44,8 +45,6 @@ using report::Document;
 namespace {
 
 constexpr int kGap = 12;  // pixels between pages and around them
-
-bool en() { return rt::english(); }
 
 // The list of the options dialog: text and code, in order.
 struct FormatRow {
@@ -72,32 +71,20 @@ QString optionsFileName(const QString& fileName, const QString& code) {
 }
 
 QString conversionHint(ExportFormat format) {
-    const bool e = en();
     const QString excel =
-        e ? QStringLiteral(" Conversion information or system computer environment, such as the size of the memory or "
-                           "statements typesetting, some inaccuracies, you can reduce the number of pages or the "
-                           "amount of data to reduce the occurrence or export data")
-          : QStringLiteral("轉檔會因資料或系統電腦環境不同如記憶體大小或報表排版方式,產生一些不正確性,"
-                           "可以減少頁數或資料量減少發生,或以資料匯出方式進行");
+        txt(u"轉檔會因資料或系統電腦環境不同如記憶體大小或報表排版方式,產生一些不正確性,可以減少頁數或資料量減少發生,或以資料匯出方式進行");
     switch (format) {
     case ExportFormat::Xls: return QStringLiteral("Excel") + excel;
     case ExportFormat::Doc: return QStringLiteral("WORD") + excel;
     case ExportFormat::Html: return QStringLiteral("HTML") + excel;
     case ExportFormat::Pdf:
-        return e ? QStringLiteral("PDF conversion keeps the report's Chinese and English text, searchable, as printed.")
-                 : QStringLiteral("PDF轉檔保留報表的中英文字,可搜尋,與列印相同");
+        return txt(u"PDF轉檔保留報表的中英文字,可搜尋,與列印相同");
     case ExportFormat::Jpg:
-        return e ? QStringLiteral("Noise or a lack of memory may spoil the converted pictures; a drawing program "
-                                  "such as Paint can clean them.")
-                 : QStringLiteral("轉JPG圖檔可能因雜訊或記憶體不足而不清楚,可用小畫家等繪圖程式修整");
+        return txt(u"轉JPG圖檔可能因雜訊或記憶體不足而不清楚,可用小畫家等繪圖程式修整");
     case ExportFormat::Txt:
-        return e ? QStringLiteral("Turn text file header description field order, and content information of "
-                                  "non-aligned bit, data content")
-                 : QStringLiteral("轉文字檔之表頭為欄位排列順序說明,與內容資料非對位,資料內容為對齊");
+        return txt(u"轉文字檔之表頭為欄位排列順序說明,與內容資料非對位,資料內容為對齊");
     case ExportFormat::Document:
-        return e ? QStringLiteral("A portable report file, opened and printed by the report previewer: reports "
-                                  "become far more portable and confidential.")
-                 : QStringLiteral("行動報表檔可由報表預覽器開啟及列印,讓報表更具可攜性與機密性");
+        return txt(u"行動報表檔可由報表預覽器開啟及列印,讓報表更具可攜性與機密性");
     default: return {};
     }
 }
@@ -105,18 +92,17 @@ QString conversionHint(ExportFormat format) {
 Frmoptions::Frmoptions(CusOptions& options, const QString& hint, QWidget* parent)
     : QDialog(parent), oOptions(options) {
     setObjectName(QStringLiteral("frmoptions"));
-    setWindowTitle(en() ? QStringLiteral("File conversion window") : QStringLiteral("轉檔處理視窗"));
+    setWindowTitle(txt(u"轉檔處理視窗"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setModal(true);
-    const bool e = en();
     auto* grid = new QGridLayout(this);
-    auto* l1 = new QLabel(e ? QStringLiteral("Format:") : QStringLiteral("檔案格式:"), this);
+    auto* l1 = new QLabel(txt(u"檔案格式:"), this);
     l1->setObjectName(QStringLiteral("label1"));
     m_format = new QComboBox(this);
     m_format->setObjectName(QStringLiteral("cbotarget"));
     for (const FormatRow& r : kFormats) m_format->addItem(QString::fromUtf16(r.text), formatCode(r.format));
     m_format->setEnabled(false);
-    auto* l2 = new QLabel(e ? QStringLiteral("File Name:") : QStringLiteral("檔案名稱:"), this);
+    auto* l2 = new QLabel(txt(u"檔案名稱:"), this);
     l2->setObjectName(QStringLiteral("label2"));
     m_file = new QLineEdit(this);
     m_file->setObjectName(QStringLiteral("txtfile"));
@@ -132,10 +118,10 @@ Frmoptions::Frmoptions(CusOptions& options, const QString& hint, QWidget* parent
     auto* hintLabel = new QLabel(hint, this);
     hintLabel->setObjectName(QStringLiteral("lblhint"));
     hintLabel->setWordWrap(true);
-    auto* ok = new QPushButton(e ? QStringLiteral("&Generated file") : QStringLiteral("產生檔案(&G)"), this);
+    auto* ok = new QPushButton(txt(u"產生檔案(&G)"), this);
     ok->setObjectName(QStringLiteral("cmdok"));
     ok->setDefault(true);
-    auto* no = new QPushButton(e ? QStringLiteral("&Canceled") : QStringLiteral("取   消(&C)"), this);
+    auto* no = new QPushButton(txt(u"取   消(&C)"), this);
     no->setObjectName(QStringLiteral("cmdcancel"));
     grid->addWidget(l1, 0, 0);
     grid->addWidget(m_format, 0, 1, 1, 2);
@@ -272,7 +258,7 @@ Zqpreview::Zqpreview(const ReportJob* job, Document document, QWidget* parent)
     : QWidget(parent), m_report(std::move(document)) {
     if (job) m_job = heldJob(*job);
     setObjectName(QStringLiteral("zqpreview"));
-    setWindowTitle(en() ? QStringLiteral("Report Preview V1.0") : QStringLiteral("報表預覽器 V1.0"));
+    setWindowTitle(txt(u"報表預覽器 V1.0"));
     preportname = job ? job->layoutName : m_report.layoutName;
     askPages = [](QWidget* parent) { return fw::getppage(parent); };
     askOptions = [](CusOptions& o, const QString& hint, QWidget* parent) {
@@ -429,7 +415,7 @@ bool Zqpreview::findText(const QString& text) {
         m_hit.reset();
         m_hitIndex = -1;
         m_view->setHighlight(m_hit);
-        m_status->setText((en() ? QStringLiteral("Not found: ") : QStringLiteral("找不到: ")) + text);
+        m_status->setText(txt(u"找不到: ") + text);
         return false;
     }
     m_hit = hits[++m_hitIndex];
@@ -458,7 +444,7 @@ std::optional<Document> Zqpreview::rerun() {
 }
 
 void Zqpreview::conversionFailed(const QString& reason) {
-    msgbox((en() ? QStringLiteral("WConversion failed: ") : QStringLiteral("W轉檔失敗: ")) + reason);
+    msgbox(txt(u"W轉檔失敗: ") + reason);
 }
 
 void Zqpreview::printReport() {

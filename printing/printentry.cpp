@@ -16,6 +16,7 @@
 
 #include "platform/report/cursorsource.h"
 #include "platform/report/error.h"
+#include "platform/text/text.h"
 #include "printing/export.h"
 #include "printing/exports.h"
 #include "printing/xlsxlist.h"
@@ -42,11 +43,8 @@ public:
     bool operator()(int done, int total) {
         if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
         if (!m_dialog) {
-            const bool english = rt::english();
-            m_dialog = std::make_unique<QProgressDialog>(
-                english ? QStringLiteral("Report data compilation, please wait!....")
-                        : QStringLiteral("報表資料整理中,請稍後!...."),
-                english ? QStringLiteral("Cancel") : QStringLiteral("取消"), 0, 100, m_parent);
+            m_dialog = std::make_unique<QProgressDialog>(txt(u"報表資料整理中,請稍後!...."),
+                txt(u"取消"), 0, 100, m_parent);
             m_dialog->setObjectName(QStringLiteral("printprogress"));
             m_dialog->setWindowModality(Qt::ApplicationModal);
             m_dialog->setMinimumDuration(500);
@@ -422,9 +420,7 @@ void xReport2(int kind, const QString& layout, int first, int last, const QStrin
     const auto cursorGone = [&] {
         return (hadWindow && !window) || (input.session && input.session->cursor(alias) != cursor);
     };
-    const bool english = rt::english();
-    msgbox(english ? QStringLiteral("CReport data compilation, please wait!....")
-                   : QStringLiteral("C報表資料整理中,請稍後!...."));
+    msgbox(txt(u"C報表資料整理中,請稍後!...."));
     try {
         const double totpage = totpageOf(input.variables);
         ReportJob job = makeJob(layout, *cursor, input);
@@ -458,21 +454,18 @@ void xReport2(int kind, const QString& layout, int first, int last, const QStrin
 
 void swapPageRange(int& first, int& last) {
     if (last >= first) return;
-    const bool english = rt::english();
-    msgbox((english ? QStringLiteral("Spage number input error,computer automatically replace from")
-                    : QStringLiteral("S頁數起迄輸入錯誤,電腦自動調整為從")) +
-           QString::number(last).rightJustified(5) + (english ? QStringLiteral(" to ") : QStringLiteral(" 至 ")) +
+    msgbox(txt(u"S頁數起迄輸入錯誤,電腦自動調整為從") +
+           QString::number(last).rightJustified(5) + txt(u" 至 ") +
            QString::number(first).rightJustified(5));
     std::swap(first, last);
 }
 
 void getpageno(const QVariant& nTotpage, int& first, int& last, QWidget* parent) {
-    const bool english = rt::english();
     const bool known = isNumber(nTotpage);
     const int total = known ? int(totpageOf({{QStringLiteral("nTotpage"), nTotpage}})) : 0;
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("getpageno"));
-    dialog.setWindowTitle(english ? QStringLiteral("Print pages to select") : QStringLiteral("列印頁數選擇視窗"));
+    dialog.setWindowTitle(txt(u"列印頁數選擇視窗"));
     dialog.setFont(QFont(QStringLiteral("新細明體"), 12));
     auto* row = new QHBoxLayout(&dialog);
     auto field = [&](const QString& name, int value) {
@@ -485,12 +478,12 @@ void getpageno(const QVariant& nTotpage, int& first, int& last, QWidget* parent)
     };
     auto* from = field(QStringLiteral("bpageno"), 1);
     auto* to = field(QStringLiteral("epageno"), known ? total : 100);
-    row->addWidget(new QLabel((english ? QStringLiteral("Total pages:") : QStringLiteral("總頁數:")) +
+    row->addWidget(new QLabel(txt(u"總頁數:") +
                                   (known ? QString::number(total) : QString()),
                               &dialog));
-    row->addWidget(new QLabel(english ? QStringLiteral("Print page:From") : QStringLiteral("列印頁數:從"), &dialog));
+    row->addWidget(new QLabel(txt(u"列印頁數:從"), &dialog));
     row->addWidget(from);
-    row->addWidget(new QLabel(english ? QStringLiteral(" to") : QStringLiteral(" 至"), &dialog));
+    row->addWidget(new QLabel(txt(u" 至"), &dialog));
     row->addWidget(to);
     QObject::connect(from, &QLineEdit::returnPressed, to, [to] { to->setFocus(); });
     QObject::connect(to, &QLineEdit::returnPressed, &dialog, &QDialog::accept);
@@ -504,7 +497,6 @@ void getpageno(const QVariant& nTotpage, int& first, int& last, QWidget* parent)
 }
 
 void xReport(int kind, const QString& layout, int outputType, ReportInput& input) {
-    const bool english = rt::english();
     switch (kind) {
     case KindPrinter: {
         int first = 0, last = 0;
@@ -535,12 +527,11 @@ void xReport(int kind, const QString& layout, int outputType, ReportInput& input
         for (const QString& d : spec.descriptors) {
             ListColumn c;
             if (!parseDescriptor(d, c)) {
-                msgbox((english ? QStringLiteral("WField is set to the malformed!") : QStringLiteral("W欄位設定格式錯誤!")) + d);
+                msgbox(txt(u"W欄位設定格式錯誤!") + d);
                 return;
             }
         }
-        msgbox(english ? QStringLiteral("C MS.Excel please wait for data conversion....")
-                       : QStringLiteral("C MS.Excel資料轉檔中,請稍待..........."));
+        msgbox(txt(u"C MS.Excel資料轉檔中,請稍待..........."));
         spec.date = rt::formatDate(rt::state()._xtoday);
         const int from = qMax(0, cursor->position());
         std::shared_ptr<report::RowSource> all;
@@ -569,7 +560,7 @@ void xReport(int kind, const QString& layout, int outputType, ReportInput& input
         return;
     }
     const QString path = rt::tempfile(QStringLiteral("F")) + QStringLiteral(".txt");
-    msgbox((english ? QStringLiteral("CFilename:") : QStringLiteral("C檔案名稱:")) + path);
+    msgbox(txt(u"C檔案名稱:") + path);
     try {
         ReportJob job = makeJob(layout, *cursor, input);
         job.options.countPages = countsPages(rt::settings().getmark(112, 1), totpageOf(input.variables));
@@ -578,8 +569,8 @@ void xReport(int kind, const QString& layout, int outputType, ReportInput& input
         cursor->top();
         writeText(doc, path);
         clearWaitWindow();
-        msgbox((english ? QStringLiteral("SFilename:") : QStringLiteral("S檔案名稱:")) + path +
-               (english ? QStringLiteral("  Conversion to complete") : QStringLiteral("  轉檔完成")));
+        msgbox(txt(u"S檔案名稱:") + path +
+               txt(u"  轉檔完成"));
     } catch (const std::exception& e) {
         clearWaitWindow();
         showError(e);

@@ -15,6 +15,7 @@
 #include <cups/cups.h>
 
 #include "framework/prtseter.h"
+#include "platform/text/text.h"
 #include "printing/printentry.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
@@ -226,7 +227,6 @@ QStringList clearPrinterEnvironments(const QString& folder) {
             failed << fi.fileName() + QStringLiteral(": ") + e.message();
         }
     }
-    const bool e = rt::english();
     auto clear = [&](const QVector<QString>& files, const QString& wait) {
         for (int i = 0; i < files.size(); ++i) {
             msgbox(QStringLiteral("C") + wait + QStringLiteral("%1").arg(i + 1, 10));
@@ -241,8 +241,8 @@ QStringList clearPrinterEnvironments(const QString& folder) {
             failed << QFileInfo(files[i]).fileName() + QStringLiteral(": ") + why;
         }
     };
-    clear(reports, e ? QStringLiteral("Resetting reports...please wait!") : QStringLiteral("整理報表中...請稍候!"));
-    clear(labels, e ? QStringLiteral("Resetting labels...please wait!") : QStringLiteral("整理標籤中...請稍候!"));
+    clear(reports, txt(u"整理報表中...請稍候!"));
+    clear(labels, txt(u"整理標籤中...請稍候!"));
     clearWaitWindow();
     return failed;
 }

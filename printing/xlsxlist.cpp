@@ -10,6 +10,7 @@
 #include "platform/report/error.h"
 #include "platform/report/script.h"
 #include "platform/script/scripthost.h"
+#include "platform/text/text.h"
 #include "printing/export.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
@@ -387,10 +388,10 @@ private:
                 text += QStringLiteral("@#");
             } else if (i == labelColumn) {
                 const int count = total ? m_counter : m_subcounter;
-                const QString label = total ? (english() ? QStringLiteral("Total:") : QStringLiteral("總計:共"))
-                                            : (english() ? QStringLiteral("Subtotal:") : QStringLiteral("小計:共"));
+                const QString label = total ? txt(u"總計:共")
+                                            : txt(u"小計:共");
                 text += head + u'@' + label + QString::number(count).rightJustified(4) +
-                        (english() ? QStringLiteral(" records") : QStringLiteral(" 筆")) + u'#';
+                        txt(u" 筆") + u'#';
             } else if (i > labelColumn && m_cols[i].summed()) {
                 const Decimal sum = (total ? m_totalSum : m_groupSum)[i].rounded(m_cols[i].decimals);
                 text += head + u'$' + sum.toString() + u'#';

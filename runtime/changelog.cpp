@@ -16,6 +16,7 @@
 #include <pwd.h>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/text.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
@@ -336,13 +337,12 @@ QString buttonWord(const QString& button, bool english) {
     static const struct {
         const char* name;
         const char16_t* chinese;
-        const char* english;
-    } words[] = {{"NEWBTN", u"新增", "New"},      {"SEABTN", u"查詢", "Inquiry"},     {"EDITBTN", u"修改", "Modify"},
-                 {"DELBTN", u"刪除", "Delete"},   {"SAVEBTN", u"存檔", "Save"},       {"ABORTBTN", u"放棄", "Abort"},
-                 {"PRNBTN", u"列印", "Print"},    {"SHOWBTN", u"調整", "Adjustment"}};
+    } words[] = {{"NEWBTN", u"新增"},      {"SEABTN", u"查詢"},     {"EDITBTN", u"修改"},
+                 {"DELBTN", u"刪除"},   {"SAVEBTN", u"存檔"},       {"ABORTBTN", u"放棄"},
+                 {"PRNBTN", u"列印"},    {"SHOWBTN", u"調整"}};
     const QString key = button.trimmed().toUpper();
     for (const auto& w : words)
-        if (key == QLatin1String(w.name)) return english ? QString::fromLatin1(w.english) : QString::fromUtf16(w.chinese);
+        if (key == QLatin1String(w.name)) return txtIn(u"log", w.chinese, english);
     return button;
 }
 
@@ -371,7 +371,7 @@ bool insertlog(const QString& caption, const QString& number, const QString& but
                                         remark, transnote(s._xtoday, note, s._xsysrunid)});
     const bool sql = kind.trimmed().compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0;
     if (sql ? insertSql(table, row) : insertFile(row)) return true;
-    msgbox(english() ? QStringLiteral("WLog connection can not be established") : QStringLiteral("WLOG通道無法建立"));
+    msgbox(txt(u"WLOG通道無法建立"));
     return false;
 }
 
@@ -388,9 +388,7 @@ ArchiveResult archiveChangeLog(long long threshold, QString* written) {
     // Held by another workstation beyond the wait: tried again at the next start.
     if (changeLogCount() <= threshold) return ArchiveResult::NotDue;
 
-    const bool en = english();
-    const QString wait = en ? QStringLiteral("CArchiving the change log, please wait.........")
-                            : QStringLiteral("C封存異動記錄檔中,請稍後.........");
+    const QString wait = txt(u"C封存異動記錄檔中,請稍後.........");
     msgbox(wait);
     LogFile log(1000, LogFile::Exclusive);
     ArchiveResult result = ArchiveResult::Failed;
@@ -422,8 +420,7 @@ ArchiveResult archiveChangeLog(long long threshold, QString* written) {
             break;
         }
         clearWaitWindow();
-        if (msgbox(en ? QStringLiteral("YThe change log is in use and cannot be archived; next time (Yes) or wait (No)")
-                      : QStringLiteral("Y異動記錄檔使用中無法封存,下次封存(是)或要等待(否)")) == IdYes) {
+        if (msgbox(txt(u"Y異動記錄檔使用中無法封存,下次封存(是)或要等待(否)")) == IdYes) {
             result = ArchiveResult::Skipped;
             break;
         }
@@ -431,8 +428,7 @@ ArchiveResult archiveChangeLog(long long threshold, QString* written) {
     }
     clearWaitWindow();
     if (result == ArchiveResult::Failed)
-        msgbox((en ? QStringLiteral("WThe change log could not be archived and was not emptied: ")
-                   : QStringLiteral("W異動記錄檔封存失敗,記錄未清除: ")) +
+        msgbox(txt(u"W異動記錄檔封存失敗,記錄未清除: ") +
                error);
     return result;
 }

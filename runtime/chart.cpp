@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/tables.h"
@@ -393,7 +394,7 @@ db::Cursor* Gengraph(db::DataSession& session, const QString& data, int groups, 
     const QString text = chart.dataText();
 
     db::Cursor& out = createdbf(session, output, {QStringLiteral("charttype N(2,0)"), QStringLiteral("olegraph M")});
-    msgbox(english() ? QStringLiteral("CChart finishing, please wait..") : QStringLiteral("C圖表整理中,請稍後"));
+    msgbox(txt(u"C圖表整理中,請稍後"));
     for (int t = 1; t <= kChartTypes; ++t) {
         if (type != 0 && type != t)
             continue;
@@ -406,7 +407,7 @@ db::Cursor* Gengraph(db::DataSession& session, const QString& data, int groups, 
         clearWaitWindow();
         return nullptr;
     }
-    msgbox(english() ? QStringLiteral("CChart finishing is completed") : QStringLiteral("C圖表整理完成"));
+    msgbox(txt(u"C圖表整理完成"));
     session.select(out.alias());
     out.top();
     return &out;

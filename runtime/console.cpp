@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "platform/script/scripthost.h"
+#include "platform/text/text.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
@@ -110,7 +111,7 @@ std::optional<ovl::Value> parseValue(ovl::Type type, const QString& text) {
 Console::Console(QWidget* parent) : QDialog(parent) {
     english_ = settings().getnmark(u'0', 97) == u"!";
     setObjectName(QStringLiteral("zqtool"));
-    setWindowTitle(tr2(u"參數設定管理系統", "Parameter settings management system"));
+    setWindowTitle(txt(u"參數設定管理系統", english_));
     setModal(true);
     QFont f(QStringLiteral("Noto Sans Mono CJK TC"), 12);
     f.setStyleHint(QFont::TypeWriter);
@@ -127,13 +128,13 @@ Console::Console(QWidget* parent) : QDialog(parent) {
         logno_ = field(p, QStringLiteral("logno"), 20, 20);
         logpwd_ = field(p, QStringLiteral("logpwd"), 15, 15);
         logpwd_->setEchoMode(QLineEdit::Password);
-        g->addWidget(label(p, tr2(u"系統管理員登入", "Administrator login")), 0, 0, 1, 2);
-        g->addWidget(label(p, tr2(u"使用識別碼", "User id")), 1, 0);
+        g->addWidget(label(p, txt(u"系統管理員登入", english_)), 0, 0, 1, 2);
+        g->addWidget(label(p, txt(u"使用識別碼", english_)), 1, 0);
         g->addWidget(logno_, 1, 1);
-        g->addWidget(label(p, tr2(u"使用者密碼", "Password")), 2, 0);
+        g->addWidget(label(p, txt(u"使用者密碼", english_)), 2, 0);
         g->addWidget(logpwd_, 2, 1);
-        auto* ok = button(p, tr2(u"確定", "OK"), QStringLiteral("loginok"));
-        auto* cancel = button(p, tr2(u"放棄", "Cancel"), QStringLiteral("logincancel"));
+        auto* ok = button(p, txt(u"確定", english_), QStringLiteral("loginok"));
+        auto* cancel = button(p, txtIn(u"console", u"放棄", english_), QStringLiteral("logincancel"));
         auto* row = new QHBoxLayout;
         row->addWidget(ok);
         row->addWidget(cancel);
@@ -151,17 +152,17 @@ Console::Console(QWidget* parent) : QDialog(parent) {
         auto* v = new QVBoxLayout(p);
         auto* grid = new QGridLayout;
         const QList<QStringList> columns{
-            {tr2(u"[1].設定參數", "[1].set param"), tr2(u"[2].設定參數2", "[2].set param2"),
-             tr2(u"[3].設定參數3", "[3].set param3"), tr2(u"[4].設定參數4", "[4].set param4"),
-             tr2(u"[5].設定參數5", "[5].set param5"), tr2(u"[6].設定參數6", "[6].set param6"),
-             tr2(u"[7].設定參數7", "[7].set param7")},
-            {tr2(u"[8].設定參數8", "[8].set param8"), tr2(u"[9].設定參數9", "[9].set param9"),
-             tr2(u"[A].設定參數0", "[A].set param0"), tr2(u"[B].設定變數", "[B].set var"),
-             tr2(u"[C].執行指令", "[C].run command"), tr2(u"[D].管理端設定", "[D].Manage set"),
-             tr2(u"[E].工作站端設定", "[E].clinet set")},
-            {tr2(u"[G].暫存路徑", "[G].temp path"), tr2(u"[I ].軟體版本", "[I].soft ver"),
-             tr2(u"[J ].Sql通道測試", "[J].Sql conn test"), tr2(u"[K].選擇頁數", "[K].Select page"),
-             tr2(u"[0 ].結束作業", "[0].quit")},
+            {txt(u"[1].設定參數", english_), txt(u"[2].設定參數2", english_),
+             txt(u"[3].設定參數3", english_), txt(u"[4].設定參數4", english_),
+             txt(u"[5].設定參數5", english_), txt(u"[6].設定參數6", english_),
+             txt(u"[7].設定參數7", english_)},
+            {txt(u"[8].設定參數8", english_), txt(u"[9].設定參數9", english_),
+             txt(u"[A].設定參數0", english_), txt(u"[B].設定變數", english_),
+             txt(u"[C].執行指令", english_), txt(u"[D].管理端設定", english_),
+             txt(u"[E].工作站端設定", english_)},
+            {txt(u"[G].暫存路徑", english_), txt(u"[I ].軟體版本", english_),
+             txt(u"[J ].Sql通道測試", english_), txt(u"[K].選擇頁數", english_),
+             txt(u"[0 ].結束作業", english_)},
         };
         for (int c = 0; c < columns.size(); ++c)
             for (int r = 0; r < columns[c].size(); ++r) grid->addWidget(label(p, columns[c][r]), r, c);
@@ -170,7 +171,7 @@ Console::Console(QWidget* parent) : QDialog(parent) {
         auto* prompt = new QHBoxLayout;
         choice_ = field(p, QStringLiteral("choice"), 1, 2);
         choice_->setText(QStringLiteral("0"));
-        prompt->addWidget(label(p, tr2(u"功能選擇<0->K>:", "function select<0->K>:")));
+        prompt->addWidget(label(p, txt(u"功能選擇<0->K>:", english_)));
         prompt->addWidget(choice_);
         prompt->addStretch();
         v->addLayout(prompt);
@@ -185,10 +186,10 @@ Console::Console(QWidget* parent) : QDialog(parent) {
     {
         auto* p = new QWidget(pages_);
         auto* g = new QGridLayout(p);
-        positionLabel_ = label(p, tr2(u"輸入參數<1-400>:", "Input parameters<1-400>:"));
+        positionLabel_ = label(p, txt(u"輸入參數<1-400>:", english_));
         positionEdit_ = field(p, QStringLiteral("position"), 3, 4);
         positionEdit_->setValidator(new QIntValidator(0, 999, positionEdit_));
-        newCharLabel_ = label(p, tr2(u"改為:", "Replaced:"));
+        newCharLabel_ = label(p, txt(u"改為:", english_));
         newChar_ = field(p, QStringLiteral("newchar"), 1, 2);
         g->addWidget(positionLabel_, 0, 0);
         g->addWidget(positionEdit_, 0, 1);
@@ -206,7 +207,7 @@ Console::Console(QWidget* parent) : QDialog(parent) {
         varName_ = field(p, QStringLiteral("varname"), 30, 30);
         varValueLabel_ = label(p, QString(), QStringLiteral("varlabel"));
         varValue_ = field(p, QStringLiteral("varvalue"), 40, 30);
-        g->addWidget(label(p, tr2(u"輸入變數名稱:", "Enter variable name:")), 0, 0);
+        g->addWidget(label(p, txt(u"輸入變數名稱:", english_)), 0, 0);
         g->addWidget(varName_, 0, 1);
         g->addWidget(varValueLabel_, 1, 0);
         g->addWidget(varValue_, 1, 1);
@@ -220,7 +221,7 @@ Console::Console(QWidget* parent) : QDialog(parent) {
         auto* p = new QWidget(pages_);
         auto* g = new QGridLayout(p);
         command_ = field(p, QStringLiteral("command"), 250, 60);
-        g->addWidget(label(p, tr2(u"指令:", "Command:")), 0, 0);
+        g->addWidget(label(p, txt(u"指令:", english_)), 0, 0);
         g->addWidget(command_, 0, 1);
         connect(command_, &QLineEdit::returnPressed, this, &Console::runCommand);
         pages_->addWidget(p);
@@ -231,7 +232,7 @@ Console::Console(QWidget* parent) : QDialog(parent) {
         auto* p = new QWidget(pages_);
         auto* g = new QGridLayout(p);
         tempPath_ = field(p, QStringLiteral("temppath"), 40, 30);
-        g->addWidget(label(p, tr2(u"暫存檔案路徑改為:", "Temp file path to:")), 0, 0);
+        g->addWidget(label(p, txt(u"暫存檔案路徑改為:", english_)), 0, 0);
         g->addWidget(tempPath_, 0, 1);
         connect(tempPath_, &QLineEdit::returnPressed, this, &Console::storeTempPath);
         pages_->addWidget(p);
@@ -270,8 +271,8 @@ Console::Console(QWidget* parent) : QDialog(parent) {
     timer_ = new QTimer(this);
     auto tick = [this] {
         const QDateTime now = QDateTime::currentDateTime();
-        clock_->setText(tr2(u"系統日期:", "System date:") + now.toString(QStringLiteral("yyyyMMdd")) +
-                        QStringLiteral("   ") + tr2(u"時間:", "time:") + now.toString(QStringLiteral("hh:mm:ss")));
+        clock_->setText(txt(u"系統日期:", english_) + now.toString(QStringLiteral("yyyyMMdd")) +
+                        QStringLiteral("   ") + txt(u"時間:", english_) + now.toString(QStringLiteral("hh:mm:ss")));
     };
     connect(timer_, &QTimer::timeout, this, tick);
     tick();
@@ -285,10 +286,6 @@ Console::Console(QWidget* parent) : QDialog(parent) {
 
 Console::~Console() {
     if (ownDatabase_) closeDatabase();
-}
-
-QString Console::tr2(const char16_t* chinese, const char* english) const {
-    return english_ ? QString::fromLatin1(english) : QString::fromUtf16(chinese);
 }
 
 Console::Page Console::page() const { return Page(pages_->currentIndex()); }
@@ -402,7 +399,7 @@ void Console::choose(const QString& text) {
         tempPath_->setText(padded(state()._xtemppath, 40));
         return showPage(TempPathPage);
     case u'I':
-        msgbox(QStringLiteral("S") + tr2(u"軟體版本:", "Version of the software:") + u'#' + state()._xprogram);
+        msgbox(QStringLiteral("S") + txt(u"軟體版本:", english_) + u'#' + state()._xprogram);
         return showMenu();
     case u'J':
         server_->clear();
@@ -415,7 +412,7 @@ void Console::choose(const QString& text) {
         if (s.size() < 78) s = padded(s, 78);
         s[77] = u'1';
         settings().setText(u'1', s);
-        if (save()) msgbox(QStringLiteral("S") + tr2(u"頁數選擇設定完成", "Pages to select settings to complete"));
+        if (save()) msgbox(QStringLiteral("S") + txt(u"頁數選擇設定完成", english_));
         return showMenu();
     }
     case u'0': return leave();
@@ -455,7 +452,7 @@ void Console::takeVariable() {
     const ovl::VariableSet config = configuration();
     const ovl::Value* v = config.find(name);
     if (!v || v->isArray()) {
-        msgbox(QStringLiteral("W") + tr2(u"此變數不存在或不可在此設定:", "Variable not found or not settable here:") +
+        msgbox(QStringLiteral("W") + txt(u"此變數不存在或不可在此設定:", english_) +
                name);
         return showMenu();
     }
@@ -463,7 +460,7 @@ void Console::takeVariable() {
     const QString text = valueText(*v);
     varValue_->setMaxLength(std::max<int>(40, int(text.size())));
     varValue_->setText(v->type() == ovl::Type::Text ? padded(text, 40) : text);
-    varValueLabel_->setText(name + u' ' + tr2(u"改為:", "Replaced:"));
+    varValueLabel_->setText(name + u' ' + txt(u"改為:", english_));
     varValueLabel_->show();
     varValue_->show();
     varValue_->setFocus();
@@ -476,13 +473,13 @@ void Console::storeVariable() {
     if (!v) return showMenu();
     const auto value = parseValue(v->type(), varValue_->text());
     if (!value || !setConfigurationValue(variable_, *value)) {
-        msgbox(QStringLiteral("W") + tr2(u"變數值格式不符:", "Value does not fit the variable:") + variable_);
+        msgbox(QStringLiteral("W") + txt(u"變數值格式不符:", english_) + variable_);
         varValue_->setFocus();
         return;
     }
     // A settings string keeps its width.
     if (isSettingsString(variable_)) settings().normalize();
-    if (save()) msgbox(QStringLiteral("S") + tr2(u"變數設定完成", "Completion variable set"));
+    if (save()) msgbox(QStringLiteral("S") + txt(u"變數設定完成", english_));
     showMenu();
 }
 
@@ -490,7 +487,7 @@ void Console::runCommand() {
     const QString line = command_->text().trimmed();
     if (line.isEmpty()) return showMenu();
     const script::Outcome result = script_->run(line, QStringLiteral("command"));
-    if (!result.ok) msgbox(QStringLiteral("W") + tr2(u"指令執行錯誤:", "Command failed:") + result.message);
+    if (!result.ok) msgbox(QStringLiteral("W") + txt(u"指令執行錯誤:", english_) + result.message);
     command_->clear();
     command_->setFocus();
 }
@@ -500,11 +497,11 @@ void Console::storeTempPath() {
     // The temporary names are the folder followed by a bare name.
     if (!path.isEmpty() && !path.endsWith(u'/')) path += u'/';
     if (!setConfigurationValue(QStringLiteral("_xtemppath"), ovl::Value(path))) {
-        msgbox(QStringLiteral("W") + tr2(u"變數值格式不符:", "Value does not fit the variable:") +
+        msgbox(QStringLiteral("W") + txt(u"變數值格式不符:", english_) +
                QStringLiteral("_xtemppath"));
         return showMenu();
     }
-    if (save()) msgbox(QStringLiteral("S") + tr2(u"暫存檔路徑設定完成", "Temp file path set complete"));
+    if (save()) msgbox(QStringLiteral("S") + txt(u"暫存檔路徑設定完成", english_));
     showMenu();
 }
 
@@ -513,7 +510,7 @@ void Console::testServer() {
     QString password = pwd_->text().trimmed();
     pwd_->clear();
     if (server.isEmpty()) return leave();
-    msgbox(QStringLiteral("C") + tr2(u"連結登入SQL SERVER 中...........", "Connect SQL SERVER............"));
+    msgbox(QStringLiteral("C") + txt(u"連結登入SQL SERVER 中...........", english_));
     bool ok = false;
     const QString name = QStringLiteral("zq_console_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     if (QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL"))) {
@@ -531,10 +528,10 @@ void Console::testServer() {
     password.fill(u' ');
     clearWaitWindow();
     if (ok)
-        msgbox(QStringLiteral("S") + tr2(u"通道測試成功", "Connection test is successful"));
+        msgbox(QStringLiteral("S") + txt(u"通道測試成功", english_));
     else
         msgbox(QStringLiteral("S") +
-               tr2(u"通道無法建立,測試失敗", "connection can not be established,Test fails"));
+               txt(u"通道無法建立,測試失敗", english_));
     showMenu();
 }
 

@@ -39,7 +39,6 @@ public slots:
     void reject() override;
 
 private:
-    QString tr2(const char16_t* chinese, const char* english) const;
     void showPage(Page p);
     void showMenu();
     void leave();

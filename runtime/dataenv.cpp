@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTextStream>
 
+#include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/tables.h"
@@ -62,9 +63,7 @@ void closeDatabase() {
 }
 
 void warnLostConnection() {
-    msgbox(english() ? QStringLiteral("WThe connection to the database server was lost, please make sure the "
-                                      "server is running and try again")
-                     : QStringLiteral("W與資料庫伺服器的連線中斷,請確認伺服器已啟動後再試"));
+    msgbox(txt(u"W與資料庫伺服器的連線中斷,請確認伺服器已啟動後再試"));
 }
 
 void warnDataError(const db::DbError& e) {

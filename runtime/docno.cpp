@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "platform/text/text.h"
 #include "runtime/lookup.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -16,7 +17,7 @@ using db::Database;
 using db::Dialect;
 
 
-void warn(const QString& chinese, const QString& englishText) { msgbox(u'W' + (english() ? englishText : chinese)); }
+void warn(const QString& text) { msgbox(u'W' + text); }
 
 bool allDigits(const QString& s) {
     for (QChar c : s)
@@ -130,9 +131,7 @@ DatedLast datedLast(Database& db, const Counter& c, const QString& ymonth, int w
 QString nextDated(const DatedLast& last, const QString& ymonth, int seqlen) {
     if (last.serial + 1 >= power10(seqlen)) {
         const QString top = QString(seqlen, u'9');
-        warn(QStringLiteral("編號已滿:%1 已用到最大流水號 %2,無法再取號").arg(ymonth, top),
-             QStringLiteral("Numbers are used up: %1 has reached its last serial %2, no number can be drawn")
-                 .arg(ymonth, top));
+        warn(txt(u"編號已滿:%1 已用到最大流水號 %2,無法再取號").arg(ymonth, top));
         return {};
     }
     return ymonth + QString::number(last.serial + 1).rightJustified(seqlen, u'0');
@@ -164,9 +163,7 @@ Serial storedSerial(const QString& stored, bool fixedFive) {
     Serial s;
     const QString digits = fixedFive ? stored.mid(1, 5) : stored.mid(1);
     if (!allDigits(digits) || digits.size() > 9) {
-        warn(QStringLiteral("目前編號 %1 不是流水號,無法取號,請重設目前編號").arg(stored),
-             QStringLiteral("The current number %1 is not a serial, no number can be drawn; reset the current number")
-                 .arg(stored));
+        warn(txt(u"目前編號 %1 不是流水號,無法取號,請重設目前編號").arg(stored));
         return s;
     }
     s.ok = true;
@@ -184,10 +181,7 @@ struct DocKey {
 QString nextOneRow(Database& db, const Serial& s, const QString& init, const QString& stored, const DocKey* doc) {
     for (qint64 v = s.value + 1;; ++v) {
         if (v >= power10(s.width)) {
-            warn(QStringLiteral("編號已滿:目前編號 %1 已到最大流水號,無法再取號,請重設目前編號").arg(stored),
-                 QStringLiteral("Numbers are used up: the current number %1 has reached its last serial; "
-                                "reset the current number")
-                     .arg(stored));
+            warn(txt(u"編號已滿:目前編號 %1 已到最大流水號,無法再取號,請重設目前編號").arg(stored));
             return {};
         }
         const QString number = init + QString::number(v).rightJustified(s.width, u'0');

@@ -12,8 +12,7 @@ namespace zq::rt {
 struct PictureDef {
     const char* name;             // the system's picture file name
     const char* theme;            // icon of the icon theme
-    const char16_t* caption;      // what a button with this picture does
-    const char* englishCaption;   // the same when setting 0/97 is "!"
+    const char16_t* caption;      // what a button with this picture does (its English twin is kept under the picture's name)
 };
 
 // Every picture of the table.

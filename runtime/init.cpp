@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "platform/text/text.h"
 #include "runtime/changelog.h"
 #include "runtime/dataenv.h"
 #include "runtime/mainwindow.h"
@@ -159,10 +160,6 @@ bool keptByLoadType3(const QString& name) {
     return n.contains(name, Qt::CaseInsensitive);
 }
 
-QString text2(const char16_t* chinese, const char* englishText) {
-    return english() ? QString::fromLatin1(englishText) : QString::fromUtf16(chinese);
-}
-
 // Messages for the user gathered while init runs, shown once at its end.
 struct Notes {
     bool fileMissing = false;  // no settings file: the defaults are written once
@@ -182,7 +179,7 @@ void loadSettingsFile(bool type3, Notes* notes) {
     const ovl::LoadResult r = file.load(path);
     if (r.status == ovl::LoadStatus::Missing || r.status == ovl::LoadStatus::Unreadable ||
         r.status == ovl::LoadStatus::NewerVersion) {
-        notes->add(r.message(path, english()) + text2(u",使用預設值", "; the defaults are used"),
+        notes->add(r.message(path, english()) + txt(u",使用預設值"),
                    r.status != ovl::LoadStatus::Missing);
         notes->fileMissing = r.status == ovl::LoadStatus::Missing;
         return;
@@ -200,15 +197,14 @@ void loadSettingsFile(bool type3, Notes* notes) {
     }
     if (r.status == ovl::LoadStatus::Damaged) notes->add(r.message(path, english()), true);
     if (!wrongType.isEmpty())
-        notes->add(text2(u"設定檔 %1 中 %2 的類型不正確,使用預設值",
-                         "Settings file %1: %2 of the wrong type, the defaults are used")
+        notes->add(txt(u"設定檔 %1 中 %2 的類型不正確,使用預設值")
                        .arg(path, wrongType.join(QStringLiteral(", "))),
                    true);
     QStringList missing;
     for (const char* name : {"_xsysmark", "_xtitle", "_xtemppath"})
         if (!file.contains(QString::fromLatin1(name))) missing << QString::fromLatin1(name);
     if (!missing.isEmpty())
-        notes->add(text2(u"設定檔 %1 缺少 %2,使用預設值", "Settings file %1 lacks %2; the defaults are used")
+        notes->add(txt(u"設定檔 %1 缺少 %2,使用預設值")
                        .arg(path, missing.join(QStringLiteral(", "))),
                    false);
 }
@@ -312,7 +308,7 @@ bool startLoad(bool type3) {
         if (settings().getmark(104) == QLatin1String("1")) {
             QString error;
             if (!ensureChangeLog(&error))
-                notes.add(text2(u"無法建立異動記錄檔 %1: %2", "Cannot create the change log %1: %2")
+                notes.add(txt(u"無法建立異動記錄檔 %1: %2")
                               .arg(changeLogPath(), error),
                           true);
         }
@@ -328,13 +324,12 @@ bool startLoad(bool type3) {
     // it cannot be created.
     QString temp = folderPath(s._xtemppath);
     if (!temp.isEmpty() && !QDir().mkpath(temp)) {
-        notes.add(text2(u"無法建立暫存目錄 %1,改用 %2", "Cannot create the temporary folder %1; using %2")
+        notes.add(txt(u"無法建立暫存目錄 %1,改用 %2")
                       .arg(temp, defaultTempPath()),
                   true);
         temp.clear();
     } else if (!temp.isEmpty() && exposesOthers(temp)) {
-        notes.add(text2(u"暫存目錄 %1 包含系統暫存目錄或程式目錄,改用 %2",
-                        "The temporary folder %1 holds the system's temporary folder or the program folder; using %2")
+        notes.add(txt(u"暫存目錄 %1 包含系統暫存目錄或程式目錄,改用 %2")
                       .arg(temp, defaultTempPath()),
                   true);
         temp.clear();
@@ -347,7 +342,7 @@ bool startLoad(bool type3) {
     for (const char* sub : {"upd", "bak", "jpg", "prg"}) {
         const QString name = QString::fromLatin1(sub);
         if (!program.exists(name) && !program.mkpath(name))
-            notes.add(text2(u"無法建立目錄 %1", "Cannot create the folder %1").arg(program.filePath(name)), true);
+            notes.add(txt(u"無法建立目錄 %1").arg(program.filePath(name)), true);
     }
     if (s._xformrgb == 0) s._xformrgb = 14215660;
     s._xnowpwd.clear();

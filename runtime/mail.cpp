@@ -26,6 +26,7 @@
 #include "platform/services/keyboard.h"
 #include "platform/services/osinfo.h"
 #include "platform/services/secrets.h"
+#include "platform/text/text.h"
 #include "runtime/dataenv.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -84,9 +85,7 @@ bool zqmailOrWarn(const QString& lcmailaddress, const QString& lcmailsub, const 
         zqmail(lcmailaddress, lcmailsub, lcmailtext, lcmailattachfile);
         return true;
     } catch (const MailClientError&) {
-        msgbox(english() ? QStringLiteral(
-                               "WThe e-mail service is not install the full Please contact hardware information staff")
-                         : QStringLiteral("W電子郵件服務程式未安裝完整,請洽硬體資訊人員"));
+        msgbox(txt(u"W電子郵件服務程式未安裝完整,請洽硬體資訊人員"));
         return false;
     }
 }
@@ -378,24 +377,21 @@ void runEdit(QWidget* target, const char* slot) {
 QMenu* editShortcutMenu(QWidget* target, QWidget* parent, EditMenuCaptions captions) {
     struct Item {
         const char16_t* chinese;
-        const char* english;
         const char16_t* libraryChinese;
-        const char* libraryEnglish;
         const char* slot;
     };
     static const Item items[] = {
-        {u"剪  下", "Cut", u"剪  下", "Cut", "cut"},
-        {u"複  製", "Copy", u"覆  製", "Copy", "copy"},
-        {u"貼 上", "Paste", u"貼 上", "Paste", "paste"},
-        {u"全 選", "Select all", u"全 選", "Select All", "selectAll"},
+        {u"剪  下", u"剪  下", "cut"},
+        {u"複  製", u"覆  製", "copy"},
+        {u"貼 上", u"貼 上", "paste"},
+        {u"全 選", u"全 選", "selectAll"},
     };
     auto* menu = new QMenu(parent);
     menu->setObjectName(QStringLiteral("tool_menu_model"));
-    const bool en = english(), library = captions == EditMenuCaptions::Library;
+    const bool library = captions == EditMenuCaptions::Library;
     QPointer<QWidget> t(target);
     for (const Item& item : items) {
-        const QString caption = en ? QString::fromLatin1(library ? item.libraryEnglish : item.english)
-                                   : QString::fromUtf16(library ? item.libraryChinese : item.chinese);
+        const QString caption = library ? txtIn(u"library", item.libraryChinese) : txt(item.chinese);
         QAction* a = menu->addAction(caption);
         a->setObjectName(QLatin1String(item.slot));
         const char* slot = item.slot;

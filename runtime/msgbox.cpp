@@ -1,7 +1,6 @@
 #include "runtime/msgbox.h"
 
-#include <algorithm>
-
+#include "platform/text/text.h"
 #include "runtime/mainwindow.h"
 #include "runtime/settings.h"
 
@@ -14,6 +13,8 @@
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
+
+#include <algorithm>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -57,17 +58,16 @@ struct ButtonInfo {
     QMessageBox::StandardButton button;
     const char* name;
     const char16_t* chinese;
-    const char* english;
 };
 
 const ButtonInfo kButtons[] = {
-    {IdOk, QMessageBox::Ok, "ok", u"確定", "OK"},
-    {IdCancel, QMessageBox::Cancel, "cancel", u"取消", "Cancel"},
-    {IdAbort, QMessageBox::Abort, "abort", u"中止(&A)", "&Abort"},
-    {IdRetry, QMessageBox::Retry, "retry", u"重試(&R)", "&Retry"},
-    {IdIgnore, QMessageBox::Ignore, "ignore", u"略過(&I)", "&Ignore"},
-    {IdYes, QMessageBox::Yes, "yes", u"是(&Y)", "&Yes"},
-    {IdNo, QMessageBox::No, "no", u"否(&N)", "&No"},
+    {IdOk, QMessageBox::Ok, "ok", u"確定"},
+    {IdCancel, QMessageBox::Cancel, "cancel", u"取消"},
+    {IdAbort, QMessageBox::Abort, "abort", u"中止(&A)"},
+    {IdRetry, QMessageBox::Retry, "retry", u"重試(&R)"},
+    {IdIgnore, QMessageBox::Ignore, "ignore", u"略過(&I)"},
+    {IdYes, QMessageBox::Yes, "yes", u"是(&Y)"},
+    {IdNo, QMessageBox::No, "no", u"否(&N)"},
 };
 
 const ButtonInfo& buttonInfo(int code) {
@@ -103,12 +103,11 @@ public:
         setTextFormat(Qt::PlainText);
         setText(text);
         setWindowModality(Qt::ApplicationModal);
-        const bool en = rt::english();
         for (int code : kind.buttons) {
             const ButtonInfo& info = buttonInfo(code);
             QAbstractButton* b = addButton(info.button);
             b->setObjectName(QLatin1String(info.name));
-            b->setText(en ? QString::fromLatin1(info.english) : QString::fromUtf16(info.chinese));
+            b->setText(txt(info.chinese));
         }
         setDefaultButton(QMessageBox::StandardButton(buttonInfo(kind.buttons.first()).button));
         escapable_ = kind.buttons.size() == 1 || kind.buttons.contains(IdCancel);

@@ -6,6 +6,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/db/database.h"
+#include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/sqlhelpers.h"
@@ -57,9 +58,9 @@ QString label(QChar set) {
 QString describe(QChar set, const QString& before, const QString& now) {
     QString part;
     if (before.size() != now.size())
-        part += (english() ? QStringLiteral("Original length:") : QStringLiteral("原長:")) +
+        part += txt(u"原長:") +
                 QString::number(before.size()) +
-                (english() ? QStringLiteral("New length:") : QStringLiteral("新長:")) + QString::number(now.size()) +
+                txt(u"新長:") + QString::number(now.size()) +
                 u',';
     const int n = int(std::max(before.size(), now.size()));
     for (int i = 0; i < n; ++i) {
@@ -154,7 +155,7 @@ QString chksysMark(const QString& type) {
     for (int i = 0; i < sets.size(); ++i) text += describe(sets.at(i), *snap[i], settings().text(sets.at(i)));
     if (settings().getmark(107) == QLatin1String("!")) {
         if (text.trimmed().isEmpty())
-            text = english() ? QStringLiteral("Parameter no change") : QStringLiteral("參數無異動");
+            text = txt(u"參數無異動");
         msgbox(u'S' + text);
     }
     return text;

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/text.h"
 #include "runtime/init.h"
 #include "runtime/lookup.h"
 #include "runtime/msgbox.h"
@@ -21,10 +22,6 @@ namespace {
 using db::FieldDef;
 using db::FieldType;
 
-
-QString say(const char16_t* chinese, const char* englishText) {
-    return english() ? QString::fromUtf8(englishText) : QString::fromUtf16(chinese);
-}
 
 struct Connection {
     db::Database* db = nullptr;
@@ -177,8 +174,8 @@ QVariant sqlLookup(const QStringList& fields, const QVariantList& keys, const QS
         QVariant value;
         switch (lookupOnce(fields, keys, table, selectList, result, &value)) {
         case Attempt::Done: return value;
-        case Attempt::Failed: msgbox(u'C' + say(u"遠端存取中.........#3", "Remote Access.........#3")); break;
-        case Attempt::NoColumn: msgbox(u'C' + say(u"遠端存取中.........#1", "Remote Access.........#1")); break;
+        case Attempt::Failed: msgbox(u'C' + txt(u"遠端存取中.........#3")); break;
+        case Attempt::NoColumn: msgbox(u'C' + txt(u"遠端存取中.........#1")); break;
         }
         if (stop.requested()) break;
     }
@@ -342,7 +339,7 @@ bool sqlrun(const QString& command, const QVariantList& values, db::DataSession*
         return true;
     } catch (const db::DbError& e) {
         qWarning("sqlrun: %s", qUtf8Printable(e.message()));
-        msgbox(u'W' + say(u"通道無法建立,請重新進入", "Connection can not be established, please re-enter the"));
+        msgbox(u'W' + txt(u"通道無法建立,請重新進入"));
         return false;
     }
 }
@@ -362,9 +359,8 @@ int sqlsettrans(double handle, int mode) {
                 return {-1, true};
             }
         },
-        say(u"通道品質不良,請檢查通道<trans error>.....#",
-            "Connection quality is poor, check the connection<trans error>.....#"),
-        say(u"通道連結不成功(Set Trans. Error),請重存", "Connection is not successful(Set Trans. Error),please re-save"));
+        txt(u"通道品質不良,請檢查通道<trans error>.....#"),
+        txt(u"通道連結不成功(Set Trans. Error),請重存"));
 }
 
 int sqlsetcomi(double handle) {
@@ -382,10 +378,8 @@ int sqlsetcomi(double handle) {
                 return {-1, false};
             }
         },
-        say(u"通道品質不良,請檢查通道<commimt error>...#",
-            "Connection quality is poor, check the connection<commimt error>...#"),
-        say(u"存檔通道連結不成功(Set Commit. Error),請重存",
-            "Save connection is not successful(Set Commit. Error),請重存"));
+        txt(u"通道品質不良,請檢查通道<commimt error>...#"),
+        txt(u"存檔通道連結不成功(Set Commit. Error),請重存"));
 }
 
 }  // namespace zq::rt

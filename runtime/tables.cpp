@@ -10,6 +10,8 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include "platform/text/text.h"
+#include "runtime/msgbox.h"
 #include "runtime/printer.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
@@ -42,18 +44,12 @@ bool resolveTable(db::Database& db, const QString& ctablename, QString* dbName, 
     return false;
 }
 
-bool askRetry(const Ask& ask, const QString& chinese, const QString& englishText) {
-    return ask(u'R' + (english() ? englishText : chinese)) == IdRetry;
-}
+bool askRetry(const Ask& ask, const QString& text) { return ask(u'R' + text) == IdRetry; }
 
-bool askFileLocked(const Ask& ask) {
-    return askRetry(ask, QStringLiteral("目前檔案被鎖定,請重試"),
-                    QStringLiteral("The current file is locked, please try again"));
-}
+bool askFileLocked(const Ask& ask) { return askRetry(ask, txt(u"目前檔案被鎖定,請重試")); }
 
 QString notFound(const QString& ctablename) {
-    return (english() ? QStringLiteral("WTable not found(") : QStringLiteral("W找不到資料表(")) + ctablename.trimmed() +
-           u')';
+    return txt(u"W找不到資料表(") + ctablename.trimmed() + u')';
 }
 
 bool inTempFolder(const QString& path) {
@@ -81,10 +77,9 @@ Answer<db::Cursor*> openfile(db::DataSession& session, const QString& ctablename
 }
 
 Answer<db::Cursor*> openonly(db::DataSession& session, const QString& ctablename, const Ask& ask) {
-    const QString inUse = QStringLiteral("檔案使用中(") + ctablename.trimmed() + u')';
-    const QString inUseEn = QStringLiteral("File in use(") + ctablename.trimmed() + u')';
+    const QString inUse = txt(u"檔案使用中(") + ctablename.trimmed() + u')';
     while (session.isOpen(ctablename.trimmed())) {
-        if (!askRetry(ask, inUse, inUseEn)) return {};
+        if (!askRetry(ask, inUse)) return {};
     }
     QString dbName, table;
     if (!resolveTable(session.database(), ctablename, &dbName, &table)) return {nullptr, notFound(ctablename)};
@@ -92,7 +87,7 @@ Answer<db::Cursor*> openonly(db::DataSession& session, const QString& ctablename
     bool exclusive = dbName != QLatin1String("temp");
     if (exclusive) {
         while (!db.acquireExclusive(dbName))
-            if (!askRetry(ask, inUse, inUseEn)) return {};
+            if (!askRetry(ask, inUse)) return {};
     }
     Answer<db::Cursor*> c = openfile(session, table);
     if (!c) {
@@ -130,8 +125,7 @@ Answer<bool> lockrdb(db::Database& db, const db::Cursor& cursor, const Ask& ask)
     const db::TableDef* t = cursor.updateTable();
     if (!t) return {};
     return holdTable(db, db.dialect().qualified(t->db, t->name), [&] {
-        return askRetry(ask, QStringLiteral("目前記錄被鎖定,請重試"),
-                        QStringLiteral("The current record is locked, please try again"));
+        return askRetry(ask, txt(u"目前記錄被鎖定,請重試"));
     });
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/text.h"
 
 namespace zq::db {
 
@@ -959,7 +960,7 @@ void Cursor::writeRow(Row& row, bool force) {
         const FieldDef& tf = t.fields[m_writeField[i]];
         bool ok = true;
         QVariant n = tf.normalize(v, &ok);
-        if (!ok) throw DbError(DbError::Width, QStringLiteral("欄位 %1 的數值超出欄寬 %2").arg(tf.name, tf.typeText()));
+        if (!ok) throw DbError(DbError::Width, txt(u"欄位 %1 的數值超出欄寬 %2").arg(tf.name, tf.typeText()));
         return bindable(n, tf);
     };
     auto match = [&](int i, QString& where, QVariantList& vals) {
@@ -999,7 +1000,7 @@ void Cursor::writeRow(Row& row, bool force) {
         return;
     }
     auto conflict = [&] {
-        return DbError(DbError::Conflict, QStringLiteral("資料已被其他使用者修改或刪除 (%1)").arg(t.name));
+        return DbError(DbError::Conflict, txt(u"資料已被其他使用者修改或刪除 (%1)").arg(t.name));
     };
     QString where = q(rowidName()) + QStringLiteral(" = ?");
     QVariantList whereVals{row.rowid};

@@ -1,6 +1,7 @@
 #include "platform/db/database.h"
 
 #include "platform/db/engines.h"
+#include "platform/text/text.h"
 
 namespace zq::db {
 
@@ -56,7 +57,7 @@ void waitingOnBusy(const std::function<void()>& step, const std::function<bool()
         } catch (const DbError& e) {
             if (e.kind() != DbError::Busy) throw;
             if ((canRetry && !canRetry()) || !busyHandler() || !busyHandler()())
-                throw DbError(DbError::Busy, QStringLiteral("目前檔案被鎖定"));
+                throw DbError(DbError::Busy, txt(u"目前檔案被鎖定"));
         }
     }
 }

@@ -11,15 +11,14 @@
 #include <unordered_map>
 
 #include "platform/db/engines.h"
+#include "platform/text/text.h"
 
 namespace zq::db {
 
 namespace {
 
-const QString& lostText() {
-    static const QString t = QStringLiteral("與資料庫伺服器的連線已中斷");
-    return t;
-}
+// In the user's language at the time of the failure.
+QString lostText() { return txt(u"與資料庫伺服器的連線已中斷"); }
 
 // The connection a statement runs on; `lost` once the server is out of reach.
 struct PgLink {
@@ -311,7 +310,7 @@ private:
             if (!q.open()) {
                 QString err = q.lastError().text();
                 closeAll();
-                throw DbError(DbError::Failed, QStringLiteral("無法連線資料庫伺服器: ") + err);
+                throw DbError(DbError::Failed, txt(u"無法連線資料庫伺服器: ") + err);
             }
         }
         exec(QStringLiteral("SET lock_timeout = %1").arg(o.busyTimeoutMs));
@@ -322,7 +321,7 @@ private:
                               : QStringLiteral("SELECT pg_try_advisory_lock_shared(?)"),
                         {lockKey(name)})
                      .toBool())
-                throw DbError(DbError::Busy, QStringLiteral("資料庫正由其他工作站獨佔使用: ") + name);
+                throw DbError(DbError::Busy, txt(u"資料庫正由其他工作站獨佔使用: ") + name);
         }
     }
 

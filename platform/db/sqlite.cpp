@@ -25,6 +25,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/db/engines.h"
+#include "platform/text/text.h"
 
 namespace zq::db {
 
@@ -253,7 +254,7 @@ public:
 
     void claim(const QString& folder) {
         static QAtomicInt counter;
-        if (!QDir().mkpath(folder)) throw DbError(DbError::Failed, QStringLiteral("無法建立資料夾 ") + folder);
+        if (!QDir().mkpath(folder)) throw DbError(DbError::Failed, txt(u"無法建立資料夾 ") + folder);
         m_folder = folder;
         QString host = QSysInfo::machineHostName();
         host.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]")), QStringLiteral("-"));
@@ -273,7 +274,7 @@ public:
             m_fd = fd;
             return;
         }
-        throw DbError(DbError::Failed, QStringLiteral("無法建立工作階段檔案於 ") + folder);
+        throw DbError(DbError::Failed, txt(u"無法建立工作階段檔案於 ") + folder);
     }
 
     QString mainFile() const { return path(m_name + QStringLiteral(".db")); }
@@ -343,23 +344,23 @@ public:
         QDir data(o.dataFolder);
         if (!data.exists()) {
             if (!o.createMissing || !QDir().mkpath(o.dataFolder))
-                throw DbError(DbError::Failed, QStringLiteral("無法建立資料夾 ") + o.dataFolder);
+                throw DbError(DbError::Failed, txt(u"無法建立資料夾 ") + o.dataFolder);
         }
         // Shared use of each database, held while this connection is open.
         for (const QString& name : databaseNames()) {
             QString file = data.filePath(name + QStringLiteral(".db"));
             if (!o.createMissing && !QFileInfo::exists(file))
-                throw DbError(DbError::Failed, QStringLiteral("找不到資料庫 ") + file);
+                throw DbError(DbError::Failed, txt(u"找不到資料庫 ") + file);
             int fd = ::open(QFile::encodeName(file + QStringLiteral(".lock")).constData(), O_RDWR | O_CREAT, 0666);
             if (fd < 0) fd = ::open(QFile::encodeName(file + QStringLiteral(".lock")).constData(), O_RDONLY);
             if (fd < 0) {
                 closeLocks();
-                throw DbError(DbError::Failed, QStringLiteral("無法開啟資料庫 ") + file);
+                throw DbError(DbError::Failed, txt(u"無法開啟資料庫 ") + file);
             }
             if (::flock(fd, LOCK_SH | LOCK_NB) != 0) {
                 ::close(fd);
                 closeLocks();
-                throw DbError(DbError::Busy, QStringLiteral("資料庫正由其他工作站獨佔使用: ") + name);
+                throw DbError(DbError::Busy, txt(u"資料庫正由其他工作站獨佔使用: ") + name);
             }
             m_locks[name] = fd;
         }
@@ -378,7 +379,7 @@ public:
             if (!q.open()) {
                 QString err = q.lastError().text();
                 closeAll();
-                throw DbError(DbError::Failed, QStringLiteral("無法開啟資料庫: ") + err);
+                throw DbError(DbError::Failed, txt(u"無法開啟資料庫: ") + err);
             }
             QVariant h = q.driver()->handle();
             if (!h.isValid() || qstrcmp(h.typeName(), "sqlite3*") != 0) {

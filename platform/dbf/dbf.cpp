@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/text.h"
 
 namespace zq::dbf {
 
@@ -96,35 +97,33 @@ QString errorText(Error e, const QString& detail, bool english) {
     QString t;
     switch (e) {
     case Error::None: return {};
-    case Error::NotFound: t = english ? QStringLiteral("File not found") : QStringLiteral("找不到檔案"); break;
-    case Error::Unreadable: t = english ? QStringLiteral("The file cannot be read") : QStringLiteral("無法讀取檔案"); break;
-    case Error::NotATable: t = english ? QStringLiteral("Not a table file") : QStringLiteral("不是資料表檔"); break;
+    case Error::NotFound: t = txt(u"找不到檔案", english); break;
+    case Error::Unreadable: t = txt(u"無法讀取檔案", english); break;
+    case Error::NotATable: t = txt(u"不是資料表檔", english); break;
     case Error::TruncatedHeader:
-        t = english ? QStringLiteral("The table file's header is cut short") : QStringLiteral("資料表檔的表頭不完整");
+        t = txt(u"資料表檔的表頭不完整", english);
         break;
     case Error::BadHeader:
-        t = english ? QStringLiteral("The table file's header is damaged") : QStringLiteral("資料表檔的表頭損壞");
+        t = txt(u"資料表檔的表頭損壞", english);
         break;
     case Error::BadField:
-        t = english ? QStringLiteral("A field definition is damaged") : QStringLiteral("資料表檔的欄位定義損壞");
+        t = txt(u"資料表檔的欄位定義損壞", english);
         break;
     case Error::TruncatedData:
-        t = english ? QStringLiteral("The table file holds fewer records than its header says")
-                    : QStringLiteral("資料表檔的記錄不完整");
+        t = txt(u"資料表檔的記錄不完整", english);
         break;
-    case Error::BadRecord: t = english ? QStringLiteral("A record is damaged") : QStringLiteral("資料表檔的記錄損壞"); break;
-    case Error::BadMemoFile: t = english ? QStringLiteral("The memo file is damaged") : QStringLiteral("備註檔損壞"); break;
+    case Error::BadRecord: t = txt(u"資料表檔的記錄損壞", english); break;
+    case Error::BadMemoFile: t = txt(u"備註檔損壞", english); break;
     case Error::BadDefinition:
-        t = english ? QStringLiteral("The field list cannot be written") : QStringLiteral("欄位定義不正確");
+        t = txt(u"欄位定義不正確", english);
         break;
-    case Error::BadValue: t = english ? QStringLiteral("A value does not fit its field") : QStringLiteral("資料不符合欄位"); break;
+    case Error::BadValue: t = txt(u"資料不符合欄位", english); break;
     case Error::NotInCodePage:
-        t = english ? QStringLiteral("A text has a character that Big5 cannot hold")
-                    : QStringLiteral("文字含有 Big5 無法儲存的字元");
+        t = txt(u"文字含有 Big5 無法儲存的字元", english);
         break;
-    case Error::WriteFailed: t = english ? QStringLiteral("The file cannot be written") : QStringLiteral("無法寫入檔案"); break;
+    case Error::WriteFailed: t = txt(u"無法寫入檔案", english); break;
     }
-    if (!detail.isEmpty()) t += (english ? QStringLiteral(": ") : QStringLiteral("：")) + detail;
+    if (!detail.isEmpty()) t += txt(u"：", english) + detail;
     return t;
 }
 

@@ -1,4 +1,5 @@
 #include "platform/ovl/ovl.h"
+#include "platform/text/text.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -435,33 +436,29 @@ bool operator==(const Value& a, const Value& b) { return a.m_v == b.m_v; }
 
 QString problemText(Problem p, bool english) {
     switch (p) {
-    case Problem::MissingHeader: return english ? QStringLiteral("header line missing") : QStringLiteral("缺少檔頭");
-    case Problem::BadHeader: return english ? QStringLiteral("bad header line") : QStringLiteral("檔頭不正確");
-    case Problem::BadEncoding: return english ? QStringLiteral("not valid UTF-8 text") : QStringLiteral("不是有效的 UTF-8 文字");
-    case Problem::BadLine: return english ? QStringLiteral("not \"name type value\"") : QStringLiteral("格式不正確,應為「名稱 類型 值」");
-    case Problem::BadName: return english ? QStringLiteral("bad variable name") : QStringLiteral("變數名稱不正確");
-    case Problem::UnknownType: return english ? QStringLiteral("unknown type") : QStringLiteral("類型不明");
-    case Problem::BadText: return english ? QStringLiteral("bad text (quotes or escapes)") : QStringLiteral("文字格式不正確(引號或跳脫字元)");
-    case Problem::BadNumber: return english ? QStringLiteral("bad number") : QStringLiteral("數值不正確");
-    case Problem::BadDate: return english ? QStringLiteral("bad date") : QStringLiteral("日期不正確");
-    case Problem::BadLogical: return english ? QStringLiteral("bad logical value") : QStringLiteral("邏輯值不正確");
+    case Problem::MissingHeader: return txt(u"缺少檔頭", english);
+    case Problem::BadHeader: return txt(u"檔頭不正確", english);
+    case Problem::BadEncoding: return txt(u"不是有效的 UTF-8 文字", english);
+    case Problem::BadLine: return txt(u"格式不正確,應為「名稱 類型 值」", english);
+    case Problem::BadName: return txt(u"變數名稱不正確", english);
+    case Problem::UnknownType: return txt(u"類型不明", english);
+    case Problem::BadText: return txt(u"文字格式不正確(引號或跳脫字元)", english);
+    case Problem::BadNumber: return txt(u"數值不正確", english);
+    case Problem::BadDate: return txt(u"日期不正確", english);
+    case Problem::BadLogical: return txt(u"邏輯值不正確", english);
     case Problem::BadArraySize:
-        return english ? QStringLiteral("bad array size (at most %1 elements)").arg(Value::kMaxElements)
-                       : QStringLiteral("陣列大小不正確(最多 %1 個元素)").arg(Value::kMaxElements);
-    case Problem::UnknownArray: return english ? QStringLiteral("element of an array not declared above") : QStringLiteral("陣列未在前面宣告");
-    case Problem::BadIndex: return english ? QStringLiteral("bad array index") : QStringLiteral("陣列索引不正確");
-    case Problem::Duplicate: return english ? QStringLiteral("name repeated, the later line is used") : QStringLiteral("變數重複,以後面一行為準");
-    case Problem::AfterEnd: return english ? QStringLiteral("text after the end line") : QStringLiteral("結束行之後還有內容");
-    case Problem::MissingEnd: return english ? QStringLiteral("end line missing, the file may be cut short") : QStringLiteral("缺少結束行,檔案可能不完整");
+        return txt(u"陣列大小不正確(最多 %1 個元素)", english).arg(Value::kMaxElements);
+    case Problem::UnknownArray: return txt(u"陣列未在前面宣告", english);
+    case Problem::BadIndex: return txt(u"陣列索引不正確", english);
+    case Problem::Duplicate: return txt(u"變數重複,以後面一行為準", english);
+    case Problem::AfterEnd: return txt(u"結束行之後還有內容", english);
+    case Problem::MissingEnd: return txt(u"缺少結束行,檔案可能不完整", english);
     case Problem::TooManyElements:
-        return english ? QStringLiteral("the file's arrays have more than %1 elements in all").arg(kMaxFileElements)
-                       : QStringLiteral("檔案中的陣列合計超過 %1 個元素").arg(kMaxFileElements);
+        return txt(u"檔案中的陣列合計超過 %1 個元素", english).arg(kMaxFileElements);
     case Problem::TooManyLines:
-        return english ? QStringLiteral("the file has more than %1 lines, the rest was not read").arg(kMaxLines)
-                       : QStringLiteral("檔案超過 %1 行,其餘未讀取").arg(kMaxLines);
+        return txt(u"檔案超過 %1 行,其餘未讀取", english).arg(kMaxLines);
     case Problem::FileTooLarge:
-        return english ? QStringLiteral("the file is larger than %1 MB, the rest was not read").arg(kMaxFileBytes >> 20)
-                       : QStringLiteral("檔案大於 %1 MB,其餘未讀取").arg(kMaxFileBytes >> 20);
+        return txt(u"檔案大於 %1 MB,其餘未讀取", english).arg(kMaxFileBytes >> 20);
     }
     return {};
 }
@@ -471,40 +468,33 @@ QString LoadResult::message(const QString& path, bool english) const {
     case LoadStatus::Loaded:
         return {};
     case LoadStatus::Missing:
-        return english ? QStringLiteral("Settings file %1 not found").arg(path)
-                       : QStringLiteral("找不到設定檔 %1").arg(path);
+        return txt(u"找不到設定檔 %1", english).arg(path);
     case LoadStatus::Unreadable:
-        return english ? QStringLiteral("Cannot read settings file %1: %2").arg(path, detail)
-                       : QStringLiteral("無法讀取設定檔 %1: %2").arg(path, detail);
+        return txt(u"無法讀取設定檔 %1: %2", english).arg(path, detail);
     case LoadStatus::NewerVersion:
-        return english ? QStringLiteral("Settings file %1 was written by a newer program (format %2) and was not read")
-                             .arg(path, detail)
-                       : QStringLiteral("設定檔 %1 由較新版本的程式寫入(格式 %2),未讀取").arg(path, detail);
+        return txt(u"設定檔 %1 由較新版本的程式寫入(格式 %2),未讀取", english)
+                             .arg(path, detail);
     case LoadStatus::Damaged:
         break;
     }
-    QString m = english ? QStringLiteral("Settings file %1 has %2 bad line(s); the other settings were loaded:")
-                              .arg(path).arg(errors.size())
-                        : QStringLiteral("設定檔 %1 有 %2 行無法讀取,其餘設定已載入:").arg(path).arg(errors.size());
+    QString m = txt(u"設定檔 %1 有 %2 行無法讀取,其餘設定已載入:", english)
+                              .arg(path).arg(errors.size());
     constexpr int kShown = 20;
     for (int i = 0; i < std::min<int>(kShown, errors.size()); ++i) {
         const LineError& e = errors[i];
         m += u'\n';
-        m += english ? QStringLiteral("line %1: %2").arg(e.line).arg(problemText(e.problem, true))
-                     : QStringLiteral("第 %1 行: %2").arg(e.line).arg(problemText(e.problem, false));
+        m += txt(u"第 %1 行: %2", english).arg(e.line).arg(problemText(e.problem, english));
         if (!e.detail.isEmpty())
-            m += english ? QStringLiteral(" (%1)").arg(e.detail) : QStringLiteral("「%1」").arg(e.detail);
+            m += txt(u"「%1」", english).arg(e.detail);
     }
     if (errors.size() > kShown)
-        m += u'\n' + (english ? QStringLiteral("... and %1 more").arg(errors.size() - kShown)
-                              : QStringLiteral("……另有 %1 行").arg(errors.size() - kShown));
+        m += u'\n' + txt(u"……另有 %1 行", english).arg(errors.size() - kShown);
     return m;
 }
 
 QString SaveResult::message(const QString& path, bool english) const {
     if (ok) return {};
-    return english ? QStringLiteral("Cannot write settings file %1: %2; the old file is unchanged").arg(path, error)
-                   : QStringLiteral("無法寫入設定檔 %1: %2,原檔案未變更").arg(path, error);
+    return txt(u"無法寫入設定檔 %1: %2,原檔案未變更", english).arg(path, error);
 }
 
 // ---- VariableSet ----

@@ -1,4 +1,5 @@
 #include "platform/script/scripthost.h"
+#include "platform/text/text.h"
 
 #include <QDir>
 #include <QFile>
@@ -132,8 +133,7 @@ int ScriptGlobals::msgbox(const QString& text) {
     if (m_boxes > 0 && m_boxes % kBoxesBeforeAsking == 0) {
         const QString name = QFileInfo(m_scriptName).fileName();
         const QString question =
-            m_services.english ? QStringLiteral("YThe script %1 has shown %2 messages. Stop it?").arg(name).arg(m_boxes)
-                               : QStringLiteral("Y程式 %1 已顯示 %2 個訊息,是否停止執行?").arg(name).arg(m_boxes);
+            txt(u"Y程式 %1 已顯示 %2 個訊息,是否停止執行?", m_services.english).arg(name).arg(m_boxes);
         constexpr int kYes = 6;
         if (m_services.msgbox(question) == kYes) {
             // Interrupted, not thrown: the script cannot catch it.

@@ -10,6 +10,7 @@ namespace zq {
 struct TextPair {
     QStringView chinese;
     QStringView english;
+    QStringView context = {};  // set only where the Chinese has another twin elsewhere
 };
 
 std::span<const TextPair> textCatalogue();

@@ -15,10 +15,12 @@ std::function<bool()>& source() {
     return s;
 }
 
-const QHash<QStringView, QStringView>& catalogue() {
-    static const QHash<QStringView, QStringView> c = [] {
-        QHash<QStringView, QStringView> h;
-        for (const TextPair& p : textCatalogue()) h.insert(p.chinese, p.english);
+using Key = std::pair<QStringView, QStringView>;  // context, Chinese
+
+const QHash<Key, QStringView>& catalogue() {
+    static const QHash<Key, QStringView> c = [] {
+        QHash<Key, QStringView> h;
+        for (const TextPair& p : textCatalogue()) h.insert({p.context, p.chinese}, p.english);
         return h;
     }();
     return c;
@@ -36,16 +38,22 @@ std::function<bool()> setLanguageSource(std::function<bool()> english) {
 }
 
 QString englishTwin(QStringView chinese) {
-    const auto it = catalogue().constFind(chinese);
+    const auto it = catalogue().constFind(Key{QStringView(), chinese});
     return it == catalogue().cend() ? QString() : it->toString();
 }
 
-QString txt(QStringView chinese) {
-    if (englishLanguage()) {
-        const auto it = catalogue().constFind(chinese);
+QString txtIn(QStringView context, QStringView chinese, bool english) {
+    if (english) {
+        const auto it = catalogue().constFind(Key{context, chinese});
         if (it != catalogue().cend()) return it->toString();
     }
     return chinese.toString();
 }
+
+QString txtIn(QStringView context, QStringView chinese) { return txtIn(context, chinese, englishLanguage()); }
+
+QString txt(QStringView chinese, bool english) { return txtIn(QStringView(), chinese, english); }
+
+QString txt(QStringView chinese) { return txtIn(QStringView(), chinese, englishLanguage()); }
 
 }  // namespace zq

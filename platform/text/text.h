@@ -14,6 +14,12 @@ namespace zq {
 // letter ("Y存檔完畢!是否繼續"), and patterns their %1 … (arg after the
 // lookup: txt(u"… %1").arg(x)).
 QString txt(QStringView chinese);
+// The same in a language the caller names (a file's or a peer's language).
+QString txt(QStringView chinese, bool english);
+// A Chinese text shown in two places with two English twins: the twin of
+// the place (`context`, e.g. u"tip").
+QString txtIn(QStringView context, QStringView chinese);
+QString txtIn(QStringView context, QStringView chinese, bool english);
 // The English twin whatever the language; empty when the catalogue has none.
 QString englishTwin(QStringView chinese);
 

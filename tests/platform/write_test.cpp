@@ -2,6 +2,7 @@
 #include <QDate>
 
 #include "dbtest.h"
+#include "platform/text/text.h"
 
 namespace zq::test {
 namespace {
@@ -95,6 +96,30 @@ TEST_P(WriteTest, UpdateOfRowRemovedElsewhereFails) {
     mine->setValue("ctmname", "Changed");
     EXPECT_FALSE(mine->tableupdate(true, true));
     EXPECT_TRUE(mine->hasChanges());
+}
+
+TEST_P(WriteTest, ConflictFailureSpeaksTheUsersLanguage) {
+    const struct {
+        bool english;
+        const char16_t* conflict;
+    } cases[] = {
+        {false, u"資料已被其他使用者修改或刪除 (ctm)"},
+        {true, u"The data was changed or deleted by another user (ctm)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english ? "English" : "Chinese");
+        const bool english = c.english;
+        const auto before = setLanguageSource([english] { return english; });
+        m_db->exec(QStringLiteral("UPDATE st.ctm SET ctmname = 'One' WHERE ctmno = 'C1'"));
+        auto mine = table(*m_db, "ctm");
+        mine->setOrder({"ctmno"});
+        ASSERT_TRUE(mine->seek("C1"));
+        openSecond()->exec(QStringLiteral("UPDATE st.ctm SET ctmname = 'Theirs' WHERE ctmno = 'C1'"));
+        mine->setValue("ctmname", "Mine");
+        EXPECT_FALSE(mine->tableupdate(true, false));
+        EXPECT_TRUE(mine->lastError().contains(QString::fromUtf16(c.conflict))) << mine->lastError().toStdString();
+        setLanguageSource(before);
+    }
 }
 
 TEST_P(WriteTest, DuplicateKeysAreTouchedThroughTheRowIdOnly) {

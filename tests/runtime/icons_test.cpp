@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include "app.h"
+#include "platform/text/text.h"
 #include "runtime/icons.h"
 #include "runtime/settings.h"
 
@@ -28,7 +29,8 @@ TEST(Pictures, EveryPictureHasAnIconOfTheThemeAndACaption) {
         ASSERT_FALSE(icon.isNull()) << p.theme;
         EXPECT_FALSE(icon.pixmap(22, 22).isNull()) << p.theme << " cannot be drawn";
         EXPECT_FALSE(QString::fromUtf16(p.caption).isEmpty());
-        EXPECT_FALSE(QString::fromLatin1(p.englishCaption).isEmpty());
+        // The English caption comes from the catalogue, kept under the picture's name.
+        EXPECT_NE(zq::txtIn(QString::fromLatin1(p.name), p.caption, true), QString::fromUtf16(p.caption));
     }
 }
 
