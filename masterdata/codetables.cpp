@@ -1,5 +1,7 @@
 #include "masterdata/codetables.h"
 
+#include "platform/text/text.h"
+
 #include <QAbstractButton>
 #include <QSet>
 #include <QVBoxLayout>
@@ -104,8 +106,7 @@ QString CodeTableWindow::duplicateCode() {
 }
 
 void CodeTableWindow::refuseDuplicate(const QString& code) {
-    msgbox(fw::englishTexts() ? QStringLiteral("WDuplicate code %1,please correct and re-save!").arg(code)
-                              : QStringLiteral("W%1重複:%2!請修改後再存檔!").arg(m_table.codeLabel, code));
+    msgbox(txt(u"W%1重複:%2!請修改後再存檔!").arg(m_table.codeLabel, code));
 }
 
 bool CodeTableWindow::save() {
