@@ -278,7 +278,7 @@ int msgbox(const QString& text) {
     int answer = IdNone;
     MsgboxAnswerer* answerer = MsgboxAnswerer::current();
     if (const Kind* k = boxKind(kind)) {
-        const QString title = rt::english() ? QStringLiteral("Message window") : QString::fromUtf16(k->title);
+        const QString title = txt(k->title);  // in English every title is "Message window"
         answer = answerer ? answerer->answer({kind, title, shown, k->buttons}) : showBox(*k, title, shown);
     } else if (kind == u'D' || kind == u'C') {
         if (answerer)
