@@ -2,6 +2,8 @@
 
 #include <QJSEngine>
 
+#include <algorithm>
+
 namespace zq::script {
 
 Watchdog::Watchdog(QJSEngine& engine, int limitMs) : m_engine(engine), m_limitMs(limitMs) {
@@ -17,23 +19,20 @@ Watchdog::~Watchdog() {
     m_thread.join();
 }
 
+// The run's clock is only written here, under an uncontended lock; the
+// watchdog's thread looks at it a few times per limit, so a script's many
+// short runs (one per report expression) cost no thread wake-ups.
 void Watchdog::start() {
-    {
-        std::lock_guard g(m_mutex);
-        m_deadline = Clock::now() + std::chrono::milliseconds(m_limitMs);
-        m_running = true;
-        m_paused = 0;
-        m_fired = false;
-    }
-    m_cv.notify_all();
+    std::lock_guard g(m_mutex);
+    m_deadline = Clock::now() + std::chrono::milliseconds(m_limitMs);
+    m_running = true;
+    m_paused = 0;
+    m_fired = false;
 }
 
 void Watchdog::stop() {
-    {
-        std::lock_guard g(m_mutex);
-        m_running = false;
-    }
-    m_cv.notify_all();
+    std::lock_guard g(m_mutex);
+    m_running = false;
 }
 
 void Watchdog::pause() {
@@ -42,25 +41,17 @@ void Watchdog::pause() {
 }
 
 void Watchdog::resume() {
-    {
-        std::lock_guard g(m_mutex);
-        if (m_paused == 0 || --m_paused > 0) return;
-        m_deadline += Clock::now() - m_pausedSince;
-    }
-    m_cv.notify_all();
+    std::lock_guard g(m_mutex);
+    if (m_paused == 0 || --m_paused > 0) return;
+    m_deadline += Clock::now() - m_pausedSince;
 }
 
 void Watchdog::loop() {
+    const auto tick = std::chrono::milliseconds(std::clamp(m_limitMs / 10, 5, 100));
     std::unique_lock g(m_mutex);
     while (!m_quit) {
-        if (!m_running || m_paused > 0) {
-            m_cv.wait(g);
-            continue;
-        }
-        const Clock::time_point deadline = m_deadline;
-        if (m_cv.wait_until(g, deadline) == std::cv_status::no_timeout) continue;
-        // Woken by the deadline itself: stop the run unless it changed meanwhile.
-        if (m_quit || !m_running || m_paused > 0 || m_deadline != deadline) continue;
+        m_cv.wait_for(g, tick);
+        if (m_quit || !m_running || m_paused > 0 || Clock::now() < m_deadline) continue;
         m_fired = true;
         m_running = false;
         m_engine.setInterrupted(true);

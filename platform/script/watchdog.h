@@ -1,7 +1,7 @@
 #pragma once
 // Stops a runaway script: a thread of its own interrupts the engine once a
-// run has lasted longer than its limit. Time spent paused (a host call
-// waiting for the user) does not count.
+// run has lasted longer than its limit (at most a tenth of the limit late).
+// Time spent paused (a host call waiting for the user) does not count.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
