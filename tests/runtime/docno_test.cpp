@@ -418,6 +418,18 @@ TEST_P(DocnoTest, TakeIsNotPartOfAnOpenSave) {
     EXPECT_EQ(counterRows(), 0);
 }
 
+TEST_P(DocnoTest, DatabaseFailureIsAnsweredWithNothingLeftOpen) {
+    m_db->dropTable("st", "oseqno");
+    MsgboxAnswerer answers;
+    for (const char* type : {"0", "1", "2"}) {
+        const Answer<QString> n = getbotn(*m_db, "oseqno", "seqno", "", type, "24030001", "2403", 4, "1");
+        EXPECT_EQ(n.value, "") << type;
+        EXPECT_TRUE(n.warning.startsWith(u'W')) << type << " " << n.warning.toStdString();
+        EXPECT_FALSE(m_db->inTransaction()) << type;
+    }
+    EXPECT_EQ(answers.count(), 0);
+}
+
 TEST_P(DocnoTest, NamesComeFromTheRegistry) {
     EXPECT_THROW(drawn(getbotn(*m_db, "oseqno", "seqno; DROP TABLE x", "", "0", "", "2403", 4, "1")), SchemaError);
     EXPECT_THROW(drawn(getbotn(*m_db, "nosuch", "seqno", "", "0", "", "2403", 4, "1")), SchemaError);
