@@ -5,7 +5,6 @@
 
 #include "platform/text/text.h"
 #include "runtime/lookup.h"
-#include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/tables.h"
 
@@ -15,9 +14,10 @@ namespace {
 
 using db::Database;
 using db::Dialect;
+using Number = Answer<QString>;
 
-
-void warn(const QString& text) { msgbox(u'W' + text); }
+QString warningOf(const QString& text) { return u'W' + text; }
+Number warning(const QString& text) { return {{}, warningOf(text)}; }
 
 bool allDigits(const QString& s) {
     for (QChar c : s)
@@ -59,38 +59,25 @@ Counter counter(const Database& db, const QString& table, const QString& field) 
 }
 
 // Runs `work` as a take: under the counter table's lock, committed at once.
-// `work` answers the number, or empty text to draw nothing (rolled back).
-QString underLock(Database& db, const Counter& c, const std::function<QString()>& work) {
-    if (const Answer<bool> held = lockfdb(db, c.from); !held) {
-        if (!held.warning.isEmpty()) msgbox(held.warning);
-        return {};
-    }
+// `work` answers the number, or no number to draw nothing (rolled back).
+Number underLock(Database& db, const Counter& c, const Ask& ask, const std::function<Number()>& work) {
+    if (const Answer<bool> held = lockfdb(db, c.from, ask); !held) return {{}, held.warning};
+    db::Transaction tx(db, db::AlreadyBegun{});
     try {
-        QString number = work();
-        if (number.isEmpty()) {
-            db.rollback();
-            return {};
-        }
-        const Answer<bool> written = unlockdb(db);
-        if (!written.warning.isEmpty()) msgbox(written.warning);
-        return written ? number : QString();
+        Number number = work();
+        if (number) tx.commit();
+        return number;
     } catch (const db::DbError& e) {
-        db.rollback();
-        msgbox(u'W' + e.message());
-        return {};
-    } catch (...) {
-        db.rollback();
-        throw;
+        return warning(e.message());
     }
 }
 
-// Reads without a lock; a failure is shown and gives empty text.
-QString reading(const std::function<QString()>& work) {
+// Reads without a lock; a failure answers its warning.
+Number reading(const std::function<Number()>& work) {
     try {
         return work();
     } catch (const db::DbError& e) {
-        msgbox(u'W' + e.message());
-        return {};
+        return warning(e.message());
     }
 }
 
@@ -127,14 +114,13 @@ DatedLast datedLast(Database& db, const Counter& c, const QString& ymonth, int w
     return last;
 }
 
-// The next number of the date part, or empty text (with the message) when its serials are used up.
-QString nextDated(const DatedLast& last, const QString& ymonth, int seqlen) {
+// The next number of the date part, or its warning when its serials are used up.
+Number nextDated(const DatedLast& last, const QString& ymonth, int seqlen) {
     if (last.serial + 1 >= power10(seqlen)) {
         const QString top = QString(seqlen, u'9');
-        warn(txt(u"編號已滿:%1 已用到最大流水號 %2,無法再取號").arg(ymonth, top));
-        return {};
+        return warning(txt(u"編號已滿:%1 已用到最大流水號 %2,無法再取號").arg(ymonth, top));
     }
-    return ymonth + QString::number(last.serial + 1).rightJustified(seqlen, u'0');
+    return {ymonth + QString::number(last.serial + 1).rightJustified(seqlen, u'0'), {}};
 }
 
 // ---- one-row counters ----
@@ -152,7 +138,7 @@ RowValue firstRow(Database& db, const Counter& c) {
 }
 
 struct Serial {
-    bool ok = false;
+    QString warning;  // not a serial: why; empty: the serial below
     qint64 value = 0;
     int width = 5;
 };
@@ -163,10 +149,9 @@ Serial storedSerial(const QString& stored, bool fixedFive) {
     Serial s;
     const QString digits = fixedFive ? stored.mid(1, 5) : stored.mid(1);
     if (!allDigits(digits) || digits.size() > 9) {
-        warn(txt(u"目前編號 %1 不是流水號,無法取號,請重設目前編號").arg(stored));
+        s.warning = warningOf(txt(u"目前編號 %1 不是流水號,無法取號,請重設目前編號").arg(stored));
         return s;
     }
-    s.ok = true;
     s.value = digits.toLongLong();
     s.width = fixedFive ? 5 : std::max<int>(5, digits.size());
     return s;
@@ -177,16 +162,14 @@ struct DocKey {
     const db::FieldDef* field = nullptr;
 };
 
-// The number after `s` (skipping keys already used in `doc`), or empty text when the serials are used up.
-QString nextOneRow(Database& db, const Serial& s, const QString& init, const QString& stored, const DocKey* doc) {
+// The number after `s` (skipping keys already used in `doc`), or the warning when the serials are used up.
+Number nextOneRow(Database& db, const Serial& s, const QString& init, const QString& stored, const DocKey* doc) {
     for (qint64 v = s.value + 1;; ++v) {
-        if (v >= power10(s.width)) {
-            warn(txt(u"編號已滿:目前編號 %1 已到最大流水號,無法再取號,請重設目前編號").arg(stored));
-            return {};
-        }
-        const QString number = init + QString::number(v).rightJustified(s.width, u'0');
+        if (v >= power10(s.width))
+            return warning(txt(u"編號已滿:目前編號 %1 已到最大流水號,無法再取號,請重設目前編號").arg(stored));
+        const Number number{init + QString::number(v).rightJustified(s.width, u'0'), {}};
         if (!doc) return number;
-        auto key = keyValue(*doc->field, number);
+        auto key = keyValue(*doc->field, number.value);
         if (!key) return number;
         if (!db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(doc->from, doc->column), {*key})
                  .isValid())
@@ -194,8 +177,9 @@ QString nextOneRow(Database& db, const Serial& s, const QString& init, const QSt
     }
 }
 
-QString oneRow(Database& db, const QString& table, const QString& field, const QString& lcinit, const QString& type,
-               const QString& pseqno, const QString& doctable, const QString& keyfield, bool fixedFive) {
+Number oneRow(Database& db, const QString& table, const QString& field, const QString& lcinit, const QString& type,
+              const QString& pseqno, const QString& doctable, const QString& keyfield, bool fixedFive,
+              const Ask& ask) {
     const Counter c = counter(db, table, field);
     const QString init = lcinit.isEmpty() ? QStringLiteral(" ") : lcinit.left(1);
     DocKey doc;
@@ -205,36 +189,37 @@ QString oneRow(Database& db, const QString& table, const QString& field, const Q
         doc = {d.from, d.column, d.field};
         docp = &doc;
     }
-    auto next = [&](const RowValue& row) -> QString {
+    auto next = [&](const RowValue& row) -> Number {
         Serial s = storedSerial(row.value, fixedFive);
-        return s.ok ? nextOneRow(db, s, init, row.value, docp) : QString();
+        return s.warning.isEmpty() ? nextOneRow(db, s, init, row.value, docp) : Number{{}, s.warning};
     };
     if (type == QLatin1String("0")) return reading([&] { return next(firstRow(db, c)); });
     if (type == QLatin1String("1"))
-        return underLock(db, c, [&] {
+        return underLock(db, c, ask, [&] {
             const RowValue row = firstRow(db, c);
-            QString number = next(row);
-            if (!number.isEmpty()) writeRow(db, c, row.rowid, number);
+            Number number = next(row);
+            if (number) writeRow(db, c, row.rowid, number.value);
             return number;
         });
     if (type == QLatin1String("2"))
-        return underLock(db, c, [&] {
+        return underLock(db, c, ask, [&]() -> Number {
             const RowValue row = firstRow(db, c);
-            if (!row.rowid || row.value.isEmpty() || rtrim(pseqno) != row.value) return QString();
+            if (!row.rowid || row.value.isEmpty() || rtrim(pseqno) != row.value) return {};
             Serial s = storedSerial(row.value, fixedFive);
-            if (!s.ok || s.value == 0) return QString();
+            if (!s.warning.isEmpty()) return {{}, s.warning};
+            if (s.value == 0) return {};
             const QString back = row.value.left(1) + QString::number(s.value - 1).rightJustified(s.width, u'0');
             writeRow(db, c, row.rowid, back);
-            return row.value;
+            return {row.value, {}};
         });
     throw std::invalid_argument("document number type must be 0, 1 or 2");
 }
 
 }  // namespace
 
-QString getbotn(db::Database& db, const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
-                const QString& lctype, const QString& lcpseqno, const QString& lcymonth, int lnseqlen,
-                const QString& lcstype) {
+Answer<QString> getbotn(db::Database& db, const QString& lctablename, const QString& lcseqfield,
+                        const QString& lcinit, const QString& lctype, const QString& lcpseqno,
+                        const QString& lcymonth, int lnseqlen, const QString& lcstype, const Ask& ask) {
     Q_UNUSED(lcstype);  // both styles: the width-correct number
     const Counter c = counter(db, lctablename, lcseqfield);
     const QString ymonth = lcymonth.trimmed(), prefix = lcinit.trimmed();
@@ -242,20 +227,22 @@ QString getbotn(db::Database& db, const QString& lctablename, const QString& lcs
     if (ymonth.isEmpty() || !allDigits(ymonth) || lnseqlen < 1 || width > c.field->width)
         throw std::invalid_argument("date part must be digits and fit the counter with its serial");
     if (lctype == QLatin1String("0"))
-        return reading([&]() -> QString {
-            QString n = nextDated(datedLast(db, c, ymonth, width), ymonth, lnseqlen);
-            return n.isEmpty() ? n : prefix + n;
+        return reading([&] {
+            Number n = nextDated(datedLast(db, c, ymonth, width), ymonth, lnseqlen);
+            if (n) n.value.prepend(prefix);
+            return n;
         });
     if (lctype == QLatin1String("1"))
-        return underLock(db, c, [&]() -> QString {
+        return underLock(db, c, ask, [&] {
             const DatedLast last = datedLast(db, c, ymonth, width);
-            QString n = nextDated(last, ymonth, lnseqlen);
-            if (n.isEmpty()) return n;
-            writeRow(db, c, last.rowid, n);
-            return prefix + n;
+            Number n = nextDated(last, ymonth, lnseqlen);
+            if (!n) return n;
+            writeRow(db, c, last.rowid, n.value);
+            n.value.prepend(prefix);
+            return n;
         });
     if (lctype == QLatin1String("2"))
-        return underLock(db, c, [&]() -> QString {
+        return underLock(db, c, ask, [&]() -> Number {
             QString given = lcpseqno.trimmed();
             if (!prefix.isEmpty() && given.size() == prefix.size() + width && given.startsWith(prefix))
                 given = given.mid(prefix.size());
@@ -264,19 +251,20 @@ QString getbotn(db::Database& db, const QString& lctablename, const QString& lcs
                 given != ymonth + QString::number(last.serial).rightJustified(lnseqlen, u'0'))
                 return {};
             writeRow(db, c, last.rowid, ymonth + QString::number(last.serial - 1).rightJustified(lnseqlen, u'0'));
-            return prefix + given;
+            return {prefix + given, {}};
         });
     throw std::invalid_argument("document number type must be 0, 1 or 2");
 }
 
-QString getbotno(db::Database& db, const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
-                 const QString& lctype, const QString& lcpseqno, const QString& lcdoctable, const QString& lckeyfield) {
-    return oneRow(db, lctablename, lcseqfield, lcinit, lctype, lcpseqno, lcdoctable, lckeyfield, false);
+Answer<QString> getbotno(db::Database& db, const QString& lctablename, const QString& lcseqfield,
+                         const QString& lcinit, const QString& lctype, const QString& lcpseqno,
+                         const QString& lcdoctable, const QString& lckeyfield, const Ask& ask) {
+    return oneRow(db, lctablename, lcseqfield, lcinit, lctype, lcpseqno, lcdoctable, lckeyfield, false, ask);
 }
 
-QString getno(db::Database& db, const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
-              const QString& lctype, const QString& lcpseqno) {
-    return oneRow(db, lctablename, lcseqfield, lcinit, lctype, lcpseqno, {}, {}, true);
+Answer<QString> getno(db::Database& db, const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
+                      const QString& lctype, const QString& lcpseqno, const Ask& ask) {
+    return oneRow(db, lctablename, lcseqfield, lcinit, lctype, lcpseqno, {}, {}, true, ask);
 }
 
 const DocKindDef& docKind(DocKind kind) {
@@ -319,22 +307,23 @@ QString docmode(DocKind kind) {
                : QStringLiteral("1");
 }
 
-QString docno(db::Database& db, DocKind kind, const QString& type, const QDate& date) {
+Answer<QString> docno(db::Database& db, DocKind kind, const QString& type, const QDate& date, const Ask& ask) {
     const DocKindDef& d = docKind(kind);
     const QString mode = docmode(kind);
     const QString start = d.set ? mark(d.set, d.startPos) : QString();
     if (mode == QLatin1String("0"))
-        return d.counterTable ? getbotno(db, d.counterTable, d.counterField, start, type) : QString();
+        return d.counterTable ? getbotno(db, d.counterTable, d.counterField, start, type, {}, {}, {}, ask)
+                              : Number{};
     if (mode == QLatin1String("1") || !d.datedTable || !date.isValid()) return {};
     const QString month = date.toString(QStringLiteral("MM")), day = date.toString(QStringLiteral("dd"));
     if (mode == QLatin1String("2"))
         return getbotn(db, d.datedTable, "seqno", {}, type, {}, docyear(date, 4, d.calendarYear) + month + day, 2,
-                       QStringLiteral("0"));
+                       QStringLiteral("0"), ask);
     if (mode == QLatin1String("3"))
         return getbotn(db, d.datedTable, "seqno", d.fixedB ? QStringLiteral("B") : start, type, {},
-                       docyear(date, d.yearWidth3) + month, d.serial3, QStringLiteral("1"));
+                       docyear(date, d.yearWidth3) + month, d.serial3, QStringLiteral("1"), ask);
     return getbotn(db, d.datedTable, "seqno", {}, type, {}, docyear(date, 3) + month + day, 3,
-                   QString::fromLatin1(d.style4));
+                   QString::fromLatin1(d.style4), ask);
 }
 
 }  // namespace zq::rt

@@ -5,15 +5,17 @@
 // workstations never receive the same number; a give-back ("2") steps the
 // counter back only when the number given is the last one drawn.
 //
-// Every routine answers empty text when it draws nothing: the lock refused
-// and cancelled, the serial used up (never wrapped into the next date
-// part), a counter that does not hold a serial, or a database failure; each
-// with its message. Table and field names are checked against the schema
-// registry (db::SchemaError).
+// Every routine answers the number, or no number when it draws nothing: the
+// lock refused and cancelled (no warning), the serial used up (never wrapped
+// into the next date part), a counter that does not hold a serial, or a
+// database failure, each with the warning its caller shows. While another
+// workstation holds the counter, a take asks `ask` to retry. Table and field
+// names are checked against the schema registry (db::SchemaError).
 #include <QDate>
 #include <QString>
 
 #include "platform/db/database.h"
+#include "runtime/tables.h"
 
 namespace zq::rt {
 
@@ -25,9 +27,9 @@ namespace zq::rt {
 // take updates that row, or appends the date part's first row. Both styles
 // `lcstype` give the same, width-correct number. Give-back: `lcpseqno` (with
 // or without the prefix) must be the last number of the date part.
-QString getbotn(db::Database& db, const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
-                const QString& lctype, const QString& lcpseqno, const QString& lcymonth, int lnseqlen,
-                const QString& lcstype);
+Answer<QString> getbotn(db::Database& db, const QString& lctablename, const QString& lcseqfield,
+                        const QString& lcinit, const QString& lctype, const QString& lcpseqno,
+                        const QString& lcymonth, int lnseqlen, const QString& lcstype, const Ask& ask = msgbox);
 
 // The continuous counter: field `lcseqfield` of the one-row table
 // `lctablename` ("seqno", "crseqno") holds the last number drawn, its first
@@ -37,13 +39,14 @@ QString getbotn(db::Database& db, const QString& lctablename, const QString& lcs
 // whole number back; the table gains its one row at the first take. With a
 // document table and its key field, numbers already used as keys there are
 // passed over.
-QString getbotno(db::Database& db, const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
-                 const QString& lctype, const QString& lcpseqno = {}, const QString& lcdoctable = {},
-                 const QString& lckeyfield = {});
+Answer<QString> getbotno(db::Database& db, const QString& lctablename, const QString& lcseqfield,
+                         const QString& lcinit, const QString& lctype, const QString& lcpseqno = {},
+                         const QString& lcdoctable = {}, const QString& lckeyfield = {}, const Ask& ask = msgbox);
 
 // The same counter with a five-digit serial read from characters 2 to 6.
-QString getno(db::Database& db, const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
-              const QString& lctype, const QString& lcpseqno = {});
+Answer<QString> getno(db::Database& db, const QString& lctablename, const QString& lcseqfield,
+                      const QString& lcinit, const QString& lctype, const QString& lcpseqno = {},
+                      const Ask& ask = msgbox);
 
 // The numbered document kinds.
 enum class DocKind {
@@ -88,9 +91,10 @@ QString docyear(const QDate& date, int width, bool calendar = false);
 QString docmode(DocKind kind);
 
 // The next number of a new document of the kind by its mode: type "0"
-// preview, "1" take. Empty for mode "1", for the shipping invoice's mode "2"
-// (numbered by its window from the customer), without a date in the dated
-// modes, and when nothing is drawn.
-QString docno(db::Database& db, DocKind kind, const QString& type, const QDate& date = {});
+// preview, "1" take. No number (and no warning) for mode "1", for the
+// shipping invoice's mode "2" (numbered by its window from the customer) and
+// without a date in the dated modes; none, as above, when nothing is drawn.
+Answer<QString> docno(db::Database& db, DocKind kind, const QString& type, const QDate& date = {},
+                      const Ask& ask = msgbox);
 
 }  // namespace zq::rt

@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <type_traits>
 
 #include "platform/db/cursor.h"
 #include "runtime/msgbox.h"
@@ -13,12 +14,18 @@ class QWidget;
 namespace zq::rt {
 
 // What a procedure answers, and when it failed the warning its caller shows
-// with msgbox (kind letter first); no warning when the user cancelled.
+// with msgbox (kind letter first); no warning when the user cancelled. A
+// text answers true when it is not empty.
 template <class T>
 struct Answer {
     T value{};
     QString warning;
-    explicit operator bool() const { return static_cast<bool>(value); }
+    explicit operator bool() const {
+        if constexpr (std::is_same_v<T, QString>)
+            return !value.isEmpty();
+        else
+            return static_cast<bool>(value);
+    }
 };
 
 // The question of a retry loop: an "R" text in, the code of the button

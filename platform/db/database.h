@@ -166,11 +166,18 @@ private:
 // the connection's begin does: DbError, also when one is already open),
 // committed when told, rolled back on every other way out (an exception, an
 // early return). `Connection` gives begin(), commit() (throws when it fails)
-// and rollback() (never throws, nothing when none is open).
+// and rollback() (never throws, nothing when none is open). Made with
+// `AlreadyBegun`, it takes over the transaction the connection has open (one
+// a table lock began while it asked its own questions); DbError when none is.
+struct AlreadyBegun {};
+
 template <class Connection>
 class BasicTransaction {
 public:
     explicit BasicTransaction(Connection& connection) : m_connection(connection) { m_connection.begin(); }
+    BasicTransaction(Connection& connection, AlreadyBegun) : m_connection(connection) {
+        if (!m_connection.inTransaction()) throw DbError(DbError::Failed, QStringLiteral("no transaction is open"));
+    }
     ~BasicTransaction() {
         if (!m_committed) m_connection.rollback();
     }

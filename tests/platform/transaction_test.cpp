@@ -71,34 +71,47 @@ TEST_P(TransactionTest, CommitsWhenToldAndUndoesEveryOtherWayOut) {
          },
          false, true},
     };
-    for (const GuardCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        m_db->exec(QStringLiteral("DELETE FROM st.ctm WHERE ctmno = 'C9'"));
-        auto ctm = Cursor::fromTable(*m_db, testRegistry().tableDef("st", "ctm"), "ctm", FetchMode::Full);
-        ctm->requery();
-        ctm->append();
-        ctm->setValue("ctmno", "C9");
-        bool threw = false;
-        try {
-            Transaction tx(*m_db);
-            EXPECT_TRUE(m_db->inTransaction());
-            ASSERT_TRUE(ctm->tableupdate());
-            c.work(*this, *m_db, tx);
-        } catch (const DbError&) {
-            threw = true;
+    // The guard begins the transaction, or takes over one a table lock began.
+    for (bool takenOver : {false, true}) {
+        for (const GuardCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (takenOver ? ", taken over" : ""));
+            m_db->exec(QStringLiteral("DELETE FROM st.ctm WHERE ctmno = 'C9'"));
+            auto ctm = Cursor::fromTable(*m_db, testRegistry().tableDef("st", "ctm"), "ctm", FetchMode::Full);
+            ctm->requery();
+            ctm->append();
+            ctm->setValue("ctmno", "C9");
+            bool threw = false;
+            try {
+                if (takenOver) m_db->beginLocked(m_db->dialect().qualified("st", "ctm"));
+                Transaction tx = takenOver ? Transaction(*m_db, AlreadyBegun{}) : Transaction(*m_db);
+                EXPECT_TRUE(m_db->inTransaction());
+                ASSERT_TRUE(ctm->tableupdate());
+                c.work(*this, *m_db, tx);
+            } catch (const DbError&) {
+                threw = true;
+            }
+            EXPECT_EQ(threw, c.throws);
+            EXPECT_FALSE(m_db->inTransaction());
+            EXPECT_EQ(query(QStringLiteral("SELECT ctmno FROM st.ctm ORDER BY ctmno")),
+                      c.kept ? QStringList({"C1", "C9"}) : QStringList({"C1"}));
+            // The buffer keeps the entry that was not stored, for another try.
+            EXPECT_EQ(ctm->hasChanges(), !c.kept);
+            // The connection takes the next transaction.
+            EXPECT_NO_THROW({
+                Transaction next(*m_db);
+                next.commit();
+            });
         }
-        EXPECT_EQ(threw, c.throws);
-        EXPECT_FALSE(m_db->inTransaction());
-        EXPECT_EQ(query(QStringLiteral("SELECT ctmno FROM st.ctm ORDER BY ctmno")),
-                  c.kept ? QStringList({"C1", "C9"}) : QStringList({"C1"}));
-        // The buffer keeps the entry that was not stored, for another try.
-        EXPECT_EQ(ctm->hasChanges(), !c.kept);
-        // The connection takes the next transaction.
-        EXPECT_NO_THROW({
-            Transaction next(*m_db);
-            next.commit();
-        });
     }
+}
+
+TEST_P(TransactionTest, TakingOverNeedsAnOpenTransaction) {
+    EXPECT_THROW(Transaction(*m_db, AlreadyBegun{}), DbError);
+    EXPECT_FALSE(m_db->inTransaction());
+    EXPECT_NO_THROW({
+        Transaction next(*m_db);
+        next.commit();
+    });
 }
 
 }  // namespace

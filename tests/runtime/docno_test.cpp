@@ -35,6 +35,12 @@ void setMark(QChar set, int pos, const QString& value) {
     settings().setText(set, s);
 }
 
+// The number a routine drew (or none) where it owes no warning.
+QString drawn(const Answer<QString>& number) {
+    EXPECT_EQ(number.warning, "");
+    return number.value;
+}
+
 void resetSettings() {
     settings().clear();
     settings().normalize();
@@ -59,7 +65,7 @@ const bool takeRegistered = registerChild("take", [](const QStringList& a) {
     if (!out.open(QIODevice::WriteOnly | QIODevice::Text)) return 2;
     QTextStream s(&out);
     for (int i = 0, n = a[5].toInt(); i < n; ++i) {
-        QString number = docno(*db, DocKind::SalesSlip, "1", QDate(2024, 3, 5));
+        QString number = drawn(docno(*db, DocKind::SalesSlip, "1", QDate(2024, 3, 5)));
         if (number.isEmpty()) return 3;
         s << number << '\n';
     }
@@ -217,12 +223,12 @@ TEST_P(DocnoTest, EveryModeOfEveryKindPreviewThenTake) {
             QString second = first;
             if (!second.isEmpty()) second.back() = u'2';
 
-            EXPECT_EQ(docno(*m_db, c.kind, "0", date), first);
-            EXPECT_EQ(docno(*m_db, c.kind, "0", date), first);
+            EXPECT_EQ(drawn(docno(*m_db, c.kind, "0", date)), first);
+            EXPECT_EQ(drawn(docno(*m_db, c.kind, "0", date)), first);
             EXPECT_EQ(counterRows(), 0) << "a preview writes nothing";
-            EXPECT_EQ(docno(*m_db, c.kind, "1", date), first);
-            EXPECT_EQ(docno(*m_db, c.kind, "0", date), second);
-            EXPECT_EQ(docno(*m_db, c.kind, "1", date), second);
+            EXPECT_EQ(drawn(docno(*m_db, c.kind, "1", date)), first);
+            EXPECT_EQ(drawn(docno(*m_db, c.kind, "0", date)), second);
+            EXPECT_EQ(drawn(docno(*m_db, c.kind, "1", date)), second);
             if (first.isEmpty()) {
                 EXPECT_EQ(counterRows(), 0);
             } else if (c.mode == '0') {
@@ -243,9 +249,9 @@ TEST_P(DocnoTest, FaxbookUsesTheCalendarYearAlways) {
         clearCounters();
         setMark(u'1', 31, form);
         EXPECT_EQ(docmode(DocKind::Faxbook), "2");
-        EXPECT_EQ(docno(*m_db, DocKind::Faxbook, "0", QDate(2024, 3, 5)), "2024030501");
-        EXPECT_EQ(docno(*m_db, DocKind::Faxbook, "1", QDate(2024, 3, 5)), "2024030501");
-        EXPECT_EQ(docno(*m_db, DocKind::Faxbook, "1", QDate(2024, 3, 5)), "2024030502");
+        EXPECT_EQ(drawn(docno(*m_db, DocKind::Faxbook, "0", QDate(2024, 3, 5))), "2024030501");
+        EXPECT_EQ(drawn(docno(*m_db, DocKind::Faxbook, "1", QDate(2024, 3, 5))), "2024030501");
+        EXPECT_EQ(drawn(docno(*m_db, DocKind::Faxbook, "1", QDate(2024, 3, 5))), "2024030502");
         EXPECT_EQ(column("tr.fseqno"), QStringList{"2024030502"});
     }
 }
@@ -253,20 +259,20 @@ TEST_P(DocnoTest, FaxbookUsesTheCalendarYearAlways) {
 TEST_P(DocnoTest, DatePartsKeepTheirOwnSerials) {
     // Mode 2 rows of two days, a mode 3 row of the month and a row of the next month.
     insertValues("st.qseqno", "seqno", {"2024030407", "2024030503", "202403004", "2024030511", "2024040101"});
-    EXPECT_EQ(getbotn(*m_db, "qseqno", "seqno", "", "1", "", "20240305", 2, "0"), "2024030512");
+    EXPECT_EQ(drawn(getbotn(*m_db, "qseqno", "seqno", "", "1", "", "20240305", 2, "0")), "2024030512");
     EXPECT_EQ(column("st.qseqno"),
               (QStringList{"2024030407", "2024030503", "202403004", "2024030512", "2024040101"}))
         << "only the greatest row of the date part changes";
-    EXPECT_EQ(getbotn(*m_db, "qseqno", "seqno", "Q", "1", "", "202403", 3, "1"), "Q202403005");
+    EXPECT_EQ(drawn(getbotn(*m_db, "qseqno", "seqno", "Q", "1", "", "202403", 3, "1")), "Q202403005");
     // The serial of the month goes on whatever the prefix.
-    EXPECT_EQ(getbotn(*m_db, "qseqno", "seqno", "X", "1", "", "202403", 3, "1"), "X202403006");
+    EXPECT_EQ(drawn(getbotn(*m_db, "qseqno", "seqno", "X", "1", "", "202403", 3, "1")), "X202403006");
     EXPECT_EQ(column("st.qseqno"),
               (QStringList{"2024030407", "2024030503", "202403006", "2024030512", "2024040101"}));
     // Both styles give the width-correct number, whatever the width.
-    EXPECT_EQ(getbotn(*m_db, "sseqno", "seqno", "B", "0", "", "1303", 4, "0"), "B13030001");
-    EXPECT_EQ(getbotn(*m_db, "sseqno", "seqno", "B", "0", "", "1303", 4, "1"), "B13030001");
+    EXPECT_EQ(drawn(getbotn(*m_db, "sseqno", "seqno", "B", "0", "", "1303", 4, "0")), "B13030001");
+    EXPECT_EQ(drawn(getbotn(*m_db, "sseqno", "seqno", "B", "0", "", "1303", 4, "1")), "B13030001");
     // A new date part gets its first row.
-    EXPECT_EQ(getbotn(*m_db, "qseqno", "seqno", "", "1", "", "20240306", 2, "0"), "2024030601");
+    EXPECT_EQ(drawn(getbotn(*m_db, "qseqno", "seqno", "", "1", "", "20240306", 2, "0")), "2024030601");
     EXPECT_EQ(column("st.qseqno").last(), "2024030601");
 }
 
@@ -287,10 +293,13 @@ TEST_P(DocnoTest, UsedUpSerialIsRefusedAndNothingDrawn) {
         insertValues(c.table, "seqno", {stored});
         for (const char* type : {"0", "1"}) {
             MsgboxAnswerer answers;
-            EXPECT_EQ(getbotn(*m_db, c.table.section(u'.', 1), "seqno", "B", type, "", c.ymonth, c.seqlen, "1"), "");
-            ASSERT_EQ(answers.count(), 1);
-            EXPECT_EQ(answers.last().kind, u'W');
-            EXPECT_TRUE(answers.last().text.contains(c.ymonth));
+            const Answer<QString> n =
+                getbotn(*m_db, c.table.section(u'.', 1), "seqno", "B", type, "", c.ymonth, c.seqlen, "1");
+            EXPECT_EQ(n.value, "");
+            ASSERT_FALSE(n.warning.isEmpty());
+            EXPECT_EQ(n.warning.front(), u'W');
+            EXPECT_TRUE(n.warning.contains(c.ymonth));
+            EXPECT_EQ(answers.count(), 0) << "the caller shows the warning";
         }
         EXPECT_EQ(column(c.table), QStringList{stored}) << "not wrapped into the next date part";
     }
@@ -298,8 +307,10 @@ TEST_P(DocnoTest, UsedUpSerialIsRefusedAndNothingDrawn) {
     clearCounters();
     insertValues("st.seqno", "outseqno", {"A99999"});
     MsgboxAnswerer answers;
-    EXPECT_EQ(getbotno(*m_db, "seqno", "outseqno", "A", "1"), "");
-    EXPECT_EQ(answers.count(), 1);
+    const Answer<QString> n = getbotno(*m_db, "seqno", "outseqno", "A", "1");
+    EXPECT_EQ(n.value, "");
+    EXPECT_TRUE(n.warning.startsWith(u'W') && n.warning.contains("A99999")) << n.warning.toStdString();
+    EXPECT_EQ(answers.count(), 0);
     EXPECT_EQ(column("st.seqno", "outseqno"), QStringList{"A99999"});
 }
 
@@ -323,91 +334,109 @@ TEST_P(DocnoTest, ContinuousCounterContinuesTheStoredNumber) {
         clearCounters();
         if (!c.stored.isEmpty()) insertValues("st.seqno", "inpseqno", {c.stored});
         MsgboxAnswerer answers;
-        EXPECT_EQ(getbotno(*m_db, "seqno", "inpseqno", c.init, "0"), c.next);
-        EXPECT_EQ(getbotno(*m_db, "seqno", "inpseqno", c.init, "1"), c.next);
-        EXPECT_EQ(answers.count(), c.next.isEmpty() ? 2 : 0);
+        for (const char* type : {"0", "1"}) {
+            const Answer<QString> n = getbotno(*m_db, "seqno", "inpseqno", c.init, type);
+            EXPECT_EQ(n.value, c.next) << type;
+            EXPECT_EQ(n.warning.startsWith(u'W'), c.next.isEmpty()) << type << " " << n.warning.toStdString();
+        }
+        EXPECT_EQ(answers.count(), 0);
         EXPECT_EQ(column("st.seqno", "inpseqno"), QStringList{c.next.isEmpty() ? c.stored : c.next});
     }
     // A fresh counter table gets its one row at the first take, not at a preview.
     clearCounters();
-    EXPECT_EQ(getbotno(*m_db, "crseqno", "wkmsgno", "T", "0"), "T00001");
+    EXPECT_EQ(drawn(getbotno(*m_db, "crseqno", "wkmsgno", "T", "0")), "T00001");
     EXPECT_EQ(counterRows(), 0);
-    EXPECT_EQ(getbotno(*m_db, "crseqno", "wkmsgno", "T", "1"), "T00001");
-    EXPECT_EQ(getbotno(*m_db, "crseqno", "sveventno", "M", "1"), "M00001");
+    EXPECT_EQ(drawn(getbotno(*m_db, "crseqno", "wkmsgno", "T", "1")), "T00001");
+    EXPECT_EQ(drawn(getbotno(*m_db, "crseqno", "sveventno", "M", "1")), "M00001");
     EXPECT_EQ(m_db->scalar("SELECT count(*) FROM cr.crseqno").toInt(), 1);
     EXPECT_EQ(column("cr.crseqno", "sveventno"), QStringList{"M00001"});
     // A number typed into the counter is continued.
     m_db->exec("UPDATE cr.crseqno SET wkmsgno = 'T00500'");
-    EXPECT_EQ(getbotno(*m_db, "crseqno", "wkmsgno", "T", "1"), "T00501");
+    EXPECT_EQ(drawn(getbotno(*m_db, "crseqno", "wkmsgno", "T", "1")), "T00501");
 }
 
 TEST_P(DocnoTest, FiveDigitCounterReadsCharactersTwoToSix) {
-    EXPECT_EQ(getno(*m_db, "seqno", "retseqno", "A", "0"), "A00001");
+    EXPECT_EQ(drawn(getno(*m_db, "seqno", "retseqno", "A", "0")), "A00001");
     EXPECT_EQ(counterRows(), 0);
-    EXPECT_EQ(getno(*m_db, "seqno", "retseqno", "A", "1"), "A00001");
+    EXPECT_EQ(drawn(getno(*m_db, "seqno", "retseqno", "A", "1")), "A00001");
     EXPECT_EQ(column("st.seqno", "retseqno"), QStringList{"A00001"});
     m_db->exec("UPDATE st.seqno SET retseqno = 'A0004199'");
-    EXPECT_EQ(getno(*m_db, "seqno", "retseqno", "B", "1"), "B00042");
+    EXPECT_EQ(drawn(getno(*m_db, "seqno", "retseqno", "B", "1")), "B00042");
     EXPECT_EQ(column("st.seqno", "retseqno"), QStringList{"B00042"});
 }
 
 TEST_P(DocnoTest, MessageNumbersPassOverKeysAlreadyUsed) {
     insertValues("cr.crseqno", "sveventno", {"M00001"});
     insertValues("cr.svevent", "tradeno", {"M00002", "M00003", "M00005"});
-    EXPECT_EQ(getbotno(*m_db, "crseqno", "sveventno", "M", "0", "", "svevent", "tradeno"), "M00004");
-    EXPECT_EQ(getbotno(*m_db, "crseqno", "sveventno", "M", "1", "", "svevent", "tradeno"), "M00004");
-    EXPECT_EQ(getbotno(*m_db, "crseqno", "sveventno", "M", "1", "", "svevent", "tradeno"), "M00006");
-    EXPECT_EQ(getbotno(*m_db, "crseqno", "sveventno", "M", "1"), "M00007");
+    EXPECT_EQ(drawn(getbotno(*m_db, "crseqno", "sveventno", "M", "0", "", "svevent", "tradeno")), "M00004");
+    EXPECT_EQ(drawn(getbotno(*m_db, "crseqno", "sveventno", "M", "1", "", "svevent", "tradeno")), "M00004");
+    EXPECT_EQ(drawn(getbotno(*m_db, "crseqno", "sveventno", "M", "1", "", "svevent", "tradeno")), "M00006");
+    EXPECT_EQ(drawn(getbotno(*m_db, "crseqno", "sveventno", "M", "1")), "M00007");
 }
 
 TEST_P(DocnoTest, GiveBackOnlyTheLastNumberDrawn) {
-    EXPECT_EQ(getbotn(*m_db, "oseqno", "seqno", "O", "1", "", "2403", 4, "1"), "O24030001");
-    EXPECT_EQ(getbotn(*m_db, "oseqno", "seqno", "O", "1", "", "2403", 4, "1"), "O24030002");
-    EXPECT_EQ(getbotn(*m_db, "oseqno", "seqno", "O", "2", "O24030001", "2403", 4, "1"), "") << "not the last one";
-    EXPECT_EQ(getbotn(*m_db, "oseqno", "seqno", "O", "2", "O24030002", "2403", 4, "1"), "O24030002");
+    EXPECT_EQ(drawn(getbotn(*m_db, "oseqno", "seqno", "O", "1", "", "2403", 4, "1")), "O24030001");
+    EXPECT_EQ(drawn(getbotn(*m_db, "oseqno", "seqno", "O", "1", "", "2403", 4, "1")), "O24030002");
+    EXPECT_EQ(drawn(getbotn(*m_db, "oseqno", "seqno", "O", "2", "O24030001", "2403", 4, "1")), "")
+        << "not the last one";
+    EXPECT_EQ(drawn(getbotn(*m_db, "oseqno", "seqno", "O", "2", "O24030002", "2403", 4, "1")), "O24030002");
     EXPECT_EQ(column("st.oseqno"), QStringList{"24030001"});
-    EXPECT_EQ(getbotn(*m_db, "oseqno", "seqno", "O", "1", "", "2403", 4, "1"), "O24030002");
+    EXPECT_EQ(drawn(getbotn(*m_db, "oseqno", "seqno", "O", "1", "", "2403", 4, "1")), "O24030002");
 
-    EXPECT_EQ(getbotno(*m_db, "seqno", "outseqno", "O", "1"), "O00001");
-    EXPECT_EQ(getbotno(*m_db, "seqno", "outseqno", "O", "2", "O00002"), "");
-    EXPECT_EQ(getbotno(*m_db, "seqno", "outseqno", "O", "2", "O00001"), "O00001");
+    EXPECT_EQ(drawn(getbotno(*m_db, "seqno", "outseqno", "O", "1")), "O00001");
+    EXPECT_EQ(drawn(getbotno(*m_db, "seqno", "outseqno", "O", "2", "O00002")), "");
+    EXPECT_EQ(drawn(getbotno(*m_db, "seqno", "outseqno", "O", "2", "O00001")), "O00001");
     EXPECT_EQ(column("st.seqno", "outseqno"), QStringList{"O00000"});
-    EXPECT_EQ(getbotno(*m_db, "seqno", "outseqno", "O", "1"), "O00001");
+    EXPECT_EQ(drawn(getbotno(*m_db, "seqno", "outseqno", "O", "1")), "O00001");
 }
 
 TEST_P(DocnoTest, LockedCounterCanBeCancelled) {
     auto other = openSecond();
     other->beginLocked(other->dialect().qualified("st", "oseqno"));
     MsgboxAnswerer answers{IdRetry, IdCancel};
-    EXPECT_EQ(getbotn(*m_db, "oseqno", "seqno", "", "1", "", "1130305", 3, "1"), "");
+    EXPECT_EQ(drawn(getbotn(*m_db, "oseqno", "seqno", "", "1", "", "1130305", 3, "1")), "");
     ASSERT_EQ(answers.count(), 2);
     EXPECT_EQ(answers.last().kind, u'R');
     EXPECT_EQ(answers.last().text, "目前檔案被鎖定,請重試");
     EXPECT_FALSE(m_db->inTransaction());
     // A preview does not wait for the lock.
-    EXPECT_EQ(getbotn(*m_db, "oseqno", "seqno", "", "0", "", "1130305", 3, "1"), "1130305001");
+    EXPECT_EQ(drawn(getbotn(*m_db, "oseqno", "seqno", "", "0", "", "1130305", 3, "1")), "1130305001");
     other->rollback();
     EXPECT_EQ(counterRows(), 0);
-    EXPECT_EQ(getbotn(*m_db, "oseqno", "seqno", "", "1", "", "1130305", 3, "1"), "1130305001");
+    EXPECT_EQ(drawn(getbotn(*m_db, "oseqno", "seqno", "", "1", "", "1130305", 3, "1")), "1130305001");
 }
 
 TEST_P(DocnoTest, TakeIsNotPartOfAnOpenSave) {
     m_db->begin();
     MsgboxAnswerer answers;
-    EXPECT_EQ(getbotno(*m_db, "seqno", "outseqno", "O", "1"), "");
-    EXPECT_EQ(answers.count(), 1);
+    const Answer<QString> n = getbotno(*m_db, "seqno", "outseqno", "O", "1");
+    EXPECT_EQ(n.value, "");
+    EXPECT_TRUE(n.warning.startsWith(u'W')) << n.warning.toStdString();
+    EXPECT_EQ(answers.count(), 0);
     EXPECT_TRUE(m_db->inTransaction()) << "the caller's transaction is left alone";
     m_db->rollback();
     EXPECT_EQ(counterRows(), 0);
 }
 
+TEST_P(DocnoTest, DatabaseFailureIsAnsweredWithNothingLeftOpen) {
+    m_db->dropTable("st", "oseqno");
+    MsgboxAnswerer answers;
+    for (const char* type : {"0", "1", "2"}) {
+        const Answer<QString> n = getbotn(*m_db, "oseqno", "seqno", "", type, "24030001", "2403", 4, "1");
+        EXPECT_EQ(n.value, "") << type;
+        EXPECT_TRUE(n.warning.startsWith(u'W')) << type << " " << n.warning.toStdString();
+        EXPECT_FALSE(m_db->inTransaction()) << type;
+    }
+    EXPECT_EQ(answers.count(), 0);
+}
+
 TEST_P(DocnoTest, NamesComeFromTheRegistry) {
-    EXPECT_THROW(getbotn(*m_db, "oseqno", "seqno; DROP TABLE x", "", "0", "", "2403", 4, "1"), SchemaError);
-    EXPECT_THROW(getbotn(*m_db, "nosuch", "seqno", "", "0", "", "2403", 4, "1"), SchemaError);
-    EXPECT_THROW(getbotno(*m_db, "seqno", "nosuch", "A", "0"), SchemaError);
-    EXPECT_THROW(getbotno(*m_db, "crseqno", "sveventno", "M", "0", "", "svevent", "nosuch"), SchemaError);
-    EXPECT_THROW(getbotn(*m_db, "oseqno", "seqno", "", "0", "", "24O3", 4, "1"), std::invalid_argument);
-    EXPECT_THROW(getbotn(*m_db, "oseqno", "seqno", "", "0", "", "1130305", 4, "1"), std::invalid_argument)
+    EXPECT_THROW(drawn(getbotn(*m_db, "oseqno", "seqno; DROP TABLE x", "", "0", "", "2403", 4, "1")), SchemaError);
+    EXPECT_THROW(drawn(getbotn(*m_db, "nosuch", "seqno", "", "0", "", "2403", 4, "1")), SchemaError);
+    EXPECT_THROW(drawn(getbotno(*m_db, "seqno", "nosuch", "A", "0")), SchemaError);
+    EXPECT_THROW(drawn(getbotno(*m_db, "crseqno", "sveventno", "M", "0", "", "svevent", "nosuch")), SchemaError);
+    EXPECT_THROW(drawn(getbotn(*m_db, "oseqno", "seqno", "", "0", "", "24O3", 4, "1")), std::invalid_argument);
+    EXPECT_THROW(drawn(getbotn(*m_db, "oseqno", "seqno", "", "0", "", "1130305", 4, "1")), std::invalid_argument)
         << "11 digits do not fit the counter";
 }
 
