@@ -43,6 +43,18 @@ public:
         return h;
     }
 
+    // True when `text` fits `width` mm whatever its characters: as many as it
+    // has of the font's widest (a full-width character at least), without
+    // shaping it.
+    bool surelyFits(const QString& text, int font, double width) {
+        auto it = m_widest.find(font);
+        if (it == m_widest.end()) {
+            const QFontMetricsF& m = metrics(font);
+            it = m_widest.insert(font, std::max(m.maxWidth(), m.height()) * 1.25 * 25.4 / kMeasureDpi);
+        }
+        return text.size() * *it <= width;
+    }
+
     // The width of `text` in mm, trailing blanks left out (they show nothing).
     double width(const QString& text, int font) {
         qsizetype n = text.size();
@@ -126,6 +138,7 @@ private:
     QHash<int, QFont> m_fonts;
     QHash<int, double> m_line;
     QHash<int, QFontMetricsF> m_metrics;
+    QHash<int, double> m_widest;  // mm per character that no character of the font exceeds
 };
 
 struct CItem {
@@ -615,7 +628,7 @@ private:
     void addText(Laid& laid, const QString& text, const QRectF& r, Qt::Alignment a, const CItem& ci) {
         int font = ci.font;
         QString shown = text;
-        if (!m_countOnly) {
+        if (!m_countOnly && !m_measure.surelyFits(text, font, r.width())) {
             double w = m_measure.width(text, font);
             if (w > r.width() + kEps && ci.item->shrink) {
                 FontSpec spec = m_doc.fonts.value(font);
