@@ -18,7 +18,9 @@
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
 #include "platform/report/picture.h"
+#include "runtime/dataenv.h"
 #include "runtime/lookup.h"
+#include "schema/schema.h"
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
 #include "runtime/settings.h"
@@ -251,6 +253,33 @@ void PickWindow::showEvent(QShowEvent* e) {
     m_placed = true;
     placeAtCells(this, m_top, m_left);
     m_grid->grid1()->setFocus(Qt::OtherFocusReason);
+}
+
+rt::WindowCreator pickListCreator(PickList m) {
+    return [m](const rt::WindowArgs& args) -> QWidget* {
+        auto* w = new PickWindow(QStringLiteral("stdforms"), m.caption, args);
+        w->openPickView(m.view, m.columns);
+        return asModal(w);
+    };
+}
+
+GridColumn lookedUpColumn(const QString& caption, const QString& table, const QString& key, const QString& result) {
+    const db::TableDef& def = schema::registry().tableDef(QStringLiteral("st"), table);
+    if (!def.field(key) || !def.field(result))
+        throw db::SchemaError(("no field " + key + " or " + result + " in st." + table).toStdString());
+    GridColumn c;
+    c.field = result;
+    c.caption = caption;
+    c.compute = [def, key, result](const db::Cursor& cursor, const QVector<QVariant>& values) -> QString {
+        const int i = cursor.columnIndex(key);
+        if (i < 0 || i >= values.size()) return {};
+        db::Database& db = rt::database();
+        return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(db::Dialect::quote(result), sqlTableName(db, def), db::Dialect::quote(key)),
+                         {values[i].toString()})
+            .toString();
+    };
+    return c;
 }
 
 // ---- The range choosers ----

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "framework/stdforms.h"
+#include "runtime/windows.h"
 #include "platform/db/cursormodel.h"
 
 class QLabel;
@@ -148,6 +149,18 @@ private:
     int m_top = 0, m_left = 0;
     bool m_placed = false;
 };
+
+// A member of the pick-list family: its caption, the pick view it lists
+// from the typed key on, and its columns. The window keeps the base's name.
+struct PickList {
+    QString caption;
+    QString view;
+    QList<GridColumn> columns;
+};
+rt::WindowCreator pickListCreator(PickList member);
+// A column named `result` showing that field of the ST table `table` row
+// whose `key` equals the row's `key` (getfldname); blank when none.
+GridColumn lookedUpColumn(const QString& caption, const QString& table, const QString& key, const QString& result);
 
 // ---- The range choosers pchoice_x and pchoice_w ----
 

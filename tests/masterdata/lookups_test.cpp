@@ -22,11 +22,12 @@
 #include "framework/lookups.h"
 #include "framework/pickgrid.h"
 #include "framework/recordbed.h"
-#include "masterdata/browsewindow.h"
+#include "framework/browsewindow.h"
 #include "masterdata/lookctm.h"
 #include "masterdata/lookgood.h"
 #include "masterdata/looksup.h"
-#include "masterdata/querywindow.h"
+#include "framework/querywindow.h"
+#include "masterdata/payment.h"
 #include "masterdata/seeksup.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
@@ -494,24 +495,24 @@ TEST_F(LookupsTest, SupplierQueryCodeKeepsItsLetterCase) {
 
 // Highlight of shown columns 1 … n as text: "H" the sort column, "." a
 // plain sortable column, " " a column that does not sort.
-QString highlights(md::BrowseWindow* b, int n) {
+QString highlights(fw::BrowseWindow* b, int n) {
     QString s;
     for (int i = 1; i <= n; ++i) {
         const QColor h = b->headerColour(i), c = b->cellColour(i);
-        if (h == QColor::fromRgb(md::kSortHeader) && c == QColor::fromRgb(md::kSortCells)) s += u'H';
-        else if (h == QColor::fromRgb(md::kPlainHeader) && c == QColor::fromRgb(md::kPlainCells)) s += u'.';
+        if (h == QColor::fromRgb(fw::kSortHeader) && c == QColor::fromRgb(fw::kSortCells)) s += u'H';
+        else if (h == QColor::fromRgb(fw::kPlainHeader) && c == QColor::fromRgb(fw::kPlainCells)) s += u'.';
         else if (!h.isValid() && !c.isValid()) s += u' ';
         else s += u'?';
     }
     return s;
 }
 
-QString currentCode(md::BrowseWindow* b) {
+QString currentCode(fw::BrowseWindow* b) {
     db::Cursor& c = b->showgrid1()->model()->cursor();
     return c.hasRow() ? c.value(0).toString() : QStringLiteral("<none>");
 }
 
-void chooseSort(md::BrowseWindow* b, const QString& entry) {
+void chooseSort(fw::BrowseWindow* b, const QString& entry) {
     QComboBox* box = b->sortList();
     box->setFocus(Qt::OtherFocusReason);
     box->lineEdit()->selectAll();
@@ -520,7 +521,7 @@ void chooseSort(md::BrowseWindow* b, const QString& entry) {
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
 }
 
-void seekFor(md::BrowseWindow* b, const QString& text) {
+void seekFor(fw::BrowseWindow* b, const QString& text) {
     QLineEdit* e = b->quickSeekField();
     type(e, text);
     QTest::keyClick(e, Qt::Key_Return);
@@ -532,7 +533,7 @@ TEST_F(LookupsTest, CustomerBrowseSortsSeeksAndAnswers) {
     rt::state().cCtmno = QString(10, u' ');
     Driver d;
     d.on("客戶基本資料瀏覽", [&](QWidget* w) {
-        auto* b = w->findChild<md::BrowseWindow*>();
+        auto* b = w->findChild<fw::BrowseWindow*>();
         ASSERT_TRUE(b);
         EXPECT_EQ(b->pcondflag(), fw::ModeEdit);
         EXPECT_EQ(captions(b->showgrid1()).size(), 15);
@@ -584,13 +585,13 @@ TEST_F(LookupsTest, CustomerBrowseSortsSeeksAndAnswers) {
     rt::state().cCtmno = QString(10, u' ');
     Driver d2;
     d2.on("客戶基本資料瀏覽", [&](QWidget* w) {
-        QTest::mouseClick(w->findChild<md::BrowseWindow*>()->showgrid1()->command2(), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<fw::BrowseWindow*>()->showgrid1()->command2(), Qt::LeftButton);
     });
     call("lookctmbrs");
     EXPECT_EQ(rt::state().cCtmno, QString(10, u' '));
     Driver d3;
     d3.on("客戶基本資料瀏覽", [&](QWidget* w) {
-        auto* s = w->findChild<md::BrowseWindow*>()->showgrid1();
+        auto* s = w->findChild<fw::BrowseWindow*>()->showgrid1();
         QTableView* g = s->grid1();
         const QModelIndex cell = g->model()->index(2, s->modelColumn(2));
         g->scrollTo(cell);
@@ -609,7 +610,7 @@ TEST_F(LookupsTest, GoodsBrowseShowsSupplierNamesAndSorts) {
     rt::state().cGoodno = QString(20, u' ');
     Driver d;
     d.on("貨品基本資料瀏覽", [&](QWidget* w) {
-        auto* b = w->findChild<md::BrowseWindow*>();
+        auto* b = w->findChild<fw::BrowseWindow*>();
         ASSERT_TRUE(b);
         EXPECT_EQ(captions(b->showgrid1()).size(), 19);
         EXPECT_EQ(highlights(b, 19), "H..       .   ..   ");
@@ -638,7 +639,7 @@ TEST_F(LookupsTest, SupplierBrowsePaymentSortsAndSeeks) {
     rt::state().cSupno = QString(10, u' ');
     Driver d;
     d.on("廠商基本資料瀏覽", [&](QWidget* w) {
-        auto* b = w->findChild<md::BrowseWindow*>();
+        auto* b = w->findChild<fw::BrowseWindow*>();
         ASSERT_TRUE(b);
         EXPECT_EQ(captions(b->showgrid1()),
                   (QStringList{"廠商代號", "廠  商  名  稱", "電      話", "傳       真", "統一編號", "公司地址", "發票地址",
