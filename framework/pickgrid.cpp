@@ -94,8 +94,67 @@ Showgrid::~Showgrid() {
     m_grid->setModel(nullptr);
 }
 
+// ---- ComputedModel ----
+
+ComputedModel::ComputedModel(db::Cursor& cursor, QList<GridColumn::Compute> computed)
+    : CursorModel(cursor), m_computed(std::move(computed)), m_captions(m_computed.size()) {}
+
+int ComputedModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : CursorModel::columnCount() + int(m_computed.size());
+}
+
+QVariant ComputedModel::data(const QModelIndex& index, int role) const {
+    const int k = computedIndex(index);
+    if (k < 0) return CursorModel::data(index, role);
+    if (role != Qt::DisplayRole) return {};
+    const db::Cursor& c = cursor();
+    int row = index.row();
+    if (c.mode() == db::FetchMode::Keyset) row = row == 0 && c.hasRow() ? c.currentIndex() : -1;
+    if (row < 0 || row >= c.rowsInOrder()) return {};
+    return m_computed[k] ? m_computed[k](c, c.rowInOrder(row).values) : QString();
+}
+
+bool ComputedModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    return computedIndex(index) < 0 && CursorModel::setData(index, value, role);
+}
+
+Qt::ItemFlags ComputedModel::flags(const QModelIndex& index) const {
+    if (computedIndex(index) < 0) return CursorModel::flags(index);
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
+QVariant ComputedModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    const int k = section - CursorModel::columnCount();
+    if (orientation != Qt::Horizontal || k < 0) return CursorModel::headerData(section, orientation, role);
+    return role == Qt::DisplayRole && k < m_captions.size() ? QVariant(m_captions[k]) : QVariant();
+}
+
+bool ComputedModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    const int k = section - CursorModel::columnCount();
+    if (orientation != Qt::Horizontal || k < 0) return CursorModel::setHeaderData(section, orientation, value, role);
+    if (k >= m_captions.size()) return false;
+    m_captions[k] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+void ComputedModel::refreshComputed() {
+    if (m_computed.isEmpty() || rowCount() == 0) return;
+    emit dataChanged(index(0, computedColumn(0)), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+int ComputedModel::computedIndex(const QModelIndex& index) const {
+    const int k = index.isValid() ? index.column() - CursorModel::columnCount() : -1;
+    return k >= 0 && k < m_computed.size() ? k : -1;
+}
+
+// ---- Showgrid ----
+
 void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
-    auto model = std::make_unique<db::CursorModel>(cursor);
+    QList<GridColumn::Compute> computed;
+    for (const GridColumn& gc : columns)
+        if (gc.compute) computed << gc.compute;
+    auto model = std::make_unique<ComputedModel>(cursor, computed);
     QItemSelectionModel* oldSelection = m_grid->selectionModel();
     m_grid->setModel(model.get());
     delete oldSelection;
@@ -110,8 +169,10 @@ void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
             widths << 12;
         }
     } else {
+        int k = 0;
         for (const GridColumn& gc : columns) {
-            const int c = m_model->columnOf(gc.field.toLower());
+            const int c = gc.compute ? static_cast<ComputedModel*>(m_model.get())->computedColumn(k++)
+                                     : m_model->columnOf(gc.field.toLower());
             if (c < 0) continue;
             m_model->setHeaderData(c, Qt::Horizontal, gc.caption);
             if (!gc.picture.isEmpty()) {

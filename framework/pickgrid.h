@@ -65,6 +65,31 @@ struct GridColumn {
     bool check = false;
 };
 
+// A cursor's model with computed, read-only text columns after the
+// cursor's own: the k-th computed column is model column columnCount of the
+// cursor + k.
+class ComputedModel : public db::CursorModel {
+public:
+    ComputedModel(db::Cursor& cursor, QList<GridColumn::Compute> computed);
+
+    int computedColumn(int k) const { return CursorModel::columnCount() + k; }
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
+    // The computed texts again (after the rows they read changed).
+    void refreshComputed();
+
+protected:
+    int computedIndex(const QModelIndex& index) const;
+
+private:
+    QList<GridColumn::Compute> m_computed;
+    QStringList m_captions;
+};
+
 // Sets a grid column `chars` characters wide (4 to 40), and never narrower
 // than its header's caption.
 void setColumnChars(QTableView* grid, int column, int chars);

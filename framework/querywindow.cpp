@@ -404,6 +404,10 @@ DocQueryWindow::DocQueryWindow(const DocQuery& m, const rt::WindowArgs& args)
     m_from->setValue(rt::state()._xtoday);
     m_to->setValue(rt::state()._xtoday);
 
+    // Tab goes top to bottom, then to OK and quit.
+    const QList<QWidget*> order{codeField()->text1(), m_ctm->text1(), m_from, m_to, okButton(), quitButton()};
+    for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+
     if (m.variable) setAnswerVariable(m.variable());
     setCancelText(QStringLiteral("NOSHOW    "));
     start(args);
