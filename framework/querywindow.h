@@ -205,14 +205,14 @@ private:
 // whatever their number. Quit answers "NOSHOW" and four blanks. Every
 // answer is also in the member's answer variable.
 struct DocQuery {
-    QString caption;
-    QString numberCaption, rangeCaption, ctmCaption, nameCaption;
-    QString table, numberField, numberTag;  // ST table of the documents, its number and tag
-    QString pickList;                       // of the number field
-    QString nameField;                      // the customer name the window shows
-    QStringList columns;                    // of the result set; ectmname comes from ctm
-    QString selectList;
-    std::function<QString*()> variable;
+    QString caption = {};
+    QString numberCaption = {}, rangeCaption = {}, ctmCaption = {}, nameCaption = {};
+    QString table = {}, numberField = {}, numberTag = {};  // ST table of the documents, its number and tag
+    QString pickList = {};                                 // of the number field
+    QString nameField = {};                                // the customer name the window shows
+    QStringList columns = {};                              // of the result set; ectmname comes from ctm
+    QString selectList = {};
+    std::function<QString*()> variable = {};
 };
 
 class DocQueryWindow : public QueryWindow {

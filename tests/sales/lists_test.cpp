@@ -16,7 +16,9 @@
 #include "framework/fields.h"
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
+#include "framework/querywindow.h"
 #include "framework/pickgrid.h"
+#include "dbtest.h"
 #include "framework/recordbed.h"
 #include "listdriver.h"
 #include "runtime/init.h"
@@ -448,6 +450,52 @@ TEST_F(ListsTest, BrowseAllWindowsSortSeekAndAnswer) {
         caller->session().close("brs");
     }
 }
+
+// ---- The query's result set on both engines ----
+
+class DocumentsTest : public test::DbTest {
+protected:
+    const db::Registry& registry() const override { return schema::registry(); }
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        for (const char* t : {"ctm", "quot"}) m_db->createTable(schema::registry().tableDef("st", t));
+        insert("st.ctm", {"ctmno", "ectmname"}, {"C1", "Alpha"});
+        insert("st.ctm", {"ctmno", "ectmname"}, {"C'%", "Quote"});
+        insert("st.quot", {"quotno", "datadate", "ctmno"}, {"Q2", "2008-01-05", "C1"});
+        insert("st.quot", {"quotno", "datadate", "ctmno"}, {"Q1", "2008-02-01", "C'%"});
+        insert("st.quot", {"quotno", "datadate", "ctmno"}, {"Q3", "", "C1"});
+        insert("st.quot", {"quotno", "datadate", "ctmno"}, {"Q4", "2007-12-31", "C404"});
+    }
+};
+
+TEST_P(DocumentsTest, RangeAndCustomerAreBound) {
+    const fw::DocQuery m{.table = "quot", .numberField = "quotno", .columns = {"quotno", "ctmno", "ectmname"}};
+    const QDate jan5(2008, 1, 5), feb1(2008, 2, 1), dec31(2007, 12, 31);
+    const struct {
+        QDate from, to;
+        QString ctmno;
+        QStringList rows;
+    } cases[] = {
+        {dec31, feb1, "", {"Q4:C404:", "Q2:C1:Alpha", "Q1:C'%:Quote"}},
+        {jan5, feb1, "C'%", {"Q1:C'%:Quote"}},  // quote and percent match only themselves
+        {dec31, feb1, "C%", {}},
+        {feb1, jan5, "", {}},
+        // The empty date sorts first: no lower bound, or only the undated.
+        {QDate(), jan5, "", {"Q3:C1:Alpha", "Q4:C404:", "Q2:C1:Alpha"}},
+        {QDate(), QDate(), "", {"Q3:C1:Alpha"}},
+        {jan5, QDate(), "", {}},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<db::Cursor> hits = fw::DocQueryWindow::documents(*m_db, m, c.from, c.to, c.ctmno, "hits");
+        QStringList rows;
+        for (hits->top(); hits->hasRow(); hits->skip())
+            rows << hits->text("quotno") + ":" + hits->text("ctmno") + ":" + hits->text("ectmname");
+        EXPECT_EQ(rows, c.rows) << c.from.toString(Qt::ISODate).toStdString() << " " << c.ctmno.toStdString();
+    }
+}
+
+ZQ_ENGINES(DocumentsTest);
 
 }  // namespace
 }  // namespace zq
