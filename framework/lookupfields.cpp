@@ -158,7 +158,7 @@ bool LookupEdit::valid() {
         refused = true;
     } else if (r == LookupResult::NotFound && !newKey && !exitConditionHolds(s.pexitcond)) {
         refuse(QStringLiteral("此資料不在檔內"));
-        refused = true;
+        refused = !s.reportOnly;
     }
     if (refused && rt::state()._xtouchmode == QLatin1String("!")) {
         setValue(QString());
@@ -309,6 +309,7 @@ LookupOptions FgetkeyText::options() const {
     s.pmainkey = o.pmainkey;
     s.psqlview = o.psqlview;
     s.psqlwhere = o.psqlwhere;
+    s.reportOnly = o.preportonly;
     s.way = o.pquickseek ? LookupOptions::Seek : LookupOptions::Query;
     s.cutToKey = true;
     s.grid = false;

@@ -34,6 +34,7 @@ struct LookupOptions {
     bool cutToKey = true;  // the query compares the value cut to the key's width
     bool grid = false;     // bgetkey: back to the remembered row after a lookup
     bool keepCase = false; // letters stay as typed whatever setting 1/80 says
+    bool reportOnly = false;  // a code not on file is reported, and the focus goes on
 };
 
 // The outcome of looking a code up.
@@ -120,6 +121,7 @@ public:
     bool pquickseek = false;
     bool psqlview = false;
     bool pkeepcase = false;  // letters stay as typed (no upper-casing under setting 1/80)
+    bool preportonly = false;  // a code not on file is reported, not refused
 
 private:
     QLabel* m_label;

@@ -19,7 +19,9 @@
 #include "framework/lookups.h"
 #include "platform/report/picture.h"
 #include "platform/text/text.h"
+#include "runtime/dataenv.h"
 #include "runtime/lookup.h"
+#include "schema/schema.h"
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
 #include "runtime/settings.h"
@@ -93,8 +95,67 @@ Showgrid::~Showgrid() {
     m_grid->setModel(nullptr);
 }
 
+// ---- ComputedModel ----
+
+ComputedModel::ComputedModel(db::Cursor& cursor, QList<GridColumn::Compute> computed)
+    : CursorModel(cursor), m_computed(std::move(computed)), m_captions(m_computed.size()) {}
+
+int ComputedModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : CursorModel::columnCount() + int(m_computed.size());
+}
+
+QVariant ComputedModel::data(const QModelIndex& index, int role) const {
+    const int k = computedIndex(index);
+    if (k < 0) return CursorModel::data(index, role);
+    if (role != Qt::DisplayRole) return {};
+    const db::Cursor& c = cursor();
+    int row = index.row();
+    if (c.mode() == db::FetchMode::Keyset) row = row == 0 && c.hasRow() ? c.currentIndex() : -1;
+    if (row < 0 || row >= c.rowsInOrder()) return {};
+    return m_computed[k] ? m_computed[k](c, c.rowInOrder(row).values) : QString();
+}
+
+bool ComputedModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    return computedIndex(index) < 0 && CursorModel::setData(index, value, role);
+}
+
+Qt::ItemFlags ComputedModel::flags(const QModelIndex& index) const {
+    if (computedIndex(index) < 0) return CursorModel::flags(index);
+    return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
+}
+
+QVariant ComputedModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    const int k = section - CursorModel::columnCount();
+    if (orientation != Qt::Horizontal || k < 0) return CursorModel::headerData(section, orientation, role);
+    return role == Qt::DisplayRole && k < m_captions.size() ? QVariant(m_captions[k]) : QVariant();
+}
+
+bool ComputedModel::setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) {
+    const int k = section - CursorModel::columnCount();
+    if (orientation != Qt::Horizontal || k < 0) return CursorModel::setHeaderData(section, orientation, value, role);
+    if (k >= m_captions.size()) return false;
+    m_captions[k] = value.toString();
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
+void ComputedModel::refreshComputed() {
+    if (m_computed.isEmpty() || rowCount() == 0) return;
+    emit dataChanged(index(0, computedColumn(0)), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
+int ComputedModel::computedIndex(const QModelIndex& index) const {
+    const int k = index.isValid() ? index.column() - CursorModel::columnCount() : -1;
+    return k >= 0 && k < m_computed.size() ? k : -1;
+}
+
+// ---- Showgrid ----
+
 void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
-    auto model = std::make_unique<db::CursorModel>(cursor);
+    QList<GridColumn::Compute> computed;
+    for (const GridColumn& gc : columns)
+        if (gc.compute) computed << gc.compute;
+    auto model = std::make_unique<ComputedModel>(cursor, computed);
     QItemSelectionModel* oldSelection = m_grid->selectionModel();
     m_grid->setModel(model.get());
     delete oldSelection;
@@ -109,8 +170,10 @@ void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
             widths << 12;
         }
     } else {
+        int k = 0;
         for (const GridColumn& gc : columns) {
-            const int c = m_model->columnOf(gc.field.toLower());
+            const int c = gc.compute ? static_cast<ComputedModel*>(m_model.get())->computedColumn(k++)
+                                     : m_model->columnOf(gc.field.toLower());
             if (c < 0) continue;
             m_model->setHeaderData(c, Qt::Horizontal, gc.caption);
             if (!gc.picture.isEmpty()) {
@@ -252,6 +315,33 @@ void PickWindow::showEvent(QShowEvent* e) {
     m_placed = true;
     placeAtCells(this, m_top, m_left);
     m_grid->grid1()->setFocus(Qt::OtherFocusReason);
+}
+
+rt::WindowCreator pickListCreator(PickList m) {
+    return [m](const rt::WindowArgs& args) -> QWidget* {
+        auto* w = new PickWindow(QStringLiteral("stdforms"), m.caption, args);
+        w->openPickView(m.view, m.columns);
+        return asModal(w);
+    };
+}
+
+GridColumn lookedUpColumn(const QString& caption, const QString& table, const QString& key, const QString& result) {
+    const db::TableDef& def = schema::registry().tableDef(QStringLiteral("st"), table);
+    if (!def.field(key) || !def.field(result))
+        throw db::SchemaError(("no field " + key + " or " + result + " in st." + table).toStdString());
+    GridColumn c;
+    c.field = result;
+    c.caption = caption;
+    c.compute = [def, key, result](const db::Cursor& cursor, const QVector<QVariant>& values) -> QString {
+        const int i = cursor.columnIndex(key);
+        if (i < 0 || i >= values.size()) return {};
+        db::Database& db = rt::database();
+        return db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                             .arg(db::Dialect::quote(result), sqlTableName(db, def), db::Dialect::quote(key)),
+                         {values[i].toString()})
+            .toString();
+    };
+    return c;
 }
 
 // ---- The range choosers ----

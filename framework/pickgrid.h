@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "framework/stdforms.h"
+#include "runtime/windows.h"
 #include "platform/db/cursormodel.h"
 
 class QLabel;
@@ -62,6 +63,31 @@ struct GridColumn {
     // one holding 1 (ticked) or 0. Space or a click toggles it where the
     // column takes input.
     bool check = false;
+};
+
+// A cursor's model with computed, read-only text columns after the
+// cursor's own: the k-th computed column is model column columnCount of the
+// cursor + k.
+class ComputedModel : public db::CursorModel {
+public:
+    ComputedModel(db::Cursor& cursor, QList<GridColumn::Compute> computed);
+
+    int computedColumn(int k) const { return CursorModel::columnCount() + k; }
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
+    // The computed texts again (after the rows they read changed).
+    void refreshComputed();
+
+protected:
+    int computedIndex(const QModelIndex& index) const;
+
+private:
+    QList<GridColumn::Compute> m_computed;
+    QStringList m_captions;
 };
 
 // Sets a grid column `chars` characters wide (4 to 40), and never narrower
@@ -148,6 +174,18 @@ private:
     int m_top = 0, m_left = 0;
     bool m_placed = false;
 };
+
+// A member of the pick-list family: its caption, the pick view it lists
+// from the typed key on, and its columns. The window keeps the base's name.
+struct PickList {
+    QString caption;
+    QString view;
+    QList<GridColumn> columns;
+};
+rt::WindowCreator pickListCreator(PickList member);
+// A column named `result` showing that field of the ST table `table` row
+// whose `key` equals the row's `key` (getfldname); blank when none.
+GridColumn lookedUpColumn(const QString& caption, const QString& table, const QString& key, const QString& result);
 
 // ---- The range choosers pchoice_x and pchoice_w ----
 

@@ -93,17 +93,10 @@ bool Xbrowse::fitsPicture(const QString& picture, const QString& text) {
 
 // ---- The grid's model: the cursor's columns, then the computed ones ----
 
-class Xbrowse::GridModel : public db::CursorModel {
+class Xbrowse::GridModel : public ComputedModel {
 public:
-    GridModel(db::Cursor& cursor, QList<GridColumn::Compute> computed)
-        : CursorModel(cursor), m_computed(std::move(computed)), m_captions(m_computed.size()) {}
+    using ComputedModel::ComputedModel;
 
-    // Model column of the k-th computed column.
-    int computedColumn(int k) const { return CursorModel::columnCount() + k; }
-
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : CursorModel::columnCount() + int(m_computed.size());
-    }
     // Model columns shown as check boxes.
     void setCheckColumns(QSet<int> columns) { m_checks = std::move(columns); }
     bool isCheck(const QModelIndex& index) const { return index.isValid() && m_checks.contains(index.column()); }
@@ -122,14 +115,7 @@ public:
             default: return CursorModel::data(index, role);
             }
         }
-        const int k = computedIndex(index);
-        if (k < 0) return CursorModel::data(index, role);
-        if (role != Qt::DisplayRole) return {};
-        const db::Cursor& c = cursor();
-        int row = index.row();
-        if (c.mode() == db::FetchMode::Keyset) row = row == 0 && c.hasRow() ? c.currentIndex() : -1;
-        if (row < 0 || row >= c.rowsInOrder()) return {};
-        return m_computed[k] ? m_computed[k](c, c.rowInOrder(row).values) : QString();
+        return ComputedModel::data(index, role);
     }
     bool setData(const QModelIndex& index, const QVariant& value, int role) override {
         if (isCheck(index) && !logical(index)) {
@@ -137,33 +123,14 @@ public:
             const bool ticked = value.toInt() == Qt::Checked;
             return CursorModel::setData(index, ticked ? QStringLiteral("1") : QStringLiteral("0"), Qt::EditRole);
         }
-        return computedIndex(index) < 0 && CursorModel::setData(index, value, role);
+        return ComputedModel::setData(index, value, role);
     }
     Qt::ItemFlags flags(const QModelIndex& index) const override {
         if (isCheck(index)) {
             const Qt::ItemFlags fl = CursorModel::flags(index);
             return fl & Qt::ItemIsEditable ? (fl & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable : fl;
         }
-        if (computedIndex(index) < 0) return CursorModel::flags(index);
-        return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        const int k = section - CursorModel::columnCount();
-        if (orientation != Qt::Horizontal || k < 0) return CursorModel::headerData(section, orientation, role);
-        return role == Qt::DisplayRole && k < m_captions.size() ? QVariant(m_captions[k]) : QVariant();
-    }
-    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override {
-        const int k = section - CursorModel::columnCount();
-        if (orientation != Qt::Horizontal || k < 0) return CursorModel::setHeaderData(section, orientation, value, role);
-        if (k >= m_captions.size()) return false;
-        m_captions[k] = value.toString();
-        emit headerDataChanged(orientation, section, section);
-        return true;
-    }
-    // The computed texts again (after the rows they read changed).
-    void refreshComputed() {
-        if (m_computed.isEmpty() || rowCount() == 0) return;
-        emit dataChanged(index(0, computedColumn(0)), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+        return ComputedModel::flags(index);
     }
 
 private:
@@ -171,12 +138,6 @@ private:
         const int c = cursorColumn(index.column());
         return c >= 0 && cursor().columns()[c].def.type == FieldType::L;
     }
-    int computedIndex(const QModelIndex& index) const {
-        const int k = index.isValid() ? index.column() - CursorModel::columnCount() : -1;
-        return k >= 0 && k < m_computed.size() ? k : -1;
-    }
-    QList<GridColumn::Compute> m_computed;
-    QStringList m_captions;
     QSet<int> m_checks;
 };
 

@@ -3,8 +3,9 @@
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
 #include "framework/pickgrid.h"
-#include "masterdata/browsewindow.h"
-#include "masterdata/querywindow.h"
+#include "framework/browsewindow.h"
+#include "masterdata/payment.h"
+#include "framework/querywindow.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursormodel.h"
 #include "runtime/state.h"
@@ -19,10 +20,10 @@ constexpr int kCodeWidth = 10;
 
 QString blanks() { return QString(kCodeWidth, u' '); }
 
-class Ctmsfmt : public QueryWindow {
+class Ctmsfmt : public fw::QueryWindow {
 public:
     explicit Ctmsfmt(const rt::WindowArgs& args)
-        : QueryWindow(kStdforms, QStringLiteral("客戶資料查詢視窗"),
+        : fw::QueryWindow(kStdforms, QStringLiteral("客戶資料查詢視窗"),
                       {{QStringLiteral("ctmno"), QStringLiteral("客戶代號"), 10}, QStringLiteral("seekctm"),
                        QStringLiteral("ctm"), QStringLiteral("ctmn"), QStringLiteral("ctmno"), 5, 10},
                       {{QStringLiteral("ectmname"), QStringLiteral("英文名稱"), 50, true},
@@ -51,7 +52,7 @@ protected:
         const int n = hits->rowCount();
         if (n == 1) {
             hits->top();
-            answerPicked(paddedKey(hits->text(QStringLiteral("ctmno")), kCodeWidth));
+            answerPicked(fw::paddedKey(hits->text(QStringLiteral("ctmno")), kCodeWidth));
         } else if (n > 1) {
             const fw::WindowAnswer chosen = pickFrom(QStringLiteral("lookctm"), std::move(hits));
             answerPicked(chosen.picked() ? chosen.value : blanks());
@@ -66,26 +67,26 @@ protected:
 std::unique_ptr<db::Cursor> findCustomers(db::Database& db, const CtmQuery& q, const QString& alias) {
     struct Way {
         QString text;
-        Condition where;
+        fw::Condition where;
         QString order;
     };
     const QString abbr = q.abbrname.trimmed(), ename = q.ectmname.trimmed(), cname = q.ctmname.trimmed(),
                   tel = q.tel.trimmed(), fax = q.fax.trimmed(), area = q.areano.trimmed(),
                   country = q.countryno.trimmed();
     const Way ways[] = {
-        {abbr, containsText(QStringLiteral("abbrname"), abbr), QStringLiteral("abbrname")},
-        {ename, containsText(QStringLiteral("ectmname"), ename), QStringLiteral("ectmname")},
-        {cname, containsText(QStringLiteral("ctmname"), cname), QStringLiteral("ctmname")},
-        {tel, either(beginsWith(QStringLiteral("tel1"), tel), beginsWith(QStringLiteral("tel2"), tel)),
+        {abbr, fw::containsText(QStringLiteral("abbrname"), abbr), QStringLiteral("abbrname")},
+        {ename, fw::containsText(QStringLiteral("ectmname"), ename), QStringLiteral("ectmname")},
+        {cname, fw::containsText(QStringLiteral("ctmname"), cname), QStringLiteral("ctmname")},
+        {tel, fw::either(fw::beginsWith(QStringLiteral("tel1"), tel), fw::beginsWith(QStringLiteral("tel2"), tel)),
          QStringLiteral("tel1")},
-        {fax, either(beginsWith(QStringLiteral("fax1"), fax), beginsWith(QStringLiteral("fax2"), fax)),
+        {fax, fw::either(fw::beginsWith(QStringLiteral("fax1"), fax), fw::beginsWith(QStringLiteral("fax2"), fax)),
          QStringLiteral("fax1")},
-        {area, beginsWith(QStringLiteral("areano"), area), QStringLiteral("areano")},
-        {country, beginsWith(QStringLiteral("countryno"), country), QStringLiteral("countryno")},
+        {area, fw::beginsWith(QStringLiteral("areano"), area), QStringLiteral("areano")},
+        {country, fw::beginsWith(QStringLiteral("countryno"), country), QStringLiteral("countryno")},
     };
     for (const Way& w : ways)
-        if (!w.text.isEmpty()) return selectRows(db, QStringLiteral("ctm"), w.where, w.order, alias);
-    return selectRows(db, QStringLiteral("ctm"), {}, QStringLiteral("ctmno"), alias);
+        if (!w.text.isEmpty()) return fw::selectRows(db, QStringLiteral("ctm"), w.where, w.order, alias);
+    return fw::selectRows(db, QStringLiteral("ctm"), {}, QStringLiteral("ctmno"), alias);
 }
 
 QWidget* makeSeekctm(const rt::WindowArgs& args) {
@@ -105,7 +106,7 @@ QWidget* makeSeekctm(const rt::WindowArgs& args) {
 QWidget* makeCtmsfmt(const rt::WindowArgs& args) { return fw::asModal(new Ctmsfmt(args)); }
 
 QWidget* makeLookctm(const rt::WindowArgs& args) {
-    return fw::asModal(new HitList(kStdforms, QStringLiteral("客戶資料瀏覽視窗"),
+    return fw::asModal(new fw::HitList(kStdforms, QStringLiteral("客戶資料瀏覽視窗"),
                                    {{QStringLiteral("ctmno"), QStringLiteral("客戶代號")},
                                     {QStringLiteral("ectmname"), QStringLiteral("英  文  名  稱")},
                                     {QStringLiteral("tel1"), QStringLiteral("電　　話")},
@@ -120,7 +121,7 @@ QWidget* makeLookctm(const rt::WindowArgs& args) {
 }
 
 QWidget* makeLookctmbrs(const rt::WindowArgs& args) {
-    const QList<BrowseColumn> columns{
+    const QList<fw::BrowseColumn> columns{
         {QStringLiteral("ctmno"), QStringLiteral("客戶代號")},
         {QStringLiteral("ectmname"), QStringLiteral("英  文  名  稱")},
         {QStringLiteral("tel1"), QStringLiteral("電      話")},
@@ -137,7 +138,7 @@ QWidget* makeLookctmbrs(const rt::WindowArgs& args) {
         {QStringLiteral("debtday"), QStringLiteral("結帳日")},
         {QStringLiteral("email"), QStringLiteral("E-MAIL")},
     };
-    const QList<SortEntry> sorts{
+    const QList<fw::SortEntry> sorts{
         {QStringLiteral("客戶代號"), QStringLiteral("ctmno")},       {QStringLiteral("英文名稱"), QStringLiteral("ectmname")},
         {QStringLiteral("電話"), QStringLiteral("tel1")},           {QStringLiteral("傳真"), QStringLiteral("fax1")},
         {QStringLiteral("客戶名稱"), QStringLiteral("ctmname")},    {QStringLiteral("中文地址"), QStringLiteral("addressc")},
@@ -145,7 +146,7 @@ QWidget* makeLookctmbrs(const rt::WindowArgs& args) {
         {QStringLiteral("英文地址(3)"), QStringLiteral("addr3")},   {QStringLiteral("英文地址(4)"), QStringLiteral("addr4")},
         {QStringLiteral("聯絡人"), QStringLiteral("attention")},
     };
-    return fw::asModal(new BrowseWindow(kStdforms, QStringLiteral("客戶基本資料瀏覽"), columns, sorts,
+    return fw::asModal(new fw::BrowseWindow(kStdforms, QStringLiteral("客戶基本資料瀏覽"), columns, sorts,
                                         QStringLiteral("速查"), &rt::state().cCtmno, kCodeWidth, args));
 }
 

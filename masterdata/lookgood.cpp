@@ -5,8 +5,8 @@
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
 #include "framework/pickgrid.h"
-#include "masterdata/browsewindow.h"
-#include "masterdata/querywindow.h"
+#include "framework/browsewindow.h"
+#include "framework/querywindow.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursormodel.h"
 #include "runtime/state.h"
@@ -19,10 +19,10 @@ namespace {
 
 constexpr int kCodeWidth = 20;
 
-class Goodsfmt : public QueryWindow {
+class Goodsfmt : public fw::QueryWindow {
 public:
     explicit Goodsfmt(const rt::WindowArgs& args)
-        : QueryWindow(QStringLiteral("stdforms"), QStringLiteral("貨品查詢視窗"),
+        : fw::QueryWindow(QStringLiteral("stdforms"), QStringLiteral("貨品查詢視窗"),
                       {{QStringLiteral("goodno"), QStringLiteral("貨品代號"), 20}, QStringLiteral("seekgood"),
                        QStringLiteral("goods"), QStringLiteral("goodn"), QStringLiteral("goodno"), 5, 20, true},
                       {{QStringLiteral("goodname"), QStringLiteral("貨品名稱"), 40},
@@ -51,7 +51,7 @@ protected:
         const int n = hits ? hits->rowCount() : 0;
         if (n == 1) {
             hits->top();
-            answerPicked(paddedKey(hits->text(QStringLiteral("goodno")), kCodeWidth));
+            answerPicked(fw::paddedKey(hits->text(QStringLiteral("goodno")), kCodeWidth));
         } else if (n > 1) {
             const fw::WindowAnswer chosen = pickFrom(QStringLiteral("lookgood"), std::move(hits));
             answerPicked(chosen.picked() ? chosen.value : QString(10, u' '));
@@ -94,12 +94,12 @@ std::unique_ptr<db::Cursor> findGoods(db::Database& db, const GoodsQuery& q, con
             // Stored codes keep no trailing blanks.
             QString code = codepage::big5Left(w.typed, 10);
             while (code.endsWith(u' ')) code.chop(1);
-            return selectRows(db, goods, {col + QStringLiteral(" = ?"), {code}}, w.column, alias);
+            return fw::selectRows(db, goods, {col + QStringLiteral(" = ?"), {code}}, w.column, alias);
         }
         // The engine's LIKE may ignore case: it narrows, the match here decides.
         const QString pattern = u'%' + w.typed.trimmed() + u'%';
         std::unique_ptr<db::Cursor> rows =
-            selectRows(db, goods, {col + QStringLiteral(" LIKE ?"), {pattern}}, w.column, alias + QStringLiteral("_all"));
+            fw::selectRows(db, goods, {col + QStringLiteral(" LIKE ?"), {pattern}}, w.column, alias + QStringLiteral("_all"));
         const db::TableDef& def = schema::registry().tableDef(QStringLiteral("st"), goods);
         std::unique_ptr<db::Cursor> hits = db::Cursor::local(alias, def.fields);
         const int at = rows->columnIndex(w.column);
@@ -131,7 +131,7 @@ QWidget* makeSeekgood(const rt::WindowArgs& args) {
 QWidget* makeGoodsfmt(const rt::WindowArgs& args) { return fw::asModal(new Goodsfmt(args)); }
 
 QWidget* makeLookgood(const rt::WindowArgs& args) {
-    return fw::asModal(new HitList(QStringLiteral("lookgood"), QStringLiteral("貨品資料瀏覽視窗"),
+    return fw::asModal(new fw::HitList(QStringLiteral("lookgood"), QStringLiteral("貨品資料瀏覽視窗"),
                                    {{QStringLiteral("goodno"), QStringLiteral("貨品代號")},
                                     {QStringLiteral("goodname"), QStringLiteral("貨品名稱")},
                                     {QStringLiteral("spec"), QStringLiteral("規     格")},
@@ -142,7 +142,7 @@ QWidget* makeLookgood(const rt::WindowArgs& args) {
 }
 
 QWidget* makeLookgoodbrs(const rt::WindowArgs& args) {
-    const QList<BrowseColumn> columns{
+    const QList<fw::BrowseColumn> columns{
         {QStringLiteral("goodno"), QStringLiteral("貨品代號")},   {QStringLiteral("goodname"), QStringLiteral("貨  品  名  稱")},
         {QStringLiteral("spec"), QStringLiteral("貨  品  規  格")}, {QStringLiteral("unit"), QStringLiteral("單位")},
         {QStringLiteral("listprice"), QStringLiteral("標準售價")}, {QStringLiteral("quantity"), QStringLiteral("目前庫存")},
@@ -154,12 +154,12 @@ QWidget* makeLookgoodbrs(const rt::WindowArgs& args) {
         {QStringLiteral("lastin"), QStringLiteral("最近入庫日")},  {QStringLiteral("lastout"), QStringLiteral("最近出庫日")},
         {QStringLiteral("kindno"), QStringLiteral("類別")},
     };
-    const QList<SortEntry> sorts{
+    const QList<fw::SortEntry> sorts{
         {QStringLiteral("貨品代號"), QStringLiteral("goodno")}, {QStringLiteral("貨品名稱"), QStringLiteral("goodname")},
         {QStringLiteral("規格"), QStringLiteral("spec")},       {QStringLiteral("主供應商"), QStringLiteral("supno")},
         {QStringLiteral("原廠貨號"), QStringLiteral("sgoodno")}, {QStringLiteral("條碼編號"), QStringLiteral("gbarcode")},
     };
-    return fw::asModal(new BrowseWindow(QStringLiteral("lookgoodbrs"), QStringLiteral("貨品基本資料瀏覽"), columns,
+    return fw::asModal(new fw::BrowseWindow(QStringLiteral("lookgoodbrs"), QStringLiteral("貨品基本資料瀏覽"), columns,
                                         sorts, QStringLiteral("速        查"), &rt::state().cGoodno, kCodeWidth,
                                         args));
 }

@@ -3,8 +3,9 @@
 #include "framework/fields.h"
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
-#include "masterdata/browsewindow.h"
-#include "masterdata/querywindow.h"
+#include "framework/browsewindow.h"
+#include "masterdata/payment.h"
+#include "framework/querywindow.h"
 #include "platform/codepage/codepage.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
@@ -16,10 +17,10 @@ namespace {
 
 constexpr int kCodeWidth = 10;
 
-class Supssfmt : public QueryWindow {
+class Supssfmt : public fw::QueryWindow {
 public:
     explicit Supssfmt(const rt::WindowArgs& args)
-        : QueryWindow(QStringLiteral("supssfmt"), QStringLiteral("廠商資料查詢"),
+        : fw::QueryWindow(QStringLiteral("supssfmt"), QStringLiteral("廠商資料查詢"),
                       {{QStringLiteral("supno"), QStringLiteral("廠商代號"), 10}, QStringLiteral("seeksup"),
                        QStringLiteral("sup"), QStringLiteral("supn"), QStringLiteral("supno")},
                       {{QStringLiteral("idno"), QStringLiteral("統一編號"), 8},
@@ -43,7 +44,7 @@ protected:
         const QString idno = text(QStringLiteral("idno"));
         if (!idno.trimmed().isEmpty()) {
             const auto found = supplierOfTaxNumber(database(), idno);
-            answerPicked(found ? paddedKey(*found, kCodeWidth) : unchanged);
+            answerPicked(found ? fw::paddedKey(*found, kCodeWidth) : unchanged);
             return;
         }
         const SupQuery q{text(QStringLiteral("tel1")), text(QStringLiteral("supname")), text(QStringLiteral("addressc"))};
@@ -80,18 +81,18 @@ std::optional<QString> supplierOfTaxNumber(db::Database& db, const QString& idno
 std::unique_ptr<db::Cursor> findSuppliers(db::Database& db, const SupQuery& q, const QString& alias) {
     const QString sup = QStringLiteral("sup");
     const QString tel = q.tel.trimmed(), name = q.supname.trimmed(), address = q.addressc.trimmed();
-    if (!tel.isEmpty()) return selectRows(db, sup, beginsWith(QStringLiteral("tel1"), tel), QStringLiteral("tel1"), alias);
+    if (!tel.isEmpty()) return fw::selectRows(db, sup, fw::beginsWith(QStringLiteral("tel1"), tel), QStringLiteral("tel1"), alias);
     if (!name.isEmpty())
-        return selectRows(db, sup, containsText(QStringLiteral("supname"), name), QStringLiteral("supname"), alias);
+        return fw::selectRows(db, sup, fw::containsText(QStringLiteral("supname"), name), QStringLiteral("supname"), alias);
     if (!address.isEmpty())
-        return selectRows(db, sup, containsText(QStringLiteral("addressc"), address), QStringLiteral("addressc"), alias);
+        return fw::selectRows(db, sup, fw::containsText(QStringLiteral("addressc"), address), QStringLiteral("addressc"), alias);
     return nullptr;
 }
 
 QWidget* makeSupssfmt(const rt::WindowArgs& args) { return fw::asModal(new Supssfmt(args)); }
 
 QWidget* makeLooksup(const rt::WindowArgs& args) {
-    return fw::asModal(new HitList(QStringLiteral("looksup"), QStringLiteral("廠商資料瀏覽視窗"),
+    return fw::asModal(new fw::HitList(QStringLiteral("looksup"), QStringLiteral("廠商資料瀏覽視窗"),
                                    {{QStringLiteral("supno"), QStringLiteral("廠商代號")},
                                     {QStringLiteral("supname"), QStringLiteral("廠  商  名  稱")},
                                     {QStringLiteral("tel1"), QStringLiteral("電      話")},
@@ -101,7 +102,7 @@ QWidget* makeLooksup(const rt::WindowArgs& args) {
 }
 
 QWidget* makeLooksupbrs(const rt::WindowArgs& args) {
-    const QList<BrowseColumn> columns{
+    const QList<fw::BrowseColumn> columns{
         {QStringLiteral("supno"), QStringLiteral("廠商代號")},
         {QStringLiteral("supname"), QStringLiteral("廠  商  名  稱")},
         {QStringLiteral("tel1"), QStringLiteral("電      話")},
@@ -116,12 +117,12 @@ QWidget* makeLooksupbrs(const rt::WindowArgs& args) {
         {QStringLiteral("debtday"), QStringLiteral("結帳日")},
         {QStringLiteral("email"), QStringLiteral("E-MAIL")},
     };
-    const QList<SortEntry> sorts{
+    const QList<fw::SortEntry> sorts{
         {QStringLiteral("廠商代號"), QStringLiteral("supno")}, {QStringLiteral("廠商名稱"), QStringLiteral("supname")},
         {QStringLiteral("統一編號"), QStringLiteral("idno")},  {QStringLiteral("電話"), QStringLiteral("tel1")},
         {QStringLiteral("傳真"), QStringLiteral("fax1")},      {QStringLiteral("公司地址"), QStringLiteral("addressc")},
     };
-    return fw::asModal(new BrowseWindow(QStringLiteral("looksupbrs"), QStringLiteral("廠商基本資料瀏覽"), columns,
+    return fw::asModal(new fw::BrowseWindow(QStringLiteral("looksupbrs"), QStringLiteral("廠商基本資料瀏覽"), columns,
                                         sorts, QStringLiteral("速        查"), &rt::state().cSupno, kCodeWidth,
                                         args));
 }

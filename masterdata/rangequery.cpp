@@ -5,7 +5,7 @@
 
 namespace zq::md {
 
-Condition codeRange(const db::Dialect& d, const QString& column, const QString& from, const QString& to) {
+fw::Condition codeRange(const db::Dialect& d, const QString& column, const QString& from, const QString& to) {
     return {QStringLiteral("%1 >= %2 AND %1 <= %2").arg(d.textOrder(column), d.textOrder(QStringLiteral("?"))),
             {from, to}};
 }
@@ -26,13 +26,13 @@ std::unique_ptr<db::Cursor> rangeCursor(db::Database& db, const RangeQuery& q, c
 
     const db::Dialect& d = db.dialect();
     const QString key = db::Dialect::quote(field(q.key).name);
-    Condition where = codeRange(d, key, q.from, q.to);
-    auto narrow = [&](const Condition& c) {
+    fw::Condition where = codeRange(d, key, q.from, q.to);
+    auto narrow = [&](const fw::Condition& c) {
         where.sql += QStringLiteral(" AND ") + c.sql;
         where.values += c.values;
     };
     for (const auto& [column, text] : q.contains)
-        if (!text.isEmpty()) narrow(containsText(field(column).name, text));
+        if (!text.isEmpty()) narrow(fw::containsText(field(column).name, text));
     for (const auto& [column, value] : q.equals)
         if (!value.isEmpty()) narrow({db::Dialect::quote(field(column).name) + QStringLiteral(" = ?"), {value}});
     const QString rowid = db::Dialect::quote(db::rowidName());

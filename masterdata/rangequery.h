@@ -6,14 +6,14 @@
 
 #include <memory>
 
-#include "masterdata/querywindow.h"
+#include "framework/querywindow.h"
 #include "platform/db/cursor.h"
 
 namespace zq::md {
 
 // `column` (an SQL column of the program's own, e.g. "g.goodno") from
 // `from` to `to`, both included, in Big5 order.
-Condition codeRange(const db::Dialect& dialect, const QString& column, const QString& from, const QString& to);
+fw::Condition codeRange(const db::Dialect& dialect, const QString& column, const QString& from, const QString& to);
 
 // The stored rows of an ST table whose code lies from `from` to `to` (both
 // included, in Big5 order), optionally narrowed to rows whose field holds a

@@ -163,7 +163,7 @@ void PgqtyWindow::run(int kind, int first, int last, const QString& exportScript
     QVector<FieldDef> fields = fieldsOf(QStringLiteral("goods"));
     const QStringList goodsColumns = namesOf(fields);
     fields << FieldDef::parse(QStringLiteral("supname C(50)"));
-    const Condition range = codeRange(db.dialect(), QStringLiteral("g.goodno"), from, to);
+    const fw::Condition range = codeRange(db.dialect(), QStringLiteral("g.goodno"), from, to);
     QString sql = QStringLiteral("SELECT %1, COALESCE((SELECT s.supname FROM st.sup s WHERE s.supno = g.supno "
                                  "LIMIT 1), '') AS supname FROM st.goods g WHERE %2")
                       .arg(columnList(QStringLiteral("g"), goodsColumns), range.sql);
@@ -266,8 +266,8 @@ void PdgqtyWindow::run(int kind, int first, int last, const QString& exportScrip
     for (const QString& n : taken)
         for (const FieldDef& f : goods)
             if (f.name == n) fields << f;
-    const Condition goodsRange = codeRange(db.dialect(), QStringLiteral("d.goodno"), from, to);
-    const Condition stockRange = codeRange(db.dialect(), QStringLiteral("d.stno"), bstno, estno);
+    const fw::Condition goodsRange = codeRange(db.dialect(), QStringLiteral("d.goodno"), from, to);
+    const fw::Condition stockRange = codeRange(db.dialect(), QStringLiteral("d.stno"), bstno, estno);
     QString sql = QStringLiteral("SELECT %1, %2 FROM st.dgoods d LEFT JOIN st.goods g ON g.goodno = d.goodno "
                                  "WHERE %3 AND %4")
                       .arg(columnList(QStringLiteral("d"), own), columnList(QStringLiteral("g"), taken),

@@ -89,6 +89,13 @@ struct State {
     // Customer and goods lookups: the code the query and browse windows answer (the browse cursor's alias is cTfileBrs).
     QString cCtmno, cGoodno;
 
+    // Quotations and customer orders: the number their query, select and
+    // browse lists answer; the price a recent-price list picked and the
+    // alias of the result set it lists.
+    QString cQuotno, cSalcno;
+    Decimal nSaleprice;
+    QString cTfile;
+
     // Goods window: the pictures and decimals of the two totals (settings 1/243 and 1/244).
     QString cOtotpic, cItotpic;
     int cOtotdec = 0, cItotdec = 0;

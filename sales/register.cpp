@@ -1,9 +1,10 @@
 #include "sales/register.h"
 
 #include "runtime/windows.h"
+#include "sales/lists.h"
 
 namespace zq::sales {
 
-void registerWindows() {}
+void registerWindows() { registerLists(); }
 
 }  // namespace zq::sales

@@ -22,11 +22,13 @@
 #include "framework/lookups.h"
 #include "framework/pickgrid.h"
 #include "framework/recordbed.h"
-#include "masterdata/browsewindow.h"
+#include "listdriver.h"
+#include "framework/browsewindow.h"
 #include "masterdata/lookctm.h"
 #include "masterdata/lookgood.h"
 #include "masterdata/looksup.h"
-#include "masterdata/querywindow.h"
+#include "framework/querywindow.h"
+#include "masterdata/payment.h"
 #include "masterdata/seeksup.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
@@ -34,95 +36,19 @@
 namespace zq {
 namespace {
 
+using test::actOnList;
+using test::captions;
+using test::child;
+using test::Driver;
+using test::ListAct;
+using test::shownColumn;
+using test::typeInto;
+
 // The window whose open tables the lookups work among.
 class Caller : public fw::StdForms {
 public:
     Caller() : StdForms(QStringLiteral("caller")) { initialize(); }
 };
-
-// Acts on windows as they show inside the modal waits that open them: each
-// step runs once, on the first visible top-level window of its caption that
-// no step has acted on yet; the window is closed afterwards if it is still
-// open. Each step polls with a timer of its own, since a timer does not fire
-// again while its own step runs a modal wait.
-class Driver {
-public:
-    ~Driver() { qDeleteAll(m_timers); }
-    void on(const QString& caption, std::function<void(QWidget*)> act) {
-        auto* t = new QTimer;
-        m_timers << t;
-        QObject::connect(t, &QTimer::timeout, [this, t, caption, act] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (!w->isVisible() || w->windowTitle() != caption || m_done.contains(w)) continue;
-                t->stop();
-                m_done << w;
-                m_ran << caption;
-                QPointer<QWidget> alive(w);
-                w->activateWindow();
-                (void)QTest::qWaitForWindowActive(w, 1000);
-                if (!alive) return;
-                act(w);
-                if (alive && alive->isVisible()) alive->close();
-                return;
-            }
-        });
-        t->start(5);
-    }
-    const QStringList& ran() const { return m_ran; }
-
-private:
-    QList<QTimer*> m_timers;
-    QList<QPointer<QWidget>> m_done;
-    QStringList m_ran;
-};
-
-template <class T>
-T* child(QWidget* w, const char* name) {
-    T* c = w->findChild<T*>(QString::fromLatin1(name));
-    EXPECT_TRUE(c) << name;
-    return c;
-}
-
-void type(QLineEdit* e, const QString& text) {
-    e->setFocus(Qt::OtherFocusReason);
-    e->selectAll();
-    QTest::keyClick(e, Qt::Key_Delete);
-    for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-}
-
-// Column `n` (1-based as shown) of every row of a result grid.
-QStringList shownColumn(fw::Showgrid* s, int n) {
-    QStringList out;
-    QAbstractItemModel* m = s->grid1()->model();
-    if (!m) return out;
-    for (int r = 0; r < m->rowCount(); ++r)
-        out << m->data(m->index(r, s->modelColumn(n)), Qt::DisplayRole).toString().trimmed();
-    return out;
-}
-
-QStringList captions(fw::Showgrid* s) {
-    QStringList out;
-    for (int n = 1; s->modelColumn(n) >= 0; ++n)
-        out << s->grid1()->model()->headerData(s->modelColumn(n), Qt::Horizontal).toString();
-    return out;
-}
-
-// What a test does in a list: choose row `row` (0-based) with OK, or quit (-1).
-struct ListAct {
-    int row = 0;
-};
-
-void actOnList(QWidget* top, const ListAct& act, QStringList* listed) {
-    auto* s = top->findChild<fw::Showgrid*>();
-    ASSERT_TRUE(s);
-    if (listed) *listed = shownColumn(s, 1);
-    if (act.row < 0) {
-        QTest::mouseClick(s->command2(), Qt::LeftButton);
-        return;
-    }
-    if (act.row > 0) s->grid1()->setCurrentIndex(s->grid1()->model()->index(act.row, s->modelColumn(1)));
-    QTest::mouseClick(s->command1(), Qt::LeftButton);
-}
 
 class LookupsTest : public test::RecordBed {
 public:
@@ -293,7 +219,7 @@ TEST_F(LookupsTest, CustomerQueryAnswers) {
         Driver d;
         QStringList listed;
         d.on("客戶資料查詢視窗", [&](QWidget* w) {
-            if (*c.field) type(child<QLineEdit>(child<QWidget>(w, c.field), "text1"), QString::fromUtf8(c.text));
+            if (*c.field) typeInto(child<QLineEdit>(child<QWidget>(w, c.field), "text1"), QString::fromUtf8(c.text));
             QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
         });
         d.on("客戶資料瀏覽視窗", [&](QWidget* w) { actOnList(w, c.act, &listed); });
@@ -310,8 +236,8 @@ TEST_F(LookupsTest, CustomerQueryUsesOnlyTheFirstCriterionAndRefusesUnknownCodes
     // Both short name and English name typed: the short name decides.
     Driver d;
     d.on("客戶資料查詢視窗", [&](QWidget* w) {
-        type(child<QLineEdit>(child<QWidget>(w, "ectmname"), "text1"), "Gamma");
-        type(child<QLineEdit>(child<QWidget>(w, "abbrname"), "text1"), "BET");
+        typeInto(child<QLineEdit>(child<QWidget>(w, "ectmname"), "text1"), "Gamma");
+        typeInto(child<QLineEdit>(child<QWidget>(w, "abbrname"), "text1"), "BET");
         EXPECT_TRUE(child<QWidget>(w, "ctmname")->isEnabled());  // no field is disabled here
         QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
     });
@@ -324,7 +250,7 @@ TEST_F(LookupsTest, CustomerQueryUsesOnlyTheFirstCriterionAndRefusesUnknownCodes
     Driver d2;
     d2.on("客戶資料查詢視窗", [&](QWidget* w) {
         EXPECT_EQ(QApplication::focusWidget(), w->findChild<fw::Fgetkey*>("fgetkey1")->text1());
-        type(child<QLineEdit>(child<QWidget>(w, "fgetkey1"), "text1"), "C999");
+        typeInto(child<QLineEdit>(child<QWidget>(w, "fgetkey1"), "text1"), "C999");
         QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
         stayed = w->isVisible();
         QTest::mouseClick(child<QPushButton>(w, "command2"), Qt::LeftButton);
@@ -367,7 +293,7 @@ TEST_F(LookupsTest, GoodsQueryAnswers) {
         Driver d;
         QStringList listed;
         d.on("貨品查詢視窗", [&](QWidget* w) {
-            if (*c.field) type(child<QLineEdit>(child<QWidget>(w, c.field), "text1"), QString::fromUtf8(c.text));
+            if (*c.field) typeInto(child<QLineEdit>(child<QWidget>(w, c.field), "text1"), QString::fromUtf8(c.text));
             QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
         });
         d.on("貨品資料瀏覽視窗", [&](QWidget* w) { actOnList(w, c.act, &listed); });
@@ -390,12 +316,12 @@ TEST_F(LookupsTest, GoodsQueryAnswers) {
     d.on("貨品查詢視窗", [&](QWidget* w) {
         enabled << enabledFields(w);
         QLineEdit* name = child<QLineEdit>(child<QWidget>(w, "goodname"), "text1");
-        type(name, "Pe");
+        typeInto(name, "Pe");
         enabled << enabledFields(w);
         QTest::keyClick(name, Qt::Key_Backspace);
         QTest::keyClick(name, Qt::Key_Backspace);
         enabled << enabledFields(w);
-        type(child<QLineEdit>(child<QWidget>(w, "fgetkey1"), "text1"), "G");
+        typeInto(child<QLineEdit>(child<QWidget>(w, "fgetkey1"), "text1"), "G");
         enabled << enabledFields(w);
         // A code not on file keeps the window open.
         answers.clear();
@@ -439,7 +365,7 @@ TEST_F(LookupsTest, SupplierQueryAnswers) {
         Driver d;
         QStringList listed;
         d.on("廠商資料查詢", [&](QWidget* w) {
-            if (*c.field) type(child<QLineEdit>(child<QWidget>(w, c.field), "text1"), QString::fromUtf8(c.text));
+            if (*c.field) typeInto(child<QLineEdit>(child<QWidget>(w, c.field), "text1"), QString::fromUtf8(c.text));
             QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
         });
         d.on("廠商資料瀏覽視窗", [&](QWidget* w) { actOnList(w, c.act, &listed); });
@@ -479,7 +405,7 @@ TEST_F(LookupsTest, SupplierQueryCodeKeepsItsLetterCase) {
     QString shown;
     d.on("廠商資料查詢", [&](QWidget* w) {
         QLineEdit* e = child<QLineEdit>(child<QWidget>(w, "fgetkey1"), "text1");
-        type(e, "s100");
+        typeInto(e, "s100");
         shown = e->text().trimmed();
         QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
     });
@@ -494,24 +420,24 @@ TEST_F(LookupsTest, SupplierQueryCodeKeepsItsLetterCase) {
 
 // Highlight of shown columns 1 … n as text: "H" the sort column, "." a
 // plain sortable column, " " a column that does not sort.
-QString highlights(md::BrowseWindow* b, int n) {
+QString highlights(fw::BrowseWindow* b, int n) {
     QString s;
     for (int i = 1; i <= n; ++i) {
         const QColor h = b->headerColour(i), c = b->cellColour(i);
-        if (h == QColor::fromRgb(md::kSortHeader) && c == QColor::fromRgb(md::kSortCells)) s += u'H';
-        else if (h == QColor::fromRgb(md::kPlainHeader) && c == QColor::fromRgb(md::kPlainCells)) s += u'.';
+        if (h == QColor::fromRgb(fw::kSortHeader) && c == QColor::fromRgb(fw::kSortCells)) s += u'H';
+        else if (h == QColor::fromRgb(fw::kPlainHeader) && c == QColor::fromRgb(fw::kPlainCells)) s += u'.';
         else if (!h.isValid() && !c.isValid()) s += u' ';
         else s += u'?';
     }
     return s;
 }
 
-QString currentCode(md::BrowseWindow* b) {
+QString currentCode(fw::BrowseWindow* b) {
     db::Cursor& c = b->showgrid1()->model()->cursor();
     return c.hasRow() ? c.value(0).toString() : QStringLiteral("<none>");
 }
 
-void chooseSort(md::BrowseWindow* b, const QString& entry) {
+void chooseSort(fw::BrowseWindow* b, const QString& entry) {
     QComboBox* box = b->sortList();
     box->setFocus(Qt::OtherFocusReason);
     box->lineEdit()->selectAll();
@@ -520,9 +446,9 @@ void chooseSort(md::BrowseWindow* b, const QString& entry) {
     QTest::keyClick(box->lineEdit(), Qt::Key_Return);
 }
 
-void seekFor(md::BrowseWindow* b, const QString& text) {
+void seekFor(fw::BrowseWindow* b, const QString& text) {
     QLineEdit* e = b->quickSeekField();
-    type(e, text);
+    typeInto(e, text);
     QTest::keyClick(e, Qt::Key_Return);
 }
 
@@ -532,7 +458,7 @@ TEST_F(LookupsTest, CustomerBrowseSortsSeeksAndAnswers) {
     rt::state().cCtmno = QString(10, u' ');
     Driver d;
     d.on("客戶基本資料瀏覽", [&](QWidget* w) {
-        auto* b = w->findChild<md::BrowseWindow*>();
+        auto* b = w->findChild<fw::BrowseWindow*>();
         ASSERT_TRUE(b);
         EXPECT_EQ(b->pcondflag(), fw::ModeEdit);
         EXPECT_EQ(captions(b->showgrid1()).size(), 15);
@@ -584,13 +510,13 @@ TEST_F(LookupsTest, CustomerBrowseSortsSeeksAndAnswers) {
     rt::state().cCtmno = QString(10, u' ');
     Driver d2;
     d2.on("客戶基本資料瀏覽", [&](QWidget* w) {
-        QTest::mouseClick(w->findChild<md::BrowseWindow*>()->showgrid1()->command2(), Qt::LeftButton);
+        QTest::mouseClick(w->findChild<fw::BrowseWindow*>()->showgrid1()->command2(), Qt::LeftButton);
     });
     call("lookctmbrs");
     EXPECT_EQ(rt::state().cCtmno, QString(10, u' '));
     Driver d3;
     d3.on("客戶基本資料瀏覽", [&](QWidget* w) {
-        auto* s = w->findChild<md::BrowseWindow*>()->showgrid1();
+        auto* s = w->findChild<fw::BrowseWindow*>()->showgrid1();
         QTableView* g = s->grid1();
         const QModelIndex cell = g->model()->index(2, s->modelColumn(2));
         g->scrollTo(cell);
@@ -609,7 +535,7 @@ TEST_F(LookupsTest, GoodsBrowseShowsSupplierNamesAndSorts) {
     rt::state().cGoodno = QString(20, u' ');
     Driver d;
     d.on("貨品基本資料瀏覽", [&](QWidget* w) {
-        auto* b = w->findChild<md::BrowseWindow*>();
+        auto* b = w->findChild<fw::BrowseWindow*>();
         ASSERT_TRUE(b);
         EXPECT_EQ(captions(b->showgrid1()).size(), 19);
         EXPECT_EQ(highlights(b, 19), "H..       .   ..   ");
@@ -638,7 +564,7 @@ TEST_F(LookupsTest, SupplierBrowsePaymentSortsAndSeeks) {
     rt::state().cSupno = QString(10, u' ');
     Driver d;
     d.on("廠商基本資料瀏覽", [&](QWidget* w) {
-        auto* b = w->findChild<md::BrowseWindow*>();
+        auto* b = w->findChild<fw::BrowseWindow*>();
         ASSERT_TRUE(b);
         EXPECT_EQ(captions(b->showgrid1()),
                   (QStringList{"廠商代號", "廠  商  名  稱", "電      話", "傳       真", "統一編號", "公司地址", "發票地址",

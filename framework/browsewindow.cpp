@@ -1,4 +1,4 @@
-#include "masterdata/browsewindow.h"
+#include "framework/browsewindow.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -12,35 +12,10 @@
 #include "framework/fields.h"
 #include "framework/lookups.h"
 #include "platform/db/cursormodel.h"
-#include "platform/db/decimal.h"
+#include "runtime/init.h"
 #include "runtime/state.h"
 
-namespace zq::md {
-
-namespace {
-
-// A whole number as text, from a number or its text.
-QString wholeNumber(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString(0);
-    return Decimal::fromString(v.toString().trimmed()).toString(0);
-}
-
-}  // namespace
-
-QString paymentText(const QVariant& paytype, const QVariant& payday) {
-    const int kind = wholeNumber(paytype).toInt();
-    const QString days = wholeNumber(payday).trimmed();
-    return (kind == 1 ? QStringLiteral("貨到") : QStringLiteral("月結")) + days + QStringLiteral("期票");
-}
-
-QString paymentOfRow(const QModelIndex& cell) {
-    const auto* m = qobject_cast<const db::CursorModel*>(cell.model());
-    if (!m) return {};
-    const int kind = m->columnOf(QStringLiteral("paytype")), days = m->columnOf(QStringLiteral("payday"));
-    if (kind < 0 || days < 0) return {};
-    return paymentText(cell.sibling(cell.row(), kind).data(Qt::EditRole),
-                       cell.sibling(cell.row(), days).data(Qt::EditRole));
-}
+namespace zq::fw {
 
 // Cells: the sort column's colour, the other sortable columns white, and
 // the texts of computed columns.
@@ -123,6 +98,14 @@ BrowseWindow::BrowseWindow(const QString& name, const QString& caption, const QL
         QList<fw::GridColumn> shown;
         for (const BrowseColumn& b : m_columns) shown << fw::GridColumn{b.field, b.caption, 0};
         m_grid->setSource(*c, shown);
+        // Dates show in the program's date format.
+        for (int n = 1; n <= m_columns.size(); ++n) {
+            const int col = c->columnIndex(m_columns[n - 1].field);
+            if (col >= 0 && c->columns()[col].def.type == db::FieldType::D)
+                m_grid->model()->setFormatter(m_grid->modelColumn(n), [](const QVariant& v) {
+                    return v.metaType() == QMetaType::fromType<QDate>() ? rt::formatDate(v.toDate()) : v.toString();
+                });
+        }
     }
     m_grid->onChoose = [this, keyWidth] {
         answerPicked(paddedKey(m_grid->currentCode(), keyWidth));
@@ -199,7 +182,16 @@ void BrowseWindow::quickSeek() {
     if (!c) return;
     c->top();
     const QString text = m_seek->text().trimmed();
-    if (!text.isEmpty()) c->seek(text);
+    const int key = m_highlight > 0 ? c->columnIndex(m_columns[m_highlight - 1].field) : -1;
+    if (text.isEmpty()) {
+    } else if (key >= 0 && c->columns()[key].def.type == db::FieldType::D) {
+        if (!c->locateIf([&](const db::Cursor& r) { return rt::formatDate(r.value(key).toDate()).startsWith(text); })) {
+            c->bottom();
+            c->skip();
+        }
+    } else {
+        c->seek(text);
+    }
     follow(m_highlight);
 }
 
@@ -242,4 +234,11 @@ void BrowseWindow::showEvent(QShowEvent* e) {
     m_grid->grid1()->setFocus(Qt::OtherFocusReason);
 }
 
-}  // namespace zq::md
+rt::WindowCreator browseCreator(BrowseMember m) {
+    return [m](const rt::WindowArgs& args) -> QWidget* {
+        return asModal(new BrowseWindow(m.name, m.caption, m.columns, m.sorts, m.seekCaption,
+                                        m.variable ? m.variable() : nullptr, m.keyWidth, args));
+    };
+}
+
+}  // namespace zq::fw

@@ -1,8 +1,9 @@
 #pragma once
-// What the query windows of customers, goods and suppliers share: the
+// What the query windows share: the
 // window with its code field, its criteria and OK and quit; the hit list
 // that shows the rows a query found; and the bound conditions the searches
 // are made of.
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QVariantList>
@@ -12,16 +13,17 @@
 
 #include "framework/pickgrid.h"
 #include "framework/stdforms.h"
+#include "runtime/windows.h"
 #include "platform/db/cursor.h"
 
+class QLineEdit;
 class QPushButton;
 
 namespace zq::fw {
+
 class Fgetkey;
 class Getkey;
-}  // namespace zq::fw
-
-namespace zq::md {
+class Stextbox;
 
 // ---- Searches ----
 
@@ -69,8 +71,8 @@ public:
 
 // A modal list over the cursor selected in its caller's session, in that
 // cursor's order: Enter or a double-click on column 1, a double-click on
-// column 2, or OK answer column 1 of the current row padded to `keyWidth`
-// (blanks over an empty list); quit cancels with `cancelAnswer`.
+// column 2, or OK pick the current row (pick()); quit cancels with
+// `cancelAnswer`.
 class HitList : public fw::StdForms {
     Q_OBJECT
 
@@ -80,13 +82,47 @@ public:
     AnswerGrid* showgrid1() const { return m_grid; }
 
 protected:
+    // Answers column 1 of the current row padded to the key width (blanks
+    // over an empty list).
+    virtual void pick();
+    void finish();
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:
-    void finish();
     AnswerGrid* m_grid;
+    int m_keyWidth;
 };
+
+// A select list: a HitList over the result set its caller made current,
+// answering the document number into the caller's answer variable.
+struct SelectList {
+    QString caption;
+    QList<GridColumn> columns;
+    std::function<QString*()> variable;
+    bool blankOnCancel = false;  // quit blanks the variable; otherwise it stays
+    int keyWidth = 10;
+};
+rt::WindowCreator selectListCreator(SelectList member);
+
+// A recent-price list: a HitList over the caller's result set named by
+// cTfile (else the current one); a pick puts the row's `saleprice`, as
+// stored, into nSaleprice; quit, or OK without a row, leaves it.
+class PriceList : public HitList {
+    Q_OBJECT
+
+public:
+    PriceList(const QString& caption, const QList<GridColumn>& columns, const rt::WindowArgs& args);
+
+protected:
+    void pick() override;
+};
+// Its members: the caption and the six columns; `saleprice` takes cPripic.
+struct PriceListMember {
+    QString caption;
+    QList<GridColumn> columns;
+};
+rt::WindowCreator priceListCreator(PriceListMember member);
 
 // ---- The query window ----
 
@@ -129,7 +165,19 @@ public:
     QString text(const QString& name) const;
 
 protected:
+    struct Deferred {};
+    // Builds the window without its creation steps: a derived window adds
+    // its controls (addControl), then calls start().
+    QueryWindow(const QString& name, const QString& caption, const QueryCode& code, const QList<QueryField>& criteria,
+                bool oneAtATime, Deferred);
+    void addControl(QWidget* control);
+    void start(const rt::WindowArgs& args);
+    // What quit answers ("NOSHOW" unless set).
+    void setCancelText(const QString& text) { m_cancelText = text; }
+
     virtual void search() = 0;
+    // Whether OK may search: the code field's check while it is enabled.
+    virtual bool accepted();
 
     // Opens the list `list` over `hits`, selected in this window's session,
     // and gives its answer; the cursor is closed afterwards.
@@ -147,6 +195,59 @@ private:
     QPushButton* m_quit;
     bool m_oneAtATime;
     bool m_focused = false;
+    QString m_cancelText = QStringLiteral("NOSHOW");
 };
 
-}  // namespace zq::md
+// The query window of a document kind: its number (a pick list, reported
+// but not refused when not on file), a customer and a date range from and
+// to _xtoday. OK with a number answers it; otherwise the documents of the
+// range (and the customer, when given) in date order go to the select list,
+// whatever their number. Quit answers "NOSHOW" and four blanks. Every
+// answer is also in the member's answer variable.
+struct DocQuery {
+    QString caption = {};
+    QString numberCaption = {}, rangeCaption = {}, ctmCaption = {}, nameCaption = {};
+    QString table = {}, numberField = {}, numberTag = {};  // ST table of the documents, its number and tag
+    QString pickList = {};                                 // of the number field
+    QString nameField = {};                                // the customer name the window shows
+    QStringList columns = {};                              // of the result set; ectmname comes from ctm
+    QString selectList = {};
+    std::function<QString*()> variable = {};
+};
+
+class DocQueryWindow : public QueryWindow {
+    Q_OBJECT
+
+public:
+    DocQueryWindow(const DocQuery& member, const rt::WindowArgs& args);
+
+    Fgetkey* customerField() const { return m_ctm; }
+    QLineEdit* nameBox() const { return m_name; }
+    Stextbox* fromField() const { return m_from; }
+    Stextbox* toField() const { return m_to; }
+
+    // The result set of the range: the member's columns of the documents
+    // dated from `from` to `to` (both included; the empty date sorts first),
+    // of customer `ctmno` unless it is blank, in date order.
+    static std::unique_ptr<db::Cursor> documents(db::Database& db, const DocQuery& member, const QDate& from,
+                                                 const QDate& to, const QString& ctmno, const QString& alias);
+
+protected:
+    void search() override;
+    bool accepted() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    void numberLeft();
+    void showName();
+    void enableCriteria(bool on);
+
+    DocQuery m_member;
+    Fgetkey* m_ctm;
+    QLineEdit* m_name;
+    Stextbox* m_from;
+    Stextbox* m_to;
+};
+rt::WindowCreator docQueryCreator(DocQuery member);
+
+}  // namespace zq::fw

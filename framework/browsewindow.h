@@ -1,5 +1,5 @@
 #pragma once
-// The browse window of the master files: a read-only grid over the cursor
+// The browse-all window: a read-only grid over the cursor
 // its caller prepared (alias in cTfileBrs), a sort list that orders the
 // cursor by a column and highlights it, and a quick seek in that order.
 #include <QColor>
@@ -10,14 +10,13 @@
 #include <functional>
 
 #include "framework/stdforms.h"
-#include "masterdata/querywindow.h"
+#include "framework/querywindow.h"
+#include "runtime/windows.h"
 
 namespace zq::fw {
+
 class Combo;
 class Stextbox;
-}  // namespace zq::fw
-
-namespace zq::md {
 
 // Colours of the sort column and of the other sortable columns.
 inline constexpr QRgb kSortHeader = 0xFFECECFF;   // 236, 236, 255
@@ -38,12 +37,6 @@ struct SortEntry {
     QString caption;
     QString field;
 };
-
-// The payment column: "貨到" for kind 1, else "月結", then the days
-// without blanks and "期票".
-QString paymentText(const QVariant& paytype, const QVariant& payday);
-// The same, read from the row of `cell` (columns paytype and payday).
-QString paymentOfRow(const QModelIndex& cell);
 
 // A modal, centred window in mode 3 over the cursor of the caller's session
 // named by cTfileBrs. It opens ordered by the first sort entry at the first
@@ -66,7 +59,8 @@ public:
     // the first row; a text that is no entry keeps the order, removes the
     // highlight and goes to the first row.
     void sortBy(const QString& caption);
-    // The quick seek, run when its field is left.
+    // The quick seek, run when its field is left: a near match of the key;
+    // in a date order the first row whose shown date begins with the text.
     void quickSeek();
 
     // The highlighted column (1-based as shown), 0 when none.
@@ -99,4 +93,18 @@ private:
     bool m_focused = false;
 };
 
-}  // namespace zq::md
+// A member of the browse family: the window's own name (its screen script),
+// caption, columns and sort entries, and the owner's answer variable, which
+// a quit leaves as the owner set it.
+struct BrowseMember {
+    QString name;
+    QString caption;
+    QList<BrowseColumn> columns;
+    QList<SortEntry> sorts;
+    std::function<QString*()> variable;
+    int keyWidth = 10;
+    QString seekCaption = QStringLiteral("速        查");
+};
+rt::WindowCreator browseCreator(BrowseMember member);
+
+}  // namespace zq::fw

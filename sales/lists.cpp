@@ -1,0 +1,177 @@
+#include "sales/lists.h"
+
+#include "framework/browsewindow.h"
+#include "framework/pickgrid.h"
+#include "framework/querywindow.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/windows.h"
+
+namespace zq::sales {
+
+namespace {
+
+QString* quotno() { return &rt::state().cQuotno; }
+QString* salcno() { return &rt::state().cSalcno; }
+
+fw::GridColumn englishName(const QString& caption) {
+    return fw::lookedUpColumn(caption, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ectmname"));
+}
+
+// ---- Query windows ----
+
+fw::DocQuery quotsfmt() {
+    return {.caption = QStringLiteral("報價資料查詢處理"),
+            .numberCaption = QStringLiteral("Quotation No."),
+            .rangeCaption = QStringLiteral("查詢報價日期範圍"),
+            .ctmCaption = QStringLiteral("Customer No:"),
+            .nameCaption = QStringLiteral("Cust Name:"),
+            .table = QStringLiteral("quot"),
+            .numberField = QStringLiteral("quotno"),
+            .numberTag = QStringLiteral("quotn"),
+            .pickList = QStringLiteral("seekquot"),
+            .nameField = QStringLiteral("ectmname"),
+            .columns = {QStringLiteral("quotno"), QStringLiteral("datadate"), QStringLiteral("ctmno"),
+                        QStringLiteral("ectmname"), QStringLiteral("contacter")},
+            .selectList = QStringLiteral("lookquot"),
+            .variable = quotno};
+}
+
+fw::DocQuery salcsfmt() {
+    return {.caption = QStringLiteral("客戶訂單查詢處理"),
+            .numberCaption = QStringLiteral("訂單單號"),
+            .rangeCaption = QStringLiteral("查詢訂單日期範圍"),
+            .ctmCaption = QStringLiteral("客戶代號"),
+            .nameCaption = QStringLiteral("客戶名稱"),
+            .table = QStringLiteral("salc"),
+            .numberField = QStringLiteral("salcno"),
+            .numberTag = QStringLiteral("salcn"),
+            .pickList = QStringLiteral("seeksalc"),
+            .nameField = QStringLiteral("ctmname"),
+            .columns = {QStringLiteral("salcno"), QStringLiteral("datadate"), QStringLiteral("ctmno"),
+                        QStringLiteral("ectmname"), QStringLiteral("buyno"), QStringLiteral("agentno"),
+                        QStringLiteral("ordtype")},
+            .selectList = QStringLiteral("looksalc"),
+            .variable = salcno};
+}
+
+// ---- Pick lists ----
+
+fw::PickList seekquot() {
+    return {QStringLiteral("報價資料查詢視窗"),
+            QStringLiteral("quot_sv"),
+            {{QStringLiteral("quotno"), QStringLiteral("Quotation No ")},
+             {QStringLiteral("datadate"), QStringLiteral("DataDate")},
+             {QStringLiteral("ctmno"), QStringLiteral("Cust. No")},
+             englishName(QStringLiteral("Cust.Name")),
+             {QStringLiteral("contacter"), QStringLiteral("Contact")}}};
+}
+
+fw::PickList seeksalc() {
+    return {QStringLiteral("客戶訂單查詢視窗"),
+            QStringLiteral("salc_sv"),
+            {{QStringLiteral("salcno"), QStringLiteral(" S/C  No ")},
+             {QStringLiteral("datadate"), QStringLiteral("DataDate")},
+             {QStringLiteral("ctmno"), QStringLiteral("Cust. No")},
+             englishName(QStringLiteral("Cust.Name")),
+             {QStringLiteral("buyno"), QStringLiteral("Buyer Order")},
+             {QStringLiteral("ordtype"), QStringLiteral("Order Type ")}}};
+}
+
+// ---- Select lists ----
+
+fw::SelectList lookquot() {
+    return {.caption = QStringLiteral("報價資料瀏覽"),
+            .columns = {{QStringLiteral("quotno"), QStringLiteral("Quotation No")},
+                        {QStringLiteral("datadate"), QStringLiteral("Datadate")},
+                        {QStringLiteral("ctmno"), QStringLiteral("Customer No")},
+                        {QStringLiteral("ectmname"), QStringLiteral("Cust Name")},
+                        {QStringLiteral("contacter"), QStringLiteral("Contact")}},
+            .variable = quotno};
+}
+
+fw::SelectList looksalc() {
+    return {.caption = QStringLiteral("客戶訂單瀏覽"),
+            .columns = {{QStringLiteral("salcno"), QStringLiteral(" S/C No")},
+                        {QStringLiteral("datadate"), QStringLiteral("Datadate")},
+                        {QStringLiteral("ctmno"), QStringLiteral("Cust. No")},
+                        {QStringLiteral("ectmname"), QStringLiteral("Cust.Name")},
+                        {QStringLiteral("buyno"), QStringLiteral("Buyer Order")},
+                        {QStringLiteral("ordtype"), QStringLiteral("Order Type")}},
+            .variable = salcno,
+            .blankOnCancel = true};
+}
+
+// ---- Recent prices ----
+
+fw::PriceListMember recentPrices(const QString& caption, const QString& dateCaption, const QString& number,
+                                 const QString& numberCaption) {
+    return {caption,
+            {{QStringLiteral("datadate"), dateCaption},
+             {number, numberCaption},
+             {QStringLiteral("ctmno"), QStringLiteral("客戶代號")},
+             {QStringLiteral("ctmname"), QStringLiteral("客戶名稱")},
+             {QStringLiteral("saleprice"), QStringLiteral("單    價")},
+             {QStringLiteral("curtype"), QStringLiteral("幣別")}}};
+}
+
+// ---- Browse-all windows ----
+
+fw::BrowseMember lookquotbrs() {
+    QList<fw::BrowseColumn> columns;
+    const QList<QPair<const char*, const char*>> shown{
+        {"quotno", "Quotation No"}, {"datadate", "Datadate"},  {"ctmno", "Customer no"},   {"ectmname", "Cust. Name"},
+        {"contacter", "Contact"},   {"payment", "Payment"},     {"curtype", "Currency"},     {"exrate", "NT$"},
+        {"inqno", "Inquiry No"},    {"deleivery", "Delivery"},  {"term", "Price Term"},      {"validity", "Validity"},
+        {"loadport", "Load Port"},  {"destination", "Dest. Port"}, {"installer", "Install user"},
+        {"indata", "Install Date"}, {"amount", "Total"}};
+    for (const auto& [field, caption] : shown) columns << fw::BrowseColumn{QString::fromLatin1(field), QString::fromLatin1(caption)};
+    QList<fw::SortEntry> sorts;
+    for (int n = 0; n < 4; ++n) sorts << fw::SortEntry{columns[n].caption, columns[n].field};
+    return {.name = QStringLiteral("stdforms"),
+            .caption = QStringLiteral("客戶報價資料瀏覽"),
+            .columns = columns,
+            .sorts = sorts,
+            .variable = quotno};
+}
+
+// Column 1 and the first sort entry follow setting 1/301 ("0" S/C, else P/I).
+fw::BrowseMember looksalcbrs() {
+    const bool sc = rt::settings().getmark(301) == QLatin1String("0");
+    QList<fw::BrowseColumn> columns;
+    const QList<QPair<const char*, const char*>> shown{
+        {"salcno", sc ? "S/C No" : "P/I No"}, {"datadate", "Datadate"},       {"ctmno", "Cust No"},
+        {"ectmname", "Cust Name"},            {"contacter", "Contact"},       {"quotno", "Quot No"},
+        {"buyno", "Buyer Order"},             {"priterm", "Price Term"},      {"payment", "Payment"},
+        {"shipfrom", "Shipping From"},        {"shipto", "Shipping To"}};
+    for (const auto& [field, caption] : shown) columns << fw::BrowseColumn{QString::fromLatin1(field), QString::fromLatin1(caption)};
+    QList<fw::SortEntry> sorts;
+    for (int n = 0; n < 9; ++n) sorts << fw::SortEntry{columns[n].caption, columns[n].field};
+    return {.name = QStringLiteral("looksalcbrs"),
+            .caption = QStringLiteral("訂單資料瀏覽"),
+            .columns = columns,
+            .sorts = sorts,
+            .variable = salcno};
+}
+
+}  // namespace
+
+void registerLists() {
+    rt::registerWindow(QStringLiteral("quotsfmt"), fw::docQueryCreator(quotsfmt()));
+    rt::registerWindow(QStringLiteral("salcsfmt"), fw::docQueryCreator(salcsfmt()));
+    rt::registerWindow(QStringLiteral("seekquot"), fw::pickListCreator(seekquot()));
+    rt::registerWindow(QStringLiteral("seeksalc"), fw::pickListCreator(seeksalc()));
+    rt::registerWindow(QStringLiteral("lookquot"), fw::selectListCreator(lookquot()));
+    rt::registerWindow(QStringLiteral("looksalc"), fw::selectListCreator(looksalc()));
+    rt::registerWindow(QStringLiteral("lookqprice"),
+                       fw::priceListCreator(recentPrices(QStringLiteral("最近報價價格"), QStringLiteral("報價日期"),
+                                                         QStringLiteral("quotno"), QStringLiteral("報價單號"))));
+    rt::registerWindow(QStringLiteral("looksprice"),
+                       fw::priceListCreator(recentPrices(QStringLiteral("最近訂單價格"), QStringLiteral("訂單日期"),
+                                                         QStringLiteral("salcno"), QStringLiteral("訂單單號"))));
+    rt::registerWindow(QStringLiteral("lookquotbrs"), fw::browseCreator(lookquotbrs()));
+    rt::registerWindow(QStringLiteral("looksalcbrs"),
+                       [](const rt::WindowArgs& a) { return fw::browseCreator(looksalcbrs())(a); });
+}
+
+}  // namespace zq::sales

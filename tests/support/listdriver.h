@@ -1,0 +1,104 @@
+#pragma once
+// Driving the list windows (pick, select, query, browse) as a user does:
+// acting on each window as it shows inside the modal wait that opened it,
+// typing, and reading what a result grid lists.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "framework/pickgrid.h"
+
+namespace zq::test {
+
+// Acts on windows as they show inside the modal waits that open them: each
+// step runs once, on the first visible top-level window of its caption that
+// no step has acted on yet; the window is closed afterwards if it is still
+// open. Each step polls with a timer of its own, since a timer does not fire
+// again while its own step runs a modal wait.
+class Driver {
+public:
+    ~Driver() { qDeleteAll(m_timers); }
+    void on(const QString& caption, std::function<void(QWidget*)> act) {
+        auto* t = new QTimer;
+        m_timers << t;
+        QObject::connect(t, &QTimer::timeout, [this, t, caption, act] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (!w->isVisible() || w->windowTitle() != caption || m_done.contains(w)) continue;
+                t->stop();
+                m_done << w;
+                m_ran << caption;
+                QPointer<QWidget> alive(w);
+                w->activateWindow();
+                (void)QTest::qWaitForWindowActive(w, 1000);
+                if (!alive) return;
+                act(w);
+                if (alive && alive->isVisible()) alive->close();
+                return;
+            }
+        });
+        t->start(5);
+    }
+    const QStringList& ran() const { return m_ran; }
+
+private:
+    QList<QTimer*> m_timers;
+    QList<QPointer<QWidget>> m_done;
+    QStringList m_ran;
+};
+
+template <class T>
+T* child(QWidget* w, const char* name) {
+    T* c = w->findChild<T*>(QString::fromLatin1(name));
+    EXPECT_TRUE(c) << name;
+    return c;
+}
+
+inline void typeInto(QLineEdit* e, const QString& text) {
+    e->setFocus(Qt::OtherFocusReason);
+    e->selectAll();
+    QTest::keyClick(e, Qt::Key_Delete);
+    for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Column `n` (1-based as shown) of every row of a result grid.
+inline QStringList shownColumn(fw::Showgrid* s, int n) {
+    QStringList out;
+    QAbstractItemModel* m = s->grid1()->model();
+    if (!m) return out;
+    for (int r = 0; r < m->rowCount(); ++r)
+        out << m->data(m->index(r, s->modelColumn(n)), Qt::DisplayRole).toString().trimmed();
+    return out;
+}
+
+inline QStringList captions(fw::Showgrid* s) {
+    QStringList out;
+    for (int n = 1; s->modelColumn(n) >= 0; ++n)
+        out << s->grid1()->model()->headerData(s->modelColumn(n), Qt::Horizontal).toString();
+    return out;
+}
+
+// What a test does in a list: choose row `row` (0-based) with OK, or quit (-1).
+struct ListAct {
+    int row = 0;
+};
+
+inline void actOnList(QWidget* top, const ListAct& act, QStringList* listed) {
+    auto* s = top->findChild<fw::Showgrid*>();
+    ASSERT_TRUE(s);
+    if (listed) *listed = shownColumn(s, 1);
+    if (act.row < 0) {
+        QTest::mouseClick(s->command2(), Qt::LeftButton);
+        return;
+    }
+    if (act.row > 0) s->grid1()->setCurrentIndex(s->grid1()->model()->index(act.row, s->modelColumn(1)));
+    QTest::mouseClick(s->command1(), Qt::LeftButton);
+}
+
+}  // namespace zq::test
