@@ -62,6 +62,12 @@ struct GridColumn {
     // one holding 1 (ticked) or 0. Space or a click toggles it where the
     // column takes input.
     bool check = false;
+    // In a detail grid: the cell's tooltip, and what a right-click or a
+    // double-click on a cell of the column does (on its line, the cell made
+    // current first); a double-click action takes the place of editing.
+    QString tip = QString();
+    std::function<void()> rightClick = nullptr;
+    std::function<void()> doubleClick = nullptr;
 };
 
 // Sets a grid column `chars` characters wide (4 to 40), and never narrower
