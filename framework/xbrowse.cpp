@@ -450,9 +450,17 @@ void XbrowseGrid::keyPressEvent(QKeyEvent* e) {
 void XbrowseGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (!current.isValid()) return;
-    if (previous.isValid() && previous != current)
-        if (const int n = m_owner->shownNumber(previous.column()); n > 0) emit m_owner->cellLeft(previous.row(), n);
-    if (auto* m = qobject_cast<db::CursorModel*>(model()); m && m->currentRow() != current.row())
+    auto* m = qobject_cast<db::CursorModel*>(model());
+    if (const int n = previous.isValid() && previous != current ? m_owner->shownNumber(previous.column()) : 0;
+        n > 0 && m && previous.row() < m->rowCount()) {
+        // On the row left, also when a row was appended below it.
+        db::Cursor& c = m->cursor();
+        const int at = c.currentIndex();
+        if (at != previous.row()) c.gotoRow(previous.row());
+        emit m_owner->cellLeft(previous.row(), n);
+        if (at >= 0 && c.currentIndex() != at) c.gotoRow(at);
+    }
+    if (m && m->currentRow() != current.row())
         m->setCurrentRow(current.row());
     m_owner->noteActiveCell();
 }

@@ -96,6 +96,11 @@ struct State {
     // Goods list print: the 8 numbers its layouts may keep, there only while pgoods is open.
     QVector<Decimal> nFuntot;
 
+    // Quotations: the number their query, select and browse windows answer;
+    // the price the recent-price list chose and the alias of the list it shows.
+    QString cQuotno, cTfile;
+    Decimal nSaleprice;
+
     // Help bar: the calculator, a program and its arguments, started without waiting.
     QString _xcalculator = QStringLiteral("gnome-calculator");
 };

@@ -15,6 +15,10 @@ constexpr TextPair kTexts[] = {
     {u"S存檔不成功!請重存!", u"SSave unsuccessful re-deposit!"},
     // ---- the window factory ----
     {u"S此功能尚未提供 (%1)", u"SThis function is not available yet (%1)"},
+    // ---- the quotation window ----
+    {u"X日期未輸入", u"XDate not entered"},
+    {u"W日期未輸入", u"WDate not entered"},
+    {u"Y已有資料,是否刪除重新抓入", u"YData exists already, delete it and take the new?"},
 };
 
 }  // namespace
