@@ -63,6 +63,12 @@ struct GridColumn {
     // one holding 1 (ticked) or 0. Space or a click toggles it where the
     // column takes input.
     bool check = false;
+    // In a detail grid: the cell's tooltip, and what a right-click or a
+    // double-click on a cell of the column does (on its line, the cell made
+    // current first); a double-click action takes the place of editing.
+    QString tip = QString();
+    std::function<void()> rightClick = nullptr;
+    std::function<void()> doubleClick = nullptr;
 };
 
 // A cursor's model with computed, read-only text columns after the

@@ -1,6 +1,8 @@
 #include "framework/xbrowse.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -101,7 +103,11 @@ public:
     void setCheckColumns(QSet<int> columns) { m_checks = std::move(columns); }
     bool isCheck(const QModelIndex& index) const { return index.isValid() && m_checks.contains(index.column()); }
 
+    // Tooltips by model column.
+    void setTips(QHash<int, QString> tips) { m_tips = std::move(tips); }
+
     QVariant data(const QModelIndex& index, int role) const override {
+        if (role == Qt::ToolTipRole) return m_tips.value(index.column());
         if (isCheck(index) && !logical(index)) {
             switch (role) {
             case Qt::DisplayRole:
@@ -138,6 +144,7 @@ private:
         const int c = cursorColumn(index.column());
         return c >= 0 && cursor().columns()[c].def.type == FieldType::L;
     }
+    QHash<int, QString> m_tips;
     QSet<int> m_checks;
 };
 
@@ -403,9 +410,41 @@ void XbrowseGrid::keyPressEvent(QKeyEvent* e) {
 void XbrowseGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
     QTableView::currentChanged(current, previous);
     if (!current.isValid()) return;
-    if (auto* m = qobject_cast<db::CursorModel*>(model()); m && m->currentRow() != current.row())
+    auto* m = qobject_cast<db::CursorModel*>(model());
+    if (const int n = previous.isValid() && previous != current ? m_owner->shownNumber(previous.column()) : 0;
+        n > 0 && m && previous.row() < m->rowCount()) {
+        // On the row left, also when a row was appended below it.
+        db::Cursor& c = m->cursor();
+        const int at = c.currentIndex();
+        if (at != previous.row()) c.gotoRow(previous.row());
+        emit m_owner->cellLeft(previous.row(), n);
+        if (at >= 0 && c.currentIndex() != at) c.gotoRow(at);
+    }
+    if (m && m->currentRow() != current.row())
         m->setCurrentRow(current.row());
     m_owner->noteActiveCell();
+}
+
+void XbrowseGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    const QModelIndex at = indexAt(e->position().toPoint());
+    if (auto act = m_owner->cellAction(at.column(), false); at.isValid() && act) {
+        setCurrentIndex(at);
+        e->accept();
+        act();
+        return;
+    }
+    QTableView::mouseDoubleClickEvent(e);
+}
+
+void XbrowseGrid::contextMenuEvent(QContextMenuEvent* e) {
+    const QModelIndex at = indexAt(e->pos());  // viewport coordinates
+    if (auto act = m_owner->cellAction(at.column(), true); at.isValid() && act) {
+        setCurrentIndex(at);
+        e->accept();
+        act();
+        return;
+    }
+    QTableView::contextMenuEvent(e);
 }
 
 // ---- Xbrowse ----
@@ -568,6 +607,11 @@ void Xbrowse::applyColumns() {
         }
     }
     gm->setCheckColumns(checks);
+    QHash<int, QString> tips;
+    for (int i = 0; i < m_shown.size(); ++i)
+        if (m_shownColumns[i] >= 0 && !m_columns[m_shownColumns[i]].tip.isEmpty())
+            tips[m_shown[i]] = m_columns[m_shownColumns[i]].tip;
+    gm->setTips(tips);
     QHeaderView* h = m_grid->horizontalHeader();
     for (int c = 0; c < m_model->columnCount(); ++c) m_grid->setColumnHidden(c, !m_shown.contains(c));
     for (int i = 0; i < m_shown.size(); ++i) h->moveSection(h->visualIndex(m_shown[i]), i);
@@ -579,6 +623,13 @@ void Xbrowse::applyColumns() {
         }
         setColumnChars(m_grid, m_shown[i], chars);
     }
+}
+
+std::function<void()> Xbrowse::cellAction(int column, bool rightClick) const {
+    const int i = m_shown.indexOf(column);
+    if (i < 0 || m_shownColumns[i] < 0) return {};
+    const GridColumn& gc = m_columns[m_shownColumns[i]];
+    return rightClick ? gc.rightClick : gc.doubleClick;
 }
 
 bool Xbrowse::inputAllowed() const { return inputMode(controlMode(this)); }

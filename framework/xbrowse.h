@@ -40,6 +40,8 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* e) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     Xbrowse* m_owner;
@@ -109,6 +111,9 @@ public:
 signals:
     // After the active cell moved (pactivecol, pactiverow, pnowrecno are set).
     void activeCellMoved();
+    // The user moved off Column<n> of model row `row` (to another column or
+    // row); the line cursor still stands on that row, the cell's edit written.
+    void cellLeft(int row, int n);
     // A blank row was appended at the bottom (the window fills its line number).
     void rowAppended();
 
@@ -126,6 +131,9 @@ private:
     void noteActiveCell();
     // Down from the last row: appends a row in input mode; true when handled.
     bool appendAtBottom();
+    // The action of the column shown at model column `column` (right-click
+    // or double-click), empty when it has none.
+    std::function<void()> cellAction(int column, bool rightClick) const;
     // Enter: the next column, or Down from the last one.
     void enterPressed();
     // Focus into the first column of the grid that pbrowcolname names.

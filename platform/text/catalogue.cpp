@@ -490,6 +490,10 @@ constexpr TextPair kTexts[] = {
     {u"填滿", u"Fill", u"designer:fit.stretch"},
     {u"自訂", u"Custom", u"designer:paper.custom"},
     {u"(版面字型)", u"(layout font)", u"designer:font.layout"},
+    // ---- the quotation window ----
+    {u"X日期未輸入", u"XDate not entered"},
+    {u"W日期未輸入", u"WDate not entered"},
+    {u"Y已有資料,是否刪除重新抓入", u"YData exists already, delete it and take the new?"},
 };
 
 }  // namespace

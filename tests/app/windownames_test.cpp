@@ -23,7 +23,9 @@ namespace {
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
         // quotations and customer orders
-        "quot", "salc",
+        "salc", "pquot", "qqtyform", "reindqi",
+        // the text picker of the shipping marks
+        "getsmark",
         // shipping documents and correspondence, with the phrase book and the
         // phrase pick list of the input fields
         "invoice", "packing", "faxbook", "docnote", "smark", "phrase", "seekphra",

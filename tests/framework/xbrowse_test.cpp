@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
@@ -471,6 +472,64 @@ TEST_F(XbrowseTest, ComputedColumnFollowsItsRowAndTakesNoInput) {
     w->lines().setValue("goodno", "Y");
     x->refresh();
     EXPECT_EQ(x->model()->index(1, x->modelColumn(2)).data().toString(), "貨號Y");
+}
+
+// ---- Cell rules: leave, right-click, double-click, tooltips ----
+
+TEST_F(XbrowseTest, CellLeftNamesTheCellLeftWithTheLineStillCurrentAndItsEditWritten) {
+    seedLines(2);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    QStringList left;  // "row/column:goods on the cursor/quantity written"
+    QObject::connect(x, &Xbrowse::cellLeft, w, [&](int row, int n) {
+        left << QStringLiteral("%1/%2:%3/%4").arg(row).arg(n).arg(w->lines().text("goodno"),
+                                                                   w->lines().number("tradeqty").toString(0));
+    });
+    w->press("editbtn");
+    activate(w);
+    x->grid1()->setFocus(Qt::TabFocusReason);
+    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(3)));
+    left.clear();
+    QTest::keyClicks(x->grid1(), "4");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // to the next column
+    x->grid1()->setCurrentIndex(x->model()->index(1, x->modelColumn(4)));  // to another row
+    x->grid1()->setCurrentIndex(x->model()->index(1, x->modelColumn(4)));  // no move: nothing left
+    EXPECT_EQ(left, QStringList({"0/3:A/4", "0/4:A/4"}));
+}
+
+TEST_F(XbrowseTest, ColumnActionsAndTipsActOnTheirOwnColumnsOnly) {
+    seedLines(2);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    QStringList acts;  // "action:goods of the current line"
+    fw::GridColumn qty{"tradeqty", "數量"};
+    qty.tip = QStringLiteral("按划鼠右鍵可輸入貨品明細資料");
+    qty.rightClick = [&] { acts << "right:" + w->lines().text("goodno"); };
+    qty.doubleClick = [&] { acts << "double:" + w->lines().text("goodno"); };
+    x->setColumns({{"line_no", "序"}, {"goodno", "貨號"}, qty, {"rem", "備註"}});
+    w->press("editbtn");
+    activate(w);
+    QWidget* port = x->grid1()->viewport();
+    auto centre = [&](int row, int n) { return x->grid1()->visualRect(x->model()->index(row, x->modelColumn(n))).center(); };
+    auto rightClick = [&](int row, int n) {
+        QContextMenuEvent e(QContextMenuEvent::Mouse, centre(row, n), port->mapToGlobal(centre(row, n)));
+        QApplication::sendEvent(port, &e);
+    };
+    rightClick(1, 3);
+    QTest::mouseDClick(port, Qt::LeftButton, {}, centre(0, 3));
+    EXPECT_EQ(acts, QStringList({"right:B", "double:A"}));
+    EXPECT_EQ(QApplication::focusWidget(), x->grid1());  // the double-click opened no editor
+    EXPECT_EQ(x->model()->currentRow(), 0);
+    // Other columns: no action; a double-click edits as before.
+    rightClick(1, 4);
+    QTest::mouseClick(port, Qt::LeftButton, {}, centre(1, 4));
+    QTest::mouseDClick(port, Qt::LeftButton, {}, centre(1, 4));
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(acts.size(), 2);
+    EXPECT_NE(QApplication::focusWidget(), x->grid1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(x->model()->index(1, x->modelColumn(3)).data(Qt::ToolTipRole).toString(), qty.tip);
+    EXPECT_TRUE(x->model()->index(1, x->modelColumn(4)).data(Qt::ToolTipRole).toString().isEmpty());
 }
 
 TEST_F(XbrowseTest, CheckColumnTogglesBySpaceOrClickWhereInputIsTaken) {

@@ -1,0 +1,583 @@
+#include "sales/quot.h"
+
+#include <QEvent>
+#include <QTabWidget>
+
+#include <algorithm>
+
+#include "framework/controls.h"
+#include "framework/lookups.h"
+#include "framework/xbrowse.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "platform/text/text.h"
+#include "runtime/docno.h"
+#include "runtime/msgbox.h"
+#include "runtime/pictures.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+
+namespace zq::sales {
+
+namespace {
+
+const QString kHeader = QStringLiteral("quot_v");
+const QString kLines = QStringLiteral("qitem_v");
+const QString kGoods = QStringLiteral("goods");
+
+// Pages of the frame, counted from 1.
+enum Page { Term = 1, Item, Description, Packing, Remark };
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+
+Decimal num(const QVariant& v) { return v.value<Decimal>(); }
+
+// The goods' first 100 characters of desc1 and the unit, for the computed columns.
+fw::GridColumn goodsColumn(QuotWindow* w, const char* name, const char* caption, const char* goodsField, int chars) {
+    fw::GridColumn c{s(name), QString::fromUtf8(caption), chars};
+    const QString field = s(goodsField);
+    c.compute = [w, field](const db::Cursor& l, const QVector<QVariant>& v) -> QString {
+        const QString code = v.value(l.columnIndex(QStringLiteral("goodno"))).toString();
+        db::Cursor* g = w->session().cursor(kGoods);
+        if (!g || codepage::rtrim(code).isEmpty() || !g->seekValues({codepage::rtrim(code)})) return {};
+        const QString text = g->text(field);
+        return field == QLatin1String("desc1") ? codepage::big5Left(text, 100) : text;
+    };
+    return c;
+}
+
+fw::GridColumn pictured(const char* field, const char* caption, const QString& picture) {
+    fw::GridColumn c{s(field), QString::fromUtf8(caption)};
+    c.picture = picture;
+    return c;
+}
+
+fw::RecordDesc quotDesc() {
+    using fw::Control;
+    rt::fillNumberPictures();
+    fw::RecordDesc d{.name = QStringLiteral("quot"),
+                     .title = QStringLiteral("報價資料管理系統"),
+                     .view = kHeader,
+                     .key = QStringLiteral("quotno"),
+                     .keyCaption = QStringLiteral("Quotation No"),
+                     .keyPick = QStringLiteral("seekquot"),
+                     .keyPickTable = QStringLiteral("quot"),
+                     .keyPickTag = QStringLiteral("quotn"),
+                     .keyPickRow = 5,
+                     .keyPickCol = 10,
+                     .queryWindow = QStringLiteral("quotsfmt"),
+                     .browseWindow = QStringLiteral("lookquotbrs"),
+                     .printWindow = QStringLiteral("pquot"),
+                     .answer = &rt::state().cQuotno,
+                     .sourced = true,
+                     .helpBar = true,
+                     .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("REMARK")}};
+    auto input = [&](const char* column, const char* caption, int page, bool phrase = false, int col = 0) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .page = page,
+                                  .col = col, .phrase = phrase};
+    };
+    auto lookup = [&](const char* column, const char* caption, int page, const char* window, const char* table,
+                      const char* tag, const char* code) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
+                                  .control = Control::Lookup, .page = page,
+                                  .lookup = {s(window), s(table), s(tag), s(code)}};
+    };
+    auto shown = [&](const char* name, const char* caption, int page) {
+        d.fields << fw::FieldDesc{.caption = QString::fromUtf8(caption), .page = page, .beside = true,
+                                  .locked = true, .name = s(name), .unbound = true};
+    };
+    input("datadate", "Datadate", 0);
+    lookup("ctmno", "Customer no", 0, "seekctm", "ctm", "ctmn", "ctmno");
+    shown("ctmname", "Cust. Name ", 0);
+    input("contacter", "Contact", 0);
+    input("dts", "Datasource", 0);
+    d.fields.back().locked = true;
+
+    input("inqno", "Inquiry No", Term, true);
+    d.fields << fw::FieldDesc{.column = s("curtype"), .caption = s("Currency"), .control = Control::Combo,
+                              .page = Term, .items = s("currency.curtype")};
+    input("exrate", "＝NT$", Term);
+    d.fields.back().picture = s("99999.9999");
+    input("deleivery", "Delivery", Term, true);
+    input("validity", "Validity", Term, true);
+    input("loadport", "Load Port", Term, true);
+    input("destination", "Dest. Port", Term, true);
+    input("installer", "Install user", Term, true, 1);
+    input("indata", "Install Date", Term, false, 1);
+    input("term", "Price Term", Term, true, 1);
+    input("payment", "Payment", Term, true, 1);
+    d.fields << fw::FieldDesc{.column = s("agentno"), .caption = s("Agent   No"), .control = Control::Lookup,
+                              .page = Term, .col = 1, .lookup = {s("seeksales"), s("sales"), s("salesn"), s("salesno")}};
+    shown("salesname", "Name", Term);
+    d.fields.back().col = 1;
+    d.fields << fw::FieldDesc{.column = s("amount"), .caption = s("TOTAL"), .page = Item, .locked = true,
+                              .picture = rt::getimk(14, rt::settings().getmark(243))};
+    d.fields << fw::FieldDesc{.column = s("oamount"), .caption = s("AMOUNT"), .page = Item, .hidden = true};
+    d.fields << fw::FieldDesc{.column = s("rem"), .control = Control::Memo, .page = Remark, .phrase = true};
+
+    d.buttons = {{.name = s("copybtn"), .caption = QStringLiteral("複製"), .tip = QStringLiteral("複製原有報價單")},
+                 {.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"),
+                  .beside = s("datadate")},
+                 {.name = s("sortbtn"), .tip = s("以NO or  ITEM NO 排序"), .picture = s("zqsort.bmp"), .page = Item},
+                 {.name = s("remcopybtn"), .caption = s("Copy"), .page = Remark}};
+    d.lines = {{.view = kLines, .page = Item},
+               {.view = kLines, .page = Description, .mark = s("0000001")},
+               {.view = kLines, .page = Packing, .mark = s("00011111")}};
+    return d;
+}
+
+}  // namespace
+
+QuotWindow::QuotWindow(const rt::WindowArgs& args) : RecordWindow(quotDesc()) {
+    setWindowModality(Qt::ApplicationModal);
+    rt::State& st = rt::state();
+    st.cQuotno.clear();
+    db::DataSession& ss = session();
+    for (const auto& [table, tag] : {std::pair{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"},
+                                     {"cgitem", "cgitemgc"}, {"sales", "salesn"}, {"qitem", "qitemn"}}) {
+        db::Cursor* c = ss.cursor(s(table));
+        if (!c) c = &ss.openTable(QStringLiteral("st"), s(table));
+        c->setOrderTag(s(tag));
+        c->top();
+    }
+    ss.select(kHeader);
+
+    const QString qtyTip = QStringLiteral("按划鼠右鍵可輸入貨品明細資料");
+    fw::GridColumn no{s("line_no"), s(" No")};
+    fw::GridColumn code{s("goodno"), s("   Item     No")};
+    code.lookup = fw::GridColumn::Lookup{s("seekgood"), kGoods, s("goodn"), s("goodno")};
+    fw::GridColumn qty = pictured("tradeqty", "   Quantity", st.cQtypic);
+    qty.tip = qtyTip;
+    qty.rightClick = [this] { lineDetails(); };
+    fw::GridColumn cost = pictured("cost", " Base  Cost", st.cPripic);
+    fw::GridColumn price = pictured("saleprice", "Unit Price", st.cPripic);
+    price.tip = QStringLiteral("按划鼠左鍵二下可瀏覽最近報價,按滑鼠右鍵可算利潤率");
+    price.doubleClick = [this] { recentPrices(); };
+    price.rightClick = [this] { markup(); };
+    const fw::GridColumn desc = goodsColumn(this, "desc", " Description", "desc1", 40);
+    const fw::GridColumn unit = goodsColumn(this, "unit", "Unit", "unitf", 4);
+    itemGrid()->setColumns({no, code, desc, qty, unit, cost, price});
+
+    fw::GridColumn spec{s("desc2"), s("Edit Desc"), 10};
+    spec.compute = [](const db::Cursor&, const QVector<QVariant>&) { return s("Edit Spec"); };
+    spec.doubleClick = [this] { editSpec(); };
+    fw::GridColumn descQty = pictured("tradeqty", "   Quantity", st.cQtypic);
+    descQty.rightClick = [this] { lineDetails(); };
+    descQty.tip = qtyTip;
+    descGrid()->setColumns({{s("line_no"), s(" No")}, {s("goodno"), s("   Item     No")}, desc, descQty, unit,
+                            pictured("saleprice", "  Unit Price", st.cPripic), spec});
+    packingGrid()->setColumns({{s("line_no"), s("No")}, {s("goodno"), s("Item No")},
+                               goodsColumn(this, "desc", "Description", "desc1", 40), {s("packing"), s("Packing")},
+                               {s("pquan"), s("QTY/CTN")}, {s("nw"), s("N.W.")}, {s("gw"), s("G.W.")},
+                               {s("meas"), s("Meas")}});
+    for (fw::Xbrowse* g : {packingGrid()})
+        for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();
+
+    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
+        if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+        const QString field = itemGrid()->column(n) ? itemGrid()->column(n)->field : QString();
+        if (field == QLatin1String("goodno")) goodsLeft();
+        else if (field == QLatin1String("cost")) costLeft();
+        else if (field == QLatin1String("saleprice")) priceLeft();
+    });
+    for (fw::Xbrowse* g : {itemGrid(), descGrid(), packingGrid()})
+        connect(g, &fw::Xbrowse::activeCellMoved, this, &QuotWindow::cellEntered);
+
+    edit(s("datadate"))->installEventFilter(this);
+    connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &QuotWindow::dateLeft);
+    connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &QuotWindow::customerLeft);
+    connect(edit(s("agentno")), &QLineEdit::editingFinished, this, &QuotWindow::agentLeft);
+    connect(currencyBox()->lineEdit(), &QLineEdit::editingFinished, this, &QuotWindow::currencyLeft);
+    connect(currencyBox(), &QComboBox::activated, this, &QuotWindow::currencyLeft);
+    connect(button(s("calebtn")), &QPushButton::clicked, this, &QuotWindow::calendar);
+    connect(button(s("copybtn")), &QPushButton::clicked, this, &QuotWindow::copyQuotation);
+    connect(button(s("sortbtn")), &QPushButton::clicked, this, &QuotWindow::sortLines);
+    connect(button(s("remcopybtn")), &QPushButton::clicked, this, &QuotWindow::copyRemark);
+    cmd()->setClick(QStringLiteral("newbtn"), [this] { newQuotation(); });
+    connect(this, &fw::StdForms::refreshed, this, &QuotWindow::showNames);
+    connect(this, &fw::StdForms::modeChanged, this,
+            [this](int mode) { key()->setEnabled(!(mode == fw::ModeNew && drawnNumber())); });
+
+    resize(1000, 640);
+    finish(args);
+}
+
+db::Cursor& QuotWindow::lines() { return session().at(kLines); }
+fw::Combo* QuotWindow::currencyBox() const { return control<fw::Combo>(s("curtype")); }
+fw::Textget* QuotWindow::remarks() const { return control<fw::Textget>(s("rem")); }
+
+int QuotWindow::reservedLines() {
+    const int n = rt::settings().getnmark(u'3', 35, 2).trimmed().toInt();
+    return n > 0 ? n : 20;
+}
+
+bool QuotWindow::drawnNumber() {
+    const QString mode = rt::docmode(rt::DocKind::Quotation);
+    return mode == QLatin1String("0") || datedNumber();
+}
+
+bool QuotWindow::datedNumber() { return rt::docmode(rt::DocKind::Quotation) >= QLatin1String("2"); }
+
+// ---- Header ----
+
+void QuotWindow::newQuotation() {
+    newRecord();
+    if (pcondflag() != fw::ModeNew || !drawnNumber()) return;
+    header().setValue(s("datadate"), rt::state()._xtoday);
+    key()->setEnabled(false);
+    preview();
+    if (datedNumber()) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
+}
+
+void QuotWindow::preview() {
+    const rt::Answer<QString> number =
+        rt::docno(database(), rt::DocKind::Quotation, s("0"), header().value(s("datadate")).toDate());
+    if (!number.warning.isEmpty()) msgbox(number.warning);
+    if (number) header().setValue(s("quotno"), number.value);
+    refresh();
+}
+
+bool QuotWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
+        header().hasRow() && !header().value(s("datadate")).toDate().isValid()) {
+        header().setValue(s("datadate"), rt::state()._xtoday);
+        edit(s("datadate"))->refresh();
+    }
+    return RecordWindow::eventFilter(watched, e);
+}
+
+void QuotWindow::dateLeft() {
+    if (pcondflag() != fw::ModeNew || !datedNumber() || !header().hasRow()) return;
+    if (!header().value(s("datadate")).toDate().isValid() &&
+        msgbox(txt(u"X日期未輸入")) == IdOk) {
+        edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    key()->setEnabled(false);
+    preview();
+}
+
+void QuotWindow::currencyLeft() {
+    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    const QString code = currencyBox()->currentText().left(3).trimmed();
+    db::Cursor* c = session().cursor(s("currency"));
+    if (code.isEmpty() || !c || !c->seekValues({code}) || !num(header().value(s("exrate"))).isZero()) return;
+    header().setValue(s("exrate"), c->value(s("exrate")));
+    refresh();
+}
+
+void QuotWindow::customerLeft() {
+    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    const QString code = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
+    db::Cursor* c = session().cursor(s("ctm"));
+    if (code.isEmpty() || !c || !c->seekValues({code})) return;
+    header().setValue(s("contacter"), c->text(s("attention")));
+    refresh();
+}
+
+void QuotWindow::agentLeft() {
+    if (fw::inputMode(pcondflag())) refresh();
+}
+
+void QuotWindow::showNames() {
+    auto name = [this](const char* table, const char* column, const char* shown) {
+        db::Cursor* c = session().cursor(s(table));
+        const QString code = header().hasRow() ? header().text(s(column)).trimmed() : QString();
+        const bool found = c && !code.isEmpty() && c->seekValues({code});
+        if (auto* f = field(s(table) == QLatin1String("ctm") ? s("ctmname") : s("salesname")))
+            f->setValue(found ? c->text(s(shown)) : QString());
+        session().select(kHeader);
+    };
+    name("ctm", "ctmno", "ectmname");
+    name("sales", "agentno", "salesname");
+}
+
+void QuotWindow::calendar() {
+    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    const QDate picked =
+        fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {header().value(s("datadate"))}, this));
+    if (picked.isValid()) header().setValue(s("datadate"), picked);
+    refresh();
+}
+
+void QuotWindow::copyRemark() {
+    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    const QString ctm = codepage::big5Pad(header().text(s("ctmno")).trimmed(), 10);
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getsmark"), {ctm}, this);
+    session().select(kHeader);
+    if (!a.picked() || a.value.startsWith(QLatin1String("NOSHOW"))) return;
+    if (!header().text(s("rem")).trimmed().isEmpty() &&
+        msgbox(txt(u"Y已有資料,是否刪除重新抓入")) != IdYes)
+        return;
+    header().setValue(s("rem"), a.value);
+    refresh();
+}
+
+// ---- Lines ----
+
+Decimal QuotWindow::rate() {
+    const Decimal r = num(header().value(s("exrate")));
+    return r.isZero() ? Decimal::fromString(u"1") : r;
+}
+
+Decimal QuotWindow::quotationCost() {
+    const Decimal c = num(lines().value(s("cost")));
+    return rt::settings().getmark(334) == QLatin1String("1") ? c / rate() : c;
+}
+
+void QuotWindow::goodsLeft() {
+    db::Cursor& l = lines();
+    const QString code = codepage::rtrim(l.text(s("goodno")));
+    const QString ctm = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
+    db::Cursor& g = session().at(kGoods);
+    const bool found = !code.isEmpty() && g.seekValues({code});
+    auto goods = [&](const char* f) { return found ? g.value(s(f)) : QVariant(); };
+    auto text = [&](const char* f) { return found ? g.text(s(f)) : QString(); };
+    db::Cursor& cg = session().at(s("cgitem"));
+    const QString ctmgno = !code.isEmpty() && cg.seekValues({code, ctm}) ? cg.text(s("ctmgno")) : QString();
+    auto zero = [&](const char* f) { return num(l.value(s(f))).isZero(); };
+    auto blank = [&](const char* f) { return l.text(s(f)).trimmed().isEmpty(); };
+
+    if (zero("cost") && found) {
+        const Decimal cost = num(goods("cost"));
+        l.setValue(s("cost"),
+                   QVariant::fromValue(rt::settings().getmark(334) == QLatin1String("1") ? cost : cost / rate()));
+    }
+    if (blank("packing")) l.setValue(s("packing"), text("packing"));
+    const QString desc2 = l.text(s("desc2"));
+    if (desc2.trimmed().isEmpty() || desc2 == QLatin1String("\r")) {
+        const QString mark = rt::settings().getmark(332);
+        l.setValue(s("desc2"), mark == QLatin1String("0")   ? QString()
+                               : mark == QLatin1String("1") ? text("desc11")
+                                                            : text("desc1") + u'\r' + text("desc11"));
+    }
+    for (const char* f : {"pquan", "nw", "gw", "meas"})
+        if (zero(f) && found) l.setValue(s(f), goods(f));
+    if (blank("ctmgno")) l.setValue(s("ctmgno"), ctmgno);
+    session().select(kLines);
+    for (fw::Xbrowse* grid : {itemGrid(), descGrid(), packingGrid()}) grid->refresh();
+}
+
+void QuotWindow::costLeft() {
+    db::Cursor& l = lines();
+    const QString rule = rt::settings().getmark(265);
+    const bool zeroPrice = num(l.value(s("saleprice"))).isZero();
+    const QString code = codepage::rtrim(l.text(s("goodno")));
+    if (rule == QLatin1String("0")) {
+        l.setValue(s("saleprice"), QVariant::fromValue(quotationCost()));
+    } else if (rule == QLatin1String("1") && zeroPrice) {
+        db::Cursor& g = session().at(kGoods);
+        l.setValue(s("saleprice"), !code.isEmpty() && g.seekValues({code}) ? g.value(s("listprice"))
+                                                                           : QVariant::fromValue(Decimal()));
+        session().select(kLines);
+    } else if (rule == QLatin1String("2") && zeroPrice) {
+        // The latest stored line of these goods for this customer; of one date the greatest number.
+        const QVariant p = database().scalar(
+            QStringLiteral("SELECT saleprice FROM st.qitem WHERE goodno = ? AND ctmno = ? "
+                           "ORDER BY datadate DESC, quotno DESC, line_no DESC LIMIT 1"),
+            {code, codepage::big5Left(header().text(s("ctmno")), 10).trimmed()});
+        l.setValue(s("saleprice"), p.isValid() ? p : QVariant::fromValue(Decimal()));
+    }
+    itemGrid()->refresh();
+}
+
+void QuotWindow::priceLeft() {
+    db::Cursor& l = lines();
+    const Decimal c = quotationCost(), p = num(l.value(s("saleprice")));
+    Decimal gains = c.isZero() ? Decimal() : (p - c) / c * Decimal::fromString(u"100");
+    // The field holds -99.99 to 999.99.
+    gains = std::clamp(gains.rounded(2), Decimal::fromString(u"-99.99"), Decimal::fromString(u"999.99"));
+    l.setValue(s("gains"), QVariant::fromValue(gains));
+    showTotal();
+}
+
+void QuotWindow::showTotal() {
+    db::Cursor& l = lines();
+    const int at = l.currentIndex();
+    const int q = l.columnIndex(s("tradeqty")), p = l.columnIndex(s("saleprice"));
+    Decimal total;
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        const auto& v = l.rowInOrder(i).values;
+        total += num(v[q]) * num(v[p]);
+    }
+    if (at >= 0) l.gotoRow(at);
+    header().setValue(s("amount"), QVariant::fromValue(total));
+    header().setValue(s("oamount"), QVariant::fromValue(total));
+    session().select(kLines);
+    edit(s("amount"))->refresh();
+}
+
+void QuotWindow::cellEntered() {
+    // Entering the No cell numbers a line numbered 0 by its row.
+    auto* grid = qobject_cast<fw::Xbrowse*>(sender());
+    if (!grid || !fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+    const int n = grid->shownColumnOf(s("line_no"));
+    if (n <= 0 || grid->grid1()->currentIndex().column() != grid->modelColumn(n)) return;
+    if (!num(lines().value(s("line_no"))).isZero()) return;
+    lines().setValue(s("line_no"), lines().position() + 1);
+    grid->refresh();
+}
+
+void QuotWindow::markup() {
+    if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+    const int at = lines().currentIndex();
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getprice"), {lines().value(s("cost"))}, this);
+    session().select(kLines);
+    lines().gotoRow(at);
+    if (a.value.startsWith(u'Y')) {
+        const Decimal price = Decimal::fromString(a.value.mid(1, 14).trimmed()).rounded(rt::state().cPridec);
+        lines().setValue(s("saleprice"), QVariant::fromValue(price));
+    }
+    itemGrid()->refresh();
+}
+
+void QuotWindow::recentPrices() {
+    if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+    rt::State& st = rt::state();
+    const int at = lines().currentIndex();
+    const QString sql = QStringLiteral(
+        "SELECT q.quotno, q.datadate, q.ctmno, c.ctmname, q.saleprice, h.curtype FROM st.qitem q "
+        "LEFT JOIN st.ctm c ON c.ctmno = q.ctmno LEFT JOIN st.quot h ON h.quotno = q.quotno "
+        "WHERE q.ctmno = ? AND q.goodno = ? ORDER BY q.datadate DESC");
+    const db::TableDef* qitem = database().findTable(QStringLiteral("st"), QStringLiteral("qitem"));
+    const db::TableDef* ctm = database().findTable(QStringLiteral("st"), QStringLiteral("ctm"));
+    const db::TableDef* quot = database().findTable(QStringLiteral("st"), QStringLiteral("quot"));
+    const QVector<db::FieldDef> fields = {*qitem->field(s("quotno")), *qitem->field(s("datadate")),
+                                          *qitem->field(s("ctmno")), *ctm->field(s("ctmname")),
+                                          *qitem->field(s("saleprice")), *quot->field(s("curtype"))};
+    const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
+    session().add(db::Cursor::fromQuery(
+        database(), sql,
+        {codepage::big5Left(header().text(s("ctmno")), 10).trimmed(), codepage::rtrim(lines().text(s("goodno")))},
+        alias, fields));
+    session().select(alias);
+    session().at(alias).top();
+    st.cTfile = alias;
+    st.nSaleprice = Decimal();
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("lookqprice"), {}, this);
+    session().close(alias);
+    session().select(kLines);
+    lines().gotoRow(at);
+    // Only a chosen row changes the price.
+    if (a.picked()) lines().setValue(s("saleprice"), QVariant::fromValue(st.nSaleprice));
+    refresh();
+}
+
+void QuotWindow::lineDetails() {
+    fw::callWindow(QStringLiteral("qqtyform"), {pcondflag()}, this);
+    session().select(kLines);
+    refresh();
+}
+
+void QuotWindow::editSpec() {
+    if (!lines().hasRow()) return;
+    const int at = lines().currentIndex();
+    const fw::WindowAnswer a = fw::callWindow(
+        QStringLiteral("editdesc"), {pcondflag(), lines().text(s("desc2")), lines().text(s("goodno"))}, this);
+    session().select(kLines);
+    lines().gotoRow(at);
+    if (fw::inputMode(pcondflag()) && a.opened() && !a.value.startsWith(QLatin1String("NOSHOW")))
+        lines().setValue(s("desc2"), a.value);
+    refresh();
+}
+
+void QuotWindow::replaceLines(const QVector<QVariantMap>& rows) {
+    db::Cursor& l = lines();
+    // The rows already buffered are written again in their new order, so they keep their identity.
+    int i = 0;
+    auto put = [&](const QVariantMap& values) {
+        if (i < l.rowsInOrder()) {
+            l.gotoRow(i);
+        } else {
+            l.append();
+        }
+        for (const db::CursorColumn& c : l.columns())
+            if (c.def.name != QLatin1String("line_no"))
+                l.setValue(c.def.name, values.contains(c.def.name) ? values.value(c.def.name) : c.def.emptyValue());
+        l.setValue(s("line_no"), ++i);
+    };
+    for (const QVariantMap& r : rows) put(r);
+    for (int k = 0; k < reservedLines(); ++k) put({});
+    while (l.rowsInOrder() > i) {
+        l.gotoRow(l.rowsInOrder() - 1);
+        l.remove();
+    }
+    l.top();
+}
+
+void QuotWindow::sortLines() {
+    if (!fw::inputMode(pcondflag())) return;
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("reindqi"), {}, this);
+    session().select(kLines);
+    if (a.value.startsWith(u'Y')) {
+        const bool byNumber = a.value.mid(1, 1) == QLatin1String("1");
+        db::Cursor& l = lines();
+        QVector<QVariantMap> rows;
+        for (int i = 0; i < l.rowsInOrder(); ++i) {
+            QVariantMap r;
+            const auto& v = l.rowInOrder(i).values;
+            for (int c = 0; c < l.columns().size(); ++c) r[l.columns()[c].def.name] = v[c];
+            if (!r.value(s("goodno")).toString().trimmed().isEmpty()) rows << r;
+        }
+        std::stable_sort(rows.begin(), rows.end(), [byNumber](const QVariantMap& x, const QVariantMap& y) {
+            return byNumber ? num(x.value(s("line_no"))) < num(y.value(s("line_no")))
+                            : x.value(s("goodno")).toString() < y.value(s("goodno")).toString();
+        });
+        replaceLines(rows);
+    }
+    refresh();
+    button(s("sortbtn"))->setFocus(Qt::OtherFocusReason);
+}
+
+void QuotWindow::copyQuotation() {
+    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    // The copy of an earlier quotation comes with the select list `lookquot`.
+}
+
+// ---- Save ----
+
+bool QuotWindow::saving() {
+    db::Cursor& h = header();
+    if (pcondflag() == fw::ModeNew && drawnNumber()) {
+        const QDate date = h.value(s("datadate")).toDate();
+        if (datedNumber() && !date.isValid()) {
+            msgbox(txt(u"W日期未輸入"));
+            return false;
+        }
+        const rt::Answer<QString> number = rt::docno(database(), rt::DocKind::Quotation, s("1"), date);
+        if (!number.warning.isEmpty()) msgbox(number.warning);
+        if (!number) return false;
+        h.setValue(s("quotno"), number.value);
+    }
+    db::Cursor& l = lines();
+    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
+        l.gotoRow(i);
+        if (num(l.value(s("line_no"))).isZero() || l.text(s("goodno")).trimmed().isEmpty()) l.remove();
+    }
+    Decimal total;
+    const int totalDecimals = rt::settings().getmark(243).toInt();  // not a digit: 0
+    const QVariant number = h.value(s("quotno")), date = h.value(s("datadate")),
+                   ctm = codepage::big5Left(h.text(s("ctmno")), 10).trimmed(),
+                   currency = currencyBox()->currentText().left(3).trimmed();
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        l.gotoRow(i);
+        total += (num(l.value(s("tradeqty"))) * num(l.value(s("saleprice")))).rounded(totalDecimals);
+        l.setValue(s("quotno"), number);
+        l.setValue(s("datadate"), date);
+        l.setValue(s("ctmno"), ctm);
+        l.setValue(s("curtype"), currency);
+    }
+    h.setValue(s("amount"), QVariant::fromValue(total));
+    h.setValue(s("oamount"), QVariant::fromValue(total));
+    session().select(kHeader);
+    return true;
+}
+
+void QuotWindow::saved(bool) {
+    if (lines().rowsInOrder() > 0) lines().top();
+    session().select(kHeader);
+    refresh();
+}
+
+}  // namespace zq::sales

@@ -1,0 +1,73 @@
+#pragma once
+// The quotation window `quot` "報價資料管理系統": a header over quot_v with
+// the pages TERM, ITEM, DESCRIPTION, PACKING and REMARK, and the lines of
+// qitem_v in three grids. A new quotation is numbered by settings 1/321
+// (mode) and 1/320 (prefix): previewed on New and on leaving the date, taken
+// in the save prelude. Leaving a line's goods, cost and price cells fills
+// its defaults, applies the price rule of 1/265 and computes its profit.
+#include "framework/recordwindow.h"
+#include "platform/db/decimal.h"
+
+namespace zq::fw {
+class Combo;
+class Textget;
+}  // namespace zq::fw
+
+namespace zq::sales {
+
+class QuotWindow : public fw::RecordWindow {
+    Q_OBJECT
+
+public:
+    explicit QuotWindow(const rt::WindowArgs& args);
+
+    db::Cursor& header() { return table(); }
+    db::Cursor& lines();
+    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
+    fw::Xbrowse* descGrid() const { return lineGrid(1); }
+    fw::Xbrowse* packingGrid() const { return lineGrid(2); }
+    fw::Combo* currencyBox() const;
+    fw::Textget* remarks() const;
+
+    // The cell rules of a line of the ITEM grid, each on the line the cursor stands on.
+    void goodsLeft();
+    void costLeft();
+    void priceLeft();
+    // The date field left: the preview of a new quotation's number.
+    void dateLeft();
+    void currencyLeft();
+    void customerLeft();
+    void agentLeft();
+    // The reserved blank lines of setting 3/35 (20 when it is 0).
+    static int reservedLines();
+
+protected:
+    bool saving() override;
+    void saved(bool ok) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    // The numbering mode reads a drawn number ("0", "2", "3").
+    static bool drawnNumber();
+    static bool datedNumber();
+    void newQuotation();
+    // Puts the preview for the header's date into the number field.
+    void preview();
+    Decimal rate();
+    Decimal quotationCost();  // the line's cost in the quotation currency
+    void showTotal();
+    void showNames();
+    void cellEntered();
+    void markup();
+    void recentPrices();
+    void lineDetails();
+    void editSpec();
+    void sortLines();
+    void copyQuotation();
+    void copyRemark();
+    void calendar();
+    // Replaces the lines by `rows` (values by column) and the reserved blank lines, numbered 1, 2, 3 ….
+    void replaceLines(const QVector<QVariantMap>& rows);
+};
+
+}  // namespace zq::sales

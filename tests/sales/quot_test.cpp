@@ -1,0 +1,466 @@
+// The quotation window and its mark-up dialog, driven as a user drives them
+// over a built ST database: numbering, the cell rules and pricing of the
+// lines, the save prelude, edit and delete, and the grid's dialogs.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QTest>
+
+#include <functional>
+
+#include "framework/lookups.h"
+#include "framework/recordbed.h"
+#include "framework/xbrowse.h"
+#include "masterdata/mdbed.h"
+#include "platform/db/cursor.h"
+#include "sales/getprice.h"
+#include "sales/quot.h"
+#include "sales/register.h"
+
+namespace zq {
+namespace {
+
+using sales::GetPrice;
+using sales::QuotWindow;
+using test::FakeWindow;
+using test::press;
+using test::type;
+
+// ---- getprice ----
+
+class GetPriceTest : public test::RecordBed {};
+
+TEST_F(GetPriceTest, TryShowsAndOkAnswersThePriceInFifteenCharacters) {
+    struct Case {
+        const char* cost;
+        const char* rate;
+        const char* decimals;  // 1/242
+        const char* price;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"10", "25", "2", "12.5", "Y       12.5000"},
+        {"10", "-10", "2", "9", "Y        9.0000"},
+        {"3.333", "10", "2", "3.67", "Y        3.6700"},  // 3.6663 to two places
+        {"10", "33", "0", "13", "Y       13.0000"},
+        {"0", "50", "4", "0", "Y        0.0000"},
+        {"", "50", "2", "0", "Y        0.0000"},  // opened without a cost
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.cost) + " " + c.rate + " " + c.decimals);
+        test::setSetting(u'1', 242, c.decimals);
+        GetPrice g({.extra = {QString::fromLatin1(c.cost)}});
+        EXPECT_EQ(g.windowTitle(), "輸入利率");
+        EXPECT_EQ(g.pcondflag(), fw::ModeEdit);
+        EXPECT_FALSE(g.costField()->isEnabled());
+        EXPECT_FALSE(g.priceField()->isEnabled());
+        type(g.rateField()->text1(), QString::fromLatin1(c.rate));
+        g.tryButton()->click();
+        EXPECT_EQ(g.priceField()->text1()->value().value<Decimal>(), Decimal::fromString(QString::fromLatin1(c.price)));
+        g.okButton()->click();
+        EXPECT_EQ(g.answer().value, QString::fromLatin1(c.answer));
+        EXPECT_EQ(g.answer().value.size(), 15);
+    }
+}
+
+TEST_F(GetPriceTest, CancelAnswersAnEmptyText) {
+    GetPrice g({.extra = {10}});
+    type(g.rateField()->text1(), "25");
+    g.cancelButton()->click();
+    EXPECT_TRUE(g.answer().value.isEmpty());
+    EXPECT_FALSE(g.answer().value.startsWith(u'Y'));
+}
+
+// ---- quot ----
+
+class QuotTest : public test::RecordBed {
+public:
+    void SetUp() override {
+        RecordBed::SetUp();
+        if (HasFatalFailure()) return;
+        rt::state()._xtoday = QDate(2024, 1, 5);
+        for (auto [pos, v] : {std::pair{321, "1"}, {241, "2"}, {242, "2"}, {243, "2"}, {265, "0"}, {334, "0"},
+                              {332, "2"}, {31, "1"}})
+            test::setSetting(u'1', pos, QString::fromLatin1(v));
+        test::setSetting(u'3', 35, "02");
+        sales::registerWindows();
+        auto& db = rt::database();
+        db.exec("INSERT INTO st.ctm (ctmno, ectmname, attention) VALUES ('C1', 'ALPHA CO.', 'MR. LEE'), "
+                "('C2', 'BETA LTD.', 'MS. WU')");
+        db.exec("INSERT INTO st.goods (goodno, cost, listprice, packing, pquan, nw, gw, meas, desc1, desc11, unitf) "
+                "VALUES ('G1', 300, 12, 'CTN', 24, 1.5, 2, 0.05, 'SCREW', 'M3 STEEL', 'PCS'), "
+                "('G2', 60, 3, 'BOX', 10, 0, 0, 0, 'NUT', 'M3', 'SET')");
+        db.exec("INSERT INTO st.cgitem (goodno, ctmno, ctmgno) VALUES ('G1', 'C1', 'A-100')");
+        db.exec("INSERT INTO st.currency (curtype, exrate) VALUES ('USD', 30), ('EUR', 33)");
+    }
+    void TearDown() override {
+        RecordBed::TearDown();
+        for (const QString& n : fakes) rt::unregisterWindow(n);
+        rt::unregisterWindow("quot");
+        rt::unregisterWindow("getprice");
+    }
+    // Registers a stand-in `name` that notes its arguments, runs `act` and answers `answer`.
+    void fake(const QString& name, QString answer = {}, std::function<void()> act = {}) {
+        fakes << name;
+        rt::registerWindow(name, [this, name, answer, act](const rt::WindowArgs& a) -> QWidget* {
+            fakeArgs[name] = a.extra;
+            if (act) act();
+            return fw::asModal(new FakeWindow(name, answer));
+        });
+    }
+    QuotWindow* openWindow() {
+        QWidget* opened = rt::openWindow("quot", 1, 1);
+        auto* w = opened ? opened->findChild<QuotWindow*>() : nullptr;  // inside its modal frame
+        EXPECT_TRUE(w);
+        if (!w) return nullptr;
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
+    // Shows page `page` (1-based) and puts the cell of Column<n> of line `row` of `grid` current.
+    static void goTo(QuotWindow* w, fw::Xbrowse* grid, int row, int n) {
+        w->pageFrame()->setCurrentWidget(grid->parentWidget());
+        grid->grid1()->setFocus(Qt::TabFocusReason);
+        grid->grid1()->setCurrentIndex(grid->model()->index(row, grid->modelColumn(n)));
+    }
+    // Types `text` into Column<n> of line `row` of the ITEM grid, then Enter.
+    static void typeCell(QuotWindow* w, int row, int n, const QString& text) {
+        fw::Xbrowse* x = w->itemGrid();
+        goTo(w, x, row, n);
+        QTest::keyClicks(x->grid1(), text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != x->grid1()) << "no editor in column " << n;
+        // A cell holding a code keeps it in its editor: the typing replaces it.
+        if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->text() != text.left(1)) {
+            e->selectAll();
+            QTest::keyClicks(editor, text);
+        } else {
+            QTest::keyClicks(editor, text.mid(1));
+        }
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+    }
+    // A line typed as the user does: its number cell entered, goods, quantity, cost left, price.
+    static void typeLine(QuotWindow* w, int row, const QString& goods, const QString& qty, const QString& price) {
+        fw::Xbrowse* x = w->itemGrid();
+        if (row >= w->lines().rowsInOrder()) {
+            goTo(w, x, row - 1, 7);
+            QTest::keyClick(x->grid1(), Qt::Key_Down);
+        }
+        goTo(w, x, row, 1);  // numbers the line
+        typeCell(w, row, 2, goods);
+        if (!qty.isEmpty()) typeCell(w, row, 4, qty);
+        goTo(w, x, row, 6);
+        goTo(w, x, row, 7);  // the cost left: the price rule
+        if (!price.isEmpty()) typeCell(w, row, 7, price);
+    }
+    static void leave(QLineEdit* e, const QString& text) {
+        e->setFocus(Qt::OtherFocusReason);
+        type(e, text);
+        emit e->editingFinished();
+    }
+    static void rightClick(fw::Xbrowse* x, int row, int n) {
+        QWidget* port = x->grid1()->viewport();
+        const QPoint at = x->grid1()->visualRect(x->model()->index(row, x->modelColumn(n))).center();
+        QContextMenuEvent e(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
+        QApplication::sendEvent(port, &e);
+    }
+    static QString line(db::Cursor& l, int i, const char* column) {
+        const QVariant v = l.rowInOrder(i).values.value(l.columnIndex(column));
+        return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString() : v.toString();
+    }
+    // A new quotation Q1 of C1 at rate `rate`.
+    QuotWindow* newQuotation(const QString& rate = "30") {
+        auto* w = openWindow();
+        press(w, "newbtn");
+        EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+        leave(w->key()->text1(), "Q1");
+        leave(w->edit("ctmno"), "C1");
+        leave(w->edit("exrate"), rate);
+        return w;
+    }
+
+    QStringList fakes;
+    QHash<QString, QVariantList> fakeArgs;
+};
+
+TEST_F(QuotTest, OpensOnTheLowestQuotationWithItsPagesAndGrids) {
+    rt::database().exec("INSERT INTO st.quot (quotno, ctmno) VALUES ('Q2', 'C2'), ('Q1', 'C1')");
+    rt::database().exec("INSERT INTO st.qitem (quotno, line_no, goodno) VALUES ('Q1', 2, 'G2'), ('Q1', 1, 'G1')");
+    auto* w = openWindow();
+    EXPECT_EQ(w->windowTitle(), "報價資料管理系統");
+    EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+    EXPECT_EQ(w->key()->text1()->text(), "Q1");
+    EXPECT_EQ(w->field("ctmname")->text1()->text(), "ALPHA CO.");
+    QStringList pages;
+    for (int i = 0; i < w->pageFrame()->count(); ++i) pages << w->pageFrame()->tabText(i);
+    EXPECT_EQ(pages, QStringList({"TERM", "ITEM", "DESCRIPTION", "PACKING", "REMARK"}));
+    EXPECT_EQ(line(w->lines(), 0, "goodno"), "G1");
+    fw::Xbrowse* x = w->itemGrid();
+    EXPECT_EQ(x->model()->index(0, x->modelColumn(3)).data().toString(), "SCREW");
+    EXPECT_EQ(x->model()->index(0, x->modelColumn(5)).data().toString(), "PCS");
+    EXPECT_EQ(x->model()->index(0, x->modelColumn(7)).data(Qt::ToolTipRole).toString(),
+              "按划鼠左鍵二下可瀏覽最近報價,按滑鼠右鍵可算利潤率");
+    w->pageFrame()->setCurrentIndex(2);
+    EXPECT_EQ(w->descGrid()->columnCount(), 7);
+    w->pageFrame()->setCurrentIndex(3);
+    EXPECT_EQ(w->packingGrid()->columnCount(), 8);
+}
+
+TEST_F(QuotTest, LinePricingUnderEachRule) {
+    // Stored lines of G1 for C1: the later one gives rule "2" its price.
+    rt::database().exec("INSERT INTO st.qitem (quotno, line_no, goodno, ctmno, datadate, saleprice) VALUES "
+                        "('Q0', 1, 'G1', 'C1', '2024-03-05', 8), ('Q9', 1, 'G1', 'C1', '2024-03-01', 7), "
+                        "('Q8', 1, 'G1', 'C2', '2024-04-01', 6)");
+    struct Case {
+        const char* rule;  // 1/265
+        const char* home;  // 1/334
+        const char* rate;
+        const char* cost;   // after leaving the goods
+        const char* price;  // after leaving the cost
+        const char* gains;  // after typing 12.5
+        const char* typedKept;  // a typed 5 after the cost is left again
+    };
+    const Case cases[] = {
+        {"0", "0", "30", "10", "10", "25", "10"},     {"0", "0", "0", "300", "300", "-95.83", "300"},
+        {"0", "1", "30", "300", "10", "25", "10"},    {"0", "1", "0", "300", "300", "-95.83", "300"},
+        {"1", "0", "30", "10", "12", "25", "5"},      {"1", "1", "0", "300", "12", "-95.83", "5"},
+        {"2", "0", "30", "10", "8", "25", "5"},       {"2", "1", "30", "300", "8", "25", "5"},
+        {"9", "0", "30", "10", "0", "25", "5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("1/265 ") + c.rule + " 1/334 " + c.home + " rate " + c.rate);
+        test::setSetting(u'1', 265, c.rule);
+        test::setSetting(u'1', 334, c.home);
+        rt::database().exec("DELETE FROM st.quot");
+        rt::database().exec("DELETE FROM st.qitem WHERE quotno = 'Q1'");
+        MsgboxAnswerer answers{IdNo};
+        auto* w = newQuotation(c.rate);
+        typeLine(w, 0, "G1", "3", "");
+        db::Cursor& l = w->lines();
+        EXPECT_EQ(l.number("cost"), Decimal::fromString(QString::fromLatin1(c.cost)));
+        EXPECT_EQ(l.number("saleprice"), Decimal::fromString(QString::fromLatin1(c.price)));
+        EXPECT_EQ(l.text("ctmgno"), "A-100");
+        EXPECT_EQ(l.text("packing"), "CTN");
+        EXPECT_EQ(l.text("desc2"), "SCREW\rM3 STEEL");
+        EXPECT_EQ(l.number("pquan"), Decimal::fromString(u"24"));
+        typeCell(w, 0, 7, "12.5");  // Enter from the last column: down to a new line
+        EXPECT_EQ(l.rowsInOrder(), 2);
+        EXPECT_EQ(line(l, 0, "gains"), QString::fromLatin1(c.gains));
+        EXPECT_EQ(w->header().number("amount"), Decimal::fromString(u"37.5"));
+        // A typed price and the cost left again: only rule "0" replaces it.
+        typeLine(w, 1, "G1", "1", "5");
+        goTo(w, w->itemGrid(), 1, 6);
+        goTo(w, w->itemGrid(), 1, 7);
+        EXPECT_EQ(l.number("saleprice"), Decimal::fromString(QString::fromLatin1(c.typedKept)));
+        press(w, "savebtn");
+        EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
+        auto& db = rt::database();
+        EXPECT_EQ(db.scalar("SELECT saleprice FROM st.qitem WHERE quotno = 'Q1' AND line_no = 1").toDouble(), 12.5);
+        EXPECT_EQ(db.scalar("SELECT gains FROM st.qitem WHERE quotno = 'Q1' AND line_no = 1").toDouble(),
+                  QString::fromLatin1(c.gains).toDouble());
+        ASSERT_TRUE(w->close());
+    }
+}
+
+TEST_F(QuotTest, GoodsDefaultsFillOnlyEmptyFields) {
+    test::setSetting(u'1', 332, "1");
+    MsgboxAnswerer answers;
+    auto* w = newQuotation();
+    typeLine(w, 0, "G2", "", "");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    db::Cursor& l = w->lines();
+    EXPECT_EQ(l.text("desc2"), "M3");
+    EXPECT_EQ(l.text("ctmgno"), "");  // G2 has no item number of C1
+    // Changed goods keep what the line already holds.
+    l.setValue("nw", 9);
+    l.setValue("packing", "BAG");
+    typeCell(w, 0, 2, "G1");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(l.text("goodno"), "G1");
+    EXPECT_EQ(l.text("packing"), "BAG");
+    EXPECT_EQ(l.number("nw"), Decimal::fromString(u"9"));
+    EXPECT_EQ(l.number("gw"), Decimal::fromString(u"2"));
+    EXPECT_EQ(l.number("cost"), Decimal::fromString(u"2"));  // 60 / 30 from G2, kept
+    EXPECT_EQ(l.text("desc2"), "M3");
+    EXPECT_EQ(l.text("ctmgno"), "A-100");
+}
+
+TEST_F(QuotTest, SaveDropsUnnumberedAndBlankLinesStampsAndTotalsRounded) {
+    MsgboxAnswerer answers{IdNo};
+    auto* w = newQuotation();
+    w->currencyBox()->setCurrentText("USD");
+    emit w->currencyBox()->lineEdit()->editingFinished();
+    EXPECT_EQ(w->header().number("exrate"), Decimal::fromString(u"30"));  // a rate set before is kept
+    db::Cursor& l = w->lines();
+    // Lines numbered 3, 1, 2, one without a number and one without goods.
+    for (auto [no, goods, qty, price] : {std::tuple{3, "G1", "3", "1.005"}, {1, "G2", "1", "2"},
+                                         {2, "G1", "1", "1.005"}, {0, "G2", "5", "9"}, {4, "", "1", "1"}}) {
+        l.append();
+        l.setValue("line_no", no);
+        l.setValue("goodno", goods);
+        l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(qty))));
+        l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(price))));
+    }
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
+    const QString day = w->header().value("datadate").toDate().toString("yyyy-MM-dd");
+    EXPECT_FALSE(day.isEmpty());
+    EXPECT_EQ(column("SELECT CAST(line_no AS INTEGER) || ':' || goodno || ':' || ctmno || ':' || curtype || ':' || "
+                     "datadate FROM st.qitem WHERE quotno = 'Q1' ORDER BY line_no"),
+              QStringList({"1:G2:C1:USD:" + day, "2:G1:C1:USD:" + day, "3:G1:C1:USD:" + day}));
+    // 3 x 1.005 = 3.015 -> 3.02, 2, 1.005 -> 1.01 (each product rounded to 1/243).
+    EXPECT_EQ(rt::database().scalar("SELECT amount FROM st.quot WHERE quotno = 'Q1'").toDouble(), 6.03);
+    EXPECT_EQ(rt::database().scalar("SELECT oamount FROM st.quot WHERE quotno = 'Q1'").toDouble(), 6.03);
+    EXPECT_EQ(rt::database().scalar("SELECT dts FROM st.quot WHERE quotno = 'Q1'").toString(), "TR-出口貿易");
+    EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+
+}
+
+TEST_F(QuotTest, NumberingByModeDateFormatDateSerialsAndPrefix) {
+    struct Case {
+        const char* mode;    // 1/321
+        const char* prefix;  // 1/320
+        const char* roc;     // 1/31
+        QDate date;
+        QStringList stored;  // qseqno rows before
+        const char* number;  // previewed and taken; empty: refused
+        const char* message;
+    };
+    const Case cases[] = {
+        {"2", "Q", "1", {2024, 1, 5}, {}, "2024010501", ""},
+        {"2", "Q", "0", {2024, 1, 5}, {}, "0113010501", ""},
+        {"2", "Q", "1", {2024, 1, 5}, {"2024010501", "2024010407"}, "2024010502", ""},
+        {"3", "Q", "1", {2024, 1, 20}, {}, "Q202401001", ""},
+        {"3", "Q", "0", {2024, 1, 20}, {"011301041"}, "Q011301042", ""},
+        {"3", "Q", "1", {2024, 2, 1}, {"202401009"}, "Q202402001", ""},
+        {"3", " ", "1", {2024, 1, 20}, {}, "202401001", ""},
+        {"2", "Q", "1", {2024, 1, 5}, {"2024010599"}, "", "編號已滿"},
+        {"3", "Q", "1", {2024, 1, 5}, {"202401999"}, "", "編號已滿"},
+        {"2", "Q", "1", {}, {}, "", "日期未輸入"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + "/" + c.prefix + "/" + c.roc + " " + c.date.toString().toStdString());
+        test::setSetting(u'1', 321, c.mode);
+        test::setSetting(u'1', 320, c.prefix);
+        test::setSetting(u'1', 31, c.roc);
+        auto& db = rt::database();
+        db.exec("DELETE FROM st.qseqno");
+        db.exec("DELETE FROM st.quot");
+        db.exec("DELETE FROM st.qitem");
+        for (const QString& n : c.stored) db.exec("INSERT INTO st.qseqno (seqno) VALUES (?)", {n});
+        MsgboxAnswerer answers;
+        if (*c.number) answers.queue(IdNo);                 // the question after the save
+        else if (!c.date.isValid()) answers.queue(IdCancel);  // "X日期未輸入": go on with no date
+        auto* w = openWindow();
+        press(w, "newbtn");
+        EXPECT_FALSE(w->key()->isEnabled());
+        w->header().setValue("datadate", c.date);
+        emit w->edit("datadate")->editingFinished();
+        if (c.date.isValid()) {
+            EXPECT_EQ(w->header().value("datadate").toDate(), c.date);
+        }
+        if (*c.number) {
+            EXPECT_EQ(w->key()->text1()->text(), c.number);
+        }
+        w->lines().append();
+        w->lines().setValue("line_no", 1);
+        w->lines().setValue("goodno", "G1");
+        press(w, "savebtn");
+        if (*c.number) {
+            EXPECT_EQ(column("SELECT quotno FROM st.quot"), QStringList{c.number});
+            EXPECT_EQ(column("SELECT DISTINCT quotno FROM st.qitem"), QStringList{c.number});
+        } else {
+            EXPECT_TRUE(column("SELECT quotno FROM st.quot").isEmpty());
+            EXPECT_TRUE(answers.texts().join('|').contains(QString::fromUtf8(c.message)))
+                << answers.texts().join('|').toStdString();
+            EXPECT_EQ(w->pcondflag(), fw::ModeNew);  // the entries are kept
+            press(w, "abortbtn");
+        }
+        ASSERT_TRUE(w->close());
+    }
+}
+
+TEST_F(QuotTest, ContinuousAndTypedNumbers) {
+    // Continuous: previewed on New without using the counter, taken at save.
+    test::setSetting(u'1', 321, "0");
+    test::setSetting(u'1', 320, "Q");
+    MsgboxAnswerer answers{IdNo, IdNo};
+    auto* w = openWindow();
+    press(w, "newbtn");
+    const QString shown = w->key()->text1()->text();
+    EXPECT_TRUE(shown.startsWith(u'Q')) << shown.toStdString();
+    EXPECT_TRUE(w->header().value("datadate").toDate().isValid());
+    press(w, "abortbtn");
+    press(w, "newbtn");
+    EXPECT_EQ(w->key()->text1()->text(), shown);
+    press(w, "savebtn");
+    EXPECT_EQ(column("SELECT quotno FROM st.quot"), QStringList{shown});
+    ASSERT_TRUE(w->close());
+
+    // Typed (a blank setting too): no number drawn, a blank number refused, a number on file refused.
+    test::setSetting(u'1', 321, " ");
+    answers.clear();
+    w = openWindow();
+    press(w, "newbtn");
+    EXPECT_TRUE(w->key()->isEnabled());
+    EXPECT_TRUE(w->key()->text1()->text().trimmed().isEmpty());
+    press(w, "savebtn");
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(column("SELECT quotno FROM st.quot"), QStringList{shown});
+    EXPECT_FALSE(answers.texts().isEmpty());
+}
+
+TEST_F(QuotTest, MarkupRecentPricesAndSortFromTheGrid) {
+    rt::database().exec("INSERT INTO st.qitem (quotno, line_no, goodno, ctmno, datadate, saleprice) VALUES "
+                        "('Q0', 1, 'G1', 'C1', '2024-03-05', 8)");
+    test::setSetting(u'1', 265, "9");  // leaves prices alone
+    fake("getprice", "Y       12.3456");
+    auto* w = newQuotation();
+    typeLine(w, 0, "G1", "1", "");
+    fw::Xbrowse* x = w->itemGrid();
+    goTo(w, x, 0, 7);
+    rightClick(x, 0, 7);
+    EXPECT_EQ(fakeArgs["getprice"].value(0).value<Decimal>(), Decimal::fromString(u"10"));
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(u"12.35"));
+    rt::unregisterWindow("getprice");
+    fake("getprice", "");
+    rightClick(x, 0, 7);
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(u"12.35"));
+
+    // Recent prices: the list shows the customer's lines of the goods; only a chosen row sets the price.
+    int rows = -1;
+    fake("lookqprice", "Q0", [&] {
+        rows = w->session().at(rt::state().cTfile).rowCount();
+        rt::state().nSaleprice = Decimal::fromString(u"8");
+    });
+    QTest::mouseDClick(x->grid1()->viewport(), Qt::LeftButton, {},
+                       x->grid1()->visualRect(x->model()->index(0, x->modelColumn(7))).center());
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(u"8"));
+    rt::unregisterWindow("lookqprice");
+    fake("lookqprice", "NOSHOW", [] { rt::state().nSaleprice = Decimal::fromString(u"1"); });
+    QTest::mouseDClick(x->grid1()->viewport(), Qt::LeftButton, {},
+                       x->grid1()->visualRect(x->model()->index(0, x->modelColumn(7))).center());
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(u"8"));
+
+    // Sort by goods: B (1), blank (2), A (3) -> A 1, B 2, the reserved blank lines 3 and 4.
+    db::Cursor& l = w->lines();
+    l.gotoRow(0);
+    l.setValue("goodno", "B");
+    l.append();
+    l.setValue("line_no", 2);
+    l.append();
+    l.setValue("line_no", 3);
+    l.setValue("goodno", "A");
+    fake("reindqi", "Y2");
+    press(w, "sortbtn");
+    QStringList shown;
+    for (int i = 0; i < l.rowsInOrder(); ++i) shown << line(l, i, "line_no").section('.', 0, 0) + ":" + line(l, i, "goodno");
+    EXPECT_EQ(shown, QStringList({"1:A", "2:B", "3:", "4:"}));
+    EXPECT_EQ(QApplication::focusWidget(), w->button("sortbtn"));
+}
+
+}  // namespace
+}  // namespace zq
