@@ -54,18 +54,13 @@ public:
     }
     void TearDown() override {
         RecordBed::TearDown();
-        for (const QString& n : fakes) rt::unregisterWindow(n);
+        fakes.clear();
         rt::unregisterWindow("ctmgood");
         rt::unregisterWindow("pctmgood");
     }
-    // Registers a window `name` that notes its arguments, runs `act` and answers `answer`.
+    // Registers a stand-in `name` that notes its arguments, runs `act` and answers `answer`.
     void fake(const QString& name, QString answer = {}, std::function<void()> act = {}) {
-        fakes << name;
-        rt::registerWindow(name, [this, name, answer, act](const rt::WindowArgs& a) -> QWidget* {
-            fakeArgs[name] = a.extra;
-            if (act) act();
-            return fw::asModal(new FakeWindow(name, answer));
-        });
+        fakes.add(name, std::move(answer), std::move(act));
     }
     // Lists of C001 (G2, G1) and C002 (G3), as stored.
     void seedLists() {
@@ -117,8 +112,8 @@ public:
     }
     QStringList lists() { return column("SELECT ctmno || ':' || indate FROM st.ctmgood ORDER BY ctmno"); }
 
-    QStringList fakes;
-    QHash<QString, QVariantList> fakeArgs;
+    test::FakeWindows fakes;
+    QHash<QString, QVariantList>& fakeArgs = fakes.args;
 };
 
 TEST_F(CtmgoodTest, OpensOnTheFirstListWithItsLinesInGoodsOrder) {
@@ -394,7 +389,7 @@ TEST_F(CtmgoodTest, PrintOpensThePrintWindowWithTheCode) {
 TEST_F(CtmgoodTest, CurrencyRateShowsAndTakesFourDecimals) {
     rt::database().exec("INSERT INTO st.currency (curtype, exrate) VALUES ('USD', 31.5)");
     rt::registerWindow("curtype", md::codeTableCreator("curtype"));
-    fakes << "curtype";
+    fakes.names << "curtype";
     auto* w = static_cast<md::CodeTableWindow*>(rt::openWindow("curtype", 5, 3));
     ASSERT_TRUE(w);
     fw::Xbrowse* x = w->grid();

@@ -9,8 +9,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QHash>
+#include <QStringList>
+
+#include <functional>
+
 #include "framework/controls.h"
+#include "framework/lookups.h"
 #include "framework/stdforms.h"
+#include "runtime/windows.h"
 
 namespace zq::test {
 
@@ -53,6 +60,26 @@ public:
         pkeyvalue = answer;
         initialize();
         QTimer::singleShot(0, this, [this] { release(); });
+    }
+};
+
+// Stand-ins registered under window names: each notes its arguments, runs
+// `act` and answers `answer`; unregistered again by clear().
+struct FakeWindows {
+    QStringList names;
+    QHash<QString, QVariantList> args;
+
+    void add(const QString& name, QString answer = {}, std::function<void()> act = {}) {
+        names << name;
+        rt::registerWindow(name, [this, name, answer, act](const rt::WindowArgs& a) -> QWidget* {
+            args[name] = a.extra;
+            if (act) act();
+            return fw::asModal(new FakeWindow(name, answer));
+        });
+    }
+    void clear() {
+        for (const QString& n : names) rt::unregisterWindow(n);
+        names.clear();
     }
 };
 

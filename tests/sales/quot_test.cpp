@@ -96,18 +96,13 @@ public:
     }
     void TearDown() override {
         RecordBed::TearDown();
-        for (const QString& n : fakes) rt::unregisterWindow(n);
+        fakes.clear();
         rt::unregisterWindow("quot");
         rt::unregisterWindow("getprice");
     }
     // Registers a stand-in `name` that notes its arguments, runs `act` and answers `answer`.
     void fake(const QString& name, QString answer = {}, std::function<void()> act = {}) {
-        fakes << name;
-        rt::registerWindow(name, [this, name, answer, act](const rt::WindowArgs& a) -> QWidget* {
-            fakeArgs[name] = a.extra;
-            if (act) act();
-            return fw::asModal(new FakeWindow(name, answer));
-        });
+        fakes.add(name, std::move(answer), std::move(act));
     }
     QuotWindow* openWindow() {
         QWidget* opened = rt::openWindow("quot", 1, 1);
@@ -181,8 +176,8 @@ public:
         return w;
     }
 
-    QStringList fakes;
-    QHash<QString, QVariantList> fakeArgs;
+    test::FakeWindows fakes;
+    QHash<QString, QVariantList>& fakeArgs = fakes.args;
 };
 
 TEST_F(QuotTest, OpensOnTheLowestQuotationWithItsPagesAndGrids) {
