@@ -6,6 +6,9 @@
 #include "masterdata/register.h"
 #include "printing/adjust.h"
 #include "sales/register.h"
+#include "shipping/register.h"
+#include "relations/register.h"
+#include "admin/register.h"
 
 namespace zq {
 
@@ -14,6 +17,9 @@ inline void registerProgramWindows() {
     printing::registerAdjustWindows();
     md::registerWindows();
     sales::registerWindows();
+    shipping::registerWindows();
+    relations::registerWindows();
+    admin::registerWindows();
 }
 
 }  // namespace zq

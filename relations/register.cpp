@@ -1,0 +1,10 @@
+#include "relations/register.h"
+
+#include "runtime/windows.h"
+
+namespace zq::relations {
+
+void registerWindows() {
+}
+
+}  // namespace zq::relations

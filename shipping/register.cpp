@@ -1,0 +1,10 @@
+#include "shipping/register.h"
+
+#include "runtime/windows.h"
+
+namespace zq::shipping {
+
+void registerWindows() {
+}
+
+}  // namespace zq::shipping
