@@ -43,16 +43,27 @@ public:
         return h;
     }
 
-    // True when `text` fits `width` mm whatever its characters: as many as it
-    // has of the font's widest (a full-width character at least), without
-    // shaping it.
+    // True when `text` surely fits `width` mm without shaping it: as many
+    // characters as it has of the font's widest (a full-width character at
+    // least) fit, or the sum of its characters' own advances does with a
+    // margin for what shaping may add (a borderline text is measured).
     bool surelyFits(const QString& text, int font, double width) {
         auto it = m_widest.find(font);
         if (it == m_widest.end()) {
             const QFontMetricsF& m = metrics(font);
             it = m_widest.insert(font, std::max(m.maxWidth(), m.height()) * 1.25 * 25.4 / kMeasureDpi);
         }
-        return text.size() * *it <= width;
+        if (text.size() * *it <= width) return true;
+        double sum = 0;
+        for (const QChar c : text) {
+            if (c.isSurrogate()) return false;
+            const quint64 key = (quint64(quint32(font)) << 16) | c.unicode();
+            auto a = m_advance.constFind(key);
+            if (a == m_advance.constEnd())
+                a = m_advance.insert(key, metrics(font).horizontalAdvance(c) * 25.4 / kMeasureDpi);
+            sum += *a;
+        }
+        return sum * 1.02 + 0.05 <= width;
     }
 
     // The width of `text` in mm, trailing blanks left out (they show nothing).
@@ -139,6 +150,7 @@ private:
     QHash<int, double> m_line;
     QHash<int, QFontMetricsF> m_metrics;
     QHash<int, double> m_widest;  // mm per character that no character of the font exceeds
+    QHash<quint64, double> m_advance;  // mm of one character of a font: font << 16 | character
 };
 
 struct CItem {
