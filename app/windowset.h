@@ -7,8 +7,13 @@
 #include "printing/adjust.h"
 #include "sales/register.h"
 #include "shipping/register.h"
+#include "shipments/register.h"
+#include "purchasing/register.h"
+#include "accounts/register.h"
+#include "reports/register.h"
 #include "relations/register.h"
 #include "admin/register.h"
+#include "touch/register.h"
 
 namespace zq {
 
@@ -18,8 +23,13 @@ inline void registerProgramWindows() {
     md::registerWindows();
     sales::registerWindows();
     shipping::registerWindows();
+    shipments::registerWindows();
+    purchasing::registerWindows();
+    accounts::registerWindows();
+    reports::registerWindows();
     relations::registerWindows();
     admin::registerWindows();
+    touch::registerWindows();
 }
 
 }  // namespace zq

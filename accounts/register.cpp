@@ -1,0 +1,10 @@
+#include "accounts/register.h"
+
+#include "runtime/windows.h"
+
+namespace zq::accounts {
+
+void registerWindows() {
+}
+
+}  // namespace zq::accounts

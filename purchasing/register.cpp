@@ -1,0 +1,10 @@
+#include "purchasing/register.h"
+
+#include "runtime/windows.h"
+
+namespace zq::purchasing {
+
+void registerWindows() {
+}
+
+}  // namespace zq::purchasing
