@@ -1,6 +1,6 @@
 // The stock reports driven as a user drives them, over a built ST database
 // with goods, warehouses and lines of every kind of stock document: the rows
-// each report hands to its layout, and each layout's printed text.
+// each report hands to its layout, and each layout's printed() text.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QRadioButton>
 #include <QTest>
+
+#include <optional>
 
 #include "framework/lookupfields.h"
 #include "framework/recordbed.h"
@@ -18,9 +20,7 @@
 #include "pdftext.h"
 #include "platform/codepage/codepage.h"
 #include "platform/report/renderer.h"
-#include "printing/install.h"
-#include "printing/layouts.h"
-#include "printing/printentry.h"
+#include "printing/printcapture.h"
 
 namespace zq {
 namespace {
@@ -29,41 +29,13 @@ using md::PdgqtyWindow;
 using md::PgioWindow;
 using md::PgqtyWindow;
 
-QString textOf(const QVariant& v) {
-    if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
-    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
-    return v.toString();
-}
-
-// What one print handed to the printer: the layout's pages and the report table's rows.
-struct Printed {
-    report::Document doc;
-    QStringList rows;  // the chosen columns of each row, "|" between them
-};
-
 class StockBed : public test::RecordBed {
 public:
     void SetUp() override {
         RecordBed::SetUp();
-        printing::installDefaultLayouts(dir.filePath("rpt"));
+        capture.emplace(QDir(dir.path()), [this] { return current ? &current->session() : nullptr; });
         for (const char* name : {"rpgqty", "rpdgqty", "rpdgqty2", "rpdgqtyw", "rpgio"})
             ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("rpt/%1.json").arg(name)))) << name;
-        savedServices = fw::printServices();
-        printing::install();
-        saved = printing::outputs();
-        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget*) {
-            Printed p;
-            p.doc = d;
-            db::DataSession& s = current->session();
-            db::Cursor& t = s.at(s.selected());
-            for (int i = 0; i < t.rowsInOrder(); ++i) {
-                t.gotoRow(i);
-                QStringList parts;
-                for (const QString& c : columns) parts << textOf(t.value(c)).trimmed();
-                p.rows << parts.join(u'|');
-            }
-            printed.push_back(p);
-        };
         rt::registerWindow("pgqty", [](const rt::WindowArgs& a) -> QWidget* { return new PgqtyWindow(a); });
         rt::registerWindow("pdgqty", [](const rt::WindowArgs& a) -> QWidget* { return new PdgqtyWindow(a); });
         rt::registerWindow("pgio", [](const rt::WindowArgs& a) -> QWidget* { return new PgioWindow(a); });
@@ -75,9 +47,7 @@ public:
         seed();
     }
     void TearDown() override {
-        printing::outputs() = saved;
-        fw::printServices() = savedServices;
-        printing::setPreviewerHook({});
+        capture.reset();
         for (const char* n : {"pgqty", "pdgqty", "pgio"}) rt::unregisterWindow(n);
         RecordBed::TearDown();
     }
@@ -164,27 +134,14 @@ public:
     static void print(fw::Prtseter* panel) { panel->button("prtbtn")->click(); }
 
     // The printed text of the last print, compared with its expected file.
-    void expectPrinted(const QString& name) {
-        ASSERT_FALSE(printed.empty());
-        const QString pdf = dir.filePath(name + ".pdf");
-        report::writePdf(printed.back().doc, pdf);
-        test::expectGolden(test::testDirOf(__FILE__) + "/expected", name, test::pdfText(pdf));
-    }
-    QString variable(const char* name) { return textOf(printed.back().doc.variables.value(name)); }
-    // The messages shown, without the print entry's wait message.
-    static QStringList warnings(const MsgboxAnswerer& a) {
-        QStringList out;
-        for (const MsgboxRecord& r : a.messages())
-            if (r.kind != u'C') out << QString(r.kind) + r.text;
-        return out;
-    }
+    void expectPrinted(const QString& name) { capture->expectPrinted(test::testDirOf(__FILE__) + "/expected", name); }
+    QString variable(const char* name) { return capture->variable(name); }
+    static QStringList warnings(const MsgboxAnswerer& a) { return test::PrintCapture::shown(a); }
 
-    printing::Outputs saved;
-    fw::PrintServices savedServices;
+    std::optional<test::PrintCapture> capture;
     fw::StdForms* current = nullptr;
     QDate today;  // the program date the window started with
-    QStringList columns;
-    std::vector<Printed> printed;
+    std::vector<test::PrintCapture::Printed>& printed() { return capture->printed; }
 };
 
 // ---- pgqty ----
@@ -228,13 +185,13 @@ TEST_F(StockBed, GoodsStockByRangeKindUnitAndFilters) {
         choose(w->unit(), c.unit);
         choose(w->printZero(), c.zero);
         choose(w->printStopped(), c.stopped);
-        columns = {"goodno", "quantity", "gwunit", "supname"};
-        printed.clear();
+        capture->columns = {"goodno", "quantity", "gwunit", "supname"};
+        printed().clear();
         MsgboxAnswerer answers;
         print(w->panel());
         EXPECT_EQ(warnings(answers), QStringList());
-        ASSERT_EQ(printed.size(), 1u);
-        EXPECT_EQ(printed.back().rows, c.rows);
+        ASSERT_EQ(printed().size(), 1u);
+        EXPECT_EQ(printed().back().rows, c.rows);
         EXPECT_EQ(variable("nTotcost"), c.cost);
         EXPECT_EQ(variable("nTotprice"), c.price);
         EXPECT_EQ(variable("cUnit"), md::unitText(c.unit));
@@ -252,7 +209,7 @@ TEST_F(StockBed, GoodsStockWithoutRowsWarns) {
     MsgboxAnswerer answers;
     print(w->panel());
     EXPECT_EQ(warnings(answers), QStringList{"W無此資料"});
-    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(printed().empty());
     EXPECT_TRUE(w->isVisible());
 }
 
@@ -307,14 +264,14 @@ TEST_F(StockBed, StockByWarehouse) {
         chooseText(w->kind(), QString::fromUtf8(c.kind));
         choose(w->unit(), c.unit);
         choose(w->printMode(), c.mode);
-        columns = {"goodno", "stno", "quantity", "gwunit", "gw", "goodname"};
-        printed.clear();
+        capture->columns = {"goodno", "stno", "quantity", "gwunit", "gw", "goodname"};
+        printed().clear();
         MsgboxAnswerer answers;
         print(w->panel());
         EXPECT_EQ(warnings(answers), QStringList());
-        ASSERT_EQ(printed.size(), 1u);
-        EXPECT_EQ(printed.back().rows, c.rows);
-        EXPECT_EQ(printed.back().doc.layoutName, "rpdgqty");
+        ASSERT_EQ(printed().size(), 1u);
+        EXPECT_EQ(printed().back().rows, c.rows);
+        EXPECT_EQ(printed().back().doc.layoutName, "rpdgqty");
         EXPECT_EQ(variable("cK"), c.kind[0] ? QString::fromUtf8(c.kind) : QStringLiteral("全部"));
         EXPECT_EQ(w->session().aliases(), QStringList{"stock"});  // the report table is erased
         w->close();
@@ -329,14 +286,14 @@ TEST_F(StockBed, StockByWarehouseLayoutsAndTheirTexts) {
     MsgboxAnswerer answers;
 
     print(w->panel());
-    ASSERT_EQ(printed.size(), 1u);
-    EXPECT_EQ(printed.back().doc.layoutName, "rpdgqty");
+    ASSERT_EQ(printed().size(), 1u);
+    EXPECT_EQ(printed().back().doc.layoutName, "rpdgqty");
     EXPECT_EQ(variable("dEnddate"), "2024-06-30");
     expectPrinted("rpdgqty");
 
     w->noSubtotal()->click();
     print(w->panel());
-    EXPECT_EQ(printed.back().doc.layoutName, "rpdgqty2");
+    EXPECT_EQ(printed().back().doc.layoutName, "rpdgqty2");
     expectPrinted("rpdgqty2");
 
     // Weight clears and disables "不印小計"; clearing it enables it again.
@@ -346,7 +303,7 @@ TEST_F(StockBed, StockByWarehouseLayoutsAndTheirTexts) {
     choose(w->unit(), 1);
     choose(w->printMode(), 1);
     print(w->panel());
-    EXPECT_EQ(printed.back().doc.layoutName, "rpdgqtyw");
+    EXPECT_EQ(printed().back().doc.layoutName, "rpdgqtyw");
     expectPrinted("rpdgqtyw");
     w->weight()->click();
     EXPECT_TRUE(w->noSubtotal()->isEnabled());
@@ -360,12 +317,12 @@ TEST_F(StockBed, StockByWarehouseWithoutRowsWarns) {
     MsgboxAnswerer answers;
     print(w->panel());
     EXPECT_EQ(warnings(answers), QStringList{"W無此資料"});
-    EXPECT_TRUE(printed.empty());
+    EXPECT_TRUE(printed().empty());
     EXPECT_EQ(w->session().aliases(), QStringList{"stock"});
 }
 
 // Every print window of the master data, its query failing: one "W" warning,
-// nothing printed, no work table left behind and the window still open.
+// nothing printed(), no work table left behind and the window still open.
 TEST_F(StockBed, ADataFailureIsShownAndTheWindowStays) {
     rt::registerWindow("pgoods", [](const rt::WindowArgs& a) -> QWidget* { return new md::PgoodsWindow(a); });
     rt::registerWindow("pctm", [](const rt::WindowArgs& a) -> QWidget* { return new md::CtmList(a); });
@@ -393,7 +350,7 @@ TEST_F(StockBed, ADataFailureIsShownAndTheWindowStays) {
         exec(QStringLiteral("ALTER TABLE st.%1_gone RENAME TO %1").arg(table));
         ASSERT_EQ(warnings(answers).size(), 1);
         EXPECT_TRUE(warnings(answers).first().startsWith(u'W'));
-        EXPECT_TRUE(printed.empty());
+        EXPECT_TRUE(printed().empty());
         EXPECT_EQ(w->session().aliases(), aliases);
         EXPECT_TRUE(w->isVisible());
         w->close();
@@ -443,17 +400,17 @@ TEST_F(StockBed, GoodsMoves) {
         w->period()->xbeginno()->setValue(c.from);
         w->period()->xendno()->setValue(c.to);
         w->stock()->setCurrentIndex(c.stno[0] ? w->stock()->findData(c.stno) : -1);
-        columns = {"tradedate", "goodno", "tradeno", "stno", "remark", "tradeqty"};
-        printed.clear();
+        capture->columns = {"tradedate", "goodno", "tradeno", "stno", "remark", "tradeqty"};
+        printed().clear();
         MsgboxAnswerer answers;
         print(w->panel());
         if (c.warning) {
             EXPECT_EQ(warnings(answers), QStringList{c.warning});
-            EXPECT_TRUE(printed.empty());
+            EXPECT_TRUE(printed().empty());
         } else {
             EXPECT_EQ(warnings(answers), QStringList());
-            ASSERT_EQ(printed.size(), 1u);
-            EXPECT_EQ(printed.back().rows, c.rows);
+            ASSERT_EQ(printed().size(), 1u);
+            EXPECT_EQ(printed().back().rows, c.rows);
             EXPECT_EQ(variable("lcGoodname"), "不銹鋼螺絲 M6       ");
             EXPECT_EQ(variable("lcStockno"), QString::fromLatin1(c.stno).leftJustified(10, u' '));
             EXPECT_EQ(w->goodsName()->value().toString(), "不銹鋼螺絲 M6");
@@ -479,7 +436,7 @@ TEST_F(StockBed, GoodsMovesRefuseACodeNotOnFileAndPrintTheirLayout) {
     w->period()->xendno()->setValue(QDate(2024, 6, 30));
     MsgboxAnswerer answers;
     print(w->panel());
-    ASSERT_EQ(printed.size(), 1u);
+    ASSERT_EQ(printed().size(), 1u);
     expectPrinted("rpgio");
 }
 

@@ -1,0 +1,240 @@
+#include "reports/frame.h"
+
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include "framework/controls.h"
+#include "framework/fields.h"
+#include "framework/lookupfields.h"
+#include "framework/lookups.h"
+#include "framework/pickgrid.h"
+#include "masterdata/rangequery.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/engines.h"
+#include "runtime/acctmonth.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+#include "schema/schema.h"
+
+namespace zq::reports {
+
+namespace {
+
+int keyWidth(const Chooser& c) {
+    const db::TableDef* t = schema::registry().findTable(QStringLiteral("st"), c.table);
+    const db::FieldDef* f = t ? t->field(c.key) : nullptr;
+    return f ? f->width : 10;
+}
+
+}  // namespace
+
+ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
+    : PrintWindow(desc.name, desc.title), m_desc(std::move(desc)) {
+    pxytype = 5;
+    for (const QString& open : m_desc.opens) {
+        const QStringList parts = open.split(u' ', Qt::SkipEmptyParts);
+        db::Cursor& t = session().openTable(QStringLiteral("st"), parts.value(0));
+        if (parts.size() > 1) t.setOrderTag(parts.value(1));
+        t.top();
+    }
+    auto* column = new QVBoxLayout(form());
+    auto* grid = new QGridLayout;
+    column->addLayout(grid);
+    int row = 0;
+    for (const Chooser& c : m_desc.choosers) {
+        QWidget* w = nullptr;
+        switch (c.kind) {
+        case Chooser::Codes:
+            w = codeRangeChooser(form(), c.name, c.caption, c.pick, c.table, c.tag, c.key);
+            grid->addWidget(w, row++, 0, 1, 2);
+            break;
+        case Chooser::Dates: {
+            auto* r = new fw::PchoiceX(form());
+            r->setObjectName(c.name);
+            r->slabel1()->setText(c.caption);
+            int end = 0;
+            for (fw::Stextbox* f : {r->xbeginno(), r->xendno()}) {
+                ++end;
+                if (c.dateTable.isEmpty()) {
+                    f->setValue(rt::state()._xtoday);
+                } else {
+                    f->pdispselect = c.dateTable;
+                    f->pdispkey = c.dateField;
+                    f->pdispvalue = end;
+                }
+            }
+            w = r;
+            grid->addWidget(w, row++, 0, 1, 2);
+            break;
+        }
+        case Chooser::Party: {
+            auto* f = new fw::Fgetkey(form());
+            f->setObjectName(c.name);
+            f->setCaption(c.caption);
+            f->pshowform = c.pick;
+            f->pshowselect = c.table;
+            f->pshoworder = c.tag;
+            f->pshowkey = c.key;
+            grid->addWidget(f, row, 0);
+            if (!c.nameField.isEmpty()) {
+                auto* name = new fw::Getkey(form());
+                name->setObjectName(c.name + QStringLiteral("name"));
+                name->setCaption(c.nameCaption);
+                name->text1()->setEnabled(false);
+                grid->addWidget(name, row, 1);
+                m_controls.insert(name->objectName(), name);
+                connect(f->text1(), &QLineEdit::editingFinished, this, [this, &c] { showPartyName(c); });
+                connect(f->text1(), &fw::LookupEdit::picked, this, [this, &c] { showPartyName(c); });
+            }
+            ++row;
+            w = f;
+            break;
+        }
+        case Chooser::Month: {
+            auto* g = new fw::Getkey(form());
+            g->setObjectName(c.name);
+            g->setCaption(c.caption);
+            g->text1()->setFieldDef(db::FieldDef::parse(QStringLiteral("monthsec C(10)")));
+            g->text1()->setValue(rt::getdebtm(31, rt::state()._xtoday));
+            grid->addWidget(g, row++, 0, 1, 2);
+            w = g;
+            break;
+        }
+        case Chooser::Options: {
+            auto* line = new QHBoxLayout;
+            line->addWidget(new fw::Slabel(c.caption, form()));
+            auto* o = new fw::Opkey(form());
+            o->setObjectName(c.name);
+            o->setOptions(c.options);
+            o->setValue(c.start);
+            line->addWidget(o);
+            line->addStretch();
+            grid->addLayout(line, row++, 0, 1, 2);
+            w = o;
+            break;
+        }
+        }
+        m_controls.insert(c.name, w);
+    }
+    if (m_desc.setup) m_desc.setup(*this);
+    finish(column, args);
+}
+
+QWidget* ReportWindow::control(const QString& name) const {
+    QWidget* w = m_controls.value(name);
+    if (!w) throw std::logic_error("no chooser " + name.toStdString() + " in " + m_desc.name.toStdString());
+    return w;
+}
+
+const Chooser& ReportWindow::chooser(const QString& name) const {
+    for (const Chooser& c : m_desc.choosers)
+        if (c.name == name) return c;
+    throw std::logic_error("no chooser " + name.toStdString() + " in " + m_desc.name.toStdString());
+}
+
+fw::PchoiceW* ReportWindow::codes(const QString& name) const { return static_cast<fw::PchoiceW*>(control(name)); }
+fw::PchoiceX* ReportWindow::dates(const QString& name) const { return static_cast<fw::PchoiceX*>(control(name)); }
+fw::Fgetkey* ReportWindow::party(const QString& name) const { return static_cast<fw::Fgetkey*>(control(name)); }
+fw::Getkey* ReportWindow::month(const QString& name) const { return static_cast<fw::Getkey*>(control(name)); }
+fw::Opkey* ReportWindow::options(const QString& name) const { return static_cast<fw::Opkey*>(control(name)); }
+
+QString ReportWindow::codeFrom(const QString& name) const {
+    return md::rangeCode(codes(name)->xbeginno()->text(), keyWidth(chooser(name)));
+}
+
+QString ReportWindow::codeTo(const QString& name) const {
+    return md::rangeCode(codes(name)->xendno()->text(), keyWidth(chooser(name)));
+}
+
+QDate ReportWindow::dateFrom(const QString& name) const { return dates(name)->xbeginno()->value().toDate(); }
+QDate ReportWindow::dateTo(const QString& name) const { return dates(name)->xendno()->value().toDate(); }
+
+QString ReportWindow::partyCode(const QString& name) const {
+    const int width = keyWidth(chooser(name));
+    return codepage::big5Pad(codepage::big5Left(party(name)->text1()->text(), width), width);
+}
+
+QString ReportWindow::monthCode(const QString& name) const { return codepage::rtrim(month(name)->text1()->text()); }
+
+int ReportWindow::option(const QString& name) const { return options(name)->value(); }
+
+fw::Condition ReportWindow::codesWithin(const QString& name, const QString& column) {
+    return md::codeRange(database().dialect(), column, codeFrom(name), codeTo(name));
+}
+
+fw::Condition ReportWindow::datesWithin(const QString& name, const QString& column) const {
+    return {column + QStringLiteral(" BETWEEN ? AND ?"), {db::dateText(dateFrom(name)), db::dateText(dateTo(name))}};
+}
+
+void ReportWindow::showPartyName(const Chooser& c) {
+    auto* name = static_cast<fw::Getkey*>(control(c.name + QStringLiteral("name")));
+    const QString code = codepage::rtrim(party(c.name)->text1()->text());
+    QVariant v;
+    if (!code.isEmpty()) {
+        const db::TableDef& t = schema::registry().tableDef(QStringLiteral("st"), c.table);
+        const db::FieldDef* key = t.field(c.key);
+        const db::FieldDef* shown = t.field(c.nameField);
+        if (key && shown)
+            v = database().scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? LIMIT 1")
+                                      .arg(db::Dialect::quote(shown->name),
+                                           database().dialect().qualified(QStringLiteral("st"), t.name),
+                                           db::Dialect::quote(key->name)),
+                                  {code});
+    }
+    name->setValue(v.isValid() ? v.toString() : QString());
+}
+
+void ReportWindow::printSelection(const Selection& selection, const Run& run, const QString& layout,
+                                  const QVariantMap& values, const QString& emptyMessage) {
+    const QString alias = QFileInfo(rt::tempfile(QStringLiteral("C"))).fileName().toLower();
+    db::Cursor& rows =
+        session().add(db::Cursor::fromQuery(database(), selection.sql, selection.values, alias, selection.fields));
+    const auto erase = qScopeGuard([this, alias] { rt::erasetemp(session(), alias); });
+    if (!emptyMessage.isEmpty() && rows.rowCount() == 0) {
+        msgbox(emptyMessage);
+        return;
+    }
+    printRows(rows, run.kind, layout, run.first, run.last, run.exportScript, values);
+}
+
+void ReportWindow::run(int kind, int first, int last, const QString& exportScript) {
+    if (m_desc.run) m_desc.run(*this, Run{kind, first, last, exportScript});
+}
+
+rt::WindowCreator reportCreator(std::function<ReportDesc()> desc) {
+    return [desc](const rt::WindowArgs& a) -> QWidget* {
+        ReportDesc d = desc();
+        const bool modal = d.modal;
+        auto* w = new ReportWindow(std::move(d), a);
+        if (modal) return fw::asModal(w);
+        return w;
+    };
+}
+
+QVariantMap decimalValues() {
+    const rt::Settings& s = rt::settings();
+    return {{QStringLiteral("cQtydec"), s.getmark(241, 1)},
+            {QStringLiteral("cPridec"), s.getmark(242, 1)},
+            {QStringLiteral("cOtotdec"), s.getmark(243, 1)},
+            {QStringLiteral("cItotdec"), s.getmark(244, 1)},
+            {QStringLiteral("cAmodec"), s.getmark(244, 1)}};
+}
+
+QVector<db::FieldDef> fieldsOf(const QString& table, const QStringList& more) {
+    QVector<db::FieldDef> fields = schema::registry().tableDef(QStringLiteral("st"), table).fields;
+    for (const QString& clause : more) fields << db::FieldDef::parse(clause);
+    return fields;
+}
+
+QString columnsOf(const QString& table, const QString& alias) {
+    QStringList parts;
+    for (const db::FieldDef& f : schema::registry().tableDef(QStringLiteral("st"), table).fields)
+        parts << alias + u'.' + db::Dialect::quote(f.name);
+    return parts.join(QStringLiteral(", "));
+}
+
+}  // namespace zq::reports

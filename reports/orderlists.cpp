@@ -1,0 +1,209 @@
+#include "reports/orderlists.h"
+
+#include <QAbstractButton>
+
+#include "framework/lookupfields.h"
+#include "framework/prtseter.h"
+#include "platform/codepage/codepage.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+
+namespace zq::reports {
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+Chooser codes(const char* name, const char* caption, const char* pick, const char* table, const char* tag,
+              const char* key) {
+    return {.kind = Chooser::Codes, .name = s(name), .caption = s(caption), .pick = s(pick), .table = s(table),
+            .tag = s(tag), .key = s(key)};
+}
+Chooser salesRange() { return codes("salesrange", "業務代號 從", "seeksales", "sales", "salesn", "salesno"); }
+Chooser goodsRange() { return codes("goodsrange", "貨品代號 從", "seekgood", "goods", "goodn", "goodno"); }
+Chooser ctmRange() { return codes("ctmrange", "客戶代號 從", "seekctm", "ctm", "ctmn", "ctmno"); }
+Chooser dateRange(const char* caption, const char* table) {
+    return {.kind = Chooser::Dates, .name = s("daterange"), .caption = s(caption), .dateTable = s(table)};
+}
+// "資料型態": shipped in full, still open, or all lines.
+Chooser lineKinds() {
+    return {.kind = Chooser::Options, .name = s("linekind"), .caption = s("資料型態"),
+            .options = {s("已 交"), s("未 交"), s("全 部")}};
+}
+
+// The condition of the chosen kind of order lines, and its caption cPtype.
+QString lineKindCondition(int option) {
+    switch (option) {
+    case 1: return s(" AND l.tradeqty <= l.shipqty");
+    case 2: return s(" AND l.tradeqty > l.shipqty");
+    default: return {};
+    }
+}
+QString lineKindCaption(int option) {
+    switch (option) {
+    case 1: return s("已交");
+    case 2: return s("未交");
+    default: return s("全部");
+    }
+}
+
+// Appends `c` to a WHERE clause under construction.
+void narrow(Selection& sel, QString& where, const fw::Condition& c) {
+    where += QStringLiteral(" AND ") + c.sql;
+    sel.values += c.values;
+}
+
+void rangeValues(const ReportWindow& w, QVariantMap& v, const char* name, const char* from, const char* to) {
+    v[s(from)] = w.codeFrom(s(name));
+    v[s(to)] = w.codeTo(s(name));
+}
+
+void dateValues(const ReportWindow& w, QVariantMap& v) {
+    v[s("dBdate")] = w.dateFrom(s("daterange"));
+    v[s("dEdate")] = w.dateTo(s("daterange"));
+}
+
+// The ranges of representatives (on the header's agentno), goods, customers
+// and line dates: their report values, and their conditions on the line l
+// and its header h.
+void commonRanges(ReportWindow& w, QVariantMap& v, Selection& sel, QString& where) {
+    rangeValues(w, v, "salesrange", "cBsalesno", "cEsalesno");
+    rangeValues(w, v, "goodsrange", "cBgoodno", "cEgoodno");
+    rangeValues(w, v, "ctmrange", "cBctmno", "cEctmno");
+    dateValues(w, v);
+    narrow(sel, where, w.codesWithin(s("goodsrange"), s("l.goodno")));
+    narrow(sel, where, w.codesWithin(s("ctmrange"), s("l.ctmno")));
+    narrow(sel, where, w.codesWithin(s("salesrange"), s("h.agentno")));
+    narrow(sel, where, w.datesWithin(s("daterange"), s("l.datadate")));
+}
+
+// The order lines whose order is on file, with its salesno and agentno,
+// narrowed by `where` (conditions on l, the line, and h, the order).
+Selection orderLines(Selection sel, const QString& where, const QString& order) {
+    sel.sql = QStringLiteral("SELECT %1, h.salesno, h.agentno FROM st.sitem l JOIN st.salc h ON h.salcno = l.salcno "
+                             "WHERE 1 = 1%2 ORDER BY %3, l._rowid")
+                  .arg(columnsOf(s("sitem"), s("l")), where, order);
+    sel.fields = fieldsOf(s("sitem"), {s("salesno C(10)"), s("agentno C(10)")});
+    return sel;
+}
+
+}  // namespace
+
+ReportDesc pdsalcDesc() {
+    ReportDesc d{.name = s("pdsalc"), .title = s("期間訂單明細表"), .modal = true,
+                 .opens = {s("goods goodn"), s("ctm ctmn"), s("sales salesn")},
+                 .choosers = {salesRange(), goodsRange(), ctmRange(), dateRange("查詢日期 從", "salc"), lineKinds(),
+                              {.kind = Chooser::Options, .name = s("format"), .caption = s("報表格式"),
+                               .options = {s("接單"), s("交貨")}}}};
+    d.run = [](ReportWindow& w, const Run& r) {
+        const rt::Settings& set = rt::settings();
+        QVariantMap v{{s("Qtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
+                      {s("cItotdec"), set.getmark(243, 1)}, {s("cOtotdec"), set.getmark(244, 1)}};
+        const int kind = w.option(s("linekind")), format = w.option(s("format"));
+        v[s("cPtype")] = lineKindCaption(kind);
+        v[s("lnRpttype")] = format;
+        Selection sel;
+        QString where;
+        commonRanges(w, v, sel, where);
+        where += lineKindCondition(kind);
+        w.printSelection(orderLines(sel, where, s("l.datadate")), r, format == 2 ? s("rpdsalcq") : s("rpdsalc"), v,
+                         s("S無資料"));
+    };
+    return d;
+}
+
+ReportDesc pdquotDesc() {
+    ReportDesc d{.name = s("pdquot"), .title = s("期間客戶歷史報價明細表"), .modal = true,
+                 .opens = {s("goods goodn"), s("ctm ctmn"), s("quot quotn"), s("qitem qitemn"), s("sales salesn")},
+                 .choosers = {goodsRange(), ctmRange(), salesRange(), dateRange("報價日期 從", "quot")}};
+    d.run = [](ReportWindow& w, const Run& r) {
+        const rt::Settings& set = rt::settings();
+        QVariantMap v{{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
+                      {s("cTotdec"), set.getmark(243, 1)}};
+        Selection sel;
+        QString where;
+        commonRanges(w, v, sel, where);
+        sel.sql = QStringLiteral("SELECT %1, h.salesno, h.agentno FROM st.qitem l JOIN st.quot h ON h.quotno = l.quotno "
+                                 "WHERE 1 = 1%2 ORDER BY l.datadate, %3, l._rowid")
+                      .arg(columnsOf(s("qitem"), s("l")), where, w.database().dialect().textOrder(s("l.quotno")));
+        sel.fields = fieldsOf(s("qitem"), {s("salesno C(10)"), s("agentno C(10)")});
+        w.printSelection(sel, r, s("rpdquot"), v);
+    };
+    return d;
+}
+
+ReportDesc pdsalccDesc() {
+    ReportDesc d{.name = s("pdsalcc"), .title = s("客戶別訂單明細表"), .modal = false,
+                 .opens = {s("goods goodn"), s("ctm ctmn")},
+                 .choosers = {{.kind = Chooser::Party, .name = s("ctmno"), .caption = s("客戶代號"),
+                               .pick = s("seekctm"), .table = s("ctm"), .tag = s("ctmn"), .key = s("ctmno"),
+                               .nameField = s("ectmname"), .nameCaption = s("客戶名稱")},
+                              goodsRange(), dateRange("下單日期 從", "salc"), lineKinds()}};
+    // Printing and the preview wait for a customer.
+    d.setup = [](ReportWindow& w) {
+        fw::FgetkeyText* code = w.party(s("ctmno"))->text1();
+        auto follow = [&w, code] {
+            const bool some = !codepage::rtrim(code->text()).isEmpty();
+            for (const char* b : {"prtbtn", "prvbtn"})
+                if (QAbstractButton* button = w.panel()->button(s(b))) button->setEnabled(some);
+        };
+        QObject::connect(code, &QLineEdit::editingFinished, &w, follow);
+        QObject::connect(code, &fw::LookupEdit::picked, &w, follow);
+        follow();
+    };
+    d.run = [](ReportWindow& w, const Run& r) {
+        const QString code = w.partyCode(s("ctmno"));
+        if (code.trimmed().isEmpty()) {
+            msgbox(s("W請輸入客戶代號"));
+            w.party(s("ctmno"))->text1()->setFocus();
+            return;
+        }
+        QVariantMap v = decimalValues();
+        v.remove(s("cAmodec"));
+        rangeValues(w, v, "goodsrange", "cBgoodno", "cEgoodno");
+        dateValues(w, v);
+        const int kind = w.option(s("linekind"));
+        v[s("cPtype")] = lineKindCaption(kind);
+        v[s("cCtmno")] = code;
+        const QVariant name = w.database().scalar(s("SELECT ectmname FROM st.ctm WHERE ctmno = ? LIMIT 1"),
+                                                  {codepage::rtrim(code)});
+        v[s("cEctmname")] = name.isValid() ? name.toString() : QString();
+        Selection sel;
+        QString where = s(" AND l.ctmno = ?");
+        sel.values << codepage::rtrim(code);
+        narrow(sel, where, w.codesWithin(s("goodsrange"), s("l.goodno")));
+        narrow(sel, where, w.datesWithin(s("daterange"), s("l.datadate")));
+        where += lineKindCondition(kind);
+        sel.sql = QStringLiteral("SELECT %1 FROM st.sitem l WHERE 1 = 1%2 ORDER BY l.datadate, l._rowid")
+                      .arg(columnsOf(s("sitem"), s("l")), where);
+        sel.fields = fieldsOf(s("sitem"));
+        w.printSelection(sel, r, s("rpdsalcc"), v);
+    };
+    return d;
+}
+
+ReportDesc pdscoutDesc() {
+    ReportDesc d{.name = s("pdscout"), .title = s("預訂出貨查詢明細表"), .modal = false,
+                 .opens = {s("salc salcn"), s("sitem sitemn"), s("goods goodn"), s("ctm ctmn"), s("sales salesn")},
+                 .choosers = {goodsRange(), ctmRange(), dateRange("預訂交期 從", ""), lineKinds()}};
+    d.run = [](ReportWindow& w, const Run& r) {
+        QVariantMap v;
+        rangeValues(w, v, "goodsrange", "cBgoodno", "cEgoodno");
+        rangeValues(w, v, "ctmrange", "cBctmno", "cEctmno");
+        dateValues(w, v);
+        const int kind = w.option(s("linekind"));
+        v[s("cPtype")] = lineKindCaption(kind);
+        Selection sel;
+        QString where;
+        narrow(sel, where, w.codesWithin(s("goodsrange"), s("l.goodno")));
+        narrow(sel, where, w.codesWithin(s("ctmrange"), s("l.ctmno")));
+        narrow(sel, where, w.datesWithin(s("daterange"), s("l.shipdate")));
+        where += lineKindCondition(kind);
+        Selection lines = orderLines(sel, where, s("l.shipdate"));
+        lines.fields = fieldsOf(s("sitem"), {s("salesno C(10)"), s("agentno C(10)")});
+        w.printSelection(lines, r, s("rpdscout"), v);
+    };
+    return d;
+}
+
+}  // namespace zq::reports
