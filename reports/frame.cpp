@@ -1,5 +1,6 @@
 #include "reports/frame.h"
 
+#include <QAbstractButton>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QScopeGuard>
@@ -10,6 +11,7 @@
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
 #include "framework/pickgrid.h"
+#include "framework/prtseter.h"
 #include "masterdata/rangequery.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/engines.h"
@@ -24,6 +26,13 @@ namespace zq::reports {
 
 namespace {
 
+// "tr.iitem" → ("tr", "iitem"); a bare name is of ST.
+std::pair<QString, QString> qualified(const QString& table) {
+    const int dot = table.indexOf(u'.');
+    if (dot < 0) return {QStringLiteral("st"), table};
+    return {table.left(dot), table.mid(dot + 1)};
+}
+
 int keyWidth(const Chooser& c) {
     const db::TableDef* t = schema::registry().findTable(QStringLiteral("st"), c.table);
     const db::FieldDef* f = t ? t->field(c.key) : nullptr;
@@ -37,7 +46,8 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
     pxytype = 5;
     for (const QString& open : m_desc.opens) {
         const QStringList parts = open.split(u' ', Qt::SkipEmptyParts);
-        db::Cursor& t = session().openTable(QStringLiteral("st"), parts.value(0));
+        const auto [db, table] = qualified(parts.value(0));
+        db::Cursor& t = session().openTable(db, table);
         if (parts.size() > 1) t.setOrderTag(parts.value(1));
         t.top();
     }
@@ -89,6 +99,16 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
                 m_controls.insert(name->objectName(), name);
                 connect(f->text1(), &QLineEdit::editingFinished, this, [this, &c] { showPartyName(c); });
                 connect(f->text1(), &fw::LookupEdit::picked, this, [this, &c] { showPartyName(c); });
+            }
+            if (!c.waiting.isEmpty()) {
+                auto follow = [this, f, &c] {
+                    const bool some = !codepage::rtrim(f->text1()->text()).isEmpty();
+                    for (const QString& b : c.waiting)
+                        if (QAbstractButton* button = panel()->button(b)) button->setEnabled(some);
+                };
+                connect(f->text1(), &QLineEdit::editingFinished, this, follow);
+                connect(f->text1(), &fw::LookupEdit::picked, this, follow);
+                follow();
             }
             ++row;
             w = f;
@@ -162,6 +182,13 @@ QString ReportWindow::monthCode(const QString& name) const { return codepage::rt
 
 int ReportWindow::option(const QString& name) const { return options(name)->value(); }
 
+bool ReportWindow::partyGiven(const QString& name) {
+    if (!codepage::rtrim(party(name)->text1()->text()).isEmpty()) return true;
+    party(name)->text1()->setFocus(Qt::OtherFocusReason);
+    msgbox(QStringLiteral("W請輸入客戶代號"));
+    return false;
+}
+
 fw::Condition ReportWindow::codesWithin(const QString& name, const QString& column) {
     return md::codeRange(database().dialect(), column, codeFrom(name), codeTo(name));
 }
@@ -205,6 +232,13 @@ void ReportWindow::run(int kind, int first, int last, const QString& exportScrip
     if (m_desc.run) m_desc.run(*this, Run{kind, first, last, exportScript});
 }
 
+void Selection::rowsOf(const QString& table, const QString& order) {
+    const auto [db, name] = qualified(table);
+    sql = QStringLiteral("SELECT %1 FROM %2.%3 l WHERE 1 = 1%4 ORDER BY %5, l._rowid")
+              .arg(columnsOf(table, QStringLiteral("l")), db, name, where, order);
+    fields = fieldsOf(table);
+}
+
 rt::WindowCreator reportCreator(std::function<ReportDesc()> desc) {
     return [desc](const rt::WindowArgs& a) -> QWidget* {
         ReportDesc d = desc();
@@ -225,14 +259,16 @@ QVariantMap decimalValues() {
 }
 
 QVector<db::FieldDef> fieldsOf(const QString& table, const QStringList& more) {
-    QVector<db::FieldDef> fields = schema::registry().tableDef(QStringLiteral("st"), table).fields;
+    const auto [db, name] = qualified(table);
+    QVector<db::FieldDef> fields = schema::registry().tableDef(db, name).fields;
     for (const QString& clause : more) fields << db::FieldDef::parse(clause);
     return fields;
 }
 
 QString columnsOf(const QString& table, const QString& alias) {
     QStringList parts;
-    for (const db::FieldDef& f : schema::registry().tableDef(QStringLiteral("st"), table).fields)
+    const auto [db, name] = qualified(table);
+    for (const db::FieldDef& f : schema::registry().tableDef(db, name).fields)
         parts << alias + u'.' + db::Dialect::quote(f.name);
     return parts.join(QStringLiteral(", "));
 }

@@ -46,8 +46,10 @@ struct Chooser {
     // Options: the captions, and the option chosen at start.
     QStringList options = {};
     int start = 1;
-    // Party: the field of `table` shown read-only beside the code, and its caption.
+    // Party: the field of `table` shown read-only beside the code, and its
+    // caption; the print panel's buttons disabled while the code is blank.
     QString nameField = {}, nameCaption = {};
+    QStringList waiting = {};
 };
 
 // How a run was asked for: the print panel's arguments.
@@ -61,8 +63,9 @@ struct ReportDesc {
     QString name = {};  // the window's system name; its layout is "r" + name unless the run names another
     QString title = {};
     bool modal = true;
-    // ST tables opened with the window in the order of a tag ("goods goodn"):
-    // the sources of the layouts' relations.
+    // Tables opened with the window in the order of a tag ("goods goodn",
+    // "tr.invoice invoicen"; ST when no database is named): the sources of
+    // the layouts' relations.
     QStringList opens = {};
     QVector<Chooser> choosers = {};
     std::function<void(ReportWindow&, const Run&)> run = {};
@@ -70,11 +73,21 @@ struct ReportDesc {
     std::function<void(ReportWindow&)> setup = {};
 };
 
-// A selection into a work table: the query and the types of its columns.
+// A selection into a work table: the query, its values and the types of its
+// columns. `where` gathers conditions (" AND …") for the query's text to take
+// in where its only bound values stand.
 struct Selection {
     QString sql;
     QVariantList values;
     QVector<db::FieldDef> fields;
+    QString where;
+    void narrow(const fw::Condition& c) {
+        where += QStringLiteral(" AND ") + c.sql;
+        values += c.values;
+    }
+    // Every field of the rows l of `table` ("sitem", "tr.iitem") that meet
+    // the conditions, ordered by `order` and then as stored.
+    void rowsOf(const QString& table, const QString& order);
 };
 
 class ReportWindow : public md::PrintWindow {
@@ -99,6 +112,9 @@ public:
     QString partyCode(const QString& name) const;
     QString monthCode(const QString& name) const;
     int option(const QString& name) const;
+    // False, with "W請輸入客戶代號" shown and the focus on the field, when
+    // the party `name` is blank.
+    bool partyGiven(const QString& name);
 
     // `column` within the code range `name` (Big5 order, both ends
     // included), or within the date range `name`.
@@ -128,7 +144,8 @@ rt::WindowCreator reportCreator(std::function<ReportDesc()> desc);
 // read: cQtydec, cPridec, cOtotdec, cItotdec, cAmodec.
 QVariantMap decimalValues();
 
-// All fields of the ST table `table`, then `more` ("salesno C(10)").
+// All fields of `table` ("sitem" of ST, or "tr.iitem"), then `more`
+// ("salesno C(10)").
 QVector<db::FieldDef> fieldsOf(const QString& table, const QStringList& more = {});
 // "a.f1, a.f2, …" for the fields of `table` in their order.
 QString columnsOf(const QString& table, const QString& alias);

@@ -1,9 +1,6 @@
 #include "reports/orderlists.h"
 
-#include <QAbstractButton>
-
 #include "framework/lookupfields.h"
-#include "framework/prtseter.h"
 #include "platform/codepage/codepage.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -47,12 +44,6 @@ QString lineKindCaption(int option) {
     }
 }
 
-// Appends `c` to a WHERE clause under construction.
-void narrow(Selection& sel, QString& where, const fw::Condition& c) {
-    where += QStringLiteral(" AND ") + c.sql;
-    sel.values += c.values;
-}
-
 void rangeValues(const ReportWindow& w, QVariantMap& v, const char* name, const char* from, const char* to) {
     v[s(from)] = w.codeFrom(s(name));
     v[s(to)] = w.codeTo(s(name));
@@ -66,23 +57,23 @@ void dateValues(const ReportWindow& w, QVariantMap& v) {
 // The ranges of representatives (on the header's agentno), goods, customers
 // and line dates: their report values, and their conditions on the line l
 // and its header h.
-void commonRanges(ReportWindow& w, QVariantMap& v, Selection& sel, QString& where) {
+void commonRanges(ReportWindow& w, QVariantMap& v, Selection& sel) {
     rangeValues(w, v, "salesrange", "cBsalesno", "cEsalesno");
     rangeValues(w, v, "goodsrange", "cBgoodno", "cEgoodno");
     rangeValues(w, v, "ctmrange", "cBctmno", "cEctmno");
     dateValues(w, v);
-    narrow(sel, where, w.codesWithin(s("goodsrange"), s("l.goodno")));
-    narrow(sel, where, w.codesWithin(s("ctmrange"), s("l.ctmno")));
-    narrow(sel, where, w.codesWithin(s("salesrange"), s("h.agentno")));
-    narrow(sel, where, w.datesWithin(s("daterange"), s("l.datadate")));
+    sel.narrow(w.codesWithin(s("goodsrange"), s("l.goodno")));
+    sel.narrow(w.codesWithin(s("ctmrange"), s("l.ctmno")));
+    sel.narrow(w.codesWithin(s("salesrange"), s("h.agentno")));
+    sel.narrow(w.datesWithin(s("daterange"), s("l.datadate")));
 }
 
 // The order lines whose order is on file, with its salesno and agentno,
-// narrowed by `where` (conditions on l, the line, and h, the order).
-Selection orderLines(Selection sel, const QString& where, const QString& order) {
+// narrowed by the selection's conditions on l, the line, and h, the order.
+Selection orderLines(Selection sel, const QString& order) {
     sel.sql = QStringLiteral("SELECT %1, h.salesno, h.agentno FROM st.sitem l JOIN st.salc h ON h.salcno = l.salcno "
                              "WHERE 1 = 1%2 ORDER BY %3, l._rowid")
-                  .arg(columnsOf(s("sitem"), s("l")), where, order);
+                  .arg(columnsOf(s("sitem"), s("l")), sel.where, order);
     sel.fields = fieldsOf(s("sitem"), {s("salesno C(10)"), s("agentno C(10)")});
     return sel;
 }
@@ -103,10 +94,9 @@ ReportDesc pdsalcDesc() {
         v[s("cPtype")] = lineKindCaption(kind);
         v[s("lnRpttype")] = format;
         Selection sel;
-        QString where;
-        commonRanges(w, v, sel, where);
-        where += lineKindCondition(kind);
-        w.printSelection(orderLines(sel, where, s("l.datadate")), r, format == 2 ? s("rpdsalcq") : s("rpdsalc"), v,
+        commonRanges(w, v, sel);
+        sel.where += lineKindCondition(kind);
+        w.printSelection(orderLines(sel, s("l.datadate")), r, format == 2 ? s("rpdsalcq") : s("rpdsalc"), v,
                          s("S無資料"));
     };
     return d;
@@ -121,11 +111,10 @@ ReportDesc pdquotDesc() {
         QVariantMap v{{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
                       {s("cTotdec"), set.getmark(243, 1)}};
         Selection sel;
-        QString where;
-        commonRanges(w, v, sel, where);
+        commonRanges(w, v, sel);
         sel.sql = QStringLiteral("SELECT %1, h.salesno, h.agentno FROM st.qitem l JOIN st.quot h ON h.quotno = l.quotno "
                                  "WHERE 1 = 1%2 ORDER BY l.datadate, %3, l._rowid")
-                      .arg(columnsOf(s("qitem"), s("l")), where, w.database().dialect().textOrder(s("l.quotno")));
+                      .arg(columnsOf(s("qitem"), s("l")), sel.where, w.database().dialect().textOrder(s("l.quotno")));
         sel.fields = fieldsOf(s("qitem"), {s("salesno C(10)"), s("agentno C(10)")});
         w.printSelection(sel, r, s("rpdquot"), v);
     };
@@ -137,27 +126,12 @@ ReportDesc pdsalccDesc() {
                  .opens = {s("goods goodn"), s("ctm ctmn")},
                  .choosers = {{.kind = Chooser::Party, .name = s("ctmno"), .caption = s("客戶代號"),
                                .pick = s("seekctm"), .table = s("ctm"), .tag = s("ctmn"), .key = s("ctmno"),
-                               .nameField = s("ectmname"), .nameCaption = s("客戶名稱")},
+                               .nameField = s("ectmname"), .nameCaption = s("客戶名稱"),
+                               .waiting = {s("prtbtn"), s("prvbtn")}},
                               goodsRange(), dateRange("下單日期 從", "salc"), lineKinds()}};
-    // Printing and the preview wait for a customer.
-    d.setup = [](ReportWindow& w) {
-        fw::FgetkeyText* code = w.party(s("ctmno"))->text1();
-        auto follow = [&w, code] {
-            const bool some = !codepage::rtrim(code->text()).isEmpty();
-            for (const char* b : {"prtbtn", "prvbtn"})
-                if (QAbstractButton* button = w.panel()->button(s(b))) button->setEnabled(some);
-        };
-        QObject::connect(code, &QLineEdit::editingFinished, &w, follow);
-        QObject::connect(code, &fw::LookupEdit::picked, &w, follow);
-        follow();
-    };
     d.run = [](ReportWindow& w, const Run& r) {
+        if (!w.partyGiven(s("ctmno"))) return;
         const QString code = w.partyCode(s("ctmno"));
-        if (code.trimmed().isEmpty()) {
-            msgbox(s("W請輸入客戶代號"));
-            w.party(s("ctmno"))->text1()->setFocus();
-            return;
-        }
         QVariantMap v = decimalValues();
         v.remove(s("cAmodec"));
         rangeValues(w, v, "goodsrange", "cBgoodno", "cEgoodno");
@@ -169,14 +143,12 @@ ReportDesc pdsalccDesc() {
                                                   {codepage::rtrim(code)});
         v[s("cEctmname")] = name.isValid() ? name.toString() : QString();
         Selection sel;
-        QString where = s(" AND l.ctmno = ?");
+        sel.where = s(" AND l.ctmno = ?");
         sel.values << codepage::rtrim(code);
-        narrow(sel, where, w.codesWithin(s("goodsrange"), s("l.goodno")));
-        narrow(sel, where, w.datesWithin(s("daterange"), s("l.datadate")));
-        where += lineKindCondition(kind);
-        sel.sql = QStringLiteral("SELECT %1 FROM st.sitem l WHERE 1 = 1%2 ORDER BY l.datadate, l._rowid")
-                      .arg(columnsOf(s("sitem"), s("l")), where);
-        sel.fields = fieldsOf(s("sitem"));
+        sel.narrow(w.codesWithin(s("goodsrange"), s("l.goodno")));
+        sel.narrow(w.datesWithin(s("daterange"), s("l.datadate")));
+        sel.where += lineKindCondition(kind);
+        sel.rowsOf(s("sitem"), s("l.datadate"));
         w.printSelection(sel, r, s("rpdsalcc"), v);
     };
     return d;
@@ -194,14 +166,11 @@ ReportDesc pdscoutDesc() {
         const int kind = w.option(s("linekind"));
         v[s("cPtype")] = lineKindCaption(kind);
         Selection sel;
-        QString where;
-        narrow(sel, where, w.codesWithin(s("goodsrange"), s("l.goodno")));
-        narrow(sel, where, w.codesWithin(s("ctmrange"), s("l.ctmno")));
-        narrow(sel, where, w.datesWithin(s("daterange"), s("l.shipdate")));
-        where += lineKindCondition(kind);
-        Selection lines = orderLines(sel, where, s("l.shipdate"));
-        lines.fields = fieldsOf(s("sitem"), {s("salesno C(10)"), s("agentno C(10)")});
-        w.printSelection(lines, r, s("rpdscout"), v);
+        sel.narrow(w.codesWithin(s("goodsrange"), s("l.goodno")));
+        sel.narrow(w.codesWithin(s("ctmrange"), s("l.ctmno")));
+        sel.narrow(w.datesWithin(s("daterange"), s("l.shipdate")));
+        sel.where += lineKindCondition(kind);
+        w.printSelection(orderLines(sel, s("l.shipdate")), r, s("rpdscout"), v);
     };
     return d;
 }

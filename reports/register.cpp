@@ -1,5 +1,6 @@
 #include "reports/register.h"
 
+#include "reports/openlists.h"
 #include "reports/orderlists.h"
 #include "runtime/windows.h"
 
@@ -10,6 +11,10 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("pdsalc"), reportCreator(pdsalcDesc));
     rt::registerWindow(QStringLiteral("pdsalcc"), reportCreator(pdsalccDesc));
     rt::registerWindow(QStringLiteral("pdscout"), reportCreator(pdscoutDesc));
+    rt::registerWindow(QStringLiteral("pscbalc"), reportCreator(pscbalcDesc));
+    rt::registerWindow(QStringLiteral("pscbalc2"), reportCreator(pscbalc2Desc));
+    rt::registerWindow(QStringLiteral("pdout"), reportCreator(pdoutDesc));
+    rt::registerWindow(QStringLiteral("pdoutc"), reportCreator(pdoutcDesc));
 }
 
 }  // namespace zq::reports

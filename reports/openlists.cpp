@@ -1,0 +1,146 @@
+#include "reports/openlists.h"
+
+#include "framework/fields.h"
+#include "framework/lookupfields.h"
+#include "framework/pickgrid.h"
+#include "platform/codepage/codepage.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+
+namespace zq::reports {
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+Chooser goodsRange(const char* caption) {
+    return {.kind = Chooser::Codes, .name = s("goodsrange"), .caption = s(caption), .pick = s("seekgood"),
+            .table = s("goods"), .tag = s("goodn"), .key = s("goodno")};
+}
+Chooser customer(const char* caption, const char* nameCaption, const char* nameField, QStringList waiting) {
+    return {.kind = Chooser::Party, .name = s("ctmno"), .caption = s(caption), .pick = s("seekctm"),
+            .table = s("ctm"), .tag = s("ctmn"), .key = s("ctmno"), .nameField = s(nameField),
+            .nameCaption = s(nameCaption), .waiting = std::move(waiting)};
+}
+Chooser dates(const char* caption, const char* table) {
+    return {.kind = Chooser::Dates, .name = s("daterange"), .caption = s(caption), .dateTable = s(table)};
+}
+
+// The values every window here sets for its goods and date ranges.
+void rangeValues(const ReportWindow& w, QVariantMap& v) {
+    v[s("lcBgoodno")] = w.codeFrom(s("goodsrange"));
+    v[s("lcEgoodno")] = w.codeTo(s("goodsrange"));
+    v[s("lcBdayno")] = w.dateFrom(s("daterange"));
+    v[s("lcEdayno")] = w.dateTo(s("daterange"));
+}
+
+// The customer's `field`, or ten blanks when the code is not on file.
+QString customerName(ReportWindow& w, const QString& code, const char* field) {
+    const QVariant name = w.database().scalar(
+        QStringLiteral("SELECT %1 FROM st.ctm WHERE ctmno = ? LIMIT 1").arg(s(field)), {codepage::rtrim(code)});
+    return name.isValid() ? name.toString() : QString(10, u' ');
+}
+
+ReportDesc outstanding(bool english) {
+    ReportDesc d{.name = s(english ? "pscbalc2" : "pscbalc"),
+                 .title = s(english ? "OUTSTANDING  LIST BY CUSTOMER" : "客戶未交貨明細列印"),
+                 .modal = false,
+                 .opens = {s("salc salcn"), s("sitem sitemn"), s("ctm ctmn"), s("goods goodn")},
+                 .choosers = {dates(english ? "Order Date from" : "訂單期間 從", "salc"),
+                              customer(english ? "Customer No" : "客戶代號", english ? "Customer Name" : "客戶名稱",
+                                       "ectmname", {}),
+                              goodsRange(english ? "Item No from" : "貨品代號 從")}};
+    d.setup = [](ReportWindow& w) { w.party(s("ctmno"))->text1()->setFocus(Qt::OtherFocusReason); };
+    d.run = [english](ReportWindow& w, const Run& r) {
+        const rt::Settings& set = rt::settings();
+        QVariantMap v{{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
+                      {s("cItotdec"), set.getmark(244, 1)}};
+        if (!w.partyGiven(s("ctmno"))) return;
+        const QString code = w.partyCode(s("ctmno"));
+        v[s("lcBctmno")] = code;
+        rangeValues(w, v);
+        v[s("cCtmname")] = customerName(w, code, "ectmname");
+        if (english) {
+            const rt::State& st = rt::state();
+            v[s("lcEtitle")] = st._xetitle;
+            v[s("lcEaddress1")] = st._xeaddress1;
+            v[s("lcEaddress2")] = st._xeaddress2;
+            v[s("lcEaddress3")] = st._xeaddress3;
+            for (const char* a : {"cAddr1", "cAddr2", "cAddr3", "cAddr4"}) v[s(a)] = QString();
+        }
+        Selection sel;
+        sel.where = s(" AND l.ctmno = ? AND l.tradeqty - l.shipqty > 0");
+        sel.values << codepage::rtrim(code);
+        sel.narrow(w.codesWithin(s("goodsrange"), s("l.goodno")));
+        sel.narrow(w.datesWithin(s("daterange"), s("l.datadate")));
+        sel.sql = QStringLiteral("SELECT %1, l.tradeqty - l.shipqty FROM st.sitem l WHERE 1 = 1%2 "
+                                 "ORDER BY l.datadate, %3, l._rowid")
+                      .arg(columnsOf(s("sitem"), s("l")), sel.where, w.database().dialect().textOrder(s("l.salcno")));
+        sel.fields = fieldsOf(s("sitem"), {s("nQty N(13,3)")});
+        w.printSelection(sel, r, s(english ? "rpscbalc2" : "rpscbalc"), v);
+    };
+    return d;
+}
+
+}  // namespace
+
+ReportDesc pscbalcDesc() { return outstanding(false); }
+ReportDesc pscbalc2Desc() { return outstanding(true); }
+
+ReportDesc pdoutDesc() {
+    ReportDesc d{.name = s("pdout"), .title = s("期間出口明細列印"), .modal = true,
+                 .opens = {s("tr.invoice invoicen"), s("tr.iitem iitemn"), s("ctm ctmn"), s("goods goodn")},
+                 .choosers = {{.kind = Chooser::Dates, .name = s("daterange"), .caption = s("出貨期間 從"),
+                               .dateTable = s("tr.invoice")},
+                              goodsRange("貨品代號 從")}};
+    d.run = [](ReportWindow& w, const Run& r) {
+        const rt::Settings& set = rt::settings();
+        QVariantMap v{{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
+                      {s("cItotdec"), set.getmark(244, 1)}, {s("cOtotdec"), set.getmark(243, 1)}};
+        rangeValues(w, v);
+        Selection sel;
+        sel.narrow(w.datesWithin(s("daterange"), s("l.datadate")));
+        sel.narrow(w.codesWithin(s("goodsrange"), s("l.goodno")));
+        sel.rowsOf(s("tr.iitem"), s("l.datadate"));
+        w.printSelection(sel, r, s("rpdout"), v);
+    };
+    return d;
+}
+
+ReportDesc pdoutcDesc() {
+    ReportDesc d{.name = s("pdoutc"), .title = s("客戶出口明細列印"), .modal = false,
+                 .opens = {s("tr.invoice invoicen"), s("tr.iitem iitemn"), s("ctm ctmn"), s("goods goodn")},
+                 .choosers = {{.kind = Chooser::Dates, .name = s("daterange"), .caption = s("出貨期間 從")},
+                              goodsRange("貨品代號 從"),
+                              customer("客戶代號", "客戶名稱", "ctmname", {s("prtbtn"), s("prvbtn"), s("trsbtn")})}};
+    d.setup = [](ReportWindow& w) {
+        // Both dates on the computer's date.
+        for (fw::Stextbox* f : {w.dates(s("daterange"))->xbeginno(), w.dates(s("daterange"))->xendno()})
+            f->setValue(QDate::currentDate());
+        w.party(s("ctmno"))->text1()->setFocus(Qt::OtherFocusReason);
+    };
+    d.run = [](ReportWindow& w, const Run& r) {
+        const rt::Settings& set = rt::settings();
+        QVariantMap v{{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
+                      {s("cItotdec"), set.getmark(243, 1)}};
+        if (!w.partyGiven(s("ctmno"))) return;
+        const QString code = w.partyCode(s("ctmno"));
+        v[s("lcBctmno")] = code;
+        rangeValues(w, v);
+        v[s("cCtmname")] = customerName(w, code, "ectmname");
+        Selection sel;
+        sel.where = s(" AND l.ctmno = ?");
+        sel.values << codepage::rtrim(code);
+        sel.narrow(w.datesWithin(s("daterange"), s("l.datadate")));
+        sel.narrow(w.codesWithin(s("goodsrange"), s("l.goodno")));
+        sel.sql = QStringLiteral("SELECT %1, COALESCE(h.curtype, '') FROM tr.iitem l "
+                                 "LEFT JOIN tr.invoice h ON h.invono = l.invono WHERE 1 = 1%2 "
+                                 "ORDER BY %3, l._rowid")
+                      .arg(columnsOf(s("tr.iitem"), s("l")), sel.where, w.database().dialect().textOrder(s("l.invono")));
+        sel.fields = fieldsOf(s("tr.iitem"), {s("curtype2 C(3)")});
+        w.printSelection(sel, r, s("rpdoutc"), v);
+    };
+    return d;
+}
+
+}  // namespace zq::reports
