@@ -124,6 +124,16 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
             w = g;
             break;
         }
+        case Chooser::Number: {
+            auto* g = new fw::Getkey(form());
+            g->setObjectName(c.name);
+            g->setCaption(c.caption);
+            g->text1()->setFieldDef(db::FieldDef::parse(QStringLiteral("number N(5,0)")));
+            g->text1()->setValue(QVariant::fromValue(Decimal()));
+            grid->addWidget(g, row++, 0, 1, 2);
+            w = g;
+            break;
+        }
         case Chooser::Options: {
             auto* line = new QHBoxLayout;
             line->addWidget(new fw::Slabel(c.caption, form()));
@@ -182,6 +192,10 @@ QString ReportWindow::monthCode(const QString& name) const { return codepage::rt
 
 int ReportWindow::option(const QString& name) const { return options(name)->value(); }
 
+int ReportWindow::number(const QString& name) const {
+    return int(Decimal::fromString(numberField(name)->text1()->text().trimmed()).toLongLong());
+}
+
 bool ReportWindow::partyGiven(const QString& name) {
     if (!codepage::rtrim(party(name)->text1()->text()).isEmpty()) return true;
     party(name)->text1()->setFocus(Qt::OtherFocusReason);
@@ -225,6 +239,10 @@ void ReportWindow::printSelection(const Selection& selection, const Run& run, co
         msgbox(emptyMessage);
         return;
     }
+    printRows(rows, run.kind, layout, run.first, run.last, run.exportScript, values);
+}
+
+void ReportWindow::printWork(db::Cursor& rows, const Run& run, const QString& layout, const QVariantMap& values) {
     printRows(rows, run.kind, layout, run.first, run.last, run.exportScript, values);
 }
 

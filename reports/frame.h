@@ -34,6 +34,7 @@ struct Chooser {
         Party,    // one code with its name shown beside it
         Month,    // an account-month code, the program date's at start
         Options,  // an option group
+        Number,   // a whole number, 0 at start
     };
     Kind kind = Codes;
     QString name = {};     // the control's objectName, by which the run reads it
@@ -112,6 +113,8 @@ public:
     QString partyCode(const QString& name) const;
     QString monthCode(const QString& name) const;
     int option(const QString& name) const;
+    fw::Getkey* numberField(const QString& name) const { return month(name); }
+    int number(const QString& name) const;
     // False, with "W請輸入客戶代號" shown and the focus on the field, when
     // the party `name` is blank.
     bool partyGiven(const QString& name);
@@ -125,6 +128,9 @@ public:
     // `emptyMessage`, an empty selection shows it and prints nothing.
     void printSelection(const Selection& selection, const Run& run, const QString& layout,
                         const QVariantMap& values, const QString& emptyMessage = {});
+
+    // Prints a work table of the run, `rows`, on `layout`.
+    void printWork(db::Cursor& rows, const Run& run, const QString& layout, const QVariantMap& values);
 
     void run(int kind, int first, int last, const QString& exportScript) override;
 

@@ -2,6 +2,7 @@
 
 #include "reports/openlists.h"
 #include "reports/orderlists.h"
+#include "reports/statistics.h"
 #include "runtime/windows.h"
 
 namespace zq::reports {
@@ -15,6 +16,10 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("pscbalc2"), reportCreator(pscbalc2Desc));
     rt::registerWindow(QStringLiteral("pdout"), reportCreator(pdoutDesc));
     rt::registerWindow(QStringLiteral("pdoutc"), reportCreator(pdoutcDesc));
+    rt::registerWindow(QStringLiteral("ptotoutc"), reportCreator(ptotoutcDesc));
+    rt::registerWindow(QStringLiteral("ptotoutg"), reportCreator(ptotoutgDesc));
+    rt::registerWindow(QStringLiteral("ptotscc"), reportCreator(ptotsccDesc));
+    rt::registerWindow(QStringLiteral("ptotscg"), reportCreator(ptotscgDesc));
 }
 
 }  // namespace zq::reports
