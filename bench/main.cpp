@@ -527,6 +527,11 @@ int main(int argc, char** argv) {
              return externalFigure("report_pdf", QStringLiteral("test_report"),
                                    QStringLiteral("ReportTimings.DISABLED_ReportPdf"), 1.5);
          }},
+        {"period_report",
+         [&] {
+             return externalFigure("period_report", QStringLiteral("test_reports"),
+                                   QStringLiteral("ReportBed.DISABLED_PeriodReport"), 2.0);
+         }},
         {"preview_first_page",
          [&] {
              return externalFigure("preview_first_page", QStringLiteral("test_printing"),

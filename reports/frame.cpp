@@ -283,11 +283,11 @@ QVector<db::FieldDef> fieldsOf(const QString& table, const QStringList& more) {
     return fields;
 }
 
-QString columnsOf(const QString& table, const QString& alias) {
+QString columnsOf(const QString& table, const QString& alias, const QHash<QString, QString>& replaced) {
     QStringList parts;
     const auto [db, name] = qualified(table);
     for (const db::FieldDef& f : schema::registry().tableDef(db, name).fields)
-        parts << alias + u'.' + db::Dialect::quote(f.name);
+        parts << replaced.value(f.name, alias + u'.' + db::Dialect::quote(f.name));
     return parts.join(QStringLiteral(", "));
 }
 

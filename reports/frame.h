@@ -153,7 +153,8 @@ QVariantMap decimalValues();
 // All fields of `table` ("sitem" of ST, or "tr.iitem"), then `more`
 // ("salesno C(10)").
 QVector<db::FieldDef> fieldsOf(const QString& table, const QStringList& more = {});
-// "a.f1, a.f2, …" for the fields of `table` in their order.
-QString columnsOf(const QString& table, const QString& alias);
+// "a.f1, a.f2, …" for the fields of `table` in their order; a field named in
+// `replaced` takes that expression instead ("tradeqty" → "a.pqty1").
+QString columnsOf(const QString& table, const QString& alias, const QHash<QString, QString>& replaced = {});
 
 }  // namespace zq::reports

@@ -1,5 +1,6 @@
 #include "reports/register.h"
 
+#include "reports/itemlists.h"
 #include "reports/openlists.h"
 #include "reports/orderlists.h"
 #include "reports/statistics.h"
@@ -20,6 +21,11 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("ptotoutg"), reportCreator(ptotoutgDesc));
     rt::registerWindow(QStringLiteral("ptotscc"), reportCreator(ptotsccDesc));
     rt::registerWindow(QStringLiteral("ptotscg"), reportCreator(ptotscgDesc));
+    rt::registerWindow(QStringLiteral("pdayia"), reportCreator(pdayiaDesc));
+    rt::registerWindow(QStringLiteral("pdayig"), reportCreator(pdayigDesc));
+    rt::registerWindow(QStringLiteral("pdayib"), reportCreator(pdayibDesc));
+    rt::registerWindow(QStringLiteral("pdayoc"), reportCreator(pdayocDesc));
+    rt::registerWindow(QStringLiteral("pdayob"), reportCreator(pdayobDesc));
 }
 
 }  // namespace zq::reports

@@ -36,7 +36,7 @@ const QSet<QString>& laterWindows() {
         // receivables, payables and statements
         "pctmde", "ptctmde", "cashout", "cashin",
         // period and statistical reports
-        "pdayia", "pinptot", "pdayig", "pdayib", "psupde", "pdaysis", "pdayoc", "pdayob",
+        "pinptot", "psupde", "pdaysis",
         "pctmde2", "ptctmde1", "pdayci",
         // customer relations: message records, to-do items, mail and dialling
         "svevent", "pdaymsg", "mailctm", "wkmsg", "pdwkmsg", "addmail", "addmsg", "callout",

@@ -8,6 +8,8 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <array>
+
 #include <optional>
 
 #include "framework/controls.h"

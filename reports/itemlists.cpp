@@ -1,0 +1,173 @@
+#include "reports/itemlists.h"
+
+#include "platform/codepage/codepage.h"
+#include "runtime/settings.h"
+
+namespace zq::reports {
+
+namespace {
+
+QString s(const char* text) { return QString::fromUtf8(text); }
+
+Chooser dates(const char* caption, const char* table) {
+    return {.kind = Chooser::Dates, .name = s("daterange"), .caption = s(caption), .dateTable = s(table),
+            .dateField = s("tradedate")};
+}
+Chooser suppliers() {
+    return {.kind = Chooser::Codes, .name = s("suprange"), .caption = s("廠商代號 從"), .pick = s("seeksup"),
+            .table = s("sup"), .tag = s("supn"), .key = s("supno")};
+}
+Chooser customers() {
+    return {.kind = Chooser::Codes, .name = s("ctmrange"), .caption = s("客戶代號 從"), .pick = s("seekctm"),
+            .table = s("ctm"), .tag = s("ctmn"), .key = s("ctmno")};
+}
+Chooser goods() {
+    return {.kind = Chooser::Codes, .name = s("goodsrange"), .caption = s("貨品代號 從"), .pick = s("seekgood"),
+            .table = s("goods"), .tag = s("goodn"), .key = s("goodno")};
+}
+
+QVariantMap decimals() {
+    const rt::Settings& set = rt::settings();
+    return {{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
+            {s("cAmodec"), set.getmark(244, 1)}};
+}
+
+// The code range `name` as the report values `from` and `to`, padded to 10
+// characters or as typed.
+void codeValues(const ReportWindow& w, QVariantMap& v, const char* name, const char* from, const char* to,
+                bool padded) {
+    const QString b = w.codeFrom(s(name)), e = w.codeTo(s(name));
+    v[s(from)] = padded ? codepage::big5Pad(b, 10) : b;
+    v[s(to)] = padded ? codepage::big5Pad(e, 10) : e;
+}
+void dateValues(const ReportWindow& w, QVariantMap& v, const char* from, const char* to) {
+    v[s(from)] = w.dateFrom(s("daterange"));
+    v[s(to)] = w.dateTo(s("daterange"));
+}
+
+// The document's tax on the last of its lines in `order`, 0 on the others.
+QString taxOnLastLine(const QString& order) {
+    return QStringLiteral("CASE WHEN LEAD(l.tradeno) OVER (ORDER BY %1) = l.tradeno THEN 0 ELSE COALESCE(h.tax, 0) END")
+        .arg(order);
+}
+
+// The lines of `lines` with their `header` (by tradeno), `more` columns from
+// the header h and the `joins`, and the header's tax (on the last line only
+// when `lastLine`), in `order`.
+Selection documentLines(Selection sel, const QString& lines, const QString& header, const QString& order,
+                        bool lastLine, const QString& joins, const QString& more, const QStringList& moreFields,
+                        const QHash<QString, QString>& replaced = {}) {
+    const QString tax = lastLine ? taxOnLastLine(order) : s("COALESCE(h.tax, 0)");
+    sel.sql = QStringLiteral("SELECT %1%2, %3 FROM st.%4 l LEFT JOIN st.%5 h ON h.tradeno = l.tradeno%6 "
+                             "WHERE 1 = 1%7 ORDER BY %8")
+                  .arg(columnsOf(lines, s("l"), replaced), more, tax, lines, header, joins, sel.where, order);
+    sel.fields = fieldsOf(lines, moreFields + QStringList{s("tax N(10,0)")});
+    return sel;
+}
+
+// Purchase lines: the supplier's and goods item's names and the goods unit.
+const char* kPurchaseJoins = " LEFT JOIN st.sup p ON p.supno = l.supno LEFT JOIN st.goods g ON g.goodno = l.goodno";
+const char* kPurchaseNames = ", COALESCE(p.supname, ''), COALESCE(g.goodname, ''), COALESCE(g.unit, '')";
+const QStringList kPurchaseFields{s("supname C(50)"), s("goodname C(40)"), s("gunit C(4)")};
+
+ReportDesc purchaseList(const char* name, const char* title, bool returns, bool byGoods) {
+    const char* lines = returns ? "ibitem" : "ipitem";
+    const char* header = returns ? "inpback" : "inp";
+    ReportDesc d{.name = s(name), .title = s(title), .modal = false,
+                 .opens = {s(lines) + s(returns ? " ibitemn" : " ipitemn"), s(header) + s(returns ? " inpbn" : " inpn"),
+                           s("sup supn"), s("goods goodn")},
+                 .choosers = {dates(returns ? "進退期間 從" : "進貨期間 從", header), suppliers()}};
+    if (returns || byGoods) d.choosers << goods();
+    d.run = [name = s(name), lines = s(lines), header = s(header), returns, byGoods](ReportWindow& w, const Run& r) {
+        QVariantMap v = decimals();
+        // The receipt list pads its supplier codes; the others take them as typed.
+        codeValues(w, v, "suprange", "lcBsupno", "lcEsupno", !returns && !byGoods);
+        if (returns) codeValues(w, v, "goodsrange", "lcBtrano", "lcEtrano", false);
+        if (byGoods) codeValues(w, v, "goodsrange", "lcBgoodno", "lcEgoodno", false);
+        dateValues(w, v, "lcBdayno", "lcEdayno");
+        Selection sel;
+        sel.narrow(w.datesWithin(s("daterange"), s("l.tradedate")));
+        sel.narrow(w.codesWithin(s("suprange"), s("l.supno")));
+        if (returns || byGoods) sel.narrow(w.codesWithin(s("goodsrange"), s("l.goodno")));
+        const db::Dialect& d = w.database().dialect();
+        const QString order =
+            byGoods ? d.textOrder(s("l.goodno")) + s(", l.tradedate, ") + d.textOrder(s("l.supno")) + s(", l._rowid")
+                    : s("l.tradedate, ") + d.textOrder(s("l.tradeno")) + s(", l._rowid");
+        sel = byGoods ? documentLines(sel, lines, header, order, false, {}, {}, {})
+                      : documentLines(sel, lines, header, order, true, s(kPurchaseJoins), s(kPurchaseNames),
+                                      kPurchaseFields);
+        w.printSelection(sel, r, u'r' + name, v, returns ? s("S查無資料") : QString());
+    };
+    return d;
+}
+
+ReportDesc salesList(bool returns) {
+    ReportDesc d{.name = s(returns ? "pdayob" : "pdayoc"),
+                 .title = s(returns ? "期間銷退資料列印" : "客戶銷貨明細列印"),
+                 .modal = false,
+                 .opens = {s(returns ? "obitem obitemn" : "opitem opitemn"), s(returns ? "outback outbn" : "outp outpn"),
+                           s("ctm ctmn"), s("goods goodn")},
+                 .choosers = {dates(returns ? "銷退期間 從" : "銷貨期間 從", returns ? "outback" : "outp"),
+                              customers()}};
+    if (returns) d.choosers << goods();
+    else
+        d.choosers << Chooser{.kind = Chooser::Options, .name = s("sortby"), .caption = s("排序方式"),
+                              .options = {s("依日期"), s("依客戶")}};
+    d.run = [returns](ReportWindow& w, const Run& r) {
+        QVariantMap v = decimals();
+        if (returns) {
+            Selection sel;
+            sel.narrow(w.datesWithin(s("daterange"), s("l.tradedate")));
+            sel.narrow(w.codesWithin(s("ctmrange"), s("l.ctmno")));
+            const QString byDate =
+                s("l.tradedate, ") + w.database().dialect().textOrder(s("l.tradeno")) + s(", l._rowid");
+            codeValues(w, v, "ctmrange", "lcBctmno", "lcEctmno", false);
+            codeValues(w, v, "goodsrange", "lcBgoodno", "lcEgoodno", false);
+            dateValues(w, v, "ldBdayno", "ldEdayno");
+            sel.narrow(w.codesWithin(s("goodsrange"), s("l.goodno")));
+            sel = documentLines(sel, s("obitem"), s("outback"), byDate, true, {},
+                                s(", COALESCE(h.salesno, ''), COALESCE(h.remark, '')"),
+                                {s("salesno C(10)"), s("remark C(50)")});
+            w.printSelection(sel, r, s("rpdayob"), v);
+            return;
+        }
+        w.printSelection(shipmentLines(w, v), r, s("rpdayoc"), v);
+    };
+    return d;
+}
+
+}  // namespace
+
+Selection shipmentLines(ReportWindow& w, QVariantMap& v) {
+    Selection sel;
+    sel.narrow(w.datesWithin(s("daterange"), s("l.tradedate")));
+    sel.narrow(w.codesWithin(s("ctmrange"), s("l.ctmno")));
+    const db::Dialect& d = w.database().dialect();
+    const QString byDate = s("l.tradedate, ") + d.textOrder(s("l.tradeno")) + s(", l._rowid");
+    codeValues(w, v, "ctmrange", "lcBctmno", "lcEctmno", true);
+    dateValues(w, v, "lcBdayno", "lcEdayno");
+    const int sortBy = w.option(s("sortby"));
+    v[s("lnOpkey1")] = sortBy;
+    v[s("lcPtype")] = s("rpdayoc");
+    // Setting 1/282 "6": the second quantity and price stand for the line's own.
+    const bool second = rt::settings().getmark(282, 1) == QLatin1String("6");
+    const QHash<QString, QString> replaced =
+        second ? QHash<QString, QString>{{s("tradeqty"), s("l.pqty1")}, {s("saleprice"), s("l.saleprice2")}}
+               : QHash<QString, QString>{};
+    const QString amount = second ? s("l.pqty1 * l.saleprice2") : s("l.saleprice * l.tradeqty");
+    const QString order = sortBy == 2 ? d.textOrder(s("l.ctmno")) + s(", ") + byDate : byDate;
+    return documentLines(sel, s("opitem"), s("outp"), order, true, s(" LEFT JOIN st.ctm c ON c.ctmno = l.ctmno"),
+                        s(", COALESCE(h.salesno, ''), ") + amount +
+                            s(", COALESCE(h.remark, ''), COALESCE(h.recpno, ''), COALESCE(c.ctmname, '')"),
+                        {s("salesno C(10)"), s("iamount N(14,3)"), s("remark C(50)"), s("frecpno C(10)"),
+                         s("ctmname C(50)")},
+                        replaced);
+}
+
+ReportDesc pdayiaDesc() { return purchaseList("pdayia", "期間進貨資料列印", false, false); }
+ReportDesc pdayigDesc() { return purchaseList("pdayig", "貨品進貨明細列印", false, true); }
+ReportDesc pdayibDesc() { return purchaseList("pdayib", "期間進貨退出資料列印", true, false); }
+ReportDesc pdayocDesc() { return salesList(false); }
+ReportDesc pdayobDesc() { return salesList(true); }
+
+}  // namespace zq::reports
