@@ -1,7 +1,9 @@
 #include "reports/frame.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -150,6 +152,7 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
         }
         m_controls.insert(c.name, w);
     }
+    if (!m_desc.hint.isEmpty()) grid->addWidget(new fw::Slabel(m_desc.hint, form()), row++, 0, 1, 2);
     if (m_desc.setup) m_desc.setup(*this);
     finish(column, args);
 }
@@ -242,8 +245,18 @@ void ReportWindow::printSelection(const Selection& selection, const Run& run, co
     printRows(rows, run.kind, layout, run.first, run.last, run.exportScript, values);
 }
 
-void ReportWindow::printWork(db::Cursor& rows, const Run& run, const QString& layout, const QVariantMap& values) {
-    printRows(rows, run.kind, layout, run.first, run.last, run.exportScript, values);
+db::Cursor& ReportWindow::newWorkTable(const QStringList& fields) {
+    QVector<db::FieldDef> defs;
+    for (const QString& f : fields) defs << db::FieldDef::parse(f);
+    return newTable(defs);
+}
+
+void ReportWindow::printWorkTable(db::Cursor& table, const Run& run, const QString& layout, const QVariantMap& values) {
+    printTable(table, run.kind, layout, run.first, run.last, run.exportScript, values);
+}
+
+void ReportWindow::eraseWorkTable(const QString& alias) {
+    if (session().isOpen(alias)) rt::erasetemp(session(), alias);
 }
 
 void ReportWindow::run(int kind, int first, int last, const QString& exportScript) {
@@ -255,6 +268,27 @@ void Selection::rowsOf(const QString& table, const QString& order) {
     sql = QStringLiteral("SELECT %1 FROM %2.%3 l WHERE 1 = 1%4 ORDER BY %5, l._rowid")
               .arg(columnsOf(table, QStringLiteral("l")), db, name, where, order);
     fields = fieldsOf(table);
+}
+
+F4Watch::F4Watch() { QCoreApplication::instance()->installEventFilter(this); }
+
+F4Watch::~F4Watch() { QCoreApplication::instance()->removeEventFilter(this); }
+
+bool F4Watch::interrupted() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const bool f4 = m_first == Key::F4;
+    m_first = Key::None;
+    return f4;
+}
+
+bool F4Watch::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        if (m_first == Key::None)
+            m_first = static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4 ? Key::F4 : Key::Other;
+        return true;
+    }
+    return QObject::eventFilter(watched, e);
 }
 
 rt::WindowCreator reportCreator(std::function<ReportDesc()> desc) {
@@ -281,6 +315,18 @@ QVector<db::FieldDef> fieldsOf(const QString& table, const QStringList& more) {
     QVector<db::FieldDef> fields = schema::registry().tableDef(db, name).fields;
     for (const QString& clause : more) fields << db::FieldDef::parse(clause);
     return fields;
+}
+
+QString columnsLike(const QString& target, const QString& source, const QString& alias) {
+    const auto [db, name] = qualified(source);
+    const db::TableDef& from = schema::registry().tableDef(db, name);
+    QStringList parts;
+    for (const db::FieldDef& f : fieldsOf(target)) {
+        if (from.field(f.name)) parts << alias + u'.' + db::Dialect::quote(f.name);
+        else if (f.type == db::FieldType::N || f.type == db::FieldType::I || f.type == db::FieldType::L) parts << QStringLiteral("0");
+        else parts << QStringLiteral("''");
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 QString columnsOf(const QString& table, const QString& alias, const QHash<QString, QString>& replaced) {

@@ -70,6 +70,8 @@ struct ReportDesc {
     QStringList opens = {};
     QVector<Chooser> choosers = {};
     std::function<void(ReportWindow&, const Run&)> run = {};
+    // A note under the choosers ("(F4中斷查詢)").
+    QString hint = {};
     // The window's own first steps, after the choosers are made.
     std::function<void(ReportWindow&)> setup = {};
 };
@@ -129,8 +131,11 @@ public:
     void printSelection(const Selection& selection, const Run& run, const QString& layout,
                         const QVariantMap& values, const QString& emptyMessage = {});
 
-    // Prints a work table of the run, `rows`, on `layout`.
-    void printWork(db::Cursor& rows, const Run& run, const QString& layout, const QVariantMap& values);
+    // A new empty work table of the run ("supno C(10)", …) under a temporary
+    // name; printWorkTable prints it on `layout` and erases it, on every path.
+    db::Cursor& newWorkTable(const QStringList& fields);
+    void printWorkTable(db::Cursor& table, const Run& run, const QString& layout, const QVariantMap& values);
+    void eraseWorkTable(const QString& alias);  // when it is still open
 
     void run(int kind, int first, int last, const QString& exportScript) override;
 
@@ -143,6 +148,22 @@ private:
     QHash<QString, QWidget*> m_controls;
 };
 
+// F4 pressed during a long run: while it lives, key presses to the program
+// are taken from the event queue; interrupted() takes those waiting and
+// answers whether the first of them was F4 (any other key is dropped).
+class F4Watch : public QObject {
+public:
+    F4Watch();
+    ~F4Watch() override;
+    bool interrupted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    enum class Key { None, F4, Other } m_first = Key::None;
+};
+
 // The creator of a report window for the window factory.
 rt::WindowCreator reportCreator(std::function<ReportDesc()> desc);
 
@@ -150,6 +171,10 @@ rt::WindowCreator reportCreator(std::function<ReportDesc()> desc);
 // read: cQtydec, cPridec, cOtotdec, cItotdec, cAmodec.
 QVariantMap decimalValues();
 
+// "a.f1, '', 0, …": the fields of `target` in their order, each taken from
+// the same-named field of `source` (alias `alias`), or its empty value when
+// `source` has none.
+QString columnsLike(const QString& target, const QString& source, const QString& alias);
 // All fields of `table` ("sitem" of ST, or "tr.iitem"), then `more`
 // ("salesno C(10)").
 QVector<db::FieldDef> fieldsOf(const QString& table, const QStringList& more = {});

@@ -3,6 +3,7 @@
 #include "reports/itemlists.h"
 #include "reports/openlists.h"
 #include "reports/orderlists.h"
+#include "reports/paylists.h"
 #include "reports/statistics.h"
 #include "runtime/windows.h"
 
@@ -26,6 +27,10 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("pdayib"), reportCreator(pdayibDesc));
     rt::registerWindow(QStringLiteral("pdayoc"), reportCreator(pdayocDesc));
     rt::registerWindow(QStringLiteral("pdayob"), reportCreator(pdayobDesc));
+    rt::registerWindow(QStringLiteral("pdaysis"), reportCreator(pdaysisDesc));
+    rt::registerWindow(QStringLiteral("pdayci"), reportCreator(pdayciDesc));
+    rt::registerWindow(QStringLiteral("pinptot"), reportCreator(pinptotDesc));
+    rt::registerWindow(QStringLiteral("psupde"), reportCreator(psupdeDesc));
 }
 
 }  // namespace zq::reports

@@ -78,25 +78,19 @@ QStringList chartCaptions() {
     return out;
 }
 
-// A work table of the run in the window's session, erased when the run ends.
+// A work table of the run, erased when the run ends.
 class WorkTable {
 public:
-    WorkTable(ReportWindow& w, const QStringList& fields) : m_w(w) {
-        QVector<db::FieldDef> defs;
-        for (const QString& f : fields) defs << db::FieldDef::parse(f);
-        m_alias = QFileInfo(rt::tempfile(s("F"))).fileName().toLower();
-        m_cursor = &w.session().add(db::Cursor::local(m_alias, defs));
-    }
-    ~WorkTable() {
-        if (m_w.session().isOpen(m_alias)) rt::erasetemp(m_w.session(), m_alias);
-    }
+    WorkTable(ReportWindow& w, const QStringList& fields)
+        : m_w(w), m_cursor(&w.newWorkTable(fields)), m_alias(m_cursor->alias()) {}
+    ~WorkTable() { m_w.eraseWorkTable(m_alias); }
     db::Cursor& operator*() { return *m_cursor; }
     db::Cursor* operator->() { return m_cursor; }
 
 private:
     ReportWindow& m_w;
-    QString m_alias;
     db::Cursor* m_cursor;
+    QString m_alias;
 };
 
 void run(ReportWindow& w, const Run& r) {
@@ -165,7 +159,7 @@ void run(ReportWindow& w, const Run& r) {
             msgbox(s("W無此資料"));
             return;
         }
-        w.printWork(*t, r, s(st.layout), v);
+        w.printWorkTable(*t, r, s(st.layout), v);
         return;
     }
     // Ranked by the home total, equal totals in code order; the place in exrate.
@@ -204,7 +198,7 @@ void run(ReportWindow& w, const Run& r) {
     }
     graph->top();
     v[s("cChart")] = rt::chartOf(*graph).dataText();
-    w.printWork(*t, r, s(st.layout) + u'o', v);
+    w.printWorkTable(*t, r, s(st.layout) + u'o', v);
 }
 
 ReportDesc describe(const char* name) {

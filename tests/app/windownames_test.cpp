@@ -36,8 +36,7 @@ const QSet<QString>& laterWindows() {
         // receivables, payables and statements
         "pctmde", "ptctmde", "cashout", "cashin",
         // period and statistical reports
-        "pinptot", "psupde", "pdaysis",
-        "pctmde2", "ptctmde1", "pdayci",
+        "pctmde2", "ptctmde1",
         // customer relations: message records, to-do items, mail and dialling
         "svevent", "pdaymsg", "mailctm", "wkmsg", "pdwkmsg", "addmail", "addmsg", "callout",
         // system administration: settings, users, maintenance, backup, help and the about box
