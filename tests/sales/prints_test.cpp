@@ -15,6 +15,7 @@
 #include "framework/controls.h"
 #include "framework/recordbed.h"
 #include "framework/recordwindow.h"
+#include "dbtest.h"
 #include "masterdata/mdbed.h"
 #include "pdftext.h"
 #include "platform/db/cursor.h"
@@ -84,9 +85,15 @@ public:
     }
 };
 
-class PrintsTest : public test::RecordBed {
+// Each case runs on SQLite and, when ZQ_TEST_PG names a server, on PostgreSQL.
+class PrintsTest : public test::RecordBed, public ::testing::WithParamInterface<db::Engine> {
 public:
     void SetUp() override {
+        if (GetParam() == db::Engine::PostgreSQL) {
+            if (test::pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
+            pgNames << test::createPgDatabase();
+            server = test::pgConnectionTo(pgNames.back());
+        }
         RecordBed::SetUp();
         if (HasFatalFailure()) return;
         ASSERT_GT(printing::copyMissingLayouts(test::testDirOf(__FILE__) + "/../../resources/rpt", dir.filePath("rpt")),
@@ -112,6 +119,7 @@ public:
         printing::outputs() = saved;
         RecordBed::TearDown();
         for (const char* n : {"quot", "salc", "pquot", "psalc", "getprice"}) rt::unregisterWindow(n);
+        test::dropPgDatabases(pgNames);
     }
 
     void seed() {
@@ -134,15 +142,15 @@ public:
                 "'BANK CHARGE', 25)");
         db.exec("INSERT INTO st.qitem (quotno, line_no, goodno, tradeqty, saleprice, desc2, packing, ctmgno, meas, "
                 "ctmgno1, gcolor1, gnote1) VALUES "
-                "('Q001', 1, 'G200', 500, 0.85, 'HEX NUT M8' || char(10) || 'ZINC PLATED', '50 SETS/CTN', 'C-NUT', "
-                "0.02, 'CN-01', 'SILVER', 'SAMPLE OK'), "
+                "('Q001', 1, 'G200', 500, 0.85, ?, '50 SETS/CTN', 'C-NUT', 0.02, 'CN-01', 'SILVER', 'SAMPLE OK'), "
                 "('Q001', 2, 'G100', 1000, 1.2, 'SCREW M6X20', '100 PCS/CTN', 'C-SCR', 0.035, '', '', ''), "
-                "('Q001', 3, 'G300', 10, 0, 'TOOL KIT', '1 SET/BOX', '', 0, '', '', '')");
+                "('Q001', 3, 'G300', 10, 0, 'TOOL KIT', '1 SET/BOX', '', 0, '', '', '')",
+                {QStringLiteral("HEX NUT M8\nZINC PLATED")});
         db.exec("INSERT INTO st.salc (salcno, datadate, ctmno, contacter, buyno, curtype, exrate, payment, priterm, "
                 "shipway, shipfrom, shipto, salesno, amount, remark, shipmark, installer, aitem1, amt1) VALUES "
                 "('S001', '2024-06-03', 'C1', '', 'PO-5521', 'USD', 30.5, 'T/T IN ADVANCE', ' FOB KEELUNG ', "
-                "'BY SEA', 'KEELUNG', 'LOS ANGELES', 'S01', 1745, 'DELIVERY IN JULY.', "
-                "'ALPHA' || char(10) || 'LOS ANGELES' || char(10) || 'C/NO. 1-UP', '#02AMY', 'FREIGHT', 120)");
+                "'BY SEA', 'KEELUNG', 'LOS ANGELES', 'S01', 1745, 'DELIVERY IN JULY.', ?, '#02AMY', 'FREIGHT', 120)",
+                {QStringLiteral("ALPHA\nLOS ANGELES\nC/NO. 1-UP")});
         db.exec("INSERT INTO st.sitem (salcno, goodno, shipdate, tradeqty, saleprice, desc2, packing, pquan, "
                 "ctmgno1, gcolor1, gqty1, gnote1, ctmgno2, gcolor2, gqty2, gnote2) VALUES "
                 "('S001', 'G100', '2024-07-01', 1000, 1.2, 'SCREW M6X20', '100 PCS/CTN', 100, "
@@ -223,11 +231,12 @@ public:
     printing::Outputs saved;
     std::vector<Printed> printed;
     QPointer<fw::RecordWindow> owner;
+    QStringList pgNames;
 };
 
 // ---- pquot ----
 
-TEST_F(PrintsTest, QuotationKindsChooseTheirLayoutAndOnlyTheStandardOneHasCharges) {
+TEST_P(PrintsTest, QuotationKindsChooseTheirLayoutAndOnlyTheStandardOneHasCharges) {
     const struct {
         int kind;
         const char* layout;
@@ -257,7 +266,7 @@ TEST_F(PrintsTest, QuotationKindsChooseTheirLayoutAndOnlyTheStandardOneHasCharge
     });
 }
 
-TEST_F(PrintsTest, QuotationRowsAndValues) {
+TEST_P(PrintsTest, QuotationRowsAndValues) {
     withQuot([&](sales::Pquot* p) {
         const Printed r = preview(p);
         ASSERT_EQ(r.rows.size(), 5);
@@ -293,7 +302,7 @@ TEST_F(PrintsTest, QuotationRowsAndValues) {
     });
 }
 
-TEST_F(PrintsTest, QuotationItemNumberKindsAndOrder) {
+TEST_P(PrintsTest, QuotationItemNumberKindsAndOrder) {
     const struct {
         int gtype;
         int order;
@@ -325,7 +334,7 @@ TEST_F(PrintsTest, QuotationItemNumberKindsAndOrder) {
     });
 }
 
-TEST_F(PrintsTest, QuotationZeroPricePrintsBlankUnderSetting300) {
+TEST_P(PrintsTest, QuotationZeroPricePrintsBlankUnderSetting300) {
     // The tool kit's line: price and amount are both zero.
     auto kitLine = [](const Printed& r) {
         for (const QString& l : r.doc.pageText(0))
@@ -342,7 +351,7 @@ TEST_F(PrintsTest, QuotationZeroPricePrintsBlankUnderSetting300) {
     }
 }
 
-TEST_F(PrintsTest, CustomerNotOnFileLeavesItsValuesBlank) {
+TEST_P(PrintsTest, CustomerNotOnFileLeavesItsValuesBlank) {
     rt::database().exec("UPDATE st.quot SET ctmno = 'NOBODY'");
     withQuot([&](sales::Pquot* p) {
         const Printed r = preview(p);
@@ -355,7 +364,7 @@ TEST_F(PrintsTest, CustomerNotOnFileLeavesItsValuesBlank) {
 
 // ---- own layout and clean-up ----
 
-TEST_F(PrintsTest, OwnLayoutByBareNameUnderRpt) {
+TEST_P(PrintsTest, OwnLayoutByBareNameUnderRpt) {
     QFile::copy(dir.filePath("rpt/rpquot2.json"), dir.filePath("rpt/myquote.json"));
     const struct {
         const char* name;
@@ -399,7 +408,7 @@ TEST_F(PrintsTest, OwnLayoutByBareNameUnderRpt) {
     });
 }
 
-TEST_F(PrintsTest, WorkTableGoesAfterAPrintAndAfterAFailedOne) {
+TEST_P(PrintsTest, WorkTableGoesAfterAPrintAndAfterAFailedOne) {
     QFile bad(dir.filePath("rpt/rpbroken.json"));
     ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
     bad.write(R"({"format": 1, "bands": {"detail": {"height": 5, "items": [
@@ -432,7 +441,7 @@ TEST_F(PrintsTest, WorkTableGoesAfterAPrintAndAfterAFailedOne) {
 
 // ---- psalc ----
 
-TEST_F(PrintsTest, OrderRowsColourTextsAndValues) {
+TEST_P(PrintsTest, OrderRowsColourTextsAndValues) {
     withOrder([&](sales::Psalc* p) {
         EXPECT_EQ(p->windowTitle(), "客戶訂單列印");
         EXPECT_EQ(p->ownLayout()->text(), "自訂客戶訂單格式");
@@ -473,7 +482,7 @@ TEST_F(PrintsTest, OrderRowsColourTextsAndValues) {
     });
 }
 
-TEST_F(PrintsTest, OrderTotalInWords) {
+TEST_P(PrintsTest, OrderTotalInWords) {
     const struct {
         const char* amount;
         const char* number;
@@ -499,7 +508,7 @@ TEST_F(PrintsTest, OrderTotalInWords) {
     });
 }
 
-TEST_F(PrintsTest, OrderItemNumberKinds) {
+TEST_P(PrintsTest, OrderItemNumberKinds) {
     const struct {
         int gtype;
         QStringList second;
@@ -519,7 +528,7 @@ TEST_F(PrintsTest, OrderItemNumberKinds) {
     });
 }
 
-TEST_F(PrintsTest, OrderByCustomerItemNumberUnderSetting328) {
+TEST_P(PrintsTest, OrderByCustomerItemNumberUnderSetting328) {
     test::setSetting(u'1', 328, "1");
     withOrder([&](sales::Psalc* p) {
         const Printed r = preview(p);
@@ -532,7 +541,7 @@ TEST_F(PrintsTest, OrderByCustomerItemNumberUnderSetting328) {
     });
 }
 
-TEST_F(PrintsTest, OrderPricesOptionAndProformaTitle) {
+TEST_P(PrintsTest, OrderPricesOptionAndProformaTitle) {
     test::setSetting(u'1', 301, "1");
     withOrder([&](sales::Psalc* p) {
         const QString withPrices = preview(p).doc.pageText(0).join('\n');
@@ -548,7 +557,7 @@ TEST_F(PrintsTest, OrderPricesOptionAndProformaTitle) {
     });
 }
 
-TEST_F(PrintsTest, OwnOrderLayoutForLetterPaper) {
+TEST_P(PrintsTest, OwnOrderLayoutForLetterPaper) {
     withOrder([&](sales::Psalc* p) {
         p->ownLayout()->click();
         const Printed r = preview(p);
@@ -561,6 +570,8 @@ TEST_F(PrintsTest, OwnOrderLayoutForLetterPaper) {
         expectPdf(preview(p), "rpquot_udf");
     });
 }
+
+ZQ_ENGINES(PrintsTest);
 
 }  // namespace
 }  // namespace zq
