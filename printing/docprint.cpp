@@ -23,37 +23,32 @@ const QString kCustomerGoods = QStringLiteral("cgitem");
 
 // The document window: the one the print was called from, else the open
 // window of that name.
-fw::StdForms* documentWindow(const QString& printName) {
+fw::StdForms* documentWindow(const QString& name) {
     if (fw::StdForms* w = fw::callerWindow()) return w;
-    static const QHash<QString, QString> owners{{QStringLiteral("pquot"), QStringLiteral("quot")},
-                                                {QStringLiteral("psalc"), QStringLiteral("salc")},
-                                                {QStringLiteral("pinvo"), QStringLiteral("invoice")},
-                                                {QStringLiteral("ppack"), QStringLiteral("packing")}};
-    QWidget* open = rt::openedWindow(owners.value(printName));
+    QWidget* open = rt::openedWindow(name);
     if (auto* w = qobject_cast<fw::StdForms*>(open)) return w;
     return open ? open->findChild<fw::StdForms*>() : nullptr;
 }
 
-QString trimmed(const db::Cursor& c, const QString& field) { return codepage::rtrim(c.text(field)).trimmed(); }
+QString trimmed(const db::Cursor& c, const QString& field) { return c.text(field).trimmed(); }
 
 }  // namespace
 
-DocPrint::DocPrint(const QString& name, const QString& caption, const QString& header, const QString& lines,
-                   const QString& udf, const QString& udfCaption)
-    : PrintWindow(name, caption), pudfrpt(udf), m_header(header), m_lines(lines) {
+DocPrint::DocPrint(const DocPrintDesc& desc)
+    : PrintWindow(desc.name, desc.caption), pudfrpt(desc.udf), m_header(desc.header), m_lines(desc.lines) {
     pxytype = 5;
-    shareSession(documentWindow(name));
+    shareSession(documentWindow(desc.document));
     m_body = new QVBoxLayout(form());
 
     auto* row = new QHBoxLayout;
     m_own = new fw::Chkbox(form());
     m_own->setObjectName(QStringLiteral("chkudf"));
-    m_own->setText(udfCaption);
+    m_own->setText(desc.udfCaption);
     row->addWidget(m_own);
     m_file = new fw::Getkey(form());
     m_file->setObjectName(QStringLiteral("getudf"));
     m_file->setCaption(QStringLiteral("檔名"));
-    m_file->text1()->setText(udf);
+    m_file->text1()->setText(pudfrpt);
     m_file->hide();
     row->addWidget(m_file);
     row->addStretch();

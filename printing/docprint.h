@@ -21,6 +21,20 @@ namespace zq::printing {
 // One print row: values by field name; fields left out are empty.
 using PrintRow = QVariantMap;
 
+// What a document print is: its system name and caption, the document
+// window it prints from (the window it is called from, else the open window
+// of that name), that window's header and line views, and its own layout's
+// default name with the box's caption.
+struct DocPrintDesc {
+    QString name;
+    QString caption;
+    QString document;
+    QString header;
+    QString lines;
+    QString udf;
+    QString udfCaption;
+};
+
 class DocPrint : public PrintWindow {
     Q_OBJECT
 
@@ -60,9 +74,7 @@ public:
     static QVector<Charge> charges(const db::Cursor& header);
 
 protected:
-    // `header` and `lines`: the document window's header view and line view.
-    DocPrint(const QString& name, const QString& caption, const QString& header, const QString& lines,
-             const QString& udf, const QString& udfCaption);
+    explicit DocPrint(const DocPrintDesc& desc);
     // An option group on its own row, starting on its first option.
     fw::Opkey* addOptions(const QString& name, const QString& caption, const QStringList& options);
     void finish(const rt::WindowArgs& args);

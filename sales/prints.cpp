@@ -25,7 +25,7 @@ const Kind kQuotKinds[] = {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 
-QString trimmedText(const db::Cursor& c, const QString& field) { return codepage::rtrim(c.text(field)).trimmed(); }
+QString trimmedText(const db::Cursor& c, const QString& field) { return c.text(field).trimmed(); }
 
 // Named values taken as they stand in the header row: {value, field}.
 using HeaderValues = std::initializer_list<std::pair<const char*, const char*>>;
@@ -71,8 +71,8 @@ QString rowText(const PrintRow& r, const char* field) { return r.value(s(field))
 // ---- pquot ----
 
 Pquot::Pquot(const rt::WindowArgs& args)
-    : DocPrint(s("pquot"), QStringLiteral("客戶報價列印"), s("quot_v"), s("qitem_v"), s("rpquot_udf"),
-               QStringLiteral("自訂客戶報價格式")) {
+    : DocPrint({s("pquot"), QStringLiteral("客戶報價列印"), s("quot"), s("quot_v"), s("qitem_v"), s("rpquot_udf"),
+                QStringLiteral("自訂客戶報價格式")}) {
     QStringList kinds;
     for (const Kind& k : kQuotKinds) kinds << QString::fromUtf8(k.caption);
     m_style = addOptions(s("lcstyle"), QStringLiteral("列印種類"), kinds);
@@ -142,8 +142,8 @@ QVector<PrintRow> Pquot::build(const db::Cursor& header, db::Cursor& lines, QVar
 // ---- psalc ----
 
 Psalc::Psalc(const rt::WindowArgs& args)
-    : DocPrint(s("psalc"), QStringLiteral("客戶訂單列印"), s("salc_v"), s("sitem_v"), s("rpsalc_udf"),
-               QStringLiteral("自訂客戶訂單格式")) {
+    : DocPrint({s("psalc"), QStringLiteral("客戶訂單列印"), s("salc"), s("salc_v"), s("sitem_v"), s("rpsalc_udf"),
+                QStringLiteral("自訂客戶訂單格式")}) {
     m_gtype = addOptions(s("lcgtype"), QStringLiteral("貨號種類"), kNumberKinds);
     m_priyes = addOptions(s("lcpriyes"), QStringLiteral("單價列印"), {QStringLiteral("是"), QStringLiteral("否")});
     finish(args);
