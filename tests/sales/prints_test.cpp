@@ -362,6 +362,32 @@ TEST_P(PrintsTest, CustomerNotOnFileLeavesItsValuesBlank) {
     });
 }
 
+TEST_P(PrintsTest, QuotationWithoutLinesPrintsItsHeaderAndTheStandardKindItsCharges) {
+    rt::database().exec("DELETE FROM st.qitem");
+    withQuot([&](sales::Pquot* p) {
+        const Printed standard = preview(p);
+        EXPECT_EQ(standard.column("goodno"), (QStringList{"MOULD CHARGE", "BANK CHARGE"}));
+        EXPECT_EQ(standard.column("line_no"), (QStringList{"1", "2"}));
+        choose(p->printKind(), 2);
+        const Printed general = preview(p);
+        EXPECT_TRUE(general.rows.isEmpty());
+        ASSERT_EQ(general.doc.pageCount(), 1);
+        EXPECT_TRUE(general.doc.pageText(0).join('\n').contains("Q001"));
+    });
+}
+
+TEST_P(PrintsTest, PrintPanelTakesTheDocumentWindowsRights) {
+    test::setSetting(u'1', 40, "1");
+    // The quotation's rights: no query (flag 3), which the print panel reads as no preview.
+    rt::state().ur(1, 1) = QStringLiteral("1101111111");
+    withQuot([&](sales::Pquot* p) {
+        EXPECT_EQ(p->puserright, "1101111111");
+        EXPECT_FALSE(p->panel()->button("prvbtn")->isVisible());
+        EXPECT_TRUE(p->panel()->button("prtbtn")->isVisible());
+        EXPECT_TRUE(p->panel()->button("exportbtn")->isVisible());
+    });
+}
+
 // ---- own layout and clean-up ----
 
 TEST_P(PrintsTest, OwnLayoutByBareNameUnderRpt) {
