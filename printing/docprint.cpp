@@ -1,6 +1,7 @@
 #include "printing/docprint.h"
 
 #include <QHBoxLayout>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -140,9 +141,10 @@ QString DocPrint::colourText(const QString& itemNo, int width, const QString& re
 
 int DocPrint::blankRows(const QString& installer) {
     if (!installer.startsWith(u'#')) return 0;
-    bool ok = false;
-    const int n = installer.mid(1, 2).trimmed().toInt(&ok);
-    return ok && n > 0 ? n : 0;
+    // The number the two characters begin with, blanks before it skipped.
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+)"));
+    const QRegularExpressionMatch m = number.match(installer.mid(1, 2));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
 }
 
 QString DocPrint::numberText(const QVariant& number, int width, int decimals) {

@@ -53,8 +53,8 @@ public:
     // filled or cut to `width`, two blanks and `rest`; empty when the item
     // number is blank.
     static QString colourText(const QString& itemNo, int width, const QString& rest);
-    // The blank rows an "Install user" text asks for: the number in the two
-    // characters after a leading "#" (0 when there is none).
+    // The blank rows an "Install user" text asks for: the number the two
+    // characters after a leading "#" begin with (0 when they hold none).
     static int blankRows(const QString& installer);
     // A number as a right-aligned text of `width` with `decimals` decimals.
     static QString numberText(const QVariant& number, int width, int decimals);

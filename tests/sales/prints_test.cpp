@@ -234,6 +234,25 @@ public:
     QStringList pgNames;
 };
 
+// ---- the frame's texts ----
+
+TEST(DocPrintTexts, BlankRowsOfTheInstallUserText) {
+    const struct {
+        const char* installer;
+        int rows;
+    } cases[] = {{"#03AMY", 3}, {"#3", 3}, {"#3A", 3}, {"# 5", 5}, {"#12", 12}, {"#123", 12},
+                 {"#AB", 0},    {"#", 0},  {"03", 0},  {"", 0},    {"AMY#02", 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(printing::DocPrint::blankRows(QString::fromLatin1(c.installer)), c.rows) << c.installer;
+}
+
+TEST(DocPrintTexts, ColourLineTexts) {
+    EXPECT_EQ(printing::DocPrint::colourText("  CN-01 ", 14, "RED"), "CN-01           RED");
+    EXPECT_EQ(printing::DocPrint::colourText("ITEM-NUMBER-LONGER-THAN-14", 14, "RED"), "ITEM-NUMBER-LO  RED");
+    EXPECT_EQ(printing::DocPrint::colourText("甲乙丙丁戊己庚", 12, "X"), "甲乙丙丁戊己  X");  // Big5 bytes, whole characters
+    EXPECT_EQ(printing::DocPrint::colourText("   ", 14, "RED"), "");
+}
+
 // ---- pquot ----
 
 TEST_P(PrintsTest, QuotationKindsChooseTheirLayoutAndOnlyTheStandardOneHasCharges) {
