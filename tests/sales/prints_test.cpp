@@ -407,6 +407,28 @@ TEST_P(PrintsTest, PrintPanelTakesTheDocumentWindowsRights) {
     });
 }
 
+TEST_P(PrintsTest, OpenedByNameItPrintsTheOpenDocumentWindowsDocument) {
+    // As the modeless prints are opened: not called from the document window.
+    {
+        // Without the document window there is nothing to print.
+        QWidget* alone = rt::openWindow("pquot");
+        auto* p = alone ? alone->findChild<sales::Pquot*>() : nullptr;
+        ASSERT_TRUE(p);
+        MsgboxAnswerer answers;
+        EXPECT_TRUE(preview(p).table.isEmpty());
+        EXPECT_EQ(shown(answers), QStringList{"W無此資料"});
+        p->panel()->button("exitbtn")->click();
+    }
+    ASSERT_TRUE(rt::openWindow("quot", 1, 1, {QStringLiteral("Q001")}));
+    QWidget* top = rt::openWindow("pquot");
+    auto* p = top ? top->findChild<sales::Pquot*>() : nullptr;
+    ASSERT_TRUE(p);
+    const Printed r = preview(p);
+    EXPECT_EQ(r.value("cQuotno").toString(), "Q001");
+    EXPECT_EQ(r.rows.size(), 5);
+    p->panel()->button("exitbtn")->click();
+}
+
 // ---- own layout and clean-up ----
 
 TEST_P(PrintsTest, OwnLayoutByBareNameUnderRpt) {
