@@ -95,8 +95,14 @@ private:
     WindowAnswer* m_answer;
 };
 
-QList<db::DataSession*>& callers() {
-    static QList<db::DataSession*> list;
+// The window of each callWindow still running and its open tables, innermost last.
+struct Caller {
+    db::DataSession* session;
+    QPointer<StdForms> window;
+};
+
+QList<Caller>& callers() {
+    static QList<Caller> list;
     return list;
 }
 
@@ -120,10 +126,12 @@ QDate dateArgument(const QVariant& v) {
 
 QDialog* asModal(StdForms* window) { return new ModalHost(window); }
 
-db::DataSession* callerSession() { return callers().isEmpty() ? nullptr : callers().last(); }
+db::DataSession* callerSession() { return callers().isEmpty() ? nullptr : callers().last().session; }
+
+StdForms* callerWindow() { return callers().isEmpty() ? nullptr : callers().last().window.data(); }
 
 WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* caller) {
-    callers().append(caller ? sessionOf(caller) : nullptr);
+    callers().append({caller ? sessionOf(caller) : nullptr, caller ? formsetOf(caller) : nullptr});
     auto pop = qScopeGuard([] { callers().removeLast(); });
 
     QWidget* w = nullptr;

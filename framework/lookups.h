@@ -33,6 +33,8 @@ WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* 
 // running (the open tables a modal window shares with its caller), or
 // nullptr.
 db::DataSession* callerSession();
+// The window of that caller, or nullptr.
+StdForms* callerWindow();
 
 // Moves a window's frame to (row, col) in character cells of its font,
 // counted from the top left of the main window (of the screen without one).

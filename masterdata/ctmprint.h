@@ -1,15 +1,10 @@
 #pragma once
-// The base of the master-data print windows, and the customer prints: the
-// customer list `pctm` (short or full) and the customer card `pctmcart`.
+// The master-data print windows over a code range, and the customer prints:
+// the customer list `pctm` (short or full) and the customer card `pctmcart`.
 #include <QBoxLayout>
-#include <QVariantMap>
 
-#include "framework/fields.h"
-#include "framework/pickgrid.h"
-#include "framework/prtseter.h"
-#include "framework/stdforms.h"
 #include "masterdata/rangequery.h"
-#include "runtime/windows.h"
+#include "printing/printwindow.h"
 
 namespace zq::fw {
 class Opkey;
@@ -17,46 +12,8 @@ class Opkey;
 
 namespace zq::md {
 
-// A print window: its options and the print panel, whose runs call run().
-// A failure of the data in a run is shown as a "W" warning and the window
-// stays open.
-class PrintWindow : public fw::StdForms {
-    Q_OBJECT
-
-public:
-    fw::Prtseter* panel() const { return m_panel; }
-    virtual void run(int kind, int first, int last, const QString& exportScript) = 0;
-
-    // A code range chooser `name` whose lookups open `pick` over `table` in
-    // the order of `tag`, answering `key`.
-    static fw::PchoiceW* codeRangeChooser(QWidget* parent, const QString& name, const QString& caption,
-                                          const QString& pick, const QString& table, const QString& tag,
-                                          const QString& key);
-
-protected:
-    PrintWindow(const QString& name, const QString& caption, bool privateSession = true);
-    // Places the panel at the end of `layout`, then starts the window with
-    // its inputs taking keys.
-    void finish(QBoxLayout* layout, const rt::WindowArgs& args);
-
-    // Prints `rows`, a cursor of this window's session, on `layout`: the
-    // rows selected at their first, nTotpage -1, the print entry; the
-    // selection is given back afterwards.
-    void printRows(db::Cursor& rows, int kind, const QString& layout, int first, int last,
-                   const QString& exportScript, QVariantMap variables);
-    // Prints the rows of `query` on `layout`; `emptyMessage`, when given, is
-    // shown instead of printing when there is none.
-    void print(const RangeQuery& query, int kind, const QString& layout, int first, int last,
-               const QString& exportScript, const QString& emptyMessage = {}, const QVariantMap& variables = {});
-    // A new empty report table in this window's session under a temporary
-    // name; printTable prints it and erases it.
-    db::Cursor& newTable(const QVector<db::FieldDef>& fields);
-    void printTable(db::Cursor& table, int kind, const QString& layout, int first, int last,
-                    const QString& exportScript, const QVariantMap& variables);
-
-private:
-    fw::Prtseter* m_panel;
-};
+// The print-window base, which lives with the print entry.
+using PrintWindow = printing::PrintWindow;
 
 // A print window over one code range of a master table, the range first,
 // the window's own options below it.

@@ -42,6 +42,10 @@ std::unique_ptr<db::Cursor> rangeCursor(db::Database& db, const RangeQuery& q, c
     return db::Cursor::fromQuery(db, sql, where.values, alias, types);
 }
 
+std::unique_ptr<db::Cursor> RangeQuery::operator()(db::Database& db, const QString& alias) const {
+    return rangeCursor(db, *this, alias);
+}
+
 QString rangeCode(const QString& typed, int width) { return codepage::rtrim(codepage::big5Left(typed, width)); }
 
 }  // namespace zq::md

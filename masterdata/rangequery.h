@@ -27,6 +27,9 @@ struct RangeQuery {
     QList<QPair<QString, QString>> contains;    // field, text
     QList<QPair<QString, QString>> equals;      // field, value
     bool codeOrder = true;                      // false: the order the table stores them
+
+    // The rows as a print window's print takes them (rangeCursor).
+    std::unique_ptr<db::Cursor> operator()(db::Database& db, const QString& alias) const;
 };
 // A read-only cursor of those rows with the fields' types. Throws
 // db::SchemaError for a table or field the registry does not know.

@@ -369,14 +369,17 @@ bool countsPages(const QString& setting112, double nTotpage) {
     return nTotpage == 0 || nTotpage == -1 || nTotpage == -2;
 }
 
+bool bareLayoutName(const QString& name) {
+    return !name.contains(u'/') && !name.contains(u'\\') && !name.contains(QLatin1String("..")) && !name.contains(u':');
+}
+
 QString layoutPath(const QString& name, QString* error) {
     const QString bare = name.trimmed();
     auto fail = [&](const QString& why) {
         if (error) *error = why;
         return QString();
     };
-    if (bare.isEmpty() || bare.contains(u'/') || bare.contains(u'\\') || bare.contains(QLatin1String("..")) ||
-        bare.contains(u':'))
+    if (bare.isEmpty() || !bareLayoutName(bare))
         return fail(QStringLiteral("報表格式名稱不可含路徑: ") + name);
     const QString base = QFileInfo(bare).completeBaseName();
     const QDir rpt(QDir(rt::programFolder()).filePath(QStringLiteral("rpt")));

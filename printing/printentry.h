@@ -45,6 +45,8 @@ bool countsPages(const QString& setting112, double nTotpage);
 // without an extension) inside the program folder's rpt. Empty, with the
 // reason, for a name with a folder part or a layout that does not exist.
 QString layoutPath(const QString& name, QString* error = nullptr);
+// True for a layout name without a folder part (no separator, "..", drive).
+bool bareLayoutName(const QString& name);
 
 // The rows of a cursor as a report source, in its present order: a cursor
 // holding all its rows is read in place, a keyset cursor is read through

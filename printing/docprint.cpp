@@ -1,0 +1,230 @@
+#include "printing/docprint.h"
+
+#include <QHBoxLayout>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include "framework/controls.h"
+#include "framework/lookups.h"
+#include "platform/codepage/codepage.h"
+#include "printing/printentry.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+
+namespace zq::printing {
+
+namespace {
+
+const QString kCustomers = QStringLiteral("ctm");
+const QString kGoods = QStringLiteral("goods");
+const QString kCustomerGoods = QStringLiteral("cgitem");
+
+// The document window: the one the print was called from, else the open
+// window of that name.
+fw::StdForms* documentWindow(const QString& name) {
+    if (fw::StdForms* w = fw::callerWindow()) return w;
+    QWidget* open = rt::openedWindow(name);
+    if (auto* w = qobject_cast<fw::StdForms*>(open)) return w;
+    return open ? open->findChild<fw::StdForms*>() : nullptr;
+}
+
+QString trimmed(const db::Cursor& c, const QString& field) { return c.text(field).trimmed(); }
+
+}  // namespace
+
+DocPrint::DocPrint(const DocPrintDesc& desc)
+    : PrintWindow(desc.name, desc.caption), pudfrpt(desc.udf), m_header(desc.header), m_lines(desc.lines) {
+    pxytype = 5;
+    shareSession(documentWindow(desc.document));
+    m_body = new QVBoxLayout(form());
+
+    auto* row = new QHBoxLayout;
+    m_own = new fw::Chkbox(form());
+    m_own->setObjectName(QStringLiteral("chkudf"));
+    m_own->setText(desc.udfCaption);
+    row->addWidget(m_own);
+    m_file = new fw::Getkey(form());
+    m_file->setObjectName(QStringLiteral("getudf"));
+    m_file->setCaption(QStringLiteral("檔名"));
+    m_file->text1()->setText(pudfrpt);
+    m_file->hide();
+    row->addWidget(m_file);
+    row->addStretch();
+    m_body->addLayout(row);
+    connect(m_own, &QCheckBox::toggled, m_file, &QWidget::setVisible);
+}
+
+fw::Opkey* DocPrint::addOptions(const QString& name, const QString& caption, const QStringList& options) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(new fw::Slabel(caption, form()));
+    auto* group = new fw::Opkey(form());
+    group->setObjectName(name);
+    group->setOptions(options);
+    group->setValue(1);
+    row->addWidget(group);
+    row->addStretch();
+    // The option groups stand above the own-layout box.
+    m_body->insertLayout(m_body->count() - 1, row);
+    return group;
+}
+
+void DocPrint::finish(const rt::WindowArgs& args) { PrintWindow::finish(m_body, args); }
+
+QVector<db::FieldDef> DocPrint::colourFields() {
+    QVector<db::FieldDef> f;
+    for (int n = 1; n <= 15; ++n) f << db::FieldDef::parse(QStringLiteral("ctmdesc%1 C(250)").arg(n));
+    f << db::FieldDef::parse(QStringLiteral("colors N(1,0)")) << db::FieldDef::parse(QStringLiteral("ctmdesc1A C(250)"));
+    return f;
+}
+
+void DocPrint::decimalValues(QVariantMap& values, int count) {
+    static const char* const names[] = {"cQtydec", "cPridec", "cOtotdec", "cItotdec"};
+    for (int i = 0; i < count && i < 4; ++i)
+        values[QString::fromLatin1(names[i])] = rt::settings().getmark(241 + i, 1);
+}
+
+QVector<DocPrint::Charge> DocPrint::charges(const db::Cursor& header) {
+    QVector<Charge> out;
+    for (const auto& [item, amount] : {std::pair{"aitem", "amt"}, {"pitem", "pamt"}})
+        for (int n = 1; n <= 3; ++n) {
+            const QString text = trimmed(header, QLatin1String(item) + QString::number(n));
+            if (!text.isEmpty()) out << Charge{text, header.value(QLatin1String(amount) + QString::number(n))};
+        }
+    return out;
+}
+
+void DocPrint::chargeValues(const db::Cursor& header, QVariantMap& values) {
+    for (int n = 1; n <= 3; ++n) {
+        values[QStringLiteral("lcAitem%1").arg(n)] = trimmed(header, QStringLiteral("aitem%1").arg(n));
+        values[QStringLiteral("lcPitem%1").arg(n)] = trimmed(header, QStringLiteral("pitem%1").arg(n));
+        values[QStringLiteral("lAmt%1").arg(n)] = header.value(QStringLiteral("amt%1").arg(n));
+        values[QStringLiteral("lPamt%1").arg(n)] = header.value(QStringLiteral("pamt%1").arg(n));
+    }
+}
+
+void DocPrint::customerValues(QVariantMap& values, const QStringList& fields) {
+    const db::Cursor& c = session().at(kCustomers);
+    for (const QString& f : fields) {
+        QVariant v = m_customer ? c.value(f) : QVariant(QString());
+        if (f == QLatin1String("ectmname") && !m_customer) v = QStringLiteral(" ");
+        values[u'c' + f.left(1).toUpper() + f.mid(1)] = v;
+    }
+}
+
+const db::Cursor* DocPrint::goods(const QString& code) {
+    db::Cursor& g = session().at(kGoods);
+    const QString key = codepage::rtrim(code);
+    return !key.isEmpty() && g.seekValues({key}) ? &g : nullptr;
+}
+
+QString DocPrint::secondNumber(int kind, const QString& code) {
+    if (kind == 2) {
+        const db::Cursor* g = goods(code);
+        return g ? g->text(QStringLiteral("sgoodno")) : QString();
+    }
+    if (kind == 3) {
+        db::Cursor& cg = session().at(kCustomerGoods);
+        const QString key = codepage::rtrim(code);
+        return !key.isEmpty() && cg.seekValues({key, m_ctmno}) ? cg.text(QStringLiteral("ctmgno")) : QString();
+    }
+    return {};
+}
+
+QString DocPrint::colourText(const QString& itemNo, int width, const QString& rest) {
+    const QString no = itemNo.trimmed();
+    if (no.isEmpty()) return {};
+    return codepage::big5Pad(no, width) + QStringLiteral("  ") + rest;
+}
+
+int DocPrint::blankRows(const QString& installer) {
+    if (!installer.startsWith(u'#')) return 0;
+    // The number the two characters begin with, blanks before it skipped.
+    static const QRegularExpression number(QStringLiteral("^\\s*(\\d+)"));
+    const QRegularExpressionMatch m = number.match(installer.mid(1, 2));
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+QString DocPrint::numberText(const QVariant& number, int width, int decimals) {
+    return number.value<Decimal>().rounded(decimals).toString(decimals).rightJustified(width);
+}
+
+void DocPrint::run(int kind, int first, int last, const QString& exportScript) {
+    QString layout = standardLayout();
+    if (m_own->isChecked()) {
+        const QString name = m_file->text1()->text().trimmed();
+        if (name.isEmpty()) {
+            msgbox(QStringLiteral("W請輸入自訂報表格式檔名"));
+            return;
+        }
+        QString error;
+        if (layoutPath(name, &error).isEmpty()) {
+            msgbox(bareLayoutName(name) ? QStringLiteral("W自訂報表格式檔不存在") : QStringLiteral("W") + error);
+            return;
+        }
+        layout = name;
+    }
+    db::DataSession& s = session();
+    db::Cursor* header = s.cursor(m_header);
+    db::Cursor* lines = s.cursor(m_lines);
+    if (!header || !header->hasRow() || !lines) {
+        msgbox(QStringLiteral("W無此資料"));
+        return;
+    }
+
+    // The customer, goods and customer-goods tables in the orders of their
+    // lookups; a table the document window lacks is open for the run only.
+    QStringList opened;
+    const auto closeOpened = qScopeGuard([&s, &opened] {
+        for (const QString& alias : opened) s.close(alias);
+    });
+    for (const auto& [table, tag] : {std::pair{kCustomers, QStringLiteral("ctmn")}, {kGoods, QStringLiteral("goodn")},
+                                     {kCustomerGoods, QStringLiteral("cgitemgc")}}) {
+        db::Cursor* c = s.cursor(table);
+        if (!c) {
+            c = &s.openTable(QStringLiteral("st"), table);
+            opened << table;
+        }
+        c->setOrderTag(tag);
+    }
+    // The customer record stays current while the layout runs.
+    m_ctmno = codepage::rtrim(header->text(QStringLiteral("ctmno")));
+    m_customer = !m_ctmno.isEmpty() && s.at(kCustomers).seekValues({m_ctmno});
+
+    const rt::State& st = rt::state();
+    QVariantMap values;
+    values[QStringLiteral("lcEtitle")] = st._xetitle;
+    values[QStringLiteral("lcEaddress1")] = st._xeaddress1;
+    values[QStringLiteral("lcEaddress2")] = st._xeaddress2;
+    values[QStringLiteral("lcEaddress3")] = QStringLiteral("TEL:") + st._xtel + QStringLiteral("  FAX:") + st._xfax;
+    values[QStringLiteral("lcPtype")] = layout;
+
+    QVector<PrintRow> rows;
+    {
+        const int at = lines->position();
+        const auto back = qScopeGuard([lines, at] {
+            if (at < 0 || !lines->gotoRow(at)) lines->top();
+        });
+        lines->top();
+        rows = build(*header, *lines, values);
+    }
+
+    const QVector<db::FieldDef> fields = rowFields();
+    db::Cursor& table = newTable(fields);
+    const QString alias = table.alias();
+    const auto erase = qScopeGuard([&s, alias] { rt::erasetemp(s, alias); });
+    for (const PrintRow& r : rows) {
+        table.append();
+        for (const db::FieldDef& f : fields) {
+            const QVariant v = r.value(f.name);
+            if (!v.isValid()) continue;
+            // A text longer than its field keeps what fits.
+            table.setValue(f.name, f.type == db::FieldType::C ? QVariant(codepage::big5Left(v.toString(), f.width)) : v);
+        }
+    }
+    printTable(table, kind, layout, first, last, exportScript, values);
+}
+
+}  // namespace zq::printing
