@@ -9,6 +9,8 @@
 #include <QFileDialog>
 #include <QTemporaryDir>
 
+#include <stdexcept>
+
 #include "faxbed.h"
 #include "framework/controls.h"
 #include "framework/lookupfields.h"
@@ -119,6 +121,30 @@ TEST_P(FaxbookTest, DateLeftOnlyPreviewsANewDocument) {
     EXPECT_EQ(numbers(), QStringList{"2024030501"});
     EXPECT_EQ(stored("2024030501", "datadate"), "2024-04-01");
     EXPECT_EQ(counters(), QStringList{"2024030501"});
+}
+
+// The number is taken in its own transaction before the save's: a save that
+// fails keeps it used, and the next try draws the following serial.
+TEST_P(FaxbookTest, AFailedSaveKeepsItsNumberUsed) {
+    MsgboxAnswerer answers;
+    auto* w = openFaxbook();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    leaveDate(w, rt::state()._xtoday);
+    w->cmd()->inSaveHook = [] { throw std::runtime_error("write refused"); };
+    saveNew(w, answers, "Offer", false);
+    EXPECT_TRUE(answers.texts().value(0).startsWith("存檔不成功")) << answers.texts().join('|').toStdString();
+    EXPECT_TRUE(numbers().isEmpty());
+    EXPECT_EQ(counters(), QStringList{"2024030501"});
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->edit("mainsub")->text(), "Offer");
+
+    w->cmd()->inSaveHook = nullptr;
+    answers.clear();
+    saveNew(w, answers, "Offer");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
+    EXPECT_EQ(numbers(), QStringList{"2024030502"});
+    EXPECT_EQ(counters(), QStringList{"2024030502"});
 }
 
 // ---- Save, edit, delete ----
