@@ -305,9 +305,11 @@ constexpr int kNumberWidth = 10;
 
 const db::TableDef& stTable(const QString& table) { return schema::registry().tableDef(QStringLiteral("st"), table); }
 
+const db::TableDef& docTable(const DocQuery& m) { return schema::registry().tableDef(m.db, m.table); }
+
 const db::FieldDef& fieldOf(const db::TableDef& def, const QString& name) {
     const db::FieldDef* f = def.field(name);
-    if (!f) throw db::SchemaError(("no field " + name + " in st." + def.name).toStdString());
+    if (!f) throw db::SchemaError(("no field " + name + " in " + def.db + "." + def.name).toStdString());
     return *f;
 }
 
@@ -330,7 +332,7 @@ db::FieldDef dateField(const QString& name) {
 
 std::unique_ptr<db::Cursor> DocQueryWindow::documents(db::Database& db, const DocQuery& m, const QDate& from,
                                                       const QDate& to, const QString& ctmno, const QString& alias) {
-    const db::TableDef& docs = stTable(m.table);
+    const db::TableDef& docs = docTable(m);
     const db::TableDef& ctm = stTable(QStringLiteral("ctm"));
     QStringList select;
     QList<db::FieldDef> fields;
@@ -431,21 +433,28 @@ void DocQueryWindow::numberLeft() {
         return;
     }
     db::Database& db = database();
-    const db::TableDef& docs = stTable(m_member.table);
+    const db::TableDef& docs = docTable(m_member);
+    const bool ownName = !m_member.docNameField.isEmpty();
     const QVector<QVariantList> rows =
-        db.rows(QStringLiteral("SELECT ctmno, datadate FROM %1 WHERE %2 = ?")
-                    .arg(sqlTableName(db, docs), db::Dialect::quote(fieldOf(docs, m_member.numberField).name)),
+        db.rows(QStringLiteral("SELECT ctmno, datadate%3 FROM %1 WHERE %2 = ?")
+                    .arg(sqlTableName(db, docs), db::Dialect::quote(fieldOf(docs, m_member.numberField).name),
+                         ownName ? QStringLiteral(", ") + db::Dialect::quote(fieldOf(docs, m_member.docNameField).name)
+                                 : QString()),
                 {number});
     const QString ctmno = rows.isEmpty() ? QString() : rows.first().value(0).toString();
     const QDate date = rows.isEmpty() ? QDate() : storedDate(rows.first().value(1));
     m_ctm->text1()->setText(ctmno);
     m_from->setValue(date);
     m_to->setValue(date);
-    const db::TableDef& ctm = stTable(QStringLiteral("ctm"));
-    m_name->setText(db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ctmno = ?")
-                                  .arg(db::Dialect::quote(fieldOf(ctm, m_member.nameField).name), sqlTableName(db, ctm)),
-                              {codepage::rtrim(ctmno)})
-                        .toString());
+    if (ownName) {
+        m_name->setText(rows.isEmpty() ? QString() : rows.first().value(2).toString());
+    } else {
+        const db::TableDef& ctm = stTable(QStringLiteral("ctm"));
+        m_name->setText(db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ctmno = ?")
+                                      .arg(db::Dialect::quote(fieldOf(ctm, m_member.nameField).name), sqlTableName(db, ctm)),
+                                  {codepage::rtrim(ctmno)})
+                            .toString());
+    }
     enableCriteria(false);
 }
 
@@ -470,9 +479,10 @@ void DocQueryWindow::search() {
         return;
     }
     answerPicked(QString(kNumberWidth, u' '));
-    pickFrom(m_member.selectList,
-             documents(database(), m_member, m_from->value().toDate(), m_to->value().toDate(),
-                       codeOf(m_ctm->text1()->text()), rt::tempfile(QStringLiteral("C")).toLower()));
+    std::unique_ptr<db::Cursor> hits = documents(database(), m_member, m_from->value().toDate(), m_to->value().toDate(),
+                                                 codeOf(m_ctm->text1()->text()), rt::tempfile(QStringLiteral("C")).toLower());
+    if (m_member.listOnlyWithRows && hits->rowCount() == 0) return;
+    pickFrom(m_member.selectList, std::move(hits));
     // The select list answered through the variable.
     if (m_member.variable) answerPicked(*m_member.variable());
 }

@@ -202,8 +202,9 @@ private:
 // but not refused when not on file), a customer and a date range from and
 // to _xtoday. OK with a number answers it; otherwise the documents of the
 // range (and the customer, when given) in date order go to the select list,
-// whatever their number. Quit answers "NOSHOW" and four blanks. Every
-// answer is also in the member's answer variable.
+// whatever their number (with `listOnlyWithRows`, only when there is one).
+// Quit answers "NOSHOW" and four blanks. Every answer is also in the
+// member's answer variable.
 struct DocQuery {
     QString caption = {};
     QString numberCaption = {}, rangeCaption = {}, ctmCaption = {}, nameCaption = {};
@@ -213,6 +214,11 @@ struct DocQuery {
     QStringList columns = {};                              // of the result set; ectmname comes from ctm
     QString selectList = {};
     std::function<QString*()> variable = {};
+    QString db = QStringLiteral("st");  // the database of `table`
+    // The document's own name field the name box shows when the number is
+    // left; empty: the customer's `nameField` from ctm.
+    QString docNameField = {};
+    bool listOnlyWithRows = false;
 };
 
 class DocQueryWindow : public QueryWindow {

@@ -484,15 +484,17 @@ QString RecordWindow::browseStored(const QString& window, const QString& sql, co
     return m_desc.answer && !answer.cancelled() ? *m_desc.answer : QString();
 }
 
-void RecordWindow::browseRecords() {
+void RecordWindow::browseRecords() { seekOrTop(browseAll()); }
+
+QString RecordWindow::browseAll() {
     const db::TableDef* def = database().findTable(m_desc.db, m_desc.table);
-    if (!def) return;
+    if (!def) return {};
     QStringList columns;
     for (const db::FieldDef& f : def->fields) columns << f.name;
     // Names from the registry only.
     const QString sql = QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY %4")
                             .arg(columns.join(QStringLiteral(", ")), m_desc.db, def->name, m_desc.key);
-    seekOrTop(browseStored(m_desc.browseWindow, sql, def->fields));
+    return browseStored(m_desc.browseWindow, sql, def->fields);
 }
 
 void RecordWindow::newRecord() {

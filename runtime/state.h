@@ -96,6 +96,9 @@ struct State {
     Decimal nSaleprice;
     QString cTfile;
 
+    // Fax and e-mail book: the number its query, select and browse lists answer.
+    QString cTradeno;
+
     // Goods window: the pictures and decimals of the two totals (settings 1/243 and 1/244).
     QString cOtotpic, cItotpic;
     int cOtotdec = 0, cItotdec = 0;

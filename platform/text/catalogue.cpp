@@ -494,6 +494,9 @@ constexpr TextPair kTexts[] = {
     {u"X日期未輸入", u"XDate not entered"},
     {u"W日期未輸入", u"WDate not entered"},
     {u"Y已有資料,是否刪除重新抓入", u"YData exists already, delete it and take the new?"},
+    // ---- the fax and e-mail book ----
+    {u"X傳真日期未輸入", u"XFax date not entered"},
+    {u"W傳真日期未輸入", u"WFax date not entered"},
 };
 
 }  // namespace

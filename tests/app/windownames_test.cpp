@@ -28,7 +28,7 @@ const QSet<QString>& laterWindows() {
         "getsmark",
         // shipping documents and correspondence, with the phrase book and the
         // phrase pick list of the input fields
-        "invoice", "packing", "faxbook", "docnote", "smark", "phrase", "seekphra",
+        "invoice", "packing", "docnote", "smark", "phrase", "seekphra",
         // sales shipments and returns
         "output", "outpback",
         // purchase receipts and returns

@@ -1,0 +1,72 @@
+#include "shipping/pfaxbook.h"
+
+#include <QScopeGuard>
+#include <QVBoxLayout>
+
+#include "framework/fields.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "runtime/msgbox.h"
+#include "runtime/tables.h"
+#include "schema/schema.h"
+
+namespace zq::shipping {
+
+namespace {
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+
+}  // namespace
+
+PfaxbookWindow::PfaxbookWindow(const rt::WindowArgs& args)
+    : PrintWindow(s("pfaxbook"), QStringLiteral("傳真文件書信列印處理")) {
+    pxytype = 5;
+    auto* body = new QVBoxLayout(form());
+    m_number = new fw::Getkey(form());
+    m_number->setObjectName(s("getkey1"));
+    m_number->setCaption(QStringLiteral("文件編號"));
+    m_number->text1()->setFieldDef(db::FieldDef::parse(s("tradeno C(10)")));
+    m_number->text1()->setValue(args.extra.value(0).toString());
+    body->addWidget(m_number);
+    finish(body, args);
+    m_number->setEnabled(false);
+}
+
+void PfaxbookWindow::run(int kind, int first, int last, const QString& exportScript) {
+    const QString number = codepage::rtrim(m_number->text1()->text());
+    db::Database& db = database();
+    const db::TableDef& def = schema::registry().tableDef(s("wk"), s("faxbook"));
+    QStringList columns;
+    for (const db::FieldDef& f : def.fields) columns << db::Dialect::quote(f.name);
+    // The first document of the number, as the fax book finds it.
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = ? ORDER BY %3 LIMIT 1")
+                            .arg(columns.join(QStringLiteral(", ")), fw::sqlTableName(db, def),
+                                 db::Dialect::quote(db::rowidName()));
+    const QString alias = rt::tempfile(s("C")).toLower();
+    db::Cursor& doc = session().add(db::Cursor::fromQuery(db, sql, {number}, alias, def.fields));
+    const auto close = qScopeGuard([this, alias] {
+        if (session().isOpen(alias)) session().close(alias);
+    });
+    doc.top();
+    if (number.isEmpty() || !doc.hasRow()) {
+        msgbox(QStringLiteral("W無此資料"));
+        return;
+    }
+    auto trimmed = [&doc](const char* field) { return doc.text(s(field)).trimmed(); };
+    const QVariantMap variables{
+        {s("cTradeno"), doc.text(s("tradeno"))},
+        {s("ldDatadate"), doc.value(s("datadate"))},
+        {s("lcCtmno"), doc.text(s("ctmno"))},
+        {s("lcCtmname"), trimmed("ctmname")},
+        {s("lcAttention"), trimmed("attention")},
+        {s("lcCcpeople"), trimmed("ccpeople")},
+        {s("lcFaxno"), trimmed("faxno")},
+        {s("lcFromwho"), trimmed("fromwho")},
+        {s("lnPno"), doc.number(s("pno")).toDouble()},
+        {s("lcRemark"), trimmed("remark")},
+        {s("lcMainsub"), doc.text(s("mainsub"))},
+    };
+    printRows(doc, kind, s("rpfax"), first, last, exportScript, variables);
+}
+
+}  // namespace zq::shipping
