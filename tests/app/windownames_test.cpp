@@ -23,7 +23,7 @@ namespace {
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
         // quotations and customer orders
-        "salc", "pquot", "qqtyform", "reindqi",
+        "pquot", "psalc",
         // the text picker of the shipping marks
         "getsmark",
         // shipping documents and correspondence, with the phrase book and the

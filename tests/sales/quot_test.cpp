@@ -13,6 +13,7 @@
 #include "framework/recordbed.h"
 #include "framework/xbrowse.h"
 #include "masterdata/mdbed.h"
+#include "docbed.h"
 #include "platform/db/cursor.h"
 #include "sales/getprice.h"
 #include "sales/quot.h"
@@ -24,7 +25,11 @@ namespace {
 using sales::GetPrice;
 using sales::QuotWindow;
 using test::FakeWindow;
+using test::goTo;
+using test::leave;
+using test::line;
 using test::press;
+using test::rightClick;
 using test::type;
 
 // ---- getprice ----
@@ -113,30 +118,8 @@ public:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
-    // Shows page `page` (1-based) and puts the cell of Column<n> of line `row` of `grid` current.
-    static void goTo(QuotWindow* w, fw::Xbrowse* grid, int row, int n) {
-        w->pageFrame()->setCurrentWidget(grid->parentWidget());
-        grid->grid1()->setFocus(Qt::TabFocusReason);
-        grid->grid1()->setCurrentIndex(grid->model()->index(row, grid->modelColumn(n)));
-    }
-    // Types `text` into Column<n> of line `row` of the ITEM grid, then Enter.
-    static void typeCell(QuotWindow* w, int row, int n, const QString& text) {
-        fw::Xbrowse* x = w->itemGrid();
-        goTo(w, x, row, n);
-        QTest::keyClicks(x->grid1(), text.left(1));
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && editor != x->grid1()) << "no editor in column " << n;
-        // A cell holding a code keeps it in its editor: the typing replaces it.
-        if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->text() != text.left(1)) {
-            e->selectAll();
-            QTest::keyClicks(editor, text);
-        } else {
-            QTest::keyClicks(editor, text.mid(1));
-        }
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::sendPostedEvents();
-    }
     // A line typed as the user does: its number cell entered, goods, quantity, cost left, price.
+    static void typeCell(QuotWindow* w, int row, int n, const QString& text) { test::typeCell(w, w->itemGrid(), row, n, text); }
     static void typeLine(QuotWindow* w, int row, const QString& goods, const QString& qty, const QString& price) {
         fw::Xbrowse* x = w->itemGrid();
         if (row >= w->lines().rowsInOrder()) {
@@ -149,21 +132,6 @@ public:
         goTo(w, x, row, 6);
         goTo(w, x, row, 7);  // the cost left: the price rule
         if (!price.isEmpty()) typeCell(w, row, 7, price);
-    }
-    static void leave(QLineEdit* e, const QString& text) {
-        e->setFocus(Qt::OtherFocusReason);
-        type(e, text);
-        emit e->editingFinished();
-    }
-    static void rightClick(fw::Xbrowse* x, int row, int n) {
-        QWidget* port = x->grid1()->viewport();
-        const QPoint at = x->grid1()->visualRect(x->model()->index(row, x->modelColumn(n))).center();
-        QContextMenuEvent e(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
-        QApplication::sendEvent(port, &e);
-    }
-    static QString line(db::Cursor& l, int i, const char* column) {
-        const QVariant v = l.rowInOrder(i).values.value(l.columnIndex(column));
-        return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString() : v.toString();
     }
     // A new quotation Q1 of C1 at rate `rate`.
     QuotWindow* newQuotation(const QString& rate = "30") {
@@ -430,14 +398,12 @@ TEST_F(QuotTest, MarkupRecentPricesAndSortFromTheGrid) {
         rows = w->session().at(rt::state().cTfile).rowCount();
         rt::state().nSaleprice = Decimal::fromString(u"8");
     });
-    QTest::mouseDClick(x->grid1()->viewport(), Qt::LeftButton, {},
-                       x->grid1()->visualRect(x->model()->index(0, x->modelColumn(7))).center());
+    test::doubleClick(x, 0, 7);
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(u"8"));
     rt::unregisterWindow("lookqprice");
     fake("lookqprice", "NOSHOW", [] { rt::state().nSaleprice = Decimal::fromString(u"1"); });
-    QTest::mouseDClick(x->grid1()->viewport(), Qt::LeftButton, {},
-                       x->grid1()->visualRect(x->model()->index(0, x->modelColumn(7))).center());
+    test::doubleClick(x, 0, 7);
     EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(u"8"));
 
     // Sort by goods: B (1), blank (2), A (3) -> A 1, B 2, the reserved blank lines 3 and 4.
