@@ -423,5 +423,92 @@ TEST_F(QuotTest, MarkupRecentPricesAndSortFromTheGrid) {
     EXPECT_EQ(QApplication::focusWidget(), w->button("sortbtn"));
 }
 
+TEST_F(QuotTest, CopiedFromAnEarlierQuotationAfterTheQuestionOverGoods) {
+    auto& db = rt::database();
+    db.exec("INSERT INTO st.quot (quotno, ctmno, datadate, contacter, term, payment, curtype, exrate, rem, agentno) "
+            "VALUES ('Q0', 'C1', '2024-02-01', 'MR. LEE', 'FOB', 'T/T', 'USD', 31, 'OLD REMARK', 'A9'), "
+            "('Q5', 'C10', '2024-03-01', '', '', '', '', 0, '', ''), ('Q6', 'C2', '2024-04-01', '', '', '', '', 0, '', '')");
+    db.exec("INSERT INTO st.qitem (quotno, line_no, goodno, tradeqty, saleprice) VALUES "
+            "('Q0', 1, 'B', 1, 2), ('Q0', 2, 'A', 3, 4), ('Q0', 3, 'C', 5, 6)");
+    QStringList listed;
+    fake("lookquot", "Q0", [&] {
+        db::DataSession* s = fw::callerSession();
+        db::Cursor& c = s->at(s->selected());
+        for (c.top(); c.hasRow(); c.skip()) listed << c.text("quotno") + ":" + c.text("ectmname");
+        rt::state().cQuotno = "Q0        ";
+    });
+    MsgboxAnswerer answers{IdNo, IdYes, IdNo};
+    auto* w = newQuotation();
+    typeLine(w, 0, "G1", "1", "");
+    press(w, "copybtn");
+    EXPECT_EQ(listed, QStringList({"Q5:", "Q0:ALPHA CO."}));  // customers whose code contains C1, newest first
+    EXPECT_EQ(answers.texts(), QStringList{"此報價單已有資料,是否抓入新資料"});
+    db::Cursor& l = w->lines();
+    EXPECT_EQ(line(l, 0, "goodno"), "G1");  // No keeps the typed line
+    press(w, "copybtn");
+    QStringList shown;
+    for (int i = 0; i < l.rowsInOrder(); ++i) shown << line(l, i, "line_no") + ":" + line(l, i, "goodno");
+    EXPECT_EQ(shown, QStringList({"1:A", "2:B", "3:C", "4:", "5:"}));  // by goods, then the 3/35 blank lines
+    EXPECT_EQ(w->header().value("datadate").toDate(), QDate(2024, 2, 1));
+    EXPECT_EQ(w->header().text("term"), "FOB");
+    EXPECT_EQ(w->header().text("rem"), "OLD REMARK");
+    EXPECT_EQ(w->header().text("agentno"), "");  // the agent stays
+    EXPECT_EQ(w->key()->text1()->text(), "Q1");
+    press(w, "savebtn");
+    EXPECT_EQ(column("SELECT CAST(line_no AS INTEGER) || ':' || goodno || ':' || datadate FROM st.qitem "
+                     "WHERE quotno = 'Q1' ORDER BY line_no"),
+              QStringList({"1:A:2024-02-01", "2:B:2024-02-01", "3:C:2024-02-01"}));
+    EXPECT_EQ(column("SELECT COUNT(*) FROM st.qitem WHERE quotno = 'Q0'"), QStringList{"3"});
+}
+
+TEST_F(QuotTest, EditAndDeleteOfAStoredQuotation) {
+    auto& db = rt::database();
+    db.exec("INSERT INTO st.quot (quotno, ctmno, curtype, datadate) VALUES ('Q1', 'C1', 'USD', '2024-01-02'), "
+            "('Q2', 'C2', 'USD', '2024-01-03')");
+    db.exec("INSERT INTO st.qitem (quotno, line_no, goodno, tradeqty, saleprice, ctmno, curtype) VALUES "
+            "('Q1', 1, 'G1', 2, 3, 'C1', 'USD'), ('Q1', 2, 'G2', 1, 1, 'C1', 'USD'), ('Q2', 1, 'G2', 1, 1, 'C2', 'USD')");
+    MsgboxAnswerer answers{IdNo, IdYes};
+    auto* w = openWindow();
+    press(w, "editbtn");
+    EXPECT_FALSE(w->key()->text1()->isEnabled() && !w->key()->text1()->isReadOnly());  // the number stays
+    leave(w->edit("ctmno"), "C2");
+    EXPECT_EQ(w->header().text("contacter"), "MS. WU");
+    typeCell(w, 0, 4, "5");
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
+    // Every line is stamped with the header's customer again.
+    EXPECT_EQ(column("SELECT CAST(line_no AS INTEGER) || ':' || goodno || ':' || ctmno || ':' || "
+                     "CAST(CAST(tradeqty AS INTEGER) AS TEXT) FROM st.qitem WHERE quotno = 'Q1' ORDER BY line_no"),
+              QStringList({"1:G1:C2:5", "2:G2:C2:1"}));
+    EXPECT_EQ(db.scalar("SELECT amount FROM st.quot WHERE quotno = 'Q1'").toDouble(), 16);
+    press(w, "delbtn");
+    EXPECT_EQ(answers.texts().last(), "是否確定刪除?");
+    EXPECT_EQ(column("SELECT quotno FROM st.quot"), QStringList{"Q2"});
+    EXPECT_EQ(column("SELECT DISTINCT quotno FROM st.qitem"), QStringList{"Q2"});
+    EXPECT_EQ(w->key()->text1()->text(), "Q2");
+}
+
+TEST_F(QuotTest, AGoodsCodeNotOnFileIsRefusedAndKeepsTheCell) {
+    MsgboxAnswerer answers;
+    auto* w = newQuotation();
+    fw::Xbrowse* x = w->itemGrid();
+    goTo(w, x, 0, 1);
+    typeCell(w, 0, 2, "ZZ");
+    EXPECT_EQ(answers.texts(), QStringList{"此資料不在檔內"});
+    const QModelIndex at = x->grid1()->currentIndex();
+    EXPECT_EQ(at.row(), 0);
+    EXPECT_EQ(at.column(), x->modelColumn(2));
+    // The editor keeps the code for correcting; a code on file passes.
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && x->grid1()->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), "ZZ");
+    answers.clear();
+    editor->selectAll();
+    QTest::keyClicks(editor, "G1");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(w->lines().text("goodno"), "G1");
+}
+
 }  // namespace
 }  // namespace zq
