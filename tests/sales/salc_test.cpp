@@ -244,6 +244,12 @@ TEST_F(SalcTest, ResortAndSaveKeepTheShippedQuantityAnotherWorkstationWrote) {
     // By goods, then by the ship date's value; the blank line first, then two new blank lines.
     EXPECT_EQ(shown(w), QStringList({"/", "G1/0105", "G1/0210", "G1/0305", "G2/0201", "/", "/"}));
     EXPECT_EQ(QApplication::focusWidget(), w->button("sortbtn"));
+    // The row buttons leave the stored lines in their rows as well.
+    l.gotoRow(0);
+    w->itemGrid()->deleteLine();
+    l.gotoRow(0);
+    w->itemGrid()->insertLine();
+    EXPECT_EQ(shown(w), QStringList({"G1/0105", "/", "G1/0210", "G1/0305", "G2/0201", "/", "/"}));
     // The quantity of a stored line changed, its shipped quantity not.
     l.gotoRow(3);
     l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(u"120")));
