@@ -527,6 +527,16 @@ int main(int argc, char** argv) {
              return externalFigure("report_pdf", QStringLiteral("test_report"),
                                    QStringLiteral("ReportTimings.DISABLED_ReportPdf"), 1.5);
          }},
+        {"order_save",
+         [&] {
+             return externalFigure("order_save", QStringLiteral("test_sales"),
+                                   QStringLiteral("SalcTimings.DISABLED_OrderSave"), 3.0);
+         }},
+        {"doc_open",
+         [&] {
+             return externalFigure("doc_open", QStringLiteral("test_sales"),
+                                   QStringLiteral("SalcTimings.DISABLED_DocOpen"), 1.5);
+         }},
         {"preview_first_page",
          [&] {
              return externalFigure("preview_first_page", QStringLiteral("test_printing"),

@@ -492,10 +492,13 @@ bool SalcWindow::saving() {
     auto dropped = [](const db::Cursor& c) { return goodsOf(c).isEmpty() || c.number(s("tradeqty")).isZero(); };
     // Invoices find an order line by its goods and ship date: two such lines cannot be told apart.
     QSet<QString> seen;
-    for (const LineValues& r : bufferedLines(l)) {
-        const QString code = codepage::rtrim(r.value(s("goodno")).toString());
-        if (code.isEmpty() || r.value(s("tradeqty")).value<Decimal>().isZero()) continue;
-        const QDate date = r.value(s("shipdate")).toDate();
+    const int goodsAt = l.columnIndex(s("goodno")), qtyAt = l.columnIndex(s("tradeqty")),
+              dateAt = l.columnIndex(s("shipdate"));
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        const auto& v = l.rowInOrder(i).values;
+        const QString code = codepage::rtrim(v[goodsAt].toString());
+        if (code.isEmpty() || v[qtyAt].value<Decimal>().isZero()) continue;
+        const QDate date = v[dateAt].toDate();
         const QString line = code + u' ' + rt::formatDate(date);
         if (seen.contains(line)) {
             msgbox(txt(u"W同一貨品同一出貨日期的明細重複,不可存檔:") + line);

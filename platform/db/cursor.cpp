@@ -809,9 +809,15 @@ bool Cursor::locate(const QString& column, const QVariant& value) {
     if (m_mode == FetchMode::Keyset && m_db) {
         if (hasChanges()) return false;
         const CursorColumn& c = m_columns[i];
-        QString cond = f.type == FieldType::N ? m_db->dialect().numberEquals(QStringLiteral("m.") + q(c.field), f.decimals)
-                                              : QStringLiteral("m.") + q(c.field) + QStringLiteral(" = ?");
-        loadOne(cond, {bindable(want, f)}, false);
+        const QString col = QStringLiteral("m.") + q(c.field);
+        // A text key is found through its Big5 index, as the orders of its tags are.
+        const bool text = f.type == FieldType::C;
+        const QString cond = f.type == FieldType::N ? m_db->dialect().numberEquals(col, f.decimals)
+                             : text                  ? m_db->dialect().textEquals(col)
+                                                     : col + QStringLiteral(" = ?");
+        QVariantList values{bindable(want, f)};
+        if (text) values << values.first();
+        loadOne(cond, values, false);
         setPosition(m_rows.empty() ? 1 : 0);
         if (m_rows.empty()) m_eof = true;
         return hasRow();
