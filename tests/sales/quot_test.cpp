@@ -16,6 +16,7 @@
 #include "docbed.h"
 #include "platform/db/cursor.h"
 #include "sales/getprice.h"
+#include "sales/qtyform.h"
 #include "sales/quot.h"
 #include "sales/register.h"
 
@@ -508,6 +509,39 @@ TEST_F(QuotTest, AGoodsCodeNotOnFileIsRefusedAndKeepsTheCell) {
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
     EXPECT_EQ(w->lines().text("goodno"), "G1");
+}
+
+TEST_F(QuotTest, TheSortChoiceAndTheLineDetailDialogOfQuotationLines) {
+    // reindqi: "NO " preselected; OK answers the option chosen, Cancel nothing.
+    for (auto [option, ok, answer] : {std::tuple{0, true, "Y1"}, {2, true, "Y2"}, {2, false, ""}}) {
+        test::onModal([option, ok](QWidget* d) {
+            auto* group = d->findChild<fw::Opkey*>("opkey1");
+            ASSERT_TRUE(group);
+            EXPECT_EQ(group->value(), 1);
+            if (option) test::choose(group, option);
+            d->findChild<QPushButton*>(ok ? "command1" : "command2")->click();
+        });
+        const fw::WindowAnswer a = fw::callWindow("reindqi", {});
+        EXPECT_EQ(a.value, QString::fromLatin1(answer));
+    }
+    // qqtyform: colour, note and customer item number of the current line, no quantities; saved with the quotation.
+    MsgboxAnswerer answers{IdNo};
+    auto* w = newQuotation();
+    typeLine(w, 0, "G1", "2", "");
+    test::onModal([](QWidget* d) {
+        auto* form = d->findChild<sales::LineDetail*>();
+        ASSERT_TRUE(form);
+        EXPECT_FALSE(form->field("gqty1"));
+        ASSERT_TRUE(form->field("gnote6"));
+        type(form->field("gcolor2")->text1(), "BLUE");
+        type(form->field("ctmgno2")->text1(), "B-2");
+        form->okButton()->click();
+    });
+    rightClick(w->itemGrid(), 0, 4);
+    EXPECT_EQ(w->lines().text("gcolor2"), "BLUE");
+    EXPECT_EQ(w->lines().number("tradeqty"), Decimal::fromString(u"2"));
+    press(w, "savebtn");
+    EXPECT_EQ(column("SELECT gcolor2 || ':' || ctmgno2 FROM st.qitem WHERE quotno = 'Q1'"), QStringList{"BLUE:B-2"});
 }
 
 }  // namespace
