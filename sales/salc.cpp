@@ -1,6 +1,7 @@
 #include "sales/salc.h"
 
 #include <QEvent>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -38,12 +39,10 @@ QString goodsOf(const db::Cursor& l) { return codepage::rtrim(l.text(s("goodno")
 // What a quotation line gives an order line: the fields of the same names,
 // of the colour groups 1 to 6 only.
 LineValues fromQuotation(LineValues q) {
+    static const QRegularExpression group(QStringLiteral("^(gcolor|ctmgno|gnote)([0-9]+)$"));
     for (auto it = q.begin(); it != q.end();) {
-        const QString& name = it.key();
-        const int digits = int(name.size()) - int(std::find_if(name.begin(), name.end(), [](QChar c) { return c.isDigit(); }) - name.begin());
-        const bool group = (name.startsWith(QLatin1String("gcolor")) || name.startsWith(QLatin1String("ctmgno")) ||
-                            name.startsWith(QLatin1String("gnote"))) && digits > 0;
-        if (group && name.right(digits).toInt() > 6) it = q.erase(it);
+        const QRegularExpressionMatch m = group.match(it.key());
+        if (m.hasMatch() && m.captured(2).toInt() > 6) it = q.erase(it);
         else ++it;
     }
     return q;

@@ -16,6 +16,7 @@
 #include "framework/gendbc.h"
 #include "framework/lookups.h"
 #include "framework/recordbed.h"
+#include "dbtest.h"
 #include "framework/xbrowse.h"
 #include "masterdata/mdbed.h"
 #include "platform/db/cursor.h"
@@ -129,6 +130,24 @@ public:
     QHash<QString, QVariantList>& fakeArgs = fakes.args;
 };
 
+// The same bed on each engine, for what two workstations do to one order.
+class SalcPeerTest : public SalcTest, public ::testing::WithParamInterface<db::Engine> {
+public:
+    void SetUp() override {
+        if (GetParam() == db::Engine::PostgreSQL) {
+            if (test::pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
+            m_pgNames << test::createPgDatabase();
+            server = test::pgConnectionTo(m_pgNames.back());
+        }
+        SalcTest::SetUp();
+    }
+    void TearDown() override {
+        SalcTest::TearDown();
+        test::dropPgDatabases(m_pgNames);
+    }
+    QStringList m_pgNames;
+};
+
 TEST_F(SalcTest, OpensOnTheLowestOrderWithItsPagesGridsAndBalance) {
     storeOrder("S2", {"G2/2024-02-01/1/0"});
     storeOrder("S1", {"G1/2024-02-01/100/40", "G2/2024-02-01/5/7"});
@@ -229,7 +248,7 @@ TEST_F(SalcTest, TwoLinesOfOneGoodsAndShipDateAreRefusedWithTheEntriesKept) {
     EXPECT_EQ(stored("S1"), QStringList({"G1/2024-03-01/1/0", "G1/2024-03-02/2/0", "G2/2024-03-01/1/0"}));
 }
 
-TEST_F(SalcTest, ResortAndSaveKeepTheShippedQuantityAnotherWorkstationWrote) {
+TEST_P(SalcPeerTest, ResortAndSaveKeepTheShippedQuantityAnotherWorkstationWrote) {
     storeOrder("S1", {"G2/2024-02-01/10/0", "G1/2024-03-05/100/40", "G1/2024-01-05/5/0"});
     MsgboxAnswerer answers{IdNo, IdNo};
     auto* w = openWindow();
@@ -269,7 +288,7 @@ TEST_F(SalcTest, ResortAndSaveKeepTheShippedQuantityAnotherWorkstationWrote) {
     EXPECT_EQ(stored("S1").last(), "G2/2024-02-01/10/4");
 }
 
-TEST_F(SalcTest, TheSecondOfTwoSavesOfOneOrderIsRefusedWithItsEntriesKept) {
+TEST_P(SalcPeerTest, TheSecondOfTwoSavesOfOneOrderIsRefusedWithItsEntriesKept) {
     storeOrder("S1", {"G1/2024-03-05/100/40"});
     MsgboxAnswerer answers;
     auto* w = openWindow();
@@ -286,6 +305,9 @@ TEST_F(SalcTest, TheSecondOfTwoSavesOfOneOrderIsRefusedWithItsEntriesKept) {
     EXPECT_EQ(w->lines().number("tradeqty"), Decimal::fromString(u"90"));
     EXPECT_EQ(stored("S1"), QStringList{"G1/2024-03-05/80/40"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SalcPeerTest, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         test::engineName);
 
 TEST_F(SalcTest, NumberingByModeDateFormatDateSerialsAndPrefix) {
     struct Case {
