@@ -2,16 +2,15 @@
 
 #include "framework/controls.h"
 #include "framework/lookups.h"
-#include "framework/xbrowse.h"
 #include "framework/querywindow.h"
 #include "framework/recordwindow.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
-#include "platform/text/text.h"
 #include "schema/schema.h"
 
 namespace zq::sales {

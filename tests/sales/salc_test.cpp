@@ -570,5 +570,36 @@ TEST_F(SalcTest, ShippingMarksEditAndDelete) {
     EXPECT_EQ(w->key()->text1()->text(), "S2");
 }
 
+TEST_F(SalcTest, HeaderFillsOnLeavingTheirFields) {
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    press(w, "newbtn");
+    leave(w->key()->text1(), "S1");
+    leave(w->edit("contacter"), "MS. X");
+    leave(w->edit("ctmno"), "C1");
+    EXPECT_EQ(w->header().text("contacter"), "MS. X");  // a typed contact stays
+    EXPECT_EQ(w->field("ctmname")->text1()->text(), "ALPHA CO.");
+    leave(w->edit("contacter"), "");
+    leave(w->edit("ctmno"), "C1");
+    EXPECT_EQ(w->header().text("contacter"), "MR. LEE");
+    leave(w->edit("ctmno"), "C2");
+    leave(w->edit("quotno"), "Q1");
+    EXPECT_EQ(w->header().text("ctmno"), "C2");  // only a blank customer takes the quotation's
+    // The rate: 0 takes the currency's, another stays.
+    w->currencyBox()->setCurrentText("USD");
+    emit w->currencyBox()->lineEdit()->editingFinished();
+    EXPECT_EQ(w->header().number("exrate"), Decimal::fromString(u"30"));
+    leave(w->edit("exrate"), "5");
+    emit w->currencyBox()->lineEdit()->editingFinished();
+    EXPECT_EQ(w->header().number("exrate"), Decimal::fromString(u"5"));
+    // An empty install date entered becomes the program date.
+    w->edit("indate")->setFocus(Qt::OtherFocusReason);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->header().value("indate").toDate(), rt::state()._xtoday);
+    EXPECT_TRUE(rt::state()._xtoday.isValid());
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    press(w, "abortbtn");
+}
+
 }  // namespace
 }  // namespace zq
