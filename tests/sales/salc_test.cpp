@@ -500,6 +500,32 @@ TEST_F(SalcTest, LineCellsQuotationPickRecentPricesAndCartonCheck) {
     EXPECT_EQ(w->header().text("ctmno"), "C1");  // the quotation's customer
     EXPECT_EQ(shown(w), QStringList({"G2/0305", "G1/", "G1/"}));
     EXPECT_EQ(line(l, 2, "tradeqty"), "4");
+    // A cancel leaves the lines, though the customer became the quotation's.
+    fakes.clear();
+    fake("lookqdata", "          ");
+    w->header().setValue("ctmno", "C2");
+    rightClick(x, 0, 1);
+    EXPECT_EQ(w->header().text("ctmno"), "C1");
+    EXPECT_EQ(shown(w), QStringList({"G2/0305", "G1/", "G1/"}));
+}
+
+TEST_F(SalcTest, EditSpecTakesTheEditedTextOnlyWhileEditing) {
+    storeOrder("S1", {"G1/2024-02-01/1/0"});
+    fake("editdesc", "NEW SPEC");
+    MsgboxAnswerer answers{IdNo};
+    auto* w = openWindow();
+    fw::Xbrowse* d = w->descGrid();
+    w->pageFrame()->setCurrentIndex(2);
+    test::doubleClick(d, 0, 7);
+    EXPECT_EQ(fakeArgs["editdesc"].value(0).toInt(), fw::ModeBrowse);
+    EXPECT_EQ(fakeArgs["editdesc"].value(2).toString(), "G1");
+    EXPECT_EQ(w->lines().text("desc2"), "");
+    press(w, "editbtn");
+    w->pageFrame()->setCurrentIndex(2);
+    test::doubleClick(d, 0, 7);
+    EXPECT_EQ(w->lines().text("desc2"), "NEW SPEC");
+    press(w, "savebtn");
+    EXPECT_EQ(column("SELECT desc2 FROM st.sitem WHERE salcno = 'S1'"), QStringList{"NEW SPEC"});
 }
 
 TEST_F(SalcTest, TheLineDetailDialogEditsTheCurrentLineAndFillsAZeroQuantity) {
