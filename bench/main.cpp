@@ -532,6 +532,16 @@ int main(int argc, char** argv) {
              return externalFigure("period_report", QStringLiteral("test_reports"),
                                    QStringLiteral("ReportBed.DISABLED_PeriodReport"), 2.0);
          }},
+        {"order_save",
+         [&] {
+             return externalFigure("order_save", QStringLiteral("test_sales"),
+                                   QStringLiteral("SalcTimings.DISABLED_OrderSave"), 3.0);
+         }},
+        {"doc_open",
+         [&] {
+             return externalFigure("doc_open", QStringLiteral("test_sales"),
+                                   QStringLiteral("SalcTimings.DISABLED_DocOpen"), 1.5);
+         }},
         {"preview_first_page",
          [&] {
              return externalFigure("preview_first_page", QStringLiteral("test_printing"),

@@ -308,13 +308,13 @@ bool CmdMenu::doSave() {
                 holdKeyTable(db, *head, keys);
                 // Every buffered row of the header: a keyset header holds only the
                 // record on screen, a table-buffered one all its rows.
-                if (!writeRows(*head, potom ? BarWrite::RecordWithLines : BarWrite::Record)) {
+                if (!writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
                     ok = false;
                     flags[0] = u'0';
                 }
                 for (const auto& [slot, line] : lines) {
                     if (!ok) break;
-                    if (!replaceLines(db, s, *line)) {
+                    if (!(pinplace ? writeRows(*line, BarWrite::LinesInPlace) : replaceLines(db, s, *line))) {
                         ok = false;
                         flags[1 + slot] = u'0';
                     }

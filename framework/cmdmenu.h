@@ -41,6 +41,10 @@ public:
     bool potom = false;    // the header has line views, written with it (forced)
     bool pviewdbf = false;  // the header is a view: it and its line views are re-queried
     bool pdelask = true;   // ask before deleting
+    // The header and its lines are written checked, each line over its own
+    // stored row: a row another workstation changed meanwhile fails the
+    // save, and what was not changed here is not written.
+    bool pinplace = false;
 
     // Hooks of Query and Print, run between the busy and the browse state.
     std::function<void()> seekprg, printprg;

@@ -403,6 +403,7 @@ void RecordWindow::wireToolBar() {
     m_cmd->potom = m_nav->potom = withLines;
     m_cmd->pviewdbf = m_nav->pviewdbf = withLines && !m_desc.view.isEmpty();
     m_cmd->pmainfield = m_nav->pmainkey = m_desc.key;
+    m_cmd->pinplace = m_desc.linesInPlace;
     if (m_desc.dated) m_cmd->setClick(QStringLiteral("newbtn"), [this] { newRecord(); });
     m_cmd->setClick(QStringLiteral("savebtn"), [this] { save(); });
     if (m_desc.phoneStatus)

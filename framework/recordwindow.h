@@ -119,6 +119,7 @@ struct RecordDesc {
     QString* answer = nullptr;         // the public variable the query and browse windows answer in
     bool dated = false;       // a new row takes the program date in `datadate`
     bool sourced = false;     // a new row is saved with this program as its source in `dts`
+    bool linesInPlace = false;  // the save writes header and lines checked, each line over its stored row
     bool phoneStatus = false; // the phone status is on while the window is open
     bool helpBar = false;
     QString helpTopic = QString();

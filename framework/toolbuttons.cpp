@@ -95,6 +95,7 @@ WriteCheck writeCheck(BarWrite what) {
     switch (what) {
     case BarWrite::Record:
     case BarWrite::RecordDelete:
+    case BarWrite::LinesInPlace:
         return WriteCheck::Checked;
     case BarWrite::RecordWithLines:
     case BarWrite::Lines:

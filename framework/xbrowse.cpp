@@ -46,30 +46,10 @@ int lineNumberColumn(const db::Cursor& c) {
 
 using Values = QVector<QVariant>;
 
-// The values of the cursor's rows in their present order.
-std::vector<Values> liveRows(const db::Cursor& c) {
-    std::vector<Values> rows;
-    const int n = c.rowsInOrder();
-    rows.reserve(n);
-    for (int i = 0; i < n; ++i) rows.push_back(c.rowInOrder(i).values);
-    return rows;
-}
-
 Values blankRow(const db::Cursor& c) {
     Values v;
     for (const db::CursorColumn& col : c.columns()) v << col.def.emptyValue();
     return v;
-}
-
-// Marks every row deleted and appends `rows`: the buffer then sends the
-// removal of the stored rows and the insertion of these.
-void replaceRows(db::Cursor& c, const std::vector<Values>& rows) {
-    c.top();
-    while (c.hasRow()) c.remove();
-    for (const Values& values : rows) {
-        c.append();
-        for (int k = 0; k < values.size(); ++k) c.setValue(k, values[k]);
-    }
 }
 
 }  // namespace
@@ -771,9 +751,15 @@ void Xbrowse::insertLine() {
     rebuildLines([](db::Cursor& c) {
         if (!c.hasRow()) return -1;  // past the last row: nothing
         const int k = c.position();
-        std::vector<Values> rows = liveRows(c);
-        rows.insert(rows.begin() + k + 1, blankRow(c));
-        replaceRows(c, rows);
+        // A blank row moved in after the current one: the other rows stay the rows they were.
+        c.append();
+        std::vector<int> order;
+        const int n = c.rowsInOrder();
+        for (int i = 0; i < n - 1; ++i) {
+            order.push_back(i);
+            if (i == k) order.push_back(n - 1);
+        }
+        c.arrange(order);
         renumberLines(c);
         return k + 1;  // the blank line
     });
@@ -786,7 +772,6 @@ void Xbrowse::deleteLine() {
             k = c.position() + 1;
             c.remove();
         }
-        replaceRows(c, liveRows(c));
         if (rt::settings().getmark(26) == QLatin1String("0")) renumberLines(c);
         return std::max(k - 1, 1) - 1;  // the line above, or the first
     });

@@ -2,10 +2,9 @@
 // The detail grid `xbrowse`: a grid over a line cursor of the window's
 // session (as a rule the line view of the document) with three buttons
 // beside it: insert a line after the current one, delete the current line,
-// copy the current line to the end. Insert and delete rebuild the buffered
-// line set renumbered 1, 2, 3 … in `line_no` (or `no`): every row is marked
-// deleted and the kept rows are appended again, so a save sends the removals
-// and then the insertions. The grid takes input only in modes 1 and 3, per
+// copy the current line to the end. Insert and delete renumber the buffered
+// line set 1, 2, 3 … in `line_no` (or `no`); the other rows stay the rows
+// they were, so a save writes them over their stored rows. The grid takes input only in modes 1 and 3, per
 // column as `pbrowmark` allows, and appends a row when moving down from the
 // last row. A column may carry a number picture, be computed from the row
 // (read-only), take its codes through a lookup box, or show a check box.

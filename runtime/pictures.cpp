@@ -90,6 +90,11 @@ void fillNumberPictures() {
     s.cQtypic = getimk(13, qty);
     s.cPripic = getimk(14, pri);
     s.cAmopic = getimk(14, amo);
+    const QString otot = settings().getmark(243), itot = settings().getmark(244);
+    s.cOtotdec = digitValue(otot);
+    s.cItotdec = digitValue(itot);
+    s.cOtotpic = getimk(14, otot);
+    s.cItotpic = getimk(14, itot);
 }
 
 QString getpiccomma(int width, int decimals) {

@@ -19,7 +19,9 @@ QString getimk(int width, const QString& decimals);
 // The number pictures of the document windows from the decimals settings
 // 1/241 (quantity), 1/242 (unit price) and 1/244 (amount): cQtypic 13 wide,
 // cPripic and cAmopic 14 wide (getimk of the setting), and cQtydec, cPridec,
-// cAmodec (a setting that is not a digit counts 0).
+// cAmodec (a setting that is not a digit counts 0); the foreign and
+// domestic totals of 1/243 and 1/244 in cOtotpic, cItotpic (14 wide) and
+// cOtotdec, cItotdec.
 void fillNumberPictures();
 
 // A picture with thousands separators: the rightmost `width` characters of

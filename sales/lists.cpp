@@ -102,6 +102,20 @@ fw::SelectList looksalc() {
             .blankOnCancel = true};
 }
 
+// The quotation lines of the order's quotation, picked by goods code; the
+// answer is the code (blank after a cancel).
+fw::SelectList lookqdata() {
+    const rt::State& st = rt::state();
+    fw::GridColumn qty{QStringLiteral("tradeqty"), QStringLiteral("數量")};
+    qty.picture = st.cQtypic;
+    fw::GridColumn price{QStringLiteral("saleprice"), QStringLiteral("單價")};
+    price.picture = st.cPripic;
+    return {.caption = QStringLiteral("報價單明細"),
+            .columns = {{QStringLiteral("goodno"), QStringLiteral("貨品代號")}, qty, price},
+            .blankOnCancel = true,
+            .keyWidth = 20};
+}
+
 // ---- Recent prices ----
 
 fw::PriceListMember recentPrices(const QString& caption, const QString& dateCaption, const QString& number,
@@ -163,6 +177,8 @@ void registerLists() {
     rt::registerWindow(QStringLiteral("seeksalc"), fw::pickListCreator(seeksalc()));
     rt::registerWindow(QStringLiteral("lookquot"), fw::selectListCreator(lookquot()));
     rt::registerWindow(QStringLiteral("looksalc"), fw::selectListCreator(looksalc()));
+    rt::registerWindow(QStringLiteral("lookqdata"),
+                       [](const rt::WindowArgs& a) { return fw::selectListCreator(lookqdata())(a); });
     rt::registerWindow(QStringLiteral("lookqprice"),
                        fw::priceListCreator(recentPrices(QStringLiteral("最近報價價格"), QStringLiteral("報價日期"),
                                                          QStringLiteral("quotno"), QStringLiteral("報價單號"))));

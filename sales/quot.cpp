@@ -17,6 +17,7 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
+#include "sales/document.h"
 
 namespace zq::sales {
 
@@ -32,26 +33,6 @@ enum Page { Term = 1, Item, Description, Packing, Remark };
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 Decimal num(const QVariant& v) { return v.value<Decimal>(); }
-
-// The goods' first 100 characters of desc1 and the unit, for the computed columns.
-fw::GridColumn goodsColumn(QuotWindow* w, const char* name, const char* caption, const char* goodsField, int chars) {
-    fw::GridColumn c{s(name), QString::fromUtf8(caption), chars};
-    const QString field = s(goodsField);
-    c.compute = [w, field](const db::Cursor& l, const QVector<QVariant>& v) -> QString {
-        const QString code = v.value(l.columnIndex(QStringLiteral("goodno"))).toString();
-        db::Cursor* g = w->session().cursor(kGoods);
-        if (!g || codepage::rtrim(code).isEmpty() || !g->seekValues({codepage::rtrim(code)})) return {};
-        const QString text = g->text(field);
-        return field == QLatin1String("desc1") ? codepage::big5Left(text, 100) : text;
-    };
-    return c;
-}
-
-fw::GridColumn pictured(const char* field, const char* caption, const QString& picture) {
-    fw::GridColumn c{s(field), QString::fromUtf8(caption)};
-    c.picture = picture;
-    return c;
-}
 
 fw::RecordDesc quotDesc() {
     using fw::Control;
@@ -147,28 +128,28 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : RecordWindow(quotDesc()) {
     fw::GridColumn no{s("line_no"), s(" No")};
     fw::GridColumn code{s("goodno"), s("   Item     No")};
     code.lookup = fw::GridColumn::Lookup{s("seekgood"), kGoods, s("goodn"), s("goodno")};
-    fw::GridColumn qty = pictured("tradeqty", "   Quantity", st.cQtypic);
+    fw::GridColumn qty = pictured(s("tradeqty"), s("   Quantity"), st.cQtypic);
     qty.tip = qtyTip;
     qty.rightClick = [this] { lineDetails(); };
-    fw::GridColumn cost = pictured("cost", " Base  Cost", st.cPripic);
-    fw::GridColumn price = pictured("saleprice", "Unit Price", st.cPripic);
+    fw::GridColumn cost = pictured(s("cost"), s(" Base  Cost"), st.cPripic);
+    fw::GridColumn price = pictured(s("saleprice"), s("Unit Price"), st.cPripic);
     price.tip = QStringLiteral("按划鼠左鍵二下可瀏覽最近報價,按滑鼠右鍵可算利潤率");
     price.doubleClick = [this] { recentPrices(); };
     price.rightClick = [this] { markup(); };
-    const fw::GridColumn desc = goodsColumn(this, "desc", " Description", "desc1", 40);
-    const fw::GridColumn unit = goodsColumn(this, "unit", "Unit", "unitf", 4);
+    const fw::GridColumn desc = goodsColumn(this, s("desc"), s(" Description"), s("desc1"), 40);
+    const fw::GridColumn unit = goodsColumn(this, s("unit"), s("Unit"), s("unitf"), 4);
     itemGrid()->setColumns({no, code, desc, qty, unit, cost, price});
 
     fw::GridColumn spec{s("desc2"), s("Edit Desc"), 10};
     spec.compute = [](const db::Cursor&, const QVector<QVariant>&) { return s("Edit Spec"); };
     spec.doubleClick = [this] { editSpec(); };
-    fw::GridColumn descQty = pictured("tradeqty", "   Quantity", st.cQtypic);
+    fw::GridColumn descQty = pictured(s("tradeqty"), s("   Quantity"), st.cQtypic);
     descQty.rightClick = [this] { lineDetails(); };
     descQty.tip = qtyTip;
     descGrid()->setColumns({{s("line_no"), s(" No")}, {s("goodno"), s("   Item     No")}, desc, descQty, unit,
-                            pictured("saleprice", "  Unit Price", st.cPripic), spec});
+                            pictured(s("saleprice"), s("  Unit Price"), st.cPripic), spec});
     packingGrid()->setColumns({{s("line_no"), s("No")}, {s("goodno"), s("Item No")},
-                               goodsColumn(this, "desc", "Description", "desc1", 40), {s("packing"), s("Packing")},
+                               goodsColumn(this, s("desc"), s("Description"), s("desc1"), 40), {s("packing"), s("Packing")},
                                {s("pquan"), s("QTY/CTN")}, {s("nw"), s("N.W.")}, {s("gw"), s("G.W.")},
                                {s("meas"), s("Meas")}});
     for (fw::Xbrowse* g : {packingGrid()})
@@ -207,17 +188,9 @@ db::Cursor& QuotWindow::lines() { return session().at(kLines); }
 fw::Combo* QuotWindow::currencyBox() const { return control<fw::Combo>(s("curtype")); }
 fw::Textget* QuotWindow::remarks() const { return control<fw::Textget>(s("rem")); }
 
-int QuotWindow::reservedLines() {
-    const int n = rt::settings().getnmark(u'3', 35, 2).trimmed().toInt();
-    return n > 0 ? n : 20;
-}
+bool QuotWindow::drawnNumber() { return sales::drawnNumber(rt::DocKind::Quotation); }
 
-bool QuotWindow::drawnNumber() {
-    const QString mode = rt::docmode(rt::DocKind::Quotation);
-    return mode == QLatin1String("0") || datedNumber();
-}
-
-bool QuotWindow::datedNumber() { return rt::docmode(rt::DocKind::Quotation) >= QLatin1String("2"); }
+bool QuotWindow::datedNumber() { return sales::datedNumber(rt::DocKind::Quotation); }
 
 // ---- Header ----
 
@@ -230,13 +203,7 @@ void QuotWindow::newQuotation() {
     if (datedNumber()) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
 }
 
-void QuotWindow::preview() {
-    const rt::Answer<QString> number =
-        rt::docno(database(), rt::DocKind::Quotation, s("0"), header().value(s("datadate")).toDate());
-    if (!number.warning.isEmpty()) msgbox(number.warning);
-    if (number) header().setValue(s("quotno"), number.value);
-    refresh();
-}
+void QuotWindow::preview() { previewNumber(*this, rt::DocKind::Quotation); }
 
 bool QuotWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
@@ -258,14 +225,7 @@ void QuotWindow::dateLeft() {
     preview();
 }
 
-void QuotWindow::currencyLeft() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
-    const QString code = currencyBox()->currentText().left(3).trimmed();
-    db::Cursor* c = session().cursor(s("currency"));
-    if (code.isEmpty() || !c || !c->seekValues({code}) || !num(header().value(s("exrate"))).isZero()) return;
-    header().setValue(s("exrate"), c->value(s("exrate")));
-    refresh();
-}
+void QuotWindow::currencyLeft() { fillRate(*this, currencyBox()); }
 
 void QuotWindow::customerLeft() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
@@ -280,39 +240,11 @@ void QuotWindow::agentLeft() {
     if (fw::inputMode(pcondflag())) refresh();
 }
 
-void QuotWindow::showNames() {
-    auto name = [this](const char* table, const char* column, const char* shown) {
-        db::Cursor* c = session().cursor(s(table));
-        const QString code = header().hasRow() ? header().text(s(column)).trimmed() : QString();
-        const bool found = c && !code.isEmpty() && c->seekValues({code});
-        if (auto* f = field(s(table) == QLatin1String("ctm") ? s("ctmname") : s("salesname")))
-            f->setValue(found ? c->text(s(shown)) : QString());
-        session().select(kHeader);
-    };
-    name("ctm", "ctmno", "ectmname");
-    name("sales", "agentno", "salesname");
-}
+void QuotWindow::showNames() { sales::showNames(*this); }
 
-void QuotWindow::calendar() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
-    const QDate picked =
-        fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {header().value(s("datadate"))}, this));
-    if (picked.isValid()) header().setValue(s("datadate"), picked);
-    refresh();
-}
+void QuotWindow::calendar() { pickDate(*this); }
 
-void QuotWindow::copyRemark() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
-    const QString ctm = codepage::big5Pad(header().text(s("ctmno")).trimmed(), 10);
-    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getsmark"), {ctm}, this);
-    session().select(kHeader);
-    if (!a.picked() || a.value.startsWith(QLatin1String("NOSHOW"))) return;
-    if (!header().text(s("rem")).trimmed().isEmpty() &&
-        msgbox(txt(u"Y已有資料,是否刪除重新抓入")) != IdYes)
-        return;
-    header().setValue(s("rem"), a.value);
-    refresh();
-}
+void QuotWindow::copyRemark() { copyText(*this, s("rem")); }
 
 // ---- Lines ----
 
@@ -331,30 +263,15 @@ void QuotWindow::goodsLeft() {
     const QString code = codepage::rtrim(l.text(s("goodno")));
     const QString ctm = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
     db::Cursor& g = session().at(kGoods);
-    const bool found = !code.isEmpty() && g.seekValues({code});
-    auto goods = [&](const char* f) { return found ? g.value(s(f)) : QVariant(); };
-    auto text = [&](const char* f) { return found ? g.text(s(f)) : QString(); };
-    db::Cursor& cg = session().at(s("cgitem"));
-    const QString ctmgno = !code.isEmpty() && cg.seekValues({code, ctm}) ? cg.text(s("ctmgno")) : QString();
-    auto zero = [&](const char* f) { return num(l.value(s(f))).isZero(); };
-    auto blank = [&](const char* f) { return l.text(s(f)).trimmed().isEmpty(); };
-
-    if (zero("cost") && found) {
-        const Decimal cost = num(goods("cost"));
+    if (l.number(s("cost")).isZero() && !code.isEmpty() && g.seekValues({code})) {
+        const Decimal cost = g.number(s("cost"));
         l.setValue(s("cost"),
                    QVariant::fromValue(rt::settings().getmark(334) == QLatin1String("1") ? cost : cost / rate()));
     }
-    if (blank("packing")) l.setValue(s("packing"), text("packing"));
-    const QString desc2 = l.text(s("desc2"));
-    if (desc2.trimmed().isEmpty() || desc2 == QLatin1String("\r")) {
-        const QString mark = rt::settings().getmark(332);
-        l.setValue(s("desc2"), mark == QLatin1String("0")   ? QString()
-                               : mark == QLatin1String("1") ? text("desc11")
-                                                            : text("desc1") + u'\r' + text("desc11"));
-    }
-    for (const char* f : {"pquan", "nw", "gw", "meas"})
-        if (zero(f) && found) l.setValue(s(f), goods(f));
-    if (blank("ctmgno")) l.setValue(s("ctmgno"), ctmgno);
+    fillGoodsDefaults(*this, l);
+    db::Cursor& cg = session().at(s("cgitem"));
+    if (l.text(s("ctmgno")).trimmed().isEmpty())
+        l.setValue(s("ctmgno"), !code.isEmpty() && cg.seekValues({code, ctm}) ? cg.text(s("ctmgno")) : QString());
     session().select(kLines);
     for (fw::Xbrowse* grid : {itemGrid(), descGrid(), packingGrid()}) grid->refresh();
 }
@@ -434,77 +351,19 @@ void QuotWindow::markup() {
 
 void QuotWindow::recentPrices() {
     if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
-    rt::State& st = rt::state();
-    const int at = lines().currentIndex();
-    const QString sql = QStringLiteral(
-        "SELECT q.quotno, q.datadate, q.ctmno, c.ctmname, q.saleprice, h.curtype FROM st.qitem q "
-        "LEFT JOIN st.ctm c ON c.ctmno = q.ctmno LEFT JOIN st.quot h ON h.quotno = q.quotno "
-        "WHERE q.ctmno = ? AND q.goodno = ? ORDER BY q.datadate DESC");
-    const db::TableDef* qitem = database().findTable(QStringLiteral("st"), QStringLiteral("qitem"));
-    const db::TableDef* ctm = database().findTable(QStringLiteral("st"), QStringLiteral("ctm"));
-    const db::TableDef* quot = database().findTable(QStringLiteral("st"), QStringLiteral("quot"));
-    const QVector<db::FieldDef> fields = {*qitem->field(s("quotno")), *qitem->field(s("datadate")),
-                                          *qitem->field(s("ctmno")), *ctm->field(s("ctmname")),
-                                          *qitem->field(s("saleprice")), *quot->field(s("curtype"))};
-    const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
-    session().add(db::Cursor::fromQuery(
-        database(), sql,
-        {codepage::big5Left(header().text(s("ctmno")), 10).trimmed(), codepage::rtrim(lines().text(s("goodno")))},
-        alias, fields));
-    session().select(alias);
-    session().at(alias).top();
-    st.cTfile = alias;
-    st.nSaleprice = Decimal();
-    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("lookqprice"), {}, this);
-    session().close(alias);
-    session().select(kLines);
-    lines().gotoRow(at);
     // Only a chosen row changes the price.
-    if (a.picked()) lines().setValue(s("saleprice"), QVariant::fromValue(st.nSaleprice));
+    if (pickRecentPrice(*this, lines(), s("qitem"), s("quot"), s("quotno"), s("lookqprice")))
+        lines().setValue(s("saleprice"), QVariant::fromValue(rt::state().nSaleprice));
     refresh();
 }
 
 void QuotWindow::lineDetails() {
-    fw::callWindow(QStringLiteral("qqtyform"), {pcondflag()}, this);
+    fw::callWindow(QStringLiteral("qqtyform"), {pcondflag(), QVariant::fromValue<QObject*>(this)}, this);
     session().select(kLines);
     refresh();
 }
 
-void QuotWindow::editSpec() {
-    if (!lines().hasRow()) return;
-    const int at = lines().currentIndex();
-    const fw::WindowAnswer a = fw::callWindow(
-        QStringLiteral("editdesc"), {pcondflag(), lines().text(s("desc2")), lines().text(s("goodno"))}, this);
-    session().select(kLines);
-    lines().gotoRow(at);
-    if (fw::inputMode(pcondflag()) && a.opened() && !a.value.startsWith(QLatin1String("NOSHOW")))
-        lines().setValue(s("desc2"), a.value);
-    refresh();
-}
-
-void QuotWindow::replaceLines(const QVector<QVariantMap>& rows) {
-    db::Cursor& l = lines();
-    // The rows already buffered are written again in their new order, so they keep their identity.
-    int i = 0;
-    auto put = [&](const QVariantMap& values) {
-        if (i < l.rowsInOrder()) {
-            l.gotoRow(i);
-        } else {
-            l.append();
-        }
-        for (const db::CursorColumn& c : l.columns())
-            if (c.def.name != QLatin1String("line_no"))
-                l.setValue(c.def.name, values.contains(c.def.name) ? values.value(c.def.name) : c.def.emptyValue());
-        l.setValue(s("line_no"), ++i);
-    };
-    for (const QVariantMap& r : rows) put(r);
-    for (int k = 0; k < reservedLines(); ++k) put({});
-    while (l.rowsInOrder() > i) {
-        l.gotoRow(l.rowsInOrder() - 1);
-        l.remove();
-    }
-    l.top();
-}
+void QuotWindow::editSpec() { sales::editSpec(*this, lines()); }
 
 void QuotWindow::sortLines() {
     if (!fw::inputMode(pcondflag())) return;
@@ -512,19 +371,14 @@ void QuotWindow::sortLines() {
     session().select(kLines);
     if (a.value.startsWith(u'Y')) {
         const bool byNumber = a.value.mid(1, 1) == QLatin1String("1");
-        db::Cursor& l = lines();
-        QVector<QVariantMap> rows;
-        for (int i = 0; i < l.rowsInOrder(); ++i) {
-            QVariantMap r;
-            const auto& v = l.rowInOrder(i).values;
-            for (int c = 0; c < l.columns().size(); ++c) r[l.columns()[c].def.name] = v[c];
+        QVector<LineValues> rows;
+        for (const LineValues& r : bufferedLines(lines()))
             if (!r.value(s("goodno")).toString().trimmed().isEmpty()) rows << r;
-        }
         std::stable_sort(rows.begin(), rows.end(), [byNumber](const QVariantMap& x, const QVariantMap& y) {
             return byNumber ? num(x.value(s("line_no"))) < num(y.value(s("line_no")))
                             : x.value(s("goodno")).toString() < y.value(s("goodno")).toString();
         });
-        replaceLines(rows);
+        replaceLines(lines(), rows, reservedLines());
     }
     refresh();
     button(s("sortbtn"))->setFocus(Qt::OtherFocusReason);
@@ -532,42 +386,39 @@ void QuotWindow::sortLines() {
 
 void QuotWindow::copyQuotation() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
-    // The copy of an earlier quotation comes with the select list `lookquot`.
+    const QString number =
+        pickEarlier(*this, s("quot"), {s("quotno"), s("datadate"), s("ctmno"), s("ectmname"), s("contacter")},
+                    s("lookquot"), &rt::state().cQuotno);
+    session().select(kHeader);
+    if (number.isEmpty()) return;
+    db::Cursor& l = lines();
+    if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnIndex(s("goodno"))).toString()).isEmpty() &&
+        msgbox(txt(u"Y此報價單已有資料,是否抓入新資料")) != IdYes)
+        return;
+    replaceLines(l, storedLines(*this, s("qitem"), s("quotno"), number, s("goodno")),
+                 reservedLines());
+    const QVector<LineValues> head = storedLines(*this, s("quot"), s("quotno"), number, s("quotno"));
+    if (!head.isEmpty())
+        for (const char* f : {"ctmno", "datadate", "contacter", "dts", "inqno", "term", "payment", "deleivery",
+                              "validity", "curtype", "exrate", "loadport", "destination", "installer", "indata", "rem"})
+            header().setValue(s(f), head.first().value(s(f)));
+    session().select(kHeader);
+    refresh();
 }
 
 // ---- Save ----
 
 bool QuotWindow::saving() {
     db::Cursor& h = header();
-    if (pcondflag() == fw::ModeNew && drawnNumber()) {
-        const QDate date = h.value(s("datadate")).toDate();
-        if (datedNumber() && !date.isValid()) {
-            msgbox(txt(u"W日期未輸入"));
-            return false;
-        }
-        const rt::Answer<QString> number = rt::docno(database(), rt::DocKind::Quotation, s("1"), date);
-        if (!number.warning.isEmpty()) msgbox(number.warning);
-        if (!number) return false;
-        h.setValue(s("quotno"), number.value);
-    }
+    if (pcondflag() == fw::ModeNew && drawnNumber() && !takeNumber(*this, rt::DocKind::Quotation)) return false;
     db::Cursor& l = lines();
-    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
-        l.gotoRow(i);
-        if (num(l.value(s("line_no"))).isZero() || l.text(s("goodno")).trimmed().isEmpty()) l.remove();
-    }
-    Decimal total;
-    const int totalDecimals = rt::settings().getmark(243).toInt();  // not a digit: 0
-    const QVariant number = h.value(s("quotno")), date = h.value(s("datadate")),
-                   ctm = codepage::big5Left(h.text(s("ctmno")), 10).trimmed(),
-                   currency = currencyBox()->currentText().left(3).trimmed();
-    for (int i = 0; i < l.rowsInOrder(); ++i) {
-        l.gotoRow(i);
-        total += (num(l.value(s("tradeqty"))) * num(l.value(s("saleprice")))).rounded(totalDecimals);
-        l.setValue(s("quotno"), number);
-        l.setValue(s("datadate"), date);
-        l.setValue(s("ctmno"), ctm);
-        l.setValue(s("curtype"), currency);
-    }
+    dropLines(l, [](const db::Cursor& c) {
+        return num(c.value(s("line_no"))).isZero() || c.text(s("goodno")).trimmed().isEmpty();
+    });
+    const Decimal total = stampLines(l, {{s("quotno"), h.value(s("quotno"))},
+                                         {s("datadate"), h.value(s("datadate"))},
+                                         {s("ctmno"), codepage::big5Left(h.text(s("ctmno")), 10).trimmed()},
+                                         {s("curtype"), currencyBox()->currentText().left(3).trimmed()}});
     h.setValue(s("amount"), QVariant::fromValue(total));
     h.setValue(s("oamount"), QVariant::fromValue(total));
     session().select(kHeader);

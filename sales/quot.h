@@ -38,8 +38,6 @@ public:
     void currencyLeft();
     void customerLeft();
     void agentLeft();
-    // The reserved blank lines of setting 3/35 (20 when it is 0).
-    static int reservedLines();
 
 protected:
     bool saving() override;
@@ -66,8 +64,6 @@ private:
     void copyQuotation();
     void copyRemark();
     void calendar();
-    // Replaces the lines by `rows` (values by column) and the reserved blank lines, numbered 1, 2, 3 ….
-    void replaceLines(const QVector<QVariantMap>& rows);
 };
 
 }  // namespace zq::sales

@@ -809,9 +809,15 @@ bool Cursor::locate(const QString& column, const QVariant& value) {
     if (m_mode == FetchMode::Keyset && m_db) {
         if (hasChanges()) return false;
         const CursorColumn& c = m_columns[i];
-        QString cond = f.type == FieldType::N ? m_db->dialect().numberEquals(QStringLiteral("m.") + q(c.field), f.decimals)
-                                              : QStringLiteral("m.") + q(c.field) + QStringLiteral(" = ?");
-        loadOne(cond, {bindable(want, f)}, false);
+        const QString col = QStringLiteral("m.") + q(c.field);
+        // A text key is found through its Big5 index, as the orders of its tags are.
+        const bool text = f.type == FieldType::C;
+        const QString cond = f.type == FieldType::N ? m_db->dialect().numberEquals(col, f.decimals)
+                             : text                  ? m_db->dialect().textEquals(col)
+                                                     : col + QStringLiteral(" = ?");
+        QVariantList values{bindable(want, f)};
+        if (text) values << values.first();
+        loadOne(cond, values, false);
         setPosition(m_rows.empty() ? 1 : 0);
         if (m_rows.empty()) m_eof = true;
         return hasRow();
@@ -913,6 +919,38 @@ void Cursor::append() {
     m_bof = m_eof = false;
     m_pos = -1;
     currentIndex();
+}
+
+bool Cursor::arrange(const std::vector<int>& positions) {
+    if (m_mode != FetchMode::Full) return false;
+    loadRest();
+    rebuildOrder();
+    const int n = static_cast<int>(m_orderIndex.size());
+    if (static_cast<int>(positions.size()) != n) return false;
+    std::vector<char> seen(n, 0);
+    for (int p : positions) {
+        if (p < 0 || p >= n || seen[p]) return false;
+        seen[p] = 1;
+    }
+    // The visible rows in their new order, then the rows marked deleted.
+    std::vector<int> from;
+    from.reserve(m_rows.size());
+    for (int p : positions) from.push_back(m_orderIndex[p]);
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
+        if (m_rows[i].state == RowState::Deleted) from.push_back(i);
+    std::vector<Row> rows;
+    rows.reserve(m_rows.size());
+    int at = -1;
+    for (int k = 0; k < static_cast<int>(from.size()); ++k) {
+        if (from[k] == m_rowAt) at = k;
+        rows.push_back(std::move(m_rows[from[k]]));
+    }
+    m_rows = std::move(rows);
+    m_orderDirty = true;
+    m_rowAt = at;
+    m_pos = -1;
+    currentIndex();
+    return true;
 }
 
 void Cursor::remove() {

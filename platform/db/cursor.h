@@ -120,6 +120,12 @@ public:
     void append();
     // Marks the current row deleted (a new row is dropped) and moves one on.
     void remove();
+    // Puts the visible rows in the order of `positions` (each present 0-based
+    // position once): the rows keep their values, states and stored identity,
+    // and the current row stays current. A cursor sorted in memory by an
+    // order of its own keeps that order. False, with nothing moved, when
+    // `positions` is no such permutation (Full only).
+    bool arrange(const std::vector<int>& positions);
     bool hasChanges() const;
 
     // Writes the buffered changes (all rows, or the current row) to the table

@@ -497,6 +497,12 @@ constexpr TextPair kTexts[] = {
     // ---- the fax and e-mail book ----
     {u"X傳真日期未輸入", u"XFax date not entered"},
     {u"W傳真日期未輸入", u"WFax date not entered"},
+    {u"Y此報價單已有資料,是否抓入新資料", u"YThis quotation holds data already, take the new data?"},
+    // ---- the customer order window ----
+    {u"Y此客戶訂單已有資料,是否刪除重新抓入", u"YThis order holds data already, delete it and take the new?"},
+    {u"Y此P/I已有資料,是否抓入新資料", u"YThis P/I holds data already, take the new data?"},
+    {u"W數量有不滿箱", u"WThe quantity does not fill whole cartons"},
+    {u"W同一貨品同一出貨日期的明細重複,不可存檔:", u"WTwo lines with the same goods and ship date, cannot save: "},
 };
 
 }  // namespace

@@ -22,8 +22,6 @@ namespace {
 // that the lending tile opens, which no part of this system provides.
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
-        // quotations and customer orders
-        "salc", "qqtyform", "reindqi",
         // the text picker of the shipping marks
         "getsmark",
         // shipping documents and correspondence, with the phrase book and the

@@ -62,6 +62,30 @@ TEST_P(WriteTest, ReplacedLinesReuseRemovedKeysAndKeepUncarriedFields) {
     EXPECT_FALSE(lines.hasChanges());
 }
 
+TEST_P(WriteTest, ArrangedRowsKeepTheirStoredRows) {
+    DataSession s(*m_db, testRegistry());
+    s.openView("doc_v");
+    Cursor& lines = s.openView("item_v");
+    ASSERT_EQ(lines.rowCount(), 3);
+    lines.gotoRow(0);  // G1
+    EXPECT_FALSE(lines.arrange({0, 0, 1}));  // no permutation: nothing moves
+    EXPECT_FALSE(lines.arrange({0, 1}));
+    EXPECT_EQ(lines.text("goodno"), "G1");
+    ASSERT_TRUE(lines.arrange({2, 0, 1}));
+    EXPECT_EQ(lines.text("goodno"), "G1");  // still current, now second
+    EXPECT_EQ(lines.position(), 1);
+    EXPECT_FALSE(lines.hasChanges());
+    for (int i = 0; i < lines.rowsInOrder(); ++i) {
+        lines.gotoRow(i);
+        lines.setValue("line_no", i + 1);
+    }
+    // Another workstation changes a field this one does not write.
+    auto other = openSecond();
+    other->exec(QStringLiteral("UPDATE st.item SET note = 'theirs' WHERE goodno = 'G1'"));
+    ASSERT_TRUE(lines.tableupdate(true, false)) << lines.lastError().toStdString();
+    EXPECT_EQ(items(*m_db), (QStringList{"1:G3:keep3", "2:G1:theirs", "3:G2:keep2"}));
+}
+
 TEST_P(WriteTest, OrdinaryWriteConflictsForcedWriteWinsOnlyChangedColumns) {
     auto other = openSecond();
     auto mine = table(*m_db, "ctm");

@@ -13,8 +13,10 @@
 #include "framework/recordbed.h"
 #include "framework/xbrowse.h"
 #include "masterdata/mdbed.h"
+#include "docbed.h"
 #include "platform/db/cursor.h"
 #include "sales/getprice.h"
+#include "sales/qtyform.h"
 #include "sales/quot.h"
 #include "sales/register.h"
 
@@ -24,7 +26,11 @@ namespace {
 using sales::GetPrice;
 using sales::QuotWindow;
 using test::FakeWindow;
+using test::goTo;
+using test::leave;
+using test::line;
 using test::press;
+using test::rightClick;
 using test::type;
 
 // ---- getprice ----
@@ -113,30 +119,8 @@ public:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
-    // Shows page `page` (1-based) and puts the cell of Column<n> of line `row` of `grid` current.
-    static void goTo(QuotWindow* w, fw::Xbrowse* grid, int row, int n) {
-        w->pageFrame()->setCurrentWidget(grid->parentWidget());
-        grid->grid1()->setFocus(Qt::TabFocusReason);
-        grid->grid1()->setCurrentIndex(grid->model()->index(row, grid->modelColumn(n)));
-    }
-    // Types `text` into Column<n> of line `row` of the ITEM grid, then Enter.
-    static void typeCell(QuotWindow* w, int row, int n, const QString& text) {
-        fw::Xbrowse* x = w->itemGrid();
-        goTo(w, x, row, n);
-        QTest::keyClicks(x->grid1(), text.left(1));
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && editor != x->grid1()) << "no editor in column " << n;
-        // A cell holding a code keeps it in its editor: the typing replaces it.
-        if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->text() != text.left(1)) {
-            e->selectAll();
-            QTest::keyClicks(editor, text);
-        } else {
-            QTest::keyClicks(editor, text.mid(1));
-        }
-        QTest::keyClick(editor, Qt::Key_Return);
-        QCoreApplication::sendPostedEvents();
-    }
     // A line typed as the user does: its number cell entered, goods, quantity, cost left, price.
+    static void typeCell(QuotWindow* w, int row, int n, const QString& text) { test::typeCell(w, w->itemGrid(), row, n, text); }
     static void typeLine(QuotWindow* w, int row, const QString& goods, const QString& qty, const QString& price) {
         fw::Xbrowse* x = w->itemGrid();
         if (row >= w->lines().rowsInOrder()) {
@@ -149,21 +133,6 @@ public:
         goTo(w, x, row, 6);
         goTo(w, x, row, 7);  // the cost left: the price rule
         if (!price.isEmpty()) typeCell(w, row, 7, price);
-    }
-    static void leave(QLineEdit* e, const QString& text) {
-        e->setFocus(Qt::OtherFocusReason);
-        type(e, text);
-        emit e->editingFinished();
-    }
-    static void rightClick(fw::Xbrowse* x, int row, int n) {
-        QWidget* port = x->grid1()->viewport();
-        const QPoint at = x->grid1()->visualRect(x->model()->index(row, x->modelColumn(n))).center();
-        QContextMenuEvent e(QContextMenuEvent::Mouse, at, port->mapToGlobal(at));
-        QApplication::sendEvent(port, &e);
-    }
-    static QString line(db::Cursor& l, int i, const char* column) {
-        const QVariant v = l.rowInOrder(i).values.value(l.columnIndex(column));
-        return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>().toString() : v.toString();
     }
     // A new quotation Q1 of C1 at rate `rate`.
     QuotWindow* newQuotation(const QString& rate = "30") {
@@ -430,14 +399,12 @@ TEST_F(QuotTest, MarkupRecentPricesAndSortFromTheGrid) {
         rows = w->session().at(rt::state().cTfile).rowCount();
         rt::state().nSaleprice = Decimal::fromString(u"8");
     });
-    QTest::mouseDClick(x->grid1()->viewport(), Qt::LeftButton, {},
-                       x->grid1()->visualRect(x->model()->index(0, x->modelColumn(7))).center());
+    test::doubleClick(x, 0, 7);
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(u"8"));
     rt::unregisterWindow("lookqprice");
     fake("lookqprice", "NOSHOW", [] { rt::state().nSaleprice = Decimal::fromString(u"1"); });
-    QTest::mouseDClick(x->grid1()->viewport(), Qt::LeftButton, {},
-                       x->grid1()->visualRect(x->model()->index(0, x->modelColumn(7))).center());
+    test::doubleClick(x, 0, 7);
     EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(u"8"));
 
     // Sort by goods: B (1), blank (2), A (3) -> A 1, B 2, the reserved blank lines 3 and 4.
@@ -455,6 +422,126 @@ TEST_F(QuotTest, MarkupRecentPricesAndSortFromTheGrid) {
     for (int i = 0; i < l.rowsInOrder(); ++i) shown << line(l, i, "line_no").section('.', 0, 0) + ":" + line(l, i, "goodno");
     EXPECT_EQ(shown, QStringList({"1:A", "2:B", "3:", "4:"}));
     EXPECT_EQ(QApplication::focusWidget(), w->button("sortbtn"));
+}
+
+TEST_F(QuotTest, CopiedFromAnEarlierQuotationAfterTheQuestionOverGoods) {
+    auto& db = rt::database();
+    db.exec("INSERT INTO st.quot (quotno, ctmno, datadate, contacter, term, payment, curtype, exrate, rem, agentno) "
+            "VALUES ('Q0', 'C1', '2024-02-01', 'MR. LEE', 'FOB', 'T/T', 'USD', 31, 'OLD REMARK', 'A9'), "
+            "('Q5', 'C10', '2024-03-01', '', '', '', '', 0, '', ''), ('Q6', 'C2', '2024-04-01', '', '', '', '', 0, '', '')");
+    db.exec("INSERT INTO st.qitem (quotno, line_no, goodno, tradeqty, saleprice) VALUES "
+            "('Q0', 1, 'B', 1, 2), ('Q0', 2, 'A', 3, 4), ('Q0', 3, 'C', 5, 6)");
+    QStringList listed;
+    fake("lookquot", "Q0", [&] {
+        db::DataSession* s = fw::callerSession();
+        db::Cursor& c = s->at(s->selected());
+        for (c.top(); c.hasRow(); c.skip()) listed << c.text("quotno") + ":" + c.text("ectmname");
+        rt::state().cQuotno = "Q0        ";
+    });
+    MsgboxAnswerer answers{IdNo, IdYes, IdNo};
+    auto* w = newQuotation();
+    typeLine(w, 0, "G1", "1", "");
+    press(w, "copybtn");
+    EXPECT_EQ(listed, QStringList({"Q5:", "Q0:ALPHA CO."}));  // customers whose code contains C1, newest first
+    EXPECT_EQ(answers.texts(), QStringList{"此報價單已有資料,是否抓入新資料"});
+    db::Cursor& l = w->lines();
+    EXPECT_EQ(line(l, 0, "goodno"), "G1");  // No keeps the typed line
+    press(w, "copybtn");
+    QStringList shown;
+    for (int i = 0; i < l.rowsInOrder(); ++i) shown << line(l, i, "line_no") + ":" + line(l, i, "goodno");
+    EXPECT_EQ(shown, QStringList({"1:A", "2:B", "3:C", "4:", "5:"}));  // by goods, then the 3/35 blank lines
+    EXPECT_EQ(w->header().value("datadate").toDate(), QDate(2024, 2, 1));
+    EXPECT_EQ(w->header().text("term"), "FOB");
+    EXPECT_EQ(w->header().text("rem"), "OLD REMARK");
+    EXPECT_EQ(w->header().text("agentno"), "");  // the agent stays
+    EXPECT_EQ(w->key()->text1()->text(), "Q1");
+    press(w, "savebtn");
+    EXPECT_EQ(column("SELECT CAST(line_no AS INTEGER) || ':' || goodno || ':' || datadate FROM st.qitem "
+                     "WHERE quotno = 'Q1' ORDER BY line_no"),
+              QStringList({"1:A:2024-02-01", "2:B:2024-02-01", "3:C:2024-02-01"}));
+    EXPECT_EQ(column("SELECT COUNT(*) FROM st.qitem WHERE quotno = 'Q0'"), QStringList{"3"});
+}
+
+TEST_F(QuotTest, EditAndDeleteOfAStoredQuotation) {
+    auto& db = rt::database();
+    db.exec("INSERT INTO st.quot (quotno, ctmno, curtype, datadate) VALUES ('Q1', 'C1', 'USD', '2024-01-02'), "
+            "('Q2', 'C2', 'USD', '2024-01-03')");
+    db.exec("INSERT INTO st.qitem (quotno, line_no, goodno, tradeqty, saleprice, ctmno, curtype) VALUES "
+            "('Q1', 1, 'G1', 2, 3, 'C1', 'USD'), ('Q1', 2, 'G2', 1, 1, 'C1', 'USD'), ('Q2', 1, 'G2', 1, 1, 'C2', 'USD')");
+    MsgboxAnswerer answers{IdNo, IdYes};
+    auto* w = openWindow();
+    press(w, "editbtn");
+    EXPECT_FALSE(w->key()->text1()->isEnabled() && !w->key()->text1()->isReadOnly());  // the number stays
+    leave(w->edit("ctmno"), "C2");
+    EXPECT_EQ(w->header().text("contacter"), "MS. WU");
+    typeCell(w, 0, 4, "5");
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
+    // Every line is stamped with the header's customer again.
+    EXPECT_EQ(column("SELECT CAST(line_no AS INTEGER) || ':' || goodno || ':' || ctmno || ':' || "
+                     "CAST(CAST(tradeqty AS INTEGER) AS TEXT) FROM st.qitem WHERE quotno = 'Q1' ORDER BY line_no"),
+              QStringList({"1:G1:C2:5", "2:G2:C2:1"}));
+    EXPECT_EQ(db.scalar("SELECT amount FROM st.quot WHERE quotno = 'Q1'").toDouble(), 16);
+    press(w, "delbtn");
+    EXPECT_EQ(answers.texts().last(), "是否確定刪除?");
+    EXPECT_EQ(column("SELECT quotno FROM st.quot"), QStringList{"Q2"});
+    EXPECT_EQ(column("SELECT DISTINCT quotno FROM st.qitem"), QStringList{"Q2"});
+    EXPECT_EQ(w->key()->text1()->text(), "Q2");
+}
+
+TEST_F(QuotTest, AGoodsCodeNotOnFileIsRefusedAndKeepsTheCell) {
+    MsgboxAnswerer answers;
+    auto* w = newQuotation();
+    fw::Xbrowse* x = w->itemGrid();
+    goTo(w, x, 0, 1);
+    typeCell(w, 0, 2, "ZZ");
+    EXPECT_EQ(answers.texts(), QStringList{"此資料不在檔內"});
+    const QModelIndex at = x->grid1()->currentIndex();
+    EXPECT_EQ(at.row(), 0);
+    EXPECT_EQ(at.column(), x->modelColumn(2));
+    // The editor keeps the code for correcting; a code on file passes.
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor && x->grid1()->isAncestorOf(editor));
+    EXPECT_EQ(editor->text(), "ZZ");
+    answers.clear();
+    editor->selectAll();
+    QTest::keyClicks(editor, "G1");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(w->lines().text("goodno"), "G1");
+}
+
+TEST_F(QuotTest, TheSortChoiceAndTheLineDetailDialogOfQuotationLines) {
+    // reindqi: "NO " preselected; OK answers the option chosen, Cancel nothing.
+    for (auto [option, ok, answer] : {std::tuple{0, true, "Y1"}, {2, true, "Y2"}, {2, false, ""}}) {
+        test::onModal([option, ok](QWidget* d) {
+            auto* group = d->findChild<fw::Opkey*>("opkey1");
+            ASSERT_TRUE(group);
+            EXPECT_EQ(group->value(), 1);
+            if (option) test::choose(group, option);
+            d->findChild<QPushButton*>(ok ? "command1" : "command2")->click();
+        });
+        const fw::WindowAnswer a = fw::callWindow("reindqi", {});
+        EXPECT_EQ(a.value, QString::fromLatin1(answer));
+    }
+    // qqtyform: colour, note and customer item number of the current line, no quantities; saved with the quotation.
+    MsgboxAnswerer answers{IdNo};
+    auto* w = newQuotation();
+    typeLine(w, 0, "G1", "2", "");
+    test::onModal([](QWidget* d) {
+        auto* form = d->findChild<sales::LineDetail*>();
+        ASSERT_TRUE(form);
+        EXPECT_FALSE(form->field("gqty1"));
+        ASSERT_TRUE(form->field("gnote6"));
+        type(form->field("gcolor2")->text1(), "BLUE");
+        type(form->field("ctmgno2")->text1(), "B-2");
+        form->okButton()->click();
+    });
+    rightClick(w->itemGrid(), 0, 4);
+    EXPECT_EQ(w->lines().text("gcolor2"), "BLUE");
+    EXPECT_EQ(w->lines().number("tradeqty"), Decimal::fromString(u"2"));
+    press(w, "savebtn");
+    EXPECT_EQ(column("SELECT gcolor2 || ':' || ctmgno2 FROM st.qitem WHERE quotno = 'Q1'"), QStringList{"BLUE:B-2"});
 }
 
 }  // namespace

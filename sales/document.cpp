@@ -1,0 +1,344 @@
+#include "sales/document.h"
+
+#include "framework/controls.h"
+#include "framework/lookups.h"
+#include "framework/querywindow.h"
+#include "framework/recordwindow.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "platform/text/text.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+#include "schema/schema.h"
+
+namespace zq::sales {
+
+namespace {
+
+const QString kLineNo = QStringLiteral("line_no");
+const QString kGoods = QStringLiteral("goods");
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+
+// The header's customer code: its first 10 characters, trimmed.
+QString customerOf(fw::RecordWindow& w) { return codepage::big5Left(w.table().text(s("ctmno")), 10).trimmed(); }
+
+// Two values of a line column are the same value of its type.
+bool sameValue(const QVariant& a, const QVariant& b, const db::FieldDef& f) {
+    switch (f.type) {
+    case db::FieldType::N:
+        return a.value<Decimal>() == b.value<Decimal>();
+    case db::FieldType::D:
+        return a.toDate() == b.toDate();
+    default:
+        return codepage::rtrim(a.toString()) == codepage::rtrim(b.toString());
+    }
+}
+
+}  // namespace
+
+bool drawnNumber(rt::DocKind kind) { return rt::docmode(kind) == QLatin1String("0") || datedNumber(kind); }
+
+bool datedNumber(rt::DocKind kind) { return rt::docmode(kind) >= QLatin1String("2"); }
+
+void previewNumber(fw::RecordWindow& w, rt::DocKind kind) {
+    db::Cursor& h = w.table();
+    const rt::Answer<QString> number =
+        rt::docno(w.database(), kind, QStringLiteral("0"), h.value(QStringLiteral("datadate")).toDate());
+    if (!number.warning.isEmpty()) msgbox(number.warning);
+    if (number) h.setValue(w.description().key, number.value);
+    w.refresh();
+}
+
+bool takeNumber(fw::RecordWindow& w, rt::DocKind kind) {
+    db::Cursor& h = w.table();
+    const QDate date = h.value(QStringLiteral("datadate")).toDate();
+    if (datedNumber(kind) && !date.isValid()) {
+        msgbox(txt(u"W日期未輸入"));
+        return false;
+    }
+    const rt::Answer<QString> number = rt::docno(w.database(), kind, QStringLiteral("1"), date);
+    if (!number.warning.isEmpty()) msgbox(number.warning);
+    if (!number) return false;
+    h.setValue(w.description().key, number.value);
+    return true;
+}
+
+int reservedLines() {
+    const int n = rt::settings().getnmark(u'3', 35, 2).trimmed().toInt();
+    return n > 0 ? n : 20;
+}
+
+QVector<LineValues> bufferedLines(const db::Cursor& l) {
+    QVector<LineValues> rows;
+    const int n = l.rowsInOrder();
+    rows.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        const auto& v = l.rowInOrder(i).values;
+        LineValues r;
+        for (int c = 0; c < l.columns().size(); ++c) r[l.columns()[c].def.name] = v[c];
+        rows << r;
+    }
+    return rows;
+}
+
+QVector<LineValues> storedLines(fw::RecordWindow& w, const QString& table, const QString& column,
+                                const QString& value, const QString& order) {
+    const fw::Condition where{db::Dialect::quote(column) + QStringLiteral(" = ?"), {value}};
+    const std::unique_ptr<db::Cursor> c =
+        fw::selectRows(w.database(), table, where, order, rt::tempfile(QStringLiteral("C")).toLower());
+    return bufferedLines(*c);
+}
+
+void setLine(db::Cursor& l, const LineValues& values, const QStringList& skip) {
+    for (const db::CursorColumn& c : l.columns()) {
+        const QString& name = c.def.name;
+        if (skip.contains(name)) continue;
+        l.setValue(name, values.contains(name) ? values.value(name) : c.def.emptyValue());
+    }
+}
+
+void replaceLines(db::Cursor& l, const QVector<LineValues>& rows, int blanks, const LineReuse& reuse) {
+    QVector<LineValues> all = rows;
+    for (int k = 0; k < blanks; ++k) all << LineValues();
+    const QVector<LineValues> lines = bufferedLines(l);
+    const int had = int(lines.size());
+    auto same = [&](const LineValues& line, const LineValues& row) {
+        for (const QString& c : reuse.identity) {
+            const int i = l.columnIndex(c);
+            const QVariant want = row.contains(c) ? row.value(c) : l.columns()[i].def.emptyValue();
+            if (!sameValue(line.value(c), want, l.columns()[i].def)) return false;
+        }
+        return true;
+    };
+    // The line each row goes to: a buffered one, or -1 for a new line.
+    std::vector<bool> used(had, false);
+    std::vector<int> target(all.size(), -1);
+    for (int r = 0; r < all.size(); ++r) {
+        if (reuse.identity.isEmpty()) {
+            if (r < had) target[r] = r;
+        } else if (r < rows.size()) {
+            for (int i = 0; i < had; ++i)
+                if (!used[i] && same(lines[i], all[r])) {
+                    target[r] = i;
+                    break;
+                }
+        }
+        if (target[r] >= 0) used[target[r]] = true;
+    }
+    std::vector<int> order;
+    int appended = had;
+    for (int r = 0; r < all.size(); ++r) {
+        const bool reused = target[r] >= 0;
+        if (reused) {
+            l.gotoRow(target[r]);
+        } else {
+            l.append();
+            target[r] = appended++;
+        }
+        QStringList skip = reused ? reuse.kept : QStringList();
+        if (reuse.number) skip << kLineNo;
+        setLine(l, all[r], skip);
+        if (reuse.number) l.setValue(kLineNo, r + 1);
+        order.push_back(target[r]);
+    }
+    for (int i = 0; i < had; ++i)
+        if (!used[i]) order.push_back(i);
+    l.arrange(order);
+    // The lines no row took stand last.
+    while (l.rowsInOrder() > all.size()) {
+        l.gotoRow(l.rowsInOrder() - 1);
+        l.remove();
+    }
+    l.top();
+}
+
+void dropLines(db::Cursor& l, const std::function<bool(const db::Cursor&)>& drop) {
+    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
+        l.gotoRow(i);
+        if (drop(l)) l.remove();
+    }
+}
+
+Decimal lineAmount(const Decimal& qty, const Decimal& price) {
+    return (qty * price).rounded(rt::settings().getmark(243).toInt());  // not a digit: 0
+}
+
+Decimal stampLines(db::Cursor& l, const QVariantMap& stamp) {
+    Decimal total;
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        l.gotoRow(i);
+        total += lineAmount(l.number(QStringLiteral("tradeqty")), l.number(QStringLiteral("saleprice")));
+        for (auto it = stamp.begin(); it != stamp.end(); ++it) l.setValue(it.key(), it.value());
+    }
+    return total;
+}
+
+QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList& columns, const QString& list,
+                    QString* answer) {
+    db::Database& db = w.database();
+    const db::Registry& reg = schema::registry();
+    const db::TableDef& doc = reg.tableDef(QStringLiteral("st"), table);
+    const db::TableDef& ctm = reg.tableDef(QStringLiteral("st"), QStringLiteral("ctm"));
+    QStringList shown;
+    QVector<db::FieldDef> fields;
+    for (const QString& c : columns) {
+        const bool named = c == QLatin1String("ectmname");
+        const db::FieldDef* f = named ? ctm.field(c) : doc.field(c);
+        if (!f) throw db::SchemaError(("no field " + c + " in st." + table).toStdString());
+        shown << (named ? QStringLiteral("c.") : QStringLiteral("t.")) + db::Dialect::quote(f->name);
+        fields << *f;
+    }
+    const QString customer = w.table().text(QStringLiteral("ctmno")).trimmed();
+    const fw::Condition where = customer.isEmpty() ? fw::Condition{} : fw::containsText(QStringLiteral("ctmno"), customer);
+    const QString sql =
+        QStringLiteral("SELECT %1 FROM (SELECT * FROM %2%3) t LEFT JOIN %4 c ON c.ctmno = t.ctmno "
+                       "ORDER BY t.datadate DESC")
+            .arg(shown.join(QStringLiteral(", ")), db.dialect().qualified(QStringLiteral("st"), doc.name),
+                 where.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.sql,
+                 db.dialect().qualified(QStringLiteral("st"), ctm.name));
+    const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
+    db::DataSession& s = w.session();
+    const QString selected = s.selected();
+    s.add(db::Cursor::fromQuery(db, sql, where.values, alias, fields));
+    s.select(alias);
+    s.at(alias).top();
+    answer->clear();
+    fw::callWindow(list, {}, &w);
+    s.close(alias);
+    s.select(selected);
+    return answer->trimmed();
+}
+
+
+// ---- The window's fields and lines ----
+
+fw::GridColumn goodsColumn(fw::RecordWindow* w, const QString& name, const QString& caption,
+                           const QString& goodsField, int chars) {
+    fw::GridColumn c{name, caption, chars};
+    c.compute = [w, goodsField](const db::Cursor& l, const QVector<QVariant>& v) -> QString {
+        const QString code = v.value(l.columnIndex(s("goodno"))).toString();
+        db::Cursor* g = w->session().cursor(kGoods);
+        if (!g || codepage::rtrim(code).isEmpty() || !g->seekValues({codepage::rtrim(code)})) return {};
+        const QString text = g->text(goodsField);
+        return goodsField == QLatin1String("desc1") ? codepage::big5Left(text, 100) : text;
+    };
+    return c;
+}
+
+fw::GridColumn pictured(const QString& field, const QString& caption, const QString& picture) {
+    fw::GridColumn c{field, caption};
+    c.picture = picture;
+    return c;
+}
+
+bool fillGoodsDefaults(fw::RecordWindow& w, db::Cursor& l) {
+    const QString code = codepage::rtrim(l.text(s("goodno")));
+    db::Cursor& g = w.session().at(kGoods);
+    const bool found = !code.isEmpty() && g.seekValues({code});
+    auto text = [&](const char* f) { return found ? g.text(s(f)) : QString(); };
+    if (l.text(s("packing")).trimmed().isEmpty()) l.setValue(s("packing"), text("packing"));
+    const QString desc2 = l.text(s("desc2"));
+    if (desc2.trimmed().isEmpty() || desc2 == QLatin1String("\r")) {
+        const QString mark = rt::settings().getmark(332);
+        l.setValue(s("desc2"), mark == QLatin1String("0")   ? QString()
+                               : mark == QLatin1String("1") ? text("desc11")
+                                                            : text("desc1") + u'\r' + text("desc11"));
+    }
+    for (const char* f : {"pquan", "nw", "gw", "meas"})
+        if (found && l.number(s(f)).isZero()) l.setValue(s(f), g.value(s(f)));
+    return found;
+}
+
+void fillRate(fw::RecordWindow& w, fw::Combo* box) {
+    db::Cursor& h = w.table();
+    if (!fw::inputMode(w.pcondflag()) || !h.hasRow()) return;
+    const QString code = box->currentText().left(3).trimmed();
+    db::Cursor* c = w.session().cursor(s("currency"));
+    if (code.isEmpty() || !c || !c->seekValues({code}) || !h.number(s("exrate")).isZero()) return;
+    h.setValue(s("exrate"), c->value(s("exrate")));
+    w.refresh();
+}
+
+void showNames(fw::RecordWindow& w) {
+    db::Cursor& h = w.table();
+    auto name = [&](const char* table, const char* column, const char* shown, const char* field) {
+        db::Cursor* c = w.session().cursor(s(table));
+        const QString code = h.hasRow() ? h.text(s(column)).trimmed() : QString();
+        const bool found = c && !code.isEmpty() && c->seekValues({code});
+        if (auto* f = w.field(s(field))) f->setValue(found ? c->text(s(shown)) : QString());
+    };
+    name("ctm", "ctmno", "ectmname", "ctmname");
+    name("sales", "agentno", "salesname", "salesname");
+    w.session().select(w.description().view);
+}
+
+void pickDate(fw::RecordWindow& w) {
+    db::Cursor& h = w.table();
+    if (!fw::inputMode(w.pcondflag()) || !h.hasRow()) return;
+    const QDate picked = fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {h.value(s("datadate"))}, &w));
+    if (picked.isValid()) h.setValue(s("datadate"), picked);
+    w.refresh();
+}
+
+void copyText(fw::RecordWindow& w, const QString& column) {
+    db::Cursor& h = w.table();
+    if (!fw::inputMode(w.pcondflag()) || !h.hasRow()) return;
+    const QString ctm = codepage::big5Pad(h.text(s("ctmno")).trimmed(), 10);
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getsmark"), {ctm}, &w);
+    w.session().select(w.description().view);
+    if (!a.picked() || a.value.startsWith(QLatin1String("NOSHOW"))) return;
+    if (!h.text(column).trimmed().isEmpty() && msgbox(txt(u"Y已有資料,是否刪除重新抓入")) != IdYes) return;
+    h.setValue(column, a.value);
+    w.refresh();
+}
+
+void editSpec(fw::RecordWindow& w, db::Cursor& l) {
+    if (!l.hasRow()) return;
+    const int at = l.currentIndex();
+    const fw::WindowAnswer a =
+        fw::callWindow(QStringLiteral("editdesc"), {w.pcondflag(), l.text(s("desc2")), l.text(s("goodno"))}, &w);
+    w.session().select(l.alias());
+    l.gotoRow(at);
+    if (fw::inputMode(w.pcondflag()) && a.opened() && !a.value.startsWith(QLatin1String("NOSHOW")))
+        l.setValue(s("desc2"), a.value);
+    w.refresh();
+}
+
+bool pickRecentPrice(fw::RecordWindow& w, db::Cursor& l, const QString& lineTable, const QString& headTable,
+                     const QString& number, const QString& list) {
+    rt::State& st = rt::state();
+    db::Database& db = w.database();
+    const db::Registry& reg = schema::registry();
+    const db::TableDef& line = reg.tableDef(s("st"), lineTable);
+    const db::TableDef& head = reg.tableDef(s("st"), headTable);
+    const db::TableDef& ctm = reg.tableDef(s("st"), s("ctm"));
+    const db::FieldDef* key = line.field(number);
+    if (!key) throw db::SchemaError(("no field " + number + " in st." + lineTable).toStdString());
+    const QString k = db::Dialect::quote(key->name);
+    const QString sql =
+        QStringLiteral("SELECT q.%1, q.datadate, q.ctmno, c.ctmname, q.saleprice, h.curtype FROM %2 q "
+                       "LEFT JOIN %3 c ON c.ctmno = q.ctmno LEFT JOIN %4 h ON h.%1 = q.%1 "
+                       "WHERE q.ctmno = ? AND q.goodno = ? ORDER BY q.datadate DESC")
+            .arg(k, db.dialect().qualified(s("st"), line.name), db.dialect().qualified(s("st"), ctm.name),
+                 db.dialect().qualified(s("st"), head.name));
+    const QVector<db::FieldDef> fields = {*key, *line.field(s("datadate")), *line.field(s("ctmno")),
+                                          *ctm.field(s("ctmname")), *line.field(s("saleprice")),
+                                          *head.field(s("curtype"))};
+    const int at = l.currentIndex();
+    const QString alias = rt::tempfile(s("C")).toLower();
+    w.session().add(db::Cursor::fromQuery(db, sql, {customerOf(w), codepage::rtrim(l.text(s("goodno")))}, alias, fields));
+    w.session().select(alias);
+    w.session().at(alias).top();
+    st.cTfile = alias;
+    st.nSaleprice = Decimal();
+    const fw::WindowAnswer a = fw::callWindow(list, {}, &w);
+    w.session().close(alias);
+    w.session().select(l.alias());
+    l.gotoRow(at);
+    return a.picked();
+}
+
+}  // namespace zq::sales

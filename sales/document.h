@@ -1,0 +1,121 @@
+#pragma once
+// What the quotation and the order window share: the number of a new
+// document (previewed, then taken in the save prelude), the reserved blank
+// lines of setting 3/35, the line set replaced by copied or re-sorted lines,
+// the stamp and total of the save, and the list of earlier documents a copy
+// picks from.
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+#include <QVector>
+
+#include <functional>
+
+#include "platform/db/decimal.h"
+#include "runtime/docno.h"
+
+namespace zq::db {
+class Cursor;
+}
+
+namespace zq::fw {
+class Combo;
+class RecordWindow;
+struct GridColumn;
+}  // namespace zq::fw
+
+namespace zq::sales {
+
+// The numbering mode of the kind draws the number ("0", "2" and above);
+// the dated modes ("2" and above) draw it for the document's date.
+bool drawnNumber(rt::DocKind kind);
+bool datedNumber(rt::DocKind kind);
+
+// The number the header's date gives, shown in the key field (a preview
+// that takes nothing); its warning shown.
+void previewNumber(fw::RecordWindow& w, rt::DocKind kind);
+// In the save prelude of a new document with a drawn number: the number
+// taken for the header's date, put into the key. False, after its message,
+// when none was taken (an empty date in a dated mode, the serial used up,
+// the counter refused); the number stays used when the save fails later.
+bool takeNumber(fw::RecordWindow& w, rt::DocKind kind);
+
+// The reserved blank lines of setting 3/35 (20 when it is 0).
+int reservedLines();
+
+// A line as values by column name.
+using LineValues = QVariantMap;
+
+// The buffered lines of `l` in their order.
+QVector<LineValues> bufferedLines(const db::Cursor& l);
+// The stored rows of ST table `table` whose `column` equals `value`, in the
+// text order of `order`, with every field of the table.
+QVector<LineValues> storedLines(fw::RecordWindow& w, const QString& table, const QString& column,
+                                const QString& value, const QString& order);
+
+// Sets every column of the current line of `l` but `skip` to its value in
+// `values`, or to its empty value when `values` has none.
+void setLine(db::Cursor& l, const LineValues& values, const QStringList& skip = {});
+
+// How replaceLines reuses the buffered lines.
+struct LineReuse {
+    // A buffered line holding a row's values in these columns takes that
+    // row (each line once), keeping its stored row and its `kept` columns;
+    // other rows come as new lines and unused lines are removed. Empty: the
+    // lines are reused in their order, whatever they held.
+    QStringList identity = {};
+    QStringList kept = {};
+    bool number = true;  // line_no 1, 2, 3 … in the new order
+};
+// Replaces the lines of `l` by `rows` followed by `blanks` blank lines, in
+// that order, and stands on the first line.
+void replaceLines(db::Cursor& l, const QVector<LineValues>& rows, int blanks, const LineReuse& reuse = {});
+
+// Removes the lines `drop` says.
+void dropLines(db::Cursor& l, const std::function<bool(const db::Cursor&)>& drop);
+// A line's amount: quantity × price rounded to the decimals of setting 1/243.
+Decimal lineAmount(const Decimal& qty, const Decimal& price);
+// The save's stamp: every line takes `stamp` (line column → value); the
+// answer is the sum of the lines' amounts (lineAmount of tradeqty and saleprice).
+Decimal stampLines(db::Cursor& l, const QVariantMap& stamp);
+
+// The copy's pick of an earlier document of ST table `table` (key `key`):
+// the stored documents whose customer code contains the header's, trimmed
+// (every one when it is blank), newest date first, with `columns` (the
+// customer's `ectmname` joined), listed by the select list `list` which
+// answers in `answer`. The number picked, trimmed; empty for none.
+QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList& columns, const QString& list,
+                    QString* answer);
+
+// ---- The window's fields and lines ----
+
+// A grid column of the line's goods: the first 100 characters of `desc1`,
+// or another goods field as it is.
+fw::GridColumn goodsColumn(fw::RecordWindow* w, const QString& name, const QString& caption,
+                           const QString& goodsField, int chars);
+// A grid column of a line field shown by a number picture.
+fw::GridColumn pictured(const QString& field, const QString& caption, const QString& picture);
+
+// Leaving a line's goods: the line `l` takes what it still lacks from the
+// goods (packing, desc2 by setting 1/332, quantity per carton, weights and
+// measure); answers whether the goods are on file.
+bool fillGoodsDefaults(fw::RecordWindow& w, db::Cursor& l);
+// The currency `box` left: a rate of 0 takes the currency's rate.
+void fillRate(fw::RecordWindow& w, fw::Combo* box);
+// The names shown beside the customer (`ctmname`) and the agent (`salesname`).
+void showNames(fw::RecordWindow& w);
+// The calendar button: the date picked goes into `datadate`.
+void pickDate(fw::RecordWindow& w);
+// "Copy" of a remark or shipping mark: the text picked for the customer
+// goes into `column`, over a text only after the question.
+void copyText(fw::RecordWindow& w, const QString& column);
+// "Edit Spec": the line's `desc2` edited in `editdesc`, taken in modes 1 and 3.
+void editSpec(fw::RecordWindow& w, db::Cursor& l);
+// The recent prices of the line's goods for the header's customer: the
+// stored lines of `lineTable` with their header's currency (`headTable`,
+// numbered by `number`) listed by `list`; true, with the price in
+// nSaleprice, when one was picked.
+bool pickRecentPrice(fw::RecordWindow& w, db::Cursor& l, const QString& lineTable, const QString& headTable,
+                     const QString& number, const QString& list);
+
+}  // namespace zq::sales

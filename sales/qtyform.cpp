@@ -1,0 +1,119 @@
+#include "sales/qtyform.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+#include "framework/controls.h"
+#include "framework/fields.h"
+#include "framework/lookups.h"
+#include "platform/db/cursor.h"
+#include "runtime/pictures.h"
+#include "runtime/state.h"
+
+namespace zq::sales {
+
+namespace {
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+
+fw::Scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture) {
+    auto* b = new fw::Scmdbtn(QString(), parent);
+    b->setObjectName(s(name));
+    fw::setPicture(b, s(picture));
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
+LineDetail::LineDetail(const LineDetailMember& member, const rt::WindowArgs& args)
+    : StdForms(QStringLiteral("stdforms")), m_member(member) {
+    setWindowTitle(QStringLiteral("貨品明細資料"));
+    rt::fillNumberPictures();
+    if (auto* owner = qobject_cast<fw::StdForms*>(args.extra.value(1).value<QObject*>())) shareSession(owner);
+
+    struct Column {
+        const char* field;
+        const char* caption;
+    };
+    QList<Column> columns{{"gcolor", "COLOR"}};
+    if (member.quantities) columns << Column{"gqty", "QUANTITY"};
+    columns << Column{"gnote", "NOTE"} << Column{"ctmgno", "CTM ITEM NO"};
+
+    auto* l = new QVBoxLayout(form());
+    auto* grid = new QGridLayout;
+    for (int c = 0; c < columns.size(); ++c) grid->addWidget(new QLabel(s(columns[c].caption), form()), 0, c + 1);
+    for (int n = 1; n <= 6; ++n) {
+        grid->addWidget(new QLabel(QString::number(n), form()), n, 0);
+        for (int c = 0; c < columns.size(); ++c) {
+            const QString column = s(columns[c].field) + QString::number(n);
+            auto* f = new fw::Getkey(form());
+            f->setObjectName(column);
+            if (QLatin1String(columns[c].field) == QLatin1String("gqty")) f->text1()->setPicture(rt::state().cQtypic);
+            f->bind(member.lines, column);
+            grid->addWidget(f, n, c + 1);
+        }
+    }
+    l->addLayout(grid);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_ok = pictureButton(form(), "command1", "zqsure.bmp");
+    buttons->addWidget(m_ok);
+    l->addLayout(buttons);
+
+    answerCancelled(QString());
+    connect(m_ok, &QPushButton::clicked, this, [this] {
+        if (m_member.quantities) {
+            Decimal total;
+            if (db::Cursor* c = session().cursor(m_member.lines); c && c->hasRow())
+                for (int n = 1; n <= 6; ++n) total += c->number(s("gqty") + QString::number(n));
+            answerPicked(total.toString());
+        } else {
+            answerPicked(QString());
+        }
+        release();
+    });
+    initialize(args);
+    setPcondflag(args.extra.value(0).toInt());
+    refresh();
+}
+
+fw::Getkey* LineDetail::field(const QString& column) const { return form()->findChild<fw::Getkey*>(column); }
+
+rt::WindowCreator lineDetailCreator(LineDetailMember member) {
+    return [member](const rt::WindowArgs& args) -> QWidget* { return fw::asModal(new LineDetail(member, args)); };
+}
+
+// ---- reindqi ----
+
+Reindqi::Reindqi(const rt::WindowArgs& args) : StdForms(QStringLiteral("stdforms"), false) {
+    setWindowTitle(QStringLiteral("報價單明細排序方式"));
+    auto* l = new QVBoxLayout(form());
+    l->addWidget(new QLabel(QStringLiteral("報價明細排列方式"), form()));
+    auto* options = new fw::Opkey(form());
+    options->setObjectName(s("opkey1"));
+    options->setOptions({s("NO "), s("ITEM NO")});
+    options->setValue(1);
+    l->addWidget(options);
+    auto* buttons = new QHBoxLayout;
+    fw::Scmdbtn* ok = pictureButton(form(), "command1", "zqsure.bmp");
+    fw::Scmdbtn* cancel = pictureButton(form(), "command2", "zqquit.bmp");
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    l->addLayout(buttons);
+    answerCancelled(QString());
+    connect(ok, &QPushButton::clicked, this, [this, options] {
+        answerPicked(QStringLiteral("Y") + QString::number(options->value() == 2 ? 2 : 1));
+        release();
+    });
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        answerCancelled(QString());
+        release();
+    });
+    initialize(args);
+    setPcondflag(fw::ModeEdit);
+}
+
+}  // namespace zq::sales

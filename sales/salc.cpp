@@ -1,0 +1,528 @@
+#include "sales/salc.h"
+
+#include <QEvent>
+#include <QRegularExpression>
+#include <QTabWidget>
+
+#include <algorithm>
+
+#include "framework/controls.h"
+#include "framework/lookups.h"
+#include "framework/xbrowse.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "platform/text/text.h"
+#include "runtime/init.h"
+#include "runtime/msgbox.h"
+#include "runtime/pictures.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+#include "sales/document.h"
+
+namespace zq::sales {
+
+namespace {
+
+const QString kHeader = QStringLiteral("salc_v");
+const QString kLines = QStringLiteral("sitem_v");
+const rt::DocKind kKind = rt::DocKind::Order;
+
+// Pages of the frame, counted from 1.
+enum Page { Term = 1, Item, Description, Packing, Balance, Remark, Shipmark };
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+
+// A line's goods code as it is kept.
+QString goodsOf(const db::Cursor& l) { return codepage::rtrim(l.text(s("goodno"))); }
+
+// What a quotation line gives an order line: the fields of the same names,
+// of the colour groups 1 to 6 only.
+LineValues fromQuotation(LineValues q) {
+    static const QRegularExpression group(QStringLiteral("^(gcolor|ctmgno|gnote)([0-9]+)$"));
+    for (auto it = q.begin(); it != q.end();) {
+        const QRegularExpressionMatch m = group.match(it.key());
+        if (m.hasMatch() && m.captured(2).toInt() > 6) it = q.erase(it);
+        else ++it;
+    }
+    return q;
+}
+
+// Stored lines keep their rows through copies and re-sorts, and with them
+// the shipped quantity that invoices keep.
+const LineReuse kKeepRows{.identity = {s("goodno"), s("shipdate")}, .kept = {s("shipqty")}, .number = false};
+
+fw::RecordDesc salcDesc() {
+    using fw::Control;
+    rt::fillNumberPictures();
+    const bool picture = rt::settings().getmark(308) == QLatin1String("1");
+    fw::RecordDesc d{.name = QStringLiteral("salc"),
+                     .title = QStringLiteral("訂單資料管理系統"),
+                     .view = kHeader,
+                     .key = QStringLiteral("salcno"),
+                     .keyCaption = rt::settings().getmark(301) == QLatin1String("0") ? s("S/C NO") : s("P/I  NO"),
+                     .keyPick = QStringLiteral("seeksalc"),
+                     .keyPickTable = QStringLiteral("salc"),
+                     .keyPickTag = QStringLiteral("salcn"),
+                     .keyPickRow = 5,
+                     .keyPickCol = 10,
+                     .queryWindow = QStringLiteral("salcsfmt"),
+                     .browseWindow = QStringLiteral("looksalcbrs"),
+                     .printWindow = QStringLiteral("psalc"),
+                     .answer = &rt::state().cSalcno,
+                     .sourced = true,
+                     .linesInPlace = true,
+                     .helpBar = true,
+                     .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("BALANCE"), s("REMARK"),
+                               s("SHIPMARK")}};
+    auto input = [&](const char* column, const char* caption, int page, bool phrase = false, int col = 0) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .page = page,
+                                  .col = col, .phrase = phrase};
+    };
+    auto lookup = [&](const char* column, const char* caption, int page, int col, const char* window,
+                      const char* table, const char* tag, const char* code) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
+                                  .control = Control::Lookup, .page = page, .col = col,
+                                  .lookup = {s(window), s(table), s(tag), s(code)}};
+    };
+    auto shown = [&](const char* name, const char* caption, int page, int col = 0) {
+        d.fields << fw::FieldDesc{.caption = QString::fromUtf8(caption), .page = page, .col = col, .beside = true,
+                                  .locked = true, .name = s(name), .unbound = true};
+    };
+    input("datadate", "Datadate", 0);
+    lookup("ctmno", "Customer no", 0, 0, "seekctm", "ctm", "ctmn", "ctmno");
+    shown("ctmname", "Cust. Name ", 0);
+    input("contacter", "Contact", 0);
+    lookup("quotno", "Quot_No.", 0, 0, "seekquot", "quot", "quotn", "quotno");
+
+    input("buyno", "Buyer Order", Term, true);
+    d.fields << fw::FieldDesc{.column = s("curtype"), .caption = s("Currency"), .control = Control::Combo,
+                              .page = Term, .items = s("currency.curtype")};
+    input("exrate", "＝NT$", Term);
+    d.fields.back().picture = s("99999.9999");
+    input("ordtype", "Order Type", Term, true);
+    input("shipfrom", "Shipping From", Term, true);
+    input("shipto", "Shipping To", Term, true);
+    input("installer", "Install user", Term, true);
+    input("indate", "Install Date", Term);
+    input("dts", "Datasource", Term);
+    d.fields.back().locked = true;
+    input("priterm", "Price Term", Term, true, 1);
+    input("payment", "Payment", Term, true, 1);
+    input("shipway", "Shipway", Term, false, 1);
+    lookup("agentno", "Agent   No", Term, 1, "seeksales", "sales", "salesn", "salesno");
+    shown("salesname", "Agent   Name", Term, 1);
+    d.fields << fw::FieldDesc{.column = s("amount"), .caption = s("TOTAL"), .page = Item, .locked = true,
+                              .picture = rt::state().cOtotpic};
+    d.fields << fw::FieldDesc{.column = s("remark"), .control = Control::Memo, .page = Remark, .phrase = true};
+    if (picture)
+        d.fields << fw::FieldDesc{.column = s("photopath"), .control = Control::Picture, .page = Shipmark};
+    else
+        d.fields << fw::FieldDesc{.column = s("shipmark"), .control = Control::Memo, .page = Shipmark, .phrase = true};
+
+    const QString markTip = QStringLiteral("按右鍵由嘜頭資料抓取");
+    d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"),
+                  .beside = s("datadate")},
+                 {.name = s("quotbtn"), .tip = QStringLiteral("由報價單抓取資料"), .picture = s("zqcopy.bmp"),
+                  .beside = s("quotno")},
+                 {.name = s("copysalcbtn"), .caption = QStringLiteral("複製"),
+                  .tip = QStringLiteral("依客戶代號查詢訂單帶入先前訂單資料"), .enabled = false},
+                 {.name = s("sortbtn"), .tip = QStringLiteral("重新排序"), .picture = s("zqsort.bmp"), .page = Item},
+                 {.name = s("remcopybtn"), .caption = s("Copy"), .tip = markTip, .page = Remark}};
+    if (!picture) d.buttons << fw::ButtonDesc{.name = s("smcopybtn"), .caption = s("Copy"), .tip = markTip, .page = Shipmark};
+    d.lines = {{.view = kLines, .page = Item, .mark = s("1011010")},
+               {.view = kLines, .page = Description, .mark = s("0000001")},
+               {.view = kLines, .page = Packing, .mark = s("00011111")},
+               {.view = kLines, .page = Balance, .mark = s("0000010")}};
+    return d;
+}
+
+}  // namespace
+
+SalcWindow::SalcWindow(const rt::WindowArgs& args) : RecordWindow(salcDesc()) {
+    setWindowModality(Qt::ApplicationModal);
+    rt::State& st = rt::state();
+    st.cSalcno.clear();
+    db::DataSession& ss = session();
+    for (const auto& [table, tag] : {std::pair{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"},
+                                     {"cgitem", "cgitemgc"}, {"sales", "salesn"}, {"quot", "quotn"},
+                                     {"qitem", "qitemn"}}) {
+        db::Cursor* c = ss.cursor(s(table));
+        if (!c) c = &ss.openTable(QStringLiteral("st"), s(table));
+        c->setOrderTag(s(tag));
+        c->top();
+    }
+    ss.select(kHeader);
+
+    const QString qtyTip = QStringLiteral("按划鼠右鍵可輸入貨品明細資料");
+    auto goods = [](const char* caption) {
+        fw::GridColumn c{s("goodno"), s(caption)};
+        return c;
+    };
+    const auto desc = [this](const char* caption) { return goodsColumn(this, s("desc"), s(caption), s("desc1"), 40); };
+    const fw::GridColumn unit = goodsColumn(this, s("unit"), s("Unit"), s("unit"), 4);
+    const fw::GridColumn date{s("shipdate"), s("Ship Date")};
+
+    fw::GridColumn code = goods("Item No");
+    code.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno")};
+    code.rightClick = [this] { quotationLines(); };
+    fw::GridColumn qty = pictured(s("tradeqty"), s("Quantity"), st.cQtypic);
+    qty.tip = qtyTip;
+    qty.rightClick = [this] { lineDetails(); };
+    fw::GridColumn price = pictured(s("saleprice"), s("  Unit Price"), st.cPripic);
+    price.doubleClick = [this] { recentPrices(); };
+    fw::GridColumn amount{s("amount"), s("Amount"), 14};
+    amount.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
+        const Decimal a = lineAmount(v.value(l.columnIndex(s("tradeqty"))).value<Decimal>(),
+                                     v.value(l.columnIndex(s("saleprice"))).value<Decimal>());
+        return a.toString(rt::state().cOtotdec);
+    };
+    itemGrid()->setColumns({code, desc("Description "), {s("shipdate"), s("Ship  Date")}, qty, unit, price, amount});
+
+    fw::GridColumn spec{s("desc2"), s("Edit Desc"), 10};
+    spec.compute = [](const db::Cursor&, const QVector<QVariant>&) { return s("Edit Spec"); };
+    spec.doubleClick = [this] { editSpec(*this, lines()); };
+    descGrid()->setColumns({goods("Item   No"), desc("Description"), date,
+                            pictured(s("tradeqty"), s("   Quantity"), st.cQtypic), unit,
+                            pictured(s("saleprice"), s("  Unit Price"), st.cPripic), spec});
+    packingGrid()->setColumns({goods("Item  No"), desc("Description"), date, {s("packing"), s(" Packing ")},
+                               {s("pquan"), s("QTY/CTN")}, {s("nw"), s("N.W")}, {s("gw"), s("G.W")},
+                               {s("meas"), s("Meas")}});
+    fw::GridColumn balance{s("balance"), s("Balance"), 14};
+    balance.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
+        const Decimal b = v.value(l.columnIndex(s("tradeqty"))).value<Decimal>() -
+                          v.value(l.columnIndex(s("shipqty"))).value<Decimal>();
+        return b.toString(rt::state().cQtydec).rightJustified(14, u' ');
+    };
+    balanceGrid()->setColumns({goods("Item   No"), desc("Description"), date,
+                               pictured(s("tradeqty"), s("   Quantity"), st.cQtypic), unit,
+                               pictured(s("shipqty"), s("Ship.Qty"), st.cQtypic), balance});
+    for (fw::Xbrowse* g : {packingGrid(), balanceGrid()})
+        for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();
+
+    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
+        if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+        const QString field = itemGrid()->column(n) ? itemGrid()->column(n)->field : QString();
+        if (field == QLatin1String("goodno")) goodsLeft();
+        else if (field == QLatin1String("desc")) descriptionLeft();
+        else if (field == QLatin1String("tradeqty") || field == QLatin1String("saleprice")) showTotal();
+    });
+    connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
+        const int n = itemGrid()->shownColumnOf(s("goodno"));
+        if (fw::inputMode(pcondflag()) && lines().hasRow() &&
+            itemGrid()->grid1()->currentIndex().column() == itemGrid()->modelColumn(n))
+            goodsEntered();
+    });
+    connect(packingGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
+        const fw::GridColumn* c = packingGrid()->column(n);
+        if (fw::inputMode(pcondflag()) && lines().hasRow() && c && c->field == QLatin1String("pquan")) cartonLeft();
+    });
+
+    for (const char* f : {"datadate", "indate"}) edit(s(f))->installEventFilter(this);
+    connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &SalcWindow::dateLeft);
+    connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &SalcWindow::customerLeft);
+    connect(edit(s("quotno")), &QLineEdit::editingFinished, this, &SalcWindow::quotationLeft);
+    connect(edit(s("agentno")), &QLineEdit::editingFinished, this, [this] {
+        if (fw::inputMode(pcondflag())) refresh();
+    });
+    connect(edit(s("exrate")), &QLineEdit::editingFinished, this, &SalcWindow::currencyLeft);
+    connect(currencyBox()->lineEdit(), &QLineEdit::editingFinished, this, &SalcWindow::currencyLeft);
+    connect(currencyBox(), &QComboBox::activated, this, &SalcWindow::currencyLeft);
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { pickDate(*this); });
+    connect(button(s("quotbtn")), &QPushButton::clicked, this, &SalcWindow::copyQuotation);
+    connect(button(s("copysalcbtn")), &QPushButton::clicked, this, &SalcWindow::copyOrder);
+    connect(button(s("sortbtn")), &QPushButton::clicked, this, &SalcWindow::resort);
+    connect(button(s("remcopybtn")), &QPushButton::clicked, this, [this] { copyText(*this, s("remark")); });
+    if (QPushButton* b = button(s("smcopybtn")))
+        connect(b, &QPushButton::clicked, this, [this] { copyText(*this, s("shipmark")); });
+    cmd()->setClick(QStringLiteral("newbtn"), [this] { newOrder(); });
+    connect(this, &fw::StdForms::refreshed, this, [this] { showNames(*this); });
+    connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
+        key()->setEnabled(!(mode == fw::ModeNew && drawnNumber(kKind)));
+        button(s("copysalcbtn"))->setEnabled(fw::inputMode(mode));
+    });
+
+    resize(1000, 640);
+    finish(args);
+}
+
+db::Cursor& SalcWindow::lines() { return session().at(kLines); }
+fw::Combo* SalcWindow::currencyBox() const { return control<fw::Combo>(s("curtype")); }
+
+// ---- Header ----
+
+void SalcWindow::newOrder() {
+    cmd()->doNew();
+    if (pcondflag() != fw::ModeNew || !drawnNumber(kKind)) return;
+    key()->setEnabled(false);
+    if (datedNumber(kKind)) header().setValue(s("datadate"), rt::state()._xtoday);
+    previewNumber(*this, kKind);
+    if (datedNumber(kKind)) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
+}
+
+bool SalcWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && fw::inputMode(pcondflag()) && header().hasRow())
+        for (const char* f : {"datadate", "indate"})
+            if (watched == edit(s(f)) && !header().value(s(f)).toDate().isValid()) {
+                header().setValue(s(f), rt::state()._xtoday);
+                edit(s(f))->refresh();
+            }
+    return RecordWindow::eventFilter(watched, e);
+}
+
+void SalcWindow::dateLeft() {
+    if (pcondflag() != fw::ModeNew || !datedNumber(kKind) || !header().hasRow()) return;
+    if (!header().value(s("datadate")).toDate().isValid() && msgbox(txt(u"X日期未輸入")) == IdOk) {
+        edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    key()->setEnabled(false);
+    previewNumber(*this, kKind);
+}
+
+void SalcWindow::customerLeft() {
+    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    const QString code = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
+    db::Cursor* c = session().cursor(s("ctm"));
+    if (code.isEmpty() || !c || !c->seekValues({code})) return;
+    if (header().text(s("contacter")).trimmed().isEmpty()) header().setValue(s("contacter"), c->text(s("attention")));
+    refresh();
+}
+
+void SalcWindow::quotationLeft() {
+    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    const QString number = header().text(s("quotno")).trimmed();
+    db::Cursor* q = session().cursor(s("quot"));
+    if (number.isEmpty() || !q || !q->seekValues({number}) || !header().text(s("ctmno")).trimmed().isEmpty()) return;
+    header().setValue(s("ctmno"), q->text(s("ctmno")));
+    refresh();
+}
+
+void SalcWindow::currencyLeft() { fillRate(*this, currencyBox()); }
+
+// ---- Copies ----
+
+void SalcWindow::copyQuotation() {
+    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    const QString number = header().text(s("quotno")).trimmed();
+    if (number.isEmpty()) return;
+    db::Cursor& l = lines();
+    if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnIndex(s("goodno"))).toString()).isEmpty() &&
+        msgbox(txt(u"Y此客戶訂單已有資料,是否刪除重新抓入")) != IdYes)
+        return;
+    db::Cursor& g = session().at(s("goods"));
+    QVector<LineValues> rows;
+    for (const LineValues& q : storedLines(*this, s("qitem"), s("quotno"), number, s("goodno"))) {
+        LineValues r = fromQuotation(q);
+        const QString code = codepage::rtrim(r.value(s("goodno")).toString());
+        if (r.value(s("packing")).toString().trimmed().isEmpty() && !code.isEmpty() && g.seekValues({code}))
+            r[s("packing")] = g.text(s("packing"));
+        rows << r;
+    }
+    replaceLines(l, rows, reservedLines(), kKeepRows);
+    const QVector<LineValues> head = storedLines(*this, s("quot"), s("quotno"), number, s("quotno"));
+    if (!head.isEmpty())
+        for (const auto& [to, from] : {std::pair{"ctmno", "ctmno"}, {"contacter", "contacter"}, {"payment", "payment"},
+                                       {"priterm", "term"}, {"curtype", "curtype"}, {"exrate", "exrate"},
+                                       {"installer", "installer"}, {"indate", "indata"}, {"remark", "rem"}})
+            header().setValue(s(to), head.first().value(s(from)));
+    session().select(kHeader);
+    refresh();
+}
+
+void SalcWindow::copyOrder() {
+    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    const QString number =
+        pickEarlier(*this, s("salc"), {s("salcno"), s("datadate"), s("ctmno"), s("ectmname"), s("buyno"), s("ordtype")},
+                    s("looksalc"), &rt::state().cSalcno);
+    session().select(kHeader);
+    if (number.isEmpty()) return;
+    db::Cursor& l = lines();
+    if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnIndex(s("goodno"))).toString()).isEmpty() &&
+        msgbox(txt(u"Y此P/I已有資料,是否抓入新資料")) != IdYes)
+        return;
+    QVector<LineValues> rows = storedLines(*this, s("sitem"), s("salcno"), number, s("goodno"));
+    for (LineValues& r : rows) r[s("shipqty")] = QVariant::fromValue(Decimal());
+    replaceLines(l, rows, 0, kKeepRows);
+    const QVector<LineValues> head = storedLines(*this, s("salc"), s("salcno"), number, s("salcno"));
+    if (!head.isEmpty())
+        for (const char* f : {"ctmno", "contacter", "priterm", "payment", "shipway", "ordtype", "shipfrom", "shipto",
+                              "dts", "curtype", "exrate", "installer", "indate", "remark", "shipmark", "photopath"})
+            header().setValue(s(f), head.first().value(s(f)));
+    session().select(kHeader);
+    refresh();
+}
+
+// ---- Lines ----
+
+void SalcWindow::goodsEntered() {
+    db::Cursor& l = lines();
+    db::Cursor& g = session().at(s("goods"));
+    if (l.text(s("packing")).trimmed().isEmpty() && !goodsOf(l).isEmpty() && g.seekValues({goodsOf(l)})) {
+        l.setValue(s("packing"), g.text(s("packing")));
+        refreshGrids();
+    }
+}
+
+void SalcWindow::goodsLeft() {
+    fillGoodsDefaults(*this, lines());
+    session().select(kLines);
+    refreshGrids();
+}
+
+void SalcWindow::descriptionLeft() {
+    db::Cursor& l = lines();
+    const int at = l.position();
+    if (!l.value(s("shipdate")).toDate().isValid() && at > 0) {
+        const QVariant above = l.rowInOrder(at - 1).values.value(l.columnIndex(s("shipdate")));
+        l.setValue(s("shipdate"), above);
+    }
+    goodsEntered();
+    refreshGrids();
+}
+
+void SalcWindow::cartonLeft() {
+    db::Cursor& l = lines();
+    const Decimal perCarton = l.number(s("pquan")), qty = l.number(s("tradeqty"));
+    if (perCarton.isZero()) return;
+    const Decimal cartons = qty / perCarton;
+    if (cartons.rounded(0) != cartons) msgbox(txt(u"W數量有不滿箱"));
+}
+
+void SalcWindow::showTotal() {
+    db::Cursor& l = lines();
+    const int q = l.columnIndex(s("tradeqty")), p = l.columnIndex(s("saleprice"));
+    Decimal total;
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        const auto& v = l.rowInOrder(i).values;
+        total += v[q].value<Decimal>() * v[p].value<Decimal>();
+    }
+    header().setValue(s("amount"), QVariant::fromValue(total));
+    session().select(kLines);
+    edit(s("amount"))->refresh();
+}
+
+void SalcWindow::resort() {
+    if (!fw::inputMode(pcondflag())) return;
+    db::Cursor& l = lines();
+    QVector<LineValues> rows = bufferedLines(l);
+    // By goods, then by the ship date's value; lines without goods first.
+    std::stable_sort(rows.begin(), rows.end(), [](const LineValues& x, const LineValues& y) {
+        const QString a = codepage::rtrim(x.value(s("goodno")).toString()),
+                      b = codepage::rtrim(y.value(s("goodno")).toString());
+        if (a != b) return codepage::big5Compare(a, b) < 0;
+        return x.value(s("shipdate")).toDate() < y.value(s("shipdate")).toDate();
+    });
+    replaceLines(l, rows, reservedLines(), kKeepRows);
+    refresh();
+    button(s("sortbtn"))->setFocus(Qt::OtherFocusReason);
+}
+
+void SalcWindow::quotationLines() {
+    if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+    rt::State& st = rt::state();
+    db::Cursor& l = lines();
+    const int at = l.currentIndex();
+    const QString number = header().text(s("quotno")).trimmed();
+    const db::TableDef* qitem = database().findTable(s("st"), s("qitem"));
+    const QString alias = rt::tempfile(s("C")).toLower();
+    session().add(db::Cursor::fromQuery(
+        database(), QStringLiteral("SELECT goodno, tradeqty, saleprice, ctmno FROM st.qitem WHERE quotno = ? ORDER BY goodno"),
+        {number}, alias,
+        {*qitem->field(s("goodno")), *qitem->field(s("tradeqty")), *qitem->field(s("saleprice")),
+         *qitem->field(s("ctmno"))}));
+    db::Cursor& list = session().at(alias);
+    list.top();
+    // The customer is the quotation's, whatever is picked.
+    if (list.hasRow()) header().setValue(s("ctmno"), list.text(s("ctmno")));
+    st.cTfile = alias;
+    session().select(alias);
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("lookqdata"), {}, this);
+    session().close(alias);
+    session().select(kLines);
+    l.gotoRow(at);
+    const QString picked = a.picked() ? a.value.trimmed() : QString();
+    if (!picked.isEmpty()) {
+        l.remove();
+        for (const LineValues& q : storedLines(*this, s("qitem"), s("quotno"), number, s("goodno"))) {
+            if (codepage::rtrim(q.value(s("goodno")).toString()) != picked) continue;
+            l.append();
+            setLine(l, fromQuotation(q));
+        }
+    }
+    refresh();
+}
+
+void SalcWindow::recentPrices() {
+    if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+    // Only a price of 0 takes the one picked.
+    if (pickRecentPrice(*this, lines(), s("sitem"), s("salc"), s("salcno"), s("looksprice")) &&
+        lines().number(s("saleprice")).isZero())
+        lines().setValue(s("saleprice"), QVariant::fromValue(rt::state().nSaleprice));
+    refresh();
+}
+
+void SalcWindow::lineDetails() {
+    if (!lines().hasRow()) return;
+    const int at = lines().currentIndex();
+    const fw::WindowAnswer a =
+        fw::callWindow(QStringLiteral("sqtyform"), {pcondflag(), QVariant::fromValue<QObject*>(this)}, this);
+    session().select(kLines);
+    lines().gotoRow(at);
+    if (fw::inputMode(pcondflag()) && a.picked() && lines().number(s("tradeqty")).isZero())
+        lines().setValue(s("tradeqty"), QVariant::fromValue(Decimal::fromString(a.value.trimmed())));
+    refresh();
+}
+
+void SalcWindow::refreshGrids() {
+    // The cell rules run while the grid moves its current cell: the grids show the line once it has moved.
+    QMetaObject::invokeMethod(
+        this, [this] {
+            for (fw::Xbrowse* grid : {itemGrid(), descGrid(), packingGrid(), balanceGrid()}) grid->refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- Save ----
+
+bool SalcWindow::saving() {
+    db::Cursor& h = header();
+    db::Cursor& l = lines();
+    auto dropped = [](const db::Cursor& c) { return goodsOf(c).isEmpty() || c.number(s("tradeqty")).isZero(); };
+    // Invoices find an order line by its goods and ship date: two such lines cannot be told apart.
+    QSet<QString> seen;
+    const int goodsAt = l.columnIndex(s("goodno")), qtyAt = l.columnIndex(s("tradeqty")),
+              dateAt = l.columnIndex(s("shipdate"));
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        const auto& v = l.rowInOrder(i).values;
+        const QString code = codepage::rtrim(v[goodsAt].toString());
+        if (code.isEmpty() || v[qtyAt].value<Decimal>().isZero()) continue;
+        const QDate date = v[dateAt].toDate();
+        const QString line = code + u' ' + rt::formatDate(date);
+        if (seen.contains(line)) {
+            msgbox(txt(u"W同一貨品同一出貨日期的明細重複,不可存檔:") + line);
+            return false;
+        }
+        seen << line;
+    }
+    if (pcondflag() == fw::ModeNew && drawnNumber(kKind) && !takeNumber(*this, kKind)) return false;
+    key()->setEnabled(true);
+    dropLines(l, dropped);
+    const Decimal total =
+        stampLines(l, {{s("salcno"), codepage::big5Left(h.text(s("salcno")), 10).trimmed()},
+                       {s("datadate"), h.value(s("datadate"))},
+                       {s("ctmno"), codepage::big5Left(h.text(s("ctmno")), 10).trimmed()},
+                       {s("curtype"), currencyBox()->currentText().left(3).trimmed()}});
+    h.setValue(s("amount"), QVariant::fromValue(total));
+    button(s("copysalcbtn"))->setEnabled(false);
+    session().select(kHeader);
+    return true;
+}
+
+void SalcWindow::saved(bool) {
+    if (lines().rowsInOrder() > 0) lines().top();
+    session().select(kHeader);
+    refresh();
+}
+
+}  // namespace zq::sales
