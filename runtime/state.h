@@ -96,6 +96,9 @@ struct State {
     Decimal nSaleprice;
     QString cTfile;
 
+    // Document register: the number its query window answers.
+    QString cHelpno;
+
     // Goods window: the pictures and decimals of the two totals (settings 1/243 and 1/244).
     QString cOtotpic, cItotpic;
     int cOtotdec = 0, cItotdec = 0;

@@ -24,11 +24,8 @@ const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
         // quotations and customer orders
         "salc", "pquot", "qqtyform", "reindqi",
-        // the text picker of the shipping marks
-        "getsmark",
-        // shipping documents and correspondence, with the phrase book and the
-        // phrase pick list of the input fields
-        "invoice", "packing", "faxbook", "docnote", "smark", "phrase", "seekphra",
+        // shipping documents and correspondence
+        "invoice", "packing", "faxbook",
         // sales shipments and returns
         "output", "outpback",
         // purchase receipts and returns
