@@ -2,6 +2,7 @@
 // user drives them; the topic search also on both engines.
 #include <gtest/gtest.h>
 
+#include <QDateEdit>
 #include <QDialog>
 #include <QPlainTextEdit>
 #include <QSet>
@@ -86,6 +87,33 @@ TEST_F(DocnoteTest, DocumentsAreSavedEditedAndDeleted) {
     answers.queue(IdYes);
     test::press(w, "delbtn");
     EXPECT_EQ(stored(), QStringList{"D100:舊文件"});
+}
+
+TEST_F(DocnoteTest, TheCalendarSetsTheDateOnlyWhileEditing) {
+    addDocument("D1", "一");
+    auto* w = openRegister();
+    ASSERT_TRUE(w);
+    QAbstractButton* calendar = w->button("calebtn");
+    ASSERT_TRUE(calendar);
+    test::Driver d;
+    int shown = 0;
+    d.on("萬年曆", [&](QWidget* top) {
+        ++shown;
+        auto* c = top->findChild<fw::Zqcalendar*>();
+        ASSERT_TRUE(c);
+        EXPECT_EQ(c->dateedit()->date(), QDate(2024, 5, 2));
+        c->dateedit()->setDate(QDate(2024, 7, 1));
+        QTest::mouseClick(c->findChild<QPushButton*>("okbtn"), Qt::LeftButton);
+    });
+    calendar->click();  // browsing: nothing opens
+    EXPECT_EQ(shown, 0);
+    test::press(w, "editbtn");
+    calendar->click();
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(w->edit("datadate")->value().toDate(), QDate(2024, 7, 1));
+    MsgboxAnswerer answers{IdNo};
+    test::press(w, "savebtn");
+    EXPECT_EQ(column("SELECT datadate FROM st.docnote"), QStringList{"2024-07-01"});
 }
 
 TEST_F(DocnoteTest, TheNavigatorFollowsTheOrderOfEntry) {

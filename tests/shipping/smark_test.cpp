@@ -204,6 +204,25 @@ TEST_F(SmarkTest, ChoicesShowTheirFieldAndKeepWhatWasTyped) {
     EXPECT_EQ(a.value, QString(50, u'X'));
 }
 
+TEST_F(SmarkTest, ASaveOverAMarkChangedByAnotherWorkstationFailsAndKeepsTheEntries) {
+    addMark("M1", "OLD");
+    auto* w = openMaster();
+    ASSERT_TRUE(w);
+    test::press(w, "editbtn");
+    QPlainTextEdit* text = w->markText();
+    text->setFocus();
+    text->selectAll();
+    QTest::keyClicks(text, "MINE");
+    peer().exec("UPDATE tr.smark SET context = 'THEIRS' WHERE smarkno = 'M1'");
+    MsgboxAnswerer answers;
+    test::press(w, "savebtn");
+    ASSERT_EQ(answers.count(), 1);
+    EXPECT_TRUE(answers.texts().first().startsWith("存檔不成功")) << answers.texts().first().toStdString();
+    EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
+    EXPECT_EQ(text->toPlainText(), "MINE");
+    EXPECT_EQ(column("SELECT context FROM tr.smark"), QStringList{"THEIRS"});
+}
+
 TEST_F(SmarkTest, AMarkDeletedByAnotherWorkstationIsNotFound) {
     addMark("M1", "GONE");
     peer().exec("DELETE FROM tr.smark WHERE smarkno = 'M1'");
