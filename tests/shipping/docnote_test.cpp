@@ -50,6 +50,12 @@ TEST_F(DocnoteTest, DocumentsAreSavedEditedAndDeleted) {
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
     EXPECT_TRUE(w->key()->text1()->hasFocus());
     MsgboxAnswerer answers;
+    // A blank number is refused at save.
+    test::press(w, "savebtn");
+    ASSERT_EQ(answers.count(), 1);
+    EXPECT_TRUE(answers.texts().first().contains("文件編號無法為空白")) << answers.texts().first().toStdString();
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    answers.clear();
     test::typeAndLeave(w->key()->text1(), "D100");  // on file
     EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
     test::typeAndLeave(w->key()->text1(), "D200");
