@@ -8,7 +8,7 @@
 #include "framework/controls.h"
 #include "framework/lookupfields.h"
 #include "platform/codepage/codepage.h"
-#include "platform/db/database.h"
+#include "platform/db/cursor.h"
 
 namespace zq::shipping {
 
@@ -101,40 +101,36 @@ std::optional<QString> GetSmark::found() {
     struct Source {
         const char* db;
         const char* table;
-        const char* key;
+        const char* tag;
         const char* text;
     };
     Source source;
     QString code;
     switch (m_choices->value()) {
     case Mark:
-        source = {"tr", "smark", "smarkno", "context"};
+        source = {"tr", "smark", "smarkn", "context"};
         code = storedCode(m_mark->text1()->text());
         break;
     case Remark:
     case Bank:
-        if (m_customer.trimmed().isEmpty()) return std::nullopt;
-        source = {"st", "ctm", "ctmno", m_choices->value() == Remark ? "rem" : "tbkname"};
+        source = {"st", "ctm", "ctmn", m_choices->value() == Remark ? "rem" : "tbkname"};
         code = storedCode(m_customer);
         break;
     case Document:
-        source = {"st", "docnote", "helpno", "details"};
+        source = {"st", "docnote", "docnoten", "details"};
         code = storedCode(m_document->text1()->text());
         break;
     default:
         return std::nullopt;
     }
     if (code.isEmpty()) return std::nullopt;
-    db::Database& db = database();
-    // The first one on file, as the code's tag finds it.
-    const QVector<QVariantList> rows =
-        db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY %4 LIMIT 1")
-                    .arg(db::Dialect::quote(QString::fromLatin1(source.text)),
-                         db.dialect().qualified(QString::fromLatin1(source.db), QString::fromLatin1(source.table)),
-                         db::Dialect::quote(QString::fromLatin1(source.key)), db::Dialect::quote(db::rowidName())),
-                {code});
-    if (rows.isEmpty()) return std::nullopt;
-    return rows.first().value(0).toString();
+    // Sought by the code's tag, as stored now.
+    const QString table = QString::fromLatin1(source.table);
+    db::Cursor* t = session().cursor(table);
+    if (!t) t = &session().openTable(QString::fromLatin1(source.db), table);
+    t->setOrderTag(QString::fromLatin1(source.tag));
+    if (!t->seekValues({code})) return std::nullopt;
+    return t->text(QString::fromLatin1(source.text));
 }
 
 void GetSmark::ok() {
