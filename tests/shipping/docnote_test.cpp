@@ -311,7 +311,7 @@ protected:
         DbTest::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         m_db->createTable(schema::registry().tableDef("st", "docnote"));
-        const QStringList topics{"Price List", "price list", "100% 現金", "O'Brien", "報價_說明", "報價說明"};
+        const QStringList topics{"Price List", "price list", "100% 現金", "O'Brien", "報價_說明", "報價說明", "C:\\docs\\a"};
         for (int i = 0; i < topics.size(); ++i)
             insert("st.docnote", {"helpno", "topic"}, {QStringLiteral("D%1").arg(i + 1), topics[i]});
     }
@@ -329,6 +329,7 @@ TEST_P(TopicSearch, TheTypedPatternIsBoundWithItsWildcardsAndCaseCounts) {
         {"'", {"D4"}},
         {"報價_說", {"D5"}},
         {"報價_明", {"D6"}},
+        {"\\d", {"D7"}},  // a backslash escapes nothing
         {"'; DELETE FROM docnote; --", {}},
     };
     for (const auto& c : cases) {
@@ -338,7 +339,7 @@ TEST_P(TopicSearch, TheTypedPatternIsBoundWithItsWildcardsAndCaseCounts) {
         for (hits->top(); hits->hasRow(); hits->skip()) numbers << hits->text("helpno");
         EXPECT_EQ(numbers, c.numbers) << c.typed;
     }
-    EXPECT_EQ(count("st.docnote"), 6);
+    EXPECT_EQ(count("st.docnote"), 7);
 }
 
 ZQ_ENGINES(TopicSearch);
