@@ -40,7 +40,7 @@ PhraseWindow::PhraseWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral
     connect(m_grid, &fw::Xbrowse::activeCellMoved, this, &PhraseWindow::cellEntered);
     layout->addWidget(m_grid, 1);
     layout->addWidget(new fw::Fhelp(form()));
-    resize(560, 420);
+    setMinimumSize(600, 420);  // both columns in view: the grid does not scroll sideways
     initialize(args);
 }
 
