@@ -321,6 +321,7 @@ rt::WindowCreator pickListCreator(PickList m) {
     return [m](const rt::WindowArgs& args) -> QWidget* {
         auto* w = new PickWindow(QStringLiteral("stdforms"), m.caption, args);
         w->openPickView(m.view, m.columns);
+        if (m.answer) w->showgrid1()->setAnswer(m.answer);
         return asModal(w);
     };
 }

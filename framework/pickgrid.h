@@ -187,6 +187,7 @@ struct PickList {
     QString caption;
     QString view;
     QList<GridColumn> columns;
+    Showgrid::Answer answer = {};  // what a pick answers; empty: column 1 trimmed
 };
 rt::WindowCreator pickListCreator(PickList member);
 // A column named `result` showing that field of the ST table `table` row

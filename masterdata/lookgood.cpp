@@ -96,23 +96,31 @@ std::unique_ptr<db::Cursor> findGoods(db::Database& db, const GoodsQuery& q, con
             while (code.endsWith(u' ')) code.chop(1);
             return fw::selectRows(db, goods, {col + QStringLiteral(" = ?"), {code}}, w.column, alias);
         }
-        // The engine's LIKE may ignore case: it narrows, the match here decides.
-        const QString pattern = u'%' + w.typed.trimmed() + u'%';
-        std::unique_ptr<db::Cursor> rows =
-            fw::selectRows(db, goods, {col + QStringLiteral(" LIKE ?"), {pattern}}, w.column, alias + QStringLiteral("_all"));
-        const db::TableDef& def = schema::registry().tableDef(QStringLiteral("st"), goods);
-        std::unique_ptr<db::Cursor> hits = db::Cursor::local(alias, def.fields);
-        const int at = rows->columnIndex(w.column);
-        const QRegularExpression like = likeExpression(pattern);
-        for (rows->top(); rows->hasRow(); rows->skip()) {
-            if (!like.match(rows->value(at).toString()).hasMatch()) continue;
-            hits->append();
-            for (int c = 0; c < def.fields.size(); ++c) hits->setValue(c, rows->value(c));
-        }
-        hits->top();
-        return hits;
+        return likeRows(db, goods, w.column, u'%' + w.typed.trimmed() + u'%', alias);
     }
     return nullptr;
+}
+
+std::unique_ptr<db::Cursor> likeRows(db::Database& db, const QString& table, const QString& column,
+                                     const QString& pattern, const QString& alias) {
+    // The engine's LIKE may ignore case: it narrows, the match here decides.
+    // A backslash is a plain character on every engine.
+    const QString col = db::Dialect::quote(column);
+    QString bound = pattern;
+    bound.replace(u'\\', QStringLiteral("\\\\"));
+    std::unique_ptr<db::Cursor> rows = fw::selectRows(db, table, {col + QStringLiteral(" LIKE ? ESCAPE '\\'"), {bound}},
+                                                      column, alias + QStringLiteral("_all"));
+    const db::TableDef& def = schema::registry().tableDef(QStringLiteral("st"), table);
+    std::unique_ptr<db::Cursor> hits = db::Cursor::local(alias, def.fields);
+    const int at = rows->columnIndex(column);
+    const QRegularExpression like = likeExpression(pattern);
+    for (rows->top(); rows->hasRow(); rows->skip()) {
+        if (!like.match(rows->value(at).toString()).hasMatch()) continue;
+        hits->append();
+        for (int c = 0; c < def.fields.size(); ++c) hits->setValue(c, rows->value(c));
+    }
+    hits->top();
+    return hits;
 }
 
 QWidget* makeSeekgood(const rt::WindowArgs& args) {

@@ -23,6 +23,12 @@ bool likeMatches(const QString& pattern, const QString& text);
 // The same match as an expression, to test many texts against one pattern.
 QRegularExpression likeExpression(const QString& pattern);
 
+// The stored rows (all fields) of ST table `table` whose `column` matches
+// `pattern` as likeMatches does, the pattern bound, in that column's order,
+// as the work cursor `alias`.
+std::unique_ptr<db::Cursor> likeRows(db::Database& db, const QString& table, const QString& column,
+                                     const QString& pattern, const QString& alias);
+
 // The stored goods (all fields) that the first criterion not blank, in the
 // order name, spec, supplier, factory number, barcode, finds, in that
 // field's order: the supplier code equal to its first 10 characters, the

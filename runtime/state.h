@@ -98,6 +98,8 @@ struct State {
 
     // Fax and e-mail book: the number its query, select and browse lists answer.
     QString cTradeno;
+    // Document register: the number its query window answers.
+    QString cHelpno;
 
     // Goods window: the pictures and decimals of the two totals (settings 1/243 and 1/244).
     QString cOtotpic, cItotpic;

@@ -22,11 +22,8 @@ namespace {
 // that the lending tile opens, which no part of this system provides.
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
-        // the text picker of the shipping marks
-        "getsmark",
-        // shipping documents and correspondence, with the phrase book and the
-        // phrase pick list of the input fields
-        "invoice", "packing", "docnote", "smark", "phrase", "seekphra",
+        // shipping documents
+        "invoice", "packing",
         // sales shipments and returns
         "output", "outpback",
         // purchase receipts and returns
