@@ -39,8 +39,8 @@ const QSet<QString>& laterWindows() {
         "pdquot", "pdsalc", "pdsalcc", "pdscout", "pscbalc", "pscbalc2", "pdout", "pdoutc", "ptotscc", "ptotscg",
         "ptotoutc", "ptotoutg", "pdayia", "pinptot", "pdayig", "pdayib", "psupde", "pdaysis", "pdayoc", "pdayob",
         "pctmde2", "ptctmde1", "pdayci",
-        // customer relations: message records, to-do items, mail and dialling
-        "svevent", "pdaymsg", "mailctm", "wkmsg", "pdwkmsg", "addmail", "addmsg", "callout",
+        // customer relations: mail and dialling
+        "mailctm", "addmail", "callout",
         // system administration: settings, users, maintenance, backup, help and the about box
         "advmark", "autondx", "usermark", "setmark", "settitle", "chkqty", "indatacg", "pbackup", "preduce", "helpzq",
         "versview",
