@@ -15,6 +15,7 @@
 #include "relations/registry.h"
 #include "relations/svevent.h"
 #include "runtime/docno.h"
+#include "engines.h"
 
 namespace zq {
 namespace {
@@ -66,9 +67,12 @@ public:
     }
 };
 
+class RelationsEngines : public test::OnEngines<RelationsBed> {};
+ZQ_ENGINES(RelationsEngines);
+
 // ---- Numbering ----
 
-TEST_F(RelationsBed, NumbersOfMessagesAndToDosInEveryMode) {
+TEST_P(RelationsEngines, NumbersOfMessagesAndToDosInEveryMode) {
     struct Case {
         rt::DocKind kind;
         const char* mode;
@@ -256,7 +260,10 @@ public:
     }
 };
 
-TEST_F(BoardTest, FilterCombinationsOfBothBoards) {
+class BoardEngines : public test::OnEngines<BoardTest> {};
+ZQ_ENGINES(BoardEngines);
+
+TEST_P(BoardEngines, FilterCombinationsOfBothBoards) {
     struct Case {
         const char* board;
         const char* staff;
@@ -309,7 +316,7 @@ TEST_F(BoardTest, RowsTakeTheirUrgencyColourAcrossTheRow) {
     EXPECT_EQ(b->grid()->model()->index(0, b->grid()->modelColumn(7)).data().toString(), "李大華");
 }
 
-TEST_F(BoardTest, DialogSavesByNumberAndFailsWhenTheItemWentMeanwhile) {
+TEST_P(BoardEngines, DialogSavesByNumberAndFailsWhenTheItemWentMeanwhile) {
     MsgboxAnswerer answers;
     auto* b = board("wkregistry");
     ASSERT_TRUE(b);
@@ -396,7 +403,7 @@ TEST_F(BoardTest, RightsRefusedUnderLogin) {
 
 // ---- Quick message ----
 
-TEST_F(RelationsBed, QuickMessageRefusesSavesAndKeepsTheCode) {
+TEST_P(RelationsEngines, QuickMessageRefusesSavesAndKeepsTheCode) {
     MsgboxAnswerer answers;
     numbering('5', 49, "1", "S");
     rt::state().cTno = "C1";

@@ -16,6 +16,7 @@
 #include "relations/prints.h"
 #include "relations/register.h"
 #include "schema/schema.h"
+#include "engines.h"
 
 namespace zq {
 namespace {
@@ -94,7 +95,10 @@ public:
     std::vector<QStringList> numbers;
 };
 
-TEST_F(MessagePrints, OneMessageAsAContactRecord) {
+class PrintEngines : public test::OnEngines<MessagePrints> {};
+ZQ_ENGINES(PrintEngines);
+
+TEST_P(PrintEngines, OneMessageAsAContactRecord) {
     auto* w = open<relations::SveventPrint>("psvevent", {"2024060301"});
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "留言記錄列印");
@@ -104,7 +108,7 @@ TEST_F(MessagePrints, OneMessageAsAContactRecord) {
     expectPdf(printed[0], "rpsvevent");
 }
 
-TEST_F(MessagePrints, PeriodMessagesByStateCustomerAndHandler) {
+TEST_P(PrintEngines, PeriodMessagesByStateCustomerAndHandler) {
     MsgboxAnswerer answers;
     auto* w = open<relations::DayMsgPrint>("pdaymsg");
     ASSERT_TRUE(w);
@@ -149,7 +153,7 @@ TEST_F(MessagePrints, PeriodMessagesByStateCustomerAndHandler) {
     EXPECT_TRUE(printed.empty());
 }
 
-TEST_F(MessagePrints, PeriodToDosUpToTheProgramDateByHandlerAndSubject) {
+TEST_P(PrintEngines, PeriodToDosUpToTheProgramDateByHandlerAndSubject) {
     MsgboxAnswerer answers;
     auto* w = open<relations::DayWkmsgPrint>("pdwkmsg");
     ASSERT_TRUE(w);
