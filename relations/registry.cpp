@@ -381,7 +381,7 @@ EditDialog::EditDialog(DialogDesc desc, const rt::WindowArgs& args)
     l->addLayout(grid);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    if (m_desc.table == QLatin1String("svevent")) {
+    if (m_desc.history) {
         auto* h = new QPushButton(QStringLiteral("留言記錄"), form());
         h->setObjectName(s("historybtn"));
         h->setToolTip(QStringLiteral("依客戶名稱參考服務記錄"));
@@ -510,9 +510,7 @@ BoardDesc registryDesc() {
     return {.name = s("registry"),
             .caption = QStringLiteral("電話留言查詢系統"),
             .view = s("svevent_tv"),
-            .table = s("svevent"),
             .dialog = s("newsvevent"),
-            .checkColumn = s("clsmark"),
             .staffCaption = QStringLiteral("業務人員"),
             .staffColumn = s("salesno"),
             .texts = {{QStringLiteral("電話號碼"), s("tel")}, {QStringLiteral("客戶名稱"), s("ctmname")}},
@@ -535,9 +533,7 @@ BoardDesc wkregistryDesc() {
     return {.name = s("wkregistry"),
             .caption = QStringLiteral("待辦事項查詢系統"),
             .view = s("wkmsg_tv"),
-            .table = s("wkmsg"),
             .dialog = s("newwkmsg"),
-            .checkColumn = s("okmark"),
             .staffCaption = QStringLiteral("處理人員"),
             .staffColumn = s("salesno"),
             .texts = {{QStringLiteral("待辦主旨"), s("wksub")}, {QStringLiteral("待辦類別"), s("kindno")}},
@@ -589,6 +585,7 @@ DialogDesc newsveventDesc() {
     for (int i = 1; i <= 42; ++i) d.written << QStringLiteral("ck%1").arg(i, 2, 10, QLatin1Char('0'));
     for (int i = 1; i <= 5; ++i) d.written << QStringLiteral("note%1").arg(i);
     d.written << s("fixtime");
+    d.history = true;
     return d;
 }
 

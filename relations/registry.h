@@ -40,9 +40,8 @@ bool boardKeeps(const db::Cursor& row, const BoardFilter& filter);
 
 struct BoardDesc {
     QString name = {}, caption = {};
-    QString view = {}, table = {};  // the open-items view and its table in CR
-    QString dialog = {};            // the edit dialog's window name
-    QString checkColumn = {};       // the closed mark
+    QString view = {};    // the open-items view in CR
+    QString dialog = {};  // the edit dialog's window name
     QString staffCaption = {}, staffColumn = {};
     QList<QPair<QString, QString>> texts = {};  // caption and column of the two text filters
     QList<fw::GridColumn> columns = {};
@@ -93,6 +92,7 @@ struct DialogDesc {
     QString closeDate = {};    // the date ticking it fills when empty
     QList<DialogField> fields = {};
     QStringList written = {};  // the columns 存檔 writes
+    bool history = false;      // 留言記錄: the messages of the customer name
 };
 
 class EditDialog : public fw::StdForms {

@@ -159,6 +159,15 @@ TEST_F(RelationsBed, MessageWindowNumbersAtSaveFillsTheContactAndDeletes) {
     press(w, "savebtn");
     EXPECT_EQ(stored("SELECT clsmark FROM cr.svevent"), "1");
 
+    // Print hands the number on.
+    QVariantList printArgs;
+    rt::registerWindow("psvevent", [&](const rt::WindowArgs& a) -> QWidget* {
+        printArgs = a.extra;
+        return nullptr;
+    });
+    press(w, "prnbtn");
+    EXPECT_EQ(printArgs, QVariantList({"2024031502"}));
+
     answers.queue(IdYes);
     press(w, "delbtn");
     EXPECT_EQ(stored("SELECT COUNT(*) FROM cr.svevent"), "0");
@@ -464,6 +473,37 @@ TEST_F(RelationsBed, HistoryNewestFirstOrSaysThereIsNone) {
                         "('A', 'C1', '2024-01-02'), ('B', 'C1', '2024-03-01'), ('C', 'C2', '2024-05-01')");
     m->findChild<QPushButton*>("histbtn")->click();
     EXPECT_EQ(listed, QStringList({"B", "A"}));
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+TEST_F(RelationsBed, QuickMessageMailFollowsTheMailSwitch) {
+    MsgboxAnswerer answers;
+    rt::state().cTno = "C1";
+    rt::state().cTtype = "客戶";
+    rt::state().cTname = "甲盛貿易";
+    int mails = 0;
+    rt::registerWindow("addmail", [&](const rt::WindowArgs&) -> QWidget* {
+        ++mails;
+        return nullptr;
+    });
+    auto* m = open<relations::AddMsg>("addmsg");
+    ASSERT_TRUE(m);
+    test::setSetting(u'5', 51, "0");
+    m->findChild<QPushButton*>("mailbtn")->click();
+    EXPECT_EQ(mails, 0);
+    EXPECT_EQ(answers.count(), 1);
+    test::setSetting(u'5', 51, "1");
+    rt::state().cEmail.clear();
+    m->findChild<QPushButton*>("mailbtn")->click();
+    EXPECT_EQ(mails, 1);
+    EXPECT_EQ(rt::state().cEmail, "a@b.tw");
+    EXPECT_EQ(rt::state().cTno, "C1");
+    EXPECT_EQ(rt::state().cTname, "甲盛貿易");
 }
 
 }  // namespace
