@@ -194,6 +194,21 @@ TEST_F(RelationsBed, ToDoWindowAsksForTheDateAndKeepsTypedNumbersUnique) {
     press(w, "savebtn");
     EXPECT_EQ(stored("SELECT tradeno FROM cr.wkmsg"), "W24030001");
 
+    // A calendar button fills an empty date first, then takes the date picked.
+    QVariantList shown;
+    rt::registerWindow("zqcalendar", [&](const rt::WindowArgs& a) -> QWidget* {
+        shown = a.extra;
+        return nullptr;
+    });
+    press(w, "editbtn");
+    press(w, "pshipdatebtn");
+    EXPECT_EQ(shown.value(0).toDate(), QDate(2024, 3, 15));
+    EXPECT_EQ(w->table().value("pshipdate").toDate(), QDate(2024, 3, 15));
+    leave(w->edit("salesno"), "S1");
+    EXPECT_EQ(w->field("salesname")->text1()->text(), "王小明");
+    press(w, "savebtn");
+    EXPECT_EQ(stored("SELECT pshipdate FROM cr.wkmsg"), "2024-03-15");
+
     // Typed numbers: one already on file is refused.
     numbering('5', 54, "1", "W");
     press(w, "newbtn");
@@ -365,6 +380,37 @@ TEST_P(BoardEngines, DialogSavesByNumberAndFailsWhenTheItemWentMeanwhile) {
     EXPECT_TRUE(stayed);
     EXPECT_EQ(last(answers), said("S存檔不成功,請重存!"));
     EXPECT_TRUE(numbers(b).isEmpty());
+}
+
+TEST_F(BoardTest, DialogHistoryListsTheMessagesOfTheCustomerName) {
+    MsgboxAnswerer answers;
+    QList<QStringList> listed;
+    rt::registerWindow("looksvev1", [&](const rt::WindowArgs&) -> QWidget* {
+        db::DataSession* s = fw::callerSession();
+        db::Cursor& c = s->at(s->selected());
+        QStringList n;
+        for (c.top(); c.hasRow(); c.skip()) n << c.text("tradeno");
+        listed << n;
+        return nullptr;
+    });
+    auto* b = board("registry");
+    ASSERT_TRUE(b);
+    b->rows().locate("tradeno", "M3");
+    onDialog("newsvevent", [](relations::EditDialog* d) {
+        QPushButton* history = d->findChild<QPushButton*>("historybtn");
+        d->findChild<fw::Getkey*>("ctmname")->setValue("甲盛 ");
+        history->click();  // names beginning with 甲盛, closed ones too, by name
+        d->findChild<fw::Getkey*>("ctmname")->setValue("");
+        history->click();  // no name: every message
+        d->findChild<fw::Getkey*>("ctmname")->setValue("丁");
+        history->click();
+        d->cancelButton()->click();
+    });
+    b->openDialog();
+    ASSERT_EQ(listed.size(), 2);
+    EXPECT_EQ(listed[0], QStringList({"M3", "M1"}));
+    EXPECT_EQ(listed[1].size(), 4);
+    EXPECT_EQ(last(answers), said("S 無此留言記錄"));
 }
 
 TEST_F(BoardTest, CancelKeepsTheStoredItemAndTheFilters) {
