@@ -121,8 +121,14 @@ UrgencyBoard::UrgencyBoard(BoardDesc desc, const rt::WindowArgs& args)
 
     auto* l = new QVBoxLayout(form());
     auto* filters = new QGridLayout;
-    auto* today = filterField(form(), s("today"), QStringLiteral("今天日期"), 10);
-    today->setValue(rt::state()._xtoday.toString(QStringLiteral("yyyy/MM/dd")));
+    auto* today = new fw::Getkey(form());
+    today->setObjectName(s("today"));
+    today->setCaption(QStringLiteral("今天日期"));
+    db::FieldDef date;
+    date.name = s("today");
+    date.type = db::FieldType::D;
+    today->text1()->setFieldDef(date);
+    today->setValue(rt::state()._xtoday);
     today->setEnabled(false);
     filters->addWidget(today, 0, 0);
     auto* staff = new QWidget(form());
