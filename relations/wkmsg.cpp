@@ -1,6 +1,7 @@
 // The to-do window `wkmsg`: the numbered record window over CR table wkmsg.
 #include "relations/svevent.h"
 
+#include "framework/lookups.h"
 #include "runtime/state.h"
 
 namespace zq::relations {
@@ -84,8 +85,14 @@ WkmsgWindow::WkmsgWindow(const rt::WindowArgs& args)
     finish(args);
 }
 
+// "ADD" after the menu pair: modal, on a new item at once.
 QWidget* makeWkmsg(const rt::WindowArgs& args) {
     auto* w = new WkmsgWindow(args);
+    if (args.extra.value(0).toString() == QLatin1String("ADD")) {
+        QWidget* modal = fw::asModal(w);
+        w->newItem();
+        return modal;
+    }
     w->setWindowState(Qt::WindowMaximized);
     return w;
 }

@@ -3,6 +3,7 @@
 // colours and edit dialogs, the quick message and the rights under login.
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <QTableView>
 #include <QTest>
 
@@ -171,6 +172,16 @@ TEST_F(RelationsBed, MessageWindowNumbersAtSaveFillsTheContactAndDeletes) {
     answers.queue(IdYes);
     press(w, "delbtn");
     EXPECT_EQ(stored("SELECT COUNT(*) FROM cr.svevent"), "0");
+}
+
+TEST_F(RelationsBed, ToDoWindowOpenedToAddStartsANewItem) {
+    numbering('5', 54, "0", "W");
+    QWidget* top = rt::openWindow("wkmsg", 7, 11, {"ADD"});
+    auto* w = top ? top->findChild<relations::WkmsgWindow*>() : nullptr;
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(qobject_cast<QDialog*>(top));  // in its modal frame
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->key()->text1()->text().trimmed(), "W00001");  // the preview
 }
 
 TEST_F(RelationsBed, ToDoWindowAsksForTheDateAndKeepsTypedNumbersUnique) {
