@@ -40,10 +40,10 @@ Condition either(const Condition& a, const Condition& b) {
 }
 
 std::unique_ptr<db::Cursor> selectRows(db::Database& db, const QString& table, const Condition& where,
-                                       const QString& orderColumn, const QString& alias) {
-    const db::TableDef& def = schema::registry().tableDef(QStringLiteral("st"), table);
+                                       const QString& orderColumn, const QString& alias, const QString& dbName) {
+    const db::TableDef& def = schema::registry().tableDef(dbName, table);
     const db::FieldDef* order = def.field(orderColumn);
-    if (!order) throw db::SchemaError(("no field " + orderColumn + " in st." + table).toStdString());
+    if (!order) throw db::SchemaError(("no field " + orderColumn + " in " + dbName + "." + table).toStdString());
     QStringList columns;
     for (const db::FieldDef& f : def.fields) columns << db::Dialect::quote(f.name);
     const QString col = db::Dialect::quote(order->name);

@@ -40,11 +40,13 @@ Condition beginsWith(const QString& column, const QString& text);
 // Either condition holds.
 Condition either(const Condition& a, const Condition& b);
 
-// All fields of the stored rows of ST table `table` that meet `where` (all
-// rows when it is empty), ordered by `orderColumn` in the order of texts, as
-// the read-only cursor `alias`. The names are checked against the registry.
+// All fields of the stored rows of table `table` of database `dbName` that
+// meet `where` (all rows when it is empty), ordered by `orderColumn` in the
+// order of texts, as the read-only cursor `alias`. The names are checked
+// against the registry.
 std::unique_ptr<db::Cursor> selectRows(db::Database& db, const QString& table, const Condition& where,
-                                       const QString& orderColumn, const QString& alias);
+                                       const QString& orderColumn, const QString& alias,
+                                       const QString& dbName = QStringLiteral("st"));
 
 // The key a list answers for a row: the stored code padded to its width.
 QString paddedKey(const QString& key, int width);

@@ -302,6 +302,9 @@ QString docmode(DocKind kind) {
     const DocKindDef& d = docKind(kind);
     if (!d.set) return QString::fromLatin1(d.modes);
     const QString mode = mark(d.set, d.modePos);
+    // Messages: any digit above "3" numbers as "3".
+    if (kind == DocKind::Message && mode.size() == 1 && mode > QLatin1String("3") && mode <= QLatin1String("9"))
+        return QStringLiteral("3");
     return !mode.isEmpty() && QString::fromLatin1(d.modes).contains(mode)
                ? mode
                : QStringLiteral("1");

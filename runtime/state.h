@@ -93,6 +93,9 @@ struct State {
     // browse lists answer; the price a recent-price list picked and the
     // alias of the result set it lists.
     QString cQuotno, cSalcno;
+
+    // Messages and to-do items: the number their query and browse windows answer.
+    QString cTradeno;
     Decimal nSaleprice;
     QString cTfile;
 

@@ -13,6 +13,7 @@ constexpr TextPair kTexts[] = {
     {u"S存檔不成功!請檢查及重新輸入!(", u"SSave unsuccessful,please check and re-input!!("},
     {u"Y是否確定刪除?", u"YAre you sure you deleted?"},
     {u"S存檔不成功!請重存!", u"SSave unsuccessful re-deposit!"},
+    {u"S存檔不成功,請重存!", u"SSave unsuccessful, please save again!"},
     // ---- the message box: in English every title is one ----
     {u"訊息視窗", u"Message window"},
     {u"警示視窗", u"Message window"},

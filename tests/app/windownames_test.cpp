@@ -32,8 +32,8 @@ const QSet<QString>& laterWindows() {
         "pctmde", "ptctmde", "cashout", "cashin",
         // period and statistical reports
         "pctmde2", "ptctmde1",
-        // customer relations: message records, to-do items, mail and dialling
-        "svevent", "pdaymsg", "mailctm", "wkmsg", "pdwkmsg", "addmail", "addmsg", "callout",
+        // customer relations: mail and dialling
+        "mailctm", "addmail", "callout",
         // system administration: settings, users, maintenance, backup, help and the about box
         "advmark", "autondx", "usermark", "setmark", "settitle", "chkqty", "indatacg", "pbackup", "preduce", "helpzq",
         "versview",

@@ -160,7 +160,7 @@ const QVector<ModeCase>& modeCases() {
         {DocKind::Message, '1', "", ""},
         {DocKind::Message, '2', "2024030501", "0113030501"},
         {DocKind::Message, '3', "M24030001", "M13030001"},
-        {DocKind::Message, '4', "", ""},
+        {DocKind::Message, '4', "M24030001", "M13030001"},  // any mode above 3 numbers as 3
         {DocKind::Todo, '0', "T00001", "T00001"},
         {DocKind::Todo, '1', "", ""},
         {DocKind::Todo, '2', "2024030501", "0113030501"},
@@ -512,7 +512,7 @@ TEST(Docmode, ModesAWindowDoesNotReadAreTyped) {
         {DocKind::SalesSlip, u'5', 128, "4", "4"},  {DocKind::SalesReturn, u'5', 130, "4", "4"},
         {DocKind::Quotation, u'1', 321, "4", "1"},  {DocKind::Payment, u'5', 114, "3", "1"},
         {DocKind::Invoice, u'1', 305, "2", "2"},    {DocKind::Order, u'1', 309, " ", "1"},
-        {DocKind::Receipt, u'5', 132, "3", "3"},    {DocKind::Message, u'5', 49, "9", "1"},
+        {DocKind::Receipt, u'5', 132, "3", "3"},    {DocKind::Message, u'5', 49, "9", "3"},
     };
     for (const Case& c : cases) {
         resetSettings();

@@ -1,0 +1,209 @@
+#include "relations/prints.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "framework/controls.h"
+#include "framework/fields.h"
+#include "framework/lookupfields.h"
+#include "framework/lookups.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "platform/db/engines.h"
+#include "relations/svevent.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+#include "schema/schema.h"
+
+namespace zq::relations {
+
+namespace {
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+
+fw::Getkey* plain(QWidget* parent, const QString& name, const QString& caption, db::FieldType type, int width) {
+    auto* g = new fw::Getkey(parent);
+    g->setObjectName(name);
+    g->setCaption(caption);
+    db::FieldDef d;
+    d.name = name;
+    d.type = type;
+    d.width = width;
+    g->text1()->setFieldDef(d);
+    return g;
+}
+
+QString trimmedText(const fw::Getkey* g) { return g->value().toString().trimmed(); }
+
+QHBoxLayout* row(QBoxLayout* body, std::initializer_list<QWidget*> widgets) {
+    auto* h = new QHBoxLayout;
+    for (QWidget* w : widgets) h->addWidget(w);
+    h->addStretch(1);
+    body->addLayout(h);
+    return h;
+}
+
+QVariantMap decimals() {
+    const rt::Settings& st = rt::settings();
+    return {{s("cQtydec"), st.getmark(250).toInt()},
+            {s("cPridec"), st.getmark(251).toInt()},
+            {s("cAmodec"), st.getmark(252).toInt()}};
+}
+
+QString column(const char* name) { return db::Dialect::quote(s(name)); }
+
+}  // namespace
+
+// ---- psvevent ----
+
+SveventPrint::SveventPrint(const rt::WindowArgs& args) : PrintWindow(s("psvevent"), QStringLiteral("留言記錄列印")) {
+    pxytype = 5;
+    auto* body = new QVBoxLayout(form());
+    m_number = plain(form(), s("tradeno"), QStringLiteral("留言單號"), db::FieldType::C, 10);
+    m_number->setValue(args.extra.value(0).toString());
+    m_number->setEnabled(false);
+    body->addWidget(m_number);
+    finish(body, args);
+}
+
+void SveventPrint::run(int kind, int first, int last, const QString& exportScript) {
+    const QString number = codepage::rtrim(trimmedText(m_number));
+    db::Cursor& rows = session().add(
+        fw::selectRows(database(), s("svevent"), {column("tradeno") + s(" = ?"), {number}}, s("tradeno"),
+                       rt::tempfile(s("C")).toLower(), s("cr")));
+    const QString alias = rows.alias();
+    const auto close = qScopeGuard([this, alias] { session().close(alias); });
+    printRows(rows, kind, s("rpsvevent"), first, last, exportScript, {});
+}
+
+// ---- Period prints ----
+
+PeriodPrint::PeriodPrint(const QString& name, const QString& caption, const QString& rangeCaption)
+    : PrintWindow(name, caption) {
+    pxytype = 5;
+    m_body = new QVBoxLayout(form());
+    m_from = plain(form(), s("from"), rangeCaption, db::FieldType::D, 0);
+    m_to = plain(form(), s("to"), QStringLiteral("至"), db::FieldType::D, 0);
+    row(m_body, {m_from, m_to});
+}
+
+void PeriodPrint::printPeriod(const QString& table, fw::Condition where, int kind, const QString& layout,
+                              int first, int last, const QString& exportScript, const QString& emptyMessage) {
+    db::Database& db = database();
+    const db::TableDef& def = schema::registry().tableDef(s("cr"), table);
+    QStringList columns;
+    for (const db::FieldDef& f : def.fields) columns << db::Dialect::quote(f.name);
+    // The empty date sorts first, so no begin date means no lower bound.
+    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?")
+                      .arg(columns.join(s(", ")), fw::sqlTableName(db, def), column("tradedate"));
+    QVariantList values{db::dateText(m_from->value().toDate()), db::dateText(m_to->value().toDate())};
+    if (!where.sql.isEmpty()) {
+        sql += s(" AND ") + where.sql;
+        values += where.values;
+    }
+    sql += QStringLiteral(" ORDER BY %1, %2").arg(column("tradedate"), db.dialect().textOrder(column("tradeno")));
+    db::Cursor& rows =
+        session().add(db::Cursor::fromQuery(db, sql, values, rt::tempfile(s("C")).toLower(), def.fields));
+    const QString alias = rows.alias();
+    const auto close = qScopeGuard([this, alias] { session().close(alias); });
+    if (rows.rowCount() == 0) {
+        msgbox(emptyMessage);
+        return;
+    }
+    printRows(rows, kind, layout, first, last, exportScript, decimals());
+}
+
+// ---- pdaymsg ----
+
+DayMsgPrint::DayMsgPrint(const rt::WindowArgs& args)
+    : PeriodPrint(s("pdaymsg"), QStringLiteral("期間服務明細表"), QStringLiteral("查詢期間 從")) {
+    m_ctmno = plain(form(), s("ctmno"), QStringLiteral("客戶代號"), db::FieldType::C, 10);
+    m_ctmname = plain(form(), s("ctmname"), QStringLiteral("客戶名稱"), db::FieldType::C, 50);
+    m_salesno = plain(form(), s("salesno"), QStringLiteral("轉交人員"), db::FieldType::C, 10);
+    m_salesname = plain(form(), s("salesname"), QString(), db::FieldType::C, 30);
+    m_salesname->setEnabled(false);
+    m_state = new fw::Opkey(form());
+    m_state->setObjectName(s("opkey1"));
+    m_state->setOptions({QStringLiteral("結案"), QStringLiteral("未結"), QStringLiteral("全部")});
+    row(body(), {m_ctmno, new fw::Slabel(QStringLiteral("(空白表全部)"), form())});
+    row(body(), {m_ctmname, new fw::Slabel(QStringLiteral("(空白表全部)"), form())});
+    row(body(), {m_salesno, m_salesname, new fw::Slabel(QStringLiteral("(空白表全部)"), form())});
+    row(body(), {new fw::Slabel(QStringLiteral("資料型態"), form()), m_state});
+    connect(m_ctmno->text1(), &QLineEdit::editingFinished, this, [this] {
+        const auto contact = customerContact(session(), m_ctmno->value().toString());
+        m_ctmname->setValue(contact ? contact->first() : QString());
+    });
+    connect(m_salesno->text1(), &QLineEdit::editingFinished, this,
+            [this] { m_salesname->setValue(salesName(session(), m_salesno->value().toString())); });
+    const QVariant latest = database().scalar(
+        QStringLiteral("SELECT MAX(%1) FROM %2")
+            .arg(column("tradedate"), fw::sqlTableName(database(), schema::registry().tableDef(s("cr"), s("svevent")))));
+    to()->setValue(QDate::fromString(latest.toString(), Qt::ISODate));
+    finish(body(), args);
+}
+
+void DayMsgPrint::run(int kind, int first, int last, const QString& exportScript) {
+    QStringList where;
+    QVariantList values;
+    if (const QString name = trimmedText(m_ctmname); !name.isEmpty()) {
+        where << QStringLiteral("trim(%1) = ?").arg(column("ctmname"));
+        values << name;
+    }
+    if (const QString sales = trimmedText(m_salesno); !sales.isEmpty()) {
+        where << QStringLiteral("trim(%1) = ?").arg(column("salesno"));
+        values << sales;
+    }
+    if (m_state->value() == 1) where << column("clsmark") + s(" <> 0");
+    if (m_state->value() == 2) where << column("clsmark") + s(" <> 1");
+    printPeriod(s("svevent"), {where.join(s(" AND ")), values}, kind, s("rpdaymsg"), first, last, exportScript,
+                QStringLiteral("S此期間內沒有資料"));
+}
+
+// ---- pdwkmsg ----
+
+DayWkmsgPrint::DayWkmsgPrint(const rt::WindowArgs& args)
+    : PeriodPrint(s("pdwkmsg"), QStringLiteral("期間待辦明細列印"), QStringLiteral("待辦期間 從")) {
+    m_salesno = new fw::Fgetkey(form());
+    m_salesno->setObjectName(s("salesno"));
+    m_salesno->setCaption(QStringLiteral("處理人員"));
+    m_salesno->pshowform = s("seeksales");
+    m_salesno->pshowselect = s("sales");
+    m_salesno->pshoworder = s("salesn");
+    m_salesno->pshowkey = s("salesno");
+    {
+        db::FieldDef d;
+        d.name = s("salesno");
+        d.type = db::FieldType::C;
+        d.width = 10;
+        m_salesno->text1()->setFieldDef(d);
+    }
+    m_salesname = plain(form(), s("salesname"), s("/"), db::FieldType::C, 30);
+    m_salesname->setEnabled(false);
+    m_subject = plain(form(), s("wksub"), QStringLiteral("待辦主旨"), db::FieldType::C, 40);
+    row(body(), {m_salesno, m_salesname});
+    row(body(), {m_subject});
+    connect(m_salesno->text1(), &QLineEdit::editingFinished, this,
+            [this] { m_salesname->setValue(salesName(session(), m_salesno->text1()->text())); });
+    to()->setValue(rt::state()._xtoday);
+    finish(body(), args);
+}
+
+void DayWkmsgPrint::run(int kind, int first, int last, const QString& exportScript) {
+    fw::Condition where;
+    if (const QString sales = codepage::rtrim(codepage::big5Left(m_salesno->text1()->text(), 10)); !sales.trimmed().isEmpty())
+        where = {column("salesno") + s(" = ?"), {sales}};
+    if (const QString subject = trimmedText(m_subject); !subject.isEmpty()) {
+        const fw::Condition c = fw::containsText(s("wksub"), subject);
+        where = where.sql.isEmpty() ? c : fw::Condition{where.sql + s(" AND ") + c.sql, where.values + c.values};
+    }
+    printPeriod(s("wkmsg"), where, kind, s("rpdwkmsg"), first, last, exportScript, QStringLiteral("S無資料"));
+}
+
+void registerPrints() {
+    rt::registerWindow(s("psvevent"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new SveventPrint(a)); });
+    rt::registerWindow(s("pdaymsg"), [](const rt::WindowArgs& a) -> QWidget* { return new DayMsgPrint(a); });
+    rt::registerWindow(s("pdwkmsg"), [](const rt::WindowArgs& a) -> QWidget* { return new DayWkmsgPrint(a); });
+}
+
+}  // namespace zq::relations

@@ -1,0 +1,114 @@
+#pragma once
+// The numbered record windows of customer relations: the message record
+// window `svevent` and the to-do window `wkmsg`, one base with each its own
+// description and rules.
+#include <QDate>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+#include "framework/recordwindow.h"
+#include "runtime/docno.h"
+#include "runtime/windows.h"
+
+namespace zq::fw {
+class Chkbox;
+}
+
+namespace zq::relations {
+
+// The next number of `kind` by its mode ("0" preview, "1" take), dated by
+// `date`; a taken number already used as a `tradeno` of CR table `table` is
+// passed over and the next one taken. Empty when nothing is drawn (mode
+// "1", no date in a dated mode, or the book's warning, which is shown).
+QString drawNumber(db::Database& db, rt::DocKind kind, const QString& type, const QDate& date, const QString& table);
+
+// Whether mode "0", "2" or "3" draws the number of `kind`, and whether a
+// date part is part of it.
+bool drawnNumber(rt::DocKind kind);
+bool datedNumber(rt::DocKind kind);
+
+// True when the user may use flag `flag` (2 new, 4 edit, 7 adjust) of the
+// pair (`column`, `row`): always with login off.
+bool pairAllows(int column, int row, int flag);
+
+// A customer's contact fields as a message takes them: ctmname, addressc,
+// tel1, fax1, attention and email, in that order; none when `code` is blank
+// or not on file.
+std::optional<QStringList> customerContact(db::DataSession& session, const QString& code);
+// The message columns they go into, in the same order.
+const QStringList& contactColumns();
+
+// The sales representative's name of `code`, empty when it is blank or not on file.
+QString salesName(db::DataSession& session, const QString& code);
+
+// What the two windows share: numbering in new rows (the key locked unless
+// typed), the program date in an empty date field and the time in an empty
+// time field on entering them, a calendar button per date field, the staff
+// names beside their codes, and the number drawn at save.
+class NumberedWindow : public fw::RecordWindow {
+    Q_OBJECT
+
+public:
+    struct Rules {
+        rt::DocKind kind;
+        QString dateColumn;       // the date the number is dated by
+        QString dateMissing;      // the question when it is empty
+        QStringList dates;        // date fields that take the program date
+        QStringList times;        // time fields that take the current time
+        QStringList calendars;    // date fields with a calendar button (its name: the field + "btn")
+        QList<QPair<QString, QString>> staff;  // code column, the control beside it showing the name
+        bool timeOnNew = false;   // New puts the current time in the first time field
+    };
+
+    NumberedWindow(fw::RecordDesc desc, Rules rules);
+
+    const Rules& rules() const { return m_rules; }
+    // The window's own New.
+    void newItem();
+
+protected:
+    bool saving() override;
+    void saved(bool ok) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    // The check box bound to `column`, placed under the header's fields.
+    fw::Chkbox* addCheck(const QString& column, const QString& caption);
+    virtual void started() {}
+
+private:
+    void preview();
+    void dateLeft();
+    void showNames();
+    void calendar(const QString& column);
+
+    Rules m_rules;
+};
+
+// The message record window `svevent`.
+class SveventWindow : public NumberedWindow {
+    Q_OBJECT
+
+public:
+    explicit SveventWindow(const rt::WindowArgs& args);
+
+private:
+    void customerLeft();
+    void queryCustomer();
+    void closeTicked(bool on);
+    void editing(int mode);
+};
+
+// The to-do window `wkmsg`.
+class WkmsgWindow : public NumberedWindow {
+    Q_OBJECT
+
+public:
+    explicit WkmsgWindow(const rt::WindowArgs& args);
+};
+
+QWidget* makeSvevent(const rt::WindowArgs& args);
+QWidget* makeWkmsg(const rt::WindowArgs& args);
+
+}  // namespace zq::relations
