@@ -40,7 +40,7 @@ const QSet<QString>& laterWindows() {
         "ptotoutc", "ptotoutg", "pdayia", "pinptot", "pdayig", "pdayib", "psupde", "pdaysis", "pdayoc", "pdayob",
         "pctmde2", "ptctmde1", "pdayci",
         // customer relations: message records, to-do items, mail and dialling
-        "svevent", "pdaymsg", "mailctm", "wkmsg", "pdwkmsg", "addmail", "addmsg", "callout",
+        "svevent", "pdaymsg", "wkmsg", "pdwkmsg", "addmsg",
         // system administration: settings, users, maintenance, backup, help and the about box
         "advmark", "autondx", "usermark", "setmark", "settitle", "chkqty", "indatacg", "pbackup", "preduce", "helpzq",
         "versview",
