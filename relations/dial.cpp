@@ -73,11 +73,9 @@ DialList::DialList(fw::StdForms* window, bool editable) : QObject(window), m_win
                        static_cast<QWidget*>(m_grid->scmdbtn3())})
         b->hide();
     connect(m_grid, &fw::Xbrowse::rowAppended, this, &DialList::placeButtons);
+    // The work table goes with the window's set of open tables.
+    connect(window, &fw::StdForms::sessionEnding, this, [this] { rt::erasetemp(m_window->session(), m_path); });
     placeButtons();
-}
-
-DialList::~DialList() {
-    if (m_window) rt::erasetemp(m_window->session(), m_path);
 }
 
 db::Cursor& DialList::rows() const { return m_window->session().at(m_alias); }

@@ -42,8 +42,8 @@ class DialList : public QObject {
 public:
     // A list over a new work table (tel C(30), rem C(30)) of `window`;
     // editable lets the user change and add numbers.
+    // The work table is erased when the window's tables go.
     DialList(fw::StdForms* window, bool editable);
-    ~DialList() override;  // erases the work table
 
     fw::Xbrowse* grid() const { return m_grid; }
     db::Cursor& rows() const;
@@ -80,6 +80,7 @@ public:
     ~Phonecall() override;  // _xtelstatus back to 0, however it closes
 
     fw::Getkey* numberField() const { return m_number; }
+    CallerFields& caller() const { return *m_caller; }
     DialList* list() const { return m_list; }
 
     void key(QChar c);  // a keypad button
