@@ -33,6 +33,11 @@ QString ctmTable() { return rt::database().dialect().qualified(QStringLiteral("s
 
 }  // namespace
 
+bool ticked(const db::Cursor& row) {
+    const QVariant v = row.value(kTick);
+    return v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() == Decimal(1) : v.toInt() == 1;
+}
+
 Mailctm::Mailctm(const rt::WindowArgs& args) : StdForms(QStringLiteral("mailctm")) {
     setWindowTitle(QStringLiteral("客戶整批郵件發送"));
     pxytype = 3;
@@ -155,7 +160,7 @@ void Mailctm::tickAll() {
     db::Cursor& list = rows();
     if (list.rowCount() == 0) return;
     list.top();
-    const int mark = list.value(kTick).toInt() == 1 ? 0 : 1;
+    const int mark = ticked(list) ? 0 : 1;
     for (int i = 0; i < list.rowCount(); ++i) {
         list.gotoRow(i);
         list.setValue(kTick, mark);
@@ -165,16 +170,19 @@ void Mailctm::tickAll() {
 }
 
 void Mailctm::codeLeft(int row, int column) {
-    if (column != 1) return;
+    Q_UNUSED(row);  // the list stands on it
+    if (column != 1 || m_refilling) return;
     db::Cursor& list = rows();
-    if (!list.gotoRow(row)) return;
+    if (!list.hasRow()) return;
     const QString code = codepage::rtrim(list.text(kShown[0]));
     if (code.isEmpty()) return;
     const auto found = database().rows(
         QStringLiteral("SELECT %1 FROM %2 WHERE ctmno = ?").arg(kShown.join(QStringLiteral(", ")), ctmTable()), {code});
     if (found.isEmpty()) return;
     for (int i = 1; i < kShown.size(); ++i) list.setValue(kShown[i], found.first().value(i));
+    m_refilling = true;  // showing the row again moves the grid's cell
     m_list->refresh();
+    m_refilling = false;
 }
 
 void Mailctm::send() {
@@ -182,7 +190,7 @@ void Mailctm::send() {
     // Only the ticked rows with a code and an address stay.
     for (int i = list.rowCount() - 1; i >= 0; --i) {
         list.gotoRow(i);
-        if (list.value(kTick).toInt() != 1 || list.text(kShown[0]).trimmed().isEmpty() ||
+        if (!ticked(list) || list.text(kShown[0]).trimmed().isEmpty() ||
             list.text(kShown[5]).trimmed().isEmpty())
             list.remove();
     }

@@ -20,6 +20,9 @@ class Xbrowse;
 
 namespace zq::relations {
 
+// The current row of the work list is ticked (sendmark 1).
+bool ticked(const db::Cursor& row);
+
 class Mailctm : public fw::StdForms {
     Q_OBJECT
 public:
@@ -46,6 +49,7 @@ private:
     fw::Textget* m_body;
     fw::Xbrowse* m_list;
     QString m_path, m_alias;
+    bool m_refilling = false;
 };
 
 QWidget* makeMailctm(const rt::WindowArgs& args);
