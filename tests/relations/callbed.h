@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "dbtest.h"
 #include "dialhost.h"
 #include "framework/lookups.h"
 #include "framework/recordbed.h"
@@ -23,10 +24,17 @@
 
 namespace zq::test {
 
-class CallBed : public RecordBed {
+// Run on both engines: ZQ_ENGINES(Suite) after the suite's tests.
+class CallBed : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
 public:
     void SetUp() override {
+        if (isPg()) {
+            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
+            m_pgNames << createPgDatabase();
+            server = pgConnectionTo(m_pgNames.back());
+        }
         RecordBed::SetUp();
+        if (HasFatalFailure()) return;
         QString error;
         ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), "cr", {}, &error)) << error.toStdString();
         fw::registerLookupWindows();
@@ -44,7 +52,9 @@ public:
         rt::state()._xtelstatus = 0;
         rt::state()._xtelidno.clear();
         RecordBed::TearDown();
+        dropPgDatabases(m_pgNames);
     }
+    bool isPg() const { return GetParam() == db::Engine::PostgreSQL; }
 
     void addCustomer(const QString& no, const QString& name, const QStringList& columns = {},
                      const QVariantList& values = {}) {
@@ -90,6 +100,7 @@ public:
     }
 
     std::unique_ptr<DialHost> host;
+    QStringList m_pgNames;
 };
 
 }  // namespace zq::test

@@ -36,7 +36,7 @@ protected:
     }
 };
 
-TEST_F(CallTablesTest, DialRequestIsAppendedToBothTablesAndReadBackExactly) {
+TEST_P(CallTablesTest, DialRequestIsAppendedToBothTablesAndReadBackExactly) {
     MsgboxAnswerer answers;
     const QDateTime before = QDateTime::currentDateTime();
     EXPECT_TRUE(relations::dialOut(" 02-2345-6789 "));
@@ -51,7 +51,7 @@ TEST_F(CallTablesTest, DialRequestIsAppendedToBothTablesAndReadBackExactly) {
     EXPECT_EQ(host->rows("tfstatus").size(), 2);
 }
 
-TEST_F(CallTablesTest, NumbersThatCannotBeDialledAreRefusedNeverCut) {
+TEST_P(CallTablesTest, NumbersThatCannotBeDialledAreRefusedNeverCut) {
     struct Case {
         const char* what;
         QString typed;
@@ -85,7 +85,7 @@ TEST_F(CallTablesTest, NumbersThatCannotBeDialledAreRefusedNeverCut) {
     }
 }
 
-TEST_F(CallTablesTest, WithoutBothTablesNothingIsWritten) {
+TEST_P(CallTablesTest, WithoutBothTablesNothingIsWritten) {
     MsgboxAnswerer answers;
     struct Case {
         const char* what;
@@ -115,6 +115,7 @@ class IncomingCallTest : public CallTablesTest {
 protected:
     void SetUp() override {
         CallTablesTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         setSetting(u'5', 48, "1");
         addCustomer("C001", "大同公司", {"tel1"}, {"02-2345-6789"});
         timer = std::make_unique<fw::CallTimer>(nullptr);
@@ -126,7 +127,7 @@ protected:
     std::unique_ptr<fw::CallTimer> timer;
 };
 
-TEST_F(IncomingCallTest, TheCustomerWindowOpensAndItsCloseResumesPolling) {
+TEST_P(IncomingCallTest, TheCustomerWindowOpensAndItsCloseResumesPolling) {
     host->call("0223456789", "101", "2026-03-05 10:00:01");
     timer->tick();
     QPointer<QWidget> ctm = rt::openedWindow("ctm");
@@ -140,7 +141,7 @@ TEST_F(IncomingCallTest, TheCustomerWindowOpensAndItsCloseResumesPolling) {
     EXPECT_EQ(timer->state(), fw::CallTimer::Polling);
 }
 
-TEST_F(IncomingCallTest, TheUnknownCallerWindowResetsTheFlagWhicheverWayItCloses) {
+TEST_P(IncomingCallTest, TheUnknownCallerWindowResetsTheFlagWhicheverWayItCloses) {
     MsgboxAnswerer answers;
     rt::database().exec("INSERT INTO st.sales (salesno, salesname) VALUES ('S1', '王')");
     host->call("0700000000", "101", "1");
@@ -172,6 +173,9 @@ TEST_F(IncomingCallTest, TheUnknownCallerWindowResetsTheFlagWhicheverWayItCloses
     }
     EXPECT_EQ(stored("SELECT tel, askmemo FROM cr.svevent"), "0700000000|請回電");
 }
+
+ZQ_ENGINES(CallTablesTest);
+ZQ_ENGINES(IncomingCallTest);
 
 }  // namespace
 }  // namespace zq::test

@@ -25,7 +25,7 @@ protected:
     }
 };
 
-TEST_F(DialTest, TheCustomerWindowsDialButtonListsItsNumbersAndEachRowDials) {
+TEST_P(DialTest, TheCustomerWindowsDialButtonListsItsNumbersAndEachRowDials) {
     addCustomer("C001", "大同公司", {"tel1", "mobtel", "tellist"}, {"02-1111", "0912-000", "03-1,04-2,"});
     QWidget* frame = rt::openWindow("ctm", 5, 1, {"C001"});
     ASSERT_TRUE(frame);
@@ -53,7 +53,7 @@ TEST_F(DialTest, TheCustomerWindowsDialButtonListsItsNumbersAndEachRowDials) {
     EXPECT_EQ(rt::state()._xtelstatus, 0);
 }
 
-TEST_F(DialTest, Keypad) {
+TEST_P(DialTest, Keypad) {
     MsgboxAnswerer answers;
     auto* w = opened<relations::Phonecall>("phonecall");
     ASSERT_TRUE(w);
@@ -76,7 +76,7 @@ TEST_F(DialTest, Keypad) {
     EXPECT_EQ(dialled().size(), 1);
 }
 
-TEST_F(DialTest, KeypadSearchFillsTheListAndTheNumber) {
+TEST_P(DialTest, KeypadSearchFillsTheListAndTheNumber) {
     addCustomer("C001", "大同公司", {"tel1", "mobtel", "tellist", "addressc"},
                 {"02-1111", "0912-000", "03-1,04-2,", "台北市"});
     addCustomer("C002", "大同電子", {"tel2"}, {"05-999"});
@@ -145,6 +145,8 @@ TEST_F(DialTest, KeypadSearchFillsTheListAndTheNumber) {
     EXPECT_FALSE(frame);
     EXPECT_EQ(rt::state()._xtelstatus, 0);
 }
+
+ZQ_ENGINES(DialTest);
 
 }  // namespace
 }  // namespace zq::test

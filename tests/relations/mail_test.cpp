@@ -28,6 +28,7 @@ class MailTest : public CallBed {
 protected:
     void SetUp() override {
         CallBed::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_TRUE(rt::setSmtpLogin("sales@zq.tw", kPassword));
         rt::state()._xmail = "office@zq.tw";
     }
@@ -60,14 +61,14 @@ protected:
     services::SecretStoreScope scope{keyring};
 };
 
-TEST_F(MailTest, HeaderTextsLoseTheirLineBreaks) {
+TEST_P(MailTest, HeaderTextsLoseTheirLineBreaks) {
     struct Case {
         QString in, out;
     } cases[] = {{" 報價\r\nBcc: x@y.tw ", "報價Bcc: x@y.tw"}, {"a\rb\nc", "abc"}, {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(relations::headerText(c.in), c.out) << c.in.toStdString();
 }
 
-TEST_F(MailTest, SingleMailThroughTheMailClientGivesItsArgumentsExactly) {
+TEST_P(MailTest, SingleMailThroughTheMailClientGivesItsArgumentsExactly) {
     QTemporaryDir bin;
     const QString out = bin.filePath("args"), script = bin.filePath("mailclient");
     QFile f(script);
@@ -112,7 +113,7 @@ TEST_F(MailTest, SingleMailThroughTheMailClientGivesItsArgumentsExactly) {
     s._xmailclient = "xdg-email";
 }
 
-TEST_F(MailTest, SingleMailOverSmtpAndItsOneWarning) {
+TEST_P(MailTest, SingleMailOverSmtpAndItsOneWarning) {
     SmtpStub stub;
     auto routed = route(stub);
     setSetting(u'5', 52, "0");
@@ -153,6 +154,7 @@ class BulkMailTest : public MailTest {
 protected:
     void SetUp() override {
         MailTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         addCustomer("C001", "甲", {"email", "areano", "addressc"}, {"a@x.tw", "100", "台北市中正區"});
         addCustomer("C002", "乙", {"email", "areano", "addressc"}, {"refused@x.tw", "10", "台北市大安區"});
         addCustomer("C003", "丙", {"email", "areano", "addressc"}, {"c@x.tw", "100", "Taipei"});
@@ -179,7 +181,7 @@ protected:
     QPointer<relations::Mailctm> w;
 };
 
-TEST_F(BulkMailTest, QueryTicksAndTheEmptyRun) {
+TEST_P(BulkMailTest, QueryTicksAndTheEmptyRun) {
     MsgboxAnswerer answers;
     EXPECT_EQ(w->range()->xendno()->text(), "C004") << "the end starts at the greatest code";
     struct Case {
@@ -214,7 +216,7 @@ TEST_F(BulkMailTest, QueryTicksAndTheEmptyRun) {
     EXPECT_EQ(answers.texts(), QStringList{"傳送資料未建立!"});
 }
 
-TEST_F(BulkMailTest, OneRefusedRecipientDoesNotStopTheRun) {
+TEST_P(BulkMailTest, OneRefusedRecipientDoesNotStopTheRun) {
     SmtpStub stub({"refused@x.tw"});
     auto routed = route(stub);
     MsgboxAnswerer answers;
@@ -248,6 +250,9 @@ TEST_F(BulkMailTest, OneRefusedRecipientDoesNotStopTheRun) {
     EXPECT_EQ(notes, (QStringList{"傳送郵件中,共    3筆/目前第    1筆", "傳送郵件中,共    3筆/目前第    2筆",
                                   "傳送郵件中,共    3筆/目前第    3筆"}));
 }
+
+ZQ_ENGINES(MailTest);
+ZQ_ENGINES(BulkMailTest);
 
 }  // namespace
 }  // namespace zq::test

@@ -50,6 +50,7 @@ class SmsTest : public CallBed {
 protected:
     void SetUp() override {
         CallBed::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         setSetting(u'5', 52, "0");
         rt::state()._xsmshost = "127.0.0.1";
         keyring.write("sms/account", "zq&co");
@@ -70,7 +71,7 @@ protected:
     QPointer<relations::Sms> w;
 };
 
-TEST_F(SmsTest, TheRequestAsTheGatewayTakesIt) {
+TEST_P(SmsTest, TheRequestAsTheGatewayTakesIt) {
     // Defaults: plain HTTP on port 9600; the scheme may be https.
     EXPECT_EQ(relations::smsRequest("a", "b", "1", "x").toString(),
               "http://127.0.0.1:9600/SmSendGet.asp?username=a&password=b&dstaddr=1&DestName=&dlvtime=&vldtime=&smbody=x"
@@ -81,7 +82,7 @@ TEST_F(SmsTest, TheRequestAsTheGatewayTakesIt) {
     EXPECT_FALSE(relations::smsRequest("a", "b", "1", "x").isValid());
 }
 
-TEST_F(SmsTest, SendsOneGetAndClosesOnSuccess) {
+TEST_P(SmsTest, SendsOneGetAndClosesOnSuccess) {
     Gateway gateway;
     rt::state()._xsmsport = gateway.port();
     MsgboxAnswerer answers;
@@ -100,7 +101,7 @@ TEST_F(SmsTest, SendsOneGetAndClosesOnSuccess) {
     EXPECT_FALSE(w);
 }
 
-TEST_F(SmsTest, AFailedReplyKeepsTheWindow) {
+TEST_P(SmsTest, AFailedReplyKeepsTheWindow) {
     Gateway gateway(500);
     rt::state()._xsmsport = gateway.port();
     MsgboxAnswerer answers;
@@ -119,7 +120,7 @@ TEST_F(SmsTest, AFailedReplyKeepsTheWindow) {
     EXPECT_EQ(gateway.requests().size(), 1);
 }
 
-TEST_F(SmsTest, RefusalsBeforeAnythingIsSent) {
+TEST_P(SmsTest, RefusalsBeforeAnythingIsSent) {
     Gateway gateway;
     rt::state()._xsmsport = gateway.port();
     MsgboxAnswerer answers;
@@ -153,6 +154,8 @@ TEST_F(SmsTest, RefusalsBeforeAnythingIsSent) {
                 {QString(161, u'1'), false}};
     for (const Fit& f : fits) EXPECT_EQ(relations::smsFits(f.text), f.fits) << f.text.size();
 }
+
+ZQ_ENGINES(SmsTest);
 
 }  // namespace
 }  // namespace zq::test

@@ -21,6 +21,7 @@ class TunknowTest : public CallBed {
 protected:
     void SetUp() override {
         CallBed::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         addCustomer("C001", "大同公司", {"tel1", "fax1", "addressc", "attention", "email", "tellist"},
                     {"02-1111", "02-2222", "台北市", "王先生", "a@x.tw", "03-1, "});
         rt::database().exec("INSERT INTO st.sales (salesno, salesname) VALUES ('S1', '王小明')");
@@ -54,7 +55,7 @@ protected:
     QString shownCode, expectedCode;
 };
 
-TEST_F(TunknowTest, OpensWithTheNumberAndTheFlag) {
+TEST_P(TunknowTest, OpensWithTheNumberAndTheFlag) {
     open(" 0700000000 ");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "未知來電通知視窗");
@@ -67,7 +68,7 @@ TEST_F(TunknowTest, OpensWithTheNumberAndTheFlag) {
     EXPECT_EQ(w->salesName()->text(), "王小明");
 }
 
-TEST_F(TunknowTest, PhoneGroupNeedsASearchAndACustomerOnFile) {
+TEST_P(TunknowTest, PhoneGroupNeedsASearchAndACustomerOnFile) {
     MsgboxAnswerer answers;
     open();
     click(w, "groupbtn");
@@ -101,7 +102,7 @@ TEST_F(TunknowTest, PhoneGroupNeedsASearchAndACustomerOnFile) {
     EXPECT_EQ(stored("SELECT tellist FROM st.ctm WHERE ctmno = 'C001'"), "03-1,0700000000,0700000000,");
 }
 
-TEST_F(TunknowTest, SearchFillsTheFourFields) {
+TEST_P(TunknowTest, SearchFillsTheFourFields) {
     MsgboxAnswerer answers;
     open();
     w->caller().name->text1()->setValue("大同");
@@ -114,7 +115,7 @@ TEST_F(TunknowTest, SearchFillsTheFourFields) {
     EXPECT_TRUE(w->searched());
 }
 
-TEST_F(TunknowTest, NewCustomer) {
+TEST_P(TunknowTest, NewCustomer) {
     MsgboxAnswerer answers;
     open();
     relations::CallerFields& f = w->caller();
@@ -141,18 +142,21 @@ TEST_F(TunknowTest, NewCustomer) {
     EXPECT_EQ(answers.texts(), QStringList{"使用權限不足,不可使用此功能"});
     rt::state().ur(5, 1) = "1111111111";
 
-    // A failed insert keeps the window and its fields.
-    rt::database().exec("CREATE TRIGGER st.ctm_refuse BEFORE INSERT ON ctm BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    // Another workstation holds the customer table: the insert fails, the
+    // window and its fields stay.
     f.name->text1()->setValue("新客戶");
     f.tel->text1()->setValue("04-5");
     f.address->text1()->setValue("台中市");
-    answers.clear();
-    click(w, "addctmbtn");
-    EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
-    ASSERT_TRUE(w);
-    EXPECT_EQ(f.name->text1()->text(), "新客戶");
+    {
+        db::Transaction hold(peer());
+        peer().exec(isPg() ? "LOCK TABLE st.ctm IN EXCLUSIVE MODE" : "UPDATE st.ctm SET ctmname = ctmname WHERE ctmno = 'C001'");
+        answers.clear();
+        click(w, "addctmbtn");
+        EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
+        ASSERT_TRUE(w);
+        EXPECT_EQ(f.name->text1()->text(), "新客戶");
+    }
 
-    rt::database().exec("DROP TRIGGER st.ctm_refuse");
     answers.clear();
     closeCustomerWhenShown("C002");
     click(w, "addctmbtn");
@@ -164,7 +168,7 @@ TEST_F(TunknowTest, NewCustomer) {
               "C002|新客戶|04-5|台中市||");
 }
 
-TEST_F(TunknowTest, MessageRefusals) {
+TEST_P(TunknowTest, MessageRefusals) {
     MsgboxAnswerer answers;
     open();
     struct Case {
@@ -193,7 +197,7 @@ TEST_F(TunknowTest, MessageRefusals) {
     EXPECT_EQ(stored("SELECT count(*) FROM cr.svevent"), "0");
 }
 
-TEST_F(TunknowTest, MessageWithAndWithoutSearch) {
+TEST_P(TunknowTest, MessageWithAndWithoutSearch) {
     MsgboxAnswerer answers;
     setSetting(u'5', 49, "3");
     setSetting(u'5', 50, "M");
@@ -227,6 +231,8 @@ TEST_F(TunknowTest, MessageWithAndWithoutSearch) {
                   today.toString(Qt::ISODate));
     EXPECT_EQ(stored("SELECT length(tradetime) FROM cr.svevent"), "5\n5");
 }
+
+ZQ_ENGINES(TunknowTest);
 
 }  // namespace
 }  // namespace zq::test
