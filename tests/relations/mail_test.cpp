@@ -18,6 +18,7 @@
 #include "relations/mailctm.h"
 #include "runtime/mail.h"
 #include "stubserver.h"
+#include "widgettest.h"
 
 namespace zq::test {
 namespace {
@@ -148,6 +149,37 @@ TEST_P(MailTest, SingleMailOverSmtpAndItsOneWarning) {
     }
     EXPECT_EQ(stub.messages().size(), 2);
     for (const MsgboxRecord& r : answers.messages()) EXPECT_FALSE(r.text.contains(kPassword));
+}
+
+TEST_P(MailTest, TheCustomerAndSupplierMailButtonsOpenTheWindowFilled) {
+    setSetting(u'5', 51, "1");
+    addCustomer("C001", "大同公司", {"email"}, {"buyer@client.com"});
+    rt::database().exec("INSERT INTO st.sup (supno, supname, email) VALUES ('S001', '甲工廠', 'maker@factory.tw')");
+    QStringList filled;
+    auto fields = [&](relations::Addmail* w) {
+        QStringList out;
+        for (const char* f : {"ctmno", "ttype", "ctmname", "email"}) out << w->field(f)->text1()->text();
+        return out.join("|");
+    };
+    QWidget* ctmFrame = rt::openWindow("ctm", 5, 1, {"C001"});
+    ASSERT_TRUE(ctmFrame);
+    whenShown("addmail", [&](QWidget* dialog) {
+        auto* w = dialog->findChild<relations::Addmail*>();
+        ASSERT_TRUE(w);
+        filled << fields(w);
+        click(w, "exitbtn");
+    });
+    click(ctmFrame->findChild<fw::StdForms*>("ctm"), "mailbtn");
+    click(ctmFrame, "closebtn");
+    settle();
+
+    QWidget* sup = rt::openWindow("sup", 7, 16);
+    ASSERT_TRUE(sup);
+    click(sup, "mailbtn");
+    QPointer<QWidget> mail = rt::openedWindow("addmail");
+    ASSERT_TRUE(mail);
+    filled << fields(mail->findChild<relations::Addmail*>());
+    EXPECT_EQ(filled, (QStringList{"C001|客戶|大同公司|buyer@client.com", "S001|廠商|甲工廠|maker@factory.tw"}));
 }
 
 class BulkMailTest : public MailTest {
