@@ -2,13 +2,8 @@
 
 #include <QDir>
 #include <QEvent>
-#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QRegularExpression>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QVBoxLayout>
 
 #include "platform/db/database.h"
@@ -25,110 +20,39 @@ namespace zq::fw {
 
 namespace {
 
-const QStringList& callTables() {
-    static const QStringList t{QStringLiteral("fstatus"), QStringLiteral("tfstatus")};
-    return t;
-}
-
 bool openOnCall() { return rt::settings().getnmark(QChar(u'5'), 48) == QLatin1String("1"); }
-
-// One connection to a call-table file for one piece of work.
-class CallFile {
-public:
-    CallFile(const QString& path, bool readOnly) {
-        static int serial = 0;
-        m_name = QStringLiteral("zq_calltable_%1").arg(++serial);
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        db.setDatabaseName(path);
-        QString options = QStringLiteral("QSQLITE_BUSY_TIMEOUT=500");
-        if (readOnly) options += QStringLiteral(";QSQLITE_OPEN_READONLY");
-        db.setConnectOptions(options);
-        m_ok = db.open();
-        if (!m_ok) m_error = db.lastError().text();
-    }
-    ~CallFile() {
-        {
-            QSqlDatabase db = QSqlDatabase::database(m_name, false);
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    CallFile(const CallFile&) = delete;
-    CallFile& operator=(const CallFile&) = delete;
-
-    bool ok() const { return m_ok; }
-    const QString& error() const { return m_error; }
-    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
-
-private:
-    QString m_name, m_error;
-    bool m_ok = false;
-};
 
 }  // namespace
 
 QString callTableFolder() {
     QString folder = rt::settings().getnmark(QChar(u'5'), 2, 40).trimmed();
     folder.replace(u'\\', u'/');
-    const QDir program(rt::programFolder());
-    if (folder.isEmpty()) return QDir::cleanPath(program.absolutePath());
-    return QDir::cleanPath(program.absoluteFilePath(folder));
+    if (folder.isEmpty()) return QDir::cleanPath(QDir(rt::programFolder()).absolutePath());
+    if (!QDir::isAbsolutePath(folder)) return {};
+    return QDir::cleanPath(folder);
 }
 
-QString callTablePath(const QString& table) {
-    return QDir(callTableFolder()).filePath(table.trimmed().toLower() + QStringLiteral(".db"));
-}
-
-bool createCallTable(const QString& path, const QString& table, QString* error) {
-    const QString name = table.trimmed().toLower();
-    if (!callTables().contains(name)) {
-        if (error) *error = QStringLiteral("no call table \"%1\"").arg(table);
-        return false;
-    }
-    if (!QFileInfo(QFileInfo(path).absolutePath()).isDir()) {
-        if (error) *error = QStringLiteral("folder of %1 does not exist").arg(path);
-        return false;
-    }
-    CallFile file(path, false);
-    if (!file.ok()) {
-        if (error) *error = file.error();
-        return false;
-    }
-    QStringList columns;
-    for (const char* c : {"callid", "telidno", "wstatus", "datadate", "ttime", "DateM"})
-        columns << QStringLiteral("%1 TEXT NOT NULL DEFAULT ''").arg(QString::fromLatin1(c));
-    QSqlQuery q(file.db());
-    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(name, columns.join(QStringLiteral(", "))))) {
-        if (error) *error = q.lastError().text();
-        return false;
-    }
-    return true;
-}
-
-bool validCallNumber(const QString& number) {
-    static const QRegularExpression re(QStringLiteral("^[0-9+*#]{1,20}$"));
-    return re.match(number).hasMatch();
-}
-
-bool validExtension(const QString& extension) {
-    static const QRegularExpression re(QStringLiteral("^[0-9+*#]{0,20}$"));
-    return re.match(extension).hasMatch();
-}
+dial::CallTables callTables() { return dial::CallTables(callTableFolder()); }
 
 CallCustomer findCallCustomer(const QString& number) {
     CallCustomer out;
-    if (!validCallNumber(number) || !rt::databaseOpen()) return out;
+    if (number.isEmpty() || !rt::databaseOpen()) return out;
     db::Database& db = rt::database();
     const QString ctm = db.dialect().qualified(QStringLiteral("st"), QStringLiteral("ctm"));
+    // replace() leaves a number as it was unless the caller's number occurs
+    // in it: plain, case-sensitive containment on both engines.
     QStringList tests;
-    for (const char* f : {"tel1", "tel2", "tellist", "mobtel"})
-        tests << QStringLiteral("replace(%1, '-', '') LIKE ?").arg(db::Dialect::quote(QString::fromLatin1(f)));
-    const QString pattern = u'%' + number + u'%';  // the number holds no LIKE wildcards
+    QVariantList values;
+    for (const char* f : {"tel1", "tel2", "tellist", "mobtel"}) {
+        const QString stored = QStringLiteral("replace(%1, '-', '')").arg(db::Dialect::quote(QString::fromLatin1(f)));
+        tests << QStringLiteral("replace(%1, ?, '') <> %1").arg(stored);
+        values << number;
+    }
     try {
         const auto rows = db.rows(QStringLiteral("SELECT ctmno, ctmname FROM %1 WHERE %2 ORDER BY %3 LIMIT 1")
                                       .arg(ctm, tests.join(QStringLiteral(" OR ")),
                                            db.dialect().textOrder(QStringLiteral("ctmno"))),
-                                  {pattern, pattern, pattern, pattern});
+                                  values);
         if (!rows.isEmpty()) {
             out.ctmno = rows.first().value(0).toString();
             out.ctmname = rows.first().value(1).toString();
@@ -148,6 +72,9 @@ CallNotice::CallNotice(QWidget* parent) : QGroupBox(QStringLiteral("來電:"), p
     m_number->setObjectName(QStringLiteral("telno"));
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("telname"));
+    // The number comes from the dial host: shown as text, never as markup.
+    m_number->setTextFormat(Qt::PlainText);
+    m_name->setTextFormat(Qt::PlainText);
     QFont big = m_number->font();
     big.setPointSize(big.pointSize() + 4);
     big.setBold(true);
@@ -197,49 +124,27 @@ CallTimer::State CallTimer::state() const {
     return rt::state()._xtelstatus != 0 ? Paused : Polling;
 }
 
-QString CallTimer::incomingNumber(bool* tableThere) {
-    *tableThere = false;
-    const QString path = callTablePath();
-    if (!QFileInfo(path).isFile()) return {};
-    CallFile file(path, true);
-    if (!file.ok()) return {};
-    // The extension agrees over the length of the shorter text, so an empty
-    // extension takes the calls of every extension.
-    QSqlQuery q(file.db());
-    q.setForwardOnly(true);
-    if (!q.prepare(QStringLiteral("SELECT callid, telidno FROM fstatus WHERE wstatus = '1' "
-                                  "AND substr(trim(telidno), 1, min(length(trim(telidno)), length(?))) = "
-                                  "substr(?, 1, min(length(trim(telidno)), length(?))) ORDER BY DateM")))
-        return {};
-    const QString extension = rt::state()._xtelidno.trimmed();
-    for (int i = 0; i < 3; ++i) q.addBindValue(extension);
-    if (!q.exec()) return {};
-    *tableThere = true;
-    while (q.next()) {
-        const QString number = q.value(0).toString().trimmed(), line = q.value(1).toString().trimmed();
-        if (validCallNumber(number) && validExtension(line)) return number;
-        const QString row = number.left(40) + u'/' + line.left(40);
-        if (m_ignored.contains(row)) continue;  // reported once, not every second
-        if (m_ignored.size() > 100) m_ignored.clear();
-        m_ignored.insert(row);
-        qWarning("caller id: call row with number \"%s\" and extension \"%s\" ignored",
-                 qUtf8Printable(number.left(40)), qUtf8Printable(line.left(40)));
-    }
-    return {};
+std::optional<QString> CallTimer::incomingNumber(bool* tableThere) {
+    QString error;
+    const std::optional<QString> number = callTables().incoming(rt::state()._xtelidno, tableThere, &error);
+    if (!error.isEmpty() && error != m_lastError)  // reported once, not every second
+        qWarning("caller id: %s", qUtf8Printable(error));
+    m_lastError = error;
+    return number;
 }
 
 void CallTimer::tick() {
     if (m_off || m_inTick || rt::state()._xtelstatus != 0) return;
     m_inTick = true;
     bool there = false;
-    const QString number = incomingNumber(&there);
+    const std::optional<QString> number = incomingNumber(&there);
     if (there) {
-        if (number.isEmpty()) {
+        if (!number) {
             clearCall();
         } else {
             if (rt::MainWindow* main = rt::MainWindow::instance())
                 main->setWindowState((main->windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
-            showCall(number);
+            if (!number->isEmpty()) showCall(*number);
         }
     }
     m_inTick = false;

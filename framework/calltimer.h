@@ -6,35 +6,28 @@
 // notice, and with setting 5/48 "1" opens the customer window `ctm` or the
 // unknown-caller window `tunknow`.
 //
-// The call tables are SQLite files in the folder of setting 5/2-41 (blank:
-// the program folder): fstatus.db with the table fstatus, and tfstatus.db
-// with the table tfstatus, each of the text columns callid, telidno,
-// wstatus, datadate, ttime and DateM. This system only reads fstatus.
+// The call tables are the dial host's dBase files in the folder of setting
+// 5/2-41, reached through dial::CallTables (platform/dial/calltables.h).
 #include <QGroupBox>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <QTimer>
+
+#include "platform/dial/calltables.h"
 
 class QLabel;
 
 namespace zq::fw {
 
-// The folder of setting 5/2-41, normalised; the program folder when blank.
+// The folder of setting 5/2-41, trimmed, "\\" read as "/": the program
+// folder when blank; empty (no call tables) when it is not an absolute path.
 QString callTableFolder();
-// The file of a call table ("fstatus" or "tfstatus") in that folder.
-QString callTablePath(const QString& table = QStringLiteral("fstatus"));
-// Creates the call table in its file when it is missing (for the dialling
-// windows and the dial-host stand-in). False with the reason in `error`.
-bool createCallTable(const QString& path, const QString& table, QString* error = nullptr);
-
-// A telephone number or extension as read from the call table: digits and
-// "+*#" only, at most 20 characters (an extension may be empty).
-bool validCallNumber(const QString& number);
-bool validExtension(const QString& extension);
+// The call tables of that folder.
+dial::CallTables callTables();
 
 // The first customer (in code order) one of whose numbers tel1, tel2, mobtel
-// or tellist, with every "-" removed, contains `number`.
+// or tellist, with every "-" removed, contains `number` (bound, compared as
+// it is).
 struct CallCustomer {
     QString ctmno, ctmname;
     bool found() const { return !ctmno.isEmpty(); }
@@ -82,7 +75,7 @@ public:
     QWidget* callWindow() const { return m_callWindow; }
 
 private:
-    QString incomingNumber(bool* tableThere);
+    std::optional<QString> incomingNumber(bool* tableThere);
     void showCall(const QString& number);
     void clearCall();
     // Opens `name` for the call; _xtelstatus is 1 while it is open and 0
@@ -93,7 +86,7 @@ private:
     QTimer* m_timer;
     QPointer<QWidget> m_callWindow;
     const QWidget* m_lastCall = nullptr;  // compared only, never used
-    QSet<QString> m_ignored;  // malformed call rows already reported
+    QString m_lastError;  // the last unreadable call table, reported once
     bool m_off = false;
     bool m_inTick = false;
 };

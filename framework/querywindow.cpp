@@ -55,6 +55,19 @@ std::unique_ptr<db::Cursor> selectRows(db::Database& db, const QString& table, c
 
 QString paddedKey(const QString& key, int width) { return codepage::big5Pad(key, width); }
 
+WindowAnswer pickFrom(StdForms* caller, const QString& list, std::unique_ptr<db::Cursor> hits) {
+    db::DataSession& session = caller->session();
+    const QString alias = hits->alias();
+    const QString selected = session.selected();
+    db::Cursor& c = session.add(std::move(hits));
+    session.select(alias);
+    c.top();
+    const WindowAnswer answer = callWindow(list, {}, caller);
+    session.close(alias);
+    session.select(selected);
+    return answer;
+}
+
 // ---- AnswerGrid ----
 
 void AnswerGrid::choose() {
@@ -279,15 +292,7 @@ void QueryWindow::ok() {
 }
 
 fw::WindowAnswer QueryWindow::pickFrom(const QString& list, std::unique_ptr<db::Cursor> hits) {
-    const QString alias = hits->alias();
-    const QString selected = session().selected();
-    db::Cursor& c = session().add(std::move(hits));
-    session().select(alias);
-    c.top();
-    const fw::WindowAnswer answer = fw::callWindow(list, {}, this);
-    session().close(alias);
-    session().select(selected);
-    return answer;
+    return fw::pickFrom(this, list, std::move(hits));
 }
 
 void QueryWindow::showEvent(QShowEvent* e) {

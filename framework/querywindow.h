@@ -51,6 +51,11 @@ std::unique_ptr<db::Cursor> selectRows(db::Database& db, const QString& table, c
 // The key a list answers for a row: the stored code padded to its width.
 QString paddedKey(const QString& key, int width);
 
+// Opens the list `list` called by `caller` over `hits`, selected in the
+// caller's session meanwhile, and gives its answer; the cursor is closed
+// and the caller's selection restored afterwards.
+WindowAnswer pickFrom(StdForms* caller, const QString& list, std::unique_ptr<db::Cursor> hits);
+
 // ---- The lists ----
 
 // The result grid of the lists and browse windows: OK, Enter and the

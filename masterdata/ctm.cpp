@@ -195,7 +195,7 @@ QStringList CtmWindow::dialNumbers(const QString& text) {
 void CtmWindow::dial() {
     if (fw::inputMode(pcondflag())) return;
     if (rt::settings().getnmark(u'5', 1) == QLatin1String("0")) {
-        msgbox(QStringLiteral("S請先開啟來電精靈功能"));
+        msgbox(QStringLiteral("S 請選購或啟動來電精靈"));
         return;
     }
     db::Cursor& t = table();

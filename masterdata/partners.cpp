@@ -8,7 +8,7 @@ namespace zq::md {
 
 bool mailWizardOn() {
     if (rt::settings().getnmark(u'5', 51) != QLatin1String("0")) return true;
-    msgbox(QStringLiteral("S請先開啟郵件精靈功能"));
+    msgbox(QStringLiteral("S 請選購或啟動郵件精靈"));
     return false;
 }
 

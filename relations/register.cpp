@@ -1,10 +1,15 @@
 #include "relations/register.h"
 
+#include "relations/addmail.h"
 #include "relations/addmsg.h"
+#include "relations/dial.h"
 #include "relations/lists.h"
+#include "relations/mailctm.h"
 #include "relations/prints.h"
 #include "relations/registry.h"
+#include "relations/sms.h"
 #include "relations/svevent.h"
+#include "relations/tunknow.h"
 #include "runtime/windows.h"
 
 namespace zq::relations {
@@ -20,6 +25,12 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("addmsg"), makeAddmsg);
     rt::registerWindow(QStringLiteral("looksvev1"), makeLooksvev1);
     registerPrints();
+    rt::registerWindow(QStringLiteral("callout"), makeCallout);
+    rt::registerWindow(QStringLiteral("phonecall"), makePhonecall);
+    rt::registerWindow(QStringLiteral("tunknow"), makeTunknow);
+    rt::registerWindow(QStringLiteral("addmail"), makeAddmail);
+    rt::registerWindow(QStringLiteral("mailctm"), makeMailctm);
+    rt::registerWindow(QStringLiteral("sms"), makeSms);
 }
 
 }  // namespace zq::relations

@@ -57,6 +57,8 @@ const QVector<PictureDef>& pictures() {
         {"zqcopy8.bmp", "edit-copy", u"複製"},
         {"zqemail.ico", "mail-send", u"傳郵件"},
         {"zqseek.bmp", "document-open", u"選擇"},
+        // the dial button of the dial windows' number lists
+        {"zqdial.bmp", "call-start", u"撥號"},
         // a picture the system leaves unnamed is named after the window its button opens
         {"zq_attention.jpg", "contact-new", u"聯絡人"},
         // help bar

@@ -100,6 +100,9 @@ const std::vector<Var>& vars() {
         text("_xtouchmode", &State::_xtouchmode);
         text("_xmailclient", &State::_xmailclient);
         text("_xsmtphost", &State::_xsmtphost);
+        text("_xsmshost", &State::_xsmshost);
+        number("_xsmsport", &State::_xsmsport);
+        text("_xsmsscheme", &State::_xsmsscheme);
         text("_xfaxcmd", &State::_xfaxcmd);
         text("_xcalculator", &State::_xcalculator);
         number("_xtop1", &State::_xtop1);

@@ -140,6 +140,23 @@ QStringList attachmentFiles(const QString& attachments) {
     return files;
 }
 
+mail::SmtpResult deliver(const mail::SmtpServer& server, const mail::SmtpLogin& login, const mail::SmtpMessage& m) {
+    return g_sendOverride ? (*g_sendOverride)(server, login, m) : mail::sendSmtp(server, login, m);
+}
+
+// The keyring's account, or nullopt with the reason in words.
+std::optional<mail::SmtpLogin> keyringLogin(QString* why) {
+    services::SecretStore& store = services::secretStore();
+    QString error;
+    const auto account = store.read(kAccountKey, &error);
+    const auto password = account ? store.read(kPasswordKey, &error) : std::nullopt;
+    if (!account || !password || account->isEmpty() || password->isEmpty()) {
+        *why = error.isEmpty() ? QStringLiteral("未設定郵件帳號或密碼") : QStringLiteral("無法讀取郵件帳號: ") + error;
+        return std::nullopt;
+    }
+    return mail::SmtpLogin{*account, *password};
+}
+
 bool sendMail(const QString& from, const QString& to, const QString& subject, const QString& body,
               const QString& attachments, const mail::SmtpLogin& login) {
     const mail::SmtpServer server = smtpServer();
@@ -154,8 +171,7 @@ bool sendMail(const QString& from, const QString& to, const QString& subject, co
     m.html = body.left(6).toUpper() == QLatin1String("<HTML>");
     m.attachments = attachmentFiles(attachments);
 
-    const mail::SmtpResult r =
-        g_sendOverride ? (*g_sendOverride)(server, login, m) : mail::sendSmtp(server, login, m);
+    const mail::SmtpResult r = deliver(server, login, m);
     if (!r.ok) {
         qCWarning(lcMail).noquote() << "mail not sent:" << r.code << r.message;
         return sendFailed(r.code, r.code == 0 ? 3 : 5, r.message);
@@ -168,14 +184,30 @@ bool sendMail(const QString& from, const QString& to, const QString& subject, co
 
 bool SendMailByGmail(const QString& from, const QString& to, const QString& subject, const QString& body,
                      const QString& attachments) {
-    services::SecretStore& store = services::secretStore();
-    QString error;
-    const auto account = store.read(kAccountKey, &error);
-    const auto password = account ? store.read(kPasswordKey, &error) : std::nullopt;
-    if (!account || !password || account->isEmpty() || password->isEmpty())
-        return sendFailed(0, 1, error.isEmpty() ? QStringLiteral("未設定郵件帳號或密碼")
-                                                : QStringLiteral("無法讀取郵件帳號: ") + error);
-    return sendMail(from, to, subject, body, attachments, {*account, *password});
+    QString why;
+    const std::optional<mail::SmtpLogin> login = keyringLogin(&why);
+    if (!login) return sendFailed(0, 1, why);
+    return sendMail(from, to, subject, body, attachments, *login);
+}
+
+mail::SmtpResult sendSmtpMail(const QString& to, const QString& subject, const QString& body,
+                              const QStringList& attachments) {
+    const mail::SmtpServer server = smtpServer();
+    if (server.host.isEmpty()) return {false, 0, QStringLiteral("未設定郵件伺服器")};
+    QString why;
+    const std::optional<mail::SmtpLogin> login = keyringLogin(&why);
+    if (!login) return {false, 0, why};
+    mail::SmtpMessage m;
+    QStringList company;
+    const QString own = state()._xmail.trimmed();
+    m.from = !own.isEmpty() && mail::parseAddresses(own, &company) && company.size() == 1 ? own : login->user;
+    m.to = to;
+    m.subject = subject;
+    m.body = body;
+    m.attachments = attachments;
+    const mail::SmtpResult r = deliver(server, *login, m);
+    if (!r.ok) qCWarning(lcMail).noquote() << "mail not sent:" << r.code << r.message;
+    return r;
 }
 
 bool SendMailByGmail(const QString& from, const QString& to, const QString& subject, const QString& body,

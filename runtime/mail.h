@@ -57,6 +57,13 @@ bool SendMailByGmail(const QString& from, const QString& to, const QString& subj
 bool SendMailByGmail(const QString& from, const QString& to, const QString& subject, const QString& body,
                      const QString& attachments, const QString& account, const QString& password);
 
+// One message over SMTP with the keyring's account (setSmtpLogin), sent to
+// the addresses of `to`, showing nothing: the result says whether it went
+// and why not (never with the password). The sender is the company's
+// address (_xmail) when it is one, else the account.
+mail::SmtpResult sendSmtpMail(const QString& to, const QString& subject, const QString& body,
+                              const QStringList& attachments = {});
+
 // Keeps the SMTP account name and password in the keyring.
 bool setSmtpLogin(const QString& account, const QString& password, QString* error = nullptr);
 

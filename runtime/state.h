@@ -78,6 +78,10 @@ struct State {
     // Mail, SMTP and fax: commands and hosts (configuration; passwords only in the keyring).
     QString _xmailclient = QStringLiteral("xdg-email");   // program that opens the mail client's new message
     QString _xsmtphost = QStringLiteral("smtp.gmail.com");  // SMTP host of SendMailByGmail (port 465, TLS)
+    // Text-message gateway: its host (empty: none), port and scheme ("http" or "https"); the account only in the keyring.
+    QString _xsmshost;
+    double _xsmsport = 9600;
+    QString _xsmsscheme = QStringLiteral("http");
     QString _xfaxcmd;  // fax send command with {server} {file} {number} {name} {sender} {senderfax}; empty: no fax
 
     // Supplier window: the code its query and browse answer, the alias of its browse cursor.

@@ -1,11 +1,15 @@
 #include "platform/dbf/dbf.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+
+#include <fcntl.h>
 
 #include "platform/codepage/codepage.h"
 #include "platform/text/text.h"
@@ -90,6 +94,94 @@ bool numberText(QByteArrayView t) {
 }
 
 QString fileName(const QString& path) { return QFileInfo(path).fileName(); }
+
+// Puts value `v` of field `f` into `out` (its width); a memo's blocks go to
+// `memo`, numbered on from `nextBlock`. False with the error and the reason.
+bool encodeValue(const db::FieldDef& f, const QVariant& v, char* out, QByteArray& memo, quint32& nextBlock,
+                 Error* error, QString* why) {
+    const int w = f.width;
+    std::memset(out, ' ', w);
+    const bool blank = !v.isValid() || v.isNull();
+    auto bad = [&](const QString& reason, Error e = Error::BadValue) {
+        *error = e;
+        *why = reason;
+        return false;
+    };
+    auto big5 = [&](const QString& text) {
+        char32_t c = 0;
+        std::optional<QByteArray> b = codepage::toBig5Exact(text, &c);
+        if (!b)
+            bad(QStringLiteral("%1 (U+%2)")
+                    .arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0')),
+                Error::NotInCodePage);
+        return b;
+    };
+    switch (f.type) {
+    case db::FieldType::C: {
+        if (blank) return true;
+        const std::optional<QByteArray> b = big5(v.toString());
+        if (!b) return false;
+        std::memcpy(out, b->constData(), big5Cut(*b, w));
+        return true;
+    }
+    case db::FieldType::N: {
+        if (blank) return true;
+        std::optional<Decimal> d;
+        if (v.metaType() == QMetaType::fromType<Decimal>()) d = v.value<Decimal>();
+        else if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
+            d = Decimal::fromDouble(v.toDouble(), f.decimals);
+        else if (v.metaType().id() == QMetaType::QString || v.metaType().id() == QMetaType::QByteArray)
+            d = Decimal::parse(v.toString());
+        else if (v.canConvert<qlonglong>()) {
+            bool okInt = false;
+            const qlonglong n = v.toLongLong(&okInt);
+            if (okInt) d = Decimal(n);
+        }
+        if (!d) return bad(QStringLiteral("not a number"));
+        const QByteArray t = d->rounded(f.decimals).toString(f.decimals).toLatin1();
+        if (t.size() > w) return bad(QStringLiteral("%1 is wider than %2").arg(QString::fromLatin1(t)).arg(w));
+        std::memcpy(out + (w - t.size()), t.constData(), t.size());
+        return true;
+    }
+    case db::FieldType::D: {
+        if (blank) return true;
+        const QDate d = v.toDate();
+        if (!d.isValid() || d.year() < 1 || d.year() > 9999) {
+            // The empty date, as a null QDate or a blank text.
+            if (v.metaType().id() == QMetaType::QDate && d.isNull()) return true;
+            if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()) return true;
+            return bad(QStringLiteral("not a date"));
+        }
+        const QByteArray t = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        std::memcpy(out, t.constData(), 8);
+        return true;
+    }
+    case db::FieldType::L:
+        if (!blank) out[0] = v.toBool() ? 'T' : 'F';
+        return true;
+    case db::FieldType::M: {
+        if (blank) return true;
+        const std::optional<QByteArray> found = big5(v.toString());
+        if (!found) return false;
+        const QByteArray& b = *found;
+        if (b.isEmpty()) return true;
+        const quint32 block = nextBlock;
+        const qint64 used = 8 + b.size();
+        const qint64 blocks = (used + kFptBlock - 1) / kFptBlock;
+        if (block + blocks > 0xFFFFFFFFll / kFptBlock) return bad(QStringLiteral("memo file full"));
+        QByteArray chunk(blocks * kFptBlock, '\0');
+        putBe32(chunk.data(), 1);  // text
+        putBe32(chunk.data() + 4, static_cast<quint32>(b.size()));
+        std::memcpy(chunk.data() + 8, b.constData(), b.size());
+        memo += chunk;
+        nextBlock = static_cast<quint32>(block + blocks);
+        const QByteArray t = QByteArray::number(block);
+        std::memcpy(out + (w - t.size()), t.constData(), t.size());
+        return true;
+    }
+    default: return bad(QStringLiteral("type not written"));
+    }
+}
 
 }  // namespace
 
@@ -619,86 +711,10 @@ bool Writer::create(const QString& path, const QVector<db::FieldDef>& fields) {
 }
 
 bool Writer::encode(const db::FieldDef& f, const QVariant& v, char* out, QByteArray& memo, quint32& nextBlock) {
-    const int w = f.width;
-    std::memset(out, ' ', w);
-    const bool blank = !v.isValid() || v.isNull();
-    auto bad = [&](const QString& why, Error e = Error::BadValue) {
-        return fail(e, QStringLiteral("record %1, field %2: %3").arg(m_count + 1).arg(f.name, why));
-    };
-    auto big5 = [&](const QString& text) {
-        char32_t c = 0;
-        std::optional<QByteArray> b = codepage::toBig5Exact(text, &c);
-        if (!b)
-            bad(QStringLiteral("%1 (U+%2)")
-                    .arg(QString::fromUcs4(&c, 1), QString::number(uint(c), 16).toUpper().rightJustified(4, u'0')),
-                Error::NotInCodePage);
-        return b;
-    };
-    switch (f.type) {
-    case db::FieldType::C: {
-        if (blank) return true;
-        const std::optional<QByteArray> b = big5(v.toString());
-        if (!b) return false;
-        std::memcpy(out, b->constData(), big5Cut(*b, w));
-        return true;
-    }
-    case db::FieldType::N: {
-        if (blank) return true;
-        std::optional<Decimal> d;
-        if (v.metaType() == QMetaType::fromType<Decimal>()) d = v.value<Decimal>();
-        else if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float)
-            d = Decimal::fromDouble(v.toDouble(), f.decimals);
-        else if (v.metaType().id() == QMetaType::QString || v.metaType().id() == QMetaType::QByteArray)
-            d = Decimal::parse(v.toString());
-        else if (v.canConvert<qlonglong>()) {
-            bool okInt = false;
-            const qlonglong n = v.toLongLong(&okInt);
-            if (okInt) d = Decimal(n);
-        }
-        if (!d) return bad(QStringLiteral("not a number"));
-        const QByteArray t = d->rounded(f.decimals).toString(f.decimals).toLatin1();
-        if (t.size() > w) return bad(QStringLiteral("%1 is wider than %2").arg(QString::fromLatin1(t)).arg(w));
-        std::memcpy(out + (w - t.size()), t.constData(), t.size());
-        return true;
-    }
-    case db::FieldType::D: {
-        if (blank) return true;
-        const QDate d = v.toDate();
-        if (!d.isValid() || d.year() < 1 || d.year() > 9999) {
-            // The empty date, as a null QDate or a blank text.
-            if (v.metaType().id() == QMetaType::QDate && d.isNull()) return true;
-            if (v.metaType().id() == QMetaType::QString && v.toString().trimmed().isEmpty()) return true;
-            return bad(QStringLiteral("not a date"));
-        }
-        const QByteArray t = d.toString(QStringLiteral("yyyyMMdd")).toLatin1();
-        std::memcpy(out, t.constData(), 8);
-        return true;
-    }
-    case db::FieldType::L:
-        if (!blank) out[0] = v.toBool() ? 'T' : 'F';
-        return true;
-    case db::FieldType::M: {
-        if (blank) return true;
-        const std::optional<QByteArray> found = big5(v.toString());
-        if (!found) return false;
-        const QByteArray& b = *found;
-        if (b.isEmpty()) return true;
-        const quint32 block = nextBlock;
-        const qint64 used = 8 + b.size();
-        const qint64 blocks = (used + kFptBlock - 1) / kFptBlock;
-        if (block + blocks > 0xFFFFFFFFll / kFptBlock) return bad(QStringLiteral("memo file full"));
-        QByteArray chunk(blocks * kFptBlock, '\0');
-        putBe32(chunk.data(), 1);  // text
-        putBe32(chunk.data() + 4, static_cast<quint32>(b.size()));
-        std::memcpy(chunk.data() + 8, b.constData(), b.size());
-        memo += chunk;
-        nextBlock = static_cast<quint32>(block + blocks);
-        const QByteArray t = QByteArray::number(block);
-        std::memcpy(out + (w - t.size()), t.constData(), t.size());
-        return true;
-    }
-    default: return bad(QStringLiteral("type not written"));
-    }
+    Error e = Error::None;
+    QString why;
+    if (encodeValue(f, v, out, memo, nextBlock, &e, &why)) return true;
+    return fail(e, QStringLiteral("record %1, field %2: %3").arg(m_count + 1).arg(f.name, why));
 }
 
 bool Writer::append(const QVariantList& values) {
@@ -746,6 +762,119 @@ bool Writer::commit() {
     }
     if (!m_file->commit()) return failed(*m_file);
     m_file.reset();
+    return true;
+}
+
+// ---------------------------------------------------------------- appender
+
+namespace {
+
+// An exclusive lock on the whole file of `fd`, tied to this open file.
+bool lockWhole(int fd) {
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &l) == 0;
+}
+
+bool binaryType(char t) { return std::strchr("CNFDLM", t) == nullptr; }
+
+}  // namespace
+
+Appender::Appender() = default;
+Appender::~Appender() { close(); }
+
+bool Appender::fail(Error e, const QString& detail) {
+    m_error = e;
+    m_detail = detail;
+    return false;
+}
+
+void Appender::close() {
+    m_file.close();  // the lock goes with the open file
+    m_fields.clear();
+    m_count = 0;
+}
+
+bool Appender::isOpen() const { return m_file.isOpen(); }
+
+int Appender::fieldIndex(QStringView name) const {
+    for (int i = 0; i < m_fields.size(); ++i)
+        if (m_fields[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+bool Appender::open(const QString& path, int waitMs) {
+    close();
+    m_error = Error::None;
+    m_detail.clear();
+    if (!QFileInfo(path).isFile()) return fail(Error::NotFound, path);
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadWrite)) return fail(Error::Unreadable, path + QStringLiteral(", ") + m_file.errorString());
+    const QDeadlineTimer deadline(waitMs);
+    while (!lockWhole(m_file.handle())) {
+        if (deadline.hasExpired()) {
+            m_file.close();
+            return fail(Error::Unreadable, path + QStringLiteral(", locked"));
+        }
+        QThread::msleep(10);
+    }
+    // Read under the lock: the count is the one this append goes on from.
+    Reader reader;
+    if (!reader.open(path)) {
+        m_file.close();
+        return fail(reader.error(), reader.errorString());
+    }
+    m_fields = reader.fields();
+    m_count = reader.recordCount();
+    m_headerLength = reader.headerLength();
+    m_recordLength = reader.recordLength();
+    return true;
+}
+
+bool Appender::append(const QVariantHash& values) {
+    if (!m_file.isOpen()) return fail(Error::WriteFailed, QStringLiteral("no table open"));
+    const QString name = fileName(m_file.fileName());
+    QByteArray rec(m_recordLength, ' ');
+    QVector<QVariant> byField(m_fields.size());
+    for (auto it = values.begin(); it != values.end(); ++it) {
+        const int i = fieldIndex(it.key());
+        if (i < 0) return fail(Error::BadValue, name + QStringLiteral(", no field ") + it.key());
+        byField[i] = it.value();
+    }
+    for (int i = 0; i < m_fields.size(); ++i) {
+        const Field& f = m_fields[i];
+        char* out = rec.data() + f.offset;
+        const bool given = byField[i].isValid();
+        if (binaryType(f.type) || f.type == 'M') {
+            if (given) return fail(Error::BadValue, name + QStringLiteral(", field %1 is not written").arg(f.name));
+            if (binaryType(f.type)) std::memset(out, '\0', f.width);
+            continue;
+        }
+        if (!given) continue;
+        const std::optional<db::FieldDef> def = f.fieldDef();
+        QByteArray memo;
+        quint32 block = 0;
+        Error e = Error::None;
+        QString why;
+        if (!def || !encodeValue(*def, byField[i], out, memo, block, &e, &why))
+            return fail(e == Error::None ? Error::BadValue : e, name + QStringLiteral(", field %1: %2").arg(f.name, why));
+    }
+    if (m_count >= 0xFFFFFFFFll) return fail(Error::BadValue, name + QStringLiteral(", too many records"));
+    const qint64 at = m_headerLength + m_count * m_recordLength;
+    char head[8];
+    const QDate today = QDate::currentDate();
+    head[0] = static_cast<char>(std::clamp(today.year() - 1900, 0, 255));
+    head[1] = static_cast<char>(today.month());
+    head[2] = static_cast<char>(today.day());
+    putLe32(head + 3, static_cast<quint32>(m_count + 1));
+    auto failed = [&] { return fail(Error::WriteFailed, name + QStringLiteral(", ") + m_file.errorString()); };
+    // The record and the end marker first, the count last.
+    if (!m_file.seek(at) || m_file.write(rec + QByteArray(1, kEnd)) != rec.size() + 1) return failed();
+    if (!m_file.flush() || !m_file.seek(1) || m_file.write(head, 7) != 7 || !m_file.flush()) return failed();
+    ++m_count;
     return true;
 }
 

@@ -74,6 +74,8 @@ public:
     const QVector<Field>& fields() const { return m_fields; }
     int fieldIndex(QStringView name) const;  // case-insensitive; -1 when absent
     qint64 recordCount() const { return m_count; }  // deleted records included
+    int headerLength() const { return m_headerLength; }
+    int recordLength() const { return m_recordLength; }
     QDate lastUpdate() const { return m_updated; }
     int version() const { return m_version; }
     // The table has memo fields but no memo file was found: memo values are
@@ -171,6 +173,50 @@ private:
     int m_recordLength = 0;
     qint64 m_count = 0;
     quint32 m_nextBlock = 0;  // next free memo block
+    Error m_error = Error::None;
+    QString m_detail;
+};
+
+// Adds records to a table that exists, in place, for tables another program
+// shares: from open() to close() an exclusive lock on the whole file is held
+// (a Linux open-file lock, which the SMB client passes on as a byte-range
+// lock). Each record is written after the last, then the end marker, then
+// the header's count and date, so a reader that goes by the count never
+// sees half a record. Fields the values do not name stay empty: blank, or
+// zero bytes for the binary types. Memo values are not written.
+class Appender {
+public:
+    Appender();
+    ~Appender();
+    Appender(const Appender&) = delete;
+    Appender& operator=(const Appender&) = delete;
+
+    // Opens the table for writing and takes the lock, waiting up to `waitMs`
+    // while another holds it (then Unreadable, "locked").
+    bool open(const QString& path, int waitMs = 3000);
+    void close();  // releases the lock
+    bool isOpen() const;
+
+    const QVector<Field>& fields() const { return m_fields; }
+    int fieldIndex(QStringView name) const;
+    qint64 recordCount() const { return m_count; }
+
+    // One record, the values by field name (any case) as Writer::append
+    // takes them; a name the table lacks, or a value for a memo or a binary
+    // field, is refused (BadValue) and nothing is written.
+    bool append(const QVariantHash& values);
+
+    Error error() const { return m_error; }
+    QString errorString(bool english = false) const { return errorText(m_error, m_detail, english); }
+
+private:
+    bool fail(Error e, const QString& detail);
+
+    QFile m_file;
+    QVector<Field> m_fields;
+    qint64 m_count = 0;
+    int m_headerLength = 0;
+    int m_recordLength = 0;
     Error m_error = Error::None;
     QString m_detail;
 };

@@ -239,6 +239,7 @@ constexpr TextPair kTexts[] = {
     {u"複製", u"Copy", u"zqcopy8.bmp"},
     {u"傳郵件", u"Mail", u"zqemail.ico"},
     {u"選擇", u"Choose", u"zqseek.bmp"},
+    {u"撥號", u"Dial", u"zqdial.bmp"},
     {u"聯絡人", u"Contacts", u"zq_attention.jpg"},
     {u"計算", u"Calculator", u"zqcalc2.gif"},
     {u"日曆", u"Calendar", u"zqcala2.gif"},

@@ -32,8 +32,6 @@ const QSet<QString>& laterWindows() {
         "pctmde", "ptctmde", "cashout", "cashin",
         // period and statistical reports
         "pctmde2", "ptctmde1",
-        // customer relations: mail and dialling
-        "mailctm", "addmail", "callout",
         // system administration: settings, users, maintenance, backup, help and the about box
         "advmark", "autondx", "usermark", "setmark", "settitle", "chkqty", "indatacg", "pbackup", "preduce", "helpzq",
         "versview",

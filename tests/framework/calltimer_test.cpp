@@ -5,10 +5,9 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
+#include "dialhost.h"
 #include "framework/calltimer.h"
 #include "recordbed.h"
 #include "runtime/mainwindow.h"
@@ -20,33 +19,6 @@
 namespace zq::test {
 namespace {
 
-// The dial host: writes and removes incoming-call rows.
-class DialHost {
-public:
-    explicit DialHost(const QString& path) : m_path(path) {}
-    void call(const QString& callid, const QString& telidno, const QString& stamp, const QString& wstatus = "1") {
-        run("INSERT INTO fstatus (callid, telidno, wstatus, datadate, ttime, DateM) VALUES (?, ?, ?, '', '', ?)",
-            {callid, telidno, wstatus, stamp});
-    }
-    void hangUp(const QString& callid) { run("DELETE FROM fstatus WHERE callid = ?", {callid}); }
-    void clear() { run("DELETE FROM fstatus", {}); }
-
-private:
-    void run(const QString& sql, const QVariantList& values) {
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fw_dialhost");
-            db.setDatabaseName(m_path);
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.prepare(sql));
-            for (const QVariant& v : values) q.addBindValue(v);
-            ASSERT_TRUE(q.exec());
-        }
-        QSqlDatabase::removeDatabase("fw_dialhost");
-    }
-    QString m_path;
-};
-
 class CallTimerTest : public RecordBed {
 protected:
     void SetUp() override {
@@ -54,12 +26,10 @@ protected:
         rt::state()._xtelstatus = 0;
         rt::state()._xtelidno = "101";
         setSetting(u'5', 1, "1");
-        setSetting(u'5', 2, QString("dial\\").leftJustified(40));
         setSetting(u'5', 48, "1");
+        setSetting(u'5', 2, dir.filePath("dial").leftJustified(40));
         QDir(dir.path()).mkpath("dial");
-        QString error;
-        ASSERT_TRUE(fw::createCallTable(fw::callTablePath(), "fstatus", &error)) << error.toStdString();
-        host = std::make_unique<DialHost>(fw::callTablePath());
+        host = std::make_unique<DialHost>(dir.filePath("dial"), QStringList{"fstatus", "tfstatus"}, 40);
         addCustomer("C001", "大同公司", "02-2345-6789", "", "", "");
         addCustomer("C002", "華新貿易", "", "03-555-1234", "0911-222-333", "");
         addCustomer("C003", "永豐行", "", "", "", "04-1111-2222,0988777666,");
@@ -116,18 +86,20 @@ TEST_F(CallTimerTest, CallTableFolderFromTheSetting) {
         QString setting, folder;
     } cases[] = {
         {"", dir.path()},
-        {"dial\\", dir.filePath("dial")},
-        {"  sub/dial/  ", dir.filePath("sub/dial")},
         {"/srv/dial", "/srv/dial"},
+        {"  /srv/dial/  ", "/srv/dial"},
+        {"\\srv\\dial\\", "/srv/dial"},
+        {"dial\\", ""},          // relative: refused
+        {"Z:\\ZQCTI\\DATA\\", ""},  // no folder of this system
     };
     for (const Case& c : cases) {
         setSetting(u'5', 2, c.setting.leftJustified(40));
-        EXPECT_EQ(fw::callTableFolder(), QDir::cleanPath(c.folder)) << c.setting.toStdString();
+        EXPECT_EQ(fw::callTableFolder(), c.folder.isEmpty() ? c.folder : QDir::cleanPath(c.folder))
+            << c.setting.toStdString();
+        EXPECT_EQ(fw::callTables().folderValid(), !c.folder.isEmpty()) << c.setting.toStdString();
     }
-    EXPECT_EQ(fw::callTablePath("tfstatus"), QDir::cleanPath("/srv/dial") + "/tfstatus.db");
-    QString error;
-    EXPECT_FALSE(fw::createCallTable(dir.filePath("x.db"), "ctm", &error));  // only the call tables
-    EXPECT_FALSE(fw::createCallTable(dir.filePath("missing/fstatus.db"), "fstatus", &error));
+    setSetting(u'5', 2, QString("/srv/dial/").leftJustified(40));
+    EXPECT_EQ(fw::callTables().path("tfstatus"), "/srv/dial/tfstatus.dbf");
 }
 
 TEST_F(CallTimerTest, NumbersFindTheirCustomer) {
@@ -142,16 +114,17 @@ TEST_F(CallTimerTest, NumbersFindTheirCustomer) {
         {"listed only in the telephone group", "0988777666", "C003"},
         {"two customers: the smaller code", "035551234", "C002"},
         {"no customer", "0700000000", ""},
-        {"a wildcard is no number", "%", ""},
-        {"letters are no number", "2345abc", ""},
-        {"too long", QString(21, u'1'), ""},
+        {"a wildcard matches nothing", "%", ""},
+        {"an underscore matches nothing", "0_23456789", ""},
+        {"a quote is data", "02'23456789", ""},
+        {"empty finds nobody", "", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(fw::findCallCustomer(c.number).ctmno, c.ctmno) << c.what;
     EXPECT_EQ(fw::findCallCustomer("0988777666").ctmname, "永豐行");
 }
 
 TEST_F(CallTimerTest, NoCallTableNothingHappens) {
-    QFile::remove(fw::callTablePath());
+    QFile::remove(fw::callTables().path("fstatus"));
     start()->tick();
     EXPECT_TRUE(notice->isHidden());
     EXPECT_TRUE(opened.isEmpty());
@@ -232,13 +205,12 @@ TEST_F(CallTimerTest, WhichRowIsTaken) {
          "0223456789"},
         {"another extension is ignored", "101", {{"0223456789", "102", "1", "1"}}, "<hidden>"},
         {"an empty extension takes every call", "", {{"0223456789", "102", "1", "1"}}, "0223456789"},
-        {"compared over the shorter length", "10", {{"0223456789", "101", "1", "1"}}, "0223456789"},
         {"dial requests are not calls", "101", {{"0223456789", "101", "1", "2"}}, "<hidden>"},
-        {"a number with other characters is skipped", "101", {{"02';DROP", "101", "1", "1"},
-                                                              {"0911222333", "101", "2", "1"}},
-         "0911222333"},
-        {"a number too long is skipped", "101", {{QString(21, u'9'), "101", "1", "1"}}, "<hidden>"},
-        {"an extension with other characters is skipped", "", {{"0223456789", "1%", "1", "1"}}, "<hidden>"},
+        {"a prefix of the extension is another extension", "10", {{"0223456789", "101", "1", "1"}}, "<hidden>"},
+        {"extensions compared trimmed", "101", {{"0223456789", " 101", "1", "1"}}, "0223456789"},
+        {"a row without extension is every workstation's", "101", {{"0223456789", "", "1", "1"}}, "0223456789"},
+        {"control characters are taken out", "101", {{"02\t2345\x01" "6789", "101", "1", "1"}}, "0223456789"},
+        {"a number is cut to 30 characters", "101", {{QString(40, u'9'), "101", "1", "1"}}, QString(30, u'9')},
     };
     setSetting(u'5', 48, "0");
     for (const Case& c : cases) {

@@ -738,3 +738,84 @@ TEST(Dbf, ExistingFileChangesOnlyAtCommit) {
     EXPECT_FALSE(nowhere.create(dir.filePath(u"no/such/folder/t.dbf"_s), {FieldDef::parse(u"a C(1)"_s)}));
     EXPECT_EQ(nowhere.error(), Error::WriteFailed);
 }
+
+TEST(Dbf, AppenderContinuesTheTableAsTheWriterWouldHave) {
+    QTemporaryDir dir;
+    const QList<FieldDef> fields{FieldDef::parse(u"name C(10)"_s), FieldDef::parse(u"qty N(8,2)"_s),
+                                 FieldDef::parse(u"day D"_s), FieldDef::parse(u"ok L"_s)};
+    const QVariantList first{u"台北市"_s, QVariant::fromValue(num("12.5")), QDate(2024, 2, 29), true};
+    auto write = [&](const QString& path, const QList<QVariantList>& rows) {
+        Writer w;
+        ASSERT_TRUE(w.create(path, fields));
+        for (const QVariantList& r : rows) ASSERT_TRUE(w.append(r));
+        ASSERT_TRUE(w.commit());
+    };
+    const QString appended = dir.filePath(u"a.dbf"_s), whole = dir.filePath(u"b.dbf"_s);
+    write(appended, {first});
+    write(whole, {first, {u"ab"_s, QVariant::fromValue(num("-0.75")), QVariant(), QVariant()}});
+    {
+        Appender a;
+        ASSERT_TRUE(a.open(appended)) << a.errorString(true).toStdString();
+        EXPECT_EQ(a.recordCount(), 1);
+        // By name, in any case; fields not named stay blank.
+        ASSERT_TRUE(a.append({{u"QTY"_s, QVariant::fromValue(num("-0.75"))}, {u"name"_s, u"ab"_s}}))
+            << a.errorString(true).toStdString();
+        EXPECT_EQ(a.recordCount(), 2);
+    }
+    EXPECT_EQ(readAll(appended).toHex(' '), readAll(whole).toHex(' '));
+
+    // Binary fields of another writer's table stay zero.
+    const QString other = dir.filePath(u"c.dbf"_s);
+    writeAll(other, tableBytes(0x30, {{"CALLID", 'C', 4, 0}, {"STAMP", 'T', 8, 0}}, {}));
+    Appender a;
+    ASSERT_TRUE(a.open(other));
+    ASSERT_TRUE(a.append({{u"callid"_s, u"12"_s}}));
+    a.close();
+    Reader r;
+    ASSERT_TRUE(r.open(other));
+    ASSERT_EQ(r.recordCount(), 1);
+    ASSERT_TRUE(r.next());
+    EXPECT_EQ(r.raw(0), QByteArray("12  "));
+    EXPECT_EQ(r.raw(1), QByteArray(8, '\0'));
+    EXPECT_TRUE(readAll(other).endsWith('\x1A'));
+}
+
+TEST(Dbf, AppenderHoldsTheFileLockAndRefusesWholeRecords) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"t.dbf"_s);
+    {
+        Writer w;
+        ASSERT_TRUE(w.create(path, {FieldDef::parse(u"name C(4)"_s), FieldDef::parse(u"qty N(3,0)"_s),
+                                    FieldDef::parse(u"note M"_s)}));
+        ASSERT_TRUE(w.commit());
+    }
+    Appender holder;
+    ASSERT_TRUE(holder.open(path));
+    Appender second;
+    EXPECT_FALSE(second.open(path, 0));
+    EXPECT_EQ(second.error(), Error::Unreadable);
+    EXPECT_TRUE(second.errorString(true).contains(u"locked"_s)) << second.errorString(true).toStdString();
+
+    const QByteArray before = readAll(path);
+    struct Case {
+        const char* what;
+        QVariantHash values;
+    } refused[] = {
+        {"a field the table lacks", {{u"nome"_s, u"x"_s}}},
+        {"a number too wide", {{u"name"_s, u"x"_s}, {u"qty"_s, 1000}}},
+        {"a memo", {{u"note"_s, u"x"_s}}},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(holder.append(c.values)) << c.what;
+        EXPECT_EQ(holder.error(), Error::BadValue) << c.what;
+    }
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(holder.recordCount(), 0);
+
+    holder.close();
+    ASSERT_TRUE(second.open(path, 0)) << second.errorString(true).toStdString();
+    EXPECT_TRUE(second.append({{u"name"_s, u"ok"_s}}));
+    Appender missing;
+    EXPECT_FALSE(missing.open(dir.filePath(u"none.dbf"_s)));
+    EXPECT_EQ(missing.error(), Error::NotFound);
+}

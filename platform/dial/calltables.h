@@ -1,0 +1,80 @@
+#pragma once
+// The dial host's call tables: the dBase files fstatus.dbf and tfstatus.dbf
+// that an outside dial host shares with every workstation in one folder.
+// The host adds a row to fstatus for each incoming call (wstatus "1"); a
+// workstation adds each dial request (wstatus "2") to both files, under
+// the file's lock while it appends. Nothing here creates, changes or
+// removes a row: the files belong to the host.
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+namespace zq::dial {
+
+// Widths of the system's own numbers and extensions.
+inline constexpr int kNumberWidth = 30;
+inline constexpr int kExtensionWidth = 5;
+
+// A caller's number as the host wrote it, made fit for showing and for
+// queries: control characters removed, trimmed, at most kNumberWidth
+// characters.
+QString callerNumber(const QString& raw);
+
+// Extensions agree when they are equal once trimmed, or when either is blank.
+bool extensionsAgree(const QString& a, const QString& b);
+
+// A number to dial: every "-" removed, then trimmed; it may hold digits,
+// "+", "*", "#", "," and blanks only.
+struct DialNumber {
+    enum Check { Ok, Empty, BadCharacter };
+    QString number;
+    Check check = Empty;
+    QChar bad;  // the first character that cannot be dialled
+};
+DialNumber dialNumber(const QString& typed);
+
+class CallTables {
+public:
+    // `folder` must be an absolute path; with or without a trailing separator.
+    explicit CallTables(const QString& folder);
+
+    bool folderValid() const { return m_valid; }
+    // The file of "fstatus" or "tfstatus" in the folder: the one there,
+    // whatever the case of its name, else the lower-case name.
+    QString path(const QString& table) const;
+    bool exists(const QString& table) const;
+
+    enum class Status {
+        Written,
+        Nothing,     // an empty number: nothing written
+        NoTables,    // the folder is not valid or a table is missing: nothing written
+        BadNumber,   // a character that cannot be dialled: nothing written
+        TooLong,     // wider than a table's callid: nothing written
+        Failed,      // a table could not be written (`error`); fstatus may hold the row
+    };
+    struct Result {
+        Status status = Status::Nothing;
+        QString number;  // as written
+        int width = 0;   // the callid width, for TooLong
+        QChar bad;       // for BadNumber
+        QString error;
+    };
+    // Writes a dial request for `typed` from `extension` at `now`: to
+    // fstatus, then to tfstatus, each under its file's lock.
+    Result dial(const QString& typed, const QString& extension, const QDateTime& now) const;
+
+    // The caller's number of the first incoming call for `extension`, in
+    // ascending order of DateM (rows of equal stamps in file order), made
+    // fit by callerNumber(). Nothing when fstatus is not there (`tableThere`
+    // false) or holds no such call; `error` says why a table that is there
+    // could not be read.
+    std::optional<QString> incoming(const QString& extension, bool* tableThere = nullptr,
+                                    QString* error = nullptr) const;
+
+private:
+    QString m_folder;
+    bool m_valid = false;
+};
+
+}  // namespace zq::dial

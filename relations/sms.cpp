@@ -1,0 +1,127 @@
+#include "relations/sms.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QUrlQuery>
+#include <QVBoxLayout>
+
+#include "framework/controls.h"
+#include "framework/fields.h"
+#include "framework/lookups.h"
+#include "platform/services/httpget.h"
+#include "platform/services/secrets.h"
+#include "relations/dial.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+
+Q_LOGGING_CATEGORY(lcSms, "zq.relations.sms")
+
+namespace zq::relations {
+
+bool smsFits(const QString& text) {
+    const bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return text.toUcs4().size() <= (ascii ? 160 : 70);
+}
+
+QUrl smsRequest(const QString& account, const QString& password, const QString& mobile, const QString& text) {
+    const rt::State& s = rt::state();
+    const QString host = s._xsmshost.trimmed();
+    if (host.isEmpty()) return {};
+    QUrl url;
+    const QString scheme = s._xsmsscheme.trimmed().toLower();
+    url.setScheme(scheme.isEmpty() ? QStringLiteral("http") : scheme);
+    url.setHost(host);
+    url.setPort(s._xsmsport > 0 ? int(s._xsmsport) : 9600);
+    url.setPath(QStringLiteral("/SmSendGet.asp"));
+    // Every value fully encoded, so "&", "=", "+" and blanks stay inside it.
+    const QList<std::pair<const char*, QString>> keys{
+        {"username", account.trimmed()}, {"password", password.trimmed()}, {"dstaddr", mobile.trimmed()},
+        {"DestName", QString()},         {"dlvtime", QString()},            {"vldtime", QString()},
+        {"smbody", text.trimmed()},      {"response", QString()}};
+    QStringList parts;
+    for (const auto& [key, value] : keys)
+        parts << QString::fromLatin1(key) + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(value));
+    url.setQuery(parts.join(u'&'), QUrl::StrictMode);
+    return url;
+}
+
+Sms::Sms(const rt::WindowArgs& args) : StdForms(QStringLiteral("sms")) {
+    setWindowTitle(QStringLiteral("發送簡訊視窗"));
+    pxytype = 5;
+    auto* l = new QVBoxLayout(form());
+    m_mobile = textField(form(), QStringLiteral("mobile"), QStringLiteral("手機號碼"), 20);
+    m_mobile->text1()->setValue(args.extra.value(0).toString().trimmed());
+    l->addWidget(m_mobile);
+    l->addWidget(new QLabel(QStringLiteral("簡訊內容"), form()));
+    m_text = new fw::Textget(form());
+    m_text->setObjectName(QStringLiteral("smbody"));
+    m_text->penablephrase = true;
+    l->addWidget(m_text);
+    auto* buttons = new QHBoxLayout;
+    auto* sendButton = new fw::Scmdbtn(QStringLiteral("傳送"), form());
+    sendButton->setObjectName(QStringLiteral("sendbtn"));
+    connect(sendButton, &QPushButton::clicked, this, &Sms::send);
+    auto* exit = new fw::Scmdbtn(QStringLiteral("離開"), form());
+    exit->setObjectName(QStringLiteral("exitbtn"));
+    connect(exit, &QPushButton::clicked, this, &StdForms::release);
+    buttons->addWidget(sendButton);
+    buttons->addWidget(exit);
+    l->addLayout(buttons);
+    initialize(args);
+    setPcondflag(fw::ModeEdit);
+}
+
+void Sms::showEvent(QShowEvent* e) {
+    StdForms::showEvent(e);
+    if (m_focused) return;
+    m_focused = true;
+    m_mobile->text1()->setFocus(Qt::OtherFocusReason);
+}
+
+void Sms::send() {
+    const QString mobile = m_mobile->text1()->text().trimmed(), text = m_text->value().trimmed();
+    if (mobile.isEmpty() || text.isEmpty()) {
+        msgbox(QStringLiteral("S 手機號碼或是簡訊內容未輸入"));
+        return;
+    }
+    if (!smsFits(text)) {
+        msgbox(QStringLiteral("S 簡訊長度不可超過70個中文字或160個英數字"));
+        return;
+    }
+    if (rt::settings().getnmark(u'5', 52) != QLatin1String("0")) {
+        msgbox(QStringLiteral("S 簡訊發送功能未開啟,未傳送"));
+        return;
+    }
+    services::SecretStore& store = services::secretStore();
+    QString error;
+    const std::optional<QString> account = store.read(QStringLiteral("sms/account"), &error);
+    const std::optional<QString> password = account ? store.read(QStringLiteral("sms/password"), &error) : std::nullopt;
+    const QUrl url = smsRequest(account.value_or(QString()), password.value_or(QString()), mobile, text);
+    services::HttpReply reply;
+    if (!account || !password)
+        reply.error = error.isEmpty() ? QStringLiteral("no gateway account in the keyring") : error;
+    else if (!url.isValid())
+        reply.error = QStringLiteral("no gateway host");
+    else
+        reply = services::httpGet(url);
+    if (!reply.ok) {
+        qCWarning(lcSms).noquote() << "text message not sent:" << reply.error;
+        msgbox(QStringLiteral("S 傳送有誤,請檢查"));
+        return;
+    }
+    msgbox(QStringLiteral("S已成功傳送"));
+    m_text->setValue(QString());
+    release();
+}
+
+QWidget* makeSms(const rt::WindowArgs& args) {
+    QDialog* d = fw::asModal(new Sms(args));
+    d->setWindowFlags(d->windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
+    return d;
+}
+
+}  // namespace zq::relations

@@ -1,0 +1,49 @@
+#pragma once
+// The text-message window `sms` "發送簡訊視窗": one text message to one
+// mobile number by one HTTP GET of /SmSendGet.asp at the gateway (host,
+// port and scheme in the settings _xsmshost, _xsmsport, _xsmsscheme; the
+// account and password in the keyring under "sms/account" and
+// "sms/password"). Sending happens only when setting 5/52 is "0".
+#include <QString>
+#include <QUrl>
+
+#include "framework/stdforms.h"
+#include "runtime/windows.h"
+
+namespace zq::fw {
+class Getkey;
+class Textget;
+}
+
+namespace zq::relations {
+
+// Whether a text fits: at most 70 characters when any is not ASCII, else 160.
+bool smsFits(const QString& text);
+
+// The gateway request for `mobile` and `text`, every value URL-encoded, the
+// keys in the gateway's order; an invalid address without a gateway host.
+QUrl smsRequest(const QString& account, const QString& password, const QString& mobile, const QString& text);
+
+class Sms : public fw::StdForms {
+    Q_OBJECT
+public:
+    // Opened with the mobile number.
+    explicit Sms(const rt::WindowArgs& args);
+
+    fw::Getkey* mobileField() const { return m_mobile; }
+    fw::Textget* textBox() const { return m_text; }
+
+    void send();  // "傳送"
+
+protected:
+    void showEvent(QShowEvent* e) override;
+
+private:
+    fw::Getkey* m_mobile;
+    fw::Textget* m_text;
+    bool m_focused = false;
+};
+
+QWidget* makeSms(const rt::WindowArgs& args);
+
+}  // namespace zq::relations
