@@ -38,7 +38,7 @@ protected:
             insert("tr.iitem", {"invono", "salcno", "goodno", "shipdate", "tradeqty"}, {invono, salcno, goodno, date, qty});
     }
     QStringList lines() {
-        return query("SELECT salcno, goodno, shipqty FROM " + qualified("st.sitem") + " ORDER BY salcno, goodno, _rowid");
+        return query("SELECT salcno, goodno, CAST(shipqty AS DOUBLE PRECISION) FROM " + qualified("st.sitem") + " ORDER BY salcno, goodno, _rowid");
     }
 };
 

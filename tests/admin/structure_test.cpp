@@ -4,7 +4,9 @@
 // safety copy; the check of a copy; maintenance and the engine's check.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
+#include <QThread>
 #include <QFile>
 #include <QProcess>
 
@@ -85,6 +87,19 @@ protected:
         st->reset();
         return found;
     }
+    // The connection again once the server has ended the killed child's
+    // session, which held the databases alone.
+    std::unique_ptr<db::Database> reopen() {
+        QDeadlineTimer deadline(60000);
+        for (;;) {
+            try {
+                return open(m_place);
+            } catch (const db::DbError&) {
+                if (deadline.hasExpired()) throw;
+                QThread::msleep(20);
+            }
+        }
+    }
     QString safety() { return admin::takeSafetyCopy(*m_db, m_dir.path(), temp); }
     QString temp;
 };
@@ -107,9 +122,9 @@ TEST_P(StructureTest, UpdateKeepsEveryRowMatchedByFieldName) {
     EXPECT_EQ(count("st.poseqno"), 1);
     // Fields matched by name: the one the old structure lacked is blank, the
     // one the new structure lacks is gone.
-    EXPECT_EQ(query("SELECT ctmname, discrate, pritem FROM " + qualified("st.ctm") + " WHERE ctmno = 'C001'"),
+    EXPECT_EQ(query("SELECT ctmname, CAST(discrate AS DOUBLE PRECISION), pritem FROM " + qualified("st.ctm") + " WHERE ctmno = 'C001'"),
               QStringList{"大同貿易|12.5|"});
-    EXPECT_EQ(query("SELECT goodname, quantity FROM " + qualified("st.goods") + " WHERE goodno = 'G001'"),
+    EXPECT_EQ(query("SELECT goodname, CAST(quantity AS DOUBLE PRECISION) FROM " + qualified("st.goods") + " WHERE goodno = 'G001'"),
               QStringList{"保溫杯|3.25"});
     EXPECT_TRUE(hasColumn("st.ctm", "pritem"));
     EXPECT_FALSE(hasColumn("st.ctm", "oldnote"));
@@ -168,7 +183,7 @@ TEST_P(StructureTest, KilledUpdateLeavesOldOrNewDatabasesWhole) {
     } cases[] = {{"load", false}, {"commit", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.point);
-        m_db = open(m_place);
+        if (!m_db) m_db = reopen();
         QString error;
         ASSERT_TRUE(schema::buildAll(*m_db, {}, &error)) << error.toStdString();
         seedOldStructure();
@@ -180,7 +195,7 @@ TEST_P(StructureTest, KilledUpdateLeavesOldOrNewDatabasesWhole) {
                    {isPg() ? "pg" : "sqlite", m_place, temp, copy, QString::fromLatin1(c.point)});
         ASSERT_TRUE(child.waitForFinished(120000));
         EXPECT_EQ(child.exitStatus(), QProcess::CrashExit);
-        m_db = open(m_place);
+        m_db = reopen();
         EXPECT_EQ(counts(), before);
         EXPECT_EQ(hasColumn("st.ctm", "pritem"), c.updated);
         EXPECT_EQ(hasColumn("st.ctm", "oldnote"), !c.updated);
