@@ -29,6 +29,7 @@ protected:
         program = m_dir.filePath(QStringLiteral("prog"));
         QDir().mkpath(QDir(program).filePath(QStringLiteral("tmp")));
         QDir().mkpath(QDir(program).filePath(QStringLiteral("data")));
+        QDir().mkpath(QDir(program).filePath(QStringLiteral("prg")));
         rt::settings().clear();
         rt::settings().normalize();
         rt::state()._xur.fill(QString());
