@@ -37,6 +37,13 @@ bool refusedUnlessAdministrator() {
 
 void busy() { msgbox(txt(u"W本系統目前有使用使用中,請使用者離線後,再執行")); }
 
+// Another window of this workstation is open: its tables would change under it.
+bool othersOpen(const QWidget* self) {
+    for (QWidget* w : rt::openWindows())
+        if (w != self && w != self->window() && !w->isAncestorOf(self)) return true;
+    return false;
+}
+
 }  // namespace
 
 bool ownRightRefused(int column, int row) {
@@ -111,6 +118,10 @@ void AutondxWindow::maintain() {
         if (refusedUnlessAdministrator()) return;
         if (msgbox(txt(u"Y是否確定清除所有資料表的資料?")) != IdYes) return;
     }
+    if (othersOpen(this)) {
+        busy();
+        return;
+    }
     db::Database& d = rt::database();
     QStringList faults;
     const bool done = rt::guardData([&] {
@@ -136,6 +147,10 @@ void AutondxWindow::update() {
     const QString typed = text();
     const QString upper = typed.toUpper();
     const bool fresh = typed == QLatin1String("NEW");
+    if (othersOpen(this)) {
+        busy();
+        return;
+    }
     if (fresh && msgbox(txt(u"Y重建後所有資料庫將為空白,原有資料不載回(已留安全備份),是否確定?")) != IdYes) return;
     const QDir program(rt::programFolder());
     db::Database& d = rt::database();

@@ -93,6 +93,24 @@ TEST_P(AdminWindows, NewAndZapAskFirstAndKeepASafetyCopy) {
     EXPECT_EQ(safetyCopies().size(), 2);
 }
 
+TEST_P(AdminWindows, RefusedWhileAnotherWindowOrWorkstationIsIn) {
+    for (const char* button : {"scmdbtn1", "scmdbtn3"}) {
+        SCOPED_TRACE(button);
+        QWidget* other = rt::openWindow("chkqty", 8, 5);
+        ASSERT_TRUE(other);
+        MsgboxAnswerer answers;  // refused before any question
+        press("ZAP", button);
+        EXPECT_EQ(answers.texts().last(), "本系統目前有使用使用中,請使用者離線後,再執行");
+        for (QWidget* w : rt::openWindows()) w->close();
+    }
+    auto peer = db::Database::open(rt::connectionOptions(program));
+    MsgboxAnswerer answers;
+    press("bak\\", "scmdbtn3");
+    EXPECT_EQ(answers.texts().last(), "本系統目前有使用使用中,請使用者離線後,再執行");
+    EXPECT_EQ(rows("st.ctm"), 2);
+    EXPECT_TRUE(safetyCopies().isEmpty());
+}
+
 TEST_P(AdminWindows, SamplesAndTypedFoldersMustHoldEveryTable) {
     MsgboxAnswerer answers{IdYes};
     press("", "sample");
