@@ -1,6 +1,8 @@
 #include "admin/autondx.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include "admin/repair.h"
@@ -86,6 +88,12 @@ AutondxWindow::AutondxWindow(const rt::WindowArgs& args) : StdForms(QStringLiter
     m_sample->setObjectName(QStringLiteral("sample"));
     m_sample->setAutoDefault(false);
     layout->addWidget(m_sample);
+    m_cancel = new fw::Scmdbtn(txt(u"取消"), form());
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_cancel->setAutoDefault(false);
+    m_cancel->setEnabled(false);
+    layout->addWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { m_cancelled = true; });
     m_panel->setClick(QStringLiteral("scmdbtn1"), [this] { maintain(); });
     m_panel->setClick(QStringLiteral("scmdbtn3"), [this] { update(); });
     m_panel->pcommandhost = [this](script::ScriptHost& host, const QString& command) {
@@ -104,7 +112,19 @@ QString AutondxWindow::text() const { return m_panel->getkey1()->value().toStrin
 
 bool AutondxWindow::progress(int done, int count) {
     m_panel->showProgress(done, count, true);
-    return true;
+    // The cancel button is the one input taken while the work runs.
+    if (m_cancellable) QCoreApplication::processEvents();
+    return !m_cancelled;
+}
+
+void AutondxWindow::running(bool on, bool cancellable) {
+    m_cancelled = false;
+    m_cancellable = on && cancellable;
+    for (QPushButton* b : {static_cast<QPushButton*>(m_panel->scmdbtn1()), static_cast<QPushButton*>(m_panel->scmdbtn3()),
+                           static_cast<QPushButton*>(m_panel->scmdbtn4()), m_sample})
+        b->setEnabled(!on);
+    m_panel->getkey1()->setEnabled(!on);
+    m_cancel->setEnabled(m_cancellable);
 }
 
 void AutondxWindow::maintain() {
@@ -174,8 +194,14 @@ void AutondxWindow::update() {
             }
         }
         msgbox(txt(u"C資料回覆中請稍後!"));
+        running(true, true);
+        const auto stop = qScopeGuard([this] { running(false, false); });
         const Outcome out = rebuildDatabases(d, source, tempFolder(), [this](int n, int count) { return progress(n, count); });
         clearWaitWindow();
+        if (out == Outcome::Cancelled) {
+            msgbox(txt(u"S資料結構更新已取消,資料未變動"));
+            return;
+        }
         if (out != Outcome::Done) {
             busy();
             return;

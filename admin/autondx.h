@@ -39,6 +39,9 @@ public:
     explicit AutondxWindow(const rt::WindowArgs& args = {});
     fw::Gendbc* panel() const { return m_panel; }
     QPushButton* sampleButton() const { return m_sample; }
+    // Stops a structure update under way; nothing of it stays. Enabled
+    // only while one runs.
+    QPushButton* cancelButton() const { return m_cancel; }
     void type(const QString& text);
 
     void maintain();    // "執行維護"
@@ -48,8 +51,13 @@ public:
 private:
     QString text() const;
     bool progress(int done, int count);
+    // The buttons while long work runs: only the cancel button (`cancellable`).
+    void running(bool on, bool cancellable);
     fw::Gendbc* m_panel;
     QPushButton* m_sample;
+    QPushButton* m_cancel;
+    bool m_cancelled = false;
+    bool m_cancellable = false;
 };
 
 // The start-up's structure update: the window opened without a position

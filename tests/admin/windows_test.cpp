@@ -65,6 +65,23 @@ TEST_P(AdminWindows, StructureUpdateFromTheSafetyCopy) {
     ASSERT_EQ(safetyCopies().size(), 1);
 }
 
+TEST_P(AdminWindows, CancelledUpdateLeavesTheDatabasesAsTheyWere) {
+    QPointer<admin::AutondxWindow> w = open<admin::AutondxWindow>("autondx", 8, 1);
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->cancelButton()->isEnabled());
+    // The click waits in the queue for the first table's progress.
+    QMetaObject::invokeMethod(w->cancelButton(), "click", Qt::QueuedConnection);
+    MsgboxAnswerer answers;
+    w->type("NEW");
+    answers.queue(IdYes);
+    w->panel()->scmdbtn3()->click();
+    EXPECT_EQ(answers.texts().last(), "資料結構更新已取消,資料未變動");
+    EXPECT_EQ(rows("st.ctm"), 2);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->panel()->scmdbtn3()->isEnabled());
+    EXPECT_FALSE(w->cancelButton()->isEnabled());
+}
+
 TEST_P(AdminWindows, NewAndZapAskFirstAndKeepASafetyCopy) {
     struct Case {
         const char* text;
