@@ -1,6 +1,7 @@
 // zqerp_tr: runs in its program folder (the current folder).
 #include <QDir>
 
+#include "admin/autondx.h"
 #include "framework/launcher.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
 
     zq::rt::installConsoleHook();
     zq::fw::installStartupHooks();
+    zq::admin::installStartupHooks();
     zq::printing::install();
     zq::registerProgramWindows();
     zq::rt::setKeyboardLayoutHook(zq::rt::decl_activekb);

@@ -161,26 +161,18 @@ bool administrator() { return rt::isAdministrator(); }
 
 // ---- The data work ----
 
-namespace {
+CopyReader::CopyReader(const QString& file, const QString& dbName, const QString& tempFolder)
+    : dir(std::make_unique<QTemporaryDir>(QDir(tempFolder).filePath(QStringLiteral("zqcopyXXXXXX")))) {
+    if (!dir->isValid() || !QFileInfo(file).isFile()) return;
+    if (!QFile::copy(file, QDir(dir->path()).filePath(dbName + QStringLiteral(".db")))) return;
+    db::OpenOptions o;
+    o.engine = db::Engine::SQLite;
+    o.dataFolder = dir->path();
+    o.tempFolder = tempFolder;
+    db = db::Database::open(o);
+}
 
-// A database file of a copy, opened from a copy of its own so that nothing
-// is written in the copy's folder.
-struct CopyReader {
-    QTemporaryDir dir;
-    std::unique_ptr<db::Database> db;
-    CopyReader(const QString& file, const QString& dbName, const QString& tempFolder)
-        : dir(QDir(tempFolder).filePath(QStringLiteral("zqcopyXXXXXX"))) {
-        if (!dir.isValid() || !QFileInfo(file).isFile()) return;
-        if (!QFile::copy(file, QDir(dir.path()).filePath(dbName + QStringLiteral(".db")))) return;
-        db::OpenOptions o;
-        o.engine = db::Engine::SQLite;
-        o.dataFolder = dir.path();
-        o.tempFolder = tempFolder;
-        db = db::Database::open(o);
-    }
-};
-
-}  // namespace
+CopyReader::~CopyReader() { db.reset(); }
 
 bool maintainTables(db::Database& d, const QString& dbName, const QStringList& tables, bool zap,
                     const std::function<void(int)>& each) {
@@ -234,20 +226,29 @@ bool reloadTables(db::Database& d, const QString& dbName, const QStringList& tab
                   const QString& tempFolder, const std::function<void(int)>& each) {
     ExclusiveUse alone(d, dbName);
     if (!alone.held()) return false;
-    CopyReader from(file, dbName, tempFolder);
-    if (!from.db) throw db::DbError(db::DbError::Failed, QStringLiteral("無法讀取 ") + file);
     {
         db::Transaction tx(d);
-        for (int n = 1; n <= tables.size(); ++n) {
-            const db::TableDef& def = schema::registry().tableDef(dbName, tables[n - 1]);
-            d.createTable(def);
-            if (from.db->tableExists(dbName, def.name)) copyRows(*from.db, qualified(*from.db, dbName, def.name), d, def);
-            if (each) each(n);
-        }
+        reloadTablesIn(d, dbName, tables, file, tempFolder, each);
         tx.commit();
     }
     packDatabase(d, dbName);
     return true;
+}
+
+void reloadTablesIn(db::Database& d, const QString& dbName, const QStringList& tables, const QString& file,
+                    const QString& tempFolder, const std::function<void(int)>& each) {
+    std::unique_ptr<CopyReader> from;
+    if (!file.isEmpty()) {
+        from = std::make_unique<CopyReader>(file, dbName, tempFolder);
+        if (!from->db) throw db::DbError(db::DbError::Failed, QStringLiteral("無法讀取 ") + file);
+    }
+    for (int n = 1; n <= tables.size(); ++n) {
+        const db::TableDef& def = schema::registry().tableDef(dbName, tables[n - 1]);
+        d.createTable(def);
+        if (from && from->db->tableExists(dbName, def.name))
+            copyRows(*from->db, qualified(*from->db, dbName, def.name), d, def);
+        if (each) each(n);
+    }
 }
 
 // ---- Gendbc ----
@@ -387,6 +388,7 @@ bool Gendbc::runCommand(const QString& command) {
     StdForms* w = window();
     script::ScriptHost host(scriptServices());
     host.setRoot(script::widgetRoot(w ? w->form() : this, w));
+    if (pcommandhost) pcommandhost(host, command);
     const script::Outcome out = host.run(command, QStringLiteral("gendbc"));
     if (!out.ok) msgbox(txt(u"W指令執行有誤:") + out.message);
     return out.ok;

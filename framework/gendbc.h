@@ -17,12 +17,17 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 class QDialog;
+class QTemporaryDir;
 class QLabel;
 
 namespace zq::db {
 class Database;
+}
+namespace zq::script {
+class ScriptHost;
 }
 
 namespace zq::fw {
@@ -47,6 +52,16 @@ bool administrator();
 bool maintainTables(db::Database& d, const QString& dbName, const QStringList& tables, bool zap,
                     const std::function<void(int)>& each = {});
 
+// A database file of a copy (<db>.db), opened through a copy of its own so
+// that nothing is written in the copy's folder; `db` is null when the file
+// cannot be read.
+struct CopyReader {
+    CopyReader(const QString& file, const QString& dbName, const QString& tempFolder);
+    ~CopyReader();
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<db::Database> db;
+};
+
 // Writes a copy of the five databases as they stand into SQLite database
 // files in `folder`, which is emptied first. Throws db::DbError.
 void copyDatabases(db::Database& d, const QString& folder, const QString& tempFolder);
@@ -63,6 +78,11 @@ QStringList missingTables(const QString& file, const QString& dbName, const QStr
 // nothing done, otherwise). Throws db::DbError (rolled back).
 bool reloadTables(db::Database& d, const QString& dbName, const QStringList& tables, const QString& file,
                   const QString& tempFolder, const std::function<void(int)>& each = {});
+// The rebuild and load of reloadTables inside the transaction the caller
+// has open, without packing; an empty `file` rebuilds the tables empty.
+// The caller holds the database alone. Throws db::DbError.
+void reloadTablesIn(db::Database& d, const QString& dbName, const QStringList& tables, const QString& file,
+                    const QString& tempFolder, const std::function<void(int)>& each = {});
 
 // ---- gendbc ----
 
@@ -77,6 +97,10 @@ public:
     std::function<void(Gendbc&)> ptablelist;
     QString cDbcname;
     QStringList cTables;
+
+    // Runs before each typed command ("@…"): the window offers its own
+    // functions to the command (the maintenance calls) and notes the command.
+    std::function<void(script::ScriptHost&, const QString& command)> pcommandhost;
 
     // "1" when one of the tables is open in a work area of this workstation
     // (the window's set of open tables, the program's, another window's).

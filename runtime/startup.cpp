@@ -56,7 +56,10 @@ void buildMissingDatabases() {
 
 StartupHooks defaultHooks() {
     StartupHooks h;
-    h.structureUpdate = buildMissingDatabases;
+    h.structureUpdate = [] {
+        buildMissingDatabases();
+        return true;
+    };
     h.login = [] { return true; };
     h.menu = [](MainWindow& w) { w.buildMenu(); };
     return h;
@@ -133,7 +136,10 @@ bool versionStep() {
         msgbox(QStringLiteral("S請重新確認後再執行本系統!"));
         return false;
     }
-    if (startupHooks().structureUpdate) startupHooks().structureUpdate();
+    if (startupHooks().structureUpdate && !startupHooks().structureUpdate()) {
+        msgbox(QStringLiteral("S請重新確認後再執行本系統!"));
+        return false;
+    }
     s._xoldverno = s._xverno;
     QString error;
     if (!saveSettings(&error)) msgbox(u'W' + error);
@@ -179,7 +185,6 @@ bool startup(const QString& programFolder) {
     // A database without any of its tables is new (a fresh program folder):
     // it is built at once, losing nothing.
     buildMissingDatabases();
-    if (settings().getmark(105) == QLatin1String("0") && !versionStep()) return false;
 
     g_window = std::make_unique<MainWindow>(mainCaption());
     dressMainWindow(*g_window);
@@ -199,6 +204,12 @@ bool startup(const QString& programFolder) {
 
     StartupHooks& hooks = startupHooks();
     if (settings().getmark(40) == QLatin1String("1") && hooks.login) loggedIn = hooks.login();
+    // The version step after the login: its structure update needs the
+    // administrator's right.
+    if (loggedIn && settings().getmark(105) == QLatin1String("0") && !versionStep()) {
+        g_window.reset();
+        return false;
+    }
     if (hooks.menu) hooks.menu(*g_window);
     if (hooks.launcher) hooks.launcher(*g_window);
     return loggedIn;

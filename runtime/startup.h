@@ -39,9 +39,10 @@ const SearchPath& searchPath();
 
 // What later parts plug into start-up.
 struct StartupHooks {
-    // The structure update of the version step, run after Yes. Default: the
-    // databases that are missing are built.
-    std::function<void()> structureUpdate;
+    // The structure update of the version step, run after Yes (and after
+    // the login): true when it was completed, which alone records the new
+    // version. Default: the databases that are missing are built.
+    std::function<bool()> structureUpdate;
     // The login (setting 1/40 "1"): true when a user has logged in. Default true.
     std::function<bool()> login;
     // Installs the main menu. Default: the main window's own menu.
@@ -51,8 +52,8 @@ struct StartupHooks {
 };
 StartupHooks& startupHooks();
 
-// The version step (setting 1/105 "0"): false when the user declined and
-// the program must end.
+// The version step (setting 1/105 "0"): false when the user declined, or
+// the structure update was not completed, and the program must end.
 bool versionStep();
 
 // Qt's own dialogs (print preview, page set-up, file dialogs, standard

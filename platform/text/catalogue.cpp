@@ -505,6 +505,25 @@ constexpr TextPair kTexts[] = {
     {u"Y此P/I已有資料,是否抓入新資料", u"YThis P/I holds data already, take the new data?"},
     {u"W數量有不滿箱", u"WThe quantity does not fill whole cartons"},
     {u"W同一貨品同一出貨日期的明細重複,不可存檔:", u"WTwo lines with the same goods and ship date, cannot save: "},
+    // ---- the seven-day backup ----
+    {u"C備份執行中請稍候......", u"CPlease wait while the backup execution......"},
+    {u"S 設定備份磁碟不存在,請檢查設定", u"S Setting the backup disk does not exist, check the settings"},
+    {u"Y備份目錄不存,產生備份目錄", u"YBackup directory not exist, generate backup directory"},
+    {u"W備份目錄無法產生,請確認權限或磁碟空間是否足夠",
+     u"WBackup directory can not generate,please check authority or disk space is sufficient"},
+    {u"C資料整理中>", u"CData compilation>"},
+    {u"S備份完成,請離開系統,重新進入!", u"SBackup is complete,please leave the system,re-enter!"},
+    {u"S %1資料被暫用或是檔案不存在，請確定其他人都退出系統或檢查目錄",
+     u"S %1Data temporary file not exist, make sure that other people have to exit the system or check the directory"},
+    // ---- the table file repair ----
+    {u"選擇需要修復的表格", u"Select need to fix table"},
+    {u"表格名稱", u"Table name"},
+    {u"選定", u"Select"},
+    {u"W表格開啟確誤!", u"WTable open error!"},
+    {u"D------開始檢查文件錯誤\n1、檢查文件類型字節", u"D------Start check the file error\n1、check file type"},
+    {u"D 2、檢查表記錄數目     錯誤！！已修復！", u"D 2、Check the number of table records     error！！fiexed！"},
+    {u"D 2、檢查表記錄數目     正常", u"D 2、Check the number of table records     normal"},
+    {u"S共修覆%1個錯誤,修覆完成", u"STotal fiexed%1errors,revised cover is complete"},
 };
 
 }  // namespace

@@ -33,8 +33,7 @@ const QSet<QString>& laterWindows() {
         // period and statistical reports
         "pctmde2", "ptctmde1",
         // system administration: settings, users, maintenance, backup, help and the about box
-        "advmark", "autondx", "usermark", "setmark", "settitle", "chkqty", "indatacg", "pbackup", "preduce", "helpzq",
-        "versview",
+        "advmark", "usermark", "setmark", "settitle", "helpzq", "versview",
         // not of this system: the lending and return windows of the lending tile
         "borrowadd", "retboradd",
     };

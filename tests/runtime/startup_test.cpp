@@ -38,7 +38,10 @@ protected:
     void SetUp() override {
         app();
         saved = startupHooks();
-        startupHooks().structureUpdate = [this] { ++updates; };
+        startupHooks().structureUpdate = [this] {
+            ++updates;
+            return completes;
+        };
     }
     void TearDown() override {
         MsgboxAnswerer quiet;
@@ -85,6 +88,7 @@ protected:
     QTemporaryDir dir;
     StartupHooks saved;
     int updates = 0;
+    bool completes = true;  // the structure update ran to its end
 };
 
 TEST_F(StartupTest, FreshFolderShowsTheMainWindow) {
@@ -230,6 +234,37 @@ TEST_F(StartupTest, VersionStepDeclinedEndsWithoutWriting) {
     QFile f(path("sysinit.ovl"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
+}
+
+TEST_F(StartupTest, VersionStepAfterTheLoginAndRecordedOnlyWhenUpdated) {
+    writeSettings({{105, u'0'}, {40, u'1'}});
+    QStringList order;
+    startupHooks().login = [&] {
+        order << "login";
+        return true;
+    };
+    startupHooks().structureUpdate = [&] {
+        order << "update";
+        return false;  // stopped, or refused for want of the right
+    };
+    MsgboxAnswerer answers{IdYes};
+    EXPECT_FALSE(startup(dir.path()));
+    EXPECT_EQ(order, QStringList({"login", "update"}));
+    EXPECT_EQ(answers.texts(),
+              QStringList({"請確認已先作備份及所有使用者已離線,是否繼續", "請重新確認後再執行本系統!"}));
+    EXPECT_EQ(mainWindow(), nullptr);
+    EXPECT_TRUE(readSettings().value(u"_xoldverno").text().trimmed().isEmpty());
+
+    // A login given up asks nothing of the version.
+    MsgboxAnswerer quiet;
+    shutdown();
+    order.clear();
+    startupHooks().login = [&] {
+        order << "login";
+        return false;
+    };
+    EXPECT_FALSE(startup(dir.path()));
+    EXPECT_EQ(order, QStringList({"login"}));
 }
 
 TEST_F(StartupTest, DefaultStructureUpdateBuildsOnlyMissingDatabases) {

@@ -1,0 +1,263 @@
+// Backup and restore on both engines: the refused folders as a table, a
+// round trip while another workstation keeps writing, an interrupted copy
+// that leaves the previous backup whole, the restore's checks and safety
+// copy, and the weekday folders of the seven-day backup.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include "admin/backup.h"
+#include "admin/structure.h"
+#include "adminbed.h"
+#include "childprocess.h"
+#include "framework/gendbc.h"
+#include "runtime/msgbox.h"
+
+namespace zq::test {
+namespace {
+
+// Another workstation: adds sales rows, one transaction each, at a
+// workstation's pace (a save every few milliseconds, not a loop that never
+// lets a reader in), until the file args[1] exists; prints "writing" after
+// its first row.
+const bool writerRegistered = registerChild("backup-writer", [](const QStringList& a) {
+    db::OpenOptions o = rt::connectionOptions(a.value(0));
+    auto d = db::Database::open(o);
+    d->setRegistry(&schema::registry());
+    const QString table = d->dialect().qualified(QStringLiteral("st"), QStringLiteral("sales"));
+    for (int n = 1; !QFileInfo::exists(a.value(1)); ++n) {
+        db::Transaction tx(*d);
+        d->exec(QStringLiteral("INSERT INTO %1 (salesno, salesname) VALUES (?, ?)").arg(table),
+                {QStringLiteral("W%1").arg(n), QStringLiteral("業務%1").arg(n)});
+        tx.commit();
+        if (n == 1) {
+            std::fputs("writing\n", stdout);
+            std::fflush(stdout);
+        }
+        QThread::msleep(5);
+    }
+    return 0;
+});
+
+// Runs the backup of data into bak and prints "copying" before it.
+const bool backupRegistered = registerChild("backup-run", [](const QStringList& a) {
+    rt::setProgramFolder(a.value(0));
+    rt::state()._xtemppath = QDir(a.value(0)).filePath(QStringLiteral("tmp")) + u'/';
+    QString error;
+    if (!rt::openDatabase(a.value(0), &error)) return 2;
+    rt::database().setRegistry(&schema::registry());
+    MsgboxAnswerer answers;
+    std::fputs("copying\n", stdout);
+    std::fflush(stdout);
+    return admin::backupData(rt::database(), QStringLiteral("data"), QStringLiteral("bak")) ? 0 : 1;
+});
+
+class BackupTest : public AdminBed {
+protected:
+    void SetUp() override {
+        AdminBed::SetUp();
+        if (IsSkipped()) return;
+        QDir().mkpath(path("bak"));
+        addSales("S1", "王");
+        QFile settings(path("sysinit.ovl"));
+        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+        settings.write("_xtitle=C\"大同\"\n");
+    }
+    void addSales(const QString& no, const QString& name) {
+        d().exec(QStringLiteral("INSERT INTO %1 (salesno, salesname) VALUES (?, ?)")
+                     .arg(d().dialect().qualified("st", "sales")),
+                 {no, name});
+    }
+    // Sales rows of the copy in `folder`.
+    qint64 copiedSales(const QString& folder) {
+        fw::CopyReader copy(QDir(folder).filePath("st.db"), "st", path("tmp"));
+        return copy.db ? copy.db->scalar("SELECT count(*) FROM st.sales").toLongLong() : -1;
+    }
+};
+
+TEST_P(BackupTest, RefusedFoldersAsATable) {
+    QDir().mkpath(path("other"));
+    QDir().mkpath(path("full"));
+    QFile f(path("full/keep.txt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    QDir().mkpath(path("marked"));
+    ASSERT_TRUE(admin::writeBackupMark(path("marked")));
+    struct Case {
+        const char* source;
+        const char* target;
+        const char* refusal;  // empty: allowed
+    } cases[] = {
+        {"data", "  ", "W 目錄不可為空白，請輸入"},
+        {"nowhere", "bak", "W 資料庫來源目錄不存在，請先建立"},
+        {"data", "nowhere\\", "W 資料庫存放目錄不存在，請先建立"},
+        {"data", "data", "W 來源與存放目錄不可相同或互相包含"},
+        {"data\\", "./data/", "W 來源與存放目錄不可相同或互相包含"},
+        {"data", "data/sub/..", "W 來源與存放目錄不可相同或互相包含"},
+        {"data", ".", "W 來源與存放目錄不可相同或互相包含"},
+        {".", "data", "W 來源與存放目錄不可相同或互相包含"},
+        {"data", "full", "W 存放目錄不是本系統的備份目錄,不可清除:"},
+        {"data", "bak", ""},
+        {"data", "marked", ""},
+        {"data", "other\\", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " -> " + c.target);
+        const QString refusal = admin::backupRefusal(QString::fromUtf8(c.source), QString::fromUtf8(c.target));
+        if (*c.refusal) EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(c.refusal))) << refusal.toStdString();
+        else EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+    }
+    const QString live = path("data");
+    struct RestoreCase {
+        const char* backup;
+        const char* data;
+        const char* refusal;
+    } restores[] = {
+        {"marked", "other", "W 還原目錄不是本系統的資料目錄,不可清除:"},
+        {"other", "data", "W 備份目錄不是本系統的備份,不可還原:"},
+        {"data", "data", "W 來源與存放目錄不可相同或互相包含"},
+        {"marked", "data\\", ""},
+    };
+    for (const RestoreCase& c : restores) {
+        SCOPED_TRACE(std::string(c.backup) + " -> " + c.data);
+        const QString refusal = admin::restoreRefusal(QString::fromUtf8(c.backup), QString::fromUtf8(c.data), live);
+        if (*c.refusal) EXPECT_TRUE(refusal.startsWith(QString::fromUtf8(c.refusal))) << refusal.toStdString();
+        else EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+    }
+    // A refused backup leaves the target as it was.
+    MsgboxAnswerer answers;
+    EXPECT_FALSE(admin::backupData(d(), "data", "full"));
+    EXPECT_EQ(QDir(path("full")).entryList(QDir::Files), QStringList{"keep.txt"});
+}
+
+TEST_P(BackupTest, RoundTripWhileAnotherWorkstationWrites) {
+    QProcess writer;
+    const QString stop = path("tmp/stop");
+    startChild(writer, "backup-writer", {program, stop});
+    ASSERT_TRUE(writer.waitForReadyRead(60000));
+    MsgboxAnswerer answers;
+    const bool done = admin::backupData(d(), "data\\", "bak");
+    QFile(stop).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writer.waitForFinished(60000));
+    ASSERT_TRUE(done) << answers.texts().join(u'\n').toStdString();
+    EXPECT_EQ(answers.texts().last(), "資料庫備份完成，請重新進入系統");
+    EXPECT_TRUE(admin::isBackupFolder(path("bak")));
+    EXPECT_TRUE(admin::checkCopy(path("bak"), path("tmp")).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(path("bak/sysinit.ovl")));
+    const qint64 copied = copiedSales(path("bak"));
+    EXPECT_GE(copied, 2);
+    EXPECT_LE(copied, rows("st.sales"));
+
+    // Changes after the backup go; the safety copy keeps them.
+    addSales("AFTER", "後");
+    const qint64 beforeRestore = rows("st.sales");
+    QFile settings(path("sysinit.ovl"));
+    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
+    settings.write("changed\n");
+    settings.close();
+    ASSERT_TRUE(admin::restoreData(d(), "bak", "data")) << answers.texts().join(u'\n').toStdString();
+    EXPECT_EQ(answers.texts().last(), "資料庫還原成功，請重新進入系統");
+    EXPECT_EQ(rows("st.sales"), copied);
+    QFile restored(path("sysinit.ovl"));
+    ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(restored.readAll(), QByteArray("_xtitle=C\"大同\"\n"));
+    const QStringList safety = QDir(path("safety")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    ASSERT_EQ(safety.size(), 1);
+    EXPECT_EQ(copiedSales(path("safety/" + safety.first())), beforeRestore);
+}
+
+TEST_P(BackupTest, RestoreRefusedWhileAnotherWorkstationIsInOrTheBackupIsDamaged) {
+    MsgboxAnswerer answers;
+    ASSERT_TRUE(admin::backupData(d(), "data", "bak"));
+    addSales("S2", "李");
+    {
+        auto other = db::Database::open(rt::connectionOptions(program));
+        EXPECT_FALSE(admin::restoreData(d(), "bak", "data"));
+        EXPECT_EQ(answers.texts().last(), "本系統目前有使用使用中,請使用者離線後,再執行");
+    }
+    QFile::remove(path("bak/tr.db"));
+    EXPECT_FALSE(admin::restoreData(d(), "bak", "data"));
+    EXPECT_EQ(answers.texts().last(), "備份資料有誤,未作任何還原:tr.db 不存在");
+    EXPECT_EQ(rows("st.sales"), 2);
+    EXPECT_FALSE(QFileInfo::exists(path("safety")));
+}
+
+TEST_P(BackupTest, InterruptedCopyLeavesThePreviousBackupWhole) {
+    MsgboxAnswerer answers;
+    ASSERT_TRUE(admin::backupData(d(), "data", "bak"));
+    const QStringList previous = QDir(path("bak")).entryList(QDir::Files);
+    // Enough to copy that the kill falls inside the copy.
+    for (int i = 0; i < 40; ++i) {
+        QFile f(path(QStringLiteral("data/big%1.bin").arg(i)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1 << 20, char(i)));
+    }
+    QProcess child;
+    startChild(child, "backup-run", {program});
+    ASSERT_TRUE(child.waitForReadyRead(60000));
+    // Killed once its staging folder is there.
+    QDeadlineTimer deadline(60000);
+    while (QDir(program).entryList({".bak.zqnew*"}, QDir::Dirs | QDir::Hidden).isEmpty() &&
+           child.state() == QProcess::Running && !deadline.hasExpired())
+        QThread::msleep(1);
+    child.kill();
+    child.waitForFinished(60000);
+    const QStringList now = QDir(path("bak")).entryList(QDir::Files);
+    if (now == previous) {
+        EXPECT_EQ(copiedSales(path("bak")), 1);
+    } else {  // it had swapped in before the kill: the new one is whole
+        EXPECT_TRUE(now.contains("big39.bin"));
+    }
+    EXPECT_TRUE(admin::checkCopy(path("bak"), path("tmp")).isEmpty());
+    // The next backup clears what the killed one left and goes through.
+    EXPECT_TRUE(admin::backupData(d(), "data", "bak"));
+    EXPECT_TRUE(QDir(path("bak")).entryList(QDir::Files).contains("big39.bin"));
+}
+
+TEST_P(BackupTest, SevenDayFolders) {
+    EXPECT_EQ(admin::weekdayFolder("/b", "ZQ_BACK\\", "ERPTR", 7), "/b/ZQ_BACK/ERPTR/7");
+    EXPECT_EQ(admin::weekdayFolder("/b", "ZQ_BACK", "ERPTR", 1), "/b/ZQ_BACK/ERPTR/1");
+    EXPECT_EQ(admin::weekdayFolder("/b", " ", "ERPTR", 3), "/b/3");
+
+    QDir().mkpath(path("rpt"));
+    QFile layout(path("rpt/rpumark.json"));
+    ASSERT_TRUE(layout.open(QIODevice::WriteOnly));
+    layout.close();
+    rt::State& s = rt::state();
+    s._xbkdisk = path("disk");
+    s._xbkdir = "ZQ_BACK\\";
+    s._xprogram = "ZQERPTR";
+    int ended = 0;
+    const auto end = admin::programEnd();
+    admin::programEnd() = [&] { ++ended; };
+    {
+        MsgboxAnswerer answers;
+        EXPECT_FALSE(admin::backup7());  // no such disk
+        EXPECT_EQ(answers.texts().last(), "設定備份磁碟不存在,請檢查設定");
+    }
+    QDir().mkpath(path("disk"));
+    MsgboxAnswerer answers{IdYes};
+    EXPECT_TRUE(admin::backup7());
+    const QString day = admin::weekdayFolder(path("disk"), "ZQ_BACK", "ERPTR", QDate::currentDate().dayOfWeek());
+    EXPECT_TRUE(QFileInfo::exists(day + "/rpt/rpumark.json"));
+    EXPECT_TRUE(QFileInfo::exists(day + "/sysinit.ovl"));
+    EXPECT_TRUE(admin::checkCopy(day + "/data", path("tmp")).isEmpty());
+    for (int n = 1; n <= 7; ++n) EXPECT_TRUE(QFileInfo(path("disk/ZQ_BACK/ERPTR/") + QString::number(n)).isDir());
+    EXPECT_EQ(answers.texts().last(), "備份完成,請離開系統,重新進入!");
+    EXPECT_EQ(s._xbkdir, "ZQ_BACK");
+    // Next week's copy replaces it; a folder of its own there stays.
+    QDir().mkpath(day + "/mine");
+    EXPECT_TRUE(admin::backup7());
+    EXPECT_TRUE(QFileInfo(day + "/mine").isDir());
+    EXPECT_EQ(ended, 2);
+    admin::programEnd() = end;
+}
+
+ZQ_ENGINES(BackupTest);
+
+}  // namespace
+}  // namespace zq::test

@@ -1,0 +1,128 @@
+// Import of customers and goods from dBase files the test writes (Big5
+// text, a memo file) on both engines: new keys, keys on file replaced after
+// the question (or kept on No), a key twice in the file refused with the
+// list, an empty target, and the files refused before anything is written.
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "admin/indatacg.h"
+#include "dbtest.h"
+#include "platform/dbf/dbf.h"
+#include "runtime/msgbox.h"
+#include "schema/builders.h"
+#include "schema/schema.h"
+
+namespace zq::test {
+namespace {
+
+using Row = QVariantList;
+
+class IndatacgTest : public DbTest {
+protected:
+    const db::Registry& registry() const override { return schema::registry(); }
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        QString error;
+        ASSERT_TRUE(schema::_indexst(*m_db, {}, &error)) << error.toStdString();
+        insert("st.ctm", {"ctmno", "ctmname", "discrate"}, {"C001", "舊客戶", "5"});
+        insert("st.ctm", {"ctmno", "ctmname", "discrate"}, {"C002", "留下", "7"});
+    }
+    // A customer file: ctmno, ctmname (Big5), a field the table lacks, a memo.
+    QString customers(const QString& name, const QVector<Row>& rows) {
+        const QString path = m_dir.filePath(name);
+        dbf::Writer w;
+        EXPECT_TRUE(w.create(path, {db::FieldDef{"ctmno", db::FieldType::C, 10, 0},
+                                    db::FieldDef{"ctmname", db::FieldType::C, 60, 0},
+                                    db::FieldDef{"oddfield", db::FieldType::C, 5, 0},
+                                    db::FieldDef{"tellist", db::FieldType::M, 0, 0}}));
+        for (const Row& r : rows) EXPECT_TRUE(w.append(r)) << w.errorString().toStdString();
+        EXPECT_TRUE(w.commit());
+        return path;
+    }
+    QStringList ctm() {
+        return query("SELECT ctmno, ctmname, CAST(discrate AS DOUBLE PRECISION), tellist FROM " + qualified("st.ctm") +
+                     " ORDER BY ctmno, ctmname");
+    }
+};
+
+TEST_P(IndatacgTest, NewKeysAreAddedWithoutAQuestion) {
+    MsgboxAnswerer answers;
+    const QString path = customers("NEW.DBF", {{"C010", "新北貿易有限公司", "x", "電話 02-1234"}, {"C011", "台中", "", ""}});
+    EXPECT_TRUE(admin::importTable(*m_db, path, admin::ImportKind::Customers));
+    EXPECT_EQ(ctm(), (QStringList{"C001|舊客戶|5|", "C002|留下|7|", "C010|新北貿易有限公司|0|電話 02-1234", "C011|台中|0|"}));
+    EXPECT_EQ(answers.texts().last(), "匯入存檔成功!");
+}
+
+TEST_P(IndatacgTest, KeysOnFileAreReplacedAfterTheQuestion) {
+    const QString path = customers("ON.DBF", {{"C001", "新名稱", "", "備註"}, {"C012", "另一家", "", ""}});
+    {
+        MsgboxAnswerer answers{IdNo};
+        EXPECT_FALSE(admin::importTable(*m_db, path, admin::ImportKind::Customers));
+        EXPECT_EQ(answers.texts().last(), "檔內已有相同客戶資料,是否刪除重新抓入?(匯入檔沒有的欄位將成為空白)");
+        EXPECT_EQ(ctm().size(), 2);
+    }
+    MsgboxAnswerer answers{IdYes};
+    EXPECT_TRUE(admin::importTable(*m_db, path, admin::ImportKind::Customers));
+    // The replaced row's discount, missing from the file, is blank now.
+    EXPECT_EQ(ctm(), (QStringList{"C001|新名稱|0|備註", "C002|留下|7|", "C012|另一家|0|"}));
+}
+
+TEST_P(IndatacgTest, FilesAreRefusedBeforeAnythingIsWritten) {
+    const QStringList before = ctm();
+    struct Case {
+        const char* name;
+        QString path;
+        const char* message;
+    } cases[] = {
+        {"a key twice", customers("TWICE.DBF", {{"C020", "a", "", ""}, {"C001", "b", "", ""}, {"C020", "c", "", ""}}),
+         "匯入檔案內有重複的編號,未匯入:C020"},
+        {"small letters", customers("small.dbf", {{"C030", "a", "", ""}}), "所選擇匯入的檔案格式不是DBF檔無法匯入"},
+        {"goods without goodno", customers("CTM.DBF", {{"C031", "a", "", ""}}), "匯入檔案沒有欄位 GOODNO"},
+        {"no such file", m_dir.filePath("NONE.DBF"), nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MsgboxAnswerer answers;
+        const auto kind = QString::fromLatin1(c.name).startsWith("goods") ? admin::ImportKind::Goods
+                                                                           : admin::ImportKind::Customers;
+        EXPECT_FALSE(admin::importTable(*m_db, c.path, kind));
+        ASSERT_GT(answers.count(), 0);
+        if (c.message) {
+            EXPECT_EQ(answers.texts().last(), c.message);
+        }
+        EXPECT_EQ(ctm(), before);
+    }
+    // A damaged file: the record count beyond its records.
+    const QString path = customers("CUT.DBF", {{"C040", "a", "", ""}});
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(4);
+    f.write(QByteArray("\x09\x00\x00\x00", 4));
+    f.close();
+    MsgboxAnswerer answers;
+    EXPECT_FALSE(admin::importTable(*m_db, path, admin::ImportKind::Customers));
+    EXPECT_EQ(ctm(), before);
+}
+
+TEST_P(IndatacgTest, GoodsIntoAnEmptyTable) {
+    const QString path = m_dir.filePath("GOODS.DBF");
+    dbf::Writer w;
+    ASSERT_TRUE(w.create(path, {db::FieldDef{"goodno", db::FieldType::C, 20, 0},
+                                db::FieldDef{"goodname", db::FieldType::C, 40, 0},
+                                db::FieldDef{"quantity", db::FieldType::N, 13, 3}}));
+    ASSERT_TRUE(w.append({"G1", "不鏽鋼杯", "12.5"}));
+    ASSERT_TRUE(w.append({"G2", "瓷杯", "0"}));
+    ASSERT_TRUE(w.commit());
+    MsgboxAnswerer answers;
+    EXPECT_TRUE(admin::importTable(*m_db, path, admin::ImportKind::Goods));
+    EXPECT_EQ(query("SELECT goodno, goodname, CAST(quantity AS DOUBLE PRECISION) FROM " + qualified("st.goods") +
+                    " ORDER BY goodno"),
+              (QStringList{"G1|不鏽鋼杯|12.5", "G2|瓷杯|0"}));
+}
+
+ZQ_ENGINES(IndatacgTest);
+
+}  // namespace
+}  // namespace zq::test

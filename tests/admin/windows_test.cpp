@@ -1,0 +1,234 @@
+// The administration windows opened through the window factory and driven
+// as a user drives them: the maintenance window's structure update, "NEW",
+// "ZAP", the samples and the "@" line with its change-log entry; the rights
+// each window checks; the recheck and import windows.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPointer>
+#include <QPushButton>
+
+#include "admin/autondx.h"
+#include "admin/chkqty.h"
+#include "admin/indatacg.h"
+#include "admin/register.h"
+#include "admin/repair.h"
+#include "adminbed.h"
+#include "framework/controls.h"
+#include "framework/fields.h"
+#include "framework/gendbc.h"
+#include "framework/lookupfields.h"
+#include "framework/pickgrid.h"
+#include "platform/dbf/dbf.h"
+#include "runtime/changelog.h"
+#include "runtime/msgbox.h"
+#include "widgettest.h"
+
+namespace zq::test {
+namespace {
+
+class AdminWindows : public AdminBed {
+protected:
+    void SetUp() override {
+        AdminBed::SetUp();
+        if (IsSkipped()) return;
+        admin::registerWindows();
+        d().exec("INSERT INTO " + d().dialect().qualified("st", "ctm") + " (ctmno, ctmname) VALUES ('C1', '甲'), ('C2', '乙')");
+        d().exec("INSERT INTO " + d().dialect().qualified("tr", "usermark") + " (logno) VALUES ('ADMIN')");
+    }
+    template <class W>
+    W* open(const char* name, int column, int row) {
+        QWidget* w = rt::openWindow(QString::fromLatin1(name), column, row);
+        return w ? (qobject_cast<W*>(w) ? qobject_cast<W*>(w) : w->findChild<W*>()) : nullptr;
+    }
+    QStringList safetyCopies() { return QDir(path("safety")).entryList(QDir::Dirs | QDir::NoDotAndDotDot); }
+    // Runs a button of the maintenance window with `text` typed.
+    QPointer<admin::AutondxWindow> press(const QString& text, const char* button) {
+        QPointer<admin::AutondxWindow> w = open<admin::AutondxWindow>("autondx", 8, 1);
+        if (!w) return w;
+        w->type(text);
+        if (QString::fromLatin1(button) == u"sample") w->sampleButton()->click();
+        else w->panel()->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        QCoreApplication::sendPostedEvents();  // the dialog follows its window
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return w;
+    }
+};
+
+TEST_P(AdminWindows, StructureUpdateFromTheSafetyCopy) {
+    MsgboxAnswerer answers;
+    const QPointer<admin::AutondxWindow> w = press("bak\\", "scmdbtn3");
+    EXPECT_TRUE(!w || !w->window()->isVisible());  // done: the window closed
+    EXPECT_EQ(answers.texts().last(), "資料結構更新完成");
+    EXPECT_EQ(rows("st.ctm"), 2);
+    EXPECT_EQ(rows("tr.usermark"), 1);
+    ASSERT_EQ(safetyCopies().size(), 1);
+}
+
+TEST_P(AdminWindows, CancelledUpdateLeavesTheDatabasesAsTheyWere) {
+    QPointer<admin::AutondxWindow> w = open<admin::AutondxWindow>("autondx", 8, 1);
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->cancelButton()->isEnabled());
+    // The click waits in the queue for the first table's progress.
+    QMetaObject::invokeMethod(w->cancelButton(), "click", Qt::QueuedConnection);
+    MsgboxAnswerer answers;
+    w->type("NEW");
+    answers.queue(IdYes);
+    w->panel()->scmdbtn3()->click();
+    EXPECT_EQ(answers.texts().last(), "資料結構更新已取消,資料未變動");
+    EXPECT_EQ(rows("st.ctm"), 2);
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->panel()->scmdbtn3()->isEnabled());
+    EXPECT_FALSE(w->cancelButton()->isEnabled());
+}
+
+TEST_P(AdminWindows, NewAndZapAskFirstAndKeepASafetyCopy) {
+    struct Case {
+        const char* text;
+        const char* button;
+        int answer;
+        qint64 ctm;   // customers afterwards
+        int copies;   // safety copies afterwards
+    } cases[] = {
+        {"NEW", "scmdbtn3", IdNo, 2, 0},
+        {"ZAP", "scmdbtn1", IdNo, 2, 0},
+        {"NEW", "scmdbtn3", IdYes, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + (c.answer == IdYes ? " yes" : " no"));
+        MsgboxAnswerer answers{c.answer};
+        press(QString::fromLatin1(c.text), c.button);
+        EXPECT_EQ(rows("st.ctm"), c.ctm);
+        EXPECT_EQ(int(safetyCopies().size()), c.copies);
+        for (QWidget* w : rt::openWindows()) w->close();
+    }
+    d().exec("INSERT INTO " + d().dialect().qualified("st", "ctm") + " (ctmno) VALUES ('C3')");
+    MsgboxAnswerer answers{IdYes};
+    press("ZAP", "scmdbtn1");
+    EXPECT_EQ(rows("st.ctm"), 0);
+    EXPECT_EQ(answers.texts().last(), "資料索引完成");
+    EXPECT_EQ(safetyCopies().size(), 2);
+}
+
+TEST_P(AdminWindows, RefusedWhileAnotherWindowOrWorkstationIsIn) {
+    for (const char* button : {"scmdbtn1", "scmdbtn3"}) {
+        SCOPED_TRACE(button);
+        QWidget* other = rt::openWindow("chkqty", 8, 5);
+        ASSERT_TRUE(other);
+        MsgboxAnswerer answers;  // refused before any question
+        press("ZAP", button);
+        EXPECT_EQ(answers.texts().last(), "本系統目前有使用使用中,請使用者離線後,再執行");
+        for (QWidget* w : rt::openWindows()) w->close();
+    }
+    auto peer = db::Database::open(rt::connectionOptions(program));
+    MsgboxAnswerer answers;
+    press("bak\\", "scmdbtn3");
+    EXPECT_EQ(answers.texts().last(), "本系統目前有使用使用中,請使用者離線後,再執行");
+    EXPECT_EQ(rows("st.ctm"), 2);
+    EXPECT_TRUE(safetyCopies().isEmpty());
+}
+
+TEST_P(AdminWindows, SamplesAndTypedFoldersMustHoldEveryTable) {
+    MsgboxAnswerer answers{IdYes};
+    press("", "sample");
+    EXPECT_TRUE(answers.texts().last().startsWith("複製來源缺少資料表,未作任何更新:")) << answers.texts().last().toStdString();
+    EXPECT_EQ(rows("st.ctm"), 2);
+    for (QWidget* w : rt::openWindows()) w->close();
+    press("somewhere", "scmdbtn3");  // a folder without the databases
+    EXPECT_TRUE(answers.texts().last().startsWith("複製來源缺少資料表,未作任何更新:"));
+    EXPECT_EQ(rows("st.ctm"), 2);
+}
+
+TEST_P(AdminWindows, CommandLineForAdministratorsWithTheChangeLog) {
+    ASSERT_TRUE(rt::ensureChangeLog());
+    const QString file = path("prg/ADDR.DBF");
+    {
+        dbf::Writer w;
+        ASSERT_TRUE(w.create(file, {db::FieldDef{"addr", db::FieldType::C, 20, 0}}));
+        ASSERT_TRUE(w.append({"台北"}));
+        ASSERT_TRUE(w.commit());
+    }
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    f.seek(4);
+    f.write(QByteArray("\x07\x00\x00\x00", 4));
+    f.close();
+    const long long logged = rt::changeLogCount();
+    setSetting(u'1', 40, "1");
+    rt::state().ur(8, 3) = "0111111111";
+    {
+        MsgboxAnswerer answers;
+        press("@fixtable('prg/ADDR.DBF')", "scmdbtn1");
+        EXPECT_EQ(answers.texts().last(), "使用權限不足,不可使用此功能");
+        EXPECT_EQ(rt::changeLogCount(), logged);
+    }
+    rt::state().ur(8, 3) = "1111111111";
+    MsgboxAnswerer answers;
+    QPointer<admin::AutondxWindow> w = press("@fixtable('prg/ADDR.DBF')", "scmdbtn1");
+    ASSERT_TRUE(w && w->window()->isVisible());  // the window stays for the next command
+    EXPECT_EQ(answers.texts().last(), "完成fixtable('prg/ADDR.DBF')指令,請繼續<@QUIT結束>");
+    dbf::Reader r;
+    ASSERT_TRUE(r.open(file)) << r.errorString().toStdString();
+    EXPECT_EQ(r.recordCount(), 1);
+    EXPECT_EQ(rt::changeLogCount(), logged + 1);
+    // Outside the allowed folders nothing is touched.
+    w->type("@ufixdbf('/etc/passwd')");
+    w->panel()->scmdbtn1()->click();
+    EXPECT_TRUE(answers.texts().last().startsWith("指令執行有誤:")) << answers.texts().last().toStdString();
+}
+
+TEST_P(AdminWindows, EachWindowChecksItsOwnRight) {
+    setSetting(u'1', 40, "1");
+    for (const auto& [name, column, row] : std::initializer_list<std::tuple<const char*, int, int>>{
+             {"autondx", 8, 1}, {"chkqty", 8, 5}, {"indatacg", 8, 7}, {"pbackup", 8, 9}, {"preduce", 8, 10}}) {
+        SCOPED_TRACE(name);
+        rt::state().ur(column, row) = "0111111111";
+        MsgboxAnswerer answers;
+        EXPECT_EQ(rt::openWindow(QString::fromLatin1(name), column, row), nullptr);
+        EXPECT_EQ(answers.texts(), QStringList{"使用權限不足,不可使用此功能"});
+        rt::state().ur(column, row) = "1111111111";
+        QWidget* w = rt::openWindow(QString::fromLatin1(name), column, row);
+        EXPECT_NE(w, nullptr);
+        if (w) w->close();
+    }
+    // The structure update of the start-up needs the administrator.
+    rt::state().ur(8, 3) = "0111111111";
+    MsgboxAnswerer answers;
+    EXPECT_FALSE(admin::startupStructureUpdate());
+    EXPECT_EQ(answers.texts(), QStringList{"使用權限不足,不可使用此功能"});
+}
+
+TEST_P(AdminWindows, RecheckAndImportWindows) {
+    d().exec("INSERT INTO " + d().dialect().qualified("st", "sitem") +
+             " (salcno, goodno, shipdate, shipqty) VALUES ('S1', 'G1', '2026-01-02', 9)");
+    d().exec("INSERT INTO " + d().dialect().qualified("tr", "iitem") +
+             " (salcno, goodno, shipdate, tradeqty) VALUES ('S1', 'G1', '2026-01-02', 3.5), ('S1', 'G1', '2026-01-02', 2.25)");
+    auto* chk = open<admin::ChkqtyWindow>("chkqty", 8, 5);
+    ASSERT_TRUE(chk);
+    chk->range()->xbeginno()->setValue("S1");
+    chk->range()->xendno()->setValue("S1");
+    {
+        MsgboxAnswerer answers;
+        chk->findChild<QPushButton*>("sure")->click();
+        EXPECT_EQ(answers.texts().last(), "資料已存檔完成");
+    }
+    EXPECT_EQ(d().scalar("SELECT CAST(shipqty AS DOUBLE PRECISION) FROM " + d().dialect().qualified("st", "sitem")).toDouble(), 5.75);
+
+    const QString file = path("tmp/CTM.DBF");
+    dbf::Writer w;
+    ASSERT_TRUE(w.create(file, {db::FieldDef{"ctmno", db::FieldType::C, 10, 0}}));
+    ASSERT_TRUE(w.append({"C9"}));
+    ASSERT_TRUE(w.commit());
+    auto* imp = open<admin::IndatacgWindow>("indatacg", 8, 7);
+    ASSERT_TRUE(imp);
+    imp->file()->setValue(file);
+    MsgboxAnswerer answers;
+    imp->findChild<QPushButton*>("sure")->click();
+    EXPECT_EQ(answers.texts().last(), "匯入存檔成功!");
+    EXPECT_EQ(rows("st.ctm"), 3);
+}
+
+ZQ_ENGINES(AdminWindows);
+
+}  // namespace
+}  // namespace zq::test
