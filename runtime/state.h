@@ -98,13 +98,12 @@ struct State {
     // alias of the result set it lists.
     QString cQuotno, cSalcno;
 
-    // Messages and to-do items: the number their query and browse windows answer.
+    // Messages, to-do items and the fax and e-mail book: the number their
+    // query, select and browse windows answer.
     QString cTradeno;
     Decimal nSaleprice;
     QString cTfile;
 
-    // Fax and e-mail book: the number its query, select and browse lists answer.
-    QString cTradeno;
     // Document register: the number its query window answers.
     QString cHelpno;
 

@@ -112,6 +112,7 @@ fw::SelectList lookqdata() {
     price.picture = st.cPripic;
     return {.caption = QStringLiteral("報價單明細"),
             .columns = {{QStringLiteral("goodno"), QStringLiteral("貨品代號")}, qty, price},
+            .variable = {},
             .blankOnCancel = true,
             .keyWidth = 20};
 }
