@@ -310,6 +310,36 @@ QVariantMap decimalValues() {
             {QStringLiteral("cAmodec"), s.getmark(244, 1)}};
 }
 
+QVariantMap stockDecimals() {
+    const rt::Settings& s = rt::settings();
+    return {{QStringLiteral("cQtydec"), s.getmark(241, 1)},
+            {QStringLiteral("cPridec"), s.getmark(242, 1)},
+            {QStringLiteral("cAmodec"), s.getmark(244, 1)}};
+}
+
+int amountDecimals() { return rt::settings().getmark(244, 1).toInt(); }
+
+QString padded(const QString& code) { return codepage::big5Pad(code, 10); }
+
+Decimal decimalOf(const QVariant& value) {
+    return value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>()
+                                                              : Decimal::fromString(value.toString());
+}
+
+Decimal homeValue(const QVariant& value, const QVariant& rate, int decimals) {
+    Decimal r = decimalOf(rate);
+    if (r.isZero()) r = Decimal(1);
+    return (decimalOf(value) * r).rounded(decimals);
+}
+
+void appendRows(db::Database& db, db::Cursor& table, const QString& sql, const QVariantList& values) {
+    const auto& columns = table.columns();
+    for (const QVariantList& r : db.rows(sql, values)) {
+        table.append();
+        for (int i = 0; i < columns.size() && i < r.size(); ++i) table.setValue(columns[i].def.name, r.value(i));
+    }
+}
+
 QVector<db::FieldDef> fieldsOf(const QString& table, const QStringList& more) {
     const auto [db, name] = qualified(table);
     QVector<db::FieldDef> fields = schema::registry().tableDef(db, name).fields;
