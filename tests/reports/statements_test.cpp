@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 
 #include "reportbed.h"
+#include "printing/export.h"
 #include "reports/statements.h"
 
 namespace zq::test {
@@ -120,6 +121,39 @@ TEST_F(StatementBed, CustomerStatementsOfTheMonth) {
         expectNoWorkTable(w);
         w->window()->close();
     }
+}
+
+TEST_F(StatementBed, AnExportKeepsTheHeadAmountsOnTheLastLineOfEachDocument) {
+    seedStatements();
+    setSetting(u'1', 273, "0");
+    ReportWindow* w = open("pctmde2", 7, 39);
+    ASSERT_TRUE(w);
+    w->codes("ctmrange")->xendno()->setValue(QString("C01"));
+    // No export script: the raw rows go to the spreadsheet program as CSV.
+    QStringList csv;
+    const printing::FileOpener saved = printing::fileOpener();
+    printing::fileOpener() = [&](const QString& path, QString*) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        csv = QString::fromUtf8(f.readAll()).remove(QChar(0xFEFF)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        return true;
+    };
+    MsgboxAnswerer answers{IdYes};
+    w->panel()->runbtn(6, 0, 0, "ex_pctmde2");
+    printing::fileOpener() = saved;
+    ASSERT_EQ(csv.size(), 6);  // the names, the balance row and four lines
+    const QStringList names = csv[0].split(u',');
+    auto cell = [&](int row, const char* field) { return csv[row].split(u',').value(names.indexOf(field)); };
+    // O2's two lines: the head amounts on its last line only; a preview keeps them on both.
+    EXPECT_EQ(cell(2, "tradeno"), "O2");
+    EXPECT_EQ(cell(2, "tamount"), "0");
+    EXPECT_EQ(cell(2, "moneypay"), "0");
+    EXPECT_EQ(cell(3, "tamount"), "315");
+    EXPECT_EQ(cell(3, "moneypay"), "100");
+    capture->columns = {"tradeno", "tamount"};
+    print(w);
+    ASSERT_EQ(printed().size(), 1u);
+    EXPECT_EQ(printed().back().rows.mid(1, 2), (QStringList{"O2|315", "O2|315"}));
 }
 
 TEST_F(StatementBed, ReceivableStatisticsPerDocument) {
