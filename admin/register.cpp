@@ -1,10 +1,23 @@
 #include "admin/register.h"
 
+#include "admin/rights.h"
+#include "admin/settingswindow.h"
+#include "framework/lookups.h"
 #include "runtime/windows.h"
 
 namespace zq::admin {
 
 void registerWindows() {
+    // The company title is modal; the parameter windows stand in the window area.
+    const auto settingsWindow = [](const char* name) {
+        return [name](const rt::WindowArgs& a) -> QWidget* {
+            auto* w = new SettingsWindow(QString::fromLatin1(name), a);
+            return qstrcmp(name, "settitle") == 0 ? static_cast<QWidget*>(fw::asModal(w)) : w;
+        };
+    };
+    rt::registerWindow(QStringLiteral("setmark"), withRight(8, 3, settingsWindow("setmark")));
+    rt::registerWindow(QStringLiteral("settitle"), withRight(8, 4, settingsWindow("settitle")));
+    rt::registerWindow(QStringLiteral("advmark"), withRight(7, 1, settingsWindow("advmark")));
 }
 
 }  // namespace zq::admin

@@ -111,11 +111,12 @@ Getpass::Getpass(LoginClock clock, QWidget* parent) : StdForms(QStringLiteral("p
     m_id->setObjectName(QStringLiteral("Getkey3"));
     m_id->setCaption(QStringLiteral("使用識別碼"));
     m_id->text1()->setFieldDef(db::FieldDef::parse(QStringLiteral("logno C(20)")));
+    m_id->text1()->setMaxLength(rt::kUserIdWidth);
     m_password = new Getkey(frame);
     m_password->setObjectName(QStringLiteral("Getkey4"));
     m_password->setCaption(QStringLiteral("使用者密碼"));
     m_password->text1()->setEchoMode(QLineEdit::Password);
-    m_password->text1()->setMaxLength(15);
+    m_password->text1()->setMaxLength(rt::kPasswordWidth);
     m_password->text1()->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
 
     auto* enter = new QPushButton(QStringLiteral("進入系統"), frame);
@@ -157,8 +158,8 @@ void Getpass::setEnterEnabled(bool enabled) {
 
 bool Getpass::enter() {
     if (waiting()) return false;
-    const QString id = m_id->text1()->text().trimmed();
-    const QString password = m_password->text1()->text().trimmed();
+    const QString id = rt::normalizeUserId(m_id->text1()->text());
+    const QString password = rt::normalizePassword(m_password->text1()->text());
     if (!rt::databaseOpen()) {
         failed(QStringLiteral("W無此使用識別碼,請重新輸入"));
         return false;

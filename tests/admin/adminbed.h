@@ -1,0 +1,59 @@
+#pragma once
+// The test bed of the administration windows: a program folder with ST, TR
+// and CR built by the real builders, its settings file, and helpers to
+// drive the windows.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "framework/controls.h"
+#include "framework/recordbed.h"
+#include "platform/ovl/ovl.h"
+#include "runtime/init.h"
+#include "runtime/settings.h"
+#include "schema/builders.h"
+#include "schema/schema.h"
+
+namespace zq::test {
+
+class AdminBed : public RecordBed {
+public:
+    void SetUp() override {
+        RecordBed::SetUp();
+        if (HasFatalFailure()) return;
+        for (const char* db : {"tr", "cr"}) {
+            QString error;
+            ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), QString::fromLatin1(db), {}, &error))
+                << error.toStdString();
+        }
+    }
+
+    // The settings file as it stands on disk.
+    static ovl::VariableSet file() {
+        ovl::VariableSet v;
+        v.load(rt::settingsFilePath());
+        return v;
+    }
+    static QString fileMark(QChar set, int pos, int len = 1) {
+        return file().value(rt::Settings::variableName(set)).text().mid(pos - 1, len);
+    }
+
+    // Replaces the text of a box as the user types it, then leaves it.
+    static void type(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    static void leave(QLineEdit* e) { emit e->editingFinished(); }
+    static void choose(QWidget* group, int n) {
+        auto* o = qobject_cast<fw::Opkey*>(group);
+        ASSERT_TRUE(o && n >= 1 && n <= o->buttons().size());
+        o->buttons().at(n - 1)->click();
+    }
+};
+
+}  // namespace zq::test
