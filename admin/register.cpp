@@ -1,7 +1,9 @@
 #include "admin/register.h"
 
+#include "admin/lists.h"
 #include "admin/rights.h"
 #include "admin/settingswindow.h"
+#include "admin/usermark.h"
 #include "framework/lookups.h"
 #include "runtime/windows.h"
 
@@ -18,6 +20,10 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("setmark"), withRight(8, 3, settingsWindow("setmark")));
     rt::registerWindow(QStringLiteral("settitle"), withRight(8, 4, settingsWindow("settitle")));
     rt::registerWindow(QStringLiteral("advmark"), withRight(7, 1, settingsWindow("advmark")));
+    rt::registerWindow(QStringLiteral("usermark"), withRight(8, 2, [](const rt::WindowArgs& a) -> QWidget* {
+                           return new UsermarkWindow(a);
+                       }));
+    registerLists();
 }
 
 }  // namespace zq::admin

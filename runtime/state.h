@@ -103,6 +103,10 @@ struct State {
     // Goods list print: the 8 numbers its layouts may keep, there only while pgoods is open.
     QVector<Decimal> nFuntot;
 
+    // Help entries: the entry number the browse list lookhelp answers (ten
+    // blanks after a cancel).
+    QString cHelpno;
+
     // Help bar: the calculator, a program and its arguments, started without waiting.
     QString _xcalculator = QStringLiteral("gnome-calculator");
 };

@@ -42,7 +42,7 @@ const QSet<QString>& laterWindows() {
         // customer relations: message records, to-do items, mail and dialling
         "svevent", "pdaymsg", "mailctm", "wkmsg", "pdwkmsg", "addmail", "addmsg", "callout",
         // system administration: settings, users, maintenance, backup, help and the about box
-        "autondx", "usermark", "chkqty", "indatacg", "pbackup", "preduce", "helpzq",
+        "autondx", "chkqty", "indatacg", "pbackup", "preduce", "helpzq",
         "versview",
         // not of this system: the lending and return windows of the lending tile
         "borrowadd", "retboradd",
