@@ -1,5 +1,7 @@
 #include "admin/register.h"
 
+#include "admin/about.h"
+#include "admin/help.h"
 #include "admin/lists.h"
 #include "admin/rights.h"
 #include "admin/settingswindow.h"
@@ -24,6 +26,11 @@ void registerWindows() {
                            return new UsermarkWindow(a);
                        }));
     registerLists();
+    rt::registerWindow(QStringLiteral("helpzq"), [](const rt::WindowArgs& a) -> QWidget* { return new HelpWindow(a); });
+    rt::registerWindow(QStringLiteral("phelpzq"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new HelpPrint(a)); });
+    rt::registerWindow(QStringLiteral("versview"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new AboutBox(a)); });
 }
 
 }  // namespace zq::admin

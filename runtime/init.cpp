@@ -93,6 +93,9 @@ const std::vector<Var>& vars() {
         text("_xbkdir", &State::_xbkdir);
         text("_xprogram", &State::_xprogram);
         text("_xoldverno", &State::_xoldverno);
+        text("_xversion", &State::_xversion);
+        text("_xmakerurl", &State::_xmakerurl);
+        text("_xmakermail", &State::_xmakermail);
         number("_xcpymk", &State::_xcpymk);
         text("_xfaxpath", &State::_xfaxpath);
         text("_xftpserver", &State::_xftpserver);

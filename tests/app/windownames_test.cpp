@@ -41,9 +41,8 @@ const QSet<QString>& laterWindows() {
         "pctmde2", "ptctmde1", "pdayci",
         // customer relations: message records, to-do items, mail and dialling
         "svevent", "pdaymsg", "mailctm", "wkmsg", "pdwkmsg", "addmail", "addmsg", "callout",
-        // system administration: settings, users, maintenance, backup, help and the about box
-        "autondx", "chkqty", "indatacg", "pbackup", "preduce", "helpzq",
-        "versview",
+        // system administration: maintenance, backup and restore, import and recheck
+        "autondx", "chkqty", "indatacg", "pbackup", "preduce",
         // not of this system: the lending and return windows of the lending tile
         "borrowadd", "retboradd",
     };
