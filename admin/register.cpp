@@ -6,6 +6,7 @@
 #include "admin/rights.h"
 #include "admin/settingswindow.h"
 #include "admin/usermark.h"
+#include "admin/usermarkprint.h"
 #include "framework/lookups.h"
 #include "runtime/windows.h"
 
@@ -25,6 +26,8 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("usermark"), withRight(8, 2, [](const rt::WindowArgs& a) -> QWidget* {
                            return new UsermarkWindow(a);
                        }));
+    rt::registerWindow(QStringLiteral("pusermark"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new UsermarkPrint(a)); });
     registerLists();
     rt::registerWindow(QStringLiteral("helpzq"), [](const rt::WindowArgs& a) -> QWidget* { return new HelpWindow(a); });
     rt::registerWindow(QStringLiteral("phelpzq"),

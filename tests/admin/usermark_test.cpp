@@ -18,6 +18,12 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursormodel.h"
+#include "masterdata/ctmprint.h"
+#include "pdftext.h"
+#include "platform/report/renderer.h"
+#include "printing/install.h"
+#include "printing/layouts.h"
+#include "printing/printentry.h"
 #include "runtime/menu.h"
 #include "runtime/msgbox.h"
 #include "runtime/passwords.h"
@@ -327,6 +333,51 @@ TEST(UsersFunctionList, EveryMenuAndLauncherPairOnce) {
     for (const rt::MenuFunction& f : fw::launcherFunctions()) EXPECT_TRUE(funnos.count(rt::funno(f.column, f.row)));
     EXPECT_TRUE(funnos.count("08-13"));  // the launcher's about box
     EXPECT_TRUE(funnos.count("08-09"));  // the launcher's weekday backup tests the backup's right
+}
+
+}  // namespace
+}  // namespace zq
+
+namespace zq {
+namespace {
+
+// Print: the user's fields (never the password) and the rights rows as the
+// window shows them, through rpumark.
+TEST_F(UsersTest, PrintShowsTheUserAndTheRightsNeverThePassword) {
+    ASSERT_GT(printing::copyMissingLayouts(test::testDirOf(__FILE__) + "/../../resources/rpt", dir.filePath("rpt")), 0);
+    printing::install();
+    const printing::Outputs kept = printing::outputs();
+    std::vector<report::Document> printed;
+    printing::outputs().preview = [&printed](const report::Document& d, QWidget*) { printed.push_back(d); };
+    admin::registerWindows();
+    rt::state()._xtitle = QStringLiteral("大同國際貿易股份有限公司");
+    rt::database().exec("INSERT INTO tr.usermark (logno, logname, logid, deptno, logname2, logname3, tel, address, rem) "
+                        "VALUES ('mary', '王美麗', ?, '業務部', '張經理', '', '02-2222-1001', '台北市仁愛路1號', '新進人員')",
+                        {rt::hashPassword("Secret-77")});
+    addRight("mary", "01-01 客戶報價管理系統 1111110000");
+    addRight("mary", "08-02 系統密碼設定 0000000000");
+    useList({"01-01 客戶報價管理系統", "08-02 系統密碼設定"});
+    auto* w = openUsers();
+    w->seekOrTop("mary");
+    rt::state()._xtoday = QDate(2024, 6, 15);  // the window's load took today
+    test::whenShown("pusermark", [](QWidget* top) {
+        auto* p = top->findChild<md::PrintWindow*>();
+        ASSERT_TRUE(p);
+        auto* id = p->findChild<fw::Getkey*>("getkey1");
+        ASSERT_TRUE(id);
+        EXPECT_EQ(id->text1()->text(), "mary");
+        EXPECT_FALSE(id->isEnabled());
+        p->panel()->button("prvbtn")->click();
+        p->panel()->button("exitbtn")->click();
+    });
+    press(w, "prnbtn");
+    printing::outputs() = kept;
+    ASSERT_EQ(printed.size(), 1u);
+    const QString pdf = dir.filePath("rpumark.pdf");
+    report::writePdf(printed[0], pdf);
+    const QString text = test::pdfText(pdf);
+    EXPECT_FALSE(text.contains("Secret") || text.contains("argon")) << text.toStdString();
+    test::expectGolden(test::testDirOf(__FILE__) + "/expected", "rpumark", text);
 }
 
 }  // namespace
