@@ -1,7 +1,8 @@
 #pragma once
 // The test bed of the administration windows: a program folder with ST, TR
-// and CR built by the real builders, its settings file, and helpers to
-// drive the windows.
+// and CR built by the real builders on either engine (PostgreSQL when
+// ZQ_TEST_PG names a server), its settings file, and helpers to drive the
+// windows.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QTest>
 
 #include "framework/controls.h"
+#include "dbtest.h"
 #include "framework/recordbed.h"
 #include "platform/ovl/ovl.h"
 #include "runtime/init.h"
@@ -19,16 +21,26 @@
 
 namespace zq::test {
 
-class AdminBed : public RecordBed {
+class AdminBed : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
 public:
     void SetUp() override {
+        if (GetParam() == db::Engine::PostgreSQL) {
+            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
+            m_pgNames << createPgDatabase();
+            server = pgConnectionTo(m_pgNames.back());
+        }
         RecordBed::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         for (const char* db : {"tr", "cr"}) {
             QString error;
             ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), QString::fromLatin1(db), {}, &error))
                 << error.toStdString();
         }
+    }
+
+    void TearDown() override {
+        RecordBed::TearDown();
+        dropPgDatabases(m_pgNames);
     }
 
     // The settings file as it stands on disk.
@@ -54,6 +66,8 @@ public:
         ASSERT_TRUE(o && n >= 1 && n <= o->buttons().size());
         o->buttons().at(n - 1)->click();
     }
+
+    QStringList m_pgNames;
 };
 
 }  // namespace zq::test

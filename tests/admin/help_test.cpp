@@ -33,10 +33,11 @@ class HelpTest : public test::AdminBed {
 public:
     void SetUp() override {
         AdminBed::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || IsSkipped()) return;
         ASSERT_GT(printing::copyMissingLayouts(test::testDirOf(__FILE__) + "/../../resources/rpt", dir.filePath("rpt")), 0);
         printing::install();
         saved = printing::outputs();
+        installed = true;
         printing::outputs().preview = [this](const report::Document& d, QWidget*) { printed.push_back(d); };
         printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget*) {
             printed.push_back(d);
@@ -55,15 +56,16 @@ public:
                                 {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])});
     }
     void TearDown() override {
-        printing::outputs() = saved;
+        if (installed) printing::outputs() = saved;
         AdminBed::TearDown();
     }
 
     printing::Outputs saved;
+    bool installed = false;
     std::vector<report::Document> printed;
 };
 
-TEST_F(HelpTest, ARangePrintsOneReportPerEntry) {
+TEST_P(HelpTest, ARangePrintsOneReportPerEntry) {
     struct Case {
         const char* from;
         const char* to;
@@ -98,7 +100,7 @@ TEST_F(HelpTest, ARangePrintsOneReportPerEntry) {
     }
 }
 
-TEST_F(HelpTest, TheHelpWindowShowsTheEntryOfItsTopic) {
+TEST_P(HelpTest, TheHelpWindowShowsTheEntryOfItsTopic) {
     struct Case {
         QVariantList extra;
         const char* text;
@@ -119,7 +121,7 @@ TEST_F(HelpTest, TheHelpWindowShowsTheEntryOfItsTopic) {
 }
 
 // lookhelp answers the number chosen; a cancel answers ten blanks, not NOSHOW.
-TEST_F(HelpTest, TheBrowseListAnswersTheNumberOrTenBlanks) {
+TEST_P(HelpTest, TheBrowseListAnswersTheNumberOrTenBlanks) {
     auto* caller = open<fw::StdForms>(QStringLiteral("caller"));
     caller->initialize();
     for (bool quit : {false, true}) {
@@ -140,7 +142,7 @@ TEST_F(HelpTest, TheBrowseListAnswersTheNumberOrTenBlanks) {
     }
 }
 
-TEST_F(HelpTest, TheAboutBoxNamesTheMakerUnlessMarked) {
+TEST_P(HelpTest, TheAboutBoxNamesTheMakerUnlessMarked) {
     rt::state()._xversion = QStringLiteral("R2");
     for (bool odm : {false, true}) {
         SCOPED_TRACE(odm ? "ODM.INI" : "no marker");
@@ -166,7 +168,7 @@ TEST_F(HelpTest, TheAboutBoxNamesTheMakerUnlessMarked) {
     }
 }
 
-TEST_F(HelpTest, AFailedMailToTheMakerWarns) {
+TEST_P(HelpTest, AFailedMailToTheMakerWarns) {
     rt::state()._xmailclient = QStringLiteral("/nonexistent/mailer");
     auto* w = open<admin::AboutBox>();
     MsgboxAnswerer answers;
@@ -175,6 +177,8 @@ TEST_F(HelpTest, AFailedMailToTheMakerWarns) {
     EXPECT_EQ(answers.last().text, "電子郵件服務程式未安裝完整,請洽硬體資訊人員");
     rt::state()._xmailclient = QStringLiteral("xdg-email");
 }
+
+ZQ_ENGINES(HelpTest);
 
 }  // namespace
 }  // namespace zq

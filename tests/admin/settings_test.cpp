@@ -45,7 +45,7 @@ public:
 
 // Option n is the digit n - 1; a blank or another character shows option
 // 1 and is stored as "0"; a digit beyond the options shows none and stays.
-TEST_F(SettingsTest, OptionGroupsShowAndStoreDigits) {
+TEST_P(SettingsTest, OptionGroupsShowAndStoreDigits) {
     struct Case {
         const char* window;
         QChar set;
@@ -83,7 +83,7 @@ TEST_F(SettingsTest, OptionGroupsShowAndStoreDigits) {
     }
 }
 
-TEST_F(SettingsTest, SpinnersTextsAndLettersByTheirRules) {
+TEST_P(SettingsTest, SpinnersTextsAndLettersByTheirRules) {
     struct Case {
         const char* window;
         const char* item;
@@ -139,7 +139,7 @@ TEST_F(SettingsTest, SpinnersTextsAndLettersByTheirRules) {
     }
 }
 
-TEST_F(SettingsTest, SpinnersRunFromZeroToFour) {
+TEST_P(SettingsTest, SpinnersRunFromZeroToFour) {
     test::setSetting(u'1', 241, QStringLiteral(" "));
     test::setSetting(u'1', 242, QStringLiteral("3"));
     auto* w = openSettings("setmark");
@@ -158,7 +158,7 @@ TEST_F(SettingsTest, SpinnersRunFromZeroToFour) {
 
 // OK writes only the window's positions: every other position of every
 // settings string stays as it was, in memory and in the file.
-TEST_F(SettingsTest, PositionsNoItemEditsStayUnchanged) {
+TEST_P(SettingsTest, PositionsNoItemEditsStayUnchanged) {
     const auto range = [](int from, int to) {
         std::set<int> s;
         for (int i = from; i <= to; ++i) s.insert(i);
@@ -208,7 +208,7 @@ TEST_F(SettingsTest, PositionsNoItemEditsStayUnchanged) {
 
 // The items both wizard pages show are one value: a change on either page
 // shows on the other at once, and OK stores it once.
-TEST_F(SettingsTest, SharedItemsOfThePurchaseAndSalesPagesAreMirrored) {
+TEST_P(SettingsTest, SharedItemsOfThePurchaseAndSalesPagesAreMirrored) {
     struct Case {
         const char* item;
         int page;           // where the user changes it
@@ -253,7 +253,7 @@ TEST_F(SettingsTest, SharedItemsOfThePurchaseAndSalesPagesAreMirrored) {
     }
 }
 
-TEST_F(SettingsTest, TheWizardShowsThePageItWasOpenedWith) {
+TEST_P(SettingsTest, TheWizardShowsThePageItWasOpenedWith) {
     struct Case {
         QVariantList extra;
         int index;
@@ -266,7 +266,7 @@ TEST_F(SettingsTest, TheWizardShowsThePageItWasOpenedWith) {
     }
 }
 
-TEST_F(SettingsTest, OkSaysDoneAndClosesExitSavesNothing) {
+TEST_P(SettingsTest, OkSaysDoneAndClosesExitSavesNothing) {
     struct Case {
         const char* window;
         bool ok;
@@ -305,7 +305,7 @@ TEST_F(SettingsTest, OkSaysDoneAndClosesExitSavesNothing) {
 
 // Another workstation saved the file after this one started: its changes
 // stay, this window's own positions and values are written over them.
-TEST_F(SettingsTest, AnotherWorkstationsSavedChangeSurvives) {
+TEST_P(SettingsTest, AnotherWorkstationsSavedChangeSurvives) {
     test::setSetting(u'1', 31, QStringLiteral("0"));
     test::setSetting(u'1', 50, QStringLiteral("a"));
     rt::state()._xtitle = QStringLiteral("本站公司");
@@ -333,7 +333,7 @@ TEST_F(SettingsTest, AnotherWorkstationsSavedChangeSurvives) {
     EXPECT_EQ(rt::state()._xtitle, "本站公司");  // memory keeps this station's values
 }
 
-TEST_F(SettingsTest, SecretsAndSessionStateAreNeverWritten) {
+TEST_P(SettingsTest, SecretsAndSessionStateAreNeverWritten) {
     rt::state()._xnowpwd = QStringLiteral("typed-secret");
     rt::state()._xnowuser = QStringLiteral("mary");
     // An older file that still holds a password.
@@ -350,7 +350,7 @@ TEST_F(SettingsTest, SecretsAndSessionStateAreNeverWritten) {
         EXPECT_FALSE(content.contains(QString::fromLatin1(s), Qt::CaseInsensitive)) << s;
 }
 
-TEST_F(SettingsTest, AFailedWriteIsReportedNeverShownAsDone) {
+TEST_P(SettingsTest, AFailedWriteIsReportedNeverShownAsDone) {
     test::setSetting(u'1', 31, QStringLiteral("0"));
     auto* w = openSettings("setmark");
     choose(group(w, QStringLiteral("s1_31")), 2);
@@ -369,7 +369,7 @@ TEST_F(SettingsTest, AFailedWriteIsReportedNeverShownAsDone) {
 
 // The current numbers are written when their box is left, also when the
 // window is then left through exit; a lower number asks first.
-TEST_F(SettingsTest, CurrentNumbersAreWrittenWhenLeftALowerOneAsksFirst) {
+TEST_P(SettingsTest, CurrentNumbersAreWrittenWhenLeftALowerOneAsksFirst) {
     rt::database().exec("INSERT INTO st.seqno (quoseqno, ordseqno) VALUES ('Q00120', 'S00005')");
     struct Case {
         const char* what;
@@ -412,7 +412,7 @@ TEST_F(SettingsTest, CurrentNumbersAreWrittenWhenLeftALowerOneAsksFirst) {
     }
 }
 
-TEST_F(SettingsTest, TheCustomPictureGroupHidesWithTheMarkerAndIsStillWritten) {
+TEST_P(SettingsTest, TheCustomPictureGroupHidesWithTheMarkerAndIsStillWritten) {
     for (bool marker : {false, true}) {
         SCOPED_TRACE(marker ? "ODM.INI" : "no marker");
         if (marker) {
@@ -433,7 +433,7 @@ TEST_F(SettingsTest, TheCustomPictureGroupHidesWithTheMarkerAndIsStillWritten) {
     }
 }
 
-TEST_F(SettingsTest, EachWindowChecksItsOwnRightWhenOpened) {
+TEST_P(SettingsTest, EachWindowChecksItsOwnRightWhenOpened) {
     admin::registerWindows();
     test::setSetting(u'1', 40, QStringLiteral("1"));
     struct Case {
@@ -450,6 +450,8 @@ TEST_F(SettingsTest, EachWindowChecksItsOwnRightWhenOpened) {
         rt::state().ur(c.column, c.row).clear();
     }
 }
+
+ZQ_ENGINES(SettingsTest);
 
 }  // namespace
 }  // namespace zq

@@ -39,8 +39,8 @@ using admin::UsermarkWindow;
 class UsersTest : public test::AdminBed {
 public:
     void SetUp() override {
-        AdminBed::SetUp();
         saved = admin::functionList();
+        AdminBed::SetUp();
     }
     void TearDown() override {
         admin::functionList() = saved;
@@ -91,7 +91,7 @@ public:
     std::function<QVector<FunctionRow>()> saved;
 };
 
-TEST_F(UsersTest, NewFillsEveryFunctionOfTheListWithEveryFlag) {
+TEST_P(UsersTest, NewFillsEveryFunctionOfTheListWithEveryFlag) {
     struct Case {
         QStringList list;
         QStringList rows;
@@ -115,7 +115,7 @@ TEST_F(UsersTest, NewFillsEveryFunctionOfTheListWithEveryFlag) {
 // Edit walks the function list: a function the user has no row for, or
 // whose row carries another name, rebuilds the rows from the list, each
 // taking the flags of the first saved row of its name.
-TEST_F(UsersTest, EditChecksTheRowsAgainstTheListAndRebuildsByName) {
+TEST_P(UsersTest, EditChecksTheRowsAgainstTheListAndRebuildsByName) {
     struct Case {
         const char* what;
         QStringList saved;  // "funno name flags" in table order
@@ -164,7 +164,7 @@ TEST_F(UsersTest, EditChecksTheRowsAgainstTheListAndRebuildsByName) {
     }
 }
 
-TEST_F(UsersTest, UsableFlagClearsAndRestoresTheOtherNine) {
+TEST_P(UsersTest, UsableFlagClearsAndRestoresTheOtherNine) {
     struct Case {
         const char* before;
         bool usable;  // 可用 set (true) or cleared
@@ -205,7 +205,7 @@ TEST_F(UsersTest, UsableFlagClearsAndRestoresTheOtherNine) {
     EXPECT_EQ(shown(w), QStringList{"01-01 報價 1111111111"});
 }
 
-TEST_F(UsersTest, SaveStampsTheRightsTextAndTheUserAndHashesThePassword) {
+TEST_P(UsersTest, SaveStampsTheRightsTextAndTheUserAndHashesThePassword) {
     useList({"01-01 報價", "06-01 報表"});
     auto* w = openUsers();
     MsgboxAnswerer answers;
@@ -231,7 +231,7 @@ TEST_F(UsersTest, SaveStampsTheRightsTextAndTheUserAndHashesThePassword) {
     EXPECT_EQ(rt::database().scalar("SELECT logid FROM tr.usermark WHERE logno = 'mary'").toString(), hash);
 }
 
-TEST_F(UsersTest, IdsAreNormalisedAsTheLoginReadsThem) {
+TEST_P(UsersTest, IdsAreNormalisedAsTheLoginReadsThem) {
     struct Case {
         const char* what;
         const char* typed;
@@ -279,7 +279,7 @@ TEST_F(UsersTest, IdsAreNormalisedAsTheLoginReadsThem) {
 
 // A user saved here logs in through the login window with the same
 // password, and the menu greys what the user's rights refuse.
-TEST_F(UsersTest, ASavedUserLogsInAndTheMenuFollowsTheRights) {
+TEST_P(UsersTest, ASavedUserLogsInAndTheMenuFollowsTheRights) {
     admin::registerWindows();
     useList({"08-03 系統參數設定", "08-04 公司抬頭設定"});
     auto* w = openUsers();
@@ -343,7 +343,7 @@ namespace {
 
 // Print: the user's fields (never the password) and the rights rows as the
 // window shows them, through rpumark.
-TEST_F(UsersTest, PrintShowsTheUserAndTheRightsNeverThePassword) {
+TEST_P(UsersTest, PrintShowsTheUserAndTheRightsNeverThePassword) {
     ASSERT_GT(printing::copyMissingLayouts(test::testDirOf(__FILE__) + "/../../resources/rpt", dir.filePath("rpt")), 0);
     printing::install();
     const printing::Outputs kept = printing::outputs();
@@ -379,6 +379,8 @@ TEST_F(UsersTest, PrintShowsTheUserAndTheRightsNeverThePassword) {
     EXPECT_FALSE(text.contains("Secret") || text.contains("argon")) << text.toStdString();
     test::expectGolden(test::testDirOf(__FILE__) + "/expected", "rpumark", text);
 }
+
+ZQ_ENGINES(UsersTest);
 
 }  // namespace
 }  // namespace zq
