@@ -9,8 +9,17 @@
 #include <QSpinBox>
 
 #include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QTextStream>
 
 #include "adminbed.h"
+#include "childprocess.h"
 #include "admin/register.h"
 #include "admin/settingswindow.h"
 #include "framework/controls.h"
@@ -23,6 +32,27 @@ namespace zq {
 namespace {
 
 using admin::SettingsWindow;
+
+// Another workstation's save: takes the settings file's lock, says "held",
+// and on a line from its input writes setting 1/50 "z" into the file as it
+// stands, then lets the lock go. Args: the settings file.
+const bool holderRegistered = test::registerChild("settingslock", [](const QStringList& a) {
+    const QString file = a.value(0);
+    const int fd = ::open(QFile::encodeName(file + ".lock").constData(), O_RDWR | O_CREAT, 0666);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return 1;
+    QTextStream out(stdout);
+    out << "held\n";
+    out.flush();
+    QTextStream(stdin).readLine();
+    ovl::VariableSet v;
+    v.load(file);
+    QString one = v.value(u"_xsysmark").text();
+    one[49] = u'z';
+    v.set("_xsysmark", ovl::Value(one));
+    const bool ok = v.save(file).ok;
+    ::close(fd);
+    return ok ? 0 : 2;
+});
 
 class SettingsTest : public test::AdminBed {
 public:
@@ -331,6 +361,36 @@ TEST_P(SettingsTest, AnotherWorkstationsSavedChangeSurvives) {
     EXPECT_EQ(now.value(u"_xsysmark").text().mid(30, 1), "2");   // ours wins where we edit
     EXPECT_EQ(rt::settings().getmark(31), "2");
     EXPECT_EQ(rt::state()._xtitle, "本站公司");  // memory keeps this station's values
+}
+
+// A save waits for the lock another workstation holds, then merges into
+// what that workstation wrote.
+TEST_P(SettingsTest, ASaveWaitsForTheLockAndMergesWhatTheHolderWrote) {
+    ASSERT_TRUE(rt::saveSettings());
+    QProcess other;
+    test::startChild(other, "settingslock", {rt::settingsFilePath()});
+    ASSERT_TRUE(other.waitForReadyRead(30000));
+    ASSERT_EQ(other.readLine().trimmed(), "held");
+    bool saved = false;
+    // The save blocks on the lock; the holder writes and lets go meanwhile.
+    std::thread saver([&] {
+        QString error;
+        QVector<rt::SettingsEdit> edits;
+        rt::SettingsEdit e;
+        e.set = u'1';
+        e.pos = 31;
+        e.text = QStringLiteral("3");
+        edits << e;
+        saved = rt::saveSettingsEdits(edits, &error);
+    });
+    other.write("go\n");
+    other.waitForBytesWritten(5000);
+    saver.join();
+    ASSERT_TRUE(other.waitForFinished(30000));
+    EXPECT_EQ(other.exitCode(), 0);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fileMark(u'1', 50), "z");  // the holder's
+    EXPECT_EQ(fileMark(u'1', 31), "3");  // this save's
 }
 
 TEST_P(SettingsTest, SecretsAndSessionStateAreNeverWritten) {
