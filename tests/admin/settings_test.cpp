@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QColorDialog>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <set>
@@ -141,6 +143,7 @@ TEST_P(SettingsTest, SpinnersTextsAndLettersByTheirRules) {
         {"setmark", "xtemppath", QChar(), 0, "/tmp/a/", "/tmp/a/", "/tmp/c/", "/tmp/c/"},
         {"setmark", "xbkdir", QChar(), 0, "ZQ_BACK", "ZQ_BACK", " BK2 ", "BK2"},
         {"settitle", "xtitle", QChar(), 0, "大同", "大同", "  新 公司", "  新 公司"},
+        {"settitle", "xtel", QChar(), 0, "", "", "02-1234-5678 ext. 9999 / 0912-345-678", "02-1234-5678 ext. 9999 / 0912-"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.window) + " " + c.item + " " + (c.typed ? c.typed : "-"));
@@ -159,7 +162,8 @@ TEST_P(SettingsTest, SpinnersTextsAndLettersByTheirRules) {
         const QString saved = QString::fromUtf8(c.saved);
         if (c.set.isNull()) {
             const QString name = QLatin1String("_") + QLatin1String(c.item);
-            const QString width = QString::fromUtf8(c.window) == u"settitle" ? codepage::big5Pad(saved, 60) : saved;
+            const int titleWidth = QString::fromLatin1(c.item) == u"xtitle" ? 60 : 30;
+            const QString width = QString::fromUtf8(c.window) == u"settitle" ? codepage::big5Pad(saved, titleWidth) : saved;
             EXPECT_EQ(rt::configuration().value(name).text(), width);
             EXPECT_EQ(file().value(name).text(), width);
         } else {
@@ -393,6 +397,31 @@ TEST_P(SettingsTest, ASaveWaitsForTheLockAndMergesWhatTheHolderWrote) {
     EXPECT_EQ(fileMark(u'1', 31), "3");  // this save's
 }
 
+// The colour comes from the colour dialog; a cancel puts the sample back
+// to the colour in force.
+TEST_P(SettingsTest, TheColourComesFromTheDialog) {
+    struct Case {
+        bool cancel;
+        double stored;
+    } cases[] = {{false, 255 + 256.0 * 128}, {true, 14215660}};
+    for (const auto& c : cases) {
+        rt::state()._xformrgb = 14215660;
+        auto* w = openSettings("setmark");
+        test::onModal([c](QWidget* dialog) {
+            auto* d = qobject_cast<QColorDialog*>(dialog);
+            ASSERT_TRUE(d);
+            d->setCurrentColor(QColor(255, 128, 0));
+            c.cancel ? d->reject() : d->accept();
+        });
+        w->findChild<QPushButton*>("colourbtn")->click();
+        EXPECT_EQ(w->colourSample()->palette().color(QPalette::Window), c.cancel ? QColor(236, 233, 216) : QColor(255, 128, 0));
+        MsgboxAnswerer answers;
+        ASSERT_TRUE(w->save());
+        EXPECT_EQ(rt::state()._xformrgb, c.stored);
+        EXPECT_EQ(file().value(u"_xformrgb").number().toDouble(), c.stored);
+    }
+}
+
 TEST_P(SettingsTest, SecretsAndSessionStateAreNeverWritten) {
     rt::state()._xnowpwd = QStringLiteral("typed-secret");
     rt::state()._xnowuser = QStringLiteral("mary");
@@ -499,7 +528,7 @@ TEST_P(SettingsTest, EachWindowChecksItsOwnRightWhenOpened) {
     struct Case {
         const char* window;
         int column, row;
-    } cases[] = {{"setmark", 8, 3}, {"settitle", 8, 4}, {"advmark", 7, 1}};
+    } cases[] = {{"setmark", 8, 3}, {"settitle", 8, 4}, {"advmark", 7, 1}, {"usermark", 8, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         rt::state().ur(c.column, c.row) = QStringLiteral("0111111111");
