@@ -45,13 +45,17 @@ HelpWindow::HelpWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral("he
     l->addWidget(m_text, 3);
     db::Database& d = database();
     const QString order = d.dialect().textOrder(QStringLiteral("helpno"));
-    // One line per entry: its number and the topic of its first row.
-    for (const auto& r : d.rows(QStringLiteral("SELECT helpno, topic FROM %1 ORDER BY %2, %3")
-                                    .arg(helpTable(d), order, db::Dialect::quote(db::rowidName())))) {
-        const QString number = codepage::rtrim(r.value(0).toString());
-        if (m_numbers.contains(number)) continue;
-        m_numbers << number;
-        m_entries->addItem(number + QStringLiteral("  ") + codepage::rtrim(r.value(1).toString()));
+    try {
+        // One line per entry: its number and the topic of its first row.
+        for (const auto& r : d.rows(QStringLiteral("SELECT helpno, topic FROM %1 ORDER BY %2, %3")
+                                        .arg(helpTable(d), order, db::Dialect::quote(db::rowidName())))) {
+            const QString number = codepage::rtrim(r.value(0).toString());
+            if (m_numbers.contains(number)) continue;
+            m_numbers << number;
+            m_entries->addItem(number + QStringLiteral("  ") + codepage::rtrim(r.value(1).toString()));
+        }
+    } catch (const db::DbError& e) {
+        msgbox(QStringLiteral("W") + e.message());  // a database without the help table yet
     }
     connect(m_entries, &QListWidget::currentRowChanged, this, &HelpWindow::showRow);
     initialize(args);
@@ -74,7 +78,13 @@ bool HelpWindow::showEntry(const QString& topic) {
 }
 
 void HelpWindow::showRow(int row) {
-    m_text->setPlainText(row >= 0 && row < m_numbers.size() ? entryText(database(), m_numbers[row]) : QString());
+    QString text;
+    try {
+        if (row >= 0 && row < m_numbers.size()) text = entryText(database(), m_numbers[row]);
+    } catch (const db::DbError& e) {
+        msgbox(QStringLiteral("W") + e.message());
+    }
+    m_text->setPlainText(text);
 }
 
 HelpPrint::HelpPrint(const rt::WindowArgs& args)

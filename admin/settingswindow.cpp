@@ -112,7 +112,7 @@ SettingsWindow::SettingsWindow(const QString& name, const rt::WindowArgs& args)
     db::Cursor& row = session().add(db::Cursor::local(QString::fromLatin1(kWorking), columns));
     row.append();
     load();
-    build(args);
+    build();
     initialize(args);
     setPcondflag(fw::ModeEdit);
     if (m_pages && !args.extra.isEmpty()) {
@@ -199,7 +199,7 @@ QWidget* SettingsWindow::makeControl(const rt::SettingItem& i, QWidget* parent) 
     return nullptr;
 }
 
-void SettingsWindow::build(const rt::WindowArgs&) {
+void SettingsWindow::build() {
     const WindowText& w = windowText(objectName());
     auto* outer = new QVBoxLayout(form());
     QVector<QWidget*> pageWidgets;

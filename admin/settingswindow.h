@@ -45,7 +45,7 @@ public:
     bool writeCounter(const rt::SettingItem& item, fw::FieldEdit* box);
 
 private:
-    void build(const rt::WindowArgs& args);
+    void build();
     QWidget* makeControl(const rt::SettingItem& item, QWidget* parent);
     void load();
     QString counterValue(const rt::SettingItem& item) const;
