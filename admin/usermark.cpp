@@ -4,8 +4,6 @@
 
 #include "platform/db/cursormodel.h"
 
-#include <set>
-
 #include "framework/controls.h"
 #include "framework/launcher.h"
 #include "framework/xbrowse.h"
@@ -66,13 +64,8 @@ fw::RecordDesc usermarkDesc() {
 }  // namespace
 
 QVector<FunctionRow> menuitem() {
-    QVector<rt::MenuFunction> functions = rt::menuFunctions();
-    std::set<std::pair<int, int>> seen;
-    for (const rt::MenuFunction& f : functions) seen.insert({f.column, f.row});
-    for (const rt::MenuFunction& f : fw::launcherFunctions())
-        if (seen.insert({f.column, f.row}).second) functions << f;
     QVector<FunctionRow> out;
-    for (const rt::MenuFunction& f : functions) {
+    for (const rt::MenuFunction& f : fw::rightsFunctions()) {
         QString pad = QStringLiteral("主畫面");
         if (const rt::MenuItem* m = rt::findMenuItem(f.column, f.row))
             for (const rt::MenuPopup& p : rt::menuPopups())

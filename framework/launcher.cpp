@@ -304,6 +304,16 @@ QVector<rt::MenuFunction> launcherFunctions() {
     return out;
 }
 
+QVector<rt::MenuFunction> rightsFunctions() {
+    QVector<rt::MenuFunction> out = rt::menuFunctions();
+    for (const rt::MenuFunction& f : launcherFunctions()) {
+        bool known = false;
+        for (const rt::MenuFunction& m : out) known = known || (m.column == f.column && m.row == f.row);
+        if (!known) out << f;
+    }
+    return out;
+}
+
 // ---- HotArea ----
 
 HotArea::HotArea(const QString& name, QWidget* parent) : QWidget(parent) {

@@ -13,6 +13,7 @@
 
 #include "framework/controls.h"
 #include "framework/fields.h"
+#include "framework/launcher.h"
 #include "runtime/changelog.h"
 #include "runtime/dataenv.h"
 #include "runtime/mainwindow.h"
@@ -176,6 +177,13 @@ bool Getpass::enter() {
     s._xnowpwd = password;
     s._xur.fill(QString());
     for (const rt::UserRight& r : check.rights) s.ur(r.column, r.row) = r.rights;  // a later row overwrites
+    // A function without a rights row has every right: say which, for the administrator.
+    QStringList missing;
+    for (const rt::MenuFunction& f : rightsFunctions())
+        if (s.ur(f.column, f.row).isEmpty()) missing << rt::funno(f.column, f.row);
+    if (!missing.isEmpty())
+        qWarning("login: user %s has no rights rows for %s; those functions keep every right",
+                 qUtf8Printable(check.logno), qUtf8Printable(missing.join(QStringLiteral(", "))));
     m_password->text1()->clear();
     m_failures = 0;
     pfuture1 = true;
