@@ -28,6 +28,10 @@ struct State {
     QString _xprogram;
     QString _xoldverno;  // version last run
     QString _xverno = QStringLiteral("06.00.0046");  // the program's version
+    QString _xversion;   // the version's suffix text
+    // The maker's web and sales mail addresses that the about box links to.
+    QString _xmakerurl = QStringLiteral("https://www.example.com/");
+    QString _xmakermail = QStringLiteral("sales@example.com");
     double _xcpymk = 0;
     QString _xfaxpath;
     QString _xftpserver, _xftpuser, _xftpsource, _xftptarget, _xftpruntime;  // password: keyring only
@@ -104,7 +108,8 @@ struct State {
     Decimal nSaleprice;
     QString cTfile;
 
-    // Document register: the number its query window answers.
+    // Document register and help entries: the number their query and browse
+    // lists answer (lookhelp: ten blanks after a cancel).
     QString cHelpno;
 
     // Goods window: the pictures and decimals of the two totals (settings 1/243 and 1/244).

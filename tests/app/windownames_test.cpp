@@ -31,8 +31,6 @@ const QSet<QString>& laterWindows() {
         // receivables, payables and statements
         "pctmde", "ptctmde", "cashout", "cashin",
         // period and statistical reports
-        // system administration: settings, users, maintenance, backup, help and the about box
-        "advmark", "usermark", "setmark", "settitle", "helpzq", "versview",
         // not of this system: the lending and return windows of the lending tile
         "borrowadd", "retboradd",
     };
