@@ -44,7 +44,7 @@ int keyWidth(const Chooser& c) {
 }  // namespace
 
 ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
-    : PrintWindow(desc.name, desc.title), m_desc(std::move(desc)) {
+    : PrintWindow(desc.name, desc.title), m_desc(std::move(desc)), m_args(args) {
     pxytype = 5;
     for (const QString& open : m_desc.opens) {
         const QStringList parts = open.split(u' ', Qt::SkipEmptyParts);

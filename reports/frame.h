@@ -100,6 +100,8 @@ public:
     ReportWindow(ReportDesc desc, const rt::WindowArgs& args);
 
     const ReportDesc& desc() const { return m_desc; }
+    // The arguments the window was opened with.
+    const rt::WindowArgs& windowArgs() const { return m_args; }
     fw::PchoiceW* codes(const QString& name) const;
     fw::PchoiceX* dates(const QString& name) const;
     fw::Fgetkey* party(const QString& name) const;
@@ -145,6 +147,7 @@ private:
     void showPartyName(const Chooser& c);
 
     ReportDesc m_desc;
+    rt::WindowArgs m_args;
     QHash<QString, QWidget*> m_controls;
 };
 

@@ -29,7 +29,7 @@ const QSet<QString>& laterWindows() {
         // purchase receipts and returns
         "input", "inpback",
         // receivables, payables and statements
-        "pctmde", "ptctmde", "cashout", "cashin",
+        "cashout", "cashin",
         // period and statistical reports
         // not of this system: the lending and return windows of the lending tile
         "borrowadd", "retboradd",
