@@ -246,8 +246,10 @@ ReportDesc ptctmdeDesc() {
         QMap<std::pair<QString, QString>, Line> lines;  // by code and (grouped by currency) currency
         const fw::Condition range = w.codesWithin(s("ctmrange"), s("ctmno"));
         const QString fromText = db::dateText(from), toText = db::dateText(to);
-        auto value = [&](const QVariant& x, const QVariant& rate) {
-            return calway == 2 ? reports::decimalOf(x).rounded(dec) : reports::homeValue(x, rate, dec);
+        // A document's value in the line's terms: as it is in the currency
+        // grouping, else at home (its rate, 1 when 0); rounded per document.
+        auto value = [&](const Decimal& x, const Decimal& rate) {
+            return calway == 2 || rate.isZero() ? x.rounded(dec) : (x * rate).rounded(dec);
         };
         // kind: 0 invoice, 1 debit note, 2 credit note.
         for (const int kind : {0, 1, 2}) {
@@ -264,16 +266,16 @@ ReportDesc ptctmdeDesc() {
                 const QString currency = codepage::rtrim(x.value(1).toString());
                 Line& l = lines[{code, calway == 2 ? currency : QString()}];
                 l.currency = currency;
-                const QVariant rate = x.value(2);
+                const Decimal rate = reports::decimalOf(x.value(2));
                 if (before) {
-                    const Decimal open = value(QVariant::fromValue(a - p), rate);
+                    const Decimal open = value(a - p, rate);
                     l.punpay += kind == 2 ? -open : open;
                 } else if (kind == 2) {
-                    l.nowback += value(QVariant::fromValue(a), rate);
-                    l.nowpay -= value(QVariant::fromValue(p), rate);
+                    l.nowback += value(a, rate);
+                    l.nowpay -= value(p, rate);
                 } else {
-                    l.nowamo += value(QVariant::fromValue(a), rate);
-                    l.nowpay += value(QVariant::fromValue(p), rate);
+                    l.nowamo += value(a, rate);
+                    l.nowpay += value(p, rate);
                 }
             }
         }

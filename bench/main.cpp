@@ -532,6 +532,11 @@ int main(int argc, char** argv) {
              return externalFigure("period_report", QStringLiteral("test_reports"),
                                    QStringLiteral("ReportBed.DISABLED_PeriodReport"), 2.0);
          }},
+        {"statement",
+         [&] {
+             return externalFigure("statement", QStringLiteral("test_accounts"),
+                                   QStringLiteral("SummaryTimings.DISABLED_Statement"), 2.0);
+         }},
         {"order_save",
          [&] {
              return externalFigure("order_save", QStringLiteral("test_sales"),

@@ -322,8 +322,16 @@ int amountDecimals() { return rt::settings().getmark(244, 1).toInt(); }
 QString padded(const QString& code) { return codepage::big5Pad(code, 10); }
 
 Decimal decimalOf(const QVariant& value) {
-    return value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>()
-                                                              : Decimal::fromString(value.toString());
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        // Stored numbers hold at most six decimals.
+        return Decimal::fromDouble(value.toDouble(), 6);
+    case QMetaType::Int:
+    case QMetaType::LongLong: return Decimal(value.toLongLong());
+    default:
+        return value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>()
+                                                                  : Decimal::fromString(value.toString());
+    }
 }
 
 Decimal homeValue(const QVariant& value, const QVariant& rate, int decimals) {
