@@ -142,6 +142,8 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
             auto* o = new fw::Opkey(form());
             o->setObjectName(c.name);
             o->setOptions(c.options);
+            // A long group in rows of four.
+            if (c.options.size() > 6) o->setColumns(4);
             o->setValue(c.start);
             line->addWidget(o);
             line->addStretch();
