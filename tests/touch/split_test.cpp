@@ -4,6 +4,7 @@
 #include <QLabel>
 
 #include "touchbed.h"
+#include "touch/touchsql.h"
 
 namespace zq::test {
 namespace {

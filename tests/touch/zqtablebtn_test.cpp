@@ -5,6 +5,7 @@
 #include <QLabel>
 
 #include "touchbed.h"
+#include "touch/touchsql.h"
 #include "touch/zqtablebtn.h"
 
 namespace zq::test {
