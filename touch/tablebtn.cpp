@@ -216,7 +216,7 @@ void TableBtn::setMark(TableMark m) {
 }
 
 void TableBtn::setBar(const Decimal& fraction, bool light1, bool light2) {
-    m_timebar->resize(int((Decimal(m_tableform->width()) * fraction).toLongLong()), m_timebar->height());
+    m_timebar->resize(int((Decimal(width()) * fraction).toLongLong()), m_timebar->height());
     if (m_notelight) m_notelight->setVisible(light1);
     if (m_notelight2) m_notelight2->setVisible(light2);
 }
@@ -278,15 +278,20 @@ void TableBtn::layoutTouch(bool fill) {
     if (m_screen.ptablesize || m_screen.ptablemove) return;
     if (m_screen.pprepkno != 0)
         if (TableBtn* b = m_screen.tableButton(m_screen.pprepkno)) b->setMark(TableMark::None);
-    if (fill) try {
-        TouchSql sql(m_screen);
-        const auto r = sql.rows(QStringLiteral("SELECT tbtype, tbwidth, tbheight, tbcolor, tbfont, tableno, tablename, "
-                                               "pkno, tbleft, tbtop FROM {tstable} WHERE areano = ? AND pkno = ?"),
-                                {m_screen.pnowareano.trimmed(), ppkno});
-        if (!r.isEmpty())
-            for (int i = 0; i < 10; ++i)
-                if (QLineEdit* f = m_screen.layoutField(i + 2)) f->setText(r[0][i].toString().trimmed());
-    } catch (const TouchStop&) {
+    if (fill) {
+        try {
+            TouchSql sql(m_screen);
+            const auto r = sql.rows(QStringLiteral("SELECT tbtype, tbwidth, tbheight, tbcolor, tbfont, tableno, "
+                                                   "tablename, pkno, tbleft, tbtop FROM {tstable} WHERE areano = ? "
+                                                   "AND pkno = ?"),
+                                    {m_screen.pnowareano.trimmed(), ppkno});
+            if (!r.isEmpty())
+                for (int i = 0; i < 10; ++i)
+                    if (QLineEdit* f = m_screen.layoutField(i + 2))
+                        f->setText(i >= 4 && i <= 6 ? r[0][i].toString().trimmed() : number(r[0][i]).toString());
+        } catch (const TouchStop&) {
+            return;
+        }
     }
     setMark(TableMark::Layout);
     m_screen.pprepkno = ppkno;

@@ -10,7 +10,6 @@ namespace zq::touch {
 namespace {
 
 const QString kReserved = QStringLiteral("保留中");
-const QString kPaid = QStringLiteral("已結帳");
 const QString kDining = QStringLiteral("用餐中");
 
 // The mother's record as the split and restore read it.

@@ -99,7 +99,7 @@ void ZqTableBtn::redraw(TouchSql& sql) {
         s.intime = intime;
         s.usetime = usetime;
         const TableDisplay d = tableDisplay(s, DisplaySettings::fromSettings(m_screen.cAmodec), m_screen, m_screen.now());
-        m_timebar->resize(int((Decimal(m_tableform->width()) * d.fraction).toLongLong()), m_timebar->height());
+        setBar(d.fraction, false, false);
     }
 }
 

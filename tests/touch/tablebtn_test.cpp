@@ -61,7 +61,8 @@ TEST_P(TableCommands, StateAdmitsCommand) {
             screen->splitRows.clear();
             screen->splitConfirmed = false;
             const size_t orders = screen->orders.size(), splits = screen->splits.size();
-            MsgboxAnswerer answers{IdNo};  // the change question
+            MsgboxAnswerer answers;
+            if (step.command == 30) answers.queue(IdNo);  // the change question
             b->touch();
             bool admitted = false;
             switch (step.command) {
@@ -321,6 +322,7 @@ TEST_P(TableCommands, ChangeOfTableRefusals) {
     TableBtn* dining = seat(3, "A3", "用餐中");
     screen->pcmdtype = 3;
     awaiting->touch();
+    screen->pcmdtype = 3;
     empty->touch();
     EXPECT_EQ(answers.texts(), (QStringList{"本桌待結帳,無法執行換桌作業!", "本桌無點餐資料,不須執行換桌作業!"}));
     EXPECT_EQ(screen->pcmdtype, 0);

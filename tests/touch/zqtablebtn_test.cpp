@@ -53,8 +53,8 @@ protected:
     }
     QString area(const QString& areano, const QString& cols) {
         QStringList out;
-        for (const QVariant& v : m_db->rows("SELECT " + cols + " FROM " + t("zqtstable") + " WHERE areano = ?", {areano})[0])
-            out << v.toString();
+        const auto rows = m_db->rows("SELECT " + cols + " FROM " + t("zqtstable") + " WHERE areano = ?", {areano});
+        for (const QVariant& v : rows.value(0)) out << v.toString();
         return out.join(u'|');
     }
     ZqTableBtn* a3 = nullptr;
