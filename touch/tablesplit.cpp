@@ -173,11 +173,12 @@ void TableBtn::split(TouchSql& sql) {
             // Drawn by one statement: a second station's split waits for this one.
             sql.exec(QStringLiteral("UPDATE {tsarea} SET imaxno = imaxno + ? WHERE areano = ?"), {n, area});
             const QVariant top = sql.scalar(QStringLiteral("SELECT imaxno FROM {tsarea} WHERE areano = ?"), {area});
-            m = top.isValid() ? top.toInt() - n : 0;
+            m = top.isValid() ? int(number(top).toLongLong()) - n : 0;
         }
-        const int g = sql.scalar(QStringLiteral("SELECT COALESCE(MAX(line_no), 0) FROM {tstable} WHERE areano = ?"),
-                                 {area})
-                          .toInt();
+        const int g = int(number(sql.scalar(QStringLiteral("SELECT COALESCE(MAX(line_no), 0) FROM {tstable} WHERE "
+                                                          "areano = ?"),
+                                           {area}))
+                              .toLongLong());
         int i = 0;
         for (const SplitRow& r : rows) {
             if (r.tableno.trimmed() == mother.tableno) {

@@ -151,7 +151,7 @@ void ZqTableBtn::change(TouchSql& sql) {
                           oa = areaColumn("tamo", oldKey);
             if (!ot.isEmpty()) {
                 const auto old = sql.rows(QStringLiteral("SELECT %1, %2, %3 FROM {zqtstable} WHERE areano = ? ORDER BY "
-                                                         "rowid")
+                                                         "_rowid")
                                               .arg(ot, oq, oa),
                                           {oldArea});
                 if (!old.isEmpty()) {
