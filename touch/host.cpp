@@ -1,5 +1,8 @@
 #include "touch/host.h"
 
+#include <QLabel>
+#include <QLineEdit>
+
 namespace zq::touch {
 
 namespace {
@@ -17,6 +20,29 @@ QWidget* Host::member(const QString& name) const { return childNamed(const_cast<
 
 QWidget* Host::button(const QString& container, const QString& stem, int n) const {
     return childNamed(member(container), stem + QString::number(n));
+}
+
+namespace {
+
+// The widget holding a box's text: the box itself or its text1.
+QWidget* textOf(QWidget* box) {
+    if (!box || qobject_cast<QLineEdit*>(box) || qobject_cast<QLabel*>(box)) return box;
+    return childNamed(box, QStringLiteral("text1"));
+}
+
+}  // namespace
+
+QString Host::box(const QString& name) const {
+    QWidget* w = textOf(member(name));
+    if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+    if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+    return {};
+}
+
+void Host::setBox(const QString& name, const QString& text) {
+    QWidget* w = textOf(member(name));
+    if (auto* e = qobject_cast<QLineEdit*>(w)) e->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(w)) l->setText(text);
 }
 
 QWidget* Host::pager(const QString& container) const { return childNamed(member(container), QStringLiteral("point1")); }

@@ -111,6 +111,10 @@ public:
     QWidget* pager(const QString& container) const;
     // A member of form1 by name (case-blind), anywhere below it.
     QWidget* member(const QString& name) const;
+    // The value of a text box of form1 (getkey6, stextbox1 …: a line edit or
+    // a label, or its text1); empty when absent.
+    QString box(const QString& name) const;
+    void setBox(const QString& name, const QString& text);
 
     HostProperties props;
     HostVariables vars;

@@ -1,7 +1,7 @@
 // Failing writes of the table button: a refused lock write stops the touch, a
 // refused release is reported and retried, a change of table that fails
-// half-way leaves everything as it was. The failures come from triggers,
-// so these run on SQLite. Also the second screen's viewer start.
+// half-way leaves everything as it was. The failures come from triggers
+// on both engines. Also the second screen's viewer start.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -25,17 +25,26 @@ protected:
         b = screen->add(1, "A1");
         screen->timer1()->start();
     }
-    // Makes updates of tstable that set opmark to `value` fail.
-    void refuse(int value) {
-        m_db->exec(QString("CREATE TRIGGER st.refuse%1 BEFORE UPDATE OF opmark ON tstable WHEN NEW.opmark = %1 "
-                           "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(value));
+    // Makes updates of tstable that set `column` where `when` holds fail.
+    void refuse(const QString& name, const QString& column, const QString& when) {
+        if (isPg()) {
+            m_db->exec("CREATE OR REPLACE FUNCTION st.refuse() RETURNS trigger LANGUAGE plpgsql AS "
+                       "$$ BEGIN RAISE EXCEPTION 'refused'; END $$");
+            m_db->exec(QString("CREATE TRIGGER %1 BEFORE UPDATE OF %2 ON st.tstable FOR EACH ROW WHEN (%3) "
+                               "EXECUTE FUNCTION st.refuse()").arg(name, column, when));
+        } else {
+            m_db->exec(QString("CREATE TRIGGER st.%1 BEFORE UPDATE OF %2 ON tstable WHEN %3 "
+                               "BEGIN SELECT RAISE(ABORT, 'refused'); END").arg(name, column, when));
+        }
+    }
+    void allow(const QString& name) {
+        m_db->exec(isPg() ? QString("DROP TRIGGER %1 ON st.tstable").arg(name) : QString("DROP TRIGGER st.%1").arg(name));
     }
     TableBtn* b = nullptr;
 };
 
 TEST_P(TableFailures, FailedLockWriteStopsTheTouch) {
-    if (isPg()) GTEST_SKIP() << "triggers written for SQLite";
-    refuse(1);
+    refuse("refuse1", "opmark", "NEW.opmark = 1");
     MsgboxAnswerer answers;
     b->touch();
     EXPECT_EQ(answers.texts(), QStringList{"無法建立通道,請重新進入系統"});
@@ -44,11 +53,10 @@ TEST_P(TableFailures, FailedLockWriteStopsTheTouch) {
 }
 
 TEST_P(TableFailures, FailedReleaseIsReportedAndRetried) {
-    if (isPg()) GTEST_SKIP() << "triggers written for SQLite";
-    refuse(0);
+    refuse("refuse0", "opmark", "NEW.opmark = 0");
     MsgboxAnswerer answers{IdRetry};
     answers.onAnswer = [&](const MsgboxRecord& m) {
-        if (m.kind == u'R') m_db->exec("DROP TRIGGER st.refuse0");
+        if (m.kind == u'R') allow("refuse0");
     };
     b->touch();
     EXPECT_EQ(answers.texts(), QStringList{"本桌的點餐鎖定無法解除,請重試"});
@@ -58,14 +66,12 @@ TEST_P(TableFailures, FailedReleaseIsReportedAndRetried) {
 }
 
 TEST_P(TableFailures, ChangeOfTableIsOneTransaction) {
-    if (isPg()) GTEST_SKIP() << "triggers written for SQLite";
     table(2, "A2");
     TableBtn* to = screen->add(2, "A2");
     m_db->exec("UPDATE " + t("tstable") + " SET nowcond = '用餐中', intime = '11:00' WHERE tableno = 'A1'");
     b->tbnowcond()->setText("用餐中");
     m_db->exec("INSERT INTO " + t("toutp") + " (tradeno, deskno) VALUES ('O1', 'A1')");
-    m_db->exec("CREATE TRIGGER st.refusenew BEFORE UPDATE OF intime ON tstable WHEN NEW.tableno = 'A2' "
-               "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    refuse("refusenew", "intime", "NEW.tableno = 'A2'");
     MsgboxAnswerer answers{IdYes};
     screen->pcmdtype = 3;
     b->touch();

@@ -90,7 +90,7 @@ TEST_P(TableSplit, CancelledSplitWritesNothing) {
 }
 
 TEST_P(TableSplit, RestoreOnlyFromTheMother) {
-    MsgboxAnswerer answers{IdYes};
+    MsgboxAnswerer answers;
     screen->pcmdtype = 4;
     mother->touch();
     m_db->exec("UPDATE " + t("tstable") + " SET nowcond = '' WHERE pkno = 1");

@@ -56,6 +56,54 @@ TEST(TouchFontText, NameAndSizeApplied) {
     }
 }
 
+TEST(TouchHost, ButtonsByStemAndNumberAndBoxes) {
+    TestScreen host;
+    auto* goods = new QWidget(host.form());
+    goods->setObjectName("goodctn");
+    for (const char* name : {"GBTN1", "gbtn12", "point1"}) (new QWidget(goods))->setObjectName(name);
+    auto* total = new QWidget(host.form());
+    total->setObjectName("getkey6");
+    (new QLineEdit(total))->setObjectName("text1");
+    auto* name = new QLabel(host.form());
+    name->setObjectName("stextbox1");
+    EXPECT_EQ(host.button("GoodCtn", "gbtn", 1)->objectName(), "GBTN1");
+    EXPECT_EQ(host.button("goodctn", "gbtn", 12)->objectName(), "gbtn12");
+    EXPECT_EQ(host.button("goodctn", "gbtn", 2), nullptr);
+    EXPECT_EQ(host.button("kindctn", "kbtn", 1), nullptr);
+    EXPECT_EQ(host.pager("goodctn")->objectName(), "point1");
+    host.setBox("getkey6", "120.00");
+    host.setBox("stextbox1", "麵");
+    EXPECT_EQ(host.box("getkey6"), "120.00");
+    EXPECT_EQ(host.box("STEXTBOX1"), "麵");
+    EXPECT_EQ(host.box("stextbox9"), "");
+}
+
+TEST(TouchOrder, TotalsOverTheLines) {
+    Order order;
+    order.taxrate = Decimal(5);
+    auto line = [&](const char* kind, const char* qty, const char* price) {
+        OrderLine l;
+        l.okind = QString::fromUtf8(kind);
+        l.tradeqty = Decimal::fromString(QString::fromUtf8(qty));
+        l.saleprice = Decimal::fromString(QString::fromUtf8(price));
+        order.lines.push_back(l);
+    };
+    line("", "2.5", "10.005");  // 25.0125 -> 25.01
+    line("折", "1", "-3");
+    line("附", "1", "0");
+    const auto counted = [](const OrderLine& l) { return l.okind != QStringLiteral("折"); };
+    const OrderTotals kept = orderTotals(order, 2, false, Decimal(7), counted);
+    EXPECT_EQ(kept.amount, Decimal::fromString(u"22.01"));
+    EXPECT_EQ(kept.discount, Decimal(-3));
+    EXPECT_EQ(kept.quantity, Decimal(4));  // 2.5 counts 3
+    EXPECT_EQ(kept.tax, Decimal(7));
+    EXPECT_EQ(kept.grand, Decimal::fromString(u"29.01"));
+    EXPECT_EQ(kept.lines, 3);
+    const OrderTotals added = orderTotals(order, 2, true, Decimal(7), counted);
+    EXPECT_EQ(added.tax, Decimal::fromString(u"1.10"));  // 22.01 x 5 % = 1.1005
+    EXPECT_EQ(added.grand, Decimal::fromString(u"23.11"));
+}
+
 TEST(TouchColours, RedInTheLowByte) {
     EXPECT_EQ(colourNumber(14215660), QColor(236, 233, 216));
     EXPECT_EQ(colourNumber(255), QColor(255, 0, 0));
