@@ -29,7 +29,7 @@ const QSet<QString>& laterWindows() {
         // purchase receipts and returns
         "input", "inpback",
         // receivables, payables and statements
-        "pctmde", "ptctmde", "cashout", "cashin",
+        "pctmde", "ptctmde",
         // period and statistical reports
         "pctmde2", "ptctmde1",
         // system administration: settings, users, maintenance, backup, help and the about box
