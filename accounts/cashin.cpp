@@ -1,5 +1,6 @@
 #include "accounts/cashin.h"
 
+#include <QEvent>
 #include <QLineEdit>
 #include <QSet>
 #include <QTabWidget>
@@ -16,6 +17,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
+#include "schema/schema.h"
 #include "sales/document.h"
 
 namespace zq::accounts {
@@ -190,8 +192,10 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
     });
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
         key()->setEnabled(!(mode == fw::ModeNew && sales::drawnNumber(m_kind.doc)));
-        if (mode == fw::ModeBrowse && !m_retry) setTools(false);
     });
+    edit(s("datadate"))->installEventFilter(this);
+    connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &WriteOffWindow::dateLeft);
+    nav()->browseAction = [this] { browse(); };
     cmd()->setClick(s("newbtn"), [this] { newWriteOff(); });
     cmd()->setClick(s("abortbtn"), [this] {
         key()->setEnabled(true);
@@ -244,6 +248,45 @@ void WriteOffWindow::newWriteOff() {
         edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
     }
     refresh();
+}
+
+bool WriteOffWindow::eventFilter(QObject* watched, QEvent* e) {
+    // The date takes the program date when it is entered empty.
+    if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
+        header().hasRow() && !header().value(s("datadate")).toDate().isValid()) {
+        header().setValue(s("datadate"), rt::state()._xtoday);
+        refresh();
+    }
+    return RecordWindow::eventFilter(watched, e);
+}
+
+void WriteOffWindow::dateLeft() {
+    if (pcondflag() != fw::ModeNew || !sales::datedNumber(m_kind.doc) || !header().hasRow()) return;
+    if (!header().value(s("datadate")).toDate().isValid()) {
+        if (msgbox(QStringLiteral("X進貨日期未輸入")) == IdOk) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    sales::previewNumber(*this, m_kind.doc);
+}
+
+void WriteOffWindow::browse() {
+    const QString table = m_kind.side.header.mid(3);
+    const db::TableDef& def = schema::registry().tableDef(s("st"), table);
+    QStringList columns;
+    QVector<db::FieldDef> fields = def.fields;
+    for (const db::FieldDef& f : def.fields) columns << s("h.") + f.name;
+    const QString name = m_kind.side.credit ? s("ctmname") : s("supname");
+    fields << db::FieldDef::parse(name + s(" C(50)"));
+    // Every stored write-off, with its party's name (blank when the party is not on file).
+    const QString answer = browseStored(
+        description().browseWindow,
+        QStringLiteral("SELECT %1, COALESCE(p.%2, '') AS %2 FROM %3 h LEFT JOIN st.%4 p ON p.%5 = h.%5 ORDER BY h.cashino")
+            .arg(columns.join(s(", ")), name, m_kind.side.header, m_kind.partyTable, m_kind.party),
+        fields);
+    if (answer.trimmed().isEmpty())
+        refresh();
+    else
+        seekOrTop(answer);
 }
 
 std::optional<Decimal> WriteOffWindow::balance(const QString& tradeno) {

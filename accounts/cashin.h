@@ -45,8 +45,11 @@ public:
 protected:
     bool saving() override;
     void saved(bool ok) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    void dateLeft();
+    void browse();
     void newWriteOff();
     void post(bool deleting);
     // The write-off in the window as posting takes it.
