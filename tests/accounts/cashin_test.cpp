@@ -231,6 +231,26 @@ TEST_P(CashinTest, TheChequeDialogEditsTheRowInPlaceAndTheTotalFollowsItsClose) 
     EXPECT_EQ(cheques(), (QStringList{"CK1/W9/7/C2", "CK5/R00001/60/C1"}));
 }
 
+TEST_P(CashinTest, TheChequeDialogOfAStoredWriteOffInBrowseModeOnlyShowsIt) {
+    rt::database().exec(QStringLiteral("INSERT INTO st.stcashin (cashino, ctmno, checkno, checkpay) "
+                                       "VALUES ('W1', 'C1', 'CK9', 25)"));
+    WriteOffWindow* w = openWindow();
+    ASSERT_TRUE(w);
+    ASSERT_EQ(w->header().text("cashino"), "W1");
+    onModal([](QWidget* modal) {
+        auto* d = modal->findChild<accounts::ChequeDialog*>();
+        if (!d) d = qobject_cast<accounts::ChequeDialog*>(modal);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->pcondflag(), fw::ModeBrowse);
+        EXPECT_EQ(d->field("checkno")->text1()->text(), "CK9");
+        EXPECT_TRUE(d->field("checkno")->text1()->isReadOnly() || !d->field("checkno")->text1()->isEnabled());
+        d->findChild<QAbstractButton*>("command1")->click();
+    });
+    press(w, "checkbtn");
+    EXPECT_FALSE(w->header().value("paydate").toDate().isValid());  // nothing written in browse mode
+    EXPECT_FALSE(w->header().hasChanges());
+}
+
 TEST_P(CashinTest, ThePaymentWindowPostsOnReceiptsAndFilesItsCheque) {
     setSetting(u'5', 114, QStringLiteral("1"));  // typed numbers
     WriteOffWindow* w = openWindow("cashout");
