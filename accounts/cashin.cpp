@@ -312,8 +312,9 @@ void WriteOffWindow::fetchOpen() {
     const QString month = code(h, "monthsec");
     QString where = m_kind.party + s(" = ?");
     QVariantList values{party};
-    QString slipWhere = where + s(" AND tamount - moneypay - discount <> 0");
+    QString slipWhere = where + s(" AND ABS(tamount - moneypay - discount) >= ?");
     QVariantList slipValues = values;
+    slipValues << QVariant::fromValue(halfUnit(amountDecimals()));
     QString retWhere = where + s(" AND paymark = 1");
     QVariantList retValues = values;
     if (!month.isEmpty()) {

@@ -19,13 +19,6 @@ Decimal decimalOf(const QVariant& v) {
 QDate dateOf(const QVariant& v) { return QDate::fromString(v.toString().left(10), Qt::ISODate); }
 QString textOf(const QVariant& v) { return codepage::rtrim(v.toString()); }
 
-// Half a unit of the last decimal: a balance below it is 0 at those decimals.
-Decimal halfUnit(int decimals) {
-    Decimal d = Decimal::fromString(u"0.5");
-    for (int i = 0; i < decimals; ++i) d = d / Decimal(10);
-    return d;
-}
-
 // Moves a slip's paid and discount figures by (cash, discount) and sets its
 // balance and closing mark from the moved figures.
 void moveSlip(db::Database& db, const Side& side, const QString& tradeno, const Decimal& cash, const Decimal& dis,
@@ -85,6 +78,12 @@ void fileCheque(db::Database& db, const Side& side, const WriteOff& w) {
 }
 
 }  // namespace
+
+Decimal halfUnit(int decimals) {
+    Decimal d = Decimal::fromString(u"0.5");
+    for (int i = 0; i < decimals; ++i) d = d / Decimal(10);
+    return d;
+}
 
 const Side& receiptSide() {
     static const Side side{s("st.stcashin"), s("st.stcashtra"), s("st.stcashtrb"), s("st.outp"),

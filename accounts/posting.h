@@ -61,6 +61,10 @@ std::optional<WriteOff> storedWriteOff(db::Database& db, const Side& side, const
 void post(db::Database& db, const Side& side, const std::optional<WriteOff>& before,
           const std::optional<WriteOff>& after, int amountDecimals);
 
+// Half a unit of the last of `decimals` places: a balance below it in size
+// is 0 at those decimals (the document is settled).
+Decimal halfUnit(int decimals);
+
 // Automatic allocation: the discount `dispay` and the total `totpay` spread
 // over rows whose documents have the balances given, in order: the tpay and
 // tdis of the first rows, up to the one that exhausts the total (the rows

@@ -202,6 +202,43 @@ TEST_P(CashinTest, FetchAndAutomaticAllocationFollowTheExample) {
     EXPECT_EQ(credit(), (QStringList{"C1:870", "C2:500"}));
 }
 
+TEST_P(CashinTest, TheFetchTakesOpenItemsByMonthAndCurrency) {
+    slip("st.outp", "ctmno", "S5", "C1", "10", "0", "10", "2024-01");
+    rt::database().exec(QStringLiteral("UPDATE st.outp SET curtype = 'USD' WHERE tradeno = 'S5'"));
+    rt::database().exec(QStringLiteral("UPDATE st.outp SET curtype = 'NTD' WHERE tradeno = 'S2'"));
+    rt::database().exec(QStringLiteral("UPDATE st.outp SET moneypay = 100, unpay = 0, clsmark = 'Y' WHERE tradeno = 'S1'"));
+    setSetting(u'5', 143, QStringLiteral("NTD"));
+    struct Fetch {
+        const char* name;
+        const char *option, *month, *currency;
+        QStringList slips, returns;
+    };
+    const Fetch table[] = {
+        {"EveryOpenItem", "0", "", "NTD", {"S2", "S4", "S5"}, {"R1"}},
+        {"SlipsUpToTheMonthReturnsOfIt", "0", "2024-02", "NTD", {"S2", "S5"}, {"R1"}},
+        {"AnEarlierMonth", "0", "2024-01", "NTD", {"S5"}, {}},
+        {"HomeCurrencyTakesBlankOnes", "1", "", "NTD", {"S2", "S4"}, {"R1"}},
+        {"AnotherCurrencyOnly", "1", "", "USD", {"S5"}, {}},
+    };
+    WriteOffWindow* w = openWindow();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    leave(w->edit("ctmno"), QStringLiteral("C1"));
+    for (const Fetch& c : table) {
+        SCOPED_TRACE(c.name);
+        setSetting(u'5', 102, QString::fromLatin1(c.option));
+        w->header().setValue("monthsec", QString::fromLatin1(c.month));
+        w->header().setValue("curtype", QString::fromLatin1(c.currency));
+        answers.queue(IdYes);  // replace the rows fetched before
+        press(w, "fetchbtn");
+        QStringList slips, rets;
+        for (int i = 0; i < w->slipRows().rowsInOrder(); ++i) slips << line(w->slipRows(), i, "tradeno");
+        for (int i = 0; i < w->returnRows().rowsInOrder(); ++i) rets << line(w->returnRows(), i, "tradeno");
+        EXPECT_EQ(slips, c.slips);
+        EXPECT_EQ(rets, c.returns);
+    }
+}
+
 TEST_P(CashinTest, TheChequeDialogEditsTheRowInPlaceAndTheTotalFollowsItsClose) {
     WriteOffWindow* w = newWriteOff("40");
     ASSERT_TRUE(w);
