@@ -130,6 +130,40 @@ TEST_P(CashinTest, AFailedWriteMovesNothingAndKeepsTheEntriesAndTheDrawnNumber) 
     EXPECT_EQ(slips(), (QStringList{"S1:0/0/100/N", "S2:100/0/100/N", "S3:0/0/50/N", "S4:0/0/100.004/N"}));
 }
 
+TEST_P(CashinTest, ATotalTheSlipRowsDoNotReachIsSavedOnlyAfterYes) {
+    WriteOffWindow* w = newWriteOff("100");
+    ASSERT_TRUE(w);
+    addSlip(w, "S2", "60");
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"沖帳總計不等於實際沖帳總額,是否繼續存檔"});
+    EXPECT_TRUE(column("SELECT cashino FROM st.stcashin").isEmpty());
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    answers.queue(IdYes);
+    press(w, "savebtn");
+    EXPECT_EQ(column("SELECT cashino FROM st.stcashin"), QStringList{"R00001"});
+    // The slip is paid what its row says; the credit moves by the total.
+    EXPECT_EQ(slips(), (QStringList{"S1:0/0/100/N", "S2:60/0/140/N", "S3:0/0/50/N", "S4:0/0/100.004/N"}));
+    EXPECT_EQ(credit(), (QStringList{"C1:900", "C2:500"}));
+}
+
+TEST_P(CashinTest, DatedNumbersAreShownForTheDateAndAMissingDateIsWarned) {
+    setSetting(u'5', 132, QStringLiteral("2"));
+    WriteOffWindow* w = openWindow();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    EXPECT_FALSE(w->key()->isEnabled());
+    EXPECT_EQ(w->header().value("datadate").toDate(), QDate(2024, 3, 5));
+    EXPECT_EQ(w->key()->text1()->text(), "2024030501");
+    w->header().setValue("datadate", QDate(2024, 4, 2));
+    emit w->edit("datadate")->editingFinished();
+    EXPECT_EQ(w->key()->text1()->text(), "2024040201");
+    w->header().setValue("datadate", QDate());
+    answers.queue(IdOk);
+    emit w->edit("datadate")->editingFinished();
+    EXPECT_EQ(answers.texts(), QStringList{"進貨日期未輸入"});
+}
+
 TEST_P(CashinTest, TheSaveRefusesRepeatedDocumentsAndDocumentsOfAnotherCustomer) {
     struct Refusal {
         const char* name;
