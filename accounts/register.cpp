@@ -1,5 +1,8 @@
 #include "accounts/register.h"
 
+#include "accounts/cashin.h"
+#include "accounts/cashout.h"
+#include "accounts/cheque.h"
 #include "accounts/statements.h"
 #include "framework/lookups.h"
 #include "runtime/windows.h"
@@ -7,6 +10,10 @@
 namespace zq::accounts {
 
 void registerWindows() {
+    rt::registerWindow(QStringLiteral("cashin"), openCashin);
+    rt::registerWindow(QStringLiteral("cashout"), openCashout);
+    rt::registerWindow(QStringLiteral("cashckin"), openCashckin);
+    rt::registerWindow(QStringLiteral("cashckot"), openCashckot);
     rt::registerWindow(QStringLiteral("pctmde"), reports::reportCreator(pctmdeDesc));
     rt::registerWindow(QStringLiteral("ptctmde"), reports::reportCreator(ptctmdeDesc));
     rt::registerWindow(QStringLiteral("pcashin"), reports::reportCreator(pcashinDesc));

@@ -542,6 +542,11 @@ int main(int argc, char** argv) {
              return externalFigure("order_save", QStringLiteral("test_sales"),
                                    QStringLiteral("SalcTimings.DISABLED_OrderSave"), 3.0);
          }},
+        {"writeoff_save",
+         [&] {
+             return externalFigure("writeoff_save", QStringLiteral("test_accounts"),
+                                   QStringLiteral("WriteOffTimings.DISABLED_WriteoffSave"), 3.0);
+         }},
         {"doc_open",
          [&] {
              return externalFigure("doc_open", QStringLiteral("test_sales"),

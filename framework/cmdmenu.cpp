@@ -306,6 +306,7 @@ bool CmdMenu::doSave() {
             begun = true;
             try {
                 holdKeyTable(db, *head, keys);
+                if (posting) posting(false);
                 // Every buffered row of the header: a keyset header holds only the
                 // record on screen, a table-buffered one all its rows.
                 if (!writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
@@ -393,6 +394,7 @@ bool CmdMenu::doDelete() {
         bool ok = true;
         try {
             db::Transaction tx(db);
+            if (posting) posting(true);
             head->remove();
             ok = writeRows(*head, BarWrite::RecordDelete);
             for (std::size_t i = 0; ok && i < lines.size(); ++i) {

@@ -51,6 +51,10 @@ public:
     // Test hook: runs inside the save's transaction once the key was found
     // free, before the commit.
     std::function<void()> inSaveHook;
+    // The window's own writes to other tables, inside the save's (false) or
+    // the delete's (true) transaction before the record and its lines are
+    // written; a DbError it throws fails the save or delete whole.
+    std::function<void(bool deleting)> posting;
 
     using ButtonBar::button;
 

@@ -109,6 +109,7 @@ const std::vector<Var>& vars() {
         text("_xsmshost", &State::_xsmshost);
         number("_xsmsport", &State::_xsmsport);
         text("_xsmsscheme", &State::_xsmsscheme);
+        text("_xhomecur", &State::_xhomecur);
         text("_xfaxcmd", &State::_xfaxcmd);
         text("_xcalculator", &State::_xcalculator);
         number("_xtop1", &State::_xtop1);

@@ -86,10 +86,15 @@ struct State {
     QString _xsmshost;
     double _xsmsport = 9600;
     QString _xsmsscheme = QStringLiteral("http");
+    // The home currency when setting 5/143 names none.
+    QString _xhomecur = QStringLiteral("NTD");
     QString _xfaxcmd;  // fax send command with {server} {file} {number} {name} {sender} {senderfax}; empty: no fax
 
     // Supplier window: the code its query and browse answer, the alias of its browse cursor.
     QString cSupno, cTfileBrs;
+
+    // Write-offs: the number their query and browse windows answer.
+    QString cCashino;
 
     // Label prints: the copies list's answer, "1" print or "2" cancelled.
     QString cOkmark;

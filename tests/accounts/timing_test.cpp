@@ -1,76 +1,90 @@
-// The figure statement: the receivables summary over 100,000 invoices and
-// 20,000 debit and credit notes against the raw SQL aggregate giving the same
-// figures. Run by hand: --gtest_also_run_disabled_tests.
-#include <QElapsedTimer>
+// The figure of the write-off windows: writeoff_save, a receipt write-off of
+// 50 slips saved through the window's save path against the minimal
+// statements written by hand in one transaction. Run by hand:
+// --gtest_also_run_disabled_tests.
+#include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
+#include "accounts/cashin.h"
 #include "accounts/register.h"
-#include "reports/reportbed.h"
+#include "framework/recordbed.h"
+#include "masterdata/mdbed.h"
+#include "platform/db/cursor.h"
+#include "timingfixture.h"
 
-namespace zq::test {
+namespace zq {
 namespace {
 
-class SummaryTimings : public ReportBed {
+class WriteOffTimings : public test::RecordBed {
 public:
     void SetUp() override {
-        ReportBed::SetUp();
+        RecordBed::SetUp();
+        if (HasFatalFailure()) return;
+        test::setSetting(u'1', 113, "1");  // no question after the save
+        test::setSetting(u'5', 132, "0");
         accounts::registerWindows();
+        auto& db = rt::database();
+        db.exec("INSERT INTO st.ctm (ctmno, ctmname, usecredit) VALUES ('C1', 'ALPHA', 100000)");
+        db.begin();
+        for (int i = 1; i <= kSlips; ++i)
+            db.exec("INSERT INTO st.outp (tradeno, ctmno, amount, tamount, unpay, clsmark) VALUES (?, 'C1', 1000, 1000, 1000, 'N')",
+                    {slip(i)});
+        db.commit();
     }
+    void TearDown() override {
+        RecordBed::TearDown();
+        for (const char* n : {"cashin", "cashout", "cashckin", "cashckot"}) rt::unregisterWindow(n);
+    }
+    static QString slip(int i) { return QStringLiteral("S%1").arg(i, 5, 10, QChar(u'0')); }
+    static constexpr int kSlips = 50;
 };
 
-TEST_F(SummaryTimings, DISABLED_Statement) {
-    constexpr int kInvoices = 100000, kNotes = 20000, kCustomers = 300;
-    db::Database& db = rt::database();
-    exec("DELETE FROM tr.invoice");
-    db.begin();
-    for (int i = 0; i < kCustomers; ++i)
-        db.exec("INSERT INTO st.ctm (ctmno, ctmname) VALUES (?, ?)", {QStringLiteral("K%1").arg(i, 4, 10, QChar(u'0')),
-                                                                     QStringLiteral("客戶%1").arg(i)});
-    for (int i = 0; i < kInvoices; ++i)
-        db.exec("INSERT INTO tr.invoice (invono, datadate, ctmno, curtype, oamount, moneypay, exrate) VALUES "
-                "(?, ?, ?, 'USD', ?, ?, 30)",
-                {QStringLiteral("V%1").arg(i, 7, 10, QChar(u'0')), QDate(2024, 1, 1).addDays(i % 360).toString(Qt::ISODate),
-                 QStringLiteral("K%1").arg(i % kCustomers, 4, 10, QChar(u'0')), 100 + i % 17, i % 3 ? 0 : 50});
-    for (int i = 0; i < kNotes; ++i)
-        db.exec(QStringLiteral("INSERT INTO tr.%1 (%2, invono, datadate, ctmno, curtype, amount, moneypay, exrate) VALUES "
-                               "(?, ?, ?, ?, 'USD', ?, 0, 30)")
-                    .arg(i % 2 ? "debit" : "creditt", i % 2 ? "debtno" : "creditno"),
-                {QStringLiteral("N%1").arg(i, 7, 10, QChar(u'0')), QStringLiteral("V%1").arg(i * 5, 7, 10, QChar(u'0')),
-                 QDate(2024, 1, 1).addDays(i % 360).toString(Qt::ISODate),
-                 QStringLiteral("K%1").arg((i * 5) % kCustomers, 4, 10, QChar(u'0')), 10});
-    db.commit();
-    ReportWindow* w = open("ptctmde", 4, 2);
+TEST_F(WriteOffTimings, DISABLED_WriteoffSave) {
+    const int runs = 5;
+    auto& db = rt::database();
+    MsgboxAnswerer answers;
+    QWidget* opened = rt::openWindow("cashin", 7, 41);
+    auto* w = opened ? opened->findChild<accounts::WriteOffWindow*>() : nullptr;
     ASSERT_TRUE(w);
-    w->dates("daterange")->xbeginno()->setValue(QDate(2024, 7, 1));
-    w->dates("daterange")->xendno()->setValue(QDate(2024, 12, 31));
-    printing::outputs().printer = [](const report::Document&, report::PageRange, QWidget*) {};
-    QElapsedTimer t;
-    double oursMs = 1e300, rawMs = 1e300;
-    for (int run = 0; run < 2; ++run) {
-        t.start();
-        print(w);
-        oursMs = std::min(oursMs, double(t.nsecsElapsed()) / 1e6);
-        t.restart();
-        // The same figures in one aggregate per kind of document, over the same customers.
-        const fw::Condition range = w->codesWithin("ctmrange", "ctmno");
-        for (const char* sql :
-             {"SELECT ctmno, SUM(CASE WHEN datadate < '2024-07-01' THEN ROUND((oamount - moneypay) * exrate, 2) END), "
-              "SUM(CASE WHEN datadate >= '2024-07-01' THEN ROUND(oamount * exrate, 2) END), "
-              "SUM(CASE WHEN datadate >= '2024-07-01' THEN ROUND(moneypay * exrate, 2) END) FROM tr.invoice "
-              "WHERE datadate <= '2024-12-31' AND %1 GROUP BY ctmno",
-              "SELECT ctmno, SUM(ROUND(amount * exrate, 2)) FROM tr.debit WHERE datadate <= '2024-12-31' AND %1 "
-              "GROUP BY ctmno",
-              "SELECT ctmno, SUM(ROUND(amount * exrate, 2)) FROM tr.creditt WHERE datadate <= '2024-12-31' AND %1 "
-              "GROUP BY ctmno"})
-            (void)db.rows(QString::fromLatin1(sql).arg(range.sql), range.values);
-        rawMs = std::min(rawMs, double(t.nsecsElapsed()) / 1e6);
+    double window = 1e300, direct = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        test::press(w, "newbtn");
+        w->header().setValue("ctmno", "C1");
+        w->header().setValue("cashpay", kSlips);
+        w->header().setValue("totpay", kSlips);
+        db::Cursor& l = w->slipRows();
+        for (int i = 1; i <= kSlips; ++i) {
+            l.append();
+            l.setValue("tradeno", slip(i));
+            l.setValue("tpay", 1);
+        }
+        window = std::min(window, test::msOf([&] { test::press(w, "savebtn"); }));
+        ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM st.stcashtra WHERE cashino NOT LIKE 'H%'").toInt(), kSlips * (run + 1));
+
+        const QString hand = QStringLiteral("H%1").arg(run);
+        direct = std::min(direct, test::msOf([&] {
+            db.begin();
+            db.exec("UPDATE st.ctm SET usecredit = usecredit - ? WHERE ctmno = ?", {kSlips, QStringLiteral("C1")});
+            for (int i = 1; i <= kSlips; ++i)
+                db.exec("UPDATE st.outp SET moneypay = moneypay + ?, unpay = tamount - (moneypay + ?) - discount, "
+                        "clsmark = CASE WHEN tamount - (moneypay + ?) - discount = 0 THEN 'Y' ELSE 'N' END "
+                        "WHERE tradeno = ?",
+                        {1, 1, 1, slip(i)});
+            db.exec("INSERT INTO st.stcashin (cashino, ctmno, cashpay, totpay) VALUES (?, ?, ?, ?)",
+                    {hand, QStringLiteral("C1"), kSlips, kSlips});
+            for (int i = 1; i <= kSlips; ++i)
+                db.exec("INSERT INTO st.stcashtra (cashino, tradeno, tpay, tdis) VALUES (?, ?, ?, 0)", {hand, slip(i), 1});
+            db.commit();
+        }));
     }
-    const double ratio = oursMs / rawMs;
-    std::printf("statement: %d invoices, %d notes, ours %.0f ms, raw %.0f ms, ratio %.2f\n", kInvoices, kNotes, oursMs,
-                rawMs, ratio);
-    EXPECT_LE(ratio, 2.0);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(db.scalar("SELECT moneypay FROM st.outp WHERE tradeno = ?", {slip(1)}).toInt(), 2 * runs);
+    std::printf("writeoff_save: %d slips, window %.1f ms, direct %.1f ms, ratio %.2f\n", kSlips, window, direct,
+                window / direct);
+    EXPECT_LE(window / direct, 3.0);
 }
 
 }  // namespace
-}  // namespace zq::test
+}  // namespace zq

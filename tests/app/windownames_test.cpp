@@ -28,9 +28,6 @@ const QSet<QString>& laterWindows() {
         "output", "outpback",
         // purchase receipts and returns
         "input", "inpback",
-        // receivables, payables and statements
-        "cashout", "cashin",
-        // period and statistical reports
         // not of this system: the lending and return windows of the lending tile
         "borrowadd", "retboradd",
     };
