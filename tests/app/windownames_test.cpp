@@ -25,7 +25,7 @@ const QSet<QString>& laterWindows() {
         // shipping documents
         "invoice", "packing",
         // sales shipments and returns
-        "output", "outpback",
+        "outpback",
         // purchase receipts and returns
         "input", "inpback",
         // receivables, payables and statements

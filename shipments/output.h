@@ -1,0 +1,56 @@
+#pragma once
+// The sales slip window `output` "客戶銷貨資料管理系統": a header over
+// outp_v and the lines of opitem_v. A new slip is numbered by settings
+// 5/128 (mode) and 5/129 (letter): previewed at New or on leaving the date,
+// taken at save. Save and Delete post stock, the last shipping date and the
+// customer's used credit through the stock-document core in the tool bar's
+// one transaction, with START and COMMIT, REVERT or ABORT in the change log.
+#include "framework/recordwindow.h"
+#include "platform/db/decimal.h"
+#include "shipments/stockdoc.h"
+
+namespace zq::shipments {
+
+class OutputWindow : public fw::RecordWindow {
+    Q_OBJECT
+
+public:
+    explicit OutputWindow(const rt::WindowArgs& args);
+
+    db::Cursor& header() { return table(); }
+    db::Cursor& lines();
+    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
+    // Costs are shown (setting 5/118, rights flag 7).
+    bool costsShown() const { return m_costs; }
+
+    // The rules of the fields and cells, each on the current row.
+    void dateLeft();
+    void customerLeft();
+    void addressLeft();
+    void currencyLeft();
+    void discountLeft();
+    void goodsLeft();
+    void quantityLeft();
+    void priceLeft();
+    // The tax kind validated: the header's tax and total again.
+    void taxKindLeft();
+    // The lines' amount and cost total, then the tax.
+    void showTotals();
+
+protected:
+    bool saving() override;
+    void saved(bool ok) override;
+
+private:
+    void newSlip();
+    void saveSlip();
+    void deleteSlip();
+    void log(const QString& button, const QString& mark, const QString& note = {});
+    QString number() const;
+
+    bool m_costs = true;
+    StockSide m_now;
+    QString m_note;
+};
+
+}  // namespace zq::shipments
