@@ -1,10 +1,14 @@
 #include "shipments/output.h"
 
 #include <QLineEdit>
+#include <QPushButton>
+
+#include <functional>
 
 #include <algorithm>
 
 #include "framework/controls.h"
+#include "framework/lookups.h"
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
@@ -107,6 +111,19 @@ fw::RecordDesc outputDesc(bool costs) {
     amount("tamount", "銷貨總計", 3);
     amount("costamt", "成本總計", 3);
     d.fields.back().hidden = !costs;
+    d.fields << fw::FieldDesc{.caption = QStringLiteral("條碼編號"), .col = 3, .name = s("barcode"), .unbound = true,
+                              .hidden = true};
+    d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
+                 {.name = s("ctmfindbtn"), .caption = QStringLiteral("....."), .tip = QStringLiteral("按右鍵可查詢客戶資料"),
+                  .beside = s("ctmno"), .enabled = false},
+                 {.name = s("addrbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("按此鈕將出現地址輸入法"),
+                  .beside = s("addresss")},
+                 {.name = s("fillbtn"), .tip = QStringLiteral("整批代入資料做代入"), .picture = s("zqcopy.bmp")},
+                 {.name = s("discbtn"), .caption = QStringLiteral("％"), .tip = QStringLiteral("整批單價折數")},
+                 {.name = s("untaxbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("將單價含稅轉未稅")},
+                 {.name = s("taxratebtn"), .caption = QStringLiteral("...")},
+                 {.name = s("barcodebtn"), .caption = QStringLiteral("刷條碼"), .tip = QStringLiteral("刷條碼或按快速鍵Alt+B"),
+                  .accessKey = u'B'}};
     d.lines = {{.view = kLines, .mark = s("101001101011")}};
     return d;
 }
@@ -169,6 +186,12 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         const int dec = rt::settings().getmark(252).toInt();
         return lineAmount(cell(l, v, "tradeqty"), cell(l, v, "cost"), dec).toString(dec);
     };
+    goods.rightClick = [this] { findGoods(); };
+    name.rightClick = [this] { editRemark(); };
+    qty.rightClick = [this] { calculateQty(); };
+    price.doubleClick = [this] { priceHistory(); };
+    price.rightClick = [this] { markupPrice(); };
+    cost.rightClick = [this] { costByDiscount(); };
     QList<fw::GridColumn> columns{no, goods, name, unit, qty, price, total};
     if (m_costs) columns << cost << costs;
     if (rt::settings().getnmark(u'8', 41) == u"1")
@@ -206,6 +229,54 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
             }
     });
 
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
+        if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+        const QDate picked =
+            fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {header().value(s("tradedate"))}, this));
+        session().select(kHeader);
+        if (picked.isValid()) header().setValue(s("tradedate"), picked);
+        refresh();
+    });
+    connect(button(s("ctmfindbtn")), &QPushButton::clicked, this, [this] {
+        rt::state().cCtmno = QString(10, u' ');
+        fw::callWindow(QStringLiteral("outpcsfmt"), {}, this);
+        session().select(kHeader);
+        if (!rt::state().cCtmno.trimmed().isEmpty() && header().hasRow()) {
+            header().setValue(s("ctmno"), rt::state().cCtmno.trimmed());
+            refresh();
+            edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
+            customerLeft();
+        }
+    });
+    connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] {
+        if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+        const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getaddr"), {}, this);
+        session().select(kHeader);
+        if (!a.value.isEmpty()) header().setValue(s("addresss"), header().text(s("addresss")).trimmed() + a.value);
+        refresh();
+        edit(s("addresss"))->setFocus(Qt::OtherFocusReason);
+        edit(s("addresss"))->end(false);
+    });
+    connect(button(s("fillbtn")), &QPushButton::clicked, this, &OutputWindow::batchFill);
+    connect(button(s("discbtn")), &QPushButton::clicked, this, &OutputWindow::batchDiscount);
+    connect(button(s("untaxbtn")), &QPushButton::clicked, this, &OutputWindow::taxIncludedPrices);
+    button(s("untaxbtn"))->setVisible(set5(142) == u"1");
+    connect(button(s("taxratebtn")), &QPushButton::clicked, this, &OutputWindow::slipTaxRate);
+    connect(button(s("barcodebtn")), &QPushButton::clicked, this, &OutputWindow::openBarcode);
+    connect(edit(s("barcode")), &QLineEdit::returnPressed, this, &OutputWindow::barcodeEntered);
+    const std::function<void()> print = cmd()->printprg;
+    cmd()->printprg = [this, print] {
+        rt::state().lcTradeno = key()->text1()->text();
+        if (print) print();
+    };
+    cmd()->setClick(QStringLiteral("abortbtn"), [this] {
+        log(s("abortbtn"), QString());
+        cmd()->doUndo();
+        if (lines().rowsInOrder() > 0) lines().top();
+        key()->setEnabled(true);
+        refresh();
+    });
+
     cmd()->pdelask = false;
     cmd()->pfailmsg = QStringLiteral("S存檔不成功,請重存!");
     cmd()->pcontinue = QStringLiteral("Y存檔完成,是否繼續");
@@ -224,6 +295,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     });
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
         key()->setEnabled(!(mode == fw::ModeNew && rt::docmode(rt::DocKind::SalesSlip) != u"1"));
+        button(s("ctmfindbtn"))->setEnabled(fw::inputMode(mode));
     });
     resize(1000, 640);
     finish(args);
@@ -328,7 +400,8 @@ void OutputWindow::discountLeft() {
     db::Cursor& g = session().at(s("goods"));
     const Decimal rate = header().number(s("discrate"));
     const int at = l.hasRow() ? l.currentIndex() : -1;
-    for (l.top(); l.hasRow(); l.skip()) {
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        l.gotoRow(i);
         if (!l.number(s("saleprice")).isZero()) continue;
         const QString c = code(l, "goodno", 20);
         const Decimal list = !c.isEmpty() && g.seekValues({c}) ? g.number(s("listprice")) : Decimal();
@@ -454,16 +527,17 @@ bool OutputWindow::saving() {
     }
     const QString ctm = code(h, "ctmno", 10);
     const QDate date = h.value(s("tradedate")).toDate();
+    const QString numbering = rt::docmode(rt::DocKind::SalesSlip);
+    if (pcondflag() == fw::ModeNew && numbering != u"0" && numbering != u"1" && !date.isValid()) {
+        msgbox(QStringLiteral("W銷貨日期未輸入"));
+        return false;
+    }
     const QString cur = code(h, "curtype", 3);
     const QVariant rate = h.value(s("exrate"));
     // Empty lines go; the others are stamped and numbered 1, 2, 3 … in their order.
-    for (l.top(); l.hasRow();) {
-        if (code(l, "goodno", 20).isEmpty() || l.number(s("tradeqty")).isZero()) {
-            l.remove();
-            l.top();
-        } else {
-            l.skip();
-        }
+    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
+        l.gotoRow(i);
+        if (code(l, "goodno", 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
     }
     struct Line {
         Decimal no;
@@ -509,7 +583,10 @@ bool OutputWindow::saving() {
         h.setValue(s("tradeno"), n.value);
     }
     const QString no = number();
-    for (l.top(); l.hasRow(); l.skip()) l.setValue(s("tradeno"), no);
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        l.gotoRow(i);
+        l.setValue(s("tradeno"), no);
+    }
     m_now.stno = code(h, "stno", 10);
     m_now.party = ctm;
     m_now.date = date;
@@ -527,9 +604,14 @@ void OutputWindow::saved(bool ok) {
 }
 
 void OutputWindow::deleteSlip() {
-    if (!header().hasRow()) return;
+    if (!header().hasRow()) {
+        msgbox(QStringLiteral("S檔內無任何資料"));
+        return;
+    }
     log(s("delbtn"), s("START"));
-    if (!storedSide(database(), salesSlip(), number()).paid.isZero()) {
+    const bool received =
+        database().scalar(QStringLiteral("SELECT COUNT(*) FROM st.stcashtra WHERE tradeno = ?"), {number()}).toInt() > 0;
+    if (received || !storedSide(database(), salesSlip(), number()).paid.isZero()) {
         msgbox(QStringLiteral("S此銷貨單已收款或沖帳,不可刪除"));
         log(s("delbtn"), s("ABORT"));
         return;

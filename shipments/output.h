@@ -37,6 +37,24 @@ public:
     // The lines' amount and cost total, then the tax.
     void showTotals();
 
+    // The dialogs of the line cells, each on the current line.
+    void findGoods();        // right-click on the goods code: getgoods
+    void editRemark();       // right-click on the name: outrem
+    void calculateQty();     // right-click on the quantity: getoqty
+    void priceHistory();     // double-click on the price: lookprice
+    void markupPrice();      // right-click on the price: getprice
+    void costByDiscount();   // right-click on the unit cost: getcost
+
+    // The line tools over all lines.
+    void batchFill();        // opgoodadd
+    void batchDiscount();    // getdiscrate
+    void taxIncludedPrices();
+    void slipTaxRate();      // getotax1
+    void openBarcode();
+    // One entry of the bar-code field: a scan, or a blank that ends the mode.
+    void barcodeEntered();
+    bool barcodeMode() const { return m_barcode; }
+
 protected:
     bool saving() override;
     void saved(bool ok) override;
@@ -48,7 +66,12 @@ private:
     void log(const QString& button, const QString& mark, const QString& note = {});
     QString number() const;
 
+    void lineDialogsDone(int at);
+    // The tax kind's rule after a batch change: tax and total from the amount.
+    void retax();
+
     bool m_costs = true;
+    bool m_barcode = false;
     StockSide m_now;
     QString m_note;
 };
