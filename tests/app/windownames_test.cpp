@@ -24,8 +24,9 @@ const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
         // shipping documents
         "invoice", "packing",
-        // sales shipments and returns
-        "outpback",
+        // sales shipments and returns, and the dialogs, lists and prints the slip opens
+        "outpback", "outpcsfmt", "getgoods", "outrem", "getoqty", "lookprice", "getcost", "opgoodadd", "getdiscrate",
+        "getotax1", "seekoutp", "outpsfmt", "lookoutpbrs", "poutput",
         // purchase receipts and returns
         "input", "inpback",
         // receivables, payables and statements

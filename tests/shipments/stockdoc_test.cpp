@@ -6,6 +6,8 @@
 
 #include <QProcess>
 
+#include <cstdio>
+
 #include "childprocess.h"
 #include "dbtest.h"
 #include "platform/db/database.h"
@@ -26,7 +28,11 @@ struct Slip {
 };
 
 StockSide sideOf(const Slip& s) {
-    StockSide side{.stno = s.stno, .party = s.ctm, .date = QDate(2024, 3, 1), .total = d(s.total)};
+    StockSide side;
+    side.stno = s.stno;
+    side.party = s.ctm;
+    side.date = QDate(2024, 3, 1);
+    side.total = d(s.total);
     for (const auto& [g, q] : s.lines) side.lines << StockLine{g, d(q)};
     return side;
 }
@@ -175,13 +181,12 @@ int slipSaver(const QStringList& args) {
         const QByteArray no = QStringLiteral("P%1").arg(i, 5, 10, QChar(u'0')).toLatin1();
         const char* ctm = i % 2 ? "C1" : "C2";
         const Slip s{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{i % 2 ? "G1" : "G2", "1"}, {"G1", "2"}}};
-        for (;;) {
-            try {
-                saveSlip(*db, s);
-                break;
-            } catch (const db::DbError&) {
-                // A serialization failure is retried as the busy message's Retry does.
-            }
+        // A busy database waits (its handler retries); a deadlock would fail here.
+        try {
+            saveSlip(*db, s);
+        } catch (const db::DbError& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+            return 1;
         }
     }
     return 0;
