@@ -41,7 +41,8 @@ public:
     }
     OutputWindow* openWindow() {
         QWidget* opened = rt::openWindow("output", 7, 32);
-        auto* w = opened ? opened->findChild<OutputWindow*>() : nullptr;
+        auto* w = qobject_cast<OutputWindow*>(opened);
+        if (!w && opened) w = opened->findChild<OutputWindow*>();
         EXPECT_TRUE(w);
         return w;
     }
@@ -84,7 +85,7 @@ TEST_F(OutputTest, NewSlipPostsStockAndCreditThenAsksToContinue) {
 }
 
 TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {
-    MsgboxAnswerer answers{IdNo, IdYes, IdNo};
+    MsgboxAnswerer answers{IdNo, IdYes};
     auto* w = openWindow();
     ASSERT_TRUE(w);
     typeSlip(w, "3");

@@ -49,7 +49,8 @@ TEST_F(SlipTimings, DISABLED_SlipSave) {
     auto& db = rt::database();
     MsgboxAnswerer answers{IdNo, IdNo, IdNo, IdNo, IdNo};
     QWidget* opened = rt::openWindow("output", 7, 32);
-    OutputWindow* w = opened ? opened->findChild<OutputWindow*>() : nullptr;
+    auto* w = qobject_cast<OutputWindow*>(opened);
+    if (!w && opened) w = opened->findChild<OutputWindow*>();
     ASSERT_TRUE(w);
     double window = 1e300, direct = 1e300;
     for (int run = 0; run < runs; ++run) {
