@@ -124,6 +124,11 @@ fw::RecordDesc outputDesc(bool costs) {
                  {.name = s("taxratebtn"), .caption = QStringLiteral("...")},
                  {.name = s("barcodebtn"), .caption = QStringLiteral("刷條碼"), .tip = QStringLiteral("刷條碼或按快速鍵Alt+B"),
                   .accessKey = u'B'}};
+    // The small buttons that move the focus.
+    for (const auto& [letter, tip] : {std::pair{u'T', "移至客戶代號"}, {u'V', "移至帳款月份"}, {u'H', "移至銷貨日期"},
+                                      {u'G', "移至貨品明細"}, {u'W', "移至稅金"}})
+        d.buttons << fw::ButtonDesc{.name = QString(QChar(letter)).toLower() + s("focusbtn"), .caption = QString(QChar(letter)),
+                                    .tip = QString::fromUtf8(tip), .accessKey = QChar(letter)};
     d.lines = {{.view = kLines, .mark = s("101001101011")}};
     return d;
 }
@@ -264,6 +269,16 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &OutputWindow::slipTaxRate);
     connect(button(s("barcodebtn")), &QPushButton::clicked, this, &OutputWindow::openBarcode);
     connect(edit(s("barcode")), &QLineEdit::returnPressed, this, &OutputWindow::barcodeEntered);
+    for (const auto& [name, target] : {std::pair{"tfocusbtn", "ctmno"}, {"vfocusbtn", "monthsec"},
+                                       {"hfocusbtn", "tradedate"}, {"wfocusbtn", "tax"}})
+        connect(button(s(name)), &QPushButton::clicked, this, [this, field = s(target)] {
+            edit(field)->setFocus(Qt::ShortcutFocusReason);
+        });
+    connect(button(s("gfocusbtn")), &QPushButton::clicked, this, [this] {
+        itemGrid()->grid1()->setFocus(Qt::ShortcutFocusReason);
+        if (itemGrid()->model()->rowCount() > 0)
+            itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(0, itemGrid()->modelColumn(1)));
+    });
     const std::function<void()> print = cmd()->printprg;
     cmd()->printprg = [this, print] {
         rt::state().lcTradeno = key()->text1()->text();
@@ -299,6 +314,17 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     });
     resize(1000, 640);
     finish(args);
+    // A customer code handed over opens a new slip for it, modal, when new slips are allowed.
+    const QString handed = args.extra.value(0).toString().trimmed();
+    if (!handed.isEmpty() && rightAllowed(2)) {
+        setWindowModality(Qt::ApplicationModal);
+        newSlip();
+        if (header().hasRow()) {
+            header().setValue(s("ctmno"), handed);
+            customerLeft();
+            edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+        }
+    }
 }
 
 db::Cursor& OutputWindow::lines() { return session().at(kLines); }
@@ -308,8 +334,8 @@ QString OutputWindow::number() const {
     return h && h->hasRow() ? code(*h, "tradeno", 10) : QString();
 }
 
-void OutputWindow::log(const QString& button, const QString& mark, const QString& note) {
-    rt::insertlog(windowTitle(), key()->text1()->text(), button, mark, note);
+void OutputWindow::log(const QString& button, const QString& mark, const QString& note, const QString& number) {
+    rt::insertlog(windowTitle(), number.isNull() ? key()->text1()->text() : number, button, mark, note);
 }
 
 // ---- Header ----
@@ -583,6 +609,7 @@ bool OutputWindow::saving() {
         h.setValue(s("tradeno"), n.value);
     }
     const QString no = number();
+    m_saving = no;
     for (int i = 0; i < l.rowsInOrder(); ++i) {
         l.gotoRow(i);
         l.setValue(s("tradeno"), no);
@@ -597,7 +624,7 @@ bool OutputWindow::saving() {
 }
 
 void OutputWindow::saved(bool ok) {
-    log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), m_note);
+    log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), m_note, m_saving);
     if (lines().rowsInOrder() > 0) lines().top();
     session().select(kHeader);
     refresh();
@@ -608,6 +635,7 @@ void OutputWindow::deleteSlip() {
         msgbox(QStringLiteral("S檔內無任何資料"));
         return;
     }
+    const QString shown = key()->text1()->text();
     log(s("delbtn"), s("START"));
     const bool received =
         database().scalar(QStringLiteral("SELECT COUNT(*) FROM st.stcashtra WHERE tradeno = ?"), {number()}).toInt() > 0;
@@ -621,7 +649,7 @@ void OutputWindow::deleteSlip() {
         return;
     }
     const bool ok = cmd()->doDelete();
-    log(s("delbtn"), ok ? s("COMMIT") : s("REVERT"));
+    log(s("delbtn"), ok ? s("COMMIT") : s("REVERT"), QString(), shown);
     if (lines().rowsInOrder() > 0) lines().top();
     session().select(kHeader);
     refresh();

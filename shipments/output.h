@@ -63,7 +63,8 @@ private:
     void newSlip();
     void saveSlip();
     void deleteSlip();
-    void log(const QString& button, const QString& mark, const QString& note = {});
+    // A change-log entry of the number shown (or `number`).
+    void log(const QString& button, const QString& mark, const QString& note = {}, const QString& number = QString());
     QString number() const;
 
     void lineDialogsDone(int at);
@@ -74,6 +75,7 @@ private:
     bool m_barcode = false;
     StockSide m_now;
     QString m_note;
+    QString m_saving;  // the number being saved, for its change-log entry
 };
 
 }  // namespace zq::shipments

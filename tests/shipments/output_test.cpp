@@ -4,11 +4,15 @@
 // deleted, and a delete that gives the stock and credit back.
 #include <gtest/gtest.h>
 
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 
 #include "framework/recordbed.h"
+#include "sales/docbed.h"
 #include "masterdata/mdbed.h"
 #include "platform/db/cursor.h"
+#include "runtime/changelog.h"
 #include "shipments/output.h"
 #include "shipments/register.h"
 
@@ -37,8 +41,10 @@ public:
     }
     void TearDown() override {
         RecordBed::TearDown();
+        fakes.clear();
         rt::unregisterWindow("output");
     }
+    test::FakeWindows fakes;
     OutputWindow* openWindow() {
         QWidget* opened = rt::openWindow("output", 7, 32);
         auto* w = qobject_cast<OutputWindow*>(opened);
@@ -59,6 +65,21 @@ public:
         l.setValue("goodno", "G1");
         l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(qty))));
         l.setValue("saleprice", QVariant::fromValue(Decimal(100)));
+        w->refresh();
+    }
+    // The change-log entries that carry a mark: number, button and mark.
+    static QStringList marks() {
+        QStringList entries;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "slip_log_reader");
+            db.setDatabaseName(rt::changeLogPath());
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec("SELECT tradeno, cmdname, okmark FROM syszqlog WHERE okmark <> '' ORDER BY rowid"));
+            while (q.next()) entries << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+        }
+        QSqlDatabase::removeDatabase("slip_log_reader");
+        return entries;
     }
     // goods, warehouse and used credit as stored.
     QString stock() {
@@ -69,6 +90,8 @@ public:
 };
 
 TEST_F(OutputTest, NewSlipPostsStockAndCreditThenAsksToContinue) {
+    test::setSetting(u'1', 104, "1");
+    ASSERT_TRUE(rt::crtzqlog());
     MsgboxAnswerer answers{IdNo};
     auto* w = openWindow();
     ASSERT_TRUE(w);
@@ -82,6 +105,7 @@ TEST_F(OutputTest, NewSlipPostsStockAndCreditThenAsksToContinue) {
     ASSERT_EQ(line.size(), 1);
     EXPECT_EQ(line[0][1].toDouble(), 15);
     EXPECT_EQ(line[0][2].toString(), "C1");
+    EXPECT_EQ(marks(), (QStringList{"S1|存檔|START", "S1|存檔|COMMIT"}));
 }
 
 TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {
@@ -106,14 +130,20 @@ TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {
 }
 
 TEST_F(OutputTest, DeleteGivesStockAndCreditBack) {
-    MsgboxAnswerer answers{IdNo, IdYes};
+    test::setSetting(u'1', 104, "1");
+    ASSERT_TRUE(rt::crtzqlog());
+    MsgboxAnswerer answers{IdNo, IdNo, IdYes};
     auto* w = openWindow();
     ASSERT_TRUE(w);
     typeSlip(w, "3");
     press(w, "savebtn");
+    press(w, "delbtn");  // declined
+    EXPECT_EQ(stock(), "7/7/315");
     press(w, "delbtn");
     EXPECT_EQ(answers.texts().last(), "確定刪除本筆資料");
     EXPECT_EQ(stock(), "10/10/0");
+    EXPECT_EQ(marks(), (QStringList{"S1|存檔|START", "S1|存檔|COMMIT", "S1|刪除|START", "S1|刪除|ABORT", "S1|刪除|START",
+                                    "S1|刪除|COMMIT"}));
     EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.opitem").toInt(), 0);
 }
 
@@ -127,6 +157,134 @@ TEST_F(OutputTest, ShortStockRefusesAndKeepsTheMode) {
     EXPECT_EQ(answers.texts(), QStringList{"目前G1的庫存數為10不足"});
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
     EXPECT_EQ(stock(), "10/10/0");
+}
+
+struct NumberCase {
+    const char* mode;
+    const char* preview;  // shown at New (mode "0") or on leaving the date
+    const char* taken;
+};
+
+TEST_F(OutputTest, NewSlipsAreNumberedByTheMode) {
+    const NumberCase cases[] = {{"0", "S00001", "S00001"},
+                                {"2", "2024030101", "2024030101"},
+                                {"3", "S24030001", "S24030001"},
+                                {"4", "0240301001", "0240301001"}};
+    test::setSetting(u'5', 129, "S");
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        test::setSetting(u'5', 128, QString::fromLatin1(c.mode));
+        MsgboxAnswerer answers{IdNo};
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        press(w, "newbtn");
+        EXPECT_FALSE(w->key()->isEnabled());
+        if (QLatin1String(c.mode) != QLatin1String("0")) {
+            EXPECT_EQ(w->header().text("tradeno").trimmed(), "");
+            EXPECT_EQ(w->header().value("tradedate").toDate(), QDate(2024, 3, 1));
+            w->dateLeft();
+        }
+        EXPECT_EQ(w->header().text("tradeno").trimmed(), c.preview);
+        w->header().setValue("ctmno", "C1");
+        w->header().setValue("stno", "W1");
+        press(w, "savebtn");
+        EXPECT_EQ(rt::database().scalar("SELECT tradeno FROM st.outp").toString(), c.taken);
+        w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rt::database().exec("DELETE FROM st.outp");
+    }
+}
+
+TEST_F(OutputTest, AnEmptyDateIsRefusedInDatedNumbering) {
+    test::setSetting(u'5', 128, "2");
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    w->dateLeft();  // the preview of the program date
+    w->header().setValue("tradedate", QDate());
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"銷貨日期未輸入"});
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.outp").toInt(), 0);
+}
+
+TEST_F(OutputTest, TheCustomerFillsPaymentAndOnlyBlankFields) {
+    rt::database().exec("UPDATE st.ctm SET addresss = '台北市', salesno = 'A1' WHERE ctmno = 'C1'");
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    db::Cursor& h = w->header();
+    h.setValue("ctmno", "C1");
+    h.setValue("salesno", "B2");
+    w->customerLeft();
+    EXPECT_EQ(h.text("payment"), "月結 30天,結帳日:25");
+    EXPECT_EQ(h.text("addresss"), "台北市");
+    EXPECT_EQ(h.text("salesno"), "B2");
+    EXPECT_FALSE(h.text("monthsec").trimmed().isEmpty());
+    EXPECT_EQ(rt::state().cCtmtemp, "C1");
+    // "#2" of a customer without a second address empties it; "#9" stays.
+    h.setValue("addresss", "#2");
+    w->addressLeft();
+    EXPECT_EQ(h.text("addresss").trimmed(), "");
+    h.setValue("addresss", "#9");
+    w->addressLeft();
+    EXPECT_EQ(h.text("addresss"), "#9");
+}
+
+TEST_F(OutputTest, LineToolsDiscountConvertAndScan) {
+    test::setSetting(u'5', 142, "1");
+    test::setSetting(u'5', 117, "0");
+    rt::database().exec("UPDATE st.goods SET gbarcode = '4710001' WHERE goodno = 'G1'");
+    MsgboxAnswerer answers;
+    fakes.add("getdiscrate", "Y   90.00");
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "1");
+    w->lines().setValue("saleprice", QVariant::fromValue(Decimal(105)));
+    w->taxIncludedPrices();
+    db::Cursor& h = w->header();
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal(100));
+    EXPECT_EQ(h.number("amount"), Decimal(100));
+    EXPECT_EQ(h.number("tax"), Decimal(5));
+    EXPECT_EQ(h.number("tamount"), Decimal(105));
+    EXPECT_EQ(h.number("taxmark"), Decimal(1));
+    w->batchDiscount();
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal(90));
+    // Two scans of one bar code give two lines; an unknown code adds none.
+    w->openBarcode();
+    QLineEdit* code = w->edit("barcode");
+    for (const char* scan : {"4710001", "4710001", "NOPE"}) {
+        code->setText(scan);
+        w->barcodeEntered();
+    }
+    EXPECT_EQ(answers.texts(), QStringList{"無此貨品條碼"});
+    db::Cursor& l = w->lines();
+    ASSERT_EQ(l.rowsInOrder(), 3);
+    EXPECT_EQ(test::line(l, 2, "goodno"), "G1");
+    EXPECT_EQ(test::line(l, 2, "line_no"), "2");  // the last line's number and 1
+    EXPECT_EQ(test::line(l, 2, "saleprice"), "100");
+    code->setText("");
+    w->barcodeEntered();
+    EXPECT_FALSE(w->barcodeMode());
+    EXPECT_EQ(h.number("amount"), Decimal(290));
+}
+
+TEST_F(OutputTest, HiddenCostsStayHiddenInThePriceDialog) {
+    test::setSetting(u'1', 40, "1");
+    rt::state().ur(7, 32) = "1111110111";
+    fakes.add("getprice", "Y      120.0000");
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->costsShown());
+    EXPECT_TRUE(w->control("costamt")->isHidden());
+    typeSlip(w, "1");
+    w->lines().setValue("cost", QVariant::fromValue(Decimal(80)));
+    w->lines().setValue("discrate", QVariant::fromValue(Decimal(12)));
+    w->markupPrice();
+    EXPECT_EQ(fakes.args["getprice"].value(0).value<Decimal>(), Decimal());
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal(120));
+    EXPECT_EQ(w->lines().number("discrate"), Decimal(12));  // the answer has no rate
 }
 
 }  // namespace
