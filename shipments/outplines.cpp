@@ -38,7 +38,7 @@ void OutputWindow::lineDialogsDone(int at) {
 }
 
 void OutputWindow::findGoods() {
-    if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+    if (!editing() || !lines().hasRow()) return;
     rt::State& st = rt::state();
     const int at = lines().currentIndex();
     st.cSelctmno = codepage::big5Pad(header().text(s("ctmno")), 10);
@@ -52,14 +52,14 @@ void OutputWindow::findGoods() {
 }
 
 void OutputWindow::editRemark() {
-    if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+    if (!editing() || !lines().hasRow()) return;
     const int at = lines().currentIndex();
     fw::callWindow(QStringLiteral("outrem"), {pcondflag()}, this);
     lineDialogsDone(at);
 }
 
 void OutputWindow::calculateQty() {
-    if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+    if (!editing() || !lines().hasRow()) return;
     db::Cursor& l = lines();
     const int q = rt::state().cQtydec, at = l.currentIndex();
     const QString text = codepage::big5Pad(goodsOf(l), 20) + fixed(l.number(s("pqty1")), 13, q) +
@@ -80,7 +80,7 @@ void OutputWindow::calculateQty() {
 }
 
 void OutputWindow::priceHistory() {
-    if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+    if (!editing() || !lines().hasRow()) return;
     rt::State& st = rt::state();
     const int at = lines().currentIndex();
     const db::TableDef* item = database().findTable(s("st"), s("opitem"));
@@ -109,7 +109,7 @@ void OutputWindow::priceHistory() {
 }
 
 void OutputWindow::markupPrice() {
-    if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+    if (!editing() || !lines().hasRow()) return;
     const int at = lines().currentIndex();
     // Hidden costs are not shown there either.
     const QVariant cost = costsShown() ? lines().value(s("cost")) : QVariant::fromValue(Decimal());
@@ -125,7 +125,7 @@ void OutputWindow::markupPrice() {
 }
 
 void OutputWindow::costByDiscount() {
-    if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+    if (!editing() || !lines().hasRow()) return;
     const int at = lines().currentIndex();
     rt::state().lcGoodno = goodsOf(lines());
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getcost"), {}, this);
@@ -145,7 +145,7 @@ void OutputWindow::retax() {
 }
 
 void OutputWindow::batchFill() {
-    if (!fw::inputMode(pcondflag())) return;
+    if (!editing()) return;
     rt::state().cCtmtemp = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
     fw::callWindow(QStringLiteral("opgoodadd"), {pcondflag(), QVariant::fromValue<QObject*>(this)}, this);
     lineDialogsDone(0);
@@ -153,7 +153,7 @@ void OutputWindow::batchFill() {
 }
 
 void OutputWindow::batchDiscount() {
-    if (!fw::inputMode(pcondflag())) return;
+    if (!editing()) return;
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getdiscrate"), {}, this);
     if (!a.value.startsWith(u'Y')) return;
     const Decimal factor = numberAt(a.value, 2, 8) / Decimal(100);
@@ -168,7 +168,7 @@ void OutputWindow::batchDiscount() {
 }
 
 void OutputWindow::taxIncludedPrices() {
-    if (!fw::inputMode(pcondflag())) return;
+    if (!editing()) return;
     db::Cursor& l = lines();
     const int dec = rt::state().cAmodec, pdec = rt::state().cPridec;
     const Decimal r = taxRate(header().number(s("taxrate")), taxRules());
@@ -219,7 +219,7 @@ void OutputWindow::taxIncludedPrices() {
 }
 
 void OutputWindow::slipTaxRate() {
-    if (!fw::inputMode(pcondflag())) return;
+    if (!editing()) return;
     fw::callWindow(QStringLiteral("getotax1"), {}, this);
     session().select(QStringLiteral("outp_v"));
     db::Cursor& h = header();
@@ -232,7 +232,7 @@ void OutputWindow::slipTaxRate() {
 }
 
 void OutputWindow::openBarcode() {
-    if (!fw::inputMode(pcondflag())) return;
+    if (!editing()) return;
     m_barcode = true;
     button(s("barcodebtn"))->setEnabled(false);
     QLineEdit* e = edit(s("barcode"));
@@ -242,7 +242,7 @@ void OutputWindow::openBarcode() {
 }
 
 void OutputWindow::barcodeEntered() {
-    if (!m_barcode || !fw::inputMode(pcondflag())) return;
+    if (!m_barcode || !editing()) return;
     QLineEdit* e = edit(s("barcode"));
     const QString text = e->text().trimmed();
     db::Cursor& l = lines();

@@ -204,7 +204,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     itemGrid()->setColumns(columns);
 
     connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
-        if (!fw::inputMode(pcondflag()) || !lines().hasRow() || !itemGrid()->column(n)) return;
+        if (!editing() || !lines().hasRow() || !itemGrid()->column(n)) return;
         const QString field = itemGrid()->column(n)->field;
         if (field == u"goodno") goodsLeft();
         else if (field == u"tradeqty") quantityLeft();
@@ -216,7 +216,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     connect(edit(s("addresss")), &QLineEdit::editingFinished, this, &OutputWindow::addressLeft);
     connect(edit(s("discrate")), &QLineEdit::editingFinished, this, &OutputWindow::discountLeft);
     connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
-        if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+        if (!editing()) return;
         header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + header().number(s("tax"))));
         refresh();
     });
@@ -226,6 +226,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     }
     if (auto* kind = control<fw::Opkey>(s("taxmark"))) connect(kind, &fw::Opkey::valueChanged, this, &OutputWindow::taxKindLeft);
     connect(this, &fw::StdForms::refreshed, this, [this] {
+        if (!session().cursor(kHeader)) return;
         if (QWidget* n = control(s("ctmname")))
             if (auto* e = n->findChild<QLineEdit*>()) {
                 db::Cursor* c = session().cursor(s("ctm"));
@@ -235,7 +236,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     });
 
     connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
-        if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+        if (!editing()) return;
         const QDate picked =
             fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {header().value(s("tradedate"))}, this));
         session().select(kHeader);
@@ -254,7 +255,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         }
     });
     connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] {
-        if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+        if (!editing()) return;
         const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getaddr"), {}, this);
         session().select(kHeader);
         if (!a.value.isEmpty()) header().setValue(s("addresss"), header().text(s("addresss")).trimmed() + a.value);
@@ -329,6 +330,11 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
 
 db::Cursor& OutputWindow::lines() { return session().at(kLines); }
 
+bool OutputWindow::editing() {
+    const db::Cursor* h = session().cursor(kHeader);
+    return fw::inputMode(pcondflag()) && h && h->hasRow() && session().cursor(kLines);
+}
+
 QString OutputWindow::number() const {
     const db::Cursor* h = const_cast<OutputWindow*>(this)->session().cursor(kHeader);
     return h && h->hasRow() ? code(*h, "tradeno", 10) : QString();
@@ -379,7 +385,7 @@ void OutputWindow::dateLeft() {
 }
 
 void OutputWindow::customerLeft() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    if (!editing()) return;
     db::Cursor& h = header();
     const QString ctm = code(h, "ctmno", 10);
     db::Cursor* c = session().cursor(s("ctm"));
@@ -402,7 +408,7 @@ void OutputWindow::customerLeft() {
 }
 
 void OutputWindow::addressLeft() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    if (!editing()) return;
     const QString text = header().text(s("addresss")).trimmed();
     static const QStringList fields{s("addresss"), s("addresss2"), s("addresss3")};
     const int n = text.startsWith(u'#') && text.size() >= 2 ? QString(text.at(1)).toInt() : 0;
@@ -414,14 +420,14 @@ void OutputWindow::addressLeft() {
 }
 
 void OutputWindow::currencyLeft() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow() || !header().number(s("exrate")).isZero()) return;
+    if (!editing() || !header().number(s("exrate")).isZero()) return;
     db::Cursor* c = session().cursor(s("currency"));
     if (c && c->seekValues({code(header(), "curtype", 3)})) header().setValue(s("exrate"), c->value(s("exrate")));
     refresh();
 }
 
 void OutputWindow::discountLeft() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    if (!editing()) return;
     db::Cursor& l = lines();
     db::Cursor& g = session().at(s("goods"));
     const Decimal rate = header().number(s("discrate"));
@@ -439,7 +445,7 @@ void OutputWindow::discountLeft() {
 }
 
 void OutputWindow::taxKindLeft() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    if (!editing()) return;
     db::Cursor& h = header();
     const TaxRules rules = taxRules();
     const Decimal tax = headerTax(h.number(s("taxmark")).toString(0).toInt(), h.number(s("amount")),

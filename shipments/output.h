@@ -20,6 +20,8 @@ public:
     db::Cursor& header() { return table(); }
     db::Cursor& lines();
     fw::Xbrowse* itemGrid() const { return lineGrid(0); }
+    // In mode 1 or 3 on a slip whose data is open.
+    bool editing();
     // Costs are shown (setting 5/118, rights flag 7).
     bool costsShown() const { return m_costs; }
 

@@ -181,7 +181,8 @@ TEST_F(OutputTest, NewSlipsAreNumberedByTheMode) {
         EXPECT_FALSE(w->key()->isEnabled());
         if (QLatin1String(c.mode) != QLatin1String("0")) {
             EXPECT_EQ(w->header().text("tradeno").trimmed(), "");
-            EXPECT_EQ(w->header().value("tradedate").toDate(), QDate(2024, 3, 1));
+            EXPECT_EQ(w->header().value("tradedate").toDate(), rt::state()._xtoday);
+            w->header().setValue("tradedate", QDate(2024, 3, 1));
             w->dateLeft();
         }
         EXPECT_EQ(w->header().text("tradeno").trimmed(), c.preview);
