@@ -169,7 +169,8 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     };
     fw::GridColumn no{s("line_no"), QStringLiteral("項次")};
     fw::GridColumn goods{s("goodno"), QStringLiteral("貨品代號")};
-    goods.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno")};
+    // A code not on file passes the lookup: the cell's own check offers the quick add.
+    goods.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};
     goods.tip = QStringLiteral("按滑鼠二下可瀏覽資料");
     fw::GridColumn name{s("goodname"), QStringLiteral("貨品名稱"), 40};
     name.compute = goodsText("goodname");
@@ -211,6 +212,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         else if (field == u"saleprice") priceLeft();
         else if (field == u"cost") showTotals();
     });
+    if (auto* k = control<fw::Fgetkey>(s("ctmno"))) k->pexitcond = s(".t.");
     connect(edit(s("tradedate")), &QLineEdit::editingFinished, this, &OutputWindow::dateLeft);
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &OutputWindow::customerLeft);
     connect(edit(s("addresss")), &QLineEdit::editingFinished, this, &OutputWindow::addressLeft);
@@ -384,12 +386,38 @@ void OutputWindow::dateLeft() {
     refresh();
 }
 
+QString OutputWindow::quickAdd(const QString& typed, bool customer) {
+    // Setting 5/122 (customers) or 5/106 (goods) "0": a code not on file is refused.
+    if (set5(customer ? 122 : 106) == u"0") {
+        msgbox(QStringLiteral("S 資料不存在,請重新輸入"));
+        return {};
+    }
+    if (msgbox(QStringLiteral("Y 資料不在檔內,是否新增?")) != IdYes) return {};
+    const QString view = customer ? s("ctm_uv") : s("goods_uv");
+    db::Cursor* u = session().cursor(view);
+    if (!u) u = &session().openView(view, false);
+    u->append();
+    const fw::WindowAnswer a = fw::callWindow(customer ? s("newctm") : s("newgoods"), {typed}, this);
+    const QString answer = a.value.trimmed();
+    return answer.isEmpty() || answer.startsWith(s("NOSHOW")) ? QString() : answer;
+}
+
 void OutputWindow::customerLeft() {
     if (!editing()) return;
     db::Cursor& h = header();
-    const QString ctm = code(h, "ctmno", 10);
+    QString ctm = code(h, "ctmno", 10);
     db::Cursor* c = session().cursor(s("ctm"));
-    if (ctm.isEmpty() || !c || !c->seekValues({ctm})) return;
+    if (ctm.isEmpty() || !c) return;
+    if (!c->seekValues({ctm})) {
+        const QString added = quickAdd(ctm, true);
+        session().select(kHeader);
+        if (added.isEmpty() || !c->seekValues({added})) {
+            edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        ctm = added;
+        h.setValue(s("ctmno"), ctm);
+    }
     if (h.text(s("salesno")).trimmed().isEmpty()) h.setValue(s("salesno"), c->text(s("salesno")));
     h.setValue(s("payment"), (c->number(s("paytype")) == Decimal(1) ? QStringLiteral("貨到") : QStringLiteral("月結")) +
                                  c->number(s("payday")).toString(0).rightJustified(3, u' ') + QStringLiteral("天") +
@@ -486,7 +514,27 @@ void OutputWindow::goodsLeft() {
             l.setValue(s("goodno"), c);
         }
     }
-    const bool found = !c.isEmpty() && g.seekValues({c});
+    bool found = !c.isEmpty() && g.seekValues({c});
+    if (!c.isEmpty() && !found) {
+        const int row = l.currentIndex();
+        const QString added = quickAdd(c, false);
+        session().select(kLines);
+        l.gotoRow(row);
+        found = !added.isEmpty() && g.seekValues({added});
+        if (!found) {
+            // Refused: back into the cell.
+            QMetaObject::invokeMethod(
+                this, [this, row] {
+                    const int n = itemGrid()->shownColumnOf(s("goodno"));
+                    itemGrid()->grid1()->setFocus(Qt::OtherFocusReason);
+                    itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(row, itemGrid()->modelColumn(n)));
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        c = added;
+        l.setValue(s("goodno"), c);
+    }
     // The price only when the line has none.
     if (l.number(s("saleprice")).isZero() && found) {
         Decimal price = g.number(s("listprice"));

@@ -159,6 +159,61 @@ TEST_F(OutputTest, ShortStockRefusesAndKeepsTheMode) {
     EXPECT_EQ(stock(), "10/10/0");
 }
 
+struct QuickAddCase {
+    const char* name;
+    const char* setting;      // 5/122 (customers), 5/106 (goods)
+    QVector<int> answers;     // to the question
+    const char* added;        // the quick add's answer, nullptr: not opened
+    QStringList messages;
+    const char* kept;         // the code the slip holds afterwards
+};
+
+TEST_F(OutputTest, CodesNotOnFileAreRefusedOrQuicklyAdded) {
+    const QuickAddCase cases[] = {
+        {"Refused", "0", {}, nullptr, {"資料不存在,請重新輸入"}, "X9"},
+        {"Declined", "1", {IdNo}, nullptr, {"資料不在檔內,是否新增?"}, "X9"},
+        {"Cancelled", "1", {IdYes}, "NOSHOW", {"資料不在檔內,是否新增?"}, "X9"},
+        {"Added", "1", {IdYes}, "X9", {"資料不在檔內,是否新增?"}, "X9"},
+    };
+    for (const bool customer : {true, false})
+        for (const QuickAddCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (customer ? " customer" : " goods"));
+            test::setSetting(u'5', customer ? 122 : 106, QString::fromLatin1(c.setting));
+            test::setSetting(u'5', 117, "0");
+            const bool adds = c.added && QLatin1String(c.added) == QLatin1String("X9");
+            if (c.added)
+                fakes.add(customer ? "newctm" : "newgoods", QString::fromLatin1(c.added), [customer, adds] {
+                    if (!adds) return;
+                    if (customer) rt::database().exec("INSERT INTO st.ctm (ctmno, paytype, payday, debtday) VALUES ('X9', 1, 0, 5)");
+                    else rt::database().exec("INSERT INTO st.goods (goodno, listprice) VALUES ('X9', 50)");
+                });
+            MsgboxAnswerer answers;
+            for (const int a : c.answers) answers.queue(a);
+            auto* w = openWindow();
+            ASSERT_TRUE(w);
+            typeSlip(w, "1");
+            if (customer) {
+                w->header().setValue("ctmno", "X9");
+                w->customerLeft();
+                EXPECT_EQ(w->header().text("ctmno").trimmed(), c.kept);
+                EXPECT_EQ(w->header().text("payment").startsWith(QStringLiteral("貨到")), adds);
+            } else {
+                w->lines().setValue("saleprice", QVariant::fromValue(Decimal()));
+                w->lines().setValue("goodno", "X9");
+                w->goodsLeft();
+                EXPECT_EQ(w->lines().text("goodno").trimmed(), c.kept);
+                EXPECT_EQ(w->lines().number("saleprice"), adds ? Decimal(50) : Decimal());
+            }
+            EXPECT_EQ(answers.texts(), c.messages);
+            press(w, "abortbtn");
+            w->release();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            fakes.clear();
+            rt::database().exec("DELETE FROM st.ctm WHERE ctmno = 'X9'");
+            rt::database().exec("DELETE FROM st.goods WHERE goodno = 'X9'");
+        }
+}
+
 struct NumberCase {
     const char* mode;
     const char* preview;  // shown at New (mode "0") or on leaving the date
