@@ -129,6 +129,37 @@ TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {
     EXPECT_EQ(stock(), "5/5/525");
 }
 
+TEST_F(OutputTest, ASecondWorkstationsEditIsTakenBackByTheNextSave) {
+    MsgboxAnswerer answers{IdNo};
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    press(w, "savebtn");
+    press(w, "editbtn");
+    // Meanwhile the other workstation makes the slip 4 of G1 (420).
+    {
+        db::Database& other = peer();
+        db::Transaction tx(other);
+        shipments::StockSide side;
+        side.stno = "W1";
+        side.party = "C1";
+        side.date = QDate(2024, 3, 1);
+        side.total = Decimal(420);
+        side.lines = {{"G1", Decimal(4)}};
+        ASSERT_TRUE(shipments::post(other, shipments::salesSlip(), "S1", &side, false).ok);
+        other.exec("UPDATE st.opitem SET tradeqty = 4 WHERE tradeno = 'S1'");
+        other.exec("UPDATE st.outp SET tamount = 420 WHERE tradeno = 'S1'");
+        tx.commit();
+    }
+    EXPECT_EQ(stock(), "6/6/420");
+    // This one, still showing 3, saves 5: the last writer's slip, stock and credit exact.
+    w->lines().top();
+    w->lines().setValue("tradeqty", QVariant::fromValue(Decimal(5)));
+    press(w, "savebtn");
+    EXPECT_EQ(stock(), "5/5/525");
+    EXPECT_EQ(rt::database().scalar("SELECT tradeqty FROM st.opitem WHERE tradeno = 'S1'").toDouble(), 5);
+}
+
 TEST_F(OutputTest, DeleteGivesStockAndCreditBack) {
     test::setSetting(u'1', 104, "1");
     ASSERT_TRUE(rt::crtzqlog());
@@ -212,6 +243,32 @@ TEST_F(OutputTest, CodesNotOnFileAreRefusedOrQuicklyAdded) {
             rt::database().exec("DELETE FROM st.ctm WHERE ctmno = 'X9'");
             rt::database().exec("DELETE FROM st.goods WHERE goodno = 'X9'");
         }
+}
+
+TEST_F(OutputTest, GoodsDefaultsAndTheTwoWarnings) {
+    test::setSetting(u'5', 117, "2");
+    test::setSetting(u'5', 121, "1");
+    rt::database().exec("UPDATE st.ctm SET outside = 3");
+    rt::database().exec("UPDATE st.goods SET cost = 90, safeqty = 8, listprice3 = 0, unit = 'PCS', listprice1 = 70");
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    w->header().setValue("exrate", QVariant::fromValue(Decimal(4)));
+    db::Cursor& l = w->lines();
+    l.setValue("saleprice", QVariant::fromValue(Decimal()));
+    w->goodsLeft();
+    EXPECT_EQ(l.number("saleprice"), Decimal(100));  // grade 3 without a price: the list price
+    EXPECT_EQ(l.number("cost"), Decimal::fromString(u"22.5"));  // 90 at rate 4
+    EXPECT_EQ(l.text("unit"), "PCS");
+    w->quantityLeft();  // 10 - 3 below the safety stock of 8
+    l.setValue("saleprice", QVariant::fromValue(Decimal(20)));
+    w->priceLeft();
+    EXPECT_EQ(answers.texts(), (QStringList{"注意!銷貨後,庫存量將小於安全庫存", "銷貨價低於標準成本"}));
+    // A line with a price keeps it when its goods change.
+    l.setValue("goodno", "G1");
+    w->goodsLeft();
+    EXPECT_EQ(l.number("saleprice"), Decimal(20));
 }
 
 struct NumberCase {
