@@ -282,6 +282,32 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         if (itemGrid()->model()->rowCount() > 0)
             itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(0, itemGrid()->modelColumn(1)));
     });
+    // Query and browse answer a number in cTradeno; none leaves the slip shown.
+    cmd()->seekprg = [this] {
+        rt::State& st = rt::state();
+        st.cTradeno = QString(10, u' ');
+        fw::callWindow(QStringLiteral("outpsfmt"), {}, this);
+        session().select(kHeader);
+        if (!st.cTradeno.trimmed().isEmpty() && !st.cTradeno.startsWith(s("NOSHOW"))) seekOrTop(st.cTradeno);
+        refresh();
+    };
+    nav()->browseAction = [this] {
+        // Every stored slip with its representative's and customer's names.
+        const db::TableDef* outp = database().findTable(s("st"), s("outp"));
+        QStringList columns;
+        QVector<db::FieldDef> fields = outp->fields;
+        for (const db::FieldDef& f : outp->fields) columns << s("o.") + f.name;
+        fields << *database().findTable(s("st"), s("sales"))->field(s("salesname"))
+               << *database().findTable(s("st"), s("ctm"))->field(s("ctmname"));
+        const QString sql = QStringLiteral("SELECT %1, COALESCE(s.salesname, '') AS salesname, COALESCE(c.ctmname, '') "
+                                           "AS ctmname FROM st.outp o LEFT JOIN st.sales s ON s.salesno = o.salesno "
+                                           "LEFT JOIN st.ctm c ON c.ctmno = o.ctmno ORDER BY o.tradeno")
+                                .arg(columns.join(s(", ")));
+        const QString picked = browseStored(QStringLiteral("lookoutpbrs"), sql, fields);
+        session().select(kHeader);
+        if (!picked.trimmed().isEmpty()) seekOrTop(picked);
+        refresh();
+    };
     const std::function<void()> print = cmd()->printprg;
     cmd()->printprg = [this, print] {
         rt::state().lcTradeno = key()->text1()->text();

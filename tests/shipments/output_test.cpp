@@ -160,6 +160,25 @@ TEST_F(OutputTest, ASecondWorkstationsEditIsTakenBackByTheNextSave) {
     EXPECT_EQ(rt::database().scalar("SELECT tradeqty FROM st.opitem WHERE tradeno = 'S1'").toDouble(), 5);
 }
 
+TEST_F(OutputTest, AFailedWriteMovesNothingAndKeepsTheEntries) {
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, "disk full"); };
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
+    EXPECT_EQ(stock(), "10/10/0");
+    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.outp").toInt(), 0);
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->lines().rowsInOrder(), 1);
+    // Saved again once the fault is gone.
+    w->cmd()->inSaveHook = nullptr;
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(stock(), "7/7/315");
+}
+
 TEST_F(OutputTest, DeleteGivesStockAndCreditBack) {
     test::setSetting(u'1', 104, "1");
     ASSERT_TRUE(rt::crtzqlog());
@@ -269,6 +288,39 @@ TEST_F(OutputTest, GoodsDefaultsAndTheTwoWarnings) {
     l.setValue("goodno", "G1");
     w->goodsLeft();
     EXPECT_EQ(l.number("saleprice"), Decimal(20));
+}
+
+TEST_F(OutputTest, QueryAndBrowseGoToTheNumberAnsweredAndStayOnNone) {
+    auto& db = rt::database();
+    db.exec("INSERT INTO st.outp (tradeno, ctmno, tradedate) VALUES ('S1', 'C1', '2024-03-01'), ('S2', 'C1', '2024-03-01'), "
+            "('S3', 'C9', '2024-03-01')");
+    QString answer;
+    OutputWindow* w = nullptr;
+    QStringList browsed;  // number and customer name of each slip the browse window lists
+    fakes.add("outpsfmt", {}, [&answer] { rt::state().cTradeno = answer; });
+    fakes.add("lookoutpbrs", {}, [&] {
+        rt::state().cTradeno = answer;
+        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+        browsed.clear();
+        for (int i = 0; i < c.rowsInOrder(); ++i)
+            browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "ctmname");
+    });
+    w = openWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->header().text("tradeno"), "S1");
+    answer = "S3";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), "S3");
+    answer = "NOSHOW";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), "S3");
+    answer = "S2";
+    w->nav()->browseAction();
+    EXPECT_EQ(w->header().text("tradeno"), "S2");
+    answer = "          ";
+    w->nav()->browseAction();
+    EXPECT_EQ(w->header().text("tradeno"), "S2");
+    EXPECT_EQ(browsed, (QStringList{"S1/甲公司", "S2/甲公司", "S3/"}));
 }
 
 struct NumberCase {
