@@ -14,6 +14,7 @@
 #include "platform/db/cursor.h"
 #include "platform/text/text.h"
 #include "runtime/acctmonth.h"
+#include "runtime/dataenv.h"
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
@@ -69,8 +70,8 @@ fw::RecordDesc outputDesc(bool costs) {
         d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
                                   .control = Control::Combo, .col = col, .items = s(items)};
     };
-    auto shown = [&](const char* name, const char* caption, int col = 0) {
-        d.fields << fw::FieldDesc{.caption = QString::fromUtf8(caption), .col = col, .beside = true, .locked = true,
+    auto shown = [&](const char* name, const char* caption, int col = 0, bool beside = true) {
+        d.fields << fw::FieldDesc{.caption = QString::fromUtf8(caption), .col = col, .beside = beside, .locked = true,
                                   .name = s(name), .unbound = true};
     };
     auto amount = [&](const char* column, const char* caption, int col) {
@@ -82,6 +83,11 @@ fw::RecordDesc outputDesc(bool costs) {
     d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = QStringLiteral("客戶代號"), .control = Control::Lookup,
                               .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
     shown("ctmname", "客戶名稱");
+    shown("attention", "聯絡人", 0, false);
+    shown("idno", "");
+    shown("tel1", "電        話", 0, false);
+    shown("tel2", "");
+    shown("mobtel", "手機", 0, false);
     input("addresss", "送貨地址", 0, true);
     input("recpno", "發票號碼");
     input("invono", "Invoice No");
@@ -92,6 +98,7 @@ fw::RecordDesc outputDesc(bool costs) {
     input("monthsec", "帳款月份", 1);
     input("payment", "付款方式", 1, true);
     combo("salesno", "業務人員", "sales.salesno", 1);
+    shown("salesname", "業務名稱", 1);
     combo("curtype", "幣        別", "currency.curtype", 2);
     input("exrate", "匯率NT$", 2);
     d.fields.back().picture = s("99999.9999");
@@ -227,14 +234,32 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         if (box->lineEdit()) connect(box->lineEdit(), &QLineEdit::editingFinished, this, &OutputWindow::currencyLeft);
     }
     if (auto* kind = control<fw::Opkey>(s("taxmark"))) connect(kind, &fw::Opkey::valueChanged, this, &OutputWindow::taxKindLeft);
+    // The customer's and the representative's data beside their codes.
     connect(this, &fw::StdForms::refreshed, this, [this] {
         if (!session().cursor(kHeader)) return;
-        if (QWidget* n = control(s("ctmname")))
-            if (auto* e = n->findChild<QLineEdit*>()) {
-                db::Cursor* c = session().cursor(s("ctm"));
-                const QString ctm = header().hasRow() ? code(header(), "ctmno", 10) : QString();
-                e->setText(c && !ctm.isEmpty() && c->seekValues({ctm}) ? c->text(s("ctmname")).trimmed() : QString());
-            }
+        const auto show = [this](const char* table, const char* key, int width, const QStringList& fields) {
+            db::Cursor* c = session().cursor(s(table));
+            const QString k = header().hasRow() ? code(header(), key, width) : QString();
+            const bool found = c && !k.isEmpty() && c->seekValues({k});
+            for (const QString& f : fields)
+                if (QWidget* n = control(f))
+                    if (auto* e = n->findChild<QLineEdit*>()) e->setText(found ? c->text(f).trimmed() : QString());
+        };
+        show("ctm", "ctmno", 10, {s("ctmname"), s("attention"), s("tel1"), s("tel2"), s("mobtel"), s("idno")});
+        show("sales", "salesno", 10, {s("salesname")});
+    });
+    connect(edit(s("invono")), &QLineEdit::editingFinished, this, [this] {
+        if (!editing()) return;
+        const QString invoice = code(header(), "invono", 10);
+        bool known = invoice.isEmpty();
+        if (!known && !rt::guardData([&] {
+                known = database().scalar(QStringLiteral("SELECT COUNT(*) FROM tr.invoice WHERE invono = ?"), {invoice})
+                            .toInt() > 0;
+            }))
+            return;
+        if (known) return;
+        msgbox(QStringLiteral("S此資料不在檔內"));
+        edit(s("invono"))->setFocus(Qt::OtherFocusReason);
     });
 
     connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {

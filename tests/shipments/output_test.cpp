@@ -388,6 +388,7 @@ TEST_F(OutputTest, TheCustomerFillsPaymentAndOnlyBlankFields) {
     EXPECT_EQ(h.text("salesno"), "B2");
     EXPECT_FALSE(h.text("monthsec").trimmed().isEmpty());
     EXPECT_EQ(rt::state().cCtmtemp, "C1");
+    EXPECT_EQ(w->edit("ctmname")->text(), "甲公司");
     // "#2" of a customer without a second address empties it; "#9" stays.
     h.setValue("addresss", "#2");
     w->addressLeft();
@@ -395,6 +396,16 @@ TEST_F(OutputTest, TheCustomerFillsPaymentAndOnlyBlankFields) {
     h.setValue("addresss", "#9");
     w->addressLeft();
     EXPECT_EQ(h.text("addresss"), "#9");
+    // An Invoice No not among the shipping invoices is refused.
+    MsgboxAnswerer answers;
+    if (!rt::database().tableExists("tr", "invoice"))
+        rt::database().createTable(schema::registry().tableDef("tr", "invoice"));
+    rt::database().exec("INSERT INTO tr.invoice (invono, ctmno) VALUES ('I1', 'C1')");
+    for (const char* invoice : {"I1", "I2"}) {
+        h.setValue("invono", invoice);
+        emit w->edit("invono")->editingFinished();
+    }
+    EXPECT_EQ(answers.texts(), QStringList{"此資料不在檔內"});
 }
 
 TEST_F(OutputTest, LineToolsDiscountConvertAndScan) {
