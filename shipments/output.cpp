@@ -449,6 +449,8 @@ QString OutputWindow::quickAdd(const QString& typed, bool customer) {
     if (!u) u = &session().openView(view, false);
     u->append();
     const fw::WindowAnswer a = fw::callWindow(customer ? s("newctm") : s("newgoods"), {typed}, this);
+    // The quick add writes its row; a row it left unwritten goes.
+    if (db::Cursor* left = session().cursor(view)) left->tablerevert(true);
     const QString answer = a.value.trimmed();
     return answer.isEmpty() || answer.startsWith(s("NOSHOW")) ? QString() : answer;
 }

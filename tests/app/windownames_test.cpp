@@ -26,7 +26,7 @@ const QSet<QString>& laterWindows() {
         "invoice", "packing",
         // sales shipments and returns, and the dialogs, lists and prints the slip opens
         "outpback", "outpcsfmt", "getgoods", "outrem", "getoqty", "lookprice", "getcost", "opgoodadd", "getdiscrate",
-        "getotax1", "seekoutp", "outpsfmt", "lookoutpbrs", "poutput",
+        "getotax1", "seekoutp", "outpsfmt", "lookoutpbrs", "poutput", "newctm", "newgoods",
         // purchase receipts and returns
         "input", "inpback",
         // receivables, payables and statements
