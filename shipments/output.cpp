@@ -448,7 +448,8 @@ QString OutputWindow::quickAdd(const QString& typed, bool customer) {
     db::Cursor* u = session().cursor(view);
     if (!u) u = &session().openView(view, false);
     u->append();
-    const fw::WindowAnswer a = fw::callWindow(customer ? s("newctm") : s("newgoods"), {typed}, this);
+    const fw::WindowAnswer a = customer ? fw::callWindow(QStringLiteral("newctm"), {typed}, this)
+                                        : fw::callWindow(QStringLiteral("newgoods"), {typed}, this);
     // The quick add writes its row; a row it left unwritten goes.
     if (db::Cursor* left = session().cursor(view)) left->tablerevert(true);
     const QString answer = a.value.trimmed();
