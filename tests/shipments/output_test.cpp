@@ -15,6 +15,7 @@
 #include "runtime/changelog.h"
 #include "shipments/output.h"
 #include "shipments/register.h"
+#include "framework/xbrowse.h"
 
 namespace zq {
 namespace {
@@ -323,6 +324,58 @@ TEST_F(OutputTest, QueryAndBrowseGoToTheNumberAnsweredAndStayOnNone) {
     EXPECT_EQ(browsed, (QStringList{"S1/甲公司", "S2/甲公司", "S3/"}));
 }
 
+TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
+    fakes.add("getoqty", "Y       12.000        1.000        2.000        0.000    6.0000    3.0000");
+    fakes.add("getcost", "Y       55.5000   90.0000");
+    fakes.add("lookprice", {}, [] { rt::state().nSaleprice = Decimal(77); });
+    fakes.add("getgoods", {}, [] { rt::state().cSelgoodno = "G1"; });
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    db::Cursor& l = w->lines();
+    l.setValue("pqty1", QVariant::fromValue(Decimal(4)));
+    w->calculateQty();
+    // The calculator gets the line as one text: goods, packs, factors, units, quantity, mode.
+    const QString passed = fakes.args["getoqty"].value(0).toString();
+    EXPECT_EQ(passed.size(), 105);
+    EXPECT_EQ(passed.left(20).trimmed(), "G1");
+    EXPECT_EQ(passed.mid(20, 13).trimmed(), "4");
+    EXPECT_EQ(passed.mid(91, 13).trimmed(), "3");
+    EXPECT_EQ(passed.right(1), "1");
+    EXPECT_EQ(l.number("tradeqty"), Decimal(12));
+    EXPECT_EQ(l.number("pqty2"), Decimal(2));
+    EXPECT_EQ(l.number("pquan1"), Decimal(6));
+    EXPECT_EQ(w->header().number("amount"), Decimal(1200));
+    w->costByDiscount();
+    EXPECT_EQ(rt::state().lcGoodno, "G1");
+    EXPECT_EQ(l.number("cost"), Decimal::fromString(u"55.5"));
+    EXPECT_EQ(l.number("discrate"), Decimal(90));
+    // The history's price only for a line without one.
+    w->priceHistory();
+    EXPECT_EQ(l.number("saleprice"), Decimal(100));
+    l.setValue("saleprice", QVariant::fromValue(Decimal()));
+    w->priceHistory();
+    EXPECT_EQ(l.number("saleprice"), Decimal(77));
+    l.setValue("goodno", "");
+    w->findGoods();
+    EXPECT_EQ(rt::state().cSelctmno, "C1        ");
+    EXPECT_EQ(l.text("goodno"), "G1");
+}
+
+TEST_F(OutputTest, YesToContinueStartsTheNextSlipWithANewPreview) {
+    test::setSetting(u'5', 128, "0");
+    test::setSetting(u'5', 129, "S");
+    MsgboxAnswerer answers{IdYes};
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    w->header().setValue("ctmno", "C1");
+    press(w, "savebtn");
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->header().text("tradeno").trimmed(), "S00002");
+    EXPECT_EQ(rt::database().scalar("SELECT tradeno FROM st.outp").toString(), "S00001");
+}
+
 struct NumberCase {
     const char* mode;
     const char* preview;  // shown at New (mode "0") or on leaving the date
@@ -444,6 +497,27 @@ TEST_F(OutputTest, LineToolsDiscountConvertAndScan) {
     w->barcodeEntered();
     EXPECT_FALSE(w->barcodeMode());
     EXPECT_EQ(h.number("amount"), Decimal(290));
+}
+
+TEST_F(OutputTest, CostsFollowSetting118AndRightsFlag7) {
+    struct {
+        const char *login, *rights, *costs118;
+        bool shown;
+    } cases[] = {{"0", "1111110111", "1", true}, {"1", "1111111111", "1", true}, {"1", "1111110111", "1", false},
+                 {"0", "1111111111", "0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.login) + c.rights + c.costs118);
+        test::setSetting(u'1', 40, c.login);
+        test::setSetting(u'5', 118, c.costs118);
+        rt::state().ur(7, 32) = c.rights;
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->costsShown(), c.shown);
+        EXPECT_EQ(w->itemGrid()->shownColumnOf("cost") > 0, c.shown);
+        EXPECT_EQ(w->control("costamt")->isHidden(), !c.shown);
+        w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(OutputTest, HiddenCostsStayHiddenInThePriceDialog) {
