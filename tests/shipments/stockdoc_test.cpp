@@ -64,6 +64,19 @@ void deleteSlip(db::Database& db, const char* no) {
     tx.commit();
 }
 
+TEST(StockValues, RoundToTheFieldOnAssignmentAndKeepTheOriginal) {
+    Values v(&schema::registry().tableDef("st", "outp"));
+    v.load("amount", QVariant::fromValue(d("10.0004")));
+    v.set("amount", QVariant::fromValue(d("1.23456")));
+    v.set("tax", QVariant::fromValue(d("2.5")));
+    v.set("remark", QString(60, u'x'));
+    EXPECT_EQ(v.number("amount"), d("1.235"));
+    EXPECT_EQ(v.original("amount").value<Decimal>(), d("10"));
+    EXPECT_TRUE(v.changed("amount"));
+    EXPECT_EQ(v.number("tax"), d("3"));
+    EXPECT_EQ(v.text("remark").size(), 50);
+}
+
 class StockDocTest : public test::DbTest {
 protected:
     const db::Registry& registry() const override { return schema::registry(); }
