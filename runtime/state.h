@@ -101,6 +101,9 @@ struct State {
 
     // Customer and goods lookups: the code the query and browse windows answer (the browse cursor's alias is cTfileBrs).
     QString cCtmno, cGoodno;
+    QString cCtmtemp;  // the sales slip's customer, for the batch picker
+    // Goods finders: the customer handed over, the goods code answered; the goods of the cost dialog; the slip printed.
+    QString cSelctmno, cSelgoodno, lcGoodno, lcTradeno;
 
     // Quotations and customer orders: the number their query, select and
     // browse lists answer; the price a recent-price list picked and the
