@@ -104,6 +104,13 @@ struct State {
     Decimal nSaleprice;
     QString cTfile;
 
+    // Stock documents' line dialogs: the goods code getcost starts from, the
+    // customer and goods code of the goods finder, and the quantity requests
+    // the slip, sales return, receipt and purchase return hand their
+    // calculators.
+    QString lcGoodno, cSelctmno, cSelgoodno;
+    QString cQgoodno, cObgoodno, cIgoodno, cIbgoodno;
+
     // Document register: the number its query window answers.
     QString cHelpno;
 

@@ -1,10 +1,22 @@
 #include "shipments/register.h"
 
 #include "runtime/windows.h"
+#include "shipments/calc.h"
+#include "shipments/custfind.h"
+#include "shipments/quickadd.h"
+#include "shipments/remarks.h"
+#include "shipments/sliplists.h"
+#include "shipments/taxdlg.h"
 
 namespace zq::shipments {
 
 void registerWindows() {
+    registerSlipLists();
+    registerFinders();
+    registerCalculators();
+    registerTaxRateDialogs();
+    registerRemarkPopups();
+    registerQuickAdd();
 }
 
 }  // namespace zq::shipments
