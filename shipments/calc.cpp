@@ -230,7 +230,6 @@ QString getdiscrateAnswer(const Decimal& rate) { return QStringLiteral("Y") + fi
 GetCost::GetCost(const rt::WindowArgs& args) : StdForms(QStringLiteral("getcost"), false) {
     setWindowTitle(QStringLiteral("輸入折數"));
     pxytype = 5;
-    rt::fillNumberPictures();
     joinCaller(this);
     const QString costPicture = rt::getimk(14, rt::settings().getmark(251));
     auto* l = new QVBoxLayout(form());

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include "framework/lookups.h"
 #include "framework/recordbed.h"
 #include "framework/stdforms.h"
 #include "listdriver.h"
