@@ -15,6 +15,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
+#include "masterdata/register.h"
 #include "shipments/register.h"
 
 // Texts in failure messages as text.
@@ -41,6 +42,7 @@ class SlipBed : public RecordBed {
 public:
     void SetUp() override {
         RecordBed::SetUp();
+        md::registerWindows();
         shipments::registerWindows();
         rt::state()._xtoday = QDate(2008, 1, 5);
         seed();
