@@ -3,6 +3,7 @@
 #include "runtime/windows.h"
 #include "shipments/calc.h"
 #include "shipments/custfind.h"
+#include "shipments/pickers.h"
 #include "shipments/quickadd.h"
 #include "shipments/remarks.h"
 #include "shipments/sliplists.h"
@@ -17,6 +18,7 @@ void registerWindows() {
     registerTaxRateDialogs();
     registerRemarkPopups();
     registerQuickAdd();
+    registerPickers();
 }
 
 }  // namespace zq::shipments
