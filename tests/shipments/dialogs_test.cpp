@@ -16,7 +16,7 @@
 namespace zq::test {
 namespace {
 
-using DialogsTest = SlipBed;
+class DialogsTest : public SlipBed {};
 
 // Types into a field as a user does and leaves it.
 void typeAndLeave(fw::FieldEdit* e, const QString& text) {
@@ -26,7 +26,7 @@ void typeAndLeave(fw::FieldEdit* e, const QString& text) {
 
 // ---- Tax-rate dialogs ----
 
-TEST_F(DialogsTest, TaxRateDialogsAnswerAndWriteTheHeaderRate) {
+TEST_P(DialogsTest, TaxRateDialogsAnswerAndWriteTheHeaderRate) {
     const struct {
         const char* window;
         QVariantList args;
@@ -71,7 +71,7 @@ TEST_F(DialogsTest, TaxRateDialogsAnswerAndWriteTheHeaderRate) {
 
 // ---- Remark popups ----
 
-TEST_F(DialogsTest, RemarkPopupsEditTheLineRemarkInTheirModes) {
+TEST_P(DialogsTest, RemarkPopupsEditTheLineRemarkInTheirModes) {
     opener->view("outp_v").locate("tradeno", "O001");
     opener->session().requeryItems("outp_v");
     opener->view("ipitem_v").append();
@@ -165,7 +165,7 @@ TEST(QuantityRequest, CarriesTheLineInFixedWidths) {
     EXPECT_EQ(a.size(), 73);
 }
 
-TEST_F(DialogsTest, QuantityCalculatorsComputeAndWriteTheLine) {
+TEST_P(DialogsTest, QuantityCalculatorsComputeAndWriteTheLine) {
     opener->view("outp_v").locate("tradeno", "O001");
     opener->session().requeryItems("outp_v");
     db::Cursor& line = opener->view("opitem_v");
@@ -219,7 +219,7 @@ TEST_F(DialogsTest, QuantityCalculatorsComputeAndWriteTheLine) {
     }
 }
 
-TEST_F(DialogsTest, FactorCalculatorMultipliesTheLabelledFactors) {
+TEST_P(DialogsTest, FactorCalculatorMultipliesTheLabelledFactors) {
     // Factors 1 and 3 labelled (decimals 2 and 0); the others count 1 and are hidden.
     setMark(u'3', 2, "長度");
     setMark(u'3', 6, "2");
@@ -251,7 +251,7 @@ TEST_F(DialogsTest, FactorCalculatorMultipliesTheLabelledFactors) {
 
 // ---- getcost and getdiscrate ----
 
-TEST_F(DialogsTest, GetcostStartsFromTheGoodsCostAndAnswersCostAndRate) {
+TEST_P(DialogsTest, GetcostStartsFromTheGoodsCostAndAnswersCostAndRate) {
     rt::state().cPridec = 2;
     setMark(u'1', 251, "2");  // cost picture with two decimals
     const struct {
@@ -289,7 +289,7 @@ TEST_F(DialogsTest, GetcostStartsFromTheGoodsCostAndAnswersCostAndRate) {
     EXPECT_EQ(call("getcost"), "");
 }
 
-TEST_F(DialogsTest, GetdiscrateAnswersTheRateOrABlank) {
+TEST_P(DialogsTest, GetdiscrateAnswersTheRateOrABlank) {
     const struct {
         const char* typed;
         bool ok;
@@ -305,6 +305,8 @@ TEST_F(DialogsTest, GetdiscrateAnswersTheRateOrABlank) {
         EXPECT_EQ(call("getdiscrate"), c.answer) << (c.typed ? c.typed : "-");
     }
 }
+
+ZQ_ENGINES(DialogsTest);
 
 }  // namespace
 }  // namespace zq::test

@@ -15,13 +15,13 @@
 namespace zq::test {
 namespace {
 
-using FindersTest = SlipBed;
+class FindersTest : public SlipBed {};
 
 QString blanks(int n) { return QString(n, u' '); }
 
 // ---- Customer finder ----
 
-TEST_F(FindersTest, CustomerFinderAnswersByOneCriterion) {
+TEST_P(FindersTest, CustomerFinderAnswersByOneCriterion) {
     const struct {
         const char* field;  // "ctmno", "idno", "tel", "ctmname", "address"; nullptr: none
         QString typed;
@@ -75,7 +75,7 @@ TEST_F(FindersTest, CustomerFinderAnswersByOneCriterion) {
     }
 }
 
-TEST_F(FindersTest, CustomerFinderUsesOneCriterionAtATime) {
+TEST_P(FindersTest, CustomerFinderUsesOneCriterionAtATime) {
     Driver d;
     bool othersOff = false, allOn = false;
     d.on("客戶資料查詢視窗", [&](QWidget* w) {
@@ -94,7 +94,7 @@ TEST_F(FindersTest, CustomerFinderUsesOneCriterionAtATime) {
 
 // ---- Goods finder ----
 
-TEST_F(FindersTest, GoodsFinderAnswersByOneCriterion) {
+TEST_P(FindersTest, GoodsFinderAnswersByOneCriterion) {
     const struct {
         const char* field;  // "sgoodno", "gbarcode", "goodname", "kindno"; nullptr: none
         QString typed;
@@ -147,7 +147,7 @@ TEST_F(FindersTest, GoodsFinderAnswersByOneCriterion) {
     }
 }
 
-TEST_F(FindersTest, GoodsFinderFieldsExcludeOneAnother) {
+TEST_P(FindersTest, GoodsFinderFieldsExcludeOneAnother) {
     Driver d;
     bool othersOff = false, allOn = false;
     d.on("貨品資料查詢選擇", [&](QWidget* w) {
@@ -165,7 +165,7 @@ TEST_F(FindersTest, GoodsFinderFieldsExcludeOneAnother) {
 
 // ---- Sale price history ----
 
-TEST_F(FindersTest, PriceHistoryPicksThePriceIntoNSaleprice) {
+TEST_P(FindersTest, PriceHistoryPicksThePriceIntoNSaleprice) {
     rt::state().cPripic = "99999.99";
     const struct {
         const char* where;
@@ -198,6 +198,8 @@ TEST_F(FindersTest, PriceHistoryPicksThePriceIntoNSaleprice) {
         opener->session().close("prices");
     }
 }
+
+ZQ_ENGINES(FindersTest);
 
 }  // namespace
 }  // namespace zq::test

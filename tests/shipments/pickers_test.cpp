@@ -15,14 +15,14 @@
 namespace zq::test {
 namespace {
 
-using PickersTest = SlipBed;
+class PickersTest : public SlipBed {};
 
 struct Tick {
     int row;
     int qty;
 };
 
-TEST_F(PickersTest, TickedRowsBecomeLinesWithDefaultPrices) {
+TEST_P(PickersTest, TickedRowsBecomeLinesWithDefaultPrices) {
     const struct {
         const char* what;
         int source;          // 1 goods master, 2 sales lines
@@ -92,13 +92,15 @@ TEST_F(PickersTest, TickedRowsBecomeLinesWithDefaultPrices) {
 }
 
 // Outside modes 1 and 3 the button does nothing.
-TEST_F(PickersTest, BrowseModeOpensNoPicker) {
+TEST_P(PickersTest, BrowseModeOpensNoPicker) {
     Driver d;
     bool opened = false;
     d.on("貨品基本檔整批代入", [&](QWidget*) { opened = true; });
     shipments::batchFill(opener, "opgoodadd");
     EXPECT_FALSE(opened);
 }
+
+ZQ_ENGINES(PickersTest);
 
 }  // namespace
 }  // namespace zq::test

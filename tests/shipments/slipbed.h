@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 
+#include "dbtest.h"
 #include "framework/lookups.h"
 #include "framework/recordbed.h"
 #include "framework/stdforms.h"
@@ -17,6 +18,7 @@
 #include "runtime/state.h"
 #include "masterdata/register.h"
 #include "shipments/register.h"
+#include "widgettest.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -38,10 +40,17 @@ public:
     db::Cursor& view(const char* alias) { return session().at(QString::fromLatin1(alias)); }
 };
 
-class SlipBed : public RecordBed {
+// Each case runs on SQLite and, when ZQ_TEST_PG names a server, on PostgreSQL.
+class SlipBed : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
 public:
     void SetUp() override {
+        if (GetParam() == db::Engine::PostgreSQL) {
+            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
+            pgNames << createPgDatabase();
+            server = pgConnectionTo(pgNames.back());
+        }
         RecordBed::SetUp();
+        if (HasFatalFailure()) return;
         md::registerWindows();
         shipments::registerWindows();
         rt::state()._xtoday = QDate(2008, 1, 5);
@@ -56,16 +65,13 @@ public:
             v->clear();
         st.nSaleprice = Decimal();
         st.cPridec = 0;
+        dropPgDatabases(pgNames);
     }
+    bool isPg() const { return GetParam() == db::Engine::PostgreSQL; }
     void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return rt::database().scalar(sql, values); }
 
-    // Setting `pos` of set `set` becomes `value`.
-    static void setMark(QChar set, int pos, const QString& value) {
-        QString t = rt::settings().text(set).leftJustified(500, u' ');
-        t.replace(pos - 1, value.size(), value);
-        rt::settings().setText(set, t);
-    }
+    static void setMark(QChar set, int pos, const QString& value) { setSetting(set, pos, value); }
 
     // The answer of a window called by the opener: its text, or "<none>" when it did not open.
     QString call(const QString& name, const QVariantList& args = {}) {
@@ -106,6 +112,7 @@ public:
     }
 
     Opener* opener = nullptr;
+    QStringList pgNames;
 };
 
 }  // namespace zq::test

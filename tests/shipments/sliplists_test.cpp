@@ -17,7 +17,7 @@
 namespace zq::test {
 namespace {
 
-using SlipListsTest = SlipBed;
+class SlipListsTest : public SlipBed {};
 
 QString blanks() { return QString(10, u' '); }
 
@@ -52,7 +52,7 @@ void fillQuery(QWidget* w, const QueryAct& a) {
     QTest::mouseClick(a.quit ? q->quitButton() : q->okButton(), Qt::LeftButton);
 }
 
-TEST_F(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {
+TEST_P(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {
     const QDate y2007(2007, 1, 1), y2009(2009, 1, 1);
     const struct {
         const char* window;
@@ -115,7 +115,7 @@ TEST_F(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {
 
 // "#2" takes the customer's second delivery address; a number on file fills
 // and locks the customer and dates.
-TEST_F(SlipListsTest, SlipQueryFillsFromTheNumberAndTheCustomer) {
+TEST_P(SlipListsTest, SlipQueryFillsFromTheNumberAndTheCustomer) {
     MsgboxAnswerer answers;
     Driver d;
     QString address, customer, name;
@@ -148,7 +148,7 @@ TEST_F(SlipListsTest, SlipQueryFillsFromTheNumberAndTheCustomer) {
 
 // ---- Pick popups ----
 
-TEST_F(SlipListsTest, PickPopupsListFromTheTypedNumberOn) {
+TEST_P(SlipListsTest, PickPopupsListFromTheTypedNumberOn) {
     rt::state().cAmopic = "99999999.99";
     const struct {
         const char* window;
@@ -184,7 +184,7 @@ TEST_F(SlipListsTest, PickPopupsListFromTheTypedNumberOn) {
 
 // ---- Browse-all windows ----
 
-TEST_F(SlipListsTest, BrowseWindowsListTheSnapshotSortAndAnswer) {
+TEST_P(SlipListsTest, BrowseWindowsListTheSnapshotSortAndAnswer) {
     setMark(u'1', 31, "1");  // month-first dates: the date order is still the calendar's
     const struct {
         const char* window;
@@ -228,6 +228,8 @@ TEST_F(SlipListsTest, BrowseWindowsListTheSnapshotSortAndAnswer) {
         opener->session().close("brs");
     }
 }
+
+ZQ_ENGINES(SlipListsTest);
 
 }  // namespace
 }  // namespace zq::test
