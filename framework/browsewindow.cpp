@@ -163,6 +163,13 @@ QColor BrowseWindow::cellColour(int n) const {
     return sortable(n) ? QColor::fromRgb(kPlainCells) : QColor();
 }
 
+QString BrowseWindow::cellText(int row, int n) const {
+    const QAbstractItemModel* m = m_grid->grid1()->model();
+    const QModelIndex cell = m->index(row, m_grid->modelColumn(n));
+    const BrowseColumn& c = m_columns.value(n - 1);
+    return c.text ? c.text(cell) : m->data(cell, Qt::DisplayRole).toString();
+}
+
 void BrowseWindow::sortBy(const QString& caption) {
     db::Cursor* c = cursor();
     int entry = -1;

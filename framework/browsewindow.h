@@ -63,6 +63,8 @@ public:
     // in a date order the first row whose shown date begins with the text.
     void quickSeek();
 
+    // The text shown in row `row` (0-based) of shown column `n` (1-based).
+    QString cellText(int row, int n) const;
     // The highlighted column (1-based as shown), 0 when none.
     int highlighted() const { return m_highlight; }
     // What the header and the cells of shown column `n` are painted with.

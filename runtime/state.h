@@ -102,8 +102,8 @@ struct State {
     // Customer and goods lookups: the code the query and browse windows answer (the browse cursor's alias is cTfileBrs).
     QString cCtmno, cGoodno;
     QString cCtmtemp;  // the sales slip's customer, for the batch picker
-    // Goods finders: the customer handed over, the goods code answered; the goods of the cost dialog; the slip printed.
-    QString cSelctmno, cSelgoodno, lcGoodno, lcTradeno;
+    // The slip printed.
+    QString lcTradeno;
 
     // Quotations and customer orders: the number their query, select and
     // browse lists answer; the price a recent-price list picked and the
@@ -115,6 +115,13 @@ struct State {
     QString cTradeno;
     Decimal nSaleprice;
     QString cTfile;
+
+    // Stock documents' line dialogs: the goods code getcost starts from, the
+    // customer and goods code of the goods finder, and the quantity requests
+    // the slip, sales return, receipt and purchase return hand their
+    // calculators.
+    QString lcGoodno, cSelctmno, cSelgoodno;
+    QString cQgoodno, cObgoodno, cIgoodno, cIbgoodno;
 
     // Document register and help entries: the number their query and browse
     // lists answer (lookhelp: ten blanks after a cancel).
