@@ -306,9 +306,14 @@ bool CmdMenu::doSave() {
             begun = true;
             try {
                 holdKeyTable(db, *head, keys);
+                if (ownWrites) {
+                    const QString own = ownWrites();
+                    flags += own;
+                    ok = !own.contains(u'0');
+                }
                 // Every buffered row of the header: a keyset header holds only the
                 // record on screen, a table-buffered one all its rows.
-                if (!writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
+                if (ok && !writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
                     ok = false;
                     flags[0] = u'0';
                 }
@@ -393,8 +398,9 @@ bool CmdMenu::doDelete() {
         bool ok = true;
         try {
             db::Transaction tx(db);
+            if (ownWrites) ok = !ownWrites().contains(u'0');
             head->remove();
-            ok = writeRows(*head, BarWrite::RecordDelete);
+            ok = ok && writeRows(*head, BarWrite::RecordDelete);
             for (std::size_t i = 0; ok && i < lines.size(); ++i) {
                 db::Cursor& line = *lines[i].second;
                 if (keys[i].isValid()) {

@@ -104,6 +104,10 @@ struct State {
     Decimal nSaleprice;
     QString cTfile;
 
+    // Shipping invoices: the number their query, pick and browse windows
+    // answer; the alias of the batch pick's work table.
+    QString cInvono, cOldaliasy;
+
     // Document register: the number its query window answers.
     QString cHelpno;
 

@@ -22,8 +22,8 @@ namespace {
 // that the lending tile opens, which no part of this system provides.
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
-        // shipping documents
-        "invoice", "packing",
+        // shipping documents: the packing list, and the invoice's lists and print
+        "packing", "seekinvo", "invosfmt", "lookinvobrs", "pinvo", "lookiprice",
         // sales shipments and returns
         "output", "outpback",
         // purchase receipts and returns
