@@ -297,7 +297,7 @@ bool CmdMenu::doSave() {
     QString flags(11, u'1');
     bool ok = head != nullptr;
     if (!ok) flags[0] = u'0';
-    const QVariantList keys = ok ? newKeys(*head) : QVariantList();
+    QVariantList keys = ok ? newKeys(*head) : QVariantList();
     std::optional<QString> taken;
     if (ok) {
         bool begun = false;
@@ -310,6 +310,7 @@ bool CmdMenu::doSave() {
                     const QString own = ownWrites();
                     flags += own;
                     ok = !own.contains(u'0');
+                    keys = newKeys(*head);  // they may form the key
                 }
                 // Every buffered row of the header: a keyset header holds only the
                 // record on screen, a table-buffered one all its rows.

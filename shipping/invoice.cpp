@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <tuple>
 
 #include "framework/controls.h"
 #include "framework/lookups.h"
@@ -150,8 +151,11 @@ QString invoiceMode() {
 
 QString nextSerial(db::Database& db, const QString& ctmno) {
     const QVector<QVariantList> r = db.rows(QStringLiteral("SELECT seqno FROM st.ctm WHERE ctmno = ?"), {ctmno});
-    if (r.isEmpty()) return {};
-    const QString serial = r.first().value(0).toString().trimmed();
+    return r.isEmpty() ? QString() : serialAfter(r.first().value(0).toString());
+}
+
+QString serialAfter(const QString& stored) {
+    const QString serial = stored.trimmed();
     if (serial.isEmpty()) return s("0000");
     const int n = serial.toInt();
     if (n >= 9999) return {};
@@ -194,12 +198,12 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : RecordWindow(invoiceD
     rt::State& st = rt::state();
     st.cInvono.clear();
     db::DataSession& ss = session();
-    for (const auto& [db, table, tag] :
+    for (const auto& [base, table, tag] :
          {std::tuple{"st", "goods", "goodn"}, {"st", "currency", "curtypen"}, {"st", "ctm", "ctmn"},
           {"st", "salc", "salcn"}, {"st", "sales", "salesn"}, {"st", "cgitem", "cgitemgc"}, {"st", "docnote", "docnoten"},
           {"tr", "smark", "smarkn"}}) {
         db::Cursor* c = ss.cursor(s(table));
-        if (!c) c = &ss.openTable(s(db), s(table));
+        if (!c) c = &ss.openTable(s(base), s(table));
         c->setOrderTag(s(tag));
         c->top();
     }
@@ -313,6 +317,8 @@ void InvoiceWindow::newInvoice() {
     if (mode == QLatin1String("0")) {
         sales::previewNumber(*this, kKind);
     } else if (mode == QLatin1String("2")) {
+        previewSerial();
+        refresh();
         edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
     }
 }
@@ -328,11 +334,12 @@ bool InvoiceWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void InvoiceWindow::previewSerial() {
-    // The preview reserves nothing: the save forms the number again.
+    // The preview reserves nothing: the save forms the number again. Until
+    // then the number field shows the part that is known.
     const QString ctm = code(header().value(s("ctmno")), 10);
-    if (ctm.size() < 3 || ctm.size() > 4) return;
-    const QString serial = nextSerial(database(), ctm);
-    if (serial.isEmpty()) return;
+    const QString serial =
+        ctm.size() >= 3 && ctm.size() <= 4 && rt::settings().getmark(305) == QLatin1String("2") ? nextSerial(database(), ctm)
+                                                                                               : QString();
     header().setValue(s("invono"), s("I-") + ctm + serial);
 }
 
@@ -342,7 +349,7 @@ void InvoiceWindow::customerLeft() {
     db::Cursor* c = session().cursor(s("ctm"));
     if (!ctm.isEmpty() && c && c->seekValues({ctm}) && header().text(s("contacter")).trimmed().isEmpty())
         header().setValue(s("contacter"), codepage::big5Left(c->text(s("attention")), 20));
-    if (pcondflag() == fw::ModeNew && rt::settings().getmark(305) == QLatin1String("2")) previewSerial();
+    if (pcondflag() == fw::ModeNew && invoiceMode() == QLatin1String("2")) previewSerial();
     session().select(kHeader);
     refresh();
 }
@@ -534,28 +541,10 @@ void InvoiceWindow::refreshGrids() {
 bool InvoiceWindow::saving() {
     db::Cursor& h = header();
     db::Cursor& l = lines();
-    m_serial.clear();
     const QString mode = invoiceMode();
     if (pcondflag() == fw::ModeNew && mode == QLatin1String("0") && !sales::takeNumber(*this, kKind)) return false;
-    if (pcondflag() == fw::ModeNew && mode == QLatin1String("2")) {
-        const QString ctm = code(h.value(s("ctmno")), 10);
-        if (ctm.isEmpty() || database().rows(QStringLiteral("SELECT 1 FROM st.ctm WHERE ctmno = ?"), {ctm}).isEmpty()) {
-            msgbox(txt(u"W客戶不在檔內,無法編發票號碼"));
-            return false;
-        }
-        m_serial = nextSerial(database(), ctm);
-        if (m_serial.isEmpty()) {
-            msgbox(txt(u"W此客戶發票序號已用完,不可存檔"));
-            return false;
-        }
-        const QString number = s("I-") + ctm + m_serial;
-        if (number.size() > keyWidth()) {
-            msgbox(txt(u"W發票號碼超過欄位長度,不可存檔:") + number);
-            m_serial.clear();
-            return false;
-        }
-        h.setValue(s("invono"), number);
-    }
+    m_byCustomer = pcondflag() == fw::ModeNew && mode == QLatin1String("2");
+    if (m_byCustomer && !customerNumber(true)) return false;
     key()->setEnabled(true);
     button(s("sortbtn"))->setEnabled(false);
     sales::dropLines(l, [](const db::Cursor& c) { return code(c.value(s("goodno")), 20).isEmpty(); });
@@ -582,32 +571,56 @@ Shipped InvoiceWindow::bufferedShipped() {
     return out;
 }
 
+bool InvoiceWindow::customerNumber(bool tell) {
+    db::Cursor& h = header();
+    const QString ctm = code(h.value(s("ctmno")), 10);
+    const QVector<QVariantList> found =
+        ctm.isEmpty() ? QVector<QVariantList>()
+                      : database().rows(QStringLiteral("SELECT seqno FROM st.ctm WHERE ctmno = ?"), {ctm});
+    QString message;
+    const QString serial = found.isEmpty() ? QString() : serialAfter(found.first().value(0).toString());
+    const QString number = s("I-") + ctm + serial;
+    if (found.isEmpty()) message = txt(u"W客戶不在檔內,無法編發票號碼");
+    else if (serial.isEmpty()) message = txt(u"W此客戶發票序號已用完,不可存檔");
+    else if (number.size() > keyWidth()) message = txt(u"W發票號碼超過欄位長度,不可存檔:") + number;
+    if (!message.isEmpty()) {
+        if (tell) msgbox(message);
+        return false;
+    }
+    h.setValue(s("invono"), number);
+    m_serial = serial;
+    m_was = found.first().value(0).toString().trimmed();
+    return true;
+}
+
 QString InvoiceWindow::ownWrites() {
     db::Database& db = database();
-    const QString number = code(header().value(s("invono")), 10);
     QString flags(2, u'1');
-    // A new invoice has no stored lines; an old one's are taken back.
-    const Shipped before = pcondflag() == fw::ModeNew ? Shipped() : storedShipped(db, number);
-    if (!moveShipped(db, before, bufferedShipped())) flags[0] = u'0';
-    if (!m_serial.isEmpty()) {
-        // The serial advances only from the one the number was formed with.
-        const QString ctm = code(header().value(s("ctmno")), 10);
-        const QString was = m_serial == QLatin1String("0000")
-                                ? QString()
-                                : QString::number(m_serial.toInt() - 1).rightJustified(4, u'0');
+    if (m_byCustomer) {
+        // The customer's serial as it stands inside the transaction gives the number, and advances.
         qint64 n = 0;
-        try {
-            n = db.exec(QStringLiteral("UPDATE st.ctm SET seqno = ? WHERE ctmno = ? AND TRIM(seqno) = ?"),
-                        {m_serial, ctm, was});
-        } catch (const db::DbError&) {
+        if (customerNumber(false)) {
+            db::Cursor& l = lines();
+            const QString number = code(header().value(s("invono")), 10);
+            for (l.top(); l.hasRow(); l.skip()) l.setValue(s("invono"), number);
+            try {
+                n = db.exec(QStringLiteral("UPDATE st.ctm SET seqno = ? WHERE ctmno = ? AND TRIM(seqno) = ?"),
+                            {m_serial, code(header().value(s("ctmno")), 10), m_was});
+            } catch (const db::DbError&) {
+            }
         }
         if (n != 1) flags[1] = u'0';
     }
+    const QString number = code(header().value(s("invono")), 10);
+    // A new invoice has no stored lines; an old one's are taken back.
+    const Shipped before = pcondflag() == fw::ModeNew ? Shipped() : storedShipped(db, number);
+    if (!moveShipped(db, before, bufferedShipped())) flags[0] = u'0';
+    session().select(kHeader);
     return flags;
 }
 
 void InvoiceWindow::saved(bool ok) {
-    m_serial.clear();
+    m_byCustomer = false;
     if (ok) button(s("salcbtn"))->setEnabled(false);
     if (lines().rowsInOrder() > 0) lines().top();
     session().select(kHeader);

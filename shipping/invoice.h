@@ -8,6 +8,9 @@
 // character); in mode "2" and above by the customer: "I-", the customer code
 // and the customer's next serial `ctm.seqno`. The save and the delete move
 // the order lines' shipped quantities in their own transaction.
+#include <QDate>
+#include <QMap>
+
 #include "framework/recordwindow.h"
 #include "platform/db/decimal.h"
 
@@ -24,6 +27,8 @@ QString invoiceMode();
 // blank serial, else the serial plus one; empty when the customer is not on
 // file or the serial is used up ("9999").
 QString nextSerial(db::Database& db, const QString& ctmno);
+// The serial that follows a stored one, by the same rule.
+QString serialAfter(const QString& stored);
 
 // The order line an invoice line ships.
 struct OrderLine {
@@ -88,7 +93,13 @@ private:
     // The lines the save writes, per order line (none on a delete).
     Shipped bufferedShipped();
 
-    QString m_serial;  // the customer serial the number being saved uses
+    // Mode "2": the number "I-" + customer + the customer's next serial, put
+    // into the key; false (after its message when `tell`) when the customer
+    // is not on file, the serial is used up or the number too long.
+    bool customerNumber(bool tell);
+
+    bool m_byCustomer = false;  // the save forms the number from the customer's serial
+    QString m_serial, m_was;    // that serial, and the customer's serial it follows
 };
 
 }  // namespace zq::shipping

@@ -17,6 +17,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/state.h"
+#include "runtime/tables.h"
 
 namespace zq::shipping {
 
@@ -131,9 +132,17 @@ void Salcadd::read() {
             return;
     }
     auto code = [](fw::Bgetkey* f, int width) { return codepage::rtrim(codepage::big5Left(f->text(), width)); };
-    QString sql = QStringLiteral(
-        "SELECT t.*, COALESCE(g.goodname, '') AS goodname, COALESCE(g.supno, '') AS supno FROM st.sitem t "
-        "LEFT JOIN st.goods g ON g.goodno = t.goodno "
+    QVector<db::FieldDef> fields;
+    QStringList columns;
+    for (const db::CursorColumn& c : work.columns()) {
+        if (c.def.name == QLatin1String("chktype")) continue;
+        fields << c.def;
+        // Names from the registry only.
+        columns << (c.def.name == QLatin1String("goodname") || c.def.name == QLatin1String("supno")
+                        ? QStringLiteral("COALESCE(g.%1, '')").arg(c.def.name)
+                        : s("t.") + c.def.name);
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM st.sitem t LEFT JOIN st.goods g ON g.goodno = t.goodno ").arg(columns.join(QStringLiteral(", "))) + QStringLiteral(
         "WHERE t.datadate >= ? AND t.datadate <= ? AND t.salcno >= ? AND t.salcno <= ? "
         "AND t.shipdate >= ? AND t.shipdate <= ? AND t.ctmno >= ? AND t.ctmno <= ? "
         "AND t.goodno >= ? AND t.goodno <= ? AND t.shipqty < t.tradeqty");
@@ -147,9 +156,6 @@ void Salcadd::read() {
         values << cur;
     }
     sql += QStringLiteral(" ORDER BY t.salcno, t.goodno, t.shipdate");
-    QVector<db::FieldDef> fields;
-    for (const db::CursorColumn& c : work.columns())
-        if (c.def.name != QLatin1String("chktype")) fields << c.def;
     const std::unique_ptr<db::Cursor> found =
         db::Cursor::fromQuery(database(), sql, values, rt::tempfile(s("C")).toLower(), fields);
     for (found->top(); found->hasRow(); found->skip()) {

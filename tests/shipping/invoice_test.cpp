@@ -185,6 +185,7 @@ const ShipCase kShipCases[] = {
          t.editLine(w, "I1", 0, qty("10"), false);
          w->cmd()->inSaveHook = nullptr;
          EXPECT_EQ(w->pcondflag(), fw::ModeEdit);  // the entries stay for another try
+         press(w, "abortbtn");
      },
      {"G1/0305=100", "G1/0401=0", "G2/0305=0"}},
     {"AnotherWorkstationsInvoiceInBetween",
@@ -208,7 +209,7 @@ TEST_P(InvoicePeerTest, ShippedQuantitiesFollowTheStoredInvoiceLines) {
         db.exec("DELETE FROM tr.iitem WHERE invono <> 'I0'");
         db.exec("DELETE FROM tr.invoice WHERE invono <> 'I0'");
         db.exec("UPDATE st.sitem SET shipqty = CASE WHEN goodno = 'G1' AND shipdate = '2024-03-05' THEN 40 ELSE 0 END");
-        MsgboxAnswerer answers{IdNo, IdNo, IdNo};
+        MsgboxAnswerer answers;
         InvoiceWindow* w = openWindow();
         ASSERT_TRUE(w);
         newInvoice(w, "I1", {"G1/2024-03-05/0"});
@@ -227,16 +228,15 @@ TEST_P(InvoicePeerTest, CustomerSerialIsReadAndAdvancedInsideTheSave) {
     press(w, "newbtn");
     leave(w->edit("ctmno"), "ABC");
     EXPECT_EQ(w->key()->text1()->text().trimmed(), "I-ABC0008");
-    // Another workstation takes the serial meanwhile: this save is refused, nothing written.
-    peer().exec("UPDATE st.ctm SET seqno = '0008' WHERE ctmno = 'ABC'");
     addLine(w, "G2", "2024-03-05", "1");
-    EXPECT_FALSE(w->save());
-    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM tr.invoice WHERE ctmno = 'ABC'").toInt(), 0);
-    EXPECT_EQ(rt::database().scalar("SELECT shipqty FROM st.sitem WHERE goodno = 'G2'").toInt(), 0);
-    // Saved again: the next serial.
+    // Another workstation takes the serial previewed: the save reads the serial again.
+    peer().exec("UPDATE st.ctm SET seqno = '0008' WHERE ctmno = 'ABC'");
     EXPECT_TRUE(w->save());
-    EXPECT_EQ(rt::database().scalar("SELECT invono FROM tr.invoice WHERE ctmno = 'ABC'").toString(), "I-ABC0009");
-    EXPECT_EQ(rt::database().scalar("SELECT seqno FROM st.ctm WHERE ctmno = 'ABC'").toString(), "0009");
+    auto& db = rt::database();
+    EXPECT_EQ(db.scalar("SELECT invono FROM tr.invoice WHERE ctmno = 'ABC'").toString(), "I-ABC0009");
+    EXPECT_EQ(db.scalar("SELECT invono FROM tr.iitem WHERE goodno = 'G2'").toString(), "I-ABC0009");
+    EXPECT_EQ(db.scalar("SELECT seqno FROM st.ctm WHERE ctmno = 'ABC'").toString(), "0009");
+    EXPECT_EQ(shipped(), QStringList({"G1/0305=40", "G1/0401=0", "G2/0305=1"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, InvoicePeerTest, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
@@ -271,24 +271,28 @@ TEST_F(InvoiceTest, NumberingInEveryMode) {
         db.exec("DELETE FROM st.seqno");
         db.exec("UPDATE st.ctm SET seqno = CASE ctmno WHEN 'ABC' THEN '0007' WHEN 'FULL' THEN '9999' ELSE '' END");
         test::setSetting(u'1', 305, QString::fromLatin1(c.mode));
-        MsgboxAnswerer answers{IdOk, IdNo, IdNo};
+        MsgboxAnswerer answers;
         InvoiceWindow* w = openWindow();
         ASSERT_TRUE(w);
         press(w, "newbtn");
         EXPECT_EQ(w->key()->isEnabled(), QLatin1String(c.mode) == QLatin1String("1"));
         if (*c.typed) leave(w->key()->text1(), QString::fromLatin1(c.typed));
         leave(w->edit("ctmno"), QString::fromLatin1(c.customer));
-        if (*c.preview) EXPECT_EQ(w->key()->text1()->text().trimmed(), c.preview);
+        if (*c.preview) {
+            EXPECT_EQ(w->key()->text1()->text().trimmed(), c.preview);
+        }
         addLine(w, "G2", "2024-03-05", "1");
         const bool ok = w->save();
         EXPECT_EQ(ok, *c.saved != 0) << answers.texts().join('|').toStdString();
-        if (ok)
+        if (ok) {
             EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tr.invoice WHERE invono = ?", {c.saved}).toInt(), 1);
-        else
+        } else {
             EXPECT_TRUE(answers.texts().join('|').contains(QString::fromUtf8(c.message)))
                 << answers.texts().join('|').toStdString();
-        if (*c.seqno)
+        }
+        if (*c.seqno) {
             EXPECT_EQ(db.scalar("SELECT seqno FROM st.ctm WHERE ctmno = ?", {c.customer}).toString(), c.seqno);
+        }
         if (!ok) press(w, "abortbtn");
         ASSERT_TRUE(w->close());
     }
@@ -314,6 +318,7 @@ TEST_F(InvoiceTest, CopyOfAWholeOrderTakesOrderedQuantitiesAndTheHeader) {
     QStringList pages;
     for (int i = 0; i < w->pageFrame()->count(); ++i) pages << w->pageFrame()->tabText(i);
     EXPECT_EQ(pages, QStringList({"TERM", "ITEM", "DESCRIPTION", "PACKING", "SHIP MARK", "REMARK"}));
+    w->pageFrame()->setCurrentIndex(1);
     EXPECT_EQ(w->itemGrid()->columnCount(), 9);
     EXPECT_FALSE(w->button("salcbtn")->isEnabled());
     press(w, "newbtn");
@@ -335,10 +340,10 @@ TEST_F(InvoiceTest, CopyOfAWholeOrderTakesOrderedQuantitiesAndTheHeader) {
 
 TEST_F(InvoiceTest, OrderLinePickAnswersEightyCharactersAndFillsTheBalance) {
     EXPECT_EQ(shipping::orderLineText("S001", "G1", QDate(2024, 3, 5), Decimal(100), Decimal(40),
-                                      Decimal::fromString("2.5")),
+                                      Decimal::fromString(u"2.5")),
               QStringLiteral("S001      G1                  20240305") + "      100.0000" + "       40.0000" +
                   "        2.5000");
-    MsgboxAnswerer answers{IdNo, IdNo};
+    MsgboxAnswerer answers;
     InvoiceWindow* w = openWindow();
     press(w, "newbtn");
     leave(w->key()->text1(), "I1");
@@ -350,7 +355,7 @@ TEST_F(InvoiceTest, OrderLinePickAnswersEightyCharactersAndFillsTheBalance) {
     EXPECT_EQ(line(l, 0, "tradeqty"), "12");  // quitting leaves the line
     fakes.clear();
     fakes.add("scchoose", shipping::orderLineText("S1", "G1", QDate(2024, 3, 5), Decimal(100), Decimal(40),
-                                                  Decimal::fromString("2.5")));
+                                                  Decimal::fromString(u"2.5")));
     w->pickOrderLine();
     EXPECT_EQ(line(l, 0, "goodno"), "G1");
     EXPECT_EQ(line(l, 0, "tradeqty"), "60");
@@ -361,7 +366,7 @@ TEST_F(InvoiceTest, OrderLinePickAnswersEightyCharactersAndFillsTheBalance) {
     EXPECT_EQ(line(l, 0, "packing"), "CTN");  // the goods' packing, the order line has none
     l.setValue("shipdate", QDate(2024, 9, 9));
     w->fillFromOrder(true);
-    EXPECT_EQ(answers.texts().last(), "W無此訂單資料");
+    EXPECT_EQ(answers.texts().last(), "無此訂單資料");
 }
 
 // ---- The batch pick ----
@@ -388,7 +393,7 @@ public:
 };
 
 TEST_F(SalcaddTest, ReadsOpenLinesAsksBeforeAppendingAndTicksBecomeLines) {
-    MsgboxAnswerer answers{IdYes, IdNo, IdNo};
+    MsgboxAnswerer answers{IdOk, IdYes, IdNo};
     InvoiceWindow* w = batch([](shipping::Salcadd* d) {
         // The ship dates default to today: nothing of S1 is due today.
         d->read();
@@ -410,8 +415,8 @@ TEST_F(SalcaddTest, ReadsOpenLinesAsksBeforeAppendingAndTicksBecomeLines) {
         d->confirm();
     });
     ASSERT_TRUE(w);
-    EXPECT_EQ(answers.texts().value(0), "S無資料代入!");
-    EXPECT_EQ(answers.texts().value(1), "Y檔內已有資料,是否附加代入?");
+    EXPECT_EQ(answers.texts().value(0), "無資料代入!");
+    EXPECT_EQ(answers.texts().value(1), "檔內已有資料,是否附加代入?");
     db::Cursor& l = w->lines();
     ASSERT_EQ(l.rowsInOrder(), 2);
     EXPECT_EQ(line(l, 0, "goodno") + line(l, 0, "tradeqty"), "G160");  // the balance
@@ -422,16 +427,16 @@ TEST_F(SalcaddTest, ReadsOpenLinesAsksBeforeAppendingAndTicksBecomeLines) {
 }
 
 TEST_F(SalcaddTest, AnEmptyResultOrAbandonLeavesNoLines) {
-    MsgboxAnswerer answers{IdOk, IdOk};
+    MsgboxAnswerer answers{IdOk};
     InvoiceWindow* w = batch([](shipping::Salcadd* d) { d->abandon(); });
     ASSERT_TRUE(w);
-    EXPECT_EQ(answers.texts(), QStringList({"S 無資料代入"}));
+    EXPECT_EQ(answers.texts(), QStringList({ "無資料代入"}));
     EXPECT_EQ(w->lines().rowsInOrder(), 0);
     // Lines held: No at the question keeps them.
     addLine(w, "G2", "2024-03-05", "1");
     answers.queue({IdNo});
     press(w, "batchbtn");
-    EXPECT_EQ(answers.texts().last(), "Y檔內已有資料,是否刪除重新代入?");
+    EXPECT_EQ(answers.texts().last(), "檔內已有資料,是否刪除重新代入?");
     EXPECT_EQ(w->lines().rowsInOrder(), 1);
 }
 
