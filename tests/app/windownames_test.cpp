@@ -23,7 +23,7 @@ namespace {
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
         // shipping documents: the packing list, and the invoice's lists and print
-        "packing", "seekinvo", "invosfmt", "lookinvobrs", "pinvo", "lookiprice",
+        "packing", "seekinvo", "invosfmt", "lookinvobrs", "pinvo",
         // sales shipments and returns
         "output", "outpback",
         // purchase receipts and returns
