@@ -297,7 +297,7 @@ bool CmdMenu::doSave() {
     QString flags(11, u'1');
     bool ok = head != nullptr;
     if (!ok) flags[0] = u'0';
-    const QVariantList keys = ok ? newKeys(*head) : QVariantList();
+    QVariantList keys = ok ? newKeys(*head) : QVariantList();
     std::optional<QString> taken;
     QStringList refusal;
     if (ok) {
@@ -308,6 +308,7 @@ bool CmdMenu::doSave() {
             try {
                 holdKeyTable(db, *head, keys);
                 if (ptxwrite && !ptxwrite(false, refusal)) ok = false;
+                if (ok && head) keys = newKeys(*head);  // the document's own writes may form its key
                 // Every buffered row of the header: a keyset header holds only the
                 // record on screen, a table-buffered one all its rows.
                 if (ok && !writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {

@@ -49,10 +49,10 @@ public:
     // Hooks of Query and Print, run between the busy and the browse state.
     std::function<void()> seekprg, printprg;
     // The document's own writes inside the transaction of Save (`deleting`
-    // false) and of Delete, run before the header is written; false, or a
-    // DbError it throws, rolls everything back. Messages for the user go
-    // into `refusal`: shown after the rollback in place of the failure
-    // message.
+    // false) and of Delete, run first (they read the record as stored, and may
+    // form the key of a new record); false, or a DbError it throws, rolls
+    // everything back. Messages for the user go into `refusal`: shown after
+    // the rollback in place of the failure message.
     std::function<bool(bool deleting, QStringList& refusal)> ptxwrite;
     // The failure message of Save and Delete; empty: the tool bar's own.
     QString pfailmsg;

@@ -116,6 +116,10 @@ struct State {
     Decimal nSaleprice;
     QString cTfile;
 
+    // Shipping invoices: the number their query, pick and browse windows
+    // answer; the alias of the batch pick's work table.
+    QString cInvono, cOldaliasy;
+
     // Stock documents' line dialogs: the goods code getcost starts from, the
     // customer and goods code of the goods finder, and the quantity requests
     // the slip, sales return, receipt and purchase return hand their

@@ -7,9 +7,14 @@
 #include "shipping/faxbook.h"
 #include "shipping/faxlists.h"
 #include "shipping/getsmark.h"
+#include "shipping/invoice.h"
+#include "shipping/orderpicks.h"
 #include "shipping/pfaxbook.h"
+#include "shipping/salcadd.h"
 #include "shipping/phrase.h"
 #include "shipping/smark.h"
+#include "runtime/windows.h"
+#include "sales/qtyform.h"
 
 namespace zq::shipping {
 
@@ -25,6 +30,14 @@ void registerWindows() {
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new GetSmark(a)); });
     registerDocnote();
     registerDocLists();
+    rt::registerWindow(QStringLiteral("invoice"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new InvoiceWindow(a)); });
+    rt::registerWindow(QStringLiteral("salcadd"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new Salcadd(a)); });
+    rt::registerWindow(QStringLiteral("iqtyform"),
+                       sales::lineDetailCreator({.lines = QStringLiteral("iitem_v"), .quantities = true,
+                                                 .notes = false, .cartons = true, .script = QStringLiteral("iqtyform")}));
+    registerOrderPicks();
 }
 
 }  // namespace zq::shipping

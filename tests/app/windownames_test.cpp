@@ -22,8 +22,8 @@ namespace {
 // that the lending tile opens, which no part of this system provides.
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
-        // shipping documents
-        "invoice", "packing",
+        // shipping documents: the packing list
+        "packing",
         // sales shipments and returns, and the dialogs, lists and prints the slip opens
         "outpback", "outpcsfmt", "getgoods", "outrem", "getoqty", "lookprice", "getcost", "opgoodadd", "getdiscrate",
         "getotax1", "seekoutp", "outpsfmt", "lookoutpbrs", "poutput", "newctm", "newgoods",
