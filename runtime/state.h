@@ -104,6 +104,10 @@ struct State {
     Decimal nSaleprice;
     QString cTfile;
 
+    // Shipping invoices and packing lists (a packing list is keyed by the
+    // invoice it packs): the number their query, select and browse lists answer.
+    QString cInvono;
+
     // Document register: the number its query window answers.
     QString cHelpno;
 
