@@ -6,8 +6,11 @@
 #include "shipping/faxbook.h"
 #include "shipping/faxlists.h"
 #include "shipping/getsmark.h"
+#include "shipping/invlists.h"
 #include "shipping/pfaxbook.h"
 #include "shipping/phrase.h"
+#include "shipping/pinvo.h"
+#include "shipping/ppack.h"
 #include "shipping/smark.h"
 #include "runtime/windows.h"
 
@@ -25,6 +28,10 @@ void registerWindows() {
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new GetSmark(a)); });
     registerDocnote();
     registerDocLists();
+    registerInvoiceLists();
+    // Modeless, over the open invoice or packing list window.
+    rt::registerWindow(QStringLiteral("pinvo"), [](const rt::WindowArgs& a) -> QWidget* { return new Pinvo(a); });
+    rt::registerWindow(QStringLiteral("ppack"), [](const rt::WindowArgs& a) -> QWidget* { return new Ppack(a); });
 }
 
 }  // namespace zq::shipping
