@@ -126,7 +126,13 @@ HitList::HitList(const QString& name, const QString& caption, const QList<fw::Gr
 }
 
 void HitList::pick() {
-    answerPicked(paddedKey(m_grid->currentCode(), m_keyWidth));
+    QString code = m_grid->currentCode();
+    if (m_dropLeading) {
+        qsizetype blanks = 0;
+        while (blanks < code.size() && code.at(blanks) == u' ') ++blanks;
+        code.remove(0, blanks);
+    }
+    answerPicked(paddedKey(code, m_keyWidth));
     finish();
 }
 
@@ -150,6 +156,7 @@ rt::WindowCreator selectListCreator(SelectList m) {
         auto* w = new HitList(QStringLiteral("stdforms"), m.caption, m.columns, m.keyWidth,
                               m.blankOnCancel ? QString(m.keyWidth, u' ') : QStringLiteral("NOSHOW"), args);
         if (m.variable) w->setAnswerVariable(m.variable(), !m.blankOnCancel);
+        if (m.dropLeadingBlanks) w->dropLeadingBlanks();
         return asModal(w);
     };
 }

@@ -87,6 +87,8 @@ public:
     HitList(const QString& name, const QString& caption, const QList<fw::GridColumn>& columns, int keyWidth,
             const QString& cancelAnswer, const rt::WindowArgs& args);
     AnswerGrid* showgrid1() const { return m_grid; }
+    // A pick answers the code without the blanks it begins with.
+    void dropLeadingBlanks() { m_dropLeading = true; }
 
 protected:
     // Answers column 1 of the current row padded to the key width (blanks
@@ -99,6 +101,7 @@ protected:
 private:
     AnswerGrid* m_grid;
     int m_keyWidth;
+    bool m_dropLeading = false;
 };
 
 // A select list: a HitList over the result set its caller made current,
@@ -109,6 +112,7 @@ struct SelectList {
     std::function<QString*()> variable;
     bool blankOnCancel = false;  // quit blanks the variable; otherwise it stays
     int keyWidth = 10;
+    bool dropLeadingBlanks = false;  // a pick answers the number without its leading blanks
 };
 rt::WindowCreator selectListCreator(SelectList member);
 

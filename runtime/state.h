@@ -116,8 +116,9 @@ struct State {
     Decimal nSaleprice;
     QString cTfile;
 
-    // Shipping invoices: the number their query, pick and browse windows
-    // answer; the alias of the batch pick's work table.
+    // Shipping invoices and packing lists (a packing list is keyed by the
+    // invoice it packs): the number their query, pick, select and browse
+    // windows answer; the alias of the invoice's batch pick work table.
     QString cInvono, cOldaliasy;
 
     // Stock documents' line dialogs: the goods code getcost starts from, the

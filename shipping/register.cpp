@@ -2,19 +2,21 @@
 
 #include "framework/lookups.h"
 #include "runtime/windows.h"
+#include "sales/qtyform.h"
 #include "shipping/doclists.h"
 #include "shipping/docnote.h"
 #include "shipping/faxbook.h"
 #include "shipping/faxlists.h"
 #include "shipping/getsmark.h"
+#include "shipping/invlists.h"
 #include "shipping/invoice.h"
 #include "shipping/orderpicks.h"
 #include "shipping/pfaxbook.h"
-#include "shipping/salcadd.h"
 #include "shipping/phrase.h"
+#include "shipping/pinvo.h"
+#include "shipping/ppack.h"
+#include "shipping/salcadd.h"
 #include "shipping/smark.h"
-#include "runtime/windows.h"
-#include "sales/qtyform.h"
 
 namespace zq::shipping {
 
@@ -38,6 +40,10 @@ void registerWindows() {
                        sales::lineDetailCreator({.lines = QStringLiteral("iitem_v"), .quantities = true,
                                                  .notes = false, .cartons = true, .script = QStringLiteral("iqtyform")}));
     registerOrderPicks();
+    registerInvoiceLists();
+    // Modeless, over the open invoice or packing list window.
+    rt::registerWindow(QStringLiteral("pinvo"), [](const rt::WindowArgs& a) -> QWidget* { return new Pinvo(a); });
+    rt::registerWindow(QStringLiteral("ppack"), [](const rt::WindowArgs& a) -> QWidget* { return new Ppack(a); });
 }
 
 }  // namespace zq::shipping
