@@ -24,9 +24,8 @@ const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
         // shipping documents: the packing list
         "packing",
-        // sales shipments and returns, and the dialogs, lists and prints the slip opens
-        "outpback", "outpcsfmt", "getgoods", "outrem", "getoqty", "lookprice", "getcost", "opgoodadd", "getdiscrate",
-        "getotax1", "seekoutp", "outpsfmt", "lookoutpbrs", "poutput", "newctm", "newgoods",
+        // sales shipments and returns, and the slip's print
+        "outpback", "poutput",
         // purchase receipts and returns
         "input", "inpback",
         // not of this system: the lending and return windows of the lending tile
