@@ -323,6 +323,7 @@ bool CmdMenu::doSave() {
                     taken = takenKey(db, *head, keys);
                     ok = !taken;
                 }
+                if (ok && saveprg) ok = saveprg();
                 if (ok && inSaveHook) inSaveHook();
             } catch (const std::exception&) {
                 ok = false;
@@ -405,6 +406,7 @@ bool CmdMenu::doDelete() {
                     ok = writeRows(line, BarWrite::Lines);
                 }
             }
+            if (ok && deleteprg) ok = deleteprg();
             if (ok) tx.commit();
         } catch (const db::DbError&) {
             ok = false;

@@ -48,6 +48,10 @@ public:
 
     // Hooks of Query and Print, run between the busy and the browse state.
     std::function<void()> seekprg, printprg;
+    // The window's own writes inside the transaction of a save or a delete,
+    // after the header and its lines: false (or a database error) fails it
+    // and nothing is written.
+    std::function<bool()> saveprg, deleteprg;
     // Test hook: runs inside the save's transaction once the key was found
     // free, before the commit.
     std::function<void()> inSaveHook;

@@ -93,10 +93,10 @@ struct State {
     // Customer and goods lookups: the code the query and browse windows answer (the browse cursor's alias is cTfileBrs).
     QString cCtmno, cGoodno;
 
-    // Quotations and customer orders: the number their query, select and
+    // Quotations, customer orders, invoices and packing lists: the number their query, select and
     // browse lists answer; the price a recent-price list picked and the
     // alias of the result set it lists.
-    QString cQuotno, cSalcno;
+    QString cQuotno, cSalcno, cInvono;
 
     // Messages, to-do items and the fax and e-mail book: the number their
     // query, select and browse windows answer.

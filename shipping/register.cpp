@@ -5,6 +5,7 @@
 #include "shipping/docnote.h"
 #include "shipping/faxbook.h"
 #include "shipping/faxlists.h"
+#include "shipping/packing.h"
 #include "shipping/getsmark.h"
 #include "shipping/pfaxbook.h"
 #include "shipping/phrase.h"
@@ -25,6 +26,8 @@ void registerWindows() {
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new GetSmark(a)); });
     registerDocnote();
     registerDocLists();
+    rt::registerWindow(QStringLiteral("packing"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new PackingWindow(a)); });
 }
 
 }  // namespace zq::shipping

@@ -505,6 +505,11 @@ constexpr TextPair kTexts[] = {
     {u"Y此P/I已有資料,是否抓入新資料", u"YThis P/I holds data already, take the new data?"},
     {u"W數量有不滿箱", u"WThe quantity does not fill whole cartons"},
     {u"W同一貨品同一出貨日期的明細重複,不可存檔:", u"WTwo lines with the same goods and ship date, cannot save: "},
+    // ---- the packing list window ----
+    {u"Y此PACKING已有資料,是否抓入新資料", u"YThis packing list holds data already, take the new data?"},
+    {u"Y此PACKING之CTN NO.已有資料,是否刪除重新編號", u"YThe CTN NO. of this packing list are filled, delete them and number again?"},
+    {u"W箱號超過9999,無法編號", u"WThe carton numbers run past 9999, cannot number them"},
+    {u"W下列INVOICE已由其他PACKING抓入:", u"WThese invoices were packed by another packing list meanwhile: "},
     // ---- the seven-day backup ----
     {u"C備份執行中請稍候......", u"CPlease wait while the backup execution......"},
     {u"S 設定備份磁碟不存在,請檢查設定", u"S Setting the backup disk does not exist, check the settings"},

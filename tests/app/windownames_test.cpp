@@ -23,7 +23,9 @@ namespace {
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
         // shipping documents
-        "invoice", "packing",
+        "invoice",
+        // the packing list's pick, query, browse and print windows, built alongside
+        "seekinvo", "packsfmt", "lookpackbrs", "ppack",
         // sales shipments and returns
         "output", "outpback",
         // purchase receipts and returns
