@@ -3,9 +3,13 @@
 // with the invoices' packed marks, and a second workstation meanwhile.
 #include <gtest/gtest.h>
 
+#include <QTabWidget>
 #include <QTest>
 
+#include <stdexcept>
+
 #include "dbtest.h"
+#include "framework/gendbc.h"
 #include "platform/db/cursor.h"
 #include "platform/db/decimal.h"
 #include "relations/engines.h"
@@ -163,7 +167,7 @@ public:
         auto* w = openWindow();
         if (!w) return nullptr;
         press(w, "newbtn");
-        leave(w->key()->text1(), no);
+        test::typeAndLeave(w->key()->text1(), no);
         leave(w->edit("invono2"), list);
         press(w, "bringbtn");
         return w;
@@ -322,6 +326,96 @@ TEST_F(PackingTest, SavingLinesAnotherListPackedMeanwhileWarns) {
     press(w, "editbtn");
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
+}
+
+TEST_F(PackingTest, FieldsGridsAndTheListWindows) {
+    auto& db = rt::database();
+    db.exec("INSERT INTO tr.packing (invono, ctmno, shipmark) VALUES ('P1', 'C1', 'MARK'), ('P2', 'C9', '')");
+    db.exec("INSERT INTO tr.paitem (invono, line_no, goodno, tradeqty, nw) VALUES ('P1', 1, 'A', 5, 7)");
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->key()->text1()->text().trimmed(), "P1");
+    EXPECT_EQ(w->edit("ectmname")->text().trimmed(), "ALPHA CO.");
+    QStringList pages;
+    for (int i = 0; i < w->pageFrame()->count(); ++i) pages << w->pageFrame()->tabText(i);
+    EXPECT_EQ(pages, QStringList({"TERM", "ITEM", "DESCRIPTION", "PACKING", "SHIPMARK", "REMARK"}));
+    fw::Xbrowse* x = w->itemGrid();
+    EXPECT_EQ(test::cell(x, 0, 6), "PC");  // the goods' unit
+    EXPECT_EQ(test::cell(w->descGrid(), 0, 4), "APPLE");
+
+    // Query, browse and print open their windows; an answer positions the window.
+    fakes.add("packsfmt", "P2", [] { rt::state().cInvono = "P2"; });
+    press(w, "seabtn");
+    EXPECT_EQ(w->key()->text1()->text().trimmed(), "P2");
+    int listed = -1;
+    QString name;
+    fakes.add("lookpackbrs", "P1", [&] {
+        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+        listed = c.rowCount();
+        name = c.text("ectmname");
+        rt::state().cInvono = "P1";
+    });
+    press(w, "browbtn");
+    EXPECT_EQ(listed, 2);
+    EXPECT_EQ(name.trimmed(), "ALPHA CO.");
+    EXPECT_EQ(w->key()->text1()->text().trimmed(), "P1");
+    fakes.add("ppack");
+    press(w, "prnbtn");
+    EXPECT_TRUE(fakes.args.contains("ppack"));
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+
+    // Only Unit is read-only while editing.
+    press(w, "editbtn");
+    QStringList editable;
+    for (int n = 1; n <= x->columnCount(); ++n) editable << (x->columnEditable(n) ? "1" : "0");
+    EXPECT_EQ(editable.join(""), "1111101111");
+    // Goods left: zero weights and a blank packing take the goods'; a weight already there stays.
+    test::typeCell(w, x, 0, 4, "B");
+    test::goTo(w, x, 0, 5);
+    db::Cursor& l = w->lines();
+    EXPECT_EQ(l.number("nw"), Decimal(7));
+    EXPECT_EQ(l.number("gw"), Decimal::fromString(u"1.2"));
+    EXPECT_EQ(l.text("packing"), "BOX");
+    press(w, "abortbtn");
+
+    // A new number that a packing list has is refused; a customer left shows the name.
+    press(w, "newbtn");
+    test::typeAndLeave(w->key()->text1(), "P2");
+    EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
+    test::typeAndLeave(w->key()->text1(), "I9");
+    leave(w->edit("ctmno"), "C2");
+    EXPECT_EQ(w->header().text("ectmname").trimmed(), "BETA LTD.");
+}
+
+TEST_F(PackingTest, AFailedSaveStoresNeitherTheListNorTheMarks) {
+    MsgboxAnswerer answers;
+    auto* w = newList("P1", "I1");
+    ASSERT_TRUE(w);
+    w->cmd()->inSaveHook = [] { throw std::runtime_error("write refused"); };
+    press(w, "savebtn");
+    w->cmd()->inSaveHook = nullptr;
+    ASSERT_EQ(answers.texts().size(), 1);
+    EXPECT_TRUE(answers.texts().first().startsWith("存檔不成功!請檢查及重新輸入!(")) << answers.texts().first().toStdString();
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->lines().rowsInOrder(), 2);
+    EXPECT_TRUE(column("SELECT invono FROM tr.packing").isEmpty());
+    EXPECT_EQ(marks("I1"), "---");
+    // Saved again, it is stored.
+    answers.clear();
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(marks("I1"), "YYY");
+}
+
+TEST_F(PackingTest, PictureMarksShowThePictureField) {
+    test::setSetting(u'1', 308, "1");
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->button("smcopybtn"));
+    EXPECT_FALSE(w->control("shipmark"));
+    EXPECT_TRUE(w->form()->findChild<fw::Getimage*>());
+    EXPECT_TRUE(w->button("remcopybtn"));
 }
 
 // The same bed on each engine, for what two workstations do to one packing list.
