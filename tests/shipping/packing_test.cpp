@@ -198,6 +198,9 @@ public:
     test::FakeWindows fakes;
 };
 
+// The same bed on each engine: the marks' statements and what two workstations do to one packing list.
+class PackingPeerTest : public test::OnEngines<PackingTest> {};
+
 TEST_F(PackingTest, BringInTakesTheUnpackedLinesAndTheFirstInvoicesHeader) {
     MsgboxAnswerer answers{IdNo, IdYes};
     // The number of an invoice is a good packing number.
@@ -234,7 +237,7 @@ TEST_F(PackingTest, BringInTakesTheUnpackedLinesAndTheFirstInvoicesHeader) {
     EXPECT_EQ(line(l, 5, "goodno"), "C");
 }
 
-TEST_F(PackingTest, CartonsNumberedSavedAndEveryLineOfTheInvoicesMarked) {
+TEST_P(PackingPeerTest, CartonsNumberedSavedAndEveryLineOfTheInvoicesMarked) {
     MsgboxAnswerer answers{IdNo};
     auto* w = newList("P1", "I1,I2");
     ASSERT_TRUE(w);
@@ -275,7 +278,7 @@ TEST_F(PackingTest, CartonsNumberedSavedAndEveryLineOfTheInvoicesMarked) {
     EXPECT_EQ(marks("I2"), "-");
 }
 
-TEST_F(PackingTest, TwoListsOfOneInvoiceKeepItMarkedUntilBothAreDeleted) {
+TEST_P(PackingPeerTest, TwoListsOfOneInvoiceKeepItMarkedUntilBothAreDeleted) {
     MsgboxAnswerer answers{IdNo};
     auto* w = newList("P1", "I1");
     ASSERT_TRUE(w);
@@ -417,9 +420,6 @@ TEST_F(PackingTest, PictureMarksShowThePictureField) {
     EXPECT_TRUE(w->form()->findChild<fw::Getimage*>());
     EXPECT_TRUE(w->button("remcopybtn"));
 }
-
-// The same bed on each engine, for what two workstations do to one packing list.
-class PackingPeerTest : public test::OnEngines<PackingTest> {};
 
 TEST_P(PackingPeerTest, TheSecondOfTwoEditsOfOneListIsRefusedWithItsEntriesKept) {
     MsgboxAnswerer answers{IdNo};
