@@ -297,7 +297,7 @@ bool CmdMenu::doSave() {
     QString flags(11, u'1');
     bool ok = head != nullptr;
     if (!ok) flags[0] = u'0';
-    const QVariantList keys = ok ? newKeys(*head) : QVariantList();
+    QVariantList keys = ok ? newKeys(*head) : QVariantList();
     std::optional<QString> taken;
     if (ok) {
         bool begun = false;
@@ -306,9 +306,15 @@ bool CmdMenu::doSave() {
             begun = true;
             try {
                 holdKeyTable(db, *head, keys);
+                if (ownWrites) {
+                    const QString own = ownWrites();
+                    flags += own;
+                    ok = !own.contains(u'0');
+                    keys = newKeys(*head);  // they may form the key
+                }
                 // Every buffered row of the header: a keyset header holds only the
                 // record on screen, a table-buffered one all its rows.
-                if (!writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
+                if (ok && !writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
                     ok = false;
                     flags[0] = u'0';
                 }
@@ -323,7 +329,6 @@ bool CmdMenu::doSave() {
                     taken = takenKey(db, *head, keys);
                     ok = !taken;
                 }
-                if (ok && saveprg) ok = saveprg();
                 if (ok && inSaveHook) inSaveHook();
             } catch (const std::exception&) {
                 ok = false;
@@ -394,8 +399,9 @@ bool CmdMenu::doDelete() {
         bool ok = true;
         try {
             db::Transaction tx(db);
+            if (ownWrites) ok = !ownWrites().contains(u'0');
             head->remove();
-            ok = writeRows(*head, BarWrite::RecordDelete);
+            ok = ok && writeRows(*head, BarWrite::RecordDelete);
             for (std::size_t i = 0; ok && i < lines.size(); ++i) {
                 db::Cursor& line = *lines[i].second;
                 if (keys[i].isValid()) {
@@ -406,7 +412,6 @@ bool CmdMenu::doDelete() {
                     ok = writeRows(line, BarWrite::Lines);
                 }
             }
-            if (ok && deleteprg) ok = deleteprg();
             if (ok) tx.commit();
         } catch (const db::DbError&) {
             ok = false;

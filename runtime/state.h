@@ -93,16 +93,20 @@ struct State {
     // Customer and goods lookups: the code the query and browse windows answer (the browse cursor's alias is cTfileBrs).
     QString cCtmno, cGoodno;
 
-    // Quotations, customer orders, invoices and packing lists: the number their query, select and
+    // Quotations and customer orders: the number their query, select and
     // browse lists answer; the price a recent-price list picked and the
     // alias of the result set it lists.
-    QString cQuotno, cSalcno, cInvono;
+    QString cQuotno, cSalcno;
 
     // Messages, to-do items and the fax and e-mail book: the number their
     // query, select and browse windows answer.
     QString cTradeno;
     Decimal nSaleprice;
     QString cTfile;
+
+    // Shipping invoices: the number their query, pick and browse windows
+    // answer; the alias of the batch pick's work table.
+    QString cInvono, cOldaliasy;
 
     // Document register: the number its query window answers.
     QString cHelpno;

@@ -5,6 +5,7 @@
 
 #include "framework/controls.h"
 #include "framework/lookups.h"
+#include "framework/querywindow.h"
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
@@ -14,6 +15,7 @@
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
+#include "runtime/tables.h"
 #include "schema/schema.h"
 
 namespace zq::shipping {
@@ -161,14 +163,22 @@ std::optional<QVector<LineValues>> numberCartons(const QVector<LineValues>& line
     return full + rest;
 }
 
-void markInvoices(db::Database& db, const QSet<QString>& invoices) {
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET pmark = CASE WHEN EXISTS (SELECT 1 FROM %2 WHERE invono2 = ?) "
+void markInvoices(db::Database& db, const QString& packing, const QSet<QString>& named) {
+    const QString number = codepage::rtrim(packing);
+    const fw::Condition own{QStringLiteral("invono = ?"), {number}};
+    QSet<QString> invoices =
+        namedInvoices(sales::bufferedLines(*fw::selectRows(db, s("paitem"), own, s("line_no"),
+                                                           rt::tempfile(s("C")).toLower(), s("tr"))));
+    invoices |= named;
+    const QString iitem = db.dialect().qualified(s("tr"), s("iitem"));
+    const QString packed = QStringLiteral("UPDATE %1 SET pmark = 'Y' WHERE invono = ?").arg(iitem);
+    const QString elsewhere =
+        QStringLiteral("UPDATE %1 SET pmark = CASE WHEN EXISTS (SELECT 1 FROM %2 WHERE invono2 = ? AND invono <> ?) "
                        "THEN 'Y' ELSE '' END WHERE invono = ?")
-            .arg(db.dialect().qualified(s("tr"), s("iitem")), db.dialect().qualified(s("tr"), s("paitem")));
-    for (const QString& n : invoices) {
-        const QString number = codepage::rtrim(n);
-        if (!number.trimmed().isEmpty()) db.exec(sql, {number, number});
+            .arg(iitem, db.dialect().qualified(s("tr"), s("paitem")));
+    for (const QString& invoice : invoices) {
+        if (named.contains(invoice)) db.exec(packed, {invoice});
+        else db.exec(elsewhere, {invoice, number, invoice});
     }
 }
 
@@ -240,14 +250,14 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : RecordWindow(packingD
     connect(button(s("remcopybtn")), &QPushButton::clicked, this, [this] { sales::copyText(*this, s("remark")); });
     if (QPushButton* b = button(s("smcopybtn")))
         connect(b, &QPushButton::clicked, this, [this] { sales::copyText(*this, s("shipmark")); });
-    cmd()->setClick(s("delbtn"), [this] { deleteList(); });
     cmd()->setClick(s("abortbtn"), [this] {
         m_brought.clear();
         cmd()->doUndo();
     });
-    cmd()->saveprg = cmd()->deleteprg = [this] {
-        markInvoices(database(), m_invoices);
-        return true;
+    // The marks go first in the save's and the delete's transaction (a delete names nothing).
+    cmd()->ownWrites = [this] {
+        markInvoices(database(), codepage::big5Left(header().text(s("invono")), 10), m_named);
+        return QStringLiteral("1");
     };
     nav()->browseAction = [this] { browseLists(); };
 
@@ -394,23 +404,17 @@ bool PackingWindow::saving() {
         packed.sort();
         msgbox(txt(u"W下列INVOICE已由其他PACKING抓入:") + packed.join(u','));
     }
-    m_invoices = before | after;
+    m_named = after;
     session().select(kHeader);
     return true;
 }
 
 void PackingWindow::saved(bool ok) {
     if (ok) m_brought.clear();
-    m_invoices.clear();
+    m_named.clear();
     if (lines().rowsInOrder() > 0) lines().top();
     session().select(kHeader);
     refresh();
-}
-
-void PackingWindow::deleteList() {
-    m_invoices = header().hasRow() ? storedInvoices() : QSet<QString>();
-    cmd()->doDelete();
-    m_invoices.clear();
 }
 
 void PackingWindow::browseLists() {

@@ -39,10 +39,12 @@ QStringList invoiceList(const QString& list);
 std::optional<QVector<sales::LineValues>> numberCartons(const QVector<sales::LineValues>& lines,
                                                         const std::function<Decimal(const QString&)>& packSize);
 
-// Sets the packed mark on every line of each invoice in `invoices`: "Y"
-// while a stored packing list holds a line of it, blank otherwise. Inside
-// the caller's transaction.
-void markInvoices(db::Database& db, const QSet<QString>& invoices);
+// Sets the packed mark of every invoice that packing list `packing` names
+// as stored or in `named` (its lines about to be written; none for a
+// delete): "Y" on all the invoice's lines when `named` holds it or another
+// stored packing list has a line of it, blank otherwise. Inside the
+// caller's transaction, before the packing list is written.
+void markInvoices(db::Database& db, const QString& packing, const QSet<QString>& named);
 
 class PackingWindow : public fw::RecordWindow {
     Q_OBJECT
@@ -71,12 +73,11 @@ protected:
 private:
     // The invoices the stored lines of the packing list shown name.
     QSet<QString> storedInvoices();
-    void deleteList();
     void browseLists();
     void refreshGrids();
 
-    // The invoices whose marks the save or delete under way recomputes.
-    QSet<QString> m_invoices;
+    // The invoices the lines of the save under way name.
+    QSet<QString> m_named;
     // The invoice lines brought in since the last save ("invoice|line no").
     QSet<QString> m_brought;
 };

@@ -15,6 +15,8 @@
 namespace zq::shipping {
 
 void registerWindows() {
+    rt::registerWindow(QStringLiteral("packing"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new PackingWindow(a)); });
     registerFaxLists();
     rt::registerWindow(QStringLiteral("faxbook"),
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new FaxbookWindow(a)); });
@@ -26,8 +28,6 @@ void registerWindows() {
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new GetSmark(a)); });
     registerDocnote();
     registerDocLists();
-    rt::registerWindow(QStringLiteral("packing"),
-                       [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new PackingWindow(a)); });
 }
 
 }  // namespace zq::shipping
