@@ -48,12 +48,6 @@ bool othersOpen(const QWidget* self) {
 
 }  // namespace
 
-bool ownRightRefused(int column, int row) {
-    if (!rt::isgetright(column, row)) return false;
-    msgbox(txt(u"S 使用權限不足,不可使用此功能"));
-    return true;
-}
-
 void addMaintenanceCalls(script::ScriptHost& host) {
     // A file argument inside the allowed folders, every link resolved.
     auto file = [&host](script::Scope& scope, const QVariantList& args) {

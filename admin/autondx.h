@@ -24,9 +24,6 @@ namespace zq::admin {
 // The answer of the window after a completed structure update.
 inline constexpr const char* kUpdated = "UPDATED";
 
-// True, with the message "S 使用權限不足,不可使用此功能", when the user's
-// rights text refuses the function (column, row) (login on, setting 1/40).
-bool ownRightRefused(int column, int row);
 
 // The maintenance calls a typed command reaches: ufixdbf(file),
 // ufixfpt(file), fixtable(file[, copy, display]) on files inside the

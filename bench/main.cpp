@@ -532,10 +532,20 @@ int main(int argc, char** argv) {
              return externalFigure("period_report", QStringLiteral("test_reports"),
                                    QStringLiteral("ReportBed.DISABLED_PeriodReport"), 2.0);
          }},
+        {"statement",
+         [&] {
+             return externalFigure("statement", QStringLiteral("test_accounts"),
+                                   QStringLiteral("SummaryTimings.DISABLED_Statement"), 2.0);
+         }},
         {"order_save",
          [&] {
              return externalFigure("order_save", QStringLiteral("test_sales"),
                                    QStringLiteral("SalcTimings.DISABLED_OrderSave"), 3.0);
+         }},
+        {"writeoff_save",
+         [&] {
+             return externalFigure("writeoff_save", QStringLiteral("test_accounts"),
+                                   QStringLiteral("WriteOffTimings.DISABLED_WriteoffSave"), 3.0);
          }},
         {"doc_open",
          [&] {

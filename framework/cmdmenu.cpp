@@ -297,7 +297,7 @@ bool CmdMenu::doSave() {
     QString flags(11, u'1');
     bool ok = head != nullptr;
     if (!ok) flags[0] = u'0';
-    QVariantList keys = ok ? newKeys(*head) : QVariantList();
+    const QVariantList keys = ok ? newKeys(*head) : QVariantList();
     std::optional<QString> taken;
     if (ok) {
         bool begun = false;
@@ -306,15 +306,10 @@ bool CmdMenu::doSave() {
             begun = true;
             try {
                 holdKeyTable(db, *head, keys);
-                if (ownWrites) {
-                    const QString own = ownWrites();
-                    flags += own;
-                    ok = !own.contains(u'0');
-                    keys = newKeys(*head);  // they may form the key
-                }
+                if (posting) posting(false);
                 // Every buffered row of the header: a keyset header holds only the
                 // record on screen, a table-buffered one all its rows.
-                if (ok && !writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
+                if (!writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
                     ok = false;
                     flags[0] = u'0';
                 }
@@ -399,9 +394,9 @@ bool CmdMenu::doDelete() {
         bool ok = true;
         try {
             db::Transaction tx(db);
-            if (ownWrites) ok = !ownWrites().contains(u'0');
+            if (posting) posting(true);
             head->remove();
-            ok = ok && writeRows(*head, BarWrite::RecordDelete);
+            ok = writeRows(*head, BarWrite::RecordDelete);
             for (std::size_t i = 0; ok && i < lines.size(); ++i) {
                 db::Cursor& line = *lines[i].second;
                 if (keys[i].isValid()) {

@@ -48,15 +48,13 @@ public:
 
     // Hooks of Query and Print, run between the busy and the browse state.
     std::function<void()> seekprg, printprg;
-    // The window's own writes to other tables, first inside the save's and
-    // the delete's transaction (so they read the record as stored; they may
-    // form the key of a new record): a flag per write, "1" written, "0"
-    // refused. A "0" fails the save or delete; the save shows the flags
-    // after its own.
-    std::function<QString()> ownWrites;
     // Test hook: runs inside the save's transaction once the key was found
     // free, before the commit.
     std::function<void()> inSaveHook;
+    // The window's own writes to other tables, inside the save's (false) or
+    // the delete's (true) transaction before the record and its lines are
+    // written; a DbError it throws fails the save or delete whole.
+    std::function<void(bool deleting)> posting;
 
     using ButtonBar::button;
 

@@ -1,6 +1,7 @@
 #include "framework/controls.h"
 
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -185,13 +186,22 @@ void Chkbox::refresh() {
 Opkey::Opkey(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("opkey"));
     m_group = new QButtonGroup(this);
-    new QVBoxLayout(this);
+    new QGridLayout(this);
     m_gate = new EntryGate(this, [this] { refresh(); });
     setOptions({QStringLiteral("Option1"), QStringLiteral("Option2")});
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
         if (!m_displaying) store(id);
         emit valueChanged(id);
     });
+}
+
+void Opkey::setColumns(int columns) {
+    m_columns = std::max(1, columns);
+    auto* grid = static_cast<QGridLayout*>(layout());
+    for (int i = 0; i < m_buttons.size(); ++i) {
+        grid->removeWidget(m_buttons[i]);
+        grid->addWidget(m_buttons[i], i / m_columns, i % m_columns);
+    }
 }
 
 void Opkey::setOptions(const QStringList& captions) {
@@ -205,7 +215,7 @@ void Opkey::setOptions(const QStringList& captions) {
         b->setObjectName(QStringLiteral("option%1").arg(i + 1));
         b->setAutoFillBackground(false);  // transparent
         m_group->addButton(b, i + 1);
-        layout()->addWidget(b);
+        static_cast<QGridLayout*>(layout())->addWidget(b, i / m_columns, i % m_columns);
         m_gate->watch(b);
         if (i < 2) installFunctionKeys(b);
         m_buttons << b;

@@ -129,6 +129,9 @@ public:
     explicit Opkey(QWidget* parent = nullptr);
     // Replaces the buttons by one per caption (objectNames option1, option2 …).
     void setOptions(const QStringList& captions);
+    // Lays the buttons out in rows of `columns`, left to right (one column
+    // when it is below 2).
+    void setColumns(int columns);
     QList<QRadioButton*> buttons() const { return m_buttons; }
     QButtonGroup* group() const { return m_group; }
     int value() const;
@@ -156,6 +159,7 @@ private:
     QList<QRadioButton*> m_buttons;
     EntryGate* m_gate;
     bool m_displaying = false;
+    int m_columns = 1;
 };
 
 // A spinner over a number column: its decimals and range follow the column.

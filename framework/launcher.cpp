@@ -286,6 +286,34 @@ private:
 
 }  // namespace
 
+QVector<rt::MenuFunction> launcherFunctions() {
+    QVector<rt::MenuFunction> out;
+    const auto add = [&out](int column, int row, AreaKind kind) {
+        if (column <= 0) return;
+        for (const rt::MenuFunction& f : out)
+            if (f.column == column && f.row == row) return;
+        QString name;
+        if (const rt::MenuItem* m = rt::findMenuItem(column, row)) name = QString::fromUtf16(m->caption);
+        for (const rt::MenuItem& m : rt::menuItems())
+            if (name.isEmpty() && kind == AreaKind::About && m.action == rt::MenuAction::About)
+                name = QString::fromUtf16(m.caption);
+        out.push_back({column, row, name});
+    };
+    for (const AreaDef& d : areas()) add(d.column, d.row, d.kind);
+    for (const ModuleRights& m : kModuleRights) add(m.column, m.row, AreaKind::Rights);
+    return out;
+}
+
+QVector<rt::MenuFunction> rightsFunctions() {
+    QVector<rt::MenuFunction> out = rt::menuFunctions();
+    for (const rt::MenuFunction& f : launcherFunctions()) {
+        bool known = false;
+        for (const rt::MenuFunction& m : out) known = known || (m.column == f.column && m.row == f.row);
+        if (!known) out << f;
+    }
+    return out;
+}
+
 // ---- HotArea ----
 
 HotArea::HotArea(const QString& name, QWidget* parent) : QWidget(parent) {

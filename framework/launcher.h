@@ -16,11 +16,20 @@
 #include "framework/controls.h"
 #include "framework/stdforms.h"
 
+#include "runtime/menu.h"
+
 namespace zq::rt {
 class MainWindow;
 }
 
 namespace zq::fw {
+
+// The menu pairs the launcher's areas open or test, once each, named by
+// their bar in the main menu (the about box by its bar).
+QVector<rt::MenuFunction> launcherFunctions();
+// Every function a user holds rights on: the menu's pairs, then the
+// launcher's that the menu lacks, once each.
+QVector<rt::MenuFunction> rightsFunctions();
 
 class CallNotice;
 class CallTimer;

@@ -13,6 +13,7 @@
 
 #include "framework/controls.h"
 #include "framework/fields.h"
+#include "framework/launcher.h"
 #include "runtime/changelog.h"
 #include "runtime/dataenv.h"
 #include "runtime/mainwindow.h"
@@ -111,11 +112,12 @@ Getpass::Getpass(LoginClock clock, QWidget* parent) : StdForms(QStringLiteral("p
     m_id->setObjectName(QStringLiteral("Getkey3"));
     m_id->setCaption(QStringLiteral("使用識別碼"));
     m_id->text1()->setFieldDef(db::FieldDef::parse(QStringLiteral("logno C(20)")));
+    m_id->text1()->setMaxLength(rt::kUserIdWidth);
     m_password = new Getkey(frame);
     m_password->setObjectName(QStringLiteral("Getkey4"));
     m_password->setCaption(QStringLiteral("使用者密碼"));
     m_password->text1()->setEchoMode(QLineEdit::Password);
-    m_password->text1()->setMaxLength(15);
+    m_password->text1()->setMaxLength(rt::kPasswordWidth);
     m_password->text1()->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
 
     auto* enter = new QPushButton(QStringLiteral("進入系統"), frame);
@@ -157,8 +159,8 @@ void Getpass::setEnterEnabled(bool enabled) {
 
 bool Getpass::enter() {
     if (waiting()) return false;
-    const QString id = m_id->text1()->text().trimmed();
-    const QString password = m_password->text1()->text().trimmed();
+    const QString id = rt::normalizeUserId(m_id->text1()->text());
+    const QString password = rt::normalizePassword(m_password->text1()->text());
     if (!rt::databaseOpen()) {
         failed(QStringLiteral("W無此使用識別碼,請重新輸入"));
         return false;
@@ -175,6 +177,13 @@ bool Getpass::enter() {
     s._xnowpwd = password;
     s._xur.fill(QString());
     for (const rt::UserRight& r : check.rights) s.ur(r.column, r.row) = r.rights;  // a later row overwrites
+    // A function without a rights row has every right: say which, for the administrator.
+    QStringList missing;
+    for (const rt::MenuFunction& f : rightsFunctions())
+        if (s.ur(f.column, f.row).isEmpty()) missing << rt::funno(f.column, f.row);
+    if (!missing.isEmpty())
+        qWarning("login: user %s has no rights rows for %s; those functions keep every right",
+                 qUtf8Printable(check.logno), qUtf8Printable(missing.join(QStringLiteral(", "))));
     m_password->text1()->clear();
     m_failures = 0;
     pfuture1 = true;

@@ -452,6 +452,7 @@ void RecordWindow::seekOrTop(const QString& code) {
     db::Cursor& t = table();
     const QString key = lookupKey(code);
     if (key.isEmpty() || !t.locate(m_desc.key, key)) t.top();
+    session().requeryItems(m_alias);  // the lines follow their header
     refresh();
 }
 

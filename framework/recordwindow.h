@@ -159,7 +159,7 @@ public:
     int keyWidth() const { return m_keyWidth; }
     // The code as it is located: cut to the key's width and trimmed.
     virtual QString lookupKey(const QString& code) const;
-    // Stands on the row of `code`; on the first row when it is blank or not on file. Then shows.
+    // Stands on the row of `code`; on the first row when it is blank or not on file. Then its line views follow it and it shows.
     void seekOrTop(const QString& code);
     // Save: a blank key is refused ("S <key caption>無法為空白,故不可存檔"),
     // then saving(), then the tool bar's save, which keeps the key unique

@@ -44,7 +44,7 @@ int keyWidth(const Chooser& c) {
 }  // namespace
 
 ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
-    : PrintWindow(desc.name, desc.title), m_desc(std::move(desc)) {
+    : PrintWindow(desc.name, desc.title), m_desc(std::move(desc)), m_args(args) {
     pxytype = 5;
     for (const QString& open : m_desc.opens) {
         const QStringList parts = open.split(u' ', Qt::SkipEmptyParts);
@@ -142,6 +142,8 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
             auto* o = new fw::Opkey(form());
             o->setObjectName(c.name);
             o->setOptions(c.options);
+            // A long group in rows of four.
+            if (c.options.size() > 6) o->setColumns(4);
             o->setValue(c.start);
             line->addWidget(o);
             line->addStretch();
@@ -308,6 +310,44 @@ QVariantMap decimalValues() {
             {QStringLiteral("cOtotdec"), s.getmark(243, 1)},
             {QStringLiteral("cItotdec"), s.getmark(244, 1)},
             {QStringLiteral("cAmodec"), s.getmark(244, 1)}};
+}
+
+QVariantMap stockDecimals() {
+    const rt::Settings& s = rt::settings();
+    return {{QStringLiteral("cQtydec"), s.getmark(241, 1)},
+            {QStringLiteral("cPridec"), s.getmark(242, 1)},
+            {QStringLiteral("cAmodec"), s.getmark(244, 1)}};
+}
+
+int amountDecimals() { return rt::settings().getmark(244, 1).toInt(); }
+
+QString padded(const QString& code) { return codepage::big5Pad(code, 10); }
+
+Decimal decimalOf(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Double:
+        // Stored numbers hold at most six decimals.
+        return Decimal::fromDouble(value.toDouble(), 6);
+    case QMetaType::Int:
+    case QMetaType::LongLong: return Decimal(value.toLongLong());
+    default:
+        return value.metaType() == QMetaType::fromType<Decimal>() ? value.value<Decimal>()
+                                                                  : Decimal::fromString(value.toString());
+    }
+}
+
+Decimal homeValue(const QVariant& value, const QVariant& rate, int decimals) {
+    Decimal r = decimalOf(rate);
+    if (r.isZero()) r = Decimal(1);
+    return (decimalOf(value) * r).rounded(decimals);
+}
+
+void appendRows(db::Database& db, db::Cursor& table, const QString& sql, const QVariantList& values) {
+    const auto& columns = table.columns();
+    for (const QVariantList& r : db.rows(sql, values)) {
+        table.append();
+        for (int i = 0; i < columns.size() && i < r.size(); ++i) table.setValue(columns[i].def.name, r.value(i));
+    }
 }
 
 QVector<db::FieldDef> fieldsOf(const QString& table, const QStringList& more) {

@@ -100,6 +100,8 @@ public:
     ReportWindow(ReportDesc desc, const rt::WindowArgs& args);
 
     const ReportDesc& desc() const { return m_desc; }
+    // The arguments the window was opened with.
+    const rt::WindowArgs& windowArgs() const { return m_args; }
     fw::PchoiceW* codes(const QString& name) const;
     fw::PchoiceX* dates(const QString& name) const;
     fw::Fgetkey* party(const QString& name) const;
@@ -145,6 +147,7 @@ private:
     void showPartyName(const Chooser& c);
 
     ReportDesc m_desc;
+    rt::WindowArgs m_args;
     QHash<QString, QWidget*> m_controls;
 };
 
@@ -170,6 +173,20 @@ rt::WindowCreator reportCreator(std::function<ReportDesc()> desc);
 // The decimals of settings 1/241 to 1/244 under the names most layouts
 // read: cQtydec, cPridec, cOtotdec, cItotdec, cAmodec.
 QVariantMap decimalValues();
+// cQtydec, cPridec and cAmodec of settings 1/241, 1/242 and 1/244, the
+// decimals of the stock-document lists.
+QVariantMap stockDecimals();
+// The amount decimals of setting 1/244 (0 when it is no digit).
+int amountDecimals();
+// A code padded with blanks to 10 characters, as the report values hold it.
+QString padded(const QString& code);
+// A value read from a query as an exact decimal.
+Decimal decimalOf(const QVariant& value);
+// A document's value in home currency: times its rate (1 when the rate is
+// 0), rounded to `decimals`, halves away from zero.
+Decimal homeValue(const QVariant& value, const QVariant& rate, int decimals);
+// Appends the rows of `sql` to `table`, column by column in its order.
+void appendRows(db::Database& db, db::Cursor& table, const QString& sql, const QVariantList& values);
 
 // "a.f1, '', 0, …": the fields of `target` in their order, each taken from
 // the same-named field of `source` (alias `alias`), or its empty value when

@@ -26,12 +26,6 @@ Chooser goods() {
             .table = s("goods"), .tag = s("goodn"), .key = s("goodno")};
 }
 
-QVariantMap decimals() {
-    const rt::Settings& set = rt::settings();
-    return {{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
-            {s("cAmodec"), set.getmark(244, 1)}};
-}
-
 // The code range `name` as the report values `from` and `to`, padded to 10
 // characters or as typed.
 void codeValues(const ReportWindow& w, QVariantMap& v, const char* name, const char* from, const char* to,
@@ -79,7 +73,7 @@ ReportDesc purchaseList(const char* name, const char* title, bool returns, bool 
                  .choosers = {dates(returns ? "進退期間 從" : "進貨期間 從", header), suppliers()}};
     if (returns || byGoods) d.choosers << goods();
     d.run = [name = s(name), lines = s(lines), header = s(header), returns, byGoods](ReportWindow& w, const Run& r) {
-        QVariantMap v = decimals();
+        QVariantMap v = stockDecimals();
         // The receipt list pads its supplier codes; the others take them as typed.
         codeValues(w, v, "suprange", "lcBsupno", "lcEsupno", !returns && !byGoods);
         if (returns) codeValues(w, v, "goodsrange", "lcBtrano", "lcEtrano", false);
@@ -114,7 +108,7 @@ ReportDesc salesList(bool returns) {
         d.choosers << Chooser{.kind = Chooser::Options, .name = s("sortby"), .caption = s("排序方式"),
                               .options = {s("依日期"), s("依客戶")}};
     d.run = [returns](ReportWindow& w, const Run& r) {
-        QVariantMap v = decimals();
+        QVariantMap v = stockDecimals();
         if (returns) {
             Selection sel;
             sel.narrow(w.datesWithin(s("daterange"), s("l.tradedate")));

@@ -19,27 +19,10 @@ namespace {
 
 QString s(const char* text) { return QString::fromUtf8(text); }
 
-QVariantMap decimals() {
-    const rt::Settings& set = rt::settings();
-    return {{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
-            {s("cAmodec"), set.getmark(244, 1)}};
-}
-int amountDecimals() { return rt::settings().getmark(244, 1).toInt(); }
 
 Chooser suppliers() {
     return {.kind = Chooser::Codes, .name = s("suprange"), .caption = s("廠商代號 從"), .pick = s("seeksup"),
             .table = s("sup"), .tag = s("supn"), .key = s("supno")};
-}
-QString padded(const QString& code) { return codepage::big5Pad(code, 10); }
-
-Decimal num(const QVariant& x) {
-    return x.metaType() == QMetaType::fromType<Decimal>() ? x.value<Decimal>() : Decimal::fromString(x.toString());
-}
-// A document's value in home currency: times its rate (1 when 0), rounded.
-Decimal home(const QVariant& value, const QVariant& rate, int decimals) {
-    Decimal r = num(rate);
-    if (r.isZero()) r = Decimal(1);
-    return (num(value) * r).rounded(decimals);
 }
 
 ReportDesc settlements(bool payments) {
@@ -58,7 +41,7 @@ ReportDesc settlements(bool payments) {
                                .options = payments ? QStringList{s("依日小計"), s("依廠商做小計"), s("一般"), s("票據")}
                                                    : QStringList{s("一般"), s("票據")}}}};
     d.run = [payments](ReportWindow& w, const Run& r) {
-        QVariantMap v = decimals();
+        QVariantMap v = stockDecimals();
         const QString range = s(payments ? "suprange" : "ctmrange");
         if (payments) {
             v[s("lcBsupno")] = padded(w.codeFrom(range));
@@ -124,7 +107,7 @@ ReportDesc pinptotDesc() {
         follow();
     };
     d.run = [](ReportWindow& w, const Run& r) {
-        QVariantMap v = decimals();
+        QVariantMap v = stockDecimals();
         const int kind = w.option(s("periodkind"));
         const int dec = amountDecimals();
         v[s("lnOpkey1")] = kind;
@@ -159,8 +142,8 @@ ReportDesc pinptotDesc() {
                 const QString code = codepage::rtrim(doc.value(0).toString());
                 const bool first = !rows.contains(code);
                 Row& row = rows[code];
-                const Decimal amount = home(doc.value(2), doc.value(4), dec);
-                const Decimal tax = home(doc.value(3), doc.value(4), dec).rounded(0);
+                const Decimal amount = homeValue(doc.value(2), doc.value(4), dec);
+                const Decimal tax = homeValue(doc.value(3), doc.value(4), dec).rounded(0);
                 if (returns) {
                     row.inpbamt += amount;
                     row.inpbtax += tax;
@@ -225,27 +208,18 @@ Figures figures(db::Database& db, const QString& supno, const QString& month, in
                                                         "AND h.monthsec <= ? AND %1 <> 0 ORDER BY h._rowid")
                                              .arg(open),
                                          {month, supno, month})) {
-        const Decimal v = home(d.value(0), d.value(1), dec);
+        const Decimal v = homeValue(d.value(0), d.value(1), dec);
         (d.value(2).toInt() ? f.predebt : f.predent) += v;
     }
     for (const QVariantList& d : db.rows(s("SELECT h.tamount, h.exrate, h.monthsec < ? FROM st.inpback h WHERE "
                                            "h.supno = ? AND h.monthsec <= ? AND h.paymark = 1 ORDER BY h._rowid"),
                                          {month, supno, month})) {
-        const Decimal v = home(d.value(0), d.value(1), dec);
+        const Decimal v = homeValue(d.value(0), d.value(1), dec);
         if (d.value(2).toInt()) f.predebtu -= v;
         else f.predent1 += v;
     }
     f.predebt += f.predebtu;
     return f;
-}
-
-// Appends the rows of `sql` to `t`, column by column.
-void appendRows(db::Database& db, db::Cursor& t, const QString& sql, const QVariantList& values) {
-    const auto& columns = t.columns();
-    for (const QVariantList& r : db.rows(sql, values)) {
-        t.append();
-        for (int i = 0; i < columns.size() && i < r.size(); ++i) t.setValue(columns[i].def.name, r.value(i));
-    }
 }
 
 }  // namespace
@@ -257,7 +231,7 @@ ReportDesc psupdeDesc() {
                  .choosers = {suppliers(), {.kind = Chooser::Month, .name = s("month"), .caption = s("對帳月份")}},
                  .hint = s("(F4中斷查詢)")};
     d.run = [](ReportWindow& w, const Run& r) {
-        QVariantMap v = decimals();
+        QVariantMap v = stockDecimals();
         const int dec = amountDecimals();
         const QString month = w.monthCode(s("month"));
         v[s("lcMonthsec")] = month;

@@ -4,6 +4,7 @@
 #include "reports/openlists.h"
 #include "reports/orderlists.h"
 #include "reports/paylists.h"
+#include "reports/statements.h"
 #include "reports/statistics.h"
 #include "runtime/windows.h"
 
@@ -31,6 +32,8 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("pdayci"), reportCreator(pdayciDesc));
     rt::registerWindow(QStringLiteral("pinptot"), reportCreator(pinptotDesc));
     rt::registerWindow(QStringLiteral("psupde"), reportCreator(psupdeDesc));
+    rt::registerWindow(QStringLiteral("pctmde2"), reportCreator(pctmde2Desc));
+    rt::registerWindow(QStringLiteral("ptctmde1"), reportCreator(ptctmde1Desc));
 }
 
 }  // namespace zq::reports

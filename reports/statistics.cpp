@@ -121,9 +121,7 @@ void run(ReportWindow& w, const Run& r) {
     QMap<std::pair<QString, QString>, Total> byCode;
     QMap<QString, Decimal> byCurrency;
     QMap<QString, Decimal> home;
-    const auto num = [](const QVariant& x) {
-        return x.metaType() == QMetaType::fromType<Decimal>() ? x.value<Decimal>() : Decimal::fromString(x.toString());
-    };
+    const auto num = decimalOf;
     for (const QVariantList& d : docs) {
         const QString code = codepage::rtrim(d.value(0).toString()), currency = codepage::rtrim(d.value(1).toString());
         const Decimal quantity = st.goods ? num(d.value(3)) : Decimal();

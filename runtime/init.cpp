@@ -8,11 +8,14 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 #include <optional>
 
 #include "platform/text/text.h"
@@ -90,6 +93,9 @@ const std::vector<Var>& vars() {
         text("_xbkdir", &State::_xbkdir);
         text("_xprogram", &State::_xprogram);
         text("_xoldverno", &State::_xoldverno);
+        text("_xversion", &State::_xversion);
+        text("_xmakerurl", &State::_xmakerurl);
+        text("_xmakermail", &State::_xmakermail);
         number("_xcpymk", &State::_xcpymk);
         text("_xfaxpath", &State::_xfaxpath);
         text("_xftpserver", &State::_xftpserver);
@@ -103,6 +109,7 @@ const std::vector<Var>& vars() {
         text("_xsmshost", &State::_xsmshost);
         number("_xsmsport", &State::_xsmsport);
         text("_xsmsscheme", &State::_xsmsscheme);
+        text("_xhomecur", &State::_xhomecur);
         text("_xfaxcmd", &State::_xfaxcmd);
         text("_xcalculator", &State::_xcalculator);
         number("_xtop1", &State::_xtop1);
@@ -481,6 +488,92 @@ bool saveSettings(QString* error) {
     ovl::SaveResult r = configuration().save(path);
     if (!r.ok && error) *error = r.message(path, english());
     return r.ok;
+}
+
+namespace {
+
+// The lock beside the settings file, held while a save reads and writes it.
+class SettingsFileLock {
+public:
+    explicit SettingsFileLock(const QString& file) {
+        const QByteArray path = QFile::encodeName(file + QStringLiteral(".lock"));
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_fd < 0) {
+            m_error = QString::fromLocal8Bit(strerror(errno));
+            return;
+        }
+        while (::flock(m_fd, LOCK_EX) != 0)
+            if (errno != EINTR) {
+                m_error = QString::fromLocal8Bit(strerror(errno));
+                ::close(m_fd);
+                m_fd = -1;
+                return;
+            }
+    }
+    ~SettingsFileLock() {
+        if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
+    }
+    bool held() const { return m_fd >= 0; }
+    const QString& error() const { return m_error; }
+
+private:
+    int m_fd = -1;
+    QString m_error;
+};
+
+QString placed(QString base, int pos, const QString& text) {
+    const int end = pos - 1 + int(text.size());
+    if (base.size() < end) base = base.leftJustified(end, u' ');
+    base.replace(pos - 1, text.size(), text);
+    return base;
+}
+
+}  // namespace
+
+bool saveSettingsEdits(const QVector<SettingsEdit>& edits, QString* error) {
+    const QString path = settingsFilePath();
+    const auto fail = [&](const QString& why) {
+        if (error) *error = why;
+        return false;
+    };
+    SettingsFileLock lock(path);
+    if (!lock.held()) return fail(txt(u"設定檔 %1 無法鎖定: %2").arg(path, lock.error()));
+
+    ovl::VariableSet disk;
+    const ovl::LoadResult loaded = disk.load(path);
+    if (loaded.status == ovl::LoadStatus::Unreadable || loaded.status == ovl::LoadStatus::NewerVersion)
+        return fail(loaded.message(path, english()));
+
+    // The configuration as the file holds it, this workstation's values for
+    // what it lacks; then this window's changes.
+    ovl::VariableSet out = configuration();
+    for (const QString& name : out.names()) {
+        const ovl::Value* onDisk = disk.find(name);
+        if (!onDisk || onDisk->type() != out.value(name).type()) continue;
+        if (onDisk->type() == ovl::Type::Text && onDisk->text().trimmed().isEmpty() &&
+            !findVar(name)->set.isNull())
+            continue;  // an empty settings string: this workstation's filled one
+        out.set(name, *onDisk);
+    }
+    for (const SettingsEdit& e : edits) {
+        if (!e.set.isNull()) {
+            const QString name = Settings::variableName(e.set);
+            if (name.isEmpty()) continue;
+            out.set(name, ovl::Value(placed(out.value(name).text(), e.pos, e.text)));
+        } else if (const Var* v = findVar(e.name); v && e.value.type() == v->type) {
+            out.set(v->name, e.value);
+        }
+    }
+    const ovl::SaveResult saved = out.save(path);
+    if (!saved.ok) return fail(saved.message(path, english()));
+
+    for (const SettingsEdit& e : edits) {
+        if (!e.set.isNull())
+            settings().setText(e.set, placed(settings().text(e.set), e.pos, e.text));
+        else
+            setConfigurationValue(e.name, e.value);
+    }
+    return true;
 }
 
 }  // namespace zq::rt

@@ -76,4 +76,24 @@ bool setConfigurationValue(const QString& name, const ovl::Value& value);
 // with the reason (for the user) in `error`; the old file is then unchanged.
 bool saveSettings(QString* error = nullptr);
 
+// One change a settings window saves: `text` at the positions from `pos` of
+// settings string `set`, or (with a null `set`) the configuration variable
+// `name`.
+struct SettingsEdit {
+    QChar set;
+    int pos = 0;
+    QString text;
+    QString name;
+    ovl::Value value;
+};
+// Writes only these changes into the settings file as it stands on disk, so
+// that what another workstation saved since this one started stays: under
+// the lock beside the file (sysinit.ovl.lock), taken from the file's
+// variables as read, then written whole and atomically. Only configuration
+// variables are written, never secrets or session state. On success the
+// changes are made in memory too; false with the reason (for the user) in
+// `error`, the file and memory unchanged, when the file could not be read or
+// written.
+bool saveSettingsEdits(const QVector<SettingsEdit>& edits, QString* error = nullptr);
+
 }  // namespace zq::rt

@@ -42,9 +42,13 @@ QByteArray digest(const QByteArray& text) {
 
 }  // namespace
 
+QString normalizeUserId(const QString& id) { return stripBlanks(id, true).left(kUserIdWidth); }
+
+QString normalizePassword(const QString& password) { return stripBlanks(password, true).left(kPasswordWidth); }
+
 QString hashPassword(const QString& password) {
     if (!sodiumReady()) return {};
-    const QByteArray plain = stripBlanks(password, true).toUtf8();
+    const QByteArray plain = normalizePassword(password).toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, plain.constData(), size_t(plain.size()), kOpsLimit, kMemLimit) != 0) return {};
     return QString::fromLatin1(out);
@@ -56,7 +60,7 @@ bool isPasswordHash(const QString& stored) {
 
 PasswordCheck verifyPassword(const QString& stored, const QString& typed) {
     if (!sodiumReady()) return PasswordCheck::Mismatch;
-    const QByteArray plain = stripBlanks(typed, true).toUtf8();
+    const QByteArray plain = normalizePassword(typed).toUtf8();
     if (isPasswordHash(stored)) {
         const QByteArray hash = stored.trimmed().toLatin1();
         if (crypto_pwhash_str_verify(hash.constData(), plain.constData(), size_t(plain.size())) != 0)
@@ -72,15 +76,19 @@ PasswordCheck verifyPassword(const QString& stored, const QString& typed) {
 
 LoginCheck checkLogin(db::Database& db, const QString& id, const QString& password) {
     LoginCheck out;
-    const QString logno = stripBlanks(id, true);
-    if (logno.isEmpty()) return out;
+    const QString typedId = normalizeUserId(id);
+    if (typedId.isEmpty()) return out;
     const QString users = db.dialect().qualified(QStringLiteral("tr"), QStringLiteral("usermark"));
     const QString items = db.dialect().qualified(QStringLiteral("tr"), QStringLiteral("useritem"));
     const QString rowid = db::Dialect::quote(db::rowidName());
 
-    const auto found = db.rows(QStringLiteral("SELECT %1, logid FROM %2 WHERE logno = ? ORDER BY %1").arg(rowid, users),
-                               {logno});
+    const auto found =
+        db.rows(QStringLiteral("SELECT %1, logid, logno FROM %2 WHERE substr(logno, 1, %3) = ? ORDER BY %1")
+                    .arg(rowid, users)
+                    .arg(kUserIdWidth),
+                {typedId});
     if (found.isEmpty()) return out;
+    const QString logno = stripBlanks(found.first().value(2).toString(), true);
     out.logno = logno;
     const QString stored = found.first().value(1).toString();
     const PasswordCheck check = verifyPassword(stored, password);

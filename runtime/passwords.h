@@ -1,7 +1,8 @@
 #pragma once
 // Stored passwords of the users table (tr.usermark.logid): an Argon2id hash
 // in its encoded form, salt and parameters included. Verification runs in
-// constant time. Passwords are compared with the blanks at both ends removed.
+// constant time. The login and the users window read ids and passwords
+// through the same normalisation below.
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -11,6 +12,16 @@ class Database;
 }
 
 namespace zq::rt {
+
+// What of a user id counts: the blanks at both ends removed, cut to
+// kUserIdWidth characters. The login matches it with the first
+// kUserIdWidth characters of the stored id; the users window stores it so.
+inline constexpr int kUserIdWidth = 10;
+QString normalizeUserId(const QString& id);
+// What of a password counts: the blanks at both ends removed, cut to
+// kPasswordWidth characters. Hashing and checking both apply it.
+inline constexpr int kPasswordWidth = 15;
+QString normalizePassword(const QString& password);
 
 // The stored form of a password: "$argon2id$…". Empty when hashing failed
 // (out of memory).
@@ -38,12 +49,14 @@ struct UserRight {
 };
 
 // The login's check of a user id and password against tr.usermark and
-// tr.useritem. The id is matched whole, blanks at both ends removed. A
-// password held as typed is replaced by its stored form once it matched.
+// tr.useritem. The id is normalised and matched with the first
+// kUserIdWidth characters of the stored ids, the first user in table order
+// counting. A password held as typed is replaced by its stored form once it
+// matched.
 struct LoginCheck {
     enum Result { Ok, NoUser, WrongPassword, NoRights };
     Result result = NoUser;
-    QString logno;              // the matched user id, trimmed
+    QString logno;              // the matched user's stored id, trimmed
     QVector<UserRight> rights;  // the user's rights rows in table order (Ok only)
     QStringList skipped;        // funno values that name no menu pair
 };

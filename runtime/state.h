@@ -28,6 +28,10 @@ struct State {
     QString _xprogram;
     QString _xoldverno;  // version last run
     QString _xverno = QStringLiteral("06.00.0046");  // the program's version
+    QString _xversion;   // the version's suffix text
+    // The maker's web and sales mail addresses that the about box links to.
+    QString _xmakerurl = QStringLiteral("https://www.example.com/");
+    QString _xmakermail = QStringLiteral("sales@example.com");
     double _xcpymk = 0;
     QString _xfaxpath;
     QString _xftpserver, _xftpuser, _xftpsource, _xftptarget, _xftpruntime;  // password: keyring only
@@ -82,10 +86,15 @@ struct State {
     QString _xsmshost;
     double _xsmsport = 9600;
     QString _xsmsscheme = QStringLiteral("http");
+    // The home currency when setting 5/143 names none.
+    QString _xhomecur = QStringLiteral("NTD");
     QString _xfaxcmd;  // fax send command with {server} {file} {number} {name} {sender} {senderfax}; empty: no fax
 
     // Supplier window: the code its query and browse answer, the alias of its browse cursor.
     QString cSupno, cTfileBrs;
+
+    // Write-offs: the number their query and browse windows answer.
+    QString cCashino;
 
     // Label prints: the copies list's answer, "1" print or "2" cancelled.
     QString cOkmark;
@@ -108,7 +117,8 @@ struct State {
     // answer; the alias of the batch pick's work table.
     QString cInvono, cOldaliasy;
 
-    // Document register: the number its query window answers.
+    // Document register and help entries: the number their query and browse
+    // lists answer (lookhelp: ten blanks after a cancel).
     QString cHelpno;
 
     // Goods window: the pictures and decimals of the two totals (settings 1/243 and 1/244).

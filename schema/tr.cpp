@@ -88,6 +88,9 @@ void tables(db::Registry& r) {
 
     r.table("tr", "phrase", {"phraseno C(5)", "phrasename C(40)"});
 
+    // The operating help: one or more rows per entry, read in entry order.
+    r.table("tr", "helpzq", {"helpno C(10)", "topic C(60)", "content M"}, {"helpzqn helpno"});
+
     r.table("tr", "useritem", {
         "logno C(20)", "logid C(20)", "funno C(5)", "funname C(30)",
         "ok0 L", "ok1 L", "ok2 L", "ok3 L", "ok4 L", "ok5 L", "ok6 L", "ok7 L", "ok8 L", "ok9 L",
@@ -350,6 +353,11 @@ void views(db::Registry& r) {
         .columns({"shipname", "shipno"})
         .filterFrom("shipname")
         .orderBy({"shipname"});
+
+    r.view("tr", "helpzq_sv", ViewRole::PickList, "helpzq")
+        .columns({"helpno", "topic"})
+        .filterFrom("helpno")
+        .orderBy({"helpno"});
 
     // Every user field but logid (the password hash) and telidno.
     r.view("tr", "usermark_sv", ViewRole::PickList, "usermark")

@@ -254,10 +254,10 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : RecordWindow(packingD
         m_brought.clear();
         cmd()->doUndo();
     });
-    // The marks go first in the save's and the delete's transaction (a delete names nothing).
-    cmd()->ownWrites = [this] {
-        markInvoices(database(), codepage::big5Left(header().text(s("invono")), 10), m_named);
-        return QStringLiteral("1");
+    // The marks go first in the save's and the delete's transaction; a delete names nothing.
+    cmd()->posting = [this](bool deleting) {
+        markInvoices(database(), codepage::big5Left(header().text(s("invono")), 10),
+                     deleting ? QSet<QString>() : m_named);
     };
     nav()->browseAction = [this] { browseLists(); };
 

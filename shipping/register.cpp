@@ -1,6 +1,7 @@
 #include "shipping/register.h"
 
 #include "framework/lookups.h"
+#include "runtime/windows.h"
 #include "shipping/doclists.h"
 #include "shipping/docnote.h"
 #include "shipping/faxbook.h"
@@ -10,7 +11,6 @@
 #include "shipping/pfaxbook.h"
 #include "shipping/phrase.h"
 #include "shipping/smark.h"
-#include "runtime/windows.h"
 
 namespace zq::shipping {
 

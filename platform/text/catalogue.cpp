@@ -131,6 +131,7 @@ constexpr TextPair kTexts[] = {
     {u",使用預設值", u"; the defaults are used"},
     {u"設定檔 %1 中 %2 的類型不正確,使用預設值", u"Settings file %1: %2 of the wrong type, the defaults are used"},
     {u"設定檔 %1 缺少 %2,使用預設值", u"Settings file %1 lacks %2; the defaults are used"},
+    {u"設定檔 %1 無法鎖定: %2", u"Settings file %1 cannot be locked: %2"},
     {u"無法建立異動記錄檔 %1: %2", u"Cannot create the change log %1: %2"},
     {u"無法建立暫存目錄 %1,改用 %2", u"Cannot create the temporary folder %1; using %2"},
     {u"暫存目錄 %1 包含系統暫存目錄或程式目錄,改用 %2", u"The temporary folder %1 holds the system's temporary folder or the program folder; using %2"},

@@ -30,12 +30,6 @@ const QSet<QString>& laterWindows() {
         "output", "outpback",
         // purchase receipts and returns
         "input", "inpback",
-        // receivables, payables and statements
-        "pctmde", "ptctmde", "cashout", "cashin",
-        // period and statistical reports
-        "pctmde2", "ptctmde1",
-        // system administration: settings, users, maintenance, backup, help and the about box
-        "advmark", "usermark", "setmark", "settitle", "helpzq", "versview",
         // not of this system: the lending and return windows of the lending tile
         "borrowadd", "retboradd",
     };

@@ -339,6 +339,40 @@ TEST_F(CmdMenuTest, FailedSaveCanBeCorrectedAndSavedAgain) {
     EXPECT_FALSE(w->lines().hasChanges());
 }
 
+TEST_F(CmdMenuTest, PostingIsWrittenWithTheSaveAndTheDeleteOrNotAtAll) {
+    seed();
+    rt::database().exec("CREATE TRIGGER st.refuse_line BEFORE INSERT ON cashotra WHEN NEW.tradeno = 'BAD' "
+                        "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    auto* w = open<PaymentWindow>();
+    MsgboxAnswerer answers;
+    bool refuse = false;
+    // The window's own writes to another table, in the tool bar's transaction.
+    w->cmd->posting = [&](bool deleting) {
+        if (refuse) throw db::DbError(db::DbError::Failed, QStringLiteral("posting refused"));
+        rt::database().exec("INSERT INTO st.stcashin (cashino) VALUES (?)", {deleting ? "DEL" : "SAVE"});
+    };
+    auto posted = [&] { return column("SELECT cashino FROM st.stcashin ORDER BY cashino"); };
+    w->press("newbtn");
+    w->type(w->text1, "P004");
+    w->addLine("BAD", "20");
+    w->press("savebtn");  // a line refused: the posting goes with it
+    EXPECT_TRUE(posted().isEmpty());
+    w->lines().setValue("tradeno", "T8");
+    refuse = true;
+    w->press("savebtn");  // the posting refused: nothing is written
+    EXPECT_TRUE(posted().isEmpty());
+    EXPECT_EQ(headers(), kHeaders);
+    refuse = false;
+    answers.queue(IdNo);
+    w->press("savebtn");
+    EXPECT_EQ(posted(), QStringList{"SAVE"});
+    EXPECT_EQ(headers(), kHeaders + QStringList{"P004:"});
+    w->cmd->pdelask = false;
+    w->press("delbtn");
+    EXPECT_EQ(posted(), (QStringList{"DEL", "SAVE"}));
+    EXPECT_EQ(headers(), kHeaders);
+}
+
 TEST_F(CmdMenuTest, FailedSaveThenUndoRestoresTheStoredLines) {
     seed();
     rt::database().exec("CREATE TRIGGER st.refuse_line BEFORE INSERT ON cashotra WHEN NEW.tradeno = 'BAD' "

@@ -2,6 +2,8 @@
 // the lines of a period in their order, each document's tax on its last
 // line (or on every line by goods), the second quantity of setting 1/282,
 // and the printed text.
+#include <QProgressDialog>
+
 #include "reportbed.h"
 
 namespace zq::test {
@@ -119,6 +121,38 @@ TEST_F(ItemListBed, ShipmentLinesByDateOrCustomerWithTheSecondQuantity) {
         if (c.sortBy == 2 && QString(c.setting282) == "0") expectPrinted("rpdayoc");
         w->window()->close();
     }
+}
+
+TEST_F(ItemListBed, ALongRunCancelledLeavesNoWorkTable) {
+    db::Database& db = rt::database();
+    db.begin();
+    for (int i = 0; i < 4000; ++i)
+        db.exec("INSERT INTO st.opitem (tradeno, tradedate, ctmno, goodno, tradeqty, saleprice) VALUES "
+                "(?, '2024-06-05', 'C01', 'A001', 1, 1)",
+                {QStringLiteral("L%1").arg(i, 5, 10, QChar(u'0'))});
+    db.commit();
+    ReportWindow* w = open("pdayoc", 7, 34);
+    ASSERT_TRUE(w);
+    setPeriod(w, QDate(2024, 6, 1), QDate(2024, 6, 30));
+    // The progress of the pages; its cancel ends the run.
+    bool cancelled = false;
+    whenFound(
+        []() -> QWidget* {
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName() == "printprogress") return w;
+            return nullptr;
+        },
+        [&](QWidget* p) {
+            if (auto* d = qobject_cast<QProgressDialog*>(p)) {
+                d->cancel();
+                cancelled = true;
+            }
+        },
+        "printprogress");
+    print(w);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(printed().empty());
+    expectNoWorkTable(w);
 }
 
 TEST_F(ItemListBed, SalesReturnLines) {

@@ -121,7 +121,9 @@ public:
     }
     static void choose(fw::Opkey* o, int n) { o->buttons().at(n - 1)->click(); }
     static void print(ReportWindow* w) { w->panel()->button("prtbtn")->click(); }
-    void expectPrinted(const QString& name) { capture->expectPrinted(testDirOf(__FILE__) + "/expected", name); }
+    void expectPrinted(const QString& name) { capture->expectPrinted(expectedDir, name); }
+    // Where the expected texts of the prints are kept.
+    QString expectedDir = testDirOf(__FILE__) + "/expected";
     QString variable(const char* name) { return capture->variable(name); }
     static QStringList messages(const MsgboxAnswerer& a) { return PrintCapture::shown(a); }
     // Only the tables the window opened stay open after a run.

@@ -110,8 +110,9 @@ TEST_F(LoginCheckTest, Results) {
         {"wrong password", "boss", "pw2", LoginCheck::WrongPassword},
         {"unknown id", "nobody", "pw1", LoginCheck::NoUser},
         {"empty id", "", "", LoginCheck::NoUser},
-        {"id prefix of another user is that user only", "bosslonger", "other", LoginCheck::NoUser},
-        {"a long id is matched whole", "bosslonger12", "other", LoginCheck::Ok},
+        {"a short prefix of another id is not that user", "bosslong", "other", LoginCheck::NoUser},
+        {"the first ten characters of a longer stored id", "bosslonger", "other", LoginCheck::Ok},
+        {"a longer typed id counts by its first ten", "bosslonger99", "other", LoginCheck::Ok},
         {"no rights rows", "norights", "pw2", LoginCheck::NoRights},
     };
     for (const auto& c : cases) EXPECT_EQ(checkLogin(*database, c.id, c.password).result, c.expected) << c.what;

@@ -160,10 +160,10 @@ const std::vector<DbList>& databases() {
          "SSHOWSC_SV COM_SV INP_V IPITEM_V INP_SV DAYCURR_V DCURRITEM_V CUR_SV QWKSHEET_V DOCNOTE_SV PITEM_SV "
          "OUTP_SV OPITEM_V INPBACK_V INPBACK_SV IBITEM_V CASHOTRB_V OUTP_V OUTPBACK_V OUTPBACK_SV OBITEM_V "
          "GOODS_UV CTM_UV STOCK_V STCASHIN_V STCASHTRA_V STCASHTRB_V STCASHIN_SV STOCK_SV"},
-        {"tr", 27, 460, 31,
+        {"tr", 28, 463, 32,
          {"invoice 49 invoicen", "iitem 103 iitemn iitemsgd", "packing 24 packingn", "paitem 24 paitemn",
           "advice 3 advicen adviref", "lc 25 lcn", "lcitem 7 lcitemn", "outcost 17 outcostn", "smark 3 smarkn",
-          "fseqno 2", "phrase 2", "useritem 18", "usermark 12", "cashitra 5 cashitran", "reason 2 reasonn",
+          "fseqno 2", "phrase 2", "helpzq 3 helpzqn", "useritem 18", "usermark 12", "cashitra 5 cashitran", "reason 2 reasonn",
           "claim 15 claimn", "caitem 12 claimn", "sinvoice 44 sinvoicen", "siitem 22 siitemn siitemsgd",
           "tradterm 2 tradtermn tradterme", "payterm 2 paytermn payterme", "debit 20 debitn debiti",
           "creditt 20 creditn crediti", "cashide 5 cashiden", "cashicr 5 cashicrn", "shipway 2 shipwayn shipwaye",
@@ -171,7 +171,7 @@ const std::vector<DbList>& databases() {
          "INVOICE_V PACKING_V LC_V LCITEM_V OUTCOST_V SMARK_SV INVOICE_SV LC_SV PACKING_SV OUTCOST_SV PAITEM_V "
          "PHRASE_V PHRASE_SV USERMARK_V USERITEM_V CASHIN_V CASHIN_SV CASHITRA_V ADVICE_SV REASON_V CLAIM_V "
          "CAITEM_V CLAIM_SV REASON_SV SINVOICE_V SIITEM_V SINVOICE_SV TRADTERM_V PAYTERM_V IITEM_V DEBIT_SV "
-         "CASHIDE_V CASHICR_V CREDITT_SV PAYTERM_SV TRADTERM_SV SHIPWAY_SV USERMARK_SV SHIPWAY_V"},
+         "CASHIDE_V CASHICR_V CREDITT_SV PAYTERM_SV TRADTERM_SV SHIPWAY_SV HELPZQ_SV USERMARK_SV SHIPWAY_V"},
         {"ck", 3, 38, 9,
          {"account 3 accn", "checkout 14 checkoutn checkoutd checkoutdd checkouto",
           "checkin 21 checkinn checkind checkindd checkino"},

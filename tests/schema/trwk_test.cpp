@@ -84,6 +84,7 @@ const TableCase kTables[] = {
     {"tr", "smark", 3, "smarkn:smarkno"},
     {"tr", "fseqno", 2, ""},
     {"tr", "phrase", 2, ""},
+    {"tr", "helpzq", 3, "helpzqn:helpno"},
     {"tr", "useritem", 18, ""},
     {"tr", "usermark", 12, ""},
     {"tr", "cashitra", 5, "cashitran:cashino"},
@@ -128,7 +129,7 @@ TEST(TrWkSchema, DatabaseTotals) {
     struct {
         const char* db;
         int tables, fields, tags, views;
-    } cases[] = {{"tr", 27, 460, 31, 39}, {"wk", 6, 70, 6, 9}};
+    } cases[] = {{"tr", 28, 463, 32, 40}, {"wk", 6, 70, 6, 9}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.db);
         int fields = 0, tags = 0;
@@ -277,6 +278,7 @@ const ViewCase kViews[] = {
     {"tr", "payterm_sv", ViewRole::PickList, "payterm", 2, "", "payname pkeyvalue", "payname", ""},
     {"tr", "tradterm_sv", ViewRole::PickList, "tradterm", 2, "", "tradname pkeyvalue", "tradname", ""},
     {"tr", "shipway_sv", ViewRole::PickList, "shipway", 2, "", "shipname pkeyvalue", "shipname", ""},
+    {"tr", "helpzq_sv", ViewRole::PickList, "helpzq", 2, "", "helpno pkeyvalue", "helpno", ""},
     {"tr", "usermark_sv", ViewRole::PickList, "usermark", 10, "", "logno pkeyvalue", "logno", ""},
     {"tr", "shipway_v", ViewRole::CodeList, "shipway", 2, "shipno", "", "shipno", ""},
     {"wk", "faxbook_sv", ViewRole::PickList, "faxbook", 15, "", "tradeno pkeyvalue", "tradeno", ""},
@@ -325,7 +327,7 @@ TEST(TrWkSchema, ViewsPerRole) {
     struct {
         const char* db;
         int header, item, codeList, pickList, update;
-    } cases[] = {{"tr", 7, 9, 6, 17, 0}, {"wk", 1, 1, 1, 6, 0}};
+    } cases[] = {{"tr", 7, 9, 6, 18, 0}, {"wk", 1, 1, 1, 6, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.db);
         std::map<ViewRole, int> n;

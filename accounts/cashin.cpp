@@ -1,0 +1,503 @@
+#include "accounts/cashin.h"
+
+#include <QEvent>
+#include <QLineEdit>
+#include <QSet>
+#include <QTabWidget>
+
+#include "framework/controls.h"
+#include "framework/lookups.h"
+#include "framework/xbrowse.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "platform/text/text.h"
+#include "runtime/dataenv.h"
+#include "runtime/init.h"
+#include "runtime/pictures.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "schema/schema.h"
+#include "sales/document.h"
+
+namespace zq::accounts {
+
+namespace {
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+QString code(const db::Cursor& c, const char* column) { return codepage::rtrim(c.text(s(column))).trimmed(); }
+int amountDecimals() { return rt::settings().getmark(244).toInt(); }  // not a digit: 0
+
+const WriteOffKind& receiptKind() {
+    static const WriteOffKind k{receiptSide(),
+                                rt::DocKind::Receipt,
+                                s("ctmno"),
+                                s("ctm"),
+                                s("stcashtra_v"),
+                                s("stcashtrb_v"),
+                                s("cashckin"),
+                                QStringLiteral("S 客戶代號與明細銷貨資料不合,請檢查,或重代銷貨資料"),
+                                QStringLiteral("S 客戶代號與明細退貨資料不合,請檢查,或重代退貨資料"),
+                                true};
+    return k;
+}
+
+}  // namespace
+
+fw::RecordDesc writeOffDesc(bool receipt) {
+    using fw::Control;
+    rt::fillNumberPictures();
+    const QString amo = rt::state().cAmopic;
+    auto u = [](const char* t) { return QString::fromUtf8(t); };
+    fw::RecordDesc d{.name = receipt ? s("cashin") : s("cashout"),
+                     .title = receipt ? u("銷貨應收沖帳管理系統") : u("進貨應付沖帳管理系統"),
+                     .view = receipt ? s("stcashin_v") : s("cashout_v"),
+                     .key = s("cashino"),
+                     .keyCaption = u("沖帳序號"),
+                     .keyPick = receipt ? s("seekcashin") : s("seekcashout"),
+                     .keyPickTable = receipt ? s("stcashin") : s("cashout"),
+                     .keyPickTag = receipt ? s("cashinn") : s("cashoutn"),
+                     .keyPickRow = 4,
+                     .keyPickCol = 20,
+                     .queryWindow = receipt ? s("cashinsfmt") : s("cashoutsfmt"),
+                     .browseWindow = receipt ? s("lookcashibrs") : s("lookcashobrs"),
+                     .printWindow = receipt ? s("pcashin") : s("pcashout"),
+                     .answer = &rt::state().cCashino,
+                     .helpBar = true,
+                     .helpTopic = receipt ? s("CH15") : s("CH19"),
+                     .pxytype = 2,
+                     .pages = receipt ? QStringList{u("銷貨沖帳明細"), u("退貨沖帳明細")}
+                                      : QStringList{u("進貨沖帳明細"), u("進退沖帳明細")}};
+    auto amount = [&](const char* column, const char* caption, int col) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = u(caption), .col = col, .picture = amo};
+    };
+    d.fields << fw::FieldDesc{.column = s("datadate"), .caption = u("沖帳日期")};
+    if (receipt)
+        d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = u("客戶代號"), .control = Control::Lookup,
+                                  .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
+    else
+        d.fields << fw::FieldDesc{.column = s("supno"), .caption = u("廠商代號"), .control = Control::Lookup,
+                                  .lookup = {s("seeksup"), s("sup"), s("supn"), s("supno")}};
+    d.fields << fw::FieldDesc{.caption = receipt ? u("客戶名稱") : u("廠商名稱"), .locked = true,
+                              .name = s("partyname"), .unbound = true};
+    d.fields << fw::FieldDesc{.column = s("monthsec"), .caption = u("帳款月份")};
+    amount("cashpay", receipt ? "本次收現" : "本次付現", 1);
+    amount("checkpay", "期票金額", 1);
+    amount("dispay", "折讓金額", 1);
+    amount("prepay", receipt ? "預收金額" : "預付金額", 1);
+    amount("backpay", "退貨金額", 1);
+    amount("totpay", "沖帳總計", 1);
+    d.fields.back().locked = true;
+    const bool currency = rt::settings().getnmark(u'5', 102) == QLatin1String("1");
+    d.fields << fw::FieldDesc{.column = s("curtype"), .caption = u("幣        別"), .control = Control::Combo,
+                              .items = s("currency.curtype"), .hidden = !currency};
+    d.fields << fw::FieldDesc{.column = s("exrate"), .caption = u("匯率NT$"), .picture = s("99999.9999"),
+                              .hidden = !currency};
+    d.fields << fw::FieldDesc{.column = s("remark"), .caption = u("備        註"), .control = Control::Memo,
+                              .phrase = true};
+    d.buttons = {{.name = s("calebtn"), .tip = u("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("datadate")},
+                 {.name = s("partybtn"), .caption = s("....."), .tip = receipt ? u("客戶資料查詢") : u("廠商資料查詢視窗"),
+                  .beside = receipt ? s("ctmno") : s("supno")},
+                 {.name = s("fetchbtn"), .caption = receipt ? u("代入未沖") : u("代入帳款"),
+                  .tip = u("按左鍵,可自動抓取未沖帳資料")},
+                 {.name = s("autobtn"), .caption = u("自動沖帳"), .tip = u("按左鍵,自動沖帳")},
+                 {.name = s("checkbtn"), .caption = u("票據明細"), .tip = u("應付票據輸入視窗")}};
+
+    // The documents' own figures, looked up as each row is drawn.
+    const QString slips = receipt ? s("st.outp") : s("st.inp");
+    const QString rets = receipt ? s("st.outback") : s("st.inpback");
+    auto looked = [](const QString& table, const QString& expr, bool money) {
+        return [table, expr, money](const db::Cursor& c, const QVector<QVariant>& values) -> QString {
+            const QString no = values.value(c.columnIndex(s("tradeno"))).toString().trimmed();
+            if (no.isEmpty()) return {};
+            const QVariant v = rt::database().scalar(
+                QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = ?").arg(expr, table), {no});
+            if (!v.isValid()) return {};
+            if (!money) return v.toString().left(10);
+            return Decimal::fromString(v.toString()).rounded(amountDecimals()).toString(amountDecimals());
+        };
+    };
+    auto shownColumn = [&](const char* name, const char* caption, const QString& table, const char* expr, bool money) {
+        fw::GridColumn c{s(name), u(caption)};
+        c.compute = looked(table, s(expr), money);
+        return c;
+    };
+    fw::GridColumn slipNo{s("tradeno"), receipt ? u("銷貨單號") : u("進貨單號")};
+    slipNo.lookup = fw::GridColumn::Lookup{receipt ? s("seekoutp") : s("seekinp"), receipt ? s("outp") : s("inp"),
+                                           receipt ? s("outpn") : s("inpn"), s("tradeno")};
+    fw::GridColumn tdis{s("tdis"), u("本筆折讓金額")};
+    tdis.picture = amo;
+    fw::GridColumn tpay{s("tpay"), u("沖帳總額(含折讓)")};
+    tpay.picture = amo;
+    fw::GridColumn retNo{s("tradeno"), u("退貨單號")};
+    retNo.lookup = fw::GridColumn::Lookup{receipt ? s("seekoutpback") : s("seekibp"), receipt ? s("outback") : s("inpback"),
+                                          receipt ? s("outbn") : s("inpbn"), s("tradeno")};
+    fw::GridColumn mark{s("cashmark"), u("是否沖帳")};
+    mark.check = true;
+    d.lines = {{.view = receipt ? s("stcashtra_v") : s("cashotra_v"),
+                .page = 1,
+                .columns = {slipNo, shownColumn("sdate", receipt ? "銷貨日期" : "進貨日期", slips, "tradedate", false),
+                            shownColumn("samount", receipt ? "銷貨金額" : "進貨金額", slips, "tamount", true),
+                            shownColumn("sbalance", receipt ? "目前未收額" : "目前未付額", slips,
+                                        "tamount - moneypay - discount", true),
+                            tdis, tpay},
+                .mark = s("100011")},
+               {.view = receipt ? s("stcashtrb_v") : s("cashotrb_v"),
+                .page = 2,
+                .columns = {retNo, shownColumn("rdate", "退貨日期", rets, "tradedate", false),
+                            shownColumn("rfrom", receipt ? "出貨單號" : "進貨單號", rets, "otradeno", false),
+                            shownColumn("rorder", receipt ? "訂單單號" : "採購單號", rets, receipt ? "salcno" : "pono", false),
+                            shownColumn("ramount", "退貨金額", rets, "tamount", true), mark},
+                .mark = s("100001")}};
+    return d;
+}
+
+WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, const rt::WindowArgs& args)
+    : RecordWindow(std::move(desc)), m_kind(kind) {
+    setWindowModality(Qt::ApplicationModal);
+    db::DataSession& ss = session();
+    const QString slips = kind.side.slips.mid(3), returns = kind.side.returns.mid(3);
+    for (const QString& t : {kind.partyTable, s("currency"), slips, returns})
+        if (!ss.cursor(t)) ss.openTable(s("st"), t);
+    ss.select(description().view);
+
+    connect(button(s("fetchbtn")), &QPushButton::clicked, this, &WriteOffWindow::fetchOpen);
+    connect(button(s("autobtn")), &QPushButton::clicked, this, &WriteOffWindow::allocateTotal);
+    connect(button(s("checkbtn")), &QPushButton::clicked, this, &WriteOffWindow::openCheque);
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { sales::pickDate(*this); });
+    connect(button(s("partybtn")), &QPushButton::clicked, this, [this] {
+        if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+        QString& answer = m_kind.side.credit ? rt::state().cCtmno : rt::state().cSupno;
+        answer = QString(10, u' ');
+        fw::callWindow(m_kind.side.credit ? s("outpcsfmt") : s("supssfmt"), {}, this);
+        const QString picked = answer.trimmed();
+        if (!picked.isEmpty() && !picked.startsWith(QLatin1String("NOSHOW"))) header().setValue(m_kind.party, picked);
+        refresh();
+        edit(m_kind.party)->setFocus(Qt::OtherFocusReason);
+    });
+    for (const char* part : {"cashpay", "checkpay", "dispay", "prepay", "backpay"})
+        connect(edit(s(part)), &QLineEdit::editingFinished, this, &WriteOffWindow::recount);
+    if (auto* box = control<fw::Combo>(s("curtype")))
+        connect(box, &QComboBox::activated, this, [this, box] { sales::fillRate(*this, box); });
+    connect(this, &fw::StdForms::refreshed, this, [this] {
+        const QString party = header().hasRow() ? code(header(), m_kind.party.toLatin1().constData()) : QString();
+        const auto row = party.isEmpty() ? QVector<QVariantList>()
+                                         : database().rows(m_kind.side.credit
+                                                               ? s("SELECT ctmname, ectmname FROM st.ctm WHERE ctmno = ?")
+                                                               : s("SELECT supname, '' FROM st.sup WHERE supno = ?"),
+                                                           {party});
+        if (auto* f = field(s("partyname")))
+            f->setValue(row.isEmpty() ? QString()
+                                      : (row[0].value(0).toString().trimmed() + row[0].value(1).toString().trimmed()));
+    });
+    connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
+        key()->setEnabled(!(mode == fw::ModeNew && sales::drawnNumber(m_kind.doc)));
+    });
+    edit(s("datadate"))->installEventFilter(this);
+    connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &WriteOffWindow::dateLeft);
+    nav()->browseAction = [this] { browse(); };
+    cmd()->setClick(s("newbtn"), [this] { newWriteOff(); });
+    cmd()->setClick(s("abortbtn"), [this] {
+        key()->setEnabled(true);
+        if (m_kind.side.credit) setTools(false);
+        cmd()->doUndo();
+    });
+    cmd()->printprg = [this] {
+        callWindow(description().printWindow, {header().hasRow() ? header().text(s("cashino")).left(10) : QString()},
+                   this);
+    };
+    cmd()->posting = [this](bool deleting) { post(deleting); };
+    cmd()->pkey.taken = [this](const QString&) {
+        m_taken = true;
+        fw::refuseKeyOnFile();
+    };
+    resize(900, 620);
+    finish(args);
+}
+
+db::Cursor& WriteOffWindow::slipRows() { return session().at(m_kind.slipView); }
+db::Cursor& WriteOffWindow::returnRows() { return session().at(m_kind.returnView); }
+
+void WriteOffWindow::setTools(bool on) {
+    button(s("fetchbtn"))->setEnabled(on);
+    button(s("autobtn"))->setEnabled(on);
+}
+
+void WriteOffWindow::recount() {
+    db::Cursor& h = header();
+    if (!h.hasRow() || !fw::inputMode(pcondflag())) return;
+    Decimal total;
+    for (const char* part : {"cashpay", "checkpay", "dispay", "prepay", "backpay"}) total += h.number(s(part));
+    if (h.number(s("totpay")) != total) h.setValue(s("totpay"), QVariant::fromValue(total));
+    refresh();
+}
+
+void WriteOffWindow::newWriteOff() {
+    cmd()->doNew();
+    if (pcondflag() != fw::ModeNew) return;
+    db::Cursor& h = header();
+    const QString home = rt::settings().getnmark(u'5', 143, 3).trimmed();
+    h.setValue(s("curtype"), home.isEmpty() ? rt::state()._xhomecur : home);
+    h.setValue(s("exrate"), QVariant::fromValue(Decimal(1)));
+    if (pageFrame()) pageFrame()->setCurrentIndex(0);
+    setTools(true);
+    if (sales::drawnNumber(m_kind.doc)) {
+        key()->setEnabled(false);
+        if (sales::datedNumber(m_kind.doc)) h.setValue(s("datadate"), rt::state()._xtoday);
+        sales::previewNumber(*this, m_kind.doc);
+        edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
+    }
+    refresh();
+}
+
+bool WriteOffWindow::eventFilter(QObject* watched, QEvent* e) {
+    // The date takes the program date when it is entered empty.
+    if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
+        header().hasRow() && !header().value(s("datadate")).toDate().isValid()) {
+        header().setValue(s("datadate"), rt::state()._xtoday);
+        refresh();
+    }
+    return RecordWindow::eventFilter(watched, e);
+}
+
+void WriteOffWindow::dateLeft() {
+    if (pcondflag() != fw::ModeNew || !sales::datedNumber(m_kind.doc) || !header().hasRow()) return;
+    if (!header().value(s("datadate")).toDate().isValid()) {
+        if (msgbox(QStringLiteral("X進貨日期未輸入")) == IdOk) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    sales::previewNumber(*this, m_kind.doc);
+}
+
+void WriteOffWindow::browse() {
+    const QString table = m_kind.side.header.mid(3);
+    const db::TableDef& def = schema::registry().tableDef(s("st"), table);
+    QStringList columns;
+    QVector<db::FieldDef> fields = def.fields;
+    for (const db::FieldDef& f : def.fields) columns << s("h.") + f.name;
+    const QString name = m_kind.side.credit ? s("ctmname") : s("supname");
+    fields << db::FieldDef::parse(name + s(" C(50)"));
+    // Every stored write-off, with its party's name (blank when the party is not on file).
+    const QString answer = browseStored(
+        description().browseWindow,
+        QStringLiteral("SELECT %1, COALESCE(p.%2, '') AS %2 FROM %3 h LEFT JOIN st.%4 p ON p.%5 = h.%5 ORDER BY h.cashino")
+            .arg(columns.join(s(", ")), name, m_kind.side.header, m_kind.partyTable, m_kind.party),
+        fields);
+    if (answer.trimmed().isEmpty())
+        refresh();
+    else
+        seekOrTop(answer);
+}
+
+std::optional<Decimal> WriteOffWindow::balance(const QString& tradeno) {
+    const auto row = database().rows(
+        QStringLiteral("SELECT tamount, moneypay, discount FROM %1 WHERE tradeno = ?").arg(m_kind.side.slips), {tradeno});
+    if (row.isEmpty()) return std::nullopt;
+    auto n = [&](int i) { return Decimal::fromString(row[0].value(i).toString()).rounded(4); };
+    return n(0) - n(1) - n(2);
+}
+
+void WriteOffWindow::fetchOpen() {
+    db::Cursor& h = header();
+    if (!fw::inputMode(pcondflag()) || !h.hasRow()) return;
+    db::Cursor& slips = slipRows();
+    db::Cursor& rets = returnRows();
+    slips.top();
+    if (slips.hasRow() && !code(slips, "tradeno").isEmpty() &&
+        msgbox(QStringLiteral("Y此沖帳單已有資料,是否刪除重新抓入")) != IdYes) {
+        edit(s("cashpay"))->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString party = code(h, m_kind.party.toLatin1().constData());
+    const QString month = code(h, "monthsec");
+    QString where = m_kind.party + s(" = ?");
+    QVariantList values{party};
+    QString slipWhere = where + s(" AND ABS(tamount - moneypay - discount) >= ?");
+    QVariantList slipValues = values;
+    slipValues << QVariant::fromValue(halfUnit(amountDecimals()));
+    QString retWhere = where + s(" AND paymark = 1");
+    QVariantList retValues = values;
+    if (!month.isEmpty()) {
+        slipWhere += m_kind.monthUpTo ? s(" AND monthsec <= ?") : s(" AND monthsec = ?");
+        slipValues << month;
+        retWhere += s(" AND monthsec = ?");
+        retValues << month;
+    }
+    if (rt::settings().getnmark(u'5', 102) == QLatin1String("1")) {
+        const QString cur = code(h, "curtype");
+        const QString home = rt::settings().getnmark(u'5', 143, 3).trimmed();
+        const QString rule = cur == home ? s(" AND (curtype = ? OR curtype = '')") : s(" AND curtype = ?");
+        slipWhere += rule;
+        slipValues << cur;
+        retWhere += rule;
+        retValues << cur;
+    }
+    auto fill = [&](db::Cursor& rows, const QString& table, const QString& cond, const QVariantList& vals) {
+        sales::dropLines(rows, [](const db::Cursor&) { return true; });
+        for (const QVariantList& r : database().rows(
+                 QStringLiteral("SELECT tradeno FROM %1 WHERE %2 ORDER BY tradeno").arg(table, cond), vals)) {
+            rows.append();
+            rows.setValue(s("tradeno"), r.value(0).toString());
+        }
+        rows.top();
+    };
+    fill(slips, m_kind.side.slips, slipWhere, slipValues);
+    fill(rets, m_kind.side.returns, retWhere, retValues);
+    if (pageFrame()) pageFrame()->setCurrentIndex(0);
+    refresh();
+    for (int i = 0; lineGrid(i); ++i) lineGrid(i)->refresh();
+    edit(s("cashpay"))->setFocus(Qt::OtherFocusReason);
+}
+
+void WriteOffWindow::allocateTotal() {
+    db::Cursor& h = header();
+    if (pcondflag() != fw::ModeNew || !h.hasRow()) return;
+    db::Cursor& rows = slipRows();
+    QVector<Decimal> balances;
+    for (int i = 0; i < rows.rowsInOrder(); ++i) {
+        rows.gotoRow(i);
+        balances << balance(code(rows, "tradeno")).value_or(Decimal());
+    }
+    const QVector<SlipRow> given = allocate(h.number(s("dispay")), h.number(s("totpay")), balances);
+    for (int i = 0; i < given.size(); ++i) {
+        rows.gotoRow(i);
+        rows.setValue(s("tdis"), QVariant::fromValue(given[i].tdis));
+        rows.setValue(s("tpay"), QVariant::fromValue(given[i].tpay));
+    }
+    rows.top();
+    for (int i = 0; lineGrid(i); ++i) lineGrid(i)->refresh();
+}
+
+void WriteOffWindow::openCheque() {
+    fw::callWindow(m_kind.chequeDialog, {pcondflag(), QVariant::fromValue<QObject*>(this)}, this);
+    recount();
+}
+
+int WriteOffWindow::repeatedRow(db::Cursor& rows) {
+    QSet<QString> seen;
+    for (int i = 0; i < rows.rowsInOrder(); ++i) {
+        rows.gotoRow(i);
+        const QString no = code(rows, "tradeno");
+        if (no.isEmpty()) continue;
+        if (seen.contains(no)) return i;
+        seen.insert(no);
+    }
+    return -1;
+}
+
+bool WriteOffWindow::saving() {
+    db::Cursor& h = header();
+    db::Cursor& slips = slipRows();
+    db::Cursor& rets = returnRows();
+    const bool isNew = pcondflag() == fw::ModeNew;
+    if (!m_retry) {
+        recount();
+        const int dec = amountDecimals();
+        Decimal sum;
+        for (int i = 0; i < slips.rowsInOrder(); ++i) {
+            slips.gotoRow(i);
+            sum += slips.number(s("tpay")).rounded(dec);
+        }
+        if (sum != h.number(s("totpay")) &&
+            msgbox(QStringLiteral("Y 沖帳總計不等於實際沖帳總額,是否繼續存檔")) != IdYes)
+            return false;
+        // A document twice in one write-off would post twice.
+        for (int g = 0; g < 2; ++g) {
+            db::Cursor& rows = g == 0 ? slips : rets;
+            if (const int i = repeatedRow(rows); i >= 0) {
+                msgbox(QStringLiteral("S 明細單號重複,請檢查: ") + code(rows, "tradeno"));
+                if (pageFrame()) pageFrame()->setCurrentIndex(g);
+                if (fw::Xbrowse* grid = lineGrid(g)) {
+                    grid->grid1()->setFocus(Qt::OtherFocusReason);
+                    grid->grid1()->setCurrentIndex(grid->model()->index(i, grid->modelColumn(1)));
+                }
+                return false;
+            }
+        }
+        const QString party = code(h, m_kind.party.toLatin1().constData());
+        for (int g = 0; g < 2; ++g) {
+            db::Cursor& rows = g == 0 ? slips : rets;
+            const QString table = g == 0 ? m_kind.side.slips : m_kind.side.returns;
+            for (int i = 0; i < rows.rowsInOrder(); ++i) {
+                rows.gotoRow(i);
+                const QString no = code(rows, "tradeno");
+                if (no.isEmpty()) continue;
+                const QVariant owner = database().scalar(
+                    QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = ?").arg(m_kind.party, table), {no});
+                if (owner.isValid() && owner.toString().trimmed() != party) {
+                    msgbox(g == 0 ? m_kind.slipMismatch : m_kind.returnMismatch);
+                    return false;
+                }
+            }
+        }
+    }
+    if (isNew && sales::drawnNumber(m_kind.doc) && !sales::takeNumber(*this, m_kind.doc)) return false;
+    sales::dropLines(slips, [](const db::Cursor& r) {
+        return code(r, "tradeno").isEmpty() || r.number(s("tpay")).isZero();
+    });
+    sales::dropLines(rets, [](const db::Cursor& r) {
+        return code(r, "tradeno").isEmpty() || !r.value(s("cashmark")).toBool();
+    });
+    const QString number = h.text(s("cashino"));
+    for (db::Cursor* rows : {&slips, &rets})
+        for (int i = 0; i < rows->rowsInOrder(); ++i) {
+            rows->gotoRow(i);
+            rows->setValue(s("cashino"), number);
+        }
+    m_taken = false;
+    return true;
+}
+
+void WriteOffWindow::saved(bool ok) {
+    // A drawn number another workstation stored meanwhile: the next one.
+    if (!ok && m_taken && pcondflag() == fw::ModeNew && sales::drawnNumber(m_kind.doc) && !m_retry) {
+        m_retry = true;
+        for (int tries = 0; tries < 100 && m_taken; ++tries)
+            if (save()) break;
+        m_retry = false;
+    }
+    if (pcondflag() == fw::ModeBrowse) setTools(false);
+    for (int i = 0; lineGrid(i); ++i) lineGrid(i)->refresh();
+}
+
+WriteOff WriteOffWindow::shown() {
+    db::Cursor& h = header();
+    WriteOff w{.cashino = code(h, "cashino"),
+               .party = code(h, m_kind.party.toLatin1().constData()),
+               .datadate = h.value(s("datadate")).toDate(),
+               .totpay = h.number(s("totpay")),
+               .checkpay = h.number(s("checkpay")),
+               .checkno = code(h, "checkno"),
+               .paybank = code(h, "paybank"),
+               .cashdate = h.value(s("cashdate")).toDate(),
+               .outplace = h.value(s("outplace")).toBool(),
+               .slips = {},
+               .returns = {}};
+    db::Cursor& slips = slipRows();
+    for (int i = 0; i < slips.rowsInOrder(); ++i) {
+        slips.gotoRow(i);
+        w.slips.push_back({code(slips, "tradeno"), slips.number(s("tpay")), slips.number(s("tdis"))});
+    }
+    db::Cursor& rets = returnRows();
+    for (int i = 0; i < rets.rowsInOrder(); ++i) {
+        rets.gotoRow(i);
+        w.returns << code(rets, "tradeno");
+    }
+    return w;
+}
+
+void WriteOffWindow::post(bool deleting) {
+    db::Database& db = database();
+    const QString number = code(header(), "cashino");
+    const bool isNew = !deleting && pcondflag() == fw::ModeNew;
+    const std::optional<WriteOff> before = isNew ? std::nullopt : storedWriteOff(db, m_kind.side, number);
+    std::optional<WriteOff> after;
+    if (!deleting) after = shown();
+    accounts::post(db, m_kind.side, before, after, amountDecimals());
+}
+
+QWidget* openCashin(const rt::WindowArgs& args) {
+    return fw::asModal(new WriteOffWindow(writeOffDesc(true), receiptKind(), args));
+}
+
+}  // namespace zq::accounts

@@ -1,0 +1,421 @@
+#include "admin/settingswindow.h"
+
+#include <QColorDialog>
+#include <QDir>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "framework/controls.h"
+#include "framework/fields.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/database.h"
+#include "platform/text/text.h"
+#include "runtime/init.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+
+namespace zq::admin {
+
+namespace {
+
+using C = rt::SettingControl;
+
+constexpr const char* kWorking = "settingsrow";  // the working row's alias
+
+struct WindowText {
+    const char* name;
+    const char16_t* caption;
+    const char16_t* pages;  // tabs separated by "|"; none for a window without pages
+    const char16_t* counterHeading;
+    const char16_t* okMessage;
+};
+
+constexpr WindowText kWindows[] = {
+    {"setmark", u"系統參數設定處理", u"系統設定(一)|系統設定(二)", u"目前編碼", u"S系統參數更新完成"},
+    {"advmark", u"進階系統參數設定", u"來電精靈|郵件精靈|待辦精靈|進貨精靈|銷貨精靈", u"目前編號",
+     u"S進階參數更新完成,請關閉本系統,重新進入"},
+    {"settitle", u"公司抬頭設定", nullptr, nullptr, u"S更新完成"},
+};
+
+const WindowText& windowText(const QString& name) {
+    for (const WindowText& w : kWindows)
+        if (name == QLatin1String(w.name)) return w;
+    return kWindows[0];
+}
+
+// The working column of an item.
+db::FieldDef columnOf(const rt::SettingItem& i) {
+    switch (i.control) {
+    case C::Spinner: return db::FieldDef::parse(i.name() + QStringLiteral(" N(1,0)"));
+    case C::Colour: return db::FieldDef::parse(i.name() + QStringLiteral(" N(10,0)"));
+    default: return db::FieldDef::parse(i.name() + QStringLiteral(" C(%1)").arg(i.width));
+    }
+}
+
+// The item's value in the settings as they stand.
+QString storedText(const rt::SettingItem& i) {
+    if (i.variable) {
+        const ovl::Value v = rt::configuration().value(QString::fromLatin1(i.variable));
+        return v.text();
+    }
+    return rt::settings().text(i.set).mid(i.pos - 1, i.width);
+}
+
+bool endsWithSeparator(const QString& s) { return s.endsWith(u'/') || s.endsWith(u'\\'); }
+
+// What OK stores for an item, from its working value.
+QString storedForm(const rt::SettingItem& i, const QString& working) {
+    switch (i.control) {
+    case C::Letter: {
+        const QString t = working.trimmed();
+        return t.isEmpty() ? QStringLiteral(" ") : t.left(1);
+    }
+    case C::Options: return working.isEmpty() ? QStringLiteral("0") : working.left(1);
+    case C::Text: break;
+    default: return working;
+    }
+    if (i.rules & rt::AsTyped) return codepage::big5Pad(working, i.width);
+    QString t = working.trimmed();
+    if ((i.rules & rt::ZeroZeroIs20) && t == u"00") t = QStringLiteral("20");
+    if ((i.rules & rt::EndsWithFolder) && !t.isEmpty() && !endsWithSeparator(t)) t += u'/';
+    return i.variable ? t : t.leftJustified(i.width, u' ', true);
+}
+
+QColor colourOf(double number) {
+    const auto n = static_cast<long long>(number);
+    return QColor(int(n & 0xff), int((n >> 8) & 0xff), int((n >> 16) & 0xff));
+}
+
+}  // namespace
+
+long long counterSerial(const QString& number) {
+    const QString serial = codepage::rtrim(number).mid(1);
+    if (serial.isEmpty()) return -1;
+    for (QChar c : serial)
+        if (!c.isDigit()) return -1;
+    return serial.toLongLong();
+}
+
+SettingsWindow::SettingsWindow(const QString& name, const rt::WindowArgs& args)
+    : StdForms(name), m_items(rt::settingItems(name)) {
+    const WindowText& w = windowText(name);
+    setWindowTitle(QString::fromUtf16(w.caption));
+    m_okMessage = QString::fromUtf16(w.okMessage);
+    QVector<db::FieldDef> columns;
+    for (const rt::SettingItem& i : m_items)
+        if (i.control != C::Counter) columns << columnOf(i);
+    db::Cursor& row = session().add(db::Cursor::local(QString::fromLatin1(kWorking), columns));
+    row.append();
+    load();
+    build();
+    initialize(args);
+    setPcondflag(fw::ModeEdit);
+    if (m_pages && !args.extra.isEmpty()) {
+        const int page = args.extra.first().toInt();
+        if (page >= 1 && page <= m_pages->count()) m_pages->setCurrentIndex(page - 1);
+    }
+}
+
+void SettingsWindow::load() {
+    db::Cursor& row = session().at(QString::fromLatin1(kWorking));
+    for (const rt::SettingItem& i : m_items) {
+        const QString stored = storedText(i);
+        const QString name = i.name();
+        switch (i.control) {
+        case C::Options:
+            // A blank or another character shows option 1 and is stored as "0".
+            row.setValue(name, stored.size() == 1 && stored.at(0).isDigit() ? stored : QStringLiteral("0"));
+            break;
+        case C::Spinner: row.setValue(name, stored.trimmed().toInt()); break;
+        case C::Colour:
+            m_colour = rt::state()._xformrgb;
+            row.setValue(name, QVariant::fromValue(Decimal::fromDouble(m_colour, 0)));
+            break;
+        case C::Text: {
+            QString t = i.variable ? codepage::big5Left(stored, i.width) : stored;
+            if ((i.rules & rt::PictureFolder) && (t.trimmed().isEmpty() || t == QString(i.width, u'0')))
+                t = QStringLiteral("jpg\\");
+            row.setValue(name, t);
+            break;
+        }
+        case C::Letter: row.setValue(name, stored); break;
+        case C::Counter: break;
+        }
+    }
+}
+
+QWidget* SettingsWindow::makeControl(const rt::SettingItem& i, QWidget* parent) {
+    const QString alias = QString::fromLatin1(kWorking);
+    switch (i.control) {
+    case C::Options: {
+        auto* o = new fw::Opkey(parent);
+        o->setOptions(i.optionCaptions());
+        o->firstValue = 0;
+        if (auto* box = qobject_cast<QBoxLayout*>(o->layout())) box->setDirection(QBoxLayout::LeftToRight);
+        o->bind(alias, i.name());
+        return o;
+    }
+    case C::Spinner: {
+        auto* s = new fw::Spin(parent);
+        s->bind(alias, i.name());
+        s->setRange(0, 4);
+        return s;
+    }
+    case C::Text:
+    case C::Letter: {
+        auto* t = new fw::Stextbox(parent);
+        t->bind(alias, i.name());
+        return t;
+    }
+    case C::Colour: {
+        auto* box = new QWidget(parent);
+        auto* l = new QHBoxLayout(box);
+        l->setContentsMargins(0, 0, 0, 0);
+        m_sample = new fw::Slabel(QStringLiteral(" 背 景  "), box);
+        m_sample->setObjectName(QStringLiteral("sample"));
+        m_sample->setAutoFillBackground(true);
+        auto* change = new fw::Scmdbtn(QStringLiteral("更改顏色"), box);
+        change->setObjectName(QStringLiteral("colourbtn"));
+        connect(change, &QPushButton::clicked, this, &SettingsWindow::chooseColour);
+        l->addWidget(m_sample);
+        l->addWidget(change);
+        l->addStretch();
+        paintSample();
+        return box;
+    }
+    case C::Counter: {
+        auto* t = new fw::Stextbox(parent);
+        t->setFieldDef(db::FieldDef::parse(i.name() + QStringLiteral(" C(10)")));
+        t->setText(counterValue(i));
+        connect(t, &QLineEdit::editingFinished, this, [this, i, t] { writeCounter(i, t); });
+        return t;
+    }
+    }
+    return nullptr;
+}
+
+void SettingsWindow::build() {
+    const WindowText& w = windowText(objectName());
+    auto* outer = new QVBoxLayout(form());
+    QVector<QWidget*> pageWidgets;
+    if (w.pages) {
+        m_pages = new fw::Stdpage(form());
+        const QStringList tabs = QString::fromUtf16(w.pages).split(u'|');
+        for (int n = 0; n < tabs.size(); ++n) {
+            if (n < m_pages->count())
+                m_pages->setTabText(n, tabs[n]);
+            else
+                m_pages->addPage(tabs[n]);
+            pageWidgets << m_pages->widget(n);
+        }
+        outer->addWidget(m_pages);
+    } else {
+        pageWidgets << form();
+    }
+    // Each page (or the form) a grid: caption, control, what stands beside it.
+    QHash<QWidget*, QGridLayout*> grids;
+    QHash<QWidget*, bool> headed;
+    const auto gridOf = [&](QWidget* host) {
+        if (!grids.contains(host)) {
+            auto* g = new QGridLayout;
+            if (host == form())
+                outer->addLayout(g);
+            else
+                (new QVBoxLayout(host))->addLayout(g);
+            grids.insert(host, g);
+        }
+        return grids.value(host);
+    };
+    QGroupBox* pictures = nullptr;
+    const auto place = [&](const rt::SettingItem& i, int page, const char16_t* caption) {
+        QWidget* host = w.pages ? pageWidgets.value(page - 1) : form();
+        if (!host) return;
+        QGridLayout* g = gridOf(host);
+        if (i.frame) {
+            if (!pictures) {
+                pictures = new QGroupBox(QStringLiteral("自訂系統圖面"), host);
+                pictures->setObjectName(QString::fromLatin1(i.frame));
+                pictures->setLayout(new QGridLayout);
+                g->addWidget(pictures, g->rowCount(), 0, 1, 6);
+                pictures->setVisible(!QFile::exists(QDir(rt::programFolder()).filePath(QStringLiteral("ODM.INI"))));
+            }
+            g = static_cast<QGridLayout*>(pictures->layout());
+            host = pictures;
+        }
+        QWidget* c = makeControl(i, host);
+        c->setObjectName(i.name());
+        m_controls[i.name()] << qMakePair(page, c);
+        if (i.beside) {
+            // A numbering row: the letter and the current number after the mode.
+            const int r = g->rowCount() - 1;
+            g->addWidget(c, r, i.control == C::Letter ? 2 : 3);
+            if (!headed.value(host)) {
+                headed[host] = true;
+                const QStringList heads{QStringLiteral("單號名稱"), QStringLiteral("功能選擇"), QStringLiteral("起始字元"),
+                                        QString::fromUtf16(w.counterHeading)};
+                // The headings go on a row of their own above the first numbering row.
+                QList<QWidget*> moved;
+                for (int col = 0; col < 4; ++col)
+                    if (QLayoutItem* it = g->itemAtPosition(r, col)) moved << it->widget();
+                for (QWidget* m : moved) g->removeWidget(m);
+                for (int col = 0; col < 4; ++col) g->addWidget(new fw::Slabel(heads[col], host), r, col);
+                for (int col = 0; col < moved.size(); ++col) g->addWidget(moved[col], r + 1, col);
+            }
+            return;
+        }
+        const int r = g->rowCount();
+        g->addWidget(new fw::Slabel(QString::fromUtf16(caption), host), r, 0);
+        g->addWidget(c, r, 1);
+        if (i.hint) g->addWidget(new fw::Slabel(QString::fromUtf16(i.hint), host), r, 2, 1, 2);
+    };
+    for (const rt::SettingItem& i : m_items) {
+        place(i, i.page, i.caption);
+        if (i.twinPage) place(i, i.twinPage, i.twinCaption ? i.twinCaption : i.caption);
+    }
+    // The twins of a shared item show each other's change at once.
+    for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
+        if (it.value().size() < 2) continue;
+        const auto twins = it.value();
+        for (const auto& [page, c] : twins) {
+            const auto others = [twins, c = c] {
+                for (const auto& [p, o] : twins)
+                    if (o != c)
+                        if (auto* b = dynamic_cast<fw::BoundControl*>(o)) b->refresh();
+            };
+            if (auto* o = qobject_cast<fw::Opkey*>(c)) connect(o, &fw::Opkey::valueChanged, this, others);
+            if (auto* t = qobject_cast<fw::FieldEdit*>(c)) connect(t, &fw::FieldEdit::valueEdited, this, others);
+        }
+    }
+    for (QGridLayout* g : grids) g->setColumnStretch(4, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    auto* ok = new QPushButton(form());
+    auto* exit = new QPushButton(form());
+    ok->setObjectName(QStringLiteral("command1"));
+    exit->setObjectName(QStringLiteral("command2"));
+    if (w.pages) {
+        fw::setPicture(ok, QStringLiteral("zqsure.bmp"));
+        fw::setPicture(exit, QStringLiteral("zqquit.bmp"));
+    } else {
+        ok->setText(QStringLiteral("確定"));
+        exit->setText(QStringLiteral("放棄"));
+        fw::setPicture(ok, QStringLiteral("zqyes.bmp"));
+        fw::setPicture(exit, QStringLiteral("zqno.bmp"));
+    }
+    buttons->addWidget(ok);
+    buttons->addWidget(exit);
+    outer->addLayout(buttons);
+    m_ok = ok;
+    m_exit = exit;
+    connect(ok, &QPushButton::clicked, this, [this] { save(); });
+    connect(exit, &QPushButton::clicked, this, [this] { release(); });
+}
+
+QWidget* SettingsWindow::control(const QString& item, int page) const {
+    for (const auto& [p, c] : m_controls.value(item))
+        if (page == 0 || p == page) return c;
+    return nullptr;
+}
+
+void SettingsWindow::chooseColour() {
+    const QColor chosen = QColorDialog::getColor(colourOf(m_colour), this, QStringLiteral("更改顏色"));
+    if (chosen.isValid()) {
+        m_colour = chosen.red() + 256.0 * chosen.green() + 65536.0 * chosen.blue();
+    } else {
+        m_colour = rt::state()._xformrgb;
+    }
+    session().at(QString::fromLatin1(kWorking)).setValue(QStringLiteral("xformrgb"),
+                                                          QVariant::fromValue(Decimal::fromDouble(m_colour, 0)));
+    paintSample();
+}
+
+void SettingsWindow::paintSample() {
+    if (!m_sample) return;
+    QPalette p = m_sample->palette();
+    p.setColor(QPalette::Window, colourOf(m_colour));
+    m_sample->setPalette(p);
+}
+
+QString SettingsWindow::counterValue(const rt::SettingItem& i) const {
+    db::Database& d = const_cast<SettingsWindow*>(this)->database();
+    const QString table = d.dialect().qualified(QString::fromLatin1(i.db), QString::fromLatin1(i.table));
+    try {
+        const auto rows = d.rows(QStringLiteral("SELECT %1 FROM %2").arg(QString::fromLatin1(i.field), table));
+        return rows.isEmpty() ? QString() : codepage::rtrim(rows.first().value(0).toString());
+    } catch (const db::DbError& e) {
+        msgbox(QStringLiteral("W") + e.message());
+        return {};
+    }
+}
+
+bool SettingsWindow::writeCounter(const rt::SettingItem& i, fw::FieldEdit* box) {
+    const QString typed = codepage::rtrim(box->text());
+    db::Database& d = database();
+    const QString table = d.dialect().qualified(QString::fromLatin1(i.db), QString::fromLatin1(i.table));
+    const QString field = QString::fromLatin1(i.field);
+    try {
+        const auto rows = d.rows(QStringLiteral("SELECT %1 FROM %2").arg(field, table));
+        const QString current = rows.isEmpty() ? QString() : codepage::rtrim(rows.first().value(0).toString());
+        if (typed == current) return false;
+        const long long was = counterSerial(current), now = counterSerial(typed);
+        if (was >= 0 && now >= 0 && now < was &&
+            msgbox(txt(u"Y目前編號由 %1 改為 %2,比已使用的編號小,以後的單號可能重複,是否確定修改?").arg(current, typed)) != IdYes) {
+            box->setText(current);
+            return false;
+        }
+        db::Transaction tx(d);
+        if (rows.isEmpty())
+            d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, field), {typed});
+        else
+            d.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, field), {typed});
+        tx.commit();
+        return true;
+    } catch (const db::DbError& e) {
+        msgbox(QStringLiteral("W") + e.message());
+        return false;
+    }
+}
+
+bool SettingsWindow::save() {
+    db::Cursor& row = session().at(QString::fromLatin1(kWorking));
+    QVector<rt::SettingsEdit> edits;
+    for (const rt::SettingItem& i : m_items) {
+        if (i.control == C::Counter) continue;
+        const QString name = i.name();
+        rt::SettingsEdit e;
+        if (i.control == C::Colour) {
+            e.name = QString::fromLatin1(i.variable);
+            e.value = ovl::Value(Decimal::fromDouble(m_colour, 0));
+            edits << e;
+            continue;
+        }
+        const QString working =
+            i.control == C::Spinner ? QString::number(row.number(name).toLongLong()) : row.text(name);
+        const QString stored = storedForm(i, working);
+        if (i.variable) {
+            e.name = QString::fromLatin1(i.variable);
+            e.value = ovl::Value(stored);
+        } else {
+            e.set = i.set;
+            e.pos = i.pos;
+            e.text = stored;
+        }
+        edits << e;
+    }
+    QString error;
+    if (!rt::saveSettingsEdits(edits, &error)) {
+        msgbox(QStringLiteral("W") + error);
+        return false;
+    }
+    msgbox(m_okMessage);
+    release();
+    return true;
+}
+
+}  // namespace zq::admin

@@ -1,0 +1,184 @@
+// The help entries: the help window, the browse list's answers, the print
+// of a range of entries to PDF (one report per entry), and the about box.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QTextBrowser>
+
+#include "windowbed.h"
+#include "admin/about.h"
+#include "admin/help.h"
+#include "admin/register.h"
+#include "framework/controls.h"
+#include "framework/browsewindow.h"
+#include "framework/lookupfields.h"
+#include "framework/lookups.h"
+#include "framework/querywindow.h"
+#include "pdftext.h"
+#include "platform/report/renderer.h"
+#include "printing/install.h"
+#include "printing/layouts.h"
+#include "printing/printentry.h"
+#include "runtime/msgbox.h"
+#include "runtime/state.h"
+#include "widgettest.h"
+
+namespace zq {
+namespace {
+
+class HelpTest : public test::AdminWindowBed {
+public:
+    void SetUp() override {
+        AdminWindowBed::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        ASSERT_GT(printing::copyMissingLayouts(test::testDirOf(__FILE__) + "/../../resources/rpt", dir.filePath("rpt")), 0);
+        printing::install();
+        saved = printing::outputs();
+        installed = true;
+        printing::outputs().preview = [this](const report::Document& d, QWidget*) { printed.push_back(d); };
+        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget*) {
+            printed.push_back(d);
+        };
+        admin::registerWindows();
+        rt::state()._xtitle = QStringLiteral("大同 國際 貿易");
+        rt::state()._xtoday = QDate(2024, 6, 15);
+        const char* rows[][3] = {
+            {"H002", "訂單作業", "訂單由報價轉入,或直接新增。"},
+            {"H001", "報價作業", "一、新增報價單:按「新增」,輸入客戶代號。"},
+            {"H001", "報價作業", "二、列印:按「列印」選擇格式。"},
+            {"H009", "系統維護", "備份前請所有使用者離線。"},
+        };
+        for (const auto& r : rows)
+            rt::database().exec("INSERT INTO tr.helpzq (helpno, topic, content) VALUES (?, ?, ?)",
+                                {QString::fromUtf8(r[0]), QString::fromUtf8(r[1]), QString::fromUtf8(r[2])});
+    }
+    void TearDown() override {
+        if (installed) printing::outputs() = saved;
+        AdminWindowBed::TearDown();
+    }
+
+    printing::Outputs saved;
+    bool installed = false;
+    std::vector<report::Document> printed;
+};
+
+TEST_P(HelpTest, ARangePrintsOneReportPerEntry) {
+    struct Case {
+        const char* from;
+        const char* to;
+        QStringList reports;  // expected texts, one per entry
+        const char* message;  // nullptr: no message
+    } cases[] = {
+        {"H001", "H002", {"rphelpzq_H001", "rphelpzq_H002"}, nullptr},
+        {"H003", "H008", {}, "無此資料"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        printed.clear();
+        auto* w = open<admin::HelpPrint>();
+        w->range()->xbeginno()->setText(QString::fromLatin1(c.from));
+        w->range()->xendno()->setText(QString::fromLatin1(c.to));
+        MsgboxAnswerer answers;
+        QAbstractButton* preview = w->panel()->button("prvbtn");
+        ASSERT_TRUE(preview && preview->isEnabled());
+        preview->click();
+        ASSERT_EQ(int(printed.size()), int(c.reports.size()));
+        for (int i = 0; i < c.reports.size(); ++i) {
+            const QString pdf = dir.filePath(c.reports[i] + ".pdf");
+            report::writePdf(printed[i], pdf);
+            test::expectGolden(test::testDirOf(__FILE__) + "/expected", c.reports[i], test::pdfText(pdf));
+        }
+        if (c.message) {
+            ASSERT_EQ(answers.count(), 1);
+            EXPECT_EQ(answers.last().kind, u'W');
+            EXPECT_EQ(answers.last().text, QString::fromUtf8(c.message));
+        }
+        w->release();
+    }
+}
+
+TEST_P(HelpTest, TheHelpWindowShowsTheEntryOfItsTopic) {
+    struct Case {
+        QVariantList extra;
+        const char* text;
+    } cases[] = {
+        {{}, "一、新增報價單:按「新增」,輸入客戶代號。\n二、列印:按「列印」選擇格式。"},
+        {{"H009"}, "備份前請所有使用者離線。"},
+        {{"訂單作業"}, "訂單由報價轉入,或直接新增。"},
+        {{"不在檔內"}, "一、新增報價單:按「新增」,輸入客戶代號。\n二、列印:按「列印」選擇格式。"},
+    };
+    for (const auto& c : cases) {
+        rt::WindowArgs a;
+        a.extra = c.extra;
+        auto* w = open<admin::HelpWindow>(a);
+        EXPECT_EQ(w->entries()->count(), 3);
+        EXPECT_EQ(w->text()->toPlainText(), QString::fromUtf8(c.text));
+        w->release();
+    }
+}
+
+// lookhelp answers the number chosen; a cancel answers ten blanks, not NOSHOW.
+TEST_P(HelpTest, TheBrowseListAnswersTheNumberOrTenBlanks) {
+    auto* caller = open<fw::StdForms>(QStringLiteral("caller"));
+    caller->initialize();
+    for (bool quit : {false, true}) {
+        caller->session().add(db::Cursor::fromQuery(rt::database(), "SELECT helpno, topic FROM tr.helpzq ORDER BY helpno",
+                                                    {}, "brs", {db::FieldDef::parse("helpno C(10)"),
+                                                                db::FieldDef::parse("topic C(60)")}));
+        caller->session().select("brs");
+        rt::state().cTfileBrs = "brs";
+        test::whenShown("lookhelp", [quit](QWidget* top) {
+            auto* b = top->findChild<fw::BrowseWindow*>();
+            ASSERT_TRUE(b);
+            (quit ? b->showgrid1()->command2() : b->showgrid1()->command1())->click();
+        });
+        const fw::WindowAnswer a = fw::callWindow("lookhelp", {}, caller);
+        EXPECT_EQ(rt::state().cHelpno, quit ? QString(10, u' ') : QStringLiteral("H001      "));
+        EXPECT_EQ(a.cancelled(), quit);
+        caller->session().close("brs");
+    }
+}
+
+TEST_P(HelpTest, TheAboutBoxNamesTheMakerUnlessMarked) {
+    rt::state()._xversion = QStringLiteral("R2");
+    for (bool odm : {false, true}) {
+        SCOPED_TRACE(odm ? "ODM.INI" : "no marker");
+        if (odm) {
+            QFile m(dir.filePath("ODM.INI"));
+            ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+        }
+        auto* w = open<admin::AboutBox>();
+        const auto label = [w](const char* name) {
+            auto* l = w->findChild<QLabel*>(QString::fromLatin1(name));
+            return l ? l->text() : QStringLiteral("<none>");
+        };
+        EXPECT_EQ(label("company"), "大同國際貿易");
+        EXPECT_EQ(label("version"), "Ver 06.00.0046R2");
+        EXPECT_EQ(w->windowTitle(), odm ? "關於ERP系統" : "關於澄禾ERP管理系統");
+        EXPECT_EQ(label("program"), odm ? "vevoduda" : "澄禾vevoduda");
+        EXPECT_EQ(w->webLink() != nullptr, !odm);
+        QStringList texts;
+        for (QLabel* l : w->findChildren<QLabel*>()) texts << l->text() << l->toolTip();
+        EXPECT_EQ(texts.join(" ").contains("澄禾"), !odm);
+        EXPECT_EQ(texts.join(" ").contains("example.com"), !odm);  // the maker's addresses are settings
+        w->release();
+    }
+}
+
+TEST_P(HelpTest, AFailedMailToTheMakerWarns) {
+    rt::state()._xmailclient = QStringLiteral("/nonexistent/mailer");
+    auto* w = open<admin::AboutBox>();
+    MsgboxAnswerer answers;
+    EXPECT_FALSE(w->mailMaker());
+    ASSERT_EQ(answers.count(), 1);
+    EXPECT_EQ(answers.last().text, "電子郵件服務程式未安裝完整,請洽硬體資訊人員");
+    rt::state()._xmailclient = QStringLiteral("xdg-email");
+}
+
+ZQ_ENGINES(HelpTest);
+
+}  // namespace
+}  // namespace zq

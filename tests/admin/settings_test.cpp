@@ -1,0 +1,546 @@
+// The settings windows setmark, advmark and settitle, driven as a user
+// drives them: what each shows of the stored settings, what OK writes, the
+// positions left alone, the mirrored items of the wizard pages, the current
+// numbers, and the settings file merged with another workstation's save.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QColorDialog>
+#include <QPushButton>
+#include <QSpinBox>
+
+#include <set>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QProcess>
+#include <QTextStream>
+
+#include "windowbed.h"
+#include "childprocess.h"
+#include "admin/register.h"
+#include "admin/settingswindow.h"
+#include "framework/controls.h"
+#include "platform/codepage/codepage.h"
+#include "runtime/msgbox.h"
+#include "runtime/state.h"
+#include "widgettest.h"
+
+namespace zq {
+namespace {
+
+using admin::SettingsWindow;
+
+// Another workstation's save: takes the settings file's lock, says "held",
+// and on a line from its input writes setting 1/50 "z" into the file as it
+// stands, then lets the lock go. Args: the settings file.
+const bool holderRegistered = test::registerChild("settingslock", [](const QStringList& a) {
+    const QString file = a.value(0);
+    const int fd = ::open(QFile::encodeName(file + ".lock").constData(), O_RDWR | O_CREAT, 0666);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return 1;
+    QTextStream out(stdout);
+    out << "held\n";
+    out.flush();
+    QTextStream(stdin).readLine();
+    ovl::VariableSet v;
+    v.load(file);
+    QString one = v.value(u"_xsysmark").text();
+    one[49] = u'z';
+    v.set("_xsysmark", ovl::Value(one));
+    const bool ok = v.save(file).ok;
+    ::close(fd);
+    return ok ? 0 : 2;
+});
+
+class SettingsTest : public test::AdminWindowBed {
+public:
+    SettingsWindow* openSettings(const char* name, QVariantList extra = {}) {
+        rt::WindowArgs a;
+        a.extra = std::move(extra);
+        return open<SettingsWindow>(QString::fromLatin1(name), a);
+    }
+    static fw::Opkey* group(SettingsWindow* w, const QString& item, int page = 0) {
+        return qobject_cast<fw::Opkey*>(w->control(item, page));
+    }
+    static QLineEdit* box(SettingsWindow* w, const QString& item, int page = 0) {
+        return qobject_cast<QLineEdit*>(w->control(item, page));
+    }
+    QString counter(const char* db, const char* table, const char* field) {
+        const auto rows = rt::database().rows(QStringLiteral("SELECT %1 FROM %2.%3").arg(field, db, table));
+        return rows.isEmpty() ? QStringLiteral("<none>") : rows.first().value(0).toString();
+    }
+};
+
+// Option n is the digit n - 1; a blank or another character shows option
+// 1 and is stored as "0"; a digit beyond the options shows none and stays.
+TEST_P(SettingsTest, OptionGroupsShowAndStoreDigits) {
+    struct Case {
+        const char* window;
+        QChar set;
+        int pos;
+        const char* stored;
+        int shown;  // 0: none selected
+        int pick;   // 0: left alone
+        const char* saved;
+    } cases[] = {
+        {"setmark", u'1', 31, " ", 1, 0, "0"},   // blank date format: 台灣年
+        {"setmark", u'1', 31, "x", 1, 0, "0"},
+        {"setmark", u'1', 31, "2", 3, 0, "2"},
+        {"setmark", u'1', 40, "0", 1, 2, "1"},   // login switched on
+        {"setmark", u'1', 265, "5", 0, 0, "5"},  // beyond the three options
+        {"setmark", u'1', 265, "5", 0, 2, "1"},
+        {"setmark", u'1', 305, "2", 3, 1, "0"},  // invoice numbering
+        {"advmark", u'5', 130, "4", 0, 0, "4"},  // sales return mode 4
+        {"advmark", u'5', 119, "8", 9, 0, "8"},  // print format A4
+        {"advmark", u'5', 1, "0", 1, 2, "1"},
+        {"advmark", u'5', 123, " ", 1, 0, "0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + QString(c.set).toStdString() + "/" + std::to_string(c.pos));
+        test::setSetting(c.set, c.pos, QString::fromLatin1(c.stored));
+        auto* w = openSettings(c.window);
+        const QString item = QStringLiteral("s%1_%2").arg(c.set).arg(c.pos);
+        fw::Opkey* g = group(w, item);
+        ASSERT_TRUE(g);
+        EXPECT_EQ(g->value(), c.shown);
+        if (c.pick) choose(g, c.pick);
+        MsgboxAnswerer answers;
+        ASSERT_TRUE(w->save());
+        EXPECT_EQ(rt::settings().text(c.set).mid(c.pos - 1, 1), QString::fromLatin1(c.saved));
+        EXPECT_EQ(fileMark(c.set, c.pos), QString::fromLatin1(c.saved));
+    }
+}
+
+TEST_P(SettingsTest, SpinnersTextsAndLettersByTheirRules) {
+    struct Case {
+        const char* window;
+        const char* item;
+        QChar set;  // null: a runtime value
+        int pos;
+        const char* stored;
+        const char* shown;
+        const char* typed;  // nullptr: left as shown
+        const char* saved;
+    } cases[] = {
+        {"setmark", "s3_35", u'3', 35, "15", "15", "00", "20"},
+        {"setmark", "s3_35", u'3', 35, "15", "15", "05", "05"},
+        {"setmark", "s3_35", u'3', 35, "15", "15", "", "  "},
+        {"setmark", "s1_306", u'1', 306, "I", "I", "", " "},       // an empty letter is one blank
+        {"setmark", "s1_310", u'1', 310, "S", "S", "P", "P"},
+        {"setmark", "s0_1", u'0', 1, "0000000000000000000000000000000000000000", "jpg\\", nullptr,
+         "jpg\\                                    "},
+        {"setmark", "s0_41", u'0', 41, "logo.bmp  ", "logo.bmp", " top.png", "top.png   "},
+        {"advmark", "s5_2", u'5', 2, "0000000000000000000000000000000000000000",
+         "0000000000000000000000000000000000000000", nullptr, "0000000000000000000000000000000000000000"},
+        {"advmark", "s5_43", u'5', 43, "12345", "12345", "8", "8    "},
+        {"advmark", "s5_55", u'5', 55, "W", "W", "", " "},
+        {"advmark", "s5_135", u'5', 135, "00.00", "00.00", "5.5", "5.5  "},
+        {"setmark", "xtemppath", QChar(), 0, "/tmp/a/", "/tmp/a/", "/tmp/b", "/tmp/b/"},
+        {"setmark", "xtemppath", QChar(), 0, "/tmp/a/", "/tmp/a/", "/tmp/c/", "/tmp/c/"},
+        {"setmark", "xbkdir", QChar(), 0, "ZQ_BACK", "ZQ_BACK", " BK2 ", "BK2"},
+        {"settitle", "xtitle", QChar(), 0, "大同", "大同", "  新 公司", "  新 公司"},
+        {"settitle", "xtel", QChar(), 0, "", "", "02-1234-5678 ext. 9999 / 0912-345-678", "02-1234-5678 ext. 9999 / 0912-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.item + " " + (c.typed ? c.typed : "-"));
+        const QString stored = QString::fromUtf8(c.stored);
+        if (c.set.isNull())
+            ASSERT_TRUE(rt::setConfigurationValue(QLatin1String("_") + QLatin1String(c.item), ovl::Value(stored)));
+        else
+            test::setSetting(c.set, c.pos, stored);
+        auto* w = openSettings(c.window);
+        QLineEdit* e = box(w, QString::fromLatin1(c.item));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text(), QString::fromUtf8(c.shown));
+        if (c.typed) type(e, QString::fromUtf8(c.typed));
+        MsgboxAnswerer answers;
+        ASSERT_TRUE(w->save());
+        const QString saved = QString::fromUtf8(c.saved);
+        if (c.set.isNull()) {
+            const QString name = QLatin1String("_") + QLatin1String(c.item);
+            const int titleWidth = QString::fromLatin1(c.item) == u"xtitle" ? 60 : 30;
+            const QString width = QString::fromUtf8(c.window) == u"settitle" ? codepage::big5Pad(saved, titleWidth) : saved;
+            EXPECT_EQ(rt::configuration().value(name).text(), width);
+            EXPECT_EQ(file().value(name).text(), width);
+        } else {
+            EXPECT_EQ(rt::settings().text(c.set).mid(c.pos - 1, saved.size()), saved);
+            EXPECT_EQ(fileMark(c.set, c.pos, int(saved.size())), saved);
+        }
+    }
+}
+
+TEST_P(SettingsTest, SpinnersRunFromZeroToFour) {
+    test::setSetting(u'1', 241, QStringLiteral(" "));
+    test::setSetting(u'1', 242, QStringLiteral("3"));
+    auto* w = openSettings("setmark");
+    auto* qty = qobject_cast<QDoubleSpinBox*>(w->control(QStringLiteral("s1_241")));
+    auto* price = qobject_cast<QDoubleSpinBox*>(w->control(QStringLiteral("s1_242")));
+    ASSERT_TRUE(qty && price);
+    EXPECT_EQ(qty->value(), 0);
+    EXPECT_EQ(price->value(), 3);
+    EXPECT_EQ(price->maximum(), 4);
+    price->setValue(9);  // held at the top of the range
+    qty->stepBy(2);
+    MsgboxAnswerer answers;
+    ASSERT_TRUE(w->save());
+    EXPECT_EQ(rt::settings().getmark(241, 2), "24");
+}
+
+// OK writes only the window's positions: every other position of every
+// settings string stays as it was, in memory and in the file.
+TEST_P(SettingsTest, PositionsNoItemEditsStayUnchanged) {
+    const auto range = [](int from, int to) {
+        std::set<int> s;
+        for (int i = from; i <= to; ++i) s.insert(i);
+        return s;
+    };
+    const auto merge = [](std::set<int> a, const std::set<int>& b) {
+        a.insert(b.begin(), b.end());
+        return a;
+    };
+    std::set<int> set1{31, 40, 115, 265, 300, 301, 318, 326, 332, 334};
+    set1 = merge(merge(merge(set1, range(241, 244)), range(305, 311)), range(320, 322));
+    struct Case {
+        const char* window;
+        std::map<QChar, std::set<int>> edited;
+    } cases[] = {
+        {"setmark", {{u'1', set1}, {u'0', range(1, 60)}, {u'3', range(35, 36)}}},
+        {"advmark", {{u'5', merge(range(1, 55), range(101, 145))}}},
+        {"settitle", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        QFile::remove(rt::settingsFilePath());
+        // Every string full of characters no item would store.
+        for (QChar set : rt::Settings::ids()) {
+            QString s;
+            for (int i = 0; i < rt::Settings::kWidth; ++i) s += QChar(u'A' + i % 26);
+            rt::settings().setText(set, s);
+        }
+        const rt::Settings before = rt::settings();
+        auto* w = openSettings(c.window);
+        MsgboxAnswerer answers;
+        ASSERT_TRUE(w->save());
+        const ovl::VariableSet onDisk = file();
+        for (QChar set : rt::Settings::ids()) {
+            const QString was = before.text(set), now = rt::settings().text(set);
+            const QString written = onDisk.value(rt::Settings::variableName(set)).text();
+            ASSERT_EQ(now.size(), was.size());
+            ASSERT_EQ(written, now);
+            const auto it = c.edited.find(set);
+            for (int pos = 1; pos <= was.size(); ++pos) {
+                if (it != c.edited.end() && it->second.count(pos)) continue;
+                EXPECT_EQ(now.at(pos - 1), was.at(pos - 1)) << QString(set).toStdString() << "/" << pos;
+            }
+        }
+    }
+}
+
+// The items both wizard pages show are one value: a change on either page
+// shows on the other at once, and OK stores it once.
+TEST_P(SettingsTest, SharedItemsOfThePurchaseAndSalesPagesAreMirrored) {
+    struct Case {
+        const char* item;
+        int page;           // where the user changes it
+        int pick;           // an option, or 0 for a typed text
+        const char* typed;
+        const char* saved;  // at its position of set 5
+    } cases[] = {
+        {"s5_102", 4, 2, nullptr, "1"},      // 有幣別 on the purchase page
+        {"s5_105", 5, 2, nullptr, "1"},
+        {"s5_106", 5, 2, nullptr, "1"},
+        {"s5_134", 4, 3, nullptr, "2"},
+        {"s5_142", 5, 2, nullptr, "1"},
+        {"s5_141", 4, 2, nullptr, "1"},
+        {"s5_135", 5, 0, "7.5", "7.5  "},   // the rate typed on the sales page
+        {"s5_140", 4, 0, "!", "!"},
+        {"s5_143", 5, 0, "USD", "USD"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        rt::settings().setText(u'5', QString(400, u'0'));
+        rt::settings().normalize();
+        auto* w = openSettings("advmark");
+        const QString item = QString::fromLatin1(c.item);
+        const int twin = c.page == 4 ? 5 : 4;
+        if (c.pick) {
+            choose(group(w, item, c.page), c.pick);
+            EXPECT_EQ(group(w, item, twin)->value(), c.pick);
+        } else {
+            QLineEdit* e = box(w, item, c.page);
+            e->setFocus();
+            e->selectAll();
+            QTest::keyClick(e, Qt::Key_Delete);
+            for (QChar ch : QString::fromLatin1(c.typed)) {
+                QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+                EXPECT_EQ(box(w, item, twin)->text(), e->text());  // at every keystroke
+            }
+        }
+        MsgboxAnswerer answers;
+        ASSERT_TRUE(w->save());
+        const int pos = item.mid(3).toInt();
+        EXPECT_EQ(rt::settings().getnmark(u'5', pos, int(strlen(c.saved))), QString::fromLatin1(c.saved));
+    }
+}
+
+TEST_P(SettingsTest, TheWizardShowsThePageItWasOpenedWith) {
+    struct Case {
+        QVariantList extra;
+        int index;
+    } cases[] = {{{}, 0}, {{3}, 2}, {{5}, 4}, {{9}, 0}};
+    for (const auto& c : cases) {
+        auto* w = openSettings("advmark", c.extra);
+        EXPECT_EQ(w->pages()->currentIndex(), c.index);
+        EXPECT_EQ(w->pages()->tabText(c.index), QStringList({"來電精靈", "郵件精靈", "待辦精靈", "進貨精靈", "銷貨精靈"})[c.index]);
+        w->release();
+    }
+}
+
+TEST_P(SettingsTest, OkSaysDoneAndClosesExitSavesNothing) {
+    struct Case {
+        const char* window;
+        bool ok;
+        const char* message;
+    } cases[] = {
+        {"setmark", true, "系統參數更新完成"},
+        {"advmark", true, "進階參數更新完成,請關閉本系統,重新進入"},
+        {"settitle", true, "更新完成"},
+        {"setmark", false, nullptr},
+        {"settitle", false, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + (c.ok ? " ok" : " exit"));
+        QFile::remove(rt::settingsFilePath());
+        test::setSetting(u'1', 31, QStringLiteral("1"));
+        rt::state()._xtitle = QStringLiteral("舊公司");
+        QPointer<SettingsWindow> w = openSettings(c.window);
+        if (c.window == std::string("settitle")) type(box(w, QStringLiteral("xtitle")), QStringLiteral("新公司"));
+        else choose(group(w, QStringLiteral("s1_31")) ? group(w, QStringLiteral("s1_31")) : group(w, QStringLiteral("s5_1")), 2);
+        MsgboxAnswerer answers;
+        (c.ok ? w->okButton() : w->exitButton())->click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(w.isNull());
+        EXPECT_EQ(QFile::exists(rt::settingsFilePath()), c.ok);
+        if (c.ok) {
+            ASSERT_EQ(answers.count(), 1);
+            EXPECT_EQ(answers.last().kind, u'S');
+            EXPECT_EQ(answers.last().text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_EQ(answers.count(), 0);
+            EXPECT_EQ(rt::settings().getmark(31), "1");
+            EXPECT_NE(rt::state()._xtitle.trimmed(), "新公司");
+        }
+    }
+}
+
+// Another workstation saved the file after this one started: its changes
+// stay, this window's own positions and values are written over them.
+TEST_P(SettingsTest, AnotherWorkstationsSavedChangeSurvives) {
+    test::setSetting(u'1', 31, QStringLiteral("0"));
+    test::setSetting(u'1', 50, QStringLiteral("a"));
+    rt::state()._xtitle = QStringLiteral("本站公司");
+    ASSERT_TRUE(rt::saveSettings());
+    auto* w = openSettings("setmark");
+    choose(group(w, QStringLiteral("s1_31")), 3);
+
+    // The other workstation: its own setting 1/50, the company title and
+    // the date format, saved while this window is open.
+    ovl::VariableSet other = file();
+    QString one = other.value(u"_xsysmark").text();
+    one[49] = u'b';
+    one[30] = u'1';
+    other.set("_xsysmark", ovl::Value(one));
+    other.set("_xtitle", ovl::Value(QStringLiteral("他站公司")));
+    ASSERT_TRUE(other.save(rt::settingsFilePath()).ok);
+
+    MsgboxAnswerer answers;
+    ASSERT_TRUE(w->save());
+    const ovl::VariableSet now = file();
+    EXPECT_EQ(now.value(u"_xsysmark").text().mid(49, 1), "b");   // theirs
+    EXPECT_EQ(now.value(u"_xtitle").text(), "他站公司");          // theirs, not edited here
+    EXPECT_EQ(now.value(u"_xsysmark").text().mid(30, 1), "2");   // ours wins where we edit
+    EXPECT_EQ(rt::settings().getmark(31), "2");
+    EXPECT_EQ(rt::state()._xtitle, "本站公司");  // memory keeps this station's values
+}
+
+// A save waits for the lock another workstation holds, then merges into
+// what that workstation wrote.
+TEST_P(SettingsTest, ASaveWaitsForTheLockAndMergesWhatTheHolderWrote) {
+    ASSERT_TRUE(rt::saveSettings());
+    QProcess other;
+    test::startChild(other, "settingslock", {rt::settingsFilePath()});
+    ASSERT_TRUE(other.waitForReadyRead(30000));
+    ASSERT_EQ(other.readLine().trimmed(), "held");
+    bool saved = false;
+    // The save blocks on the lock; the holder writes and lets go meanwhile.
+    std::thread saver([&] {
+        QString error;
+        QVector<rt::SettingsEdit> edits;
+        rt::SettingsEdit e;
+        e.set = u'1';
+        e.pos = 31;
+        e.text = QStringLiteral("3");
+        edits << e;
+        saved = rt::saveSettingsEdits(edits, &error);
+    });
+    other.write("go\n");
+    other.waitForBytesWritten(5000);
+    saver.join();
+    ASSERT_TRUE(other.waitForFinished(30000));
+    EXPECT_EQ(other.exitCode(), 0);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(fileMark(u'1', 50), "z");  // the holder's
+    EXPECT_EQ(fileMark(u'1', 31), "3");  // this save's
+}
+
+// The colour comes from the colour dialog; a cancel puts the sample back
+// to the colour in force.
+TEST_P(SettingsTest, TheColourComesFromTheDialog) {
+    struct Case {
+        bool cancel;
+        double stored;
+    } cases[] = {{false, 255 + 256.0 * 128}, {true, 14215660}};
+    for (const auto& c : cases) {
+        rt::state()._xformrgb = 14215660;
+        auto* w = openSettings("setmark");
+        test::onModal([c](QWidget* dialog) {
+            auto* d = qobject_cast<QColorDialog*>(dialog);
+            ASSERT_TRUE(d);
+            d->setCurrentColor(QColor(255, 128, 0));
+            c.cancel ? d->reject() : d->accept();
+        });
+        w->findChild<QPushButton*>("colourbtn")->click();
+        EXPECT_EQ(w->colourSample()->palette().color(QPalette::Window), c.cancel ? QColor(236, 233, 216) : QColor(255, 128, 0));
+        MsgboxAnswerer answers;
+        ASSERT_TRUE(w->save());
+        EXPECT_EQ(rt::state()._xformrgb, c.stored);
+        EXPECT_EQ(file().value(u"_xformrgb").number().toDouble(), c.stored);
+    }
+}
+
+TEST_P(SettingsTest, SecretsAndSessionStateAreNeverWritten) {
+    rt::state()._xnowpwd = QStringLiteral("typed-secret");
+    rt::state()._xnowuser = QStringLiteral("mary");
+    // An older file that still holds a password.
+    ovl::VariableSet old = rt::configuration();
+    old.set("_xftppwd", ovl::Value(QStringLiteral("ftp-secret")));
+    ASSERT_TRUE(old.save(rt::settingsFilePath()).ok);
+    auto* w = openSettings("settitle");
+    MsgboxAnswerer answers;
+    ASSERT_TRUE(w->save());
+    QFile f(rt::settingsFilePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString content = QString::fromUtf8(f.readAll());
+    for (const char* s : {"typed-secret", "ftp-secret", "_xftppwd", "_xnowpwd", "mary"})
+        EXPECT_FALSE(content.contains(QString::fromLatin1(s), Qt::CaseInsensitive)) << s;
+}
+
+TEST_P(SettingsTest, AFailedWriteIsReportedNeverShownAsDone) {
+    test::setSetting(u'1', 31, QStringLiteral("0"));
+    auto* w = openSettings("setmark");
+    choose(group(w, QStringLiteral("s1_31")), 2);
+    // The settings file's place is taken by a folder: it can be neither read nor replaced.
+    QFile::remove(rt::settingsFilePath());
+    ASSERT_TRUE(QDir().mkpath(rt::settingsFilePath()));
+    MsgboxAnswerer answers;
+    w->okButton()->click();
+    ASSERT_EQ(answers.count(), 1);
+    EXPECT_EQ(answers.last().kind, u'W');
+    EXPECT_TRUE(answers.last().text.contains(rt::settingsFilePath())) << answers.last().text.toStdString();
+    EXPECT_FALSE(answers.texts().join("").contains("更新完成"));
+    EXPECT_TRUE(w->isVisible());                       // the window stays for another try
+    EXPECT_EQ(rt::settings().getmark(31), "0");        // nothing taken in memory either
+}
+
+// The current numbers are written when their box is left, also when the
+// window is then left through exit; a lower number asks first.
+TEST_P(SettingsTest, CurrentNumbersAreWrittenWhenLeftALowerOneAsksFirst) {
+    rt::database().exec("INSERT INTO st.seqno (quoseqno, ordseqno) VALUES ('Q00120', 'S00005')");
+    struct Case {
+        const char* what;
+        const char* window;
+        const char* field;
+        const char* db;
+        const char* table;
+        const char* typed;
+        std::vector<int> answers;
+        int asked;
+        const char* stored;
+    } cases[] = {
+        {"raised", "setmark", "quoseqno", "st", "seqno", "Q00130", {}, 0, "Q00130"},
+        {"lowered, confirmed", "setmark", "quoseqno", "st", "seqno", "Q00100", {IdYes}, 1, "Q00100"},
+        {"lowered, refused", "setmark", "quoseqno", "st", "seqno", "Q00050", {IdNo}, 1, "Q00100"},
+        {"not a serial", "setmark", "ordseqno", "st", "seqno", "ABC", {}, 0, "ABC"},
+        {"first row of its table", "advmark", "wkmsgno", "cr", "crseqno", "W00007", {}, 0, "W00007"},
+        {"purchase page", "advmark", "inpseqno", "st", "seqno", "P00001", {}, 0, "P00001"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = rt::settings().text(u'1') + rt::settings().text(u'5');
+        QFile::remove(rt::settingsFilePath());
+        auto* w = openSettings(c.window);
+        QLineEdit* e = box(w, QString::fromLatin1(c.field));
+        ASSERT_TRUE(e);
+        MsgboxAnswerer answers;
+        for (int a : c.answers) answers.queue(a);
+        type(e, QString::fromLatin1(c.typed));
+        leave(e);
+        EXPECT_EQ(answers.count(), c.asked);
+        if (c.asked) {
+            EXPECT_EQ(answers.last().kind, u'Y');
+        }
+        EXPECT_EQ(counter(c.db, c.table, c.field), QString::fromLatin1(c.stored));
+        EXPECT_EQ(e->text(), QString::fromLatin1(c.stored));
+        w->exitButton()->click();
+        EXPECT_EQ(rt::settings().text(u'1') + rt::settings().text(u'5'), before);
+        EXPECT_FALSE(QFile::exists(rt::settingsFilePath()));
+    }
+}
+
+TEST_P(SettingsTest, TheCustomPictureGroupHidesWithTheMarkerAndIsStillWritten) {
+    for (bool marker : {false, true}) {
+        SCOPED_TRACE(marker ? "ODM.INI" : "no marker");
+        if (marker) {
+            QFile m(dir.filePath("ODM.INI"));
+            ASSERT_TRUE(m.open(QIODevice::WriteOnly));
+        }
+        test::setSetting(u'0', 41, QStringLiteral("logo.bmp  "));
+        test::setSetting(u'1', 115, QStringLiteral("1"));
+        auto* w = openSettings("setmark");
+        w->pages()->setCurrentIndex(1);
+        QWidget* frame = w->findChild<QWidget*>("pictures");
+        ASSERT_TRUE(frame);
+        EXPECT_EQ(frame->isVisible(), !marker);
+        MsgboxAnswerer answers;
+        ASSERT_TRUE(w->save());
+        EXPECT_EQ(fileMark(u'0', 41, 10), "logo.bmp  ");
+        EXPECT_EQ(fileMark(u'1', 115), "1");
+    }
+}
+
+TEST_P(SettingsTest, EachWindowChecksItsOwnRightWhenOpened) {
+    admin::registerWindows();
+    test::setSetting(u'1', 40, QStringLiteral("1"));
+    struct Case {
+        const char* window;
+        int column, row;
+    } cases[] = {{"setmark", 8, 3}, {"settitle", 8, 4}, {"advmark", 7, 1}, {"usermark", 8, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        rt::state().ur(c.column, c.row) = QStringLiteral("0111111111");
+        MsgboxAnswerer answers;
+        EXPECT_EQ(rt::openWindow(QString::fromLatin1(c.window)), nullptr);
+        ASSERT_EQ(answers.count(), 1);
+        EXPECT_EQ(answers.last().text, "使用權限不足,不可使用此功能");
+        rt::state().ur(c.column, c.row).clear();
+    }
+}
+
+ZQ_ENGINES(SettingsTest);
+
+}  // namespace
+}  // namespace zq

@@ -1,0 +1,73 @@
+#pragma once
+// The test bed of the settings, users and help windows: a program folder with ST, TR
+// and CR built by the real builders on either engine (PostgreSQL when
+// ZQ_TEST_PG names a server), its settings file, and helpers to drive the
+// windows.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTest>
+
+#include "framework/controls.h"
+#include "dbtest.h"
+#include "framework/recordbed.h"
+#include "platform/ovl/ovl.h"
+#include "runtime/init.h"
+#include "runtime/settings.h"
+#include "schema/builders.h"
+#include "schema/schema.h"
+
+namespace zq::test {
+
+class AdminWindowBed : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
+public:
+    void SetUp() override {
+        if (GetParam() == db::Engine::PostgreSQL) {
+            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
+            m_pgNames << createPgDatabase();
+            server = pgConnectionTo(m_pgNames.back());
+        }
+        RecordBed::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        for (const char* db : {"tr", "cr"}) {
+            QString error;
+            ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), QString::fromLatin1(db), {}, &error))
+                << error.toStdString();
+        }
+    }
+
+    void TearDown() override {
+        RecordBed::TearDown();
+        dropPgDatabases(m_pgNames);
+    }
+
+    // The settings file as it stands on disk.
+    static ovl::VariableSet file() {
+        ovl::VariableSet v;
+        v.load(rt::settingsFilePath());
+        return v;
+    }
+    static QString fileMark(QChar set, int pos, int len = 1) {
+        return file().value(rt::Settings::variableName(set)).text().mid(pos - 1, len);
+    }
+
+    // Replaces the text of a box as the user types it, then leaves it.
+    static void type(QLineEdit* e, const QString& text) {
+        e->setFocus();
+        e->selectAll();
+        QTest::keyClick(e, Qt::Key_Delete);
+        for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    static void leave(QLineEdit* e) { emit e->editingFinished(); }
+    static void choose(QWidget* group, int n) {
+        auto* o = qobject_cast<fw::Opkey*>(group);
+        ASSERT_TRUE(o && n >= 1 && n <= o->buttons().size());
+        o->buttons().at(n - 1)->click();
+    }
+
+    QStringList m_pgNames;
+};
+
+}  // namespace zq::test

@@ -1,0 +1,132 @@
+#pragma once
+// What a touch front end gives the touch controls: its current entries,
+// button counts and page counters, the containers whose numbered buttons the
+// controls reach by stem and number, the memory variables, the open order
+// and its totals, and the host windows the controls call. A host derives
+// from Host (or TableScreen for the table screen) and hands itself to the
+// controls.
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "platform/db/decimal.h"
+
+namespace zq::db {
+class Database;
+}
+
+namespace zq::touch {
+
+// Current entries and switches of the host window.
+struct HostProperties {
+    bool psqlquery = false;  // true: the SQL side's twins of the tables
+    QString ptsmenuno;       // current menu (10 characters)
+    double ptskno = 0;       // current category key
+    double ptsgno = 0;       // current goods row key
+    QString ptsgsno;         // option group last touched (20 characters)
+    double ptsgxno = 0;      // first item of that group
+    QString podatatype = QStringLiteral("0");
+    int pdispport = 0;
+};
+
+// A paged list: its container's button count and its two page counters.
+struct PagedList {
+    int buttons = 0;  // the container's count (at least 2 with a pager)
+    int pages = 0;
+    int page = 0;
+};
+
+// The host's memory variables (defaults, option results).
+struct HostVariables {
+    QString lcFont_Default_name;
+    double lnFont_Default_size = 9;
+    QString lcFont_Default_mark;
+    QString lcFont_Default_String;
+    qint64 lnTmbtn_default_color = 0, lnTkbtn_default_color = 0, lnTgbtn_default_color = 0,
+           lnTsmbtn_default_color = 0;
+    QString lcGnow_omemo;
+    // Option results, reset by the goods button before an option window.
+    QString lcSmemo, lcSmemon, lcOmemo, lcOmemon, lcPmemo, lcPmemon;
+    Decimal lnSizeprice, lnOaddprice, lnPaddprice;
+    bool lRet = false;
+    // The front end's public values.
+    int _xMobilemark = 0;
+    QString _xAttachname, _xDiscountname, _xService;
+};
+
+// One line of the open order (opitem_v).
+struct OrderLine {
+    double pkno = 0, bpkno = 0, line_no = 0;
+    QString okind;  // blank, 附, 折, 促, 刪
+    QString goodno, goodname2;
+    Decimal tradeqty, saleprice2, oaddpri, paddpri, saleprice, cost;
+    QString smemo, sizerem, omemo, orem, pmemo, pgrem, rem;
+    QString tsmno;
+    double tskno = 0, tsgno = 0;
+};
+
+// The open order: header (outp_v) and lines (opitem_v).
+struct Order {
+    double imaxno = 0, bmaxno = 0;
+    Decimal taxrate;
+    QString ctmno;
+    std::vector<OrderLine> lines;
+};
+
+// The totals boxes of the ordering window.
+struct OrderTotals {
+    Decimal amount;    // getkey6
+    Decimal tax;       // getkey7
+    Decimal discount;  // stextbox4
+    Decimal quantity;  // stextbox5
+    Decimal grand;     // stextbox3
+    int lines = 0;         // stextbox8
+};
+
+// The totals over every line: quantity × unit price rounded to `amodec`
+// decimals each; the discount lines' sum; tax kept (`keptTax`) unless
+// `addTax`, then amount × rate × 0.01 rounded; `counted` picks the lines
+// whose whole quantities make the total quantity.
+OrderTotals orderTotals(const Order& order, int amodec, bool addTax, const Decimal& keptTax,
+                        const std::function<bool(const OrderLine&)>& counted);
+
+class Host {
+public:
+    virtual ~Host() = default;
+
+    // The connection of the touch tables (local tables and SQL twins).
+    virtual db::Database& database() = 0;
+    // The first window of the host's window set (form1).
+    virtual QWidget* form() = 0;
+
+    // Button `stem` + n (no leading zeros) of `container` in form1, matched
+    // without regard to case; nullptr when absent.
+    QWidget* button(const QString& container, const QString& stem, int n) const;
+    // The pager point1 of a container.
+    QWidget* pager(const QString& container) const;
+    // A member of form1 by name (case-blind), anywhere below it.
+    QWidget* member(const QString& name) const;
+    // The value of a text box of form1 (getkey6, stextbox1 …: a line edit or
+    // a label, or its text1); empty when absent.
+    QString box(const QString& name) const;
+    void setBox(const QString& name, const QString& text);
+
+    HostProperties props;
+    HostVariables vars;
+    Order order;
+    // The paged lists by container name (menuctn, kindctn, goodctn, …).
+    PagedList& list(const QString& container) { return m_lists[container.toLower()]; }
+
+    // The number pictures' decimals.
+    int cQtydec = 0, cPridec = 2, cAmodec = 2;
+
+private:
+    std::map<QString, PagedList> m_lists;
+};
+
+}  // namespace zq::touch
