@@ -206,7 +206,10 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
         callWindow(description().printWindow, {header().hasRow() ? header().text(s("cashino")).left(10) : QString()},
                    this);
     };
-    cmd()->posting = [this](bool deleting) { post(deleting); };
+    cmd()->ptxwrite = [this](bool deleting, QStringList&) {
+        post(deleting);
+        return true;
+    };
     cmd()->pkey.taken = [this](const QString&) {
         m_taken = true;
         fw::refuseKeyOnFile();

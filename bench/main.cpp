@@ -547,6 +547,16 @@ int main(int argc, char** argv) {
              return externalFigure("writeoff_save", QStringLiteral("test_accounts"),
                                    QStringLiteral("WriteOffTimings.DISABLED_WriteoffSave"), 3.0);
          }},
+        {"slip_save",
+         [&] {
+             return externalFigure("slip_save", QStringLiteral("test_shipments"),
+                                   QStringLiteral("SlipTimings.DISABLED_SlipSave"), 3.0);
+         }},
+        {"invoice_save",
+         [&] {
+             return externalFigure("invoice_save", QStringLiteral("test_shipping"),
+                                   QStringLiteral("InvoiceTimings.DISABLED_InvoiceSave"), 3.0);
+         }},
         {"doc_open",
          [&] {
              return externalFigure("doc_open", QStringLiteral("test_sales"),

@@ -59,7 +59,7 @@ private:
 BrowseWindow::BrowseWindow(const QString& name, const QString& caption, const QList<BrowseColumn>& columns,
                            const QList<SortEntry>& sorts, const QString& seekCaption, QString* answer, int keyWidth,
                            const rt::WindowArgs& args)
-    : StdForms(name), m_columns(columns), m_sorts(sorts) {
+    : StdForms(name), m_columns(columns), m_sorts(sorts), m_answer(answer), m_keyWidth(keyWidth) {
     setWindowTitle(caption);
     pxytype = 5;
     // A quit leaves the caller's variable as it was.
@@ -112,7 +112,7 @@ BrowseWindow::BrowseWindow(const QString& name, const QString& caption, const QL
         finish();
     };
     m_grid->onQuit = [this] {
-        answerCancelled();
+        answerCancelled(m_cancelText);
         finish();
     };
 
@@ -130,6 +130,11 @@ BrowseWindow::BrowseWindow(const QString& name, const QString& caption, const QL
         m_sort->setCurrentIndex(0);
         sortBy(m_sorts.first().caption);
     }
+}
+
+void BrowseWindow::blankOnCancel() {
+    m_cancelText = QString(m_keyWidth, u' ');
+    setAnswerVariable(m_answer, false);
 }
 
 db::Cursor* BrowseWindow::cursor() const {
@@ -161,6 +166,13 @@ QColor BrowseWindow::headerColour(int n) const {
 QColor BrowseWindow::cellColour(int n) const {
     if (n == m_highlight) return QColor::fromRgb(kSortCells);
     return sortable(n) ? QColor::fromRgb(kPlainCells) : QColor();
+}
+
+QString BrowseWindow::cellText(int row, int n) const {
+    const QAbstractItemModel* m = m_grid->grid1()->model();
+    const QModelIndex cell = m->index(row, m_grid->modelColumn(n));
+    const BrowseColumn& c = m_columns.value(n - 1);
+    return c.text ? c.text(cell) : m->data(cell, Qt::DisplayRole).toString();
 }
 
 void BrowseWindow::sortBy(const QString& caption) {
@@ -236,8 +248,10 @@ void BrowseWindow::showEvent(QShowEvent* e) {
 
 rt::WindowCreator browseCreator(BrowseMember m) {
     return [m](const rt::WindowArgs& args) -> QWidget* {
-        return asModal(new BrowseWindow(m.name, m.caption, m.columns, m.sorts, m.seekCaption,
-                                        m.variable ? m.variable() : nullptr, m.keyWidth, args));
+        auto* w = new BrowseWindow(m.name, m.caption, m.columns, m.sorts, m.seekCaption,
+                                   m.variable ? m.variable() : nullptr, m.keyWidth, args);
+        if (m.blankOnCancel) w->blankOnCancel();
+        return asModal(w);
     };
 }
 

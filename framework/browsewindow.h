@@ -63,6 +63,11 @@ public:
     // in a date order the first row whose shown date begins with the text.
     void quickSeek();
 
+    // The text shown in row `row` (0-based) of shown column `n` (1-based).
+    QString cellText(int row, int n) const;
+    // A quit puts blanks of the key's width into the answer variable.
+    void blankOnCancel();
+
     // The highlighted column (1-based as shown), 0 when none.
     int highlighted() const { return m_highlight; }
     // What the header and the cells of shown column `n` are painted with.
@@ -91,11 +96,14 @@ private:
     Header* m_header = nullptr;
     int m_highlight = 0;
     bool m_focused = false;
+    QString* m_answer;
+    int m_keyWidth;
+    QString m_cancelText = QStringLiteral("NOSHOW");
 };
 
 // A member of the browse family: the window's own name (its screen script),
 // caption, columns and sort entries, and the owner's answer variable, which
-// a quit leaves as the owner set it.
+// a quit leaves as the owner set it (blanks it with `blankOnCancel`).
 struct BrowseMember {
     QString name;
     QString caption;
@@ -104,6 +112,7 @@ struct BrowseMember {
     std::function<QString*()> variable;
     int keyWidth = 10;
     QString seekCaption = QStringLiteral("速        查");
+    bool blankOnCancel = false;
 };
 rt::WindowCreator browseCreator(BrowseMember member);
 

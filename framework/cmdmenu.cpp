@@ -297,8 +297,9 @@ bool CmdMenu::doSave() {
     QString flags(11, u'1');
     bool ok = head != nullptr;
     if (!ok) flags[0] = u'0';
-    const QVariantList keys = ok ? newKeys(*head) : QVariantList();
+    QVariantList keys = ok ? newKeys(*head) : QVariantList();
     std::optional<QString> taken;
+    QStringList refusal;
     if (ok) {
         bool begun = false;
         try {
@@ -306,10 +307,11 @@ bool CmdMenu::doSave() {
             begun = true;
             try {
                 holdKeyTable(db, *head, keys);
-                if (posting) posting(false);
+                if (ptxwrite && !ptxwrite(false, refusal)) ok = false;
+                if (ok && head) keys = newKeys(*head);  // the document's own writes may form its key
                 // Every buffered row of the header: a keyset header holds only the
                 // record on screen, a table-buffered one all its rows.
-                if (!writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
+                if (ok && !writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
                     ok = false;
                     flags[0] = u'0';
                 }
@@ -344,8 +346,12 @@ bool CmdMenu::doSave() {
     }
     if (!ok) {
         // Nothing was written; the entries and the edit mode stay for another try or an undo.
-        if (db.connectionLost())
+        if (!refusal.isEmpty())
+            for (const QString& m : refusal) msgbox(m);
+        else if (db.connectionLost())
             rt::warnLostConnection();
+        else if (!pfailmsg.isEmpty())
+            msgbox(pfailmsg);
         else
             msgbox(txt(u"S存檔不成功!請檢查及重新輸入!(") +
                    flags + u')');
@@ -354,7 +360,9 @@ bool CmdMenu::doSave() {
     }
     if (pviewdbf && potom) requeryLines();
     bool again = false;
-    if (rt::settings().getmark(113) != QLatin1String("1"))
+    if (!pcontinue.isEmpty())
+        again = w->pcondflag() == ModeNew && msgbox(pcontinue) == IdYes;
+    else if (rt::settings().getmark(113) != QLatin1String("1"))
         again = msgbox(txt(u"Y存檔完畢!是否繼續")) == IdYes;
     if (again) {
         runClick(w->pcondflag() == ModeNew ? QStringLiteral("newbtn") : QStringLiteral("editbtn"));
@@ -392,11 +400,14 @@ bool CmdMenu::doDelete() {
         const bool hasNext = nextKey.isValid();
 
         bool ok = true;
+        QStringList refusal;
         try {
             db::Transaction tx(db);
-            if (posting) posting(true);
-            head->remove();
-            ok = writeRows(*head, BarWrite::RecordDelete);
+            ok = !ptxwrite || ptxwrite(true, refusal);
+            if (ok) {
+                head->remove();
+                ok = writeRows(*head, BarWrite::RecordDelete);
+            }
             for (std::size_t i = 0; ok && i < lines.size(); ++i) {
                 db::Cursor& line = *lines[i].second;
                 if (keys[i].isValid()) {
@@ -417,7 +428,7 @@ bool CmdMenu::doDelete() {
             if (db.connectionLost())
                 rt::warnLostConnection();
             else
-                msgbox(txt(u"S存檔不成功!請重存!"));
+                msgbox(!refusal.isEmpty() ? refusal.join(u'\n') : !pfailmsg.isEmpty() ? pfailmsg : txt(u"S存檔不成功!請重存!"));
             head->bottom();
             if (withLines) requeryLines();
         } else {

@@ -48,13 +48,20 @@ public:
 
     // Hooks of Query and Print, run between the busy and the browse state.
     std::function<void()> seekprg, printprg;
+    // The document's own writes inside the transaction of Save (`deleting`
+    // false) and of Delete, run first (they read the record as stored, and may
+    // form the key of a new record); false, or a DbError it throws, rolls
+    // everything back. Messages for the user go into `refusal`: shown after
+    // the rollback in place of the failure message.
+    std::function<bool(bool deleting, QStringList& refusal)> ptxwrite;
+    // The failure message of Save and Delete; empty: the tool bar's own.
+    QString pfailmsg;
+    // The question after a new record was saved, asked whatever setting
+    // 1/113 holds (after an edit none); empty: the tool bar's own.
+    QString pcontinue;
     // Test hook: runs inside the save's transaction once the key was found
     // free, before the commit.
     std::function<void()> inSaveHook;
-    // The window's own writes to other tables, inside the save's (false) or
-    // the delete's (true) transaction before the record and its lines are
-    // written; a DbError it throws fails the save or delete whole.
-    std::function<void(bool deleting)> posting;
 
     using ButtonBar::button;
 

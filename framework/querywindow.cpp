@@ -15,6 +15,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursormodel.h"
 #include "platform/db/engines.h"
+#include "runtime/msgbox.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
@@ -23,15 +24,26 @@ namespace zq::fw {
 
 // ---- Searches ----
 
+namespace {
+
+// A column, or "alias.column", quoted.
+QString quotedColumn(const QString& column) {
+    const qsizetype dot = column.indexOf(u'.');
+    if (dot < 0) return db::Dialect::quote(column);
+    return column.left(dot) + u'.' + db::Dialect::quote(column.mid(dot + 1));
+}
+
+}  // namespace
+
 Condition containsText(const QString& column, const QString& text) {
     // replace() leaves the column as it was unless the text occurs in it:
     // a plain, case-sensitive comparison on every engine.
-    const QString col = db::Dialect::quote(column);
+    const QString col = quotedColumn(column);
     return {QStringLiteral("replace(%1, ?, '') <> %1").arg(col), {text}};
 }
 
 Condition beginsWith(const QString& column, const QString& text) {
-    const QString col = db::Dialect::quote(column);
+    const QString col = quotedColumn(column);
     return {QStringLiteral("substr(%1, 1, ?) = ?").arg(col), {static_cast<int>(text.size()), text}};
 }
 
@@ -114,7 +126,13 @@ HitList::HitList(const QString& name, const QString& caption, const QList<fw::Gr
 }
 
 void HitList::pick() {
-    answerPicked(paddedKey(m_grid->currentCode(), m_keyWidth));
+    QString code = m_grid->currentCode();
+    if (m_dropLeading) {
+        qsizetype blanks = 0;
+        while (blanks < code.size() && code.at(blanks) == u' ') ++blanks;
+        code.remove(0, blanks);
+    }
+    answerPicked(paddedKey(code, m_keyWidth));
     finish();
 }
 
@@ -138,6 +156,7 @@ rt::WindowCreator selectListCreator(SelectList m) {
         auto* w = new HitList(QStringLiteral("stdforms"), m.caption, m.columns, m.keyWidth,
                               m.blankOnCancel ? QString(m.keyWidth, u' ') : QStringLiteral("NOSHOW"), args);
         if (m.variable) w->setAnswerVariable(m.variable(), !m.blankOnCancel);
+        if (m.dropLeadingBlanks) w->dropLeadingBlanks();
         return asModal(w);
     };
 }
@@ -336,13 +355,14 @@ db::FieldDef dateField(const QString& name) {
 }  // namespace
 
 std::unique_ptr<db::Cursor> DocQueryWindow::documents(db::Database& db, const DocQuery& m, const QDate& from,
-                                                      const QDate& to, const QString& ctmno, const QString& alias) {
+                                                      const QDate& to, const QString& ctmno, const QString& alias,
+                                                      const QList<Condition>& more) {
     const db::TableDef& docs = docTable(m);
-    const db::TableDef& ctm = stTable(QStringLiteral("ctm"));
+    const db::TableDef& ctm = stTable(m.partnerTable);
     QStringList select;
     QList<db::FieldDef> fields;
     for (const QString& c : m.columns) {
-        if (c == QLatin1String("ectmname")) {
+        if (!docs.field(c)) {
             db::FieldDef f = fieldOf(ctm, c);
             fields << f;
             select << QStringLiteral("COALESCE(c.%1, '') AS %1").arg(db::Dialect::quote(f.name));
@@ -352,14 +372,24 @@ std::unique_ptr<db::Cursor> DocQueryWindow::documents(db::Database& db, const Do
             select << QStringLiteral("d.") + db::Dialect::quote(f.name);
         }
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2 d LEFT JOIN %3 c ON c.ctmno = d.ctmno WHERE d.datadate BETWEEN ? AND ?")
-                      .arg(select.join(QStringLiteral(", ")), sqlTableName(db, docs), sqlTableName(db, ctm));
+    const QString key = db::Dialect::quote(fieldOf(ctm, m.partnerKey).name);
+    const QString date = QStringLiteral("d.") + db::Dialect::quote(fieldOf(docs, m.dateField).name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 d %4 %3 c ON c.%5 = d.%5 WHERE %6 BETWEEN ? AND ?")
+                      .arg(select.join(QStringLiteral(", ")), sqlTableName(db, docs), sqlTableName(db, ctm),
+                           m.partnerRequired ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN"), key, date);
     QVariantList values{db::dateText(from), db::dateText(to)};
     if (!ctmno.isEmpty()) {
-        sql += QStringLiteral(" AND d.ctmno = ?");
+        sql += QStringLiteral(" AND d.%1 = ?").arg(key);
         values << ctmno;
     }
-    sql += QStringLiteral(" ORDER BY d.datadate");
+    for (const Condition& c : more) {
+        sql += QStringLiteral(" AND ") + c.sql;
+        values += c.values;
+    }
+    sql += QStringLiteral(" ORDER BY ") + date;
+    if (m.thenByNumber)
+        sql += QStringLiteral(", ") +
+               db.dialect().textOrder(QStringLiteral("d.") + db::Dialect::quote(fieldOf(docs, m.numberField).name));
     return db::Cursor::fromQuery(db, sql, values, alias, fields);
 }
 
@@ -379,7 +409,35 @@ DocQueryWindow::DocQueryWindow(const DocQuery& m, const rt::WindowArgs& args)
     m_ctm->pshowrow = 3;
     m_ctm->pshowcol = 20;
     m_ctm->pkeepcase = true;
-    addControl(m_ctm);
+    m_ctm->pshowform = m.partnerPick;
+    m_ctm->pshowselect = m.partnerTable;
+    m_ctm->pshoworder = m.partnerTag;
+    m_ctm->pshowkey = m.partnerKey;
+    if (m.finder.isEmpty()) {
+        addControl(m_ctm);
+    } else {
+        auto* partnerRow = new QWidget(form());
+        auto* pl = new QHBoxLayout(partnerRow);
+        pl->setContentsMargins(0, 0, 0, 0);
+        m_ctm->setParent(partnerRow);
+        pl->addWidget(m_ctm, 1);
+        m_finder = new QPushButton(QStringLiteral("....."), partnerRow);
+        m_finder->setObjectName(QStringLiteral("command3"));
+        m_finder->setAutoDefault(false);
+        pl->addWidget(m_finder);
+        addControl(partnerRow);
+        connect(m_finder, &QPushButton::clicked, this, [this] {
+            QString* v = m_member.finderVariable ? m_member.finderVariable() : nullptr;
+            if (v) *v = QString(kNumberWidth, u' ');
+            callWindow(m_member.finder, {}, this);
+            const QString code = v ? *v : QString();
+            if (!code.trimmed().isEmpty() && !code.startsWith(QLatin1String("NOSHOW"))) {
+                m_ctm->text1()->setText(codeOf(code));
+                showName();
+            }
+            m_ctm->text1()->setFocus(Qt::OtherFocusReason);
+        });
+    }
     connect(m_ctm->text1(), &QLineEdit::textChanged, this, [this] { showName(); });
     connect(m_ctm->text1(), &QLineEdit::editingFinished, this, [this] { showName(); });
 
@@ -411,13 +469,51 @@ DocQueryWindow::DocQueryWindow(const DocQuery& m, const rt::WindowArgs& args)
     m_from->setValue(rt::state()._xtoday);
     m_to->setValue(rt::state()._xtoday);
 
+    for (const DocQuery::TextFilter& f : m.filters) {
+        auto* row = new QWidget(form());
+        auto* fl = new QHBoxLayout(row);
+        fl->setContentsMargins(0, 0, 0, 0);
+        fl->addWidget(new Slabel(f.caption, row));
+        auto* box = new Stextbox(row);
+        box->setObjectName(f.name);
+        box->setFieldDef(fieldOf(docTable(m), f.field));
+        box->penablephrase = f.phrase;
+        fl->addWidget(box, 1);
+        addControl(row);
+        m_filters << box;
+        if (f.deliveryAddress)
+            connect(box, &QLineEdit::editingFinished, this, [this, box] {
+                const QString t = box->text();
+                const int n = t.startsWith(QLatin1String("#1")) ? 1 : t.startsWith(QLatin1String("#2")) ? 2
+                              : t.startsWith(QLatin1String("#3")) ? 3 : 0;
+                if (!n) return;
+                const db::TableDef& partner = stTable(m_member.partnerTable);
+                const QString column = n == 1 ? QStringLiteral("addresss") : QStringLiteral("addresss%1").arg(n);
+                box->setText(database()
+                                 .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                             .arg(db::Dialect::quote(fieldOf(partner, column).name),
+                                                  sqlTableName(database(), partner),
+                                                  db::Dialect::quote(fieldOf(partner, m_member.partnerKey).name)),
+                                         {codeOf(m_ctm->text1()->text())})
+                                 .toString());
+            });
+    }
+
     // Tab goes top to bottom, then to OK and quit.
-    const QList<QWidget*> order{codeField()->text1(), m_ctm->text1(), m_from, m_to, okButton(), quitButton()};
+    QList<QWidget*> order{codeField()->text1(), m_ctm->text1(), m_from, m_to};
+    for (Stextbox* f : m_filters) order << f;
+    order << okButton() << quitButton();
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
     if (m.variable) setAnswerVariable(m.variable());
     setCancelText(QStringLiteral("NOSHOW    "));
     start(args);
+}
+
+Stextbox* DocQueryWindow::filterField(const QString& name) const {
+    for (Stextbox* f : m_filters)
+        if (f->objectName() == name) return f;
+    return nullptr;
 }
 
 bool DocQueryWindow::eventFilter(QObject* watched, QEvent* e) {
@@ -441,10 +537,12 @@ void DocQueryWindow::numberLeft() {
     const db::TableDef& docs = docTable(m_member);
     const bool ownName = !m_member.docNameField.isEmpty();
     const QVector<QVariantList> rows =
-        db.rows(QStringLiteral("SELECT ctmno, datadate%3 FROM %1 WHERE %2 = ?")
+        db.rows(QStringLiteral("SELECT %4, %5%3 FROM %1 WHERE %2 = ?")
                     .arg(sqlTableName(db, docs), db::Dialect::quote(fieldOf(docs, m_member.numberField).name),
                          ownName ? QStringLiteral(", ") + db::Dialect::quote(fieldOf(docs, m_member.docNameField).name)
-                                 : QString()),
+                                 : QString(),
+                         db::Dialect::quote(fieldOf(docs, m_member.partnerKey).name),
+                         db::Dialect::quote(fieldOf(docs, m_member.dateField).name)),
                 {number});
     const QString ctmno = rows.isEmpty() ? QString() : rows.first().value(0).toString();
     const QDate date = rows.isEmpty() ? QDate() : storedDate(rows.first().value(1));
@@ -454,9 +552,10 @@ void DocQueryWindow::numberLeft() {
     if (ownName) {
         m_name->setText(rows.isEmpty() ? QString() : rows.first().value(2).toString());
     } else {
-        const db::TableDef& ctm = stTable(QStringLiteral("ctm"));
-        m_name->setText(db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE ctmno = ?")
-                                      .arg(db::Dialect::quote(fieldOf(ctm, m_member.nameField).name), sqlTableName(db, ctm)),
+        const db::TableDef& ctm = stTable(m_member.partnerTable);
+        m_name->setText(db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                                      .arg(db::Dialect::quote(fieldOf(ctm, m_member.nameField).name), sqlTableName(db, ctm),
+                                           db::Dialect::quote(fieldOf(ctm, m_member.partnerKey).name)),
                                   {codepage::rtrim(ctmno)})
                             .toString());
     }
@@ -467,10 +566,11 @@ void DocQueryWindow::showName() {
     const QString ctmno = codeOf(m_ctm->text1()->text());
     if (ctmno.trimmed().isEmpty()) return;
     db::Database& db = database();
-    const db::TableDef& ctm = stTable(QStringLiteral("ctm"));
+    const db::TableDef& ctm = stTable(m_member.partnerTable);
     const QVector<QVariantList> rows =
-        db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE ctmno = ?")
-                    .arg(db::Dialect::quote(fieldOf(ctm, m_member.nameField).name), sqlTableName(db, ctm)),
+        db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+                    .arg(db::Dialect::quote(fieldOf(ctm, m_member.nameField).name), sqlTableName(db, ctm),
+                         db::Dialect::quote(fieldOf(ctm, m_member.partnerKey).name)),
                 {ctmno});
     if (!rows.isEmpty()) m_name->setText(rows.first().value(0).toString());
 }
@@ -484,9 +584,24 @@ void DocQueryWindow::search() {
         return;
     }
     answerPicked(QString(kNumberWidth, u' '));
+    QList<Condition> more;
+    for (int i = 0; i < m_filters.size(); ++i) {
+        const DocQuery::TextFilter& f = m_member.filters[i];
+        const QString text = m_filters[i]->text().trimmed();
+        if (text.isEmpty()) continue;
+        const QString column = QStringLiteral("d.") + f.field;
+        more << (f.equals ? Condition{QStringLiteral("d.%1 = ?").arg(db::Dialect::quote(f.field)), {text}}
+                          : containsText(column, text));
+    }
     std::unique_ptr<db::Cursor> hits = documents(database(), m_member, m_from->value().toDate(), m_to->value().toDate(),
-                                                 codeOf(m_ctm->text1()->text()), rt::tempfile(QStringLiteral("C")).toLower());
+                                                 codeOf(m_ctm->text1()->text()), rt::tempfile(QStringLiteral("C")).toLower(),
+                                                 more);
     if (m_member.listOnlyWithRows && hits->rowCount() == 0) return;
+    if (!m_member.emptyMessage.isEmpty() && hits->rowCount() == 0) {
+        msgbox(m_member.emptyMessage);
+        answerCancelled(QStringLiteral("NOSHOW"));
+        return;
+    }
     pickFrom(m_member.selectList, std::move(hits));
     // The select list answered through the variable.
     if (m_member.variable) answerPicked(*m_member.variable());

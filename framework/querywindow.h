@@ -87,6 +87,8 @@ public:
     HitList(const QString& name, const QString& caption, const QList<fw::GridColumn>& columns, int keyWidth,
             const QString& cancelAnswer, const rt::WindowArgs& args);
     AnswerGrid* showgrid1() const { return m_grid; }
+    // A pick answers the code without the blanks it begins with.
+    void dropLeadingBlanks() { m_dropLeading = true; }
 
 protected:
     // Answers column 1 of the current row padded to the key width (blanks
@@ -99,6 +101,7 @@ protected:
 private:
     AnswerGrid* m_grid;
     int m_keyWidth;
+    bool m_dropLeading = false;
 };
 
 // A select list: a HitList over the result set its caller made current,
@@ -109,6 +112,7 @@ struct SelectList {
     std::function<QString*()> variable;
     bool blankOnCancel = false;  // quit blanks the variable; otherwise it stays
     int keyWidth = 10;
+    bool dropLeadingBlanks = false;  // a pick answers the number without its leading blanks
 };
 rt::WindowCreator selectListCreator(SelectList member);
 
@@ -226,6 +230,30 @@ struct DocQuery {
     // left; empty: the customer's `nameField` from ctm.
     QString docNameField = {};
     bool listOnlyWithRows = false;
+    // The document's date, and its partner: the ST table, its key (the
+    // document's field of the same name), tag and pick list. A result column
+    // that is no field of the document comes from the partner.
+    QString dateField = QStringLiteral("datadate");
+    QString partnerTable = QStringLiteral("ctm"), partnerKey = QStringLiteral("ctmno");
+    QString partnerTag = QStringLiteral("ctmn"), partnerPick = QStringLiteral("seekctm");
+    bool partnerRequired = false;  // documents whose partner is not on file are left out
+    bool thenByNumber = false;     // the result is in date, then number order
+    // Text criteria after the range: a document field holding the trimmed
+    // text anywhere (exact case), or equal to it; `deliveryAddress`: "#1",
+    // "#2", "#3" take the partner's delivery addresses.
+    struct TextFilter {
+        QString name, caption, field;
+        bool equals = false;
+        bool phrase = false;
+        bool deliveryAddress = false;
+    };
+    QList<TextFilter> filters = {};
+    // Nothing found: this warning, the answer "NOSHOW" and no list.
+    QString emptyMessage = {};
+    // The finder button "....." beside the partner: the window and the
+    // variable it answers in.
+    QString finder = {};
+    std::function<QString*()> finderVariable = {};
 };
 
 class DocQueryWindow : public QueryWindow {
@@ -243,7 +271,11 @@ public:
     // dated from `from` to `to` (both included; the empty date sorts first),
     // of customer `ctmno` unless it is blank, in date order.
     static std::unique_ptr<db::Cursor> documents(db::Database& db, const DocQuery& member, const QDate& from,
-                                                 const QDate& to, const QString& ctmno, const QString& alias);
+                                                 const QDate& to, const QString& ctmno, const QString& alias,
+                                                 const QList<Condition>& more = {});
+    // The text criterion of a filter by its name, nullptr when none.
+    Stextbox* filterField(const QString& name) const;
+    QPushButton* finderButton() const { return m_finder; }
 
 protected:
     void search() override;
@@ -260,6 +292,8 @@ private:
     QLineEdit* m_name;
     Stextbox* m_from;
     Stextbox* m_to;
+    QList<Stextbox*> m_filters;
+    QPushButton* m_finder = nullptr;
 };
 rt::WindowCreator docQueryCreator(DocQuery member);
 

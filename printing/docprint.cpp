@@ -1,6 +1,7 @@
 #include "printing/docprint.h"
 
 #include <QHBoxLayout>
+#include <QMap>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -93,6 +94,51 @@ QVector<DocPrint::Charge> DocPrint::charges(const db::Cursor& header) {
             const QString text = trimmed(header, QLatin1String(item) + QString::number(n));
             if (!text.isEmpty()) out << Charge{text, header.value(QLatin1String(amount) + QString::number(n))};
         }
+    return out;
+}
+
+QStringList DocPrint::numberKinds() {
+    return {QStringLiteral("公司貨號"), QStringLiteral("原廠貨號"), QStringLiteral("客戶貨號")};
+}
+
+void DocPrint::headerValues(const db::Cursor& header, QVariantMap& values, HeaderValues names) {
+    for (const auto& [name, field] : names) values[QString::fromLatin1(name)] = header.value(QString::fromLatin1(field));
+}
+
+PrintRow DocPrint::lineRow(const db::Cursor& l) {
+    const Decimal qty = l.number(QStringLiteral("tradeqty")), price = l.number(QStringLiteral("saleprice"));
+    return {{QStringLiteral("goodno"), l.value(QStringLiteral("goodno"))},
+            {QStringLiteral("desc2"), l.value(QStringLiteral("desc2"))},
+            {QStringLiteral("packing"), l.value(QStringLiteral("packing"))},
+            {QStringLiteral("tradeqty"), QVariant::fromValue(qty)},
+            {QStringLiteral("saleprice"), QVariant::fromValue(price)},
+            {QStringLiteral("no"), 1},
+            {QStringLiteral("amount"), QVariant::fromValue((qty * price).rounded(4))},
+            {QStringLiteral("colors"), 1}};
+}
+
+PrintRow DocPrint::chargeRow(const Charge& c) {
+    return {{QStringLiteral("goodno"), c.text}, {QStringLiteral("goodno2"), c.text},
+            {QStringLiteral("desc2"), c.text},  {QStringLiteral("no"), 2},
+            {QStringLiteral("amount"), c.amount}, {QStringLiteral("colors"), 1}};
+}
+
+QString DocPrint::colourQuantity(const Decimal& qty, int decimals, const QString& unit) {
+    return qty > Decimal(0) ? qty.toString(decimals).trimmed() + unit : QString();
+}
+
+QString DocPrint::unitTotals(const QVector<std::pair<QString, Decimal>>& quantities, int decimals) {
+    // Keyed by the units in Big5 order.
+    QMap<QByteArray, std::pair<QString, Decimal>> groups;
+    for (const auto& [unit, qty] : quantities) {
+        const QString padded = codepage::big5Pad(unit, 4);
+        auto& g = groups[codepage::big5SortKey(padded)];
+        g.first = padded;
+        g.second += qty;
+    }
+    QString out;
+    for (const auto& [unit, total] : groups)
+        out += numberText(QVariant::fromValue(total), 14, decimals) + unit + QStringLiteral("/ ");
     return out;
 }
 

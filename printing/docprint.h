@@ -8,6 +8,9 @@
 #include <QVariantMap>
 #include <QVector>
 
+#include <initializer_list>
+#include <utility>
+
 #include "printing/printwindow.h"
 
 namespace zq::fw {
@@ -72,6 +75,25 @@ public:
     };
     // The charges whose trimmed text is not empty, aitem1 … aitem3 then pitem1 … pitem3.
     static QVector<Charge> charges(const db::Cursor& header);
+
+    // The options of the item-number kind: 公司貨號, 原廠貨號, 客戶貨號.
+    static QStringList numberKinds();
+    // Named values taken as they stand in the header row: {value, field}.
+    using HeaderValues = std::initializer_list<std::pair<const char*, const char*>>;
+    static void headerValues(const db::Cursor& header, QVariantMap& values, HeaderValues names);
+    // A line's row of kind 1 (`no`): its goods, description, packing,
+    // quantity, price and their product to four decimals, colors 1.
+    static PrintRow lineRow(const db::Cursor& line);
+    // A charge's row of kind 2: its text as goods, second number and
+    // description, its amount, colors 1.
+    static PrintRow chargeRow(const Charge& charge);
+    // The colour quantity of a colour line text: above 0, the quantity with
+    // `decimals` decimals, trimmed, followed by `unit`; else empty.
+    static QString colourQuantity(const Decimal& qty, int decimals, const QString& unit);
+    // The quantities totalled per unit, in the order of the unit texts: for
+    // each unit its total right-aligned in 14 with `decimals` decimals, the
+    // unit filled to 4 and "/ ".
+    static QString unitTotals(const QVector<std::pair<QString, Decimal>>& quantities, int decimals);
 
 protected:
     explicit DocPrint(const DocPrintDesc& desc);

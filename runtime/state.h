@@ -101,6 +101,9 @@ struct State {
 
     // Customer and goods lookups: the code the query and browse windows answer (the browse cursor's alias is cTfileBrs).
     QString cCtmno, cGoodno;
+    QString cCtmtemp;  // the sales slip's customer, for the batch picker
+    // The slip printed.
+    QString lcTradeno;
 
     // Quotations and customer orders: the number their query, select and
     // browse lists answer; the price a recent-price list picked and the
@@ -113,9 +116,17 @@ struct State {
     Decimal nSaleprice;
     QString cTfile;
 
-    // Shipping invoices: the number their query, pick and browse windows
-    // answer; the alias of the batch pick's work table.
+    // Shipping invoices and packing lists (a packing list is keyed by the
+    // invoice it packs): the number their query, pick, select and browse
+    // windows answer; the alias of the invoice's batch pick work table.
     QString cInvono, cOldaliasy;
+
+    // Stock documents' line dialogs: the goods code getcost starts from, the
+    // customer and goods code of the goods finder, and the quantity requests
+    // the slip, sales return, receipt and purchase return hand their
+    // calculators.
+    QString lcGoodno, cSelctmno, cSelgoodno;
+    QString cQgoodno, cObgoodno, cIgoodno, cIbgoodno;
 
     // Document register and help entries: the number their query and browse
     // lists answer (lookhelp: ten blanks after a cancel).

@@ -308,22 +308,22 @@ void editSpec(fw::RecordWindow& w, db::Cursor& l) {
 }
 
 bool pickRecentPrice(fw::RecordWindow& w, db::Cursor& l, const QString& lineTable, const QString& headTable,
-                     const QString& number, const QString& list) {
+                     const QString& number, const QString& list, const QString& base) {
     rt::State& st = rt::state();
     db::Database& db = w.database();
     const db::Registry& reg = schema::registry();
-    const db::TableDef& line = reg.tableDef(s("st"), lineTable);
-    const db::TableDef& head = reg.tableDef(s("st"), headTable);
+    const db::TableDef& line = reg.tableDef(base, lineTable);
+    const db::TableDef& head = reg.tableDef(base, headTable);
     const db::TableDef& ctm = reg.tableDef(s("st"), s("ctm"));
     const db::FieldDef* key = line.field(number);
-    if (!key) throw db::SchemaError(("no field " + number + " in st." + lineTable).toStdString());
+    if (!key) throw db::SchemaError(("no field " + number + " in " + base + "." + lineTable).toStdString());
     const QString k = db::Dialect::quote(key->name);
     const QString sql =
         QStringLiteral("SELECT q.%1, q.datadate, q.ctmno, c.ctmname, q.saleprice, h.curtype FROM %2 q "
                        "LEFT JOIN %3 c ON c.ctmno = q.ctmno LEFT JOIN %4 h ON h.%1 = q.%1 "
                        "WHERE q.ctmno = ? AND q.goodno = ? ORDER BY q.datadate DESC")
-            .arg(k, db.dialect().qualified(s("st"), line.name), db.dialect().qualified(s("st"), ctm.name),
-                 db.dialect().qualified(s("st"), head.name));
+            .arg(k, db.dialect().qualified(base, line.name), db.dialect().qualified(s("st"), ctm.name),
+                 db.dialect().qualified(base, head.name));
     const QVector<db::FieldDef> fields = {*key, *line.field(s("datadate")), *line.field(s("ctmno")),
                                           *ctm.field(s("ctmname")), *line.field(s("saleprice")),
                                           *head.field(s("curtype"))};

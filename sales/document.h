@@ -114,9 +114,9 @@ void copyText(fw::RecordWindow& w, const QString& column);
 void editSpec(fw::RecordWindow& w, db::Cursor& l);
 // The recent prices of the line's goods for the header's customer: the
 // stored lines of `lineTable` with their header's currency (`headTable`,
-// numbered by `number`) listed by `list`; true, with the price in
-// nSaleprice, when one was picked.
+// numbered by `number`, both of database `base`) listed by `list`; true,
+// with the price in nSaleprice, when one was picked.
 bool pickRecentPrice(fw::RecordWindow& w, db::Cursor& l, const QString& lineTable, const QString& headTable,
-                     const QString& number, const QString& list);
+                     const QString& number, const QString& list, const QString& base = QStringLiteral("st"));
 
 }  // namespace zq::sales

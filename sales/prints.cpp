@@ -14,8 +14,6 @@ using printing::PrintRow;
 
 namespace {
 
-const QStringList kNumberKinds{QStringLiteral("公司貨號"), QStringLiteral("原廠貨號"), QStringLiteral("客戶貨號")};
-
 struct Kind {
     const char* caption;  // the option and cPtype
     const char* layout;
@@ -27,12 +25,6 @@ QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 QString trimmedText(const db::Cursor& c, const QString& field) { return c.text(field).trimmed(); }
 
-// Named values taken as they stand in the header row: {value, field}.
-using HeaderValues = std::initializer_list<std::pair<const char*, const char*>>;
-void headerValues(const db::Cursor& header, QVariantMap& values, HeaderValues names) {
-    for (const auto& [name, field] : names) values[s(name)] = header.value(s(field));
-}
-
 // The fields of a print row up to `no` and its amount, then `extra`, then the colour lines.
 QVector<db::FieldDef> printFields(const char* extra) {
     QVector<db::FieldDef> f;
@@ -40,26 +32,6 @@ QVector<db::FieldDef> printFields(const char* extra) {
                                "saleprice N(14,4)", "goodno2 C(30)", "no N(2,0)", "amount N(14,4)", extra})
         f << db::FieldDef::parse(s(clause));
     return f + printing::DocPrint::colourFields();
-}
-
-// A line's row of kind 1: its goods, description, packing, quantity, price
-// and their product to four decimals.
-PrintRow lineRow(const db::Cursor& l) {
-    const Decimal qty = l.number(s("tradeqty")), price = l.number(s("saleprice"));
-    return {{s("goodno"), l.value(s("goodno"))},
-            {s("desc2"), l.value(s("desc2"))},
-            {s("packing"), l.value(s("packing"))},
-            {s("tradeqty"), QVariant::fromValue(qty)},
-            {s("saleprice"), QVariant::fromValue(price)},
-            {s("no"), 1},
-            {s("amount"), QVariant::fromValue((qty * price).rounded(4))},
-            {s("colors"), 1}};
-}
-
-// A charge's row of kind 2: its text as goods, second number and description.
-PrintRow chargeRow(const printing::DocPrint::Charge& c) {
-    return {{s("goodno"), c.text}, {s("goodno2"), c.text}, {s("desc2"), c.text},
-            {s("no"), 2},          {s("amount"), c.amount}, {s("colors"), 1}};
 }
 
 int rowKind(const PrintRow& r) { return r.value(s("no")).toInt(); }
@@ -76,7 +48,7 @@ Pquot::Pquot(const rt::WindowArgs& args)
     QStringList kinds;
     for (const Kind& k : kQuotKinds) kinds << QString::fromUtf8(k.caption);
     m_style = addOptions(s("lcstyle"), QStringLiteral("列印種類"), kinds);
-    m_gtype = addOptions(s("lcgtype"), QStringLiteral("貨號種類"), kNumberKinds);
+    m_gtype = addOptions(s("lcgtype"), QStringLiteral("貨號種類"), numberKinds());
     m_index = addOptions(s("lcindex"), QStringLiteral("排列方式"), {QStringLiteral("項次"), QStringLiteral("貨號")});
     finish(args);
 }
@@ -144,7 +116,7 @@ QVector<PrintRow> Pquot::build(const db::Cursor& header, db::Cursor& lines, QVar
 Psalc::Psalc(const rt::WindowArgs& args)
     : DocPrint({s("psalc"), QStringLiteral("客戶訂單列印"), s("salc"), s("salc_v"), s("sitem_v"), s("rpsalc_udf"),
                 QStringLiteral("自訂客戶訂單格式")}) {
-    m_gtype = addOptions(s("lcgtype"), QStringLiteral("貨號種類"), kNumberKinds);
+    m_gtype = addOptions(s("lcgtype"), QStringLiteral("貨號種類"), numberKinds());
     m_priyes = addOptions(s("lcpriyes"), QStringLiteral("單價列印"), {QStringLiteral("是"), QStringLiteral("否")});
     finish(args);
 }
@@ -183,8 +155,7 @@ QVector<PrintRow> Psalc::build(const db::Cursor& header, db::Cursor& lines, QVar
         PrintRow r = lineRow(lines);
         for (int n = 1; n <= 6; ++n) {
             const QString group = QString::number(n);
-            const Decimal qty = lines.number(s("gqty") + group);
-            const QString quantity = qty > Decimal(0) ? qty.toString(qtyDecimals).trimmed() + unit : QString();
+            const QString quantity = colourQuantity(lines.number(s("gqty") + group), qtyDecimals, unit);
             r[s("ctmdesc") + group] = colourText(lines.text(s("ctmgno") + group), 14,
                                                  quantity + trimmedText(lines, s("gcolor") + group) + u' ' +
                                                      trimmedText(lines, s("gnote") + group));

@@ -29,7 +29,7 @@ fw::Scmdbtn* pictureButton(QWidget* parent, const char* name, const char* pictur
 }  // namespace
 
 LineDetail::LineDetail(const LineDetailMember& member, const rt::WindowArgs& args)
-    : StdForms(QStringLiteral("stdforms")), m_member(member) {
+    : StdForms(member.script), m_member(member) {
     setWindowTitle(QStringLiteral("貨品明細資料"));
     rt::fillNumberPictures();
     if (auto* owner = qobject_cast<fw::StdForms*>(args.extra.value(1).value<QObject*>())) shareSession(owner);
@@ -40,7 +40,9 @@ LineDetail::LineDetail(const LineDetailMember& member, const rt::WindowArgs& arg
     };
     QList<Column> columns{{"gcolor", "COLOR"}};
     if (member.quantities) columns << Column{"gqty", "QUANTITY"};
-    columns << Column{"gnote", "NOTE"} << Column{"ctmgno", "CTM ITEM NO"};
+    if (member.notes) columns << Column{"gnote", "NOTE"};
+    columns << Column{"ctmgno", "CTM ITEM NO"};
+    if (member.cartons) columns << Column{"ctnno", "CTN NO"};
 
     auto* l = new QVBoxLayout(form());
     auto* grid = new QGridLayout;

@@ -1,6 +1,7 @@
 #pragma once
-// The line-detail dialogs "貨品明細資料" `qqtyform` (quotation lines) and
-// `sqtyform` (order lines): the six colour groups of the opener's current
+// The line-detail dialogs "貨品明細資料" `qqtyform` (quotation lines),
+// `sqtyform` (order lines) and `iqtyform` (invoice lines, registered by the
+// shipping folder): the six colour groups of the opener's current
 // line, each field bound to that line of the opener's line view, so the
 // document's save or undo covers what is typed here. Opened with the
 // opener's mode (input only in modes 1 and 3) and the opening window; OK
@@ -17,11 +18,14 @@ class Scmdbtn;
 
 namespace zq::sales {
 
-// A member of the family: the line view it edits and whether its groups
-// carry a quantity.
+// A member of the family: the line view it edits, whether its groups carry
+// a quantity, a note and a carton number, and its screen script.
 struct LineDetailMember {
     QString lines;
     bool quantities = false;
+    bool notes = true;
+    bool cartons = false;
+    QString script = QStringLiteral("stdforms");
 };
 
 class LineDetail : public fw::StdForms {

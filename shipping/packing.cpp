@@ -255,9 +255,10 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : RecordWindow(packingD
         cmd()->doUndo();
     });
     // The marks go first in the save's and the delete's transaction; a delete names nothing.
-    cmd()->posting = [this](bool deleting) {
+    cmd()->ptxwrite = [this](bool deleting, QStringList&) {
         markInvoices(database(), codepage::big5Left(header().text(s("invono")), 10),
                      deleting ? QSet<QString>() : m_named);
+        return true;
     };
     nav()->browseAction = [this] { browseLists(); };
 

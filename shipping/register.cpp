@@ -2,14 +2,21 @@
 
 #include "framework/lookups.h"
 #include "runtime/windows.h"
+#include "sales/qtyform.h"
 #include "shipping/doclists.h"
 #include "shipping/docnote.h"
 #include "shipping/faxbook.h"
 #include "shipping/faxlists.h"
 #include "shipping/packing.h"
 #include "shipping/getsmark.h"
+#include "shipping/invlists.h"
+#include "shipping/invoice.h"
+#include "shipping/orderpicks.h"
 #include "shipping/pfaxbook.h"
 #include "shipping/phrase.h"
+#include "shipping/pinvo.h"
+#include "shipping/ppack.h"
+#include "shipping/salcadd.h"
 #include "shipping/smark.h"
 
 namespace zq::shipping {
@@ -28,6 +35,18 @@ void registerWindows() {
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new GetSmark(a)); });
     registerDocnote();
     registerDocLists();
+    rt::registerWindow(QStringLiteral("invoice"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new InvoiceWindow(a)); });
+    rt::registerWindow(QStringLiteral("salcadd"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new Salcadd(a)); });
+    rt::registerWindow(QStringLiteral("iqtyform"),
+                       sales::lineDetailCreator({.lines = QStringLiteral("iitem_v"), .quantities = true,
+                                                 .notes = false, .cartons = true, .script = QStringLiteral("iqtyform")}));
+    registerOrderPicks();
+    registerInvoiceLists();
+    // Modeless, over the open invoice or packing list window.
+    rt::registerWindow(QStringLiteral("pinvo"), [](const rt::WindowArgs& a) -> QWidget* { return new Pinvo(a); });
+    rt::registerWindow(QStringLiteral("ppack"), [](const rt::WindowArgs& a) -> QWidget* { return new Ppack(a); });
 }
 
 }  // namespace zq::shipping

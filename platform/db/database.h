@@ -220,6 +220,9 @@ public:
     virtual QString insertReturningRowid() const = 0;  // suffix, may be empty
     virtual QString tempSchema() const = 0;
     virtual QString createTemp() const = 0;  // "CREATE TEMP TABLE"
+    // Suffix of a SELECT that locks the rows it reads until the transaction
+    // ends (empty where the transaction holds the whole database).
+    virtual QString lockRows() const = 0;
     virtual QString createIndex(const TableDef& t, const TagDef& tag) const;
     virtual QString indexName(const TableDef& t, const TagDef& tag) const = 0;
     virtual QString indexTarget(const TableDef& t) const = 0;

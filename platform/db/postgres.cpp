@@ -159,6 +159,7 @@ public:
     QString textOrder(const QString& expr) const override { return QStringLiteral("public.zq_big5(%1)").arg(expr); }
     QString numberEquals(const QString& column, int) const override { return column + QStringLiteral(" = ?"); }
     QString insertReturningRowid() const override { return QStringLiteral(" RETURNING \"_rowid\""); }
+    QString lockRows() const override { return QStringLiteral(" FOR UPDATE"); }
     QString tempSchema() const override { return QStringLiteral("pg_temp"); }
     QString createTemp() const override { return QStringLiteral("CREATE TEMP TABLE"); }
     QString indexName(const TableDef& t, const TagDef& tag) const override {

@@ -234,6 +234,7 @@ public:
         return QStringLiteral("round(%1, %2) = round(?, %2)").arg(column).arg(decimals);
     }
     QString insertReturningRowid() const override { return {}; }
+    QString lockRows() const override { return {}; }
     QString tempSchema() const override { return QStringLiteral("temp"); }
     QString createTemp() const override { return QStringLiteral("CREATE TEMP TABLE"); }
     QString indexName(const TableDef& t, const TagDef& tag) const override {

@@ -796,7 +796,11 @@ detail::Names layoutNames(const Layout& l, bool pagination) {
         names.scan(b.printWhen);
         names.scan(b.script);
         for (const Item& it : b.items) {
-            if (pagination && !(it.stretch && (it.kind == ItemKind::Text || it.kind == ItemKind::Field))) continue;
+            // Stretching texts decide the breaks; lines and boxes are drawn
+            // while counting too, so their conditions run then.
+            const bool counted = (it.stretch && (it.kind == ItemKind::Text || it.kind == ItemKind::Field)) ||
+                                 it.kind == ItemKind::Line || it.kind == ItemKind::Box;
+            if (pagination && !counted) continue;
             names.scan(it.printWhen);
             names.scan(it.expr);
         }

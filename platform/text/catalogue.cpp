@@ -506,6 +506,16 @@ constexpr TextPair kTexts[] = {
     {u"Y此P/I已有資料,是否抓入新資料", u"YThis P/I holds data already, take the new data?"},
     {u"W數量有不滿箱", u"WThe quantity does not fill whole cartons"},
     {u"W同一貨品同一出貨日期的明細重複,不可存檔:", u"WTwo lines with the same goods and ship date, cannot save: "},
+    // ---- the shipping invoice window and its batch pick ----
+    {u"W無此訂單資料", u"WNo such order line"},
+    {u"Y此INVOICE已有資料,是否抓入新資料", u"YThis invoice holds data already, take the new data?"},
+    {u"Y檔內已有資料,是否刪除重新代入?", u"YThe list holds data already, delete it and take the new?"},
+    {u"S 無資料代入", u"S No data taken in"},
+    {u"Y檔內已有資料,是否附加代入?", u"YThe list holds data already, append to it?"},
+    {u"S無資料代入!", u"SNo data taken in!"},
+    {u"W客戶不在檔內,無法編發票號碼", u"WThe customer is not on file, the invoice cannot be numbered"},
+    {u"W此客戶發票序號已用完,不可存檔", u"WThe customer's invoice serials are used up, cannot save"},
+    {u"W發票號碼超過欄位長度,不可存檔:", u"WThe invoice number is longer than its field, cannot save: "},
     // ---- the seven-day backup ----
     {u"C備份執行中請稍候......", u"CPlease wait while the backup execution......"},
     {u"S 設定備份磁碟不存在,請檢查設定", u"S Setting the backup disk does not exist, check the settings"},

@@ -22,12 +22,9 @@ namespace {
 // that the lending tile opens, which no part of this system provides.
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
-        // shipping documents
-        "invoice",
-        // the packing list's pick, query, browse and print windows, built alongside
-        "seekinvo", "packsfmt", "lookpackbrs", "ppack",
-        // sales shipments and returns
-        "output", "outpback",
+        // sales shipments and returns, and the dialogs, lists and prints the slip opens
+        "outpback", "outpcsfmt", "getgoods", "outrem", "getoqty", "lookprice", "getcost", "opgoodadd", "getdiscrate",
+        "getotax1", "seekoutp", "outpsfmt", "lookoutpbrs", "poutput", "newctm", "newgoods",
         // purchase receipts and returns
         "input", "inpback",
         // not of this system: the lending and return windows of the lending tile

@@ -347,9 +347,10 @@ TEST_F(CmdMenuTest, PostingIsWrittenWithTheSaveAndTheDeleteOrNotAtAll) {
     MsgboxAnswerer answers;
     bool refuse = false;
     // The window's own writes to another table, in the tool bar's transaction.
-    w->cmd->posting = [&](bool deleting) {
+    w->cmd->ptxwrite = [&](bool deleting, QStringList&) {
         if (refuse) throw db::DbError(db::DbError::Failed, QStringLiteral("posting refused"));
         rt::database().exec("INSERT INTO st.stcashin (cashino) VALUES (?)", {deleting ? "DEL" : "SAVE"});
+        return true;
     };
     auto posted = [&] { return column("SELECT cashino FROM st.stcashin ORDER BY cashino"); };
     w->press("newbtn");

@@ -295,6 +295,25 @@ TEST(ReportEngine, TotalPageCountWhenAnItemDecidesTheBreaks) {
     EXPECT_EQ(doc.variables.value("nTotpage").toInt(), 4);
 }
 
+// While the pages are counted, lines and boxes are drawn as well: their
+// conditions may name fields that no other item of the band reads.
+TEST(ReportEngine, LineAndBoxConditionsWhileCountingPages) {
+    TableRows rows({"name", "code"}, {{"a", "X"}, {"b", ""}});
+    const char* json = R"J({
+        "bands": {
+          "detail": {"height": 8, "items": [
+            {"type": "field", "width": 40, "height": 6, "expr": "name"},
+            {"type": "line", "y": 7, "width": 40, "height": 0, "printWhen": "code != ''"},
+            {"type": "box", "x": 50, "width": 10, "height": 6, "printWhen": "code != ''"}]},
+          "pageFooter": {"height": 6, "items": [
+            {"type": "field", "width": 90, "height": 6, "expr": "_pageno + '/' + nTotpage"}]}}})J";
+    RunOptions opt;
+    opt.countPages = true;
+    Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}}, opt);
+    ASSERT_EQ(doc.pageCount(), 1);
+    EXPECT_EQ(doc.pageText(0), QStringList({"a", "b", "1/1"}));
+}
+
 TEST(ReportEngine, RelationsAndLookups) {
     TableRows rows({"goodno", "stno", "qty"}, {{"G1", "W1", 5}, {"G2", "W2  ", 6}, {"G9", "W9", 7}});
     TableRows stock({"stno", "stname"}, {{"W1", "台北倉"}, {"W2", "桃園倉"}, {"W1", "重複的台北倉"}});

@@ -1,0 +1,125 @@
+#pragma once
+// The line calculators of the stock documents: the quantity calculators
+// (large packs × conversion + middle packs × conversion + loose count), the
+// factor calculator `getoqtyw`, the cost-by-rate dialog `getcost` and the
+// batch discount rate `getdiscrate`. They read no table but `goods` (getcost)
+// and answer fixed-width texts.
+#include <QString>
+
+#include "framework/stdforms.h"
+#include "platform/db/decimal.h"
+#include "runtime/windows.h"
+
+namespace zq::db {
+class Cursor;
+}
+namespace zq::fw {
+class Getkey;
+class Scmdbtn;
+}  // namespace zq::fw
+
+namespace zq::shipments {
+
+// ---- Quantity request and answer ----
+
+// The figures a quantity calculator works on.
+struct PackFigures {
+    QString goodno;
+    Decimal pqty1, pqty2, pqty4;  // large, middle, loose counts
+    Decimal pquan1, pquan2;       // conversions
+    QString punit1, punit2, unit;
+    Decimal tradeqty;
+    int mode = 0;
+};
+
+// The 105-character request of a line: counts and quantity with `qtyDecimals`.
+QString quantityRequest(const PackFigures& f, int qtyDecimals);
+QString quantityRequest(const db::Cursor& line, int mode, int qtyDecimals);
+PackFigures parseQuantityRequest(const QString& request);
+// pqty1 × pquan1 + pqty2 × pquan2 + pqty4, rounded to `decimals`.
+Decimal packTotal(const PackFigures& f, int decimals);
+// "Y", the total and the three counts in 13 characters with 3 decimals, the
+// two conversions in 10 with 4 (73 characters).
+QString quantityAnswer(const Decimal& total, const PackFigures& f);
+// Writes a "Y" answer into the current line (tradeqty, pqty1, pqty2, pqty4,
+// pquan1, pquan2); false, and nothing written, for any other answer.
+bool applyQuantityAnswer(db::Cursor& line, const QString& answer);
+
+// A member: its caption, the working variable its request is read from
+// (none: the argument), whether it opens read-only outside modes 1 and 3,
+// and whether it multiplies five labelled factors (getoqtyw).
+struct QuantityMember {
+    QString caption;
+    QString* request = nullptr;
+    bool factors = false;
+};
+
+class QuantityCalculator : public fw::StdForms {
+    Q_OBJECT
+
+public:
+    QuantityCalculator(const QuantityMember& member, const rt::WindowArgs& args);
+
+    // Boxes by objectName: qty1, quan1, qty2, quan2, qty4, total.
+    fw::Getkey* box(const QString& name) const;
+    fw::Scmdbtn* okButton() const { return m_ok; }
+    fw::Scmdbtn* quitButton() const { return m_quit; }
+    fw::Scmdbtn* computeButton() const { return m_compute; }
+
+private:
+    Decimal compute() const;
+
+    QuantityMember m_member;
+    PackFigures m_figures;
+    int m_decimals = 0;  // setting 1/250
+    int m_factorDecimals[5] = {};
+    fw::Scmdbtn* m_ok;
+    fw::Scmdbtn* m_quit;
+    fw::Scmdbtn* m_compute;
+};
+
+// ---- getcost and getdiscrate ----
+
+// "Y", the cost in 14 characters with 4 decimals and the rate in 10 with 4.
+QString getcostAnswer(const Decimal& cost, const Decimal& rate);
+// "Y" and the rate in 8 characters with 2 decimals.
+QString getdiscrateAnswer(const Decimal& rate);
+
+// "輸入折數": base cost (scost by setting 1/328 "0", else cost, of goods
+// lcGoodno), a rate, and base × rate / 100 to the unit-price decimals.
+class GetCost : public fw::StdForms {
+    Q_OBJECT
+
+public:
+    explicit GetCost(const rt::WindowArgs& args);
+    fw::Getkey* baseField() const { return m_base; }
+    fw::Getkey* rateField() const { return m_rate; }
+    fw::Getkey* costField() const { return m_cost; }
+    fw::Scmdbtn* tryButton() const { return m_try; }
+    fw::Scmdbtn* okButton() const { return m_ok; }
+    fw::Scmdbtn* quitButton() const { return m_quit; }
+
+private:
+    Decimal cost() const;
+    fw::Getkey *m_base, *m_rate, *m_cost;
+    fw::Scmdbtn *m_try, *m_ok, *m_quit;
+};
+
+// "請輸入折數": a rate starting at 100.
+class GetDiscrate : public fw::StdForms {
+    Q_OBJECT
+
+public:
+    explicit GetDiscrate(const rt::WindowArgs& args);
+    fw::Getkey* rateField() const { return m_rate; }
+    fw::Scmdbtn* okButton() const { return m_ok; }
+    fw::Scmdbtn* quitButton() const { return m_quit; }
+
+private:
+    fw::Getkey* m_rate;
+    fw::Scmdbtn *m_ok, *m_quit;
+};
+
+void registerCalculators();
+
+}  // namespace zq::shipments

@@ -1,0 +1,38 @@
+#pragma once
+// The parts the small dialogs of this folder are made of.
+#include <QString>
+#include <QVariant>
+
+#include "framework/controls.h"
+#include "framework/fields.h"
+#include "framework/stdforms.h"
+#include "platform/db/decimal.h"
+
+namespace zq::shipments {
+
+// A picture button without caption.
+inline fw::Scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture) {
+    auto* b = new fw::Scmdbtn(QString(), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    fw::setPicture(b, QString::fromLatin1(picture));
+    b->setAutoDefault(false);
+    return b;
+}
+
+// A labelled number field of type `type` ("N(10,4)") shown by `picture`.
+fw::Getkey* numberField(QWidget* parent, const char* name, const QString& caption, const QString& type,
+                        const QString& picture);
+
+// A number as a field or an opener hands it over: a decimal, or its text.
+Decimal decimalOf(const QVariant& v);
+
+// `value` right-aligned in `width` characters with `decimals` decimals.
+QString fixed(const Decimal& value, int width, int decimals);
+
+// Decimals of a one-digit setting text: blank means none.
+int digitsOf(const QString& setting);
+
+// Works in the set of open tables of the window that called this one.
+void joinCaller(fw::StdForms* window);
+
+}  // namespace zq::shipments

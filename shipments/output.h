@@ -1,0 +1,86 @@
+#pragma once
+// The sales slip window `output` "客戶銷貨資料管理系統": a header over
+// outp_v and the lines of opitem_v. A new slip is numbered by settings
+// 5/128 (mode) and 5/129 (letter): previewed at New or on leaving the date,
+// taken at save. Save and Delete post stock, the last shipping date and the
+// customer's used credit through the stock-document core in the tool bar's
+// one transaction, with START and COMMIT, REVERT or ABORT in the change log.
+#include "framework/recordwindow.h"
+#include "platform/db/decimal.h"
+#include "shipments/stockdoc.h"
+
+namespace zq::shipments {
+
+class OutputWindow : public fw::RecordWindow {
+    Q_OBJECT
+
+public:
+    explicit OutputWindow(const rt::WindowArgs& args);
+
+    db::Cursor& header() { return table(); }
+    db::Cursor& lines();
+    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
+    // In mode 1 or 3 on a slip whose data is open.
+    bool editing();
+    // Costs are shown (setting 5/118, rights flag 7).
+    bool costsShown() const { return m_costs; }
+
+    // The rules of the fields and cells, each on the current row.
+    void dateLeft();
+    void customerLeft();
+    void addressLeft();
+    void currencyLeft();
+    void discountLeft();
+    void goodsLeft();
+    void quantityLeft();
+    void priceLeft();
+    // The tax kind validated: the header's tax and total again.
+    void taxKindLeft();
+    // The lines' amount and cost total, then the tax.
+    void showTotals();
+
+    // The dialogs of the line cells, each on the current line.
+    void findGoods();        // right-click on the goods code: getgoods
+    void editRemark();       // right-click on the name: outrem
+    void calculateQty();     // right-click on the quantity: getoqty
+    void priceHistory();     // double-click on the price: lookprice
+    void markupPrice();      // right-click on the price: getprice
+    void costByDiscount();   // right-click on the unit cost: getcost
+
+    // The line tools over all lines.
+    void batchFill();        // opgoodadd
+    void batchDiscount();    // getdiscrate
+    void taxIncludedPrices();
+    void slipTaxRate();      // getotax1
+    void openBarcode();
+    // One entry of the bar-code field: a scan, or a blank that ends the mode.
+    void barcodeEntered();
+    bool barcodeMode() const { return m_barcode; }
+
+protected:
+    bool saving() override;
+    void saved(bool ok) override;
+
+private:
+    void newSlip();
+    void saveSlip();
+    void deleteSlip();
+    // A change-log entry of the number shown (or `number`).
+    void log(const QString& button, const QString& mark, const QString& note = {}, const QString& number = QString());
+    QString number() const;
+
+    void lineDialogsDone(int at);
+    // A code not on file: refused, or the quick add asked for and opened;
+    // the new code, empty when refused.
+    QString quickAdd(const QString& typed, bool customer);
+    // The tax kind's rule after a batch change: tax and total from the amount.
+    void retax();
+
+    bool m_costs = true;
+    bool m_barcode = false;
+    StockSide m_now;
+    QString m_note;
+    QString m_saving;  // the number being saved, for its change-log entry
+};
+
+}  // namespace zq::shipments

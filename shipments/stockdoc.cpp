@@ -1,0 +1,229 @@
+#include "shipments/stockdoc.h"
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
+
+#include "platform/db/database.h"
+#include "platform/db/schema.h"
+#include "runtime/settings.h"
+
+namespace zq::shipments {
+
+namespace {
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+
+Decimal num(const QVariant& v) {
+    if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();
+    return Decimal::fromString(v.toString());
+}
+
+QString placeholders(int n) {
+    QStringList q;
+    for (int i = 0; i < n; ++i) q << s("?");
+    return q.join(u',');
+}
+
+QVariantList listOf(const std::set<QString>& keys) {
+    QVariantList v;
+    for (const QString& k : keys) v << k;
+    return v;
+}
+
+// The rows of `table` whose `column` is one of `keys`, locked in key order.
+void lockInOrder(db::Database& db, const QString& table, const QString& column, const std::set<QString>& keys) {
+    if (keys.empty()) return;
+    db.rows(QStringLiteral("SELECT %1 FROM st.%2 WHERE %1 IN (%3) ORDER BY %1%4")
+                .arg(column, table, placeholders(int(keys.size())), db.dialect().lockRows()),
+            listOf(keys));
+}
+
+}  // namespace
+
+const StockKind& salesSlip() {
+    static const StockKind k{rt::DocKind::SalesSlip, s("outp"), s("opitem"), -1, s("lastout"), s("ctmno"), true, true};
+    return k;
+}
+const StockKind& salesReturn() {
+    static const StockKind k{rt::DocKind::SalesReturn, s("outback"), s("obitem"), 1, QString(), s("ctmno"), false,
+                             false};
+    return k;
+}
+const StockKind& purchaseReceipt() {
+    static const StockKind k{rt::DocKind::PurchaseReceipt, s("inp"), s("ipitem"), 1, s("lastin"), s("supno"), false,
+                             false};
+    return k;
+}
+const StockKind& purchaseReturn() {
+    static const StockKind k{rt::DocKind::PurchaseReturn, s("inpback"), s("ibitem"), -1, QString(), s("supno"), false,
+                             false};
+    return k;
+}
+
+// ---- Values ----
+
+QVariant Values::normalized(const QString& column, const QVariant& value) const {
+    const db::FieldDef* f = m_table ? m_table->field(column) : nullptr;
+    if (!f) return value;
+    QVariant v = f->normalize(value);
+    return v.isValid() ? v : value;
+}
+
+void Values::load(const QString& column, const QVariant& value) {
+    const QVariant v = normalized(column, value);
+    m_original[column] = v;
+    m_current[column] = v;
+}
+
+void Values::set(const QString& column, const QVariant& value) { m_current[column] = normalized(column, value); }
+
+Decimal Values::number(const QString& column) const { return num(value(column)); }
+
+QString Values::text(const QString& column) const { return value(column).toString().trimmed(); }
+
+// ---- Stored document ----
+
+StockSide storedSide(db::Database& db, const StockKind& kind, const QString& tradeno) {
+    StockSide side;
+    const db::TableDef* head = db.findTable(s("st"), kind.header);
+    const auto h = db.rows(QStringLiteral("SELECT stno, %1, tradedate, tamount, moneypay, discount FROM st.%2 "
+                                          "WHERE tradeno = ?")
+                               .arg(kind.party, kind.header),
+                           {tradeno});
+    if (h.isEmpty()) return side;
+    Values v(head);
+    const QStringList cols{s("stno"), kind.party, s("tradedate"), s("tamount"), s("moneypay"), s("discount")};
+    for (int i = 0; i < cols.size(); ++i) v.load(cols[i], h.first().value(i));
+    side.stno = v.text(s("stno"));
+    side.party = v.text(kind.party);
+    side.date = v.value(s("tradedate")).toDate();
+    side.total = v.number(s("tamount"));
+    side.paid = v.number(s("moneypay")) + v.number(s("discount"));
+    for (const QVariantList& r :
+         db.rows(QStringLiteral("SELECT goodno, tradeqty FROM st.%1 WHERE tradeno = ?").arg(kind.lines), {tradeno}))
+        side.lines << StockLine{r.value(0).toString().trimmed(), num(r.value(1)).rounded(3)};
+    return side;
+}
+
+// ---- Posting ----
+
+Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, const StockSide* now, bool check) {
+    Posting result;
+    // The stored document first: a second workstation saving the same one
+    // waits here and then sees what the first one stored.
+    if (!tradeno.trimmed().isEmpty())
+        db.rows(QStringLiteral("SELECT tradeno FROM st.%1 WHERE tradeno = ?%2").arg(kind.header, db.dialect().lockRows()),
+                {tradeno});
+    const StockSide stored = storedSide(db, kind, tradeno);
+    const StockSide none;
+    const StockSide& next = now ? *now : none;
+
+    // Per goods and per (warehouse, goods): what the stored document moved
+    // back and what the new one moves, in the direction of stock.
+    std::map<QString, Decimal> goods;
+    std::map<std::pair<QString, QString>, Decimal> back, forth;
+    for (const StockLine& l : stored.lines) {
+        if (l.goodno.isEmpty()) continue;
+        goods[l.goodno] -= l.qty * kind.direction;
+        back[{stored.stno, l.goodno}] -= l.qty * kind.direction;
+    }
+    for (const StockLine& l : next.lines) {
+        if (l.goodno.isEmpty()) continue;
+        goods[l.goodno] += l.qty * kind.direction;
+        forth[{next.stno, l.goodno}] += l.qty * kind.direction;
+    }
+    std::set<QString> codes;
+    for (const auto& [code, d] : goods) codes.insert(code);
+    lockInOrder(db, s("goods"), s("goodno"), codes);
+    std::set<QString> parties;
+    if (kind.credit) {
+        if (!stored.party.isEmpty()) parties.insert(stored.party);
+        if (!next.party.isEmpty()) parties.insert(next.party);
+        lockInOrder(db, s("ctm"), s("ctmno"), parties);
+    }
+
+    // What each warehouse row holds now (locked by its goods).
+    std::map<std::pair<QString, QString>, std::optional<Decimal>> held;
+    for (const auto* m : {&back, &forth})
+        for (const auto& [key, d] : *m) {
+            if (held.count(key)) continue;
+            const auto r = db.rows(QStringLiteral("SELECT quantity FROM st.dgoods WHERE stno = ? AND goodno = ?"),
+                                   {key.first, key.second});
+            held[key] = r.isEmpty() ? std::nullopt : std::optional<Decimal>(num(r.first().value(0)));
+        }
+
+    if (check && kind.stockCheck && kind.direction < 0) {
+        // The new lines summed per warehouse and goods, against the warehouse
+        // with the stored document's own quantities back.
+        for (const auto& [key, d] : forth) {
+            const std::optional<Decimal> h = held[key];
+            const Decimal wanted = -d;
+            if (!h) {
+                result.shortages << QStringLiteral("S 目前%1的庫存數不足").arg(key.second);
+                continue;
+            }
+            const Decimal available = *h + (back.count(key) ? back.at(key) : Decimal());
+            if (wanted > available)
+                result.shortages << QStringLiteral("S 目前%1的庫存數為%2不足").arg(key.second, available.rounded(0).toString(0).trimmed());
+        }
+        if (!result.shortages.isEmpty()) {
+            result.ok = false;
+            return result;
+        }
+    }
+
+    for (const auto& [code, d] : goods)
+        if (!d.isZero())
+            db.exec(QStringLiteral("UPDATE st.goods SET quantity = ROUND(quantity + ?, 3) WHERE goodno = ?"),
+                    {QVariant::fromValue(d), code});
+    std::map<std::pair<QString, QString>, Decimal> moves;
+    for (const auto& [key, d] : back)
+        if (held[key]) moves[key] += d;  // a row that is gone gets nothing back
+    for (const auto& [key, d] : forth) moves[key] += d;
+    for (const auto& [key, d] : moves) {
+        if (held[key]) {
+            if (!d.isZero())
+                db.exec(QStringLiteral("UPDATE st.dgoods SET quantity = ROUND(quantity + ?, 3) WHERE stno = ? AND goodno = ?"),
+                        {QVariant::fromValue(d), key.first, key.second});
+        } else {
+            db.exec(QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES (?, ?, ?)"),
+                    {key.first, key.second, QVariant::fromValue(forth.at(key))});
+        }
+    }
+    if (!kind.lastDate.isEmpty() && next.date.isValid()) {
+        const QString date = next.date.toString(Qt::ISODate);
+        for (const StockLine& l : next.lines)
+            if (!l.goodno.isEmpty())
+                db.exec(QStringLiteral("UPDATE st.goods SET %1 = ? WHERE goodno = ? AND %1 < ?").arg(kind.lastDate),
+                        {date, l.goodno, date});
+    }
+    if (kind.credit) {
+        std::map<QString, Decimal> credit;
+        if (!stored.party.isEmpty()) credit[stored.party] -= stored.total;
+        if (!next.party.isEmpty()) credit[next.party] += next.total;
+        for (const auto& [party, d] : credit)
+            if (!d.isZero())
+                db.exec(QStringLiteral("UPDATE st.ctm SET usecredit = ROUND(usecredit + ?, 0) WHERE ctmno = ?"),
+                        {QVariant::fromValue(d), party});
+    }
+    return result;
+}
+
+// ---- Numbers ----
+
+rt::Answer<QString> documentNumber(db::Database& db, const StockKind& kind, const QString& type, const QDate& date) {
+    rt::Answer<QString> a = rt::docno(db, kind.doc, type, date);
+    if (!a) return a;
+    QString& number = a.value;
+    const QString mode = rt::docmode(kind.doc);
+    const rt::DocKindDef& def = rt::docKind(kind.doc);
+    const QString letter = rt::settings().getnmark(QChar::fromLatin1(def.set), def.startPos).trimmed();
+    const bool forced = (kind.doc == rt::DocKind::SalesSlip && (mode == u"0" || mode == u"3")) ||
+                        (kind.doc == rt::DocKind::PurchaseReceipt && mode == u"0");
+    if (forced && !letter.isEmpty() && !number.isEmpty() && number.at(0) != letter.at(0)) number[0] = letter.at(0);
+    return a;
+}
+
+}  // namespace zq::shipments

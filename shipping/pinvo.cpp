@@ -1,0 +1,103 @@
+#include "shipping/pinvo.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "framework/controls.h"
+#include "platform/codepage/codepage.h"
+#include "printing/words_en.h"
+#include "runtime/settings.h"
+
+namespace zq::shipping {
+
+using printing::PrintRow;
+
+namespace {
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+
+Decimal lineNumber(const PrintRow& r) { return r.value(s("line_no")).value<Decimal>(); }
+
+}  // namespace
+
+Pinvo::Pinvo(const rt::WindowArgs& args)
+    : DocPrint({s("pinvo"), QStringLiteral("INVOICE列印"), s("invoice"), s("invoice_v"), s("iitem_v"), s("rpinvo_udf"),
+                QStringLiteral("自訂INVOICE格式")}) {
+    m_gtype = addOptions(s("lcgtype"), QStringLiteral("貨號種類"), numberKinds());
+    finish(args);
+}
+
+QVector<db::FieldDef> Pinvo::rowFields() const {
+    QVector<db::FieldDef> f;
+    for (const char* clause : {"desc0 C(20)", "line_no N(5,1)", "goodno C(20)", "desc2 M", "desc3 C(250)",
+                               "packing C(40)", "tradeqty N(14,4)", "saleprice N(14,4)", "goodno2 C(30)", "no N(2,0)",
+                               "amount N(14,4)", "shipdate D", "salcno C(10)"})
+        f << db::FieldDef::parse(s(clause));
+    return f + colourFields();
+}
+
+QVector<PrintRow> Pinvo::build(const db::Cursor& header, db::Cursor& lines, QVariantMap& values) {
+    const rt::Settings& set = rt::settings();
+    const int gtype = m_gtype->value();
+    const int qtyDecimals = set.getmark(241, 1).toInt();
+    const int totalDecimals = set.getmark(243, 1).toInt();
+    values[s("lcGtype")] = gtype;
+    decimalValues(values, 4);
+    // The layout's quantity picture, whatever the quantity decimals.
+    values[s("cQtypic")] = QString(13, u'9');
+    headerValues(header, values,
+                 {{"cInvono", "invono"}, {"dDatadate", "datadate"}, {"cCtmno", "ctmno"}, {"cContact", "contacter"},
+                  {"cMdesc", "mdesc"}, {"cPriterm", "priterm"}, {"cPayment", "payment"}, {"cShipper", "shipper"},
+                  {"cCurtype", "curtype"}, {"nChaamt", "chaamt"}, {"nExrate", "exrate"}, {"cShipfrom", "shipfrom"},
+                  {"cShipto", "shipto"}, {"cLcno", "lcno"}, {"dEtp", "etp"}, {"deta", "eta"}, {"cSailno", "sailno"},
+                  {"cSalesno", "salesno"}, {"cAgentno", "agentno"}, {"cShipmark", "shipmark"}, {"cRemark", "remark"},
+                  {"cInstaller", "installer"}, {"dIndate", "indate"}, {"nAmount", "amount"},
+                  {"nOamount", "oamount"}, {"lclcno", "lcno"}, {"lcIssbank", "issbank"}, {"lclcDate", "lcdate"}});
+    values[s("cPhotopath")] = header.text(s("photopath")).trimmed();
+    // Each amount in figures with the total decimals, and in words from
+    // the amount written with two.
+    for (const auto& [field, number, words] : {std::tuple{"amount", "cTotnum", "cTotamo"}, {"oamount", "cOtotnum", "cOtotamo"}}) {
+        values[s(number)] = numberText(header.value(s(field)), 14, totalDecimals);
+        values[s(words)] = printing::cap(numberText(header.value(s(field)), 14, 2));
+    }
+    chargeValues(header, values);
+    customerValues(values, {s("ectmname"), s("addr1"), s("addr2"), s("addr3"), s("addr4"), s("attention"), s("tel1"),
+                            s("fax1")});
+    values[s("cCtmtel")] = QString();
+
+    QVector<PrintRow> rows;
+    QVector<std::pair<QString, Decimal>> quantities;
+    for (; !lines.eof(); lines.skip()) {
+        const QString code = lines.text(s("goodno"));
+        const db::Cursor* g = goods(code);
+        const QString unit = g ? g->text(s("unit")) : QString();
+        const QString unitf = codepage::big5Pad(g ? g->text(s("unitf")) : QString(), 4);
+        PrintRow r = lineRow(lines);
+        for (int n = 1; n <= 6; ++n) {
+            const QString group = QString::number(n);
+            r[s("ctmdesc") + group] =
+                colourText(lines.text(s("ctmgno") + group), 18,
+                           colourQuantity(lines.number(s("gqty") + group), qtyDecimals, unitf) +
+                               lines.text(s("gcolor") + group).trimmed());
+        }
+        r[s("goodno2")] = secondNumber(gtype, code);
+        r[s("line_no")] = lines.value(s("line_no"));
+        r[s("salcno")] = lines.value(s("salcno"));
+        r[s("shipdate")] = lines.value(s("shipdate"));
+        quantities.push_back({unit, lines.number(s("tradeqty"))});
+        rows << r;
+    }
+    values[s("cTotunit")] = unitTotals(quantities, qtyDecimals);
+
+    // Blank rows first, the lines by number, then the charges in their order.
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const PrintRow& a, const PrintRow& b) { return lineNumber(a) < lineNumber(b); });
+    for (const Charge& c : charges(header)) {
+        PrintRow r = chargeRow(c);
+        r.remove(s("desc2"));
+        rows << r;
+    }
+    return QVector<PrintRow>(blankRows(header.text(s("installer"))), PrintRow{{s("no"), 0}}) + rows;
+}
+
+}  // namespace zq::shipping

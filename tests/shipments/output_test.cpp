@@ -1,0 +1,541 @@
+// The sales slip window driven as a user drives it over a built ST
+// database: a new slip saved with its postings and the continue question,
+// an edit that keeps the receipts' paid amount, a paid slip that cannot be
+// deleted, and a delete that gives the stock and credit back.
+#include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+
+#include "framework/recordbed.h"
+#include "sales/docbed.h"
+#include "masterdata/mdbed.h"
+#include "platform/db/cursor.h"
+#include "runtime/changelog.h"
+#include "shipments/output.h"
+#include "shipments/register.h"
+#include "framework/xbrowse.h"
+
+namespace zq {
+namespace {
+
+using shipments::OutputWindow;
+using test::press;
+
+class OutputTest : public test::RecordBed {
+public:
+    void SetUp() override {
+        RecordBed::SetUp();
+        if (HasFatalFailure()) return;
+        rt::state()._xtoday = QDate(2024, 3, 1);
+        for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {244, "0"}, {31, "1"}})
+            test::setSetting(u'1', pos, QString::fromLatin1(v));
+        for (auto [pos, v] : {std::pair{128, "1"}, {134, "0"}, {140, "0"}, {142, "0"}, {127, "0"}})
+            test::setSetting(u'5', pos, QString::fromLatin1(v));
+        shipments::registerWindows();
+        auto& db = rt::database();
+        db.exec("INSERT INTO st.ctm (ctmno, ctmname, paytype, payday, debtday, usecredit) VALUES ('C1', '甲公司', 2, 30, 25, 0)");
+        db.exec("INSERT INTO st.goods (goodno, goodname, quantity, listprice) VALUES ('G1', '螺絲', 10, 100)");
+        db.exec("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W1', 'G1', 10)");
+        db.exec("INSERT INTO st.stock (stno, stname) VALUES ('W1', '總倉')");
+    }
+    void TearDown() override {
+        RecordBed::TearDown();
+        fakes.clear();
+        rt::unregisterWindow("output");
+    }
+    test::FakeWindows fakes;
+    OutputWindow* openWindow() {
+        QWidget* opened = rt::openWindow("output", 7, 32);
+        auto* w = qobject_cast<OutputWindow*>(opened);
+        if (!w && opened) w = opened->findChild<OutputWindow*>();
+        EXPECT_TRUE(w);
+        return w;
+    }
+    // A new slip typed as S1 of C1 from W1 with one line of G1.
+    void typeSlip(OutputWindow* w, const char* qty) {
+        press(w, "newbtn");
+        db::Cursor& h = w->header();
+        h.setValue("tradeno", "S1");
+        h.setValue("ctmno", "C1");
+        h.setValue("stno", "W1");
+        h.setValue("tradedate", QDate(2024, 3, 1));
+        db::Cursor& l = w->lines();
+        l.append();
+        l.setValue("goodno", "G1");
+        l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(qty))));
+        l.setValue("saleprice", QVariant::fromValue(Decimal(100)));
+        w->refresh();
+    }
+    // The change-log entries that carry a mark: number, button and mark.
+    static QStringList marks() {
+        QStringList entries;
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "slip_log_reader");
+            db.setDatabaseName(rt::changeLogPath());
+            EXPECT_TRUE(db.open());
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec("SELECT tradeno, cmdname, okmark FROM syszqlog WHERE okmark <> '' ORDER BY rowid"));
+            while (q.next()) entries << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+        }
+        QSqlDatabase::removeDatabase("slip_log_reader");
+        return entries;
+    }
+    // goods, warehouse and used credit as stored.
+    QString stock() {
+        const auto r = rt::database().rows("SELECT g.quantity, d.quantity, c.usecredit FROM st.goods g, st.dgoods d, st.ctm c");
+        if (r.isEmpty()) return {};
+        return r[0][0].toString() + u'/' + r[0][1].toString() + u'/' + r[0][2].toString();
+    }
+};
+
+TEST_F(OutputTest, NewSlipPostsStockAndCreditThenAsksToContinue) {
+    test::setSetting(u'1', 104, "1");
+    ASSERT_TRUE(rt::crtzqlog());
+    MsgboxAnswerer answers{IdNo};
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
+    EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+    // 300 with 5% added: 315 on the customer's used credit.
+    EXPECT_EQ(stock(), "7/7/315");
+    const auto line = rt::database().rows("SELECT line_no, taxamt, ctmno, tradedate FROM st.opitem WHERE tradeno = 'S1'");
+    ASSERT_EQ(line.size(), 1);
+    EXPECT_EQ(line[0][1].toDouble(), 15);
+    EXPECT_EQ(line[0][2].toString(), "C1");
+    EXPECT_EQ(marks(), (QStringList{"S1|存檔|START", "S1|存檔|COMMIT"}));
+}
+
+TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {
+    MsgboxAnswerer answers{IdNo, IdYes};
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    press(w, "savebtn");
+    // A receipt written elsewhere meanwhile.
+    peer().exec("UPDATE st.outp SET moneypay = 100 WHERE tradeno = 'S1'");
+    press(w, "editbtn");
+    w->lines().top();
+    w->lines().setValue("tradeqty", QVariant::fromValue(Decimal(5)));
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts().value(1), "此銷貨單已收款或沖帳,是否修改金額?");
+    EXPECT_EQ(stock(), "5/5/525");
+    EXPECT_EQ(rt::database().scalar("SELECT moneypay FROM st.outp").toDouble(), 100);
+    // Paid: it cannot be deleted.
+    press(w, "delbtn");
+    EXPECT_EQ(answers.texts().last(), "此銷貨單已收款或沖帳,不可刪除");
+    EXPECT_EQ(stock(), "5/5/525");
+}
+
+TEST_F(OutputTest, ASecondWorkstationsEditIsTakenBackByTheNextSave) {
+    MsgboxAnswerer answers{IdNo};
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    press(w, "savebtn");
+    press(w, "editbtn");
+    // Meanwhile the other workstation makes the slip 4 of G1 (420).
+    {
+        db::Database& other = peer();
+        db::Transaction tx(other);
+        shipments::StockSide side;
+        side.stno = "W1";
+        side.party = "C1";
+        side.date = QDate(2024, 3, 1);
+        side.total = Decimal(420);
+        side.lines = {{"G1", Decimal(4)}};
+        ASSERT_TRUE(shipments::post(other, shipments::salesSlip(), "S1", &side, false).ok);
+        other.exec("UPDATE st.opitem SET tradeqty = 4 WHERE tradeno = 'S1'");
+        other.exec("UPDATE st.outp SET tamount = 420 WHERE tradeno = 'S1'");
+        tx.commit();
+    }
+    EXPECT_EQ(stock(), "6/6/420");
+    // This one, still showing 3, saves 5: the last writer's slip, stock and credit exact.
+    w->lines().top();
+    w->lines().setValue("tradeqty", QVariant::fromValue(Decimal(5)));
+    press(w, "savebtn");
+    EXPECT_EQ(stock(), "5/5/525");
+    EXPECT_EQ(rt::database().scalar("SELECT tradeqty FROM st.opitem WHERE tradeno = 'S1'").toDouble(), 5);
+}
+
+TEST_F(OutputTest, AFailedWriteMovesNothingAndKeepsTheEntries) {
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, "disk full"); };
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
+    EXPECT_EQ(stock(), "10/10/0");
+    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.outp").toInt(), 0);
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->lines().rowsInOrder(), 1);
+    // Saved again once the fault is gone.
+    w->cmd()->inSaveHook = nullptr;
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(stock(), "7/7/315");
+}
+
+TEST_F(OutputTest, DeleteGivesStockAndCreditBack) {
+    test::setSetting(u'1', 104, "1");
+    ASSERT_TRUE(rt::crtzqlog());
+    MsgboxAnswerer answers{IdNo, IdNo, IdYes};
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    press(w, "savebtn");
+    press(w, "delbtn");  // declined
+    EXPECT_EQ(stock(), "7/7/315");
+    press(w, "delbtn");
+    EXPECT_EQ(answers.texts().last(), "確定刪除本筆資料");
+    EXPECT_EQ(stock(), "10/10/0");
+    EXPECT_EQ(marks(), (QStringList{"S1|存檔|START", "S1|存檔|COMMIT", "S1|刪除|START", "S1|刪除|ABORT", "S1|刪除|START",
+                                    "S1|刪除|COMMIT"}));
+    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.opitem").toInt(), 0);
+}
+
+TEST_F(OutputTest, ShortStockRefusesAndKeepsTheMode) {
+    test::setSetting(u'5', 127, "1");
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "11");
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"目前G1的庫存數為10不足"});
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(stock(), "10/10/0");
+}
+
+struct QuickAddCase {
+    const char* name;
+    const char* setting;      // 5/122 (customers), 5/106 (goods)
+    QVector<int> answers;     // to the question
+    const char* added;        // the quick add's answer, nullptr: not opened
+    QStringList messages;
+    const char* kept;         // the code the slip holds afterwards
+};
+
+TEST_F(OutputTest, CodesNotOnFileAreRefusedOrQuicklyAdded) {
+    const QuickAddCase cases[] = {
+        {"Refused", "0", {}, nullptr, {"資料不存在,請重新輸入"}, "X9"},
+        {"Declined", "1", {IdNo}, nullptr, {"資料不在檔內,是否新增?"}, "X9"},
+        {"Cancelled", "1", {IdYes}, "NOSHOW", {"資料不在檔內,是否新增?"}, "X9"},
+        {"Added", "1", {IdYes}, "X9", {"資料不在檔內,是否新增?"}, "X9"},
+    };
+    for (const bool customer : {true, false})
+        for (const QuickAddCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (customer ? " customer" : " goods"));
+            test::setSetting(u'5', customer ? 122 : 106, QString::fromLatin1(c.setting));
+            test::setSetting(u'5', 117, "0");
+            const bool adds = c.added && QLatin1String(c.added) == QLatin1String("X9");
+            if (c.added)
+                fakes.add(customer ? "newctm" : "newgoods", QString::fromLatin1(c.added), [customer, adds] {
+                    if (!adds) return;
+                    if (customer) rt::database().exec("INSERT INTO st.ctm (ctmno, paytype, payday, debtday) VALUES ('X9', 1, 0, 5)");
+                    else rt::database().exec("INSERT INTO st.goods (goodno, listprice) VALUES ('X9', 50)");
+                });
+            MsgboxAnswerer answers;
+            for (const int a : c.answers) answers.queue(a);
+            auto* w = openWindow();
+            ASSERT_TRUE(w);
+            typeSlip(w, "1");
+            if (customer) {
+                w->header().setValue("ctmno", "X9");
+                w->customerLeft();
+                EXPECT_EQ(w->header().text("ctmno").trimmed(), c.kept);
+                EXPECT_EQ(w->header().text("payment").startsWith(QStringLiteral("貨到")), adds);
+            } else {
+                w->lines().setValue("saleprice", QVariant::fromValue(Decimal()));
+                w->lines().setValue("goodno", "X9");
+                w->goodsLeft();
+                EXPECT_EQ(w->lines().text("goodno").trimmed(), c.kept);
+                EXPECT_EQ(w->lines().number("saleprice"), adds ? Decimal(50) : Decimal());
+            }
+            EXPECT_EQ(answers.texts(), c.messages);
+            press(w, "abortbtn");
+            w->release();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            fakes.clear();
+            rt::database().exec("DELETE FROM st.ctm WHERE ctmno = 'X9'");
+            rt::database().exec("DELETE FROM st.goods WHERE goodno = 'X9'");
+        }
+}
+
+TEST_F(OutputTest, GoodsDefaultsAndTheTwoWarnings) {
+    test::setSetting(u'5', 117, "2");
+    test::setSetting(u'5', 121, "1");
+    rt::database().exec("UPDATE st.ctm SET outside = 3");
+    rt::database().exec("UPDATE st.goods SET cost = 90, safeqty = 8, listprice3 = 0, unit = 'PCS', listprice1 = 70");
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    w->header().setValue("exrate", QVariant::fromValue(Decimal(4)));
+    db::Cursor& l = w->lines();
+    l.setValue("saleprice", QVariant::fromValue(Decimal()));
+    w->goodsLeft();
+    EXPECT_EQ(l.number("saleprice"), Decimal(100));  // grade 3 without a price: the list price
+    EXPECT_EQ(l.number("cost"), Decimal::fromString(u"22.5"));  // 90 at rate 4
+    EXPECT_EQ(l.text("unit"), "PCS");
+    w->quantityLeft();  // 10 - 3 below the safety stock of 8
+    l.setValue("saleprice", QVariant::fromValue(Decimal(20)));
+    w->priceLeft();
+    EXPECT_EQ(answers.texts(), (QStringList{"注意!銷貨後,庫存量將小於安全庫存", "銷貨價低於標準成本"}));
+    // A line with a price keeps it when its goods change.
+    l.setValue("goodno", "G1");
+    w->goodsLeft();
+    EXPECT_EQ(l.number("saleprice"), Decimal(20));
+}
+
+TEST_F(OutputTest, QueryAndBrowseGoToTheNumberAnsweredAndStayOnNone) {
+    auto& db = rt::database();
+    db.exec("INSERT INTO st.outp (tradeno, ctmno, tradedate) VALUES ('S1', 'C1', '2024-03-01'), ('S2', 'C1', '2024-03-01'), "
+            "('S3', 'C9', '2024-03-01')");
+    QString answer;
+    OutputWindow* w = nullptr;
+    QStringList browsed;  // number and customer name of each slip the browse window lists
+    fakes.add("outpsfmt", {}, [&answer] { rt::state().cTradeno = answer; });
+    fakes.add("lookoutpbrs", {}, [&] {
+        rt::state().cTradeno = answer;
+        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+        browsed.clear();
+        for (int i = 0; i < c.rowsInOrder(); ++i)
+            browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "ctmname");
+    });
+    w = openWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->header().text("tradeno"), "S1");
+    answer = "S3";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), "S3");
+    answer = "NOSHOW";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), "S3");
+    answer = "S2";
+    w->nav()->browseAction();
+    EXPECT_EQ(w->header().text("tradeno"), "S2");
+    answer = "          ";
+    w->nav()->browseAction();
+    EXPECT_EQ(w->header().text("tradeno"), "S2");
+    EXPECT_EQ(browsed, (QStringList{"S1/甲公司", "S2/甲公司", "S3/"}));
+}
+
+TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
+    fakes.add("getoqty", "Y       12.000        1.000        2.000        0.000    6.0000    3.0000");
+    fakes.add("getcost", "Y       55.5000   90.0000");
+    fakes.add("lookprice", {}, [] { rt::state().nSaleprice = Decimal(77); });
+    fakes.add("getgoods", {}, [] { rt::state().cSelgoodno = "G1"; });
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    db::Cursor& l = w->lines();
+    l.setValue("pqty1", QVariant::fromValue(Decimal(4)));
+    w->calculateQty();
+    // The calculator gets the line as one text: goods, packs, factors, units, quantity, mode.
+    const QString passed = fakes.args["getoqty"].value(0).toString();
+    EXPECT_EQ(passed.size(), 105);
+    EXPECT_EQ(passed.left(20).trimmed(), "G1");
+    EXPECT_EQ(passed.mid(20, 13).trimmed(), "4");
+    EXPECT_EQ(passed.mid(91, 13).trimmed(), "3");
+    EXPECT_EQ(passed.right(1), "1");
+    EXPECT_EQ(l.number("tradeqty"), Decimal(12));
+    EXPECT_EQ(l.number("pqty2"), Decimal(2));
+    EXPECT_EQ(l.number("pquan1"), Decimal(6));
+    EXPECT_EQ(w->header().number("amount"), Decimal(1200));
+    w->costByDiscount();
+    EXPECT_EQ(rt::state().lcGoodno, "G1");
+    EXPECT_EQ(l.number("cost"), Decimal::fromString(u"55.5"));
+    EXPECT_EQ(l.number("discrate"), Decimal(90));
+    // The history's price only for a line without one.
+    w->priceHistory();
+    EXPECT_EQ(l.number("saleprice"), Decimal(100));
+    l.setValue("saleprice", QVariant::fromValue(Decimal()));
+    w->priceHistory();
+    EXPECT_EQ(l.number("saleprice"), Decimal(77));
+    l.setValue("goodno", "");
+    w->findGoods();
+    EXPECT_EQ(rt::state().cSelctmno, "C1        ");
+    EXPECT_EQ(l.text("goodno"), "G1");
+}
+
+TEST_F(OutputTest, YesToContinueStartsTheNextSlipWithANewPreview) {
+    test::setSetting(u'5', 128, "0");
+    test::setSetting(u'5', 129, "S");
+    MsgboxAnswerer answers{IdYes};
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    w->header().setValue("ctmno", "C1");
+    press(w, "savebtn");
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->header().text("tradeno").trimmed(), "S00002");
+    EXPECT_EQ(rt::database().scalar("SELECT tradeno FROM st.outp").toString(), "S00001");
+}
+
+struct NumberCase {
+    const char* mode;
+    const char* preview;  // shown at New (mode "0") or on leaving the date
+    const char* taken;
+};
+
+TEST_F(OutputTest, NewSlipsAreNumberedByTheMode) {
+    const NumberCase cases[] = {{"0", "S00001", "S00001"},
+                                {"2", "2024030101", "2024030101"},
+                                {"3", "S24030001", "S24030001"},
+                                {"4", "0240301001", "0240301001"}};
+    test::setSetting(u'5', 129, "S");
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        test::setSetting(u'5', 128, QString::fromLatin1(c.mode));
+        MsgboxAnswerer answers{IdNo};
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        press(w, "newbtn");
+        EXPECT_FALSE(w->key()->isEnabled());
+        if (QLatin1String(c.mode) != QLatin1String("0")) {
+            EXPECT_EQ(w->header().text("tradeno").trimmed(), "");
+            EXPECT_EQ(w->header().value("tradedate").toDate(), rt::state()._xtoday);
+            w->header().setValue("tradedate", QDate(2024, 3, 1));
+            w->dateLeft();
+        }
+        EXPECT_EQ(w->header().text("tradeno").trimmed(), c.preview);
+        w->header().setValue("ctmno", "C1");
+        w->header().setValue("stno", "W1");
+        press(w, "savebtn");
+        EXPECT_EQ(rt::database().scalar("SELECT tradeno FROM st.outp").toString(), c.taken);
+        w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        rt::database().exec("DELETE FROM st.outp");
+    }
+}
+
+TEST_F(OutputTest, AnEmptyDateIsRefusedInDatedNumbering) {
+    test::setSetting(u'5', 128, "2");
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    w->dateLeft();  // the preview of the program date
+    w->header().setValue("tradedate", QDate());
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"銷貨日期未輸入"});
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.outp").toInt(), 0);
+}
+
+TEST_F(OutputTest, TheCustomerFillsPaymentAndOnlyBlankFields) {
+    rt::database().exec("UPDATE st.ctm SET addresss = '台北市', salesno = 'A1' WHERE ctmno = 'C1'");
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    db::Cursor& h = w->header();
+    h.setValue("ctmno", "C1");
+    h.setValue("salesno", "B2");
+    w->customerLeft();
+    EXPECT_EQ(h.text("payment"), "月結 30天,結帳日:25");
+    EXPECT_EQ(h.text("addresss"), "台北市");
+    EXPECT_EQ(h.text("salesno"), "B2");
+    EXPECT_FALSE(h.text("monthsec").trimmed().isEmpty());
+    EXPECT_EQ(rt::state().cCtmtemp, "C1");
+    EXPECT_EQ(w->edit("ctmname")->text(), "甲公司");
+    // "#2" of a customer without a second address empties it; "#9" stays.
+    h.setValue("addresss", "#2");
+    w->addressLeft();
+    EXPECT_EQ(h.text("addresss").trimmed(), "");
+    h.setValue("addresss", "#9");
+    w->addressLeft();
+    EXPECT_EQ(h.text("addresss"), "#9");
+    // An Invoice No not among the shipping invoices is refused.
+    MsgboxAnswerer answers;
+    if (!rt::database().tableExists("tr", "invoice"))
+        rt::database().createTable(schema::registry().tableDef("tr", "invoice"));
+    rt::database().exec("INSERT INTO tr.invoice (invono, ctmno) VALUES ('I1', 'C1')");
+    for (const char* invoice : {"I1", "I2"}) {
+        h.setValue("invono", invoice);
+        emit w->edit("invono")->editingFinished();
+    }
+    EXPECT_EQ(answers.texts(), QStringList{"此資料不在檔內"});
+}
+
+TEST_F(OutputTest, LineToolsDiscountConvertAndScan) {
+    test::setSetting(u'5', 142, "1");
+    test::setSetting(u'5', 117, "0");
+    rt::database().exec("UPDATE st.goods SET gbarcode = '4710001' WHERE goodno = 'G1'");
+    MsgboxAnswerer answers;
+    fakes.add("getdiscrate", "Y   90.00");
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "1");
+    w->lines().setValue("saleprice", QVariant::fromValue(Decimal(105)));
+    w->taxIncludedPrices();
+    db::Cursor& h = w->header();
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal(100));
+    EXPECT_EQ(h.number("amount"), Decimal(100));
+    EXPECT_EQ(h.number("tax"), Decimal(5));
+    EXPECT_EQ(h.number("tamount"), Decimal(105));
+    EXPECT_EQ(h.number("taxmark"), Decimal(1));
+    w->batchDiscount();
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal(90));
+    // Two scans of one bar code give two lines; an unknown code adds none.
+    w->openBarcode();
+    QLineEdit* code = w->edit("barcode");
+    for (const char* scan : {"4710001", "4710001", "NOPE"}) {
+        code->setText(scan);
+        w->barcodeEntered();
+    }
+    EXPECT_EQ(answers.texts(), QStringList{"無此貨品條碼"});
+    db::Cursor& l = w->lines();
+    ASSERT_EQ(l.rowsInOrder(), 3);
+    EXPECT_EQ(test::line(l, 2, "goodno"), "G1");
+    EXPECT_EQ(test::line(l, 2, "line_no"), "2");  // the last line's number and 1
+    EXPECT_EQ(test::line(l, 2, "saleprice"), "100");
+    code->setText("");
+    w->barcodeEntered();
+    EXPECT_FALSE(w->barcodeMode());
+    EXPECT_EQ(h.number("amount"), Decimal(290));
+}
+
+TEST_F(OutputTest, CostsFollowSetting118AndRightsFlag7) {
+    struct {
+        const char *login, *rights, *costs118;
+        bool shown;
+    } cases[] = {{"0", "1111110111", "1", true}, {"1", "1111111111", "1", true}, {"1", "1111110111", "1", false},
+                 {"0", "1111111111", "0", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.login) + c.rights + c.costs118);
+        test::setSetting(u'1', 40, c.login);
+        test::setSetting(u'5', 118, c.costs118);
+        rt::state().ur(7, 32) = c.rights;
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->costsShown(), c.shown);
+        EXPECT_EQ(w->itemGrid()->shownColumnOf("cost") > 0, c.shown);
+        EXPECT_EQ(w->control("costamt")->isHidden(), !c.shown);
+        w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST_F(OutputTest, HiddenCostsStayHiddenInThePriceDialog) {
+    test::setSetting(u'1', 40, "1");
+    rt::state().ur(7, 32) = "1111110111";
+    fakes.add("getprice", "Y      120.0000");
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    EXPECT_FALSE(w->costsShown());
+    EXPECT_TRUE(w->control("costamt")->isHidden());
+    typeSlip(w, "1");
+    w->lines().setValue("cost", QVariant::fromValue(Decimal(80)));
+    w->lines().setValue("discrate", QVariant::fromValue(Decimal(12)));
+    w->markupPrice();
+    EXPECT_EQ(fakes.args["getprice"].value(0).value<Decimal>(), Decimal());
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal(120));
+    EXPECT_EQ(w->lines().number("discrate"), Decimal(12));  // the answer has no rate
+}
+
+}  // namespace
+}  // namespace zq

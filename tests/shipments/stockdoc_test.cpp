@@ -1,0 +1,242 @@
+// Posting of the stock-document core, on both engines, checked on the stored
+// goods, warehouse, customer and line rows: a table of save, edit and delete
+// cases, the stock check, a failed write, and several processes saving
+// slips over the same goods at once.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <cstdio>
+
+#include "childprocess.h"
+#include "dbtest.h"
+#include "platform/db/database.h"
+#include "schema/schema.h"
+#include "shipments/stockdoc.h"
+
+namespace zq::shipments {
+namespace {
+
+Decimal d(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
+
+struct Slip {
+    const char* no;
+    const char* stno;
+    const char* ctm;
+    const char* total;
+    QVector<std::pair<const char*, const char*>> lines;  // goods, quantity
+};
+
+StockSide sideOf(const Slip& s) {
+    StockSide side;
+    side.stno = s.stno;
+    side.party = s.ctm;
+    side.date = QDate(2024, 3, 1);
+    side.total = d(s.total);
+    for (const auto& [g, q] : s.lines) side.lines << StockLine{g, d(q)};
+    return side;
+}
+
+// The slip written as the window's save writes it: posting, header, lines.
+Posting saveSlip(db::Database& db, const Slip& s, bool check = false, bool fail = false) {
+    db::Transaction tx(db);
+    const StockSide side = sideOf(s);
+    const Posting p = post(db, salesSlip(), s.no, &side, check);
+    if (!p.ok) return p;
+    db.exec("DELETE FROM st.outp WHERE tradeno = ?", {s.no});
+    db.exec("DELETE FROM st.opitem WHERE tradeno = ?", {s.no});
+    db.exec("INSERT INTO st.outp (tradeno, stno, ctmno, tradedate, tamount) VALUES (?, ?, ?, '2024-03-01', ?)",
+            {s.no, s.stno, s.ctm, QVariant::fromValue(d(s.total))});
+    int n = 0;
+    for (const auto& [g, q] : s.lines)
+        db.exec("INSERT INTO st.opitem (tradeno, line_no, goodno, tradeqty) VALUES (?, ?, ?, ?)",
+                {s.no, ++n, g, QVariant::fromValue(d(q))});
+    if (fail) return {false, {}};  // rolled back by the transaction's end
+    tx.commit();
+    return p;
+}
+
+void deleteSlip(db::Database& db, const char* no) {
+    db::Transaction tx(db);
+    post(db, salesSlip(), no, nullptr, false);
+    db.exec("DELETE FROM st.outp WHERE tradeno = ?", {no});
+    db.exec("DELETE FROM st.opitem WHERE tradeno = ?", {no});
+    tx.commit();
+}
+
+TEST(StockValues, RoundToTheFieldOnAssignmentAndKeepTheOriginal) {
+    Values v(&schema::registry().tableDef("st", "outp"));
+    v.load("amount", QVariant::fromValue(d("10.0004")));
+    v.set("amount", QVariant::fromValue(d("1.23456")));
+    v.set("tax", QVariant::fromValue(d("2.5")));
+    v.set("remark", QString(60, u'x'));
+    EXPECT_EQ(v.number("amount"), d("1.235"));
+    EXPECT_EQ(v.original("amount").value<Decimal>(), d("10"));
+    EXPECT_TRUE(v.changed("amount"));
+    EXPECT_EQ(v.number("tax"), d("3"));
+    EXPECT_EQ(v.text("remark").size(), 50);
+}
+
+class StockDocTest : public test::DbTest {
+protected:
+    const db::Registry& registry() const override { return schema::registry(); }
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        createTestTables();
+        m_db->exec("INSERT INTO st.goods (goodno, quantity, lastout) VALUES ('G1', 10, '2024-01-01'), ('G2', 5, '')");
+        m_db->exec("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W1', 'G1', 10), ('W1', 'G2', 5)");
+        m_db->exec("INSERT INTO st.ctm (ctmno, usecredit) VALUES ('C1', 0), ('C2', 100)");
+    }
+    QStringList goods() {
+        return query("SELECT goodno, CAST(quantity AS DOUBLE PRECISION), lastout FROM " + qualified("st.goods") +
+                     " ORDER BY goodno");
+    }
+    QStringList dgoods() {
+        return query("SELECT stno, goodno, CAST(quantity AS DOUBLE PRECISION) FROM " + qualified("st.dgoods") +
+                     " ORDER BY stno, goodno");
+    }
+    QStringList credit() {
+        return query("SELECT ctmno, CAST(usecredit AS DOUBLE PRECISION) FROM " + qualified("st.ctm") + " ORDER BY ctmno");
+    }
+};
+
+struct Step {
+    enum { Save, Delete, Fail } what;
+    Slip slip;
+};
+struct PostCase {
+    const char* name;
+    QVector<Step> steps;
+    QStringList goods, dgoods, credit;
+    int lines;
+};
+
+const Slip kFirst{"S1", "W1", "C1", "300", {{"G1", "3"}}};
+
+const PostCase kPostCases[] = {
+    {"NewSlip", {{Step::Save, kFirst}}, {"G1|7|2024-03-01", "G2|5|"}, {"W1|G1|7", "W1|G2|5"}, {"C1|300", "C2|100"}, 1},
+    {"EditQuantity",
+     {{Step::Save, kFirst}, {Step::Save, {"S1", "W1", "C1", "500", {{"G1", "5"}, {"G2", "1"}}}}},
+     {"G1|5|2024-03-01", "G2|4|2024-03-01"}, {"W1|G1|5", "W1|G2|4"}, {"C1|500", "C2|100"}, 2},
+    {"WarehouseChange",
+     {{Step::Save, kFirst}, {Step::Save, {"S1", "W2", "C1", "300", {{"G1", "3"}}}}},
+     {"G1|7|2024-03-01", "G2|5|"}, {"W1|G1|10", "W1|G2|5", "W2|G1|-3"}, {"C1|300", "C2|100"}, 1},
+    {"CustomerChange",
+     {{Step::Save, kFirst}, {Step::Save, {"S1", "W1", "C2", "300", {{"G1", "3"}}}}},
+     {"G1|7|2024-03-01", "G2|5|"}, {"W1|G1|7", "W1|G2|5"}, {"C1|0", "C2|400"}, 1},
+    {"Delete", {{Step::Save, kFirst}, {Step::Delete, kFirst}}, {"G1|10|2024-03-01", "G2|5|"}, {"W1|G1|10", "W1|G2|5"},
+     {"C1|0", "C2|100"}, 0},
+    {"FailedWriteMovesNothing", {{Step::Save, kFirst}, {Step::Fail, {"S1", "W2", "C2", "900", {{"G2", "4"}}}}},
+     {"G1|7|2024-03-01", "G2|5|"}, {"W1|G1|7", "W1|G2|5"}, {"C1|300", "C2|100"}, 1},
+    {"GoodsNotOnFile", {{Step::Save, {"S1", "W1", "C9", "10", {{"G9", "2"}}}}}, {"G1|10|2024-01-01", "G2|5|"},
+     {"W1|G1|10", "W1|G2|5", "W1|G9|-2"}, {"C1|0", "C2|100"}, 1},
+};
+
+TEST_P(StockDocTest, PostingCases) {
+    for (const PostCase& c : kPostCases) {
+        SCOPED_TRACE(c.name);
+        m_db->exec("DELETE FROM st.outp");
+        m_db->exec("DELETE FROM st.opitem");
+        m_db->exec("UPDATE st.goods SET quantity = CASE WHEN goodno = 'G1' THEN 10 ELSE 5 END, "
+                   "lastout = CASE WHEN goodno = 'G1' THEN '2024-01-01' ELSE '' END");
+        m_db->exec("DELETE FROM st.dgoods");
+        m_db->exec("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W1', 'G1', 10), ('W1', 'G2', 5)");
+        m_db->exec("UPDATE st.ctm SET usecredit = CASE WHEN ctmno = 'C1' THEN 0 ELSE 100 END");
+        for (const Step& s : c.steps) {
+            if (s.what == Step::Delete) deleteSlip(*m_db, s.slip.no);
+            else saveSlip(*m_db, s.slip, false, s.what == Step::Fail);
+        }
+        EXPECT_EQ(goods(), c.goods);
+        EXPECT_EQ(dgoods(), c.dgoods);
+        EXPECT_EQ(credit(), c.credit);
+        EXPECT_EQ(count("st.opitem"), c.lines);
+    }
+}
+
+TEST_P(StockDocTest, StockCheckSumsLinesPerWarehouseAndGoods) {
+    // Two lines of 6 ask for 12 of the 10 in W1; G9 has no row there.
+    const Posting p = saveSlip(*m_db, {"S1", "W1", "C1", "0", {{"G1", "6"}, {"G1", "6"}, {"G9", "1"}, {"G2", "5"}}}, true);
+    EXPECT_FALSE(p.ok);
+    EXPECT_EQ(p.shortages, (QStringList{"S 目前G1的庫存數為10不足", "S 目前G9的庫存數不足"}));
+    EXPECT_EQ(count("st.outp"), 0);
+    EXPECT_EQ(dgoods(), (QStringList{"W1|G1|10", "W1|G2|5"}));
+    // Exactly what the warehouse holds passes; an edit may ship again what it took.
+    EXPECT_TRUE(saveSlip(*m_db, {"S1", "W1", "C1", "0", {{"G1", "10"}}}, true).ok);
+    EXPECT_TRUE(saveSlip(*m_db, {"S1", "W1", "C1", "0", {{"G1", "4"}, {"G1", "6"}}}, true).ok);
+    EXPECT_FALSE(saveSlip(*m_db, {"S1", "W1", "C1", "0", {{"G1", "11"}}}, true).ok);
+    EXPECT_EQ(dgoods(), (QStringList{"W1|G1|0", "W1|G2|5"}));
+}
+
+TEST_P(StockDocTest, SecondWorkstationPostsOverWhatTheFirstStored) {
+    // Both read the same slip; each save re-reads it inside its transaction.
+    saveSlip(*m_db, kFirst);
+    auto other = openSecond();
+    saveSlip(*other, {"S1", "W1", "C1", "500", {{"G1", "5"}}});
+    saveSlip(*m_db, {"S1", "W1", "C1", "100", {{"G1", "1"}}});
+    EXPECT_EQ(goods(), (QStringList{"G1|9|2024-03-01", "G2|5|"}));
+    EXPECT_EQ(credit(), (QStringList{"C1|100", "C2|100"}));
+}
+
+// A child saving `count` slips numbered from `first`, each over G1 and G2.
+int slipSaver(const QStringList& args) {
+    db::OpenOptions o;
+    o.engine = args.value(0) == "pg" ? db::Engine::PostgreSQL : db::Engine::SQLite;
+    o.dataFolder = args.value(1);
+    o.tempFolder = args.value(2);
+    o.busyTimeoutMs = 20000;
+    if (o.engine == db::Engine::PostgreSQL) o.connection = test::pgConnectionTo(args.value(1));
+    db::Database::setBusyHandler([] { return true; });
+    auto db = db::Database::open(o);
+    db->setRegistry(&schema::registry());
+    const int first = args.value(3).toInt(), n = args.value(4).toInt();
+    for (int i = first; i < first + n; ++i) {
+        const QByteArray no = QStringLiteral("P%1").arg(i, 5, 10, QChar(u'0')).toLatin1();
+        const char* ctm = i % 2 ? "C1" : "C2";
+        const Slip s{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{i % 2 ? "G1" : "G2", "1"}, {"G1", "2"}}};
+        // A busy database waits (its handler retries); a deadlock would fail here.
+        try {
+            saveSlip(*db, s);
+        } catch (const db::DbError& e) {
+            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+            return 1;
+        }
+    }
+    return 0;
+}
+const bool kSaver = test::registerChild(QStringLiteral("slipsaver"), slipSaver);
+
+TEST_P(StockDocTest, ProcessesSavingAtOnceKeepStockAndCreditExact) {
+    ASSERT_TRUE(kSaver);
+    const int children = 4, each = 15;
+    std::vector<std::unique_ptr<QProcess>> ps;
+    for (int c = 0; c < children; ++c) {
+        ps.push_back(std::make_unique<QProcess>());
+        test::startChild(*ps.back(), QStringLiteral("slipsaver"),
+                         {isPg() ? "pg" : "sqlite", m_place, m_dir.path(), QString::number(c * each), QString::number(each)});
+    }
+    for (auto& p : ps) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(count("st.outp"), children * each);
+    // Stock against a recount of the stored lines, credit against the slips.
+    const QStringList recount = query(
+        "SELECT g.goodno, CAST(g.quantity AS DOUBLE PRECISION), CAST(COALESCE((SELECT SUM(tradeqty) FROM " +
+        qualified("st.opitem") + " i WHERE i.goodno = g.goodno), 0) AS DOUBLE PRECISION) FROM " + qualified("st.goods") +
+        " g ORDER BY g.goodno");
+    for (const QString& r : recount) {
+        const QStringList f = r.split(u'|');
+        const double initial = f[0] == "G1" ? 10 : 5;
+        EXPECT_DOUBLE_EQ(f[1].toDouble(), initial - f[2].toDouble()) << r.toStdString();
+    }
+    const QStringList stock = query("SELECT CAST(SUM(quantity) AS DOUBLE PRECISION) FROM " + qualified("st.dgoods"));
+    EXPECT_DOUBLE_EQ(stock.value(0).toDouble(), 15 - 3.0 * children * each);
+    EXPECT_EQ(credit(), (QStringList{QStringLiteral("C1|%1").arg(7 * children * each / 2),
+                                     QStringLiteral("C2|%1").arg(100 + 7 * children * each / 2)}));
+}
+
+ZQ_ENGINES(StockDocTest);
+
+}  // namespace
+}  // namespace zq::shipments

@@ -1,0 +1,444 @@
+// The shipping invoice window driven as a user drives it over built ST and
+// TR databases: the order lines' shipped quantities through new invoices,
+// edits, deletes, a failed write and another workstation's invoice, each
+// checked against a recount from the stored invoice lines; the numbering in
+// every mode; the copy of a whole order; the batch pick of open order lines.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include <functional>
+
+#include "dbtest.h"
+#include "framework/controls.h"
+#include "framework/xbrowse.h"
+#include "platform/db/cursor.h"
+#include "platform/db/decimal.h"
+#include "sales/docbed.h"
+#include "shipbed.h"
+#include "shipping/invoice.h"
+#include "shipping/orderpicks.h"
+#include "shipping/salcadd.h"
+
+namespace zq {
+namespace {
+
+using shipping::InvoiceWindow;
+using test::leave;
+using test::line;
+using test::press;
+
+class InvoiceTest : public test::ShipBed {
+public:
+    void SetUp() override {
+        ShipBed::SetUp();
+        if (HasFatalFailure()) return;
+        for (auto [pos, v] : {std::pair{305, "1"}, {306, "I"}, {241, "3"}, {242, "3"}, {243, "2"}, {31, "1"},
+                              {301, "0"}, {308, "0"}, {314, "0"}, {113, "1"}})
+            test::setSetting(u'1', pos, QString::fromLatin1(v));
+        test::setSetting(u'3', 35, "02");
+        auto& db = rt::database();
+        db.exec("INSERT INTO st.ctm (ctmno, ectmname, attention, seqno) VALUES ('C1', 'ALPHA CO.', 'MR. LEE', ''), "
+                "('ABCD', 'DELTA', '', ''), ('ABC', 'GAMMA', '', '0007'), ('AB', 'BETA', '', ''), "
+                "('FULL', 'FULL', '', '9999'), ('ABCDE', 'LONG', '', '')");
+        db.exec("INSERT INTO st.goods (goodno, packing, desc1, unitf, supno, goodname) VALUES "
+                "('G1', 'CTN', 'SCREW', 'PCS', 'S9', 'SCREW M3'), ('G2', 'BOX', 'NUT', 'SETS', '', 'NUT M3')");
+        db.exec("INSERT INTO st.currency (curtype, exrate) VALUES ('USD', 30)");
+        db.exec("INSERT INTO st.salc (salcno, ctmno, datadate, contacter, priterm, curtype, exrate, shipmark) "
+                "VALUES ('S1', 'C1', '2024-01-03', 'MR. LEE', 'CIF', 'USD', 30, 'MARK')");
+        // Order S1: G1 on two ship dates and G2; 40 of the first shipped by the stored invoice I0.
+        for (const auto& [goods, date, qty, shipped, price] :
+             {std::tuple{"G1", "2024-03-05", 100, 40, 2.5}, {"G1", "2024-04-01", 50, 0, 2.5},
+              {"G2", "2024-03-05", 10, 0, 1.25}})
+            db.exec("INSERT INTO st.sitem (salcno, ctmno, datadate, goodno, shipdate, tradeqty, shipqty, saleprice, "
+                    "packing, curtype) VALUES ('S1', 'C1', '2024-01-03', ?, ?, ?, ?, ?, '', 'USD')",
+                    {goods, date, qty, shipped, price});
+        db.exec("INSERT INTO tr.invoice (invono, ctmno, datadate) VALUES ('I0', 'C1', '2024-02-01')");
+        db.exec("INSERT INTO tr.iitem (invono, line_no, salcno, goodno, shipdate, tradeqty) "
+                "VALUES ('I0', 1, 'S1', 'G1', '2024-03-05', 40)");
+    }
+    void TearDown() override {
+        ShipBed::TearDown();
+        fakes.clear();
+    }
+
+    InvoiceWindow* openWindow() { return openMenu<InvoiceWindow>("invoice", 2, 1); }
+
+    // "goods/mmdd=shipped" of every line of order S1, each checked against the recount.
+    QStringList shipped() {
+        QStringList out;
+        for (const QVariantList& r : rt::database().rows(
+                 "SELECT s.goodno, s.shipdate, s.shipqty, (SELECT COALESCE(SUM(i.tradeqty), 0) FROM tr.iitem i "
+                 "WHERE i.salcno = s.salcno AND i.goodno = s.goodno AND i.shipdate = s.shipdate) "
+                 "FROM st.sitem s ORDER BY s.goodno, s.shipdate")) {
+            const Decimal stored = Decimal::fromString(r[2].toString()),
+                          recount = Decimal::fromString(r[3].toString()).rounded(3);
+            const QDate d = r[1].userType() == QMetaType::QDate ? r[1].toDate()
+                                                                : QDate::fromString(r[1].toString(), Qt::ISODate);
+            const QString name = r[0].toString() + u'/' + d.toString("MMdd");
+            EXPECT_EQ(stored, recount) << name.toStdString() << " against the stored invoice lines";
+            out << name + u'=' + stored.toString();
+        }
+        return out;
+    }
+
+    static void addLine(InvoiceWindow* w, const char* goods, const char* date, const char* qty) {
+        db::Cursor& l = w->lines();
+        l.append();
+        l.setValue("salcno", "S1");
+        l.setValue("goodno", goods);
+        l.setValue("shipdate", QDate::fromString(QString::fromLatin1(date), Qt::ISODate));
+        l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(qty))));
+        w->fillFromOrder(true);
+    }
+    // A new invoice `no` of C1 with lines "goods/ship date/quantity" (0: the balance), saved.
+    void newInvoice(InvoiceWindow* w, const char* no, const QStringList& lines) {
+        press(w, "newbtn");
+        leave(w->key()->text1(), QString::fromLatin1(no));
+        leave(w->edit("ctmno"), "C1");
+        for (const QString& l : lines) {
+            const QStringList f = l.split(u'/');
+            addLine(w, f[0].toLatin1(), f[1].toLatin1(), f[2].toLatin1());
+        }
+        EXPECT_TRUE(w->save());
+    }
+    // Stands on invoice `no`, edits its line `at` by `change` and saves.
+    void editLine(InvoiceWindow* w, const char* no, int at, const std::function<void(db::Cursor&)>& change,
+                  bool ok = true) {
+        w->seekOrTop(QString::fromLatin1(no));
+        press(w, "editbtn");
+        db::Cursor& l = w->lines();
+        l.gotoRow(at);
+        change(l);
+        EXPECT_EQ(w->save(), ok);
+    }
+    // Another workstation saves invoice I9 of 5 on the first order line, as the save does: one transaction.
+    void peerInvoice() {
+        db::Database& p = peer();
+        db::Transaction tx(p);
+        p.exec("INSERT INTO tr.invoice (invono, ctmno) VALUES ('I9', 'C1')");
+        p.exec("INSERT INTO tr.iitem (invono, line_no, salcno, goodno, shipdate, tradeqty) "
+               "VALUES ('I9', 1, 'S1', 'G1', '2024-03-05', 5)");
+        shipping::moveShipped(p, {}, {{{"S1", "G1", QDate(2024, 3, 5)}, Decimal(5)}});
+        tx.commit();
+    }
+
+    test::FakeWindows fakes;
+};
+
+class InvoicePeerTest : public InvoiceTest, public ::testing::WithParamInterface<db::Engine> {
+public:
+    void SetUp() override {
+        if (GetParam() == db::Engine::PostgreSQL) {
+            if (test::pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
+            m_pgNames << test::createPgDatabase();
+            server = test::pgConnectionTo(m_pgNames.back());
+        }
+        InvoiceTest::SetUp();
+    }
+    void TearDown() override {
+        InvoiceTest::TearDown();
+        test::dropPgDatabases(m_pgNames);
+    }
+    QStringList m_pgNames;
+};
+
+auto qty(const char* v) {
+    return [v](db::Cursor& l) { l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v)))); };
+}
+
+// Each case starts from order S1 (G1/0305 100 with 40 shipped by I0, G1/0401
+// 50, G2/0305 10) and invoice I1 saved with 60 of the balance of G1/0305.
+struct ShipCase {
+    const char* name;
+    std::function<void(InvoiceTest&, InvoiceWindow*)> act;
+    QStringList after;
+};
+
+const ShipCase kShipCases[] = {
+    {"NewInvoiceTakesTheBalance", [](InvoiceTest&, InvoiceWindow*) {},
+     {"G1/0305=100", "G1/0401=0", "G2/0305=0"}},
+    {"EditFrom60To50", [](InvoiceTest& t, InvoiceWindow* w) { t.editLine(w, "I1", 0, qty("50")); },
+     {"G1/0305=90", "G1/0401=0", "G2/0305=0"}},
+    {"ShipDateChangedMovesTheQuantity",
+     [](InvoiceTest& t, InvoiceWindow* w) {
+         t.editLine(w, "I1", 0, [](db::Cursor& l) { l.setValue("shipdate", QDate(2024, 4, 1)); });
+     },
+     {"G1/0305=40", "G1/0401=60", "G2/0305=0"}},
+    {"TwoLinesOnOneOrderLineAdd",
+     [](InvoiceTest& t, InvoiceWindow* w) {
+         t.newInvoice(w, "I2", {"G2/2024-03-05/3", "G2/2024-03-05/4.5"});
+     },
+     {"G1/0305=100", "G1/0401=0", "G2/0305=7.5"}},
+    {"DeleteTakesItBack",
+     [](InvoiceTest&, InvoiceWindow* w) {
+         MsgboxAnswerer yes{IdYes};
+         w->seekOrTop("I1");
+         press(w, "delbtn");
+         EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM tr.iitem WHERE invono = 'I1'").toInt(), 0);
+     },
+     {"G1/0305=40", "G1/0401=0", "G2/0305=0"}},
+    {"FailedWriteMovesNothing",
+     [](InvoiceTest& t, InvoiceWindow* w) {
+         w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, QStringLiteral("refused")); };
+         t.editLine(w, "I1", 0, qty("10"), false);
+         w->cmd()->inSaveHook = nullptr;
+         EXPECT_EQ(w->pcondflag(), fw::ModeEdit);  // the entries stay for another try
+         press(w, "abortbtn");
+     },
+     {"G1/0305=100", "G1/0401=0", "G2/0305=0"}},
+    {"AnotherWorkstationsInvoiceInBetween",
+     [](InvoiceTest& t, InvoiceWindow* w) {
+         w->seekOrTop("I1");
+         press(w, "editbtn");
+         t.peerInvoice();
+         db::Cursor& l = w->lines();
+         l.gotoRow(0);
+         qty("30")(l);
+         EXPECT_TRUE(w->save());
+     },
+     {"G1/0305=75", "G1/0401=0", "G2/0305=0"}},
+};
+
+TEST_P(InvoicePeerTest, ShippedQuantitiesFollowTheStoredInvoiceLines) {
+    for (const ShipCase& c : kShipCases) {
+        SCOPED_TRACE(c.name);
+        // Every case on a fresh invoice I1 and fresh order balances.
+        auto& db = rt::database();
+        db.exec("DELETE FROM tr.iitem WHERE invono <> 'I0'");
+        db.exec("DELETE FROM tr.invoice WHERE invono <> 'I0'");
+        db.exec("UPDATE st.sitem SET shipqty = CASE WHEN goodno = 'G1' AND shipdate = '2024-03-05' THEN 40 ELSE 0 END");
+        MsgboxAnswerer answers;
+        InvoiceWindow* w = openWindow();
+        ASSERT_TRUE(w);
+        newInvoice(w, "I1", {"G1/2024-03-05/0"});
+        EXPECT_EQ(line(w->lines(), 0, "tradeqty"), "60");  // the balance
+        EXPECT_EQ(line(w->lines(), 0, "saleprice"), "2.5");
+        c.act(*this, w);
+        EXPECT_EQ(shipped(), c.after);
+        ASSERT_TRUE(w->close());
+    }
+}
+
+TEST_P(InvoicePeerTest, CustomerSerialIsReadAndAdvancedInsideTheSave) {
+    test::setSetting(u'1', 305, "2");
+    MsgboxAnswerer answers{IdNo, IdNo};
+    InvoiceWindow* w = openWindow();
+    press(w, "newbtn");
+    leave(w->edit("ctmno"), "ABC");
+    EXPECT_EQ(w->key()->text1()->text().trimmed(), "I-ABC0008");
+    addLine(w, "G2", "2024-03-05", "1");
+    // Another workstation takes the serial previewed: the save reads the serial again.
+    peer().exec("UPDATE st.ctm SET seqno = '0008' WHERE ctmno = 'ABC'");
+    EXPECT_TRUE(w->save());
+    auto& db = rt::database();
+    EXPECT_EQ(db.scalar("SELECT invono FROM tr.invoice WHERE ctmno = 'ABC'").toString(), "I-ABC0009");
+    EXPECT_EQ(db.scalar("SELECT invono FROM tr.iitem WHERE goodno = 'G2'").toString(), "I-ABC0009");
+    EXPECT_EQ(db.scalar("SELECT seqno FROM st.ctm WHERE ctmno = 'ABC'").toString(), "0009");
+    EXPECT_EQ(shipped(), QStringList({"G1/0305=40", "G1/0401=0", "G2/0305=1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, InvoicePeerTest, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
+                         [](const auto& info) { return info.param == db::Engine::SQLite ? "SQLite" : "PostgreSQL"; });
+
+TEST_F(InvoiceTest, NumberingInEveryMode) {
+    struct Case {
+        const char* mode;
+        const char* customer;
+        const char* typed;    // typed into the number field (mode 1)
+        const char* preview;  // shown after New and the customer
+        const char* saved;    // stored number, or "" when refused
+        const char* seqno;    // the customer's serial afterwards
+        const char* message;  // part of the refusal
+    } cases[] = {
+        {"2", "ABCD", "", "I-ABCD0000", "I-ABCD0000", "0000", ""},
+        {"2", "ABC", "", "I-ABC0008", "I-ABC0008", "0008", ""},
+        {"3", "ABC", "", "", "I-ABC0008", "0008", ""},  // no preview above "2"
+        {"2", "AB", "", "", "I-AB0000", "0000", ""},    // no preview for two characters
+        {"2", "FULL", "", "", "", "9999", "序號已用完"},
+        {"2", "ABCDE", "", "", "", "", "超過欄位長度"},
+        {"2", "", "", "", "", "", "客戶不在檔內"},
+        {"1", "C1", "T-1", "", "T-1", "", ""},
+        {"1", "C1", "I0", "", "", "", "已存在"},
+        {"1", "C1", "", "", "", "", "無法為空白"},
+        {"0", "C1", "", "I00001", "I00001", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.customer + " " + c.typed);
+        auto& db = rt::database();
+        db.exec("DELETE FROM tr.invoice WHERE invono <> 'I0'");
+        db.exec("DELETE FROM st.seqno");
+        db.exec("UPDATE st.ctm SET seqno = CASE ctmno WHEN 'ABC' THEN '0007' WHEN 'FULL' THEN '9999' ELSE '' END");
+        test::setSetting(u'1', 305, QString::fromLatin1(c.mode));
+        MsgboxAnswerer answers;
+        InvoiceWindow* w = openWindow();
+        ASSERT_TRUE(w);
+        press(w, "newbtn");
+        EXPECT_EQ(w->key()->isEnabled(), QLatin1String(c.mode) == QLatin1String("1"));
+        if (*c.typed) leave(w->key()->text1(), QString::fromLatin1(c.typed));
+        leave(w->edit("ctmno"), QString::fromLatin1(c.customer));
+        if (*c.preview) {
+            EXPECT_EQ(w->key()->text1()->text().trimmed(), c.preview);
+        }
+        addLine(w, "G2", "2024-03-05", "1");
+        const bool ok = w->save();
+        EXPECT_EQ(ok, *c.saved != 0) << answers.texts().join('|').toStdString();
+        if (ok) {
+            EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tr.invoice WHERE invono = ?", {c.saved}).toInt(), 1);
+        } else {
+            EXPECT_TRUE(answers.texts().join('|').contains(QString::fromUtf8(c.message)))
+                << answers.texts().join('|').toStdString();
+        }
+        if (*c.seqno) {
+            EXPECT_EQ(db.scalar("SELECT seqno FROM st.ctm WHERE ctmno = ?", {c.customer}).toString(), c.seqno);
+        }
+        if (!ok) press(w, "abortbtn");
+        ASSERT_TRUE(w->close());
+    }
+}
+
+TEST_F(InvoiceTest, EditingANumberedInvoiceLeavesTheSerial) {
+    test::setSetting(u'1', 305, "2");
+    MsgboxAnswerer answers{IdNo, IdNo};
+    InvoiceWindow* w = openWindow();
+    press(w, "newbtn");
+    leave(w->edit("ctmno"), "ABC");
+    addLine(w, "G2", "2024-03-05", "1");
+    ASSERT_TRUE(w->save());
+    editLine(w, "I-ABC0008", 0, qty("2"));
+    EXPECT_EQ(rt::database().scalar("SELECT seqno FROM st.ctm WHERE ctmno = 'ABC'").toString(), "0008");
+    EXPECT_EQ(shipped(), QStringList({"G1/0305=40", "G1/0401=0", "G2/0305=2"}));
+}
+
+TEST_F(InvoiceTest, CopyOfAWholeOrderTakesOrderedQuantitiesAndTheHeader) {
+    MsgboxAnswerer answers{IdNo, IdNo};
+    InvoiceWindow* w = openWindow();
+    EXPECT_EQ(w->windowTitle(), "裝船發票系統(INVOICE)");
+    QStringList pages;
+    for (int i = 0; i < w->pageFrame()->count(); ++i) pages << w->pageFrame()->tabText(i);
+    EXPECT_EQ(pages, QStringList({"TERM", "ITEM", "DESCRIPTION", "PACKING", "SHIP MARK", "REMARK"}));
+    w->pageFrame()->setCurrentIndex(1);
+    EXPECT_EQ(w->itemGrid()->columnCount(), 9);
+    EXPECT_FALSE(w->button("salcbtn")->isEnabled());
+    press(w, "newbtn");
+    leave(w->key()->text1(), "I1");
+    leave(w->edit("salcno2"), "S1");
+    press(w, "salcbtn");
+    db::Cursor& l = w->lines();
+    ASSERT_EQ(l.rowsInOrder(), 5);  // three lines and the two reserved blank ones
+    EXPECT_EQ(line(l, 0, "tradeqty"), "100");  // ordered, though 40 were shipped
+    EXPECT_EQ(line(l, 4, "line_no"), "5");
+    EXPECT_EQ(w->header().text("ctmno"), "C1");
+    EXPECT_EQ(w->header().text("shipmark"), "MARK");
+    ASSERT_TRUE(w->save());
+    EXPECT_FALSE(w->button("salcbtn")->isEnabled());
+    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM tr.iitem WHERE invono = 'I1'").toInt(), 3);
+    EXPECT_EQ(rt::database().scalar("SELECT amount FROM tr.invoice WHERE invono = 'I1'").toDouble(), 387.5);
+    EXPECT_EQ(shipped(), QStringList({"G1/0305=140", "G1/0401=50", "G2/0305=10"}));
+}
+
+TEST_F(InvoiceTest, OrderLinePickAnswersEightyCharactersAndFillsTheBalance) {
+    EXPECT_EQ(shipping::orderLineText("S001", "G1", QDate(2024, 3, 5), Decimal(100), Decimal(40),
+                                      Decimal::fromString(u"2.5")),
+              QStringLiteral("S001      G1                  20240305") + "      100.0000" + "       40.0000" +
+                  "        2.5000");
+    MsgboxAnswerer answers;
+    InvoiceWindow* w = openWindow();
+    press(w, "newbtn");
+    leave(w->key()->text1(), "I1");
+    db::Cursor& l = w->lines();
+    l.append();
+    l.setValue("tradeqty", QVariant::fromValue(Decimal(12)));
+    fakes.add("scchoose", "NOSHOW");
+    w->pickOrderLine();
+    EXPECT_EQ(line(l, 0, "tradeqty"), "12");  // quitting leaves the line
+    fakes.clear();
+    fakes.add("scchoose", shipping::orderLineText("S1", "G1", QDate(2024, 3, 5), Decimal(100), Decimal(40),
+                                                  Decimal::fromString(u"2.5")));
+    w->pickOrderLine();
+    EXPECT_EQ(line(l, 0, "goodno"), "G1");
+    EXPECT_EQ(line(l, 0, "tradeqty"), "60");
+    EXPECT_EQ(line(l, 0, "saleprice"), "2.5");
+    // A typed quantity stays when the ship date is left; a line without an order line is warned of.
+    w->fillFromOrder(true);
+    EXPECT_EQ(line(l, 0, "tradeqty"), "60");
+    EXPECT_EQ(line(l, 0, "packing"), "CTN");  // the goods' packing, the order line has none
+    l.setValue("shipdate", QDate(2024, 9, 9));
+    w->fillFromOrder(true);
+    EXPECT_EQ(answers.texts().last(), "無此訂單資料");
+}
+
+// ---- The batch pick ----
+
+class SalcaddTest : public InvoiceTest {
+public:
+    // Opens the batch pick from a new invoice; `use` runs on it while it is open.
+    InvoiceWindow* batch(const std::function<void(shipping::Salcadd*)>& use) {
+        InvoiceWindow* w = openWindow();
+        if (!w) return nullptr;
+        if (w->pcondflag() != fw::ModeNew) {
+            press(w, "newbtn");
+            leave(w->key()->text1(), "I1");
+        }
+        test::whenVisible("salcadd", [use](QWidget* found) {
+            auto* d = qobject_cast<shipping::Salcadd*>(found);
+            if (!d) d = found->findChild<shipping::Salcadd*>();
+            ASSERT_TRUE(d);
+            use(d);
+        });
+        press(w, "batchbtn");
+        return w;
+    }
+};
+
+TEST_F(SalcaddTest, ReadsOpenLinesAsksBeforeAppendingAndTicksBecomeLines) {
+    MsgboxAnswerer answers{IdOk, IdYes, IdNo};
+    InvoiceWindow* w = batch([](shipping::Salcadd* d) {
+        // The ship dates default to today: nothing of S1 is due today.
+        d->read();
+        d->shipDates()->xbeginno()->setValue(QDate(2024, 1, 1));
+        d->shipDates()->xendno()->setValue(QDate(2024, 12, 31));
+        d->read();
+        EXPECT_EQ(test::cells(d->list(), 3), QStringList({"G1", "G1", "G2"}));
+        EXPECT_EQ(test::cells(d->list(), 7), QStringList({"60.000", "50.000", "10.000"}));
+        EXPECT_EQ(test::cells(d->list(), 4), QStringList({"SCREW M3", "SCREW M3", "NUT M3"}));
+        d->read();  // Yes: appended again
+        EXPECT_EQ(d->list()->model()->rowCount(), 6);
+        d->read();  // No: left as it is
+        EXPECT_EQ(d->list()->model()->rowCount(), 6);
+        db::Cursor& work = d->session().at(rt::state().cOldaliasy);
+        work.gotoRow(0);
+        work.setValue("chktype", 1);
+        work.gotoRow(2);
+        work.setValue("chktype", 1);
+        d->confirm();
+    });
+    ASSERT_TRUE(w);
+    EXPECT_EQ(answers.texts().value(0), "無資料代入!");
+    EXPECT_EQ(answers.texts().value(1), "檔內已有資料,是否附加代入?");
+    db::Cursor& l = w->lines();
+    ASSERT_EQ(l.rowsInOrder(), 2);
+    EXPECT_EQ(line(l, 0, "goodno") + line(l, 0, "tradeqty"), "G160");  // the balance
+    EXPECT_EQ(line(l, 1, "goodno") + line(l, 1, "tradeqty") + line(l, 1, "supno"), "G210");
+    EXPECT_EQ(line(l, 1, "line_no"), "2");
+    EXPECT_EQ(w->header().text("ctmno"), "C1");  // a blank customer takes the first line's
+    EXPECT_EQ(w->header().number("amount").toString(), "162.5");
+}
+
+TEST_F(SalcaddTest, AnEmptyResultOrAbandonLeavesNoLines) {
+    MsgboxAnswerer answers{IdOk};
+    InvoiceWindow* w = batch([](shipping::Salcadd* d) { d->abandon(); });
+    ASSERT_TRUE(w);
+    EXPECT_EQ(answers.texts(), QStringList({ "無資料代入"}));
+    EXPECT_EQ(w->lines().rowsInOrder(), 0);
+    // Lines held: No at the question keeps them.
+    addLine(w, "G2", "2024-03-05", "1");
+    answers.queue({IdNo});
+    press(w, "batchbtn");
+    EXPECT_EQ(answers.texts().last(), "檔內已有資料,是否刪除重新代入?");
+    EXPECT_EQ(w->lines().rowsInOrder(), 1);
+}
+
+}  // namespace
+}  // namespace zq
