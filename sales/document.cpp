@@ -85,10 +85,10 @@ QVector<LineValues> bufferedLines(const db::Cursor& l) {
 }
 
 QVector<LineValues> storedLines(fw::RecordWindow& w, const QString& table, const QString& column,
-                                const QString& value, const QString& order) {
+                                const QString& value, const QString& order, const QString& dbName) {
     const fw::Condition where{db::Dialect::quote(column) + QStringLiteral(" = ?"), {value}};
     const std::unique_ptr<db::Cursor> c =
-        fw::selectRows(w.database(), table, where, order, rt::tempfile(QStringLiteral("C")).toLower());
+        fw::selectRows(w.database(), table, where, order, rt::tempfile(QStringLiteral("C")).toLower(), dbName);
     return bufferedLines(*c);
 }
 

@@ -48,10 +48,11 @@ using LineValues = QVariantMap;
 
 // The buffered lines of `l` in their order.
 QVector<LineValues> bufferedLines(const db::Cursor& l);
-// The stored rows of ST table `table` whose `column` equals `value`, in the
-// text order of `order`, with every field of the table.
+// The stored rows of table `table` of database `dbName` whose `column`
+// equals `value`, in the order of `order`, with every field of the table.
 QVector<LineValues> storedLines(fw::RecordWindow& w, const QString& table, const QString& column,
-                                const QString& value, const QString& order);
+                                const QString& value, const QString& order,
+                                const QString& dbName = QStringLiteral("st"));
 
 // Sets every column of the current line of `l` but `skip` to its value in
 // `values`, or to its empty value when `values` has none.

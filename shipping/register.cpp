@@ -7,6 +7,7 @@
 #include "shipping/docnote.h"
 #include "shipping/faxbook.h"
 #include "shipping/faxlists.h"
+#include "shipping/packing.h"
 #include "shipping/getsmark.h"
 #include "shipping/invlists.h"
 #include "shipping/invoice.h"
@@ -21,6 +22,8 @@
 namespace zq::shipping {
 
 void registerWindows() {
+    rt::registerWindow(QStringLiteral("packing"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new PackingWindow(a)); });
     registerFaxLists();
     rt::registerWindow(QStringLiteral("faxbook"),
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new FaxbookWindow(a)); });

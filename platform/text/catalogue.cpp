@@ -535,6 +535,11 @@ constexpr TextPair kTexts[] = {
     {u"D 2、檢查表記錄數目     錯誤！！已修復！", u"D 2、Check the number of table records     error！！fiexed！"},
     {u"D 2、檢查表記錄數目     正常", u"D 2、Check the number of table records     normal"},
     {u"S共修覆%1個錯誤,修覆完成", u"STotal fiexed%1errors,revised cover is complete"},
+    // ---- the packing list window ----
+    {u"Y此PACKING已有資料,是否抓入新資料", u"YThis packing list holds data already, take the new data?"},
+    {u"Y此PACKING之CTN NO.已有資料,是否刪除重新編號", u"YThe CTN NO. of this packing list are filled, delete them and number again?"},
+    {u"W箱號超過9999,無法編號", u"WThe carton numbers run past 9999, cannot number them"},
+    {u"W下列INVOICE已由其他PACKING抓入:", u"WThese invoices were packed by another packing list meanwhile: "},
 };
 
 }  // namespace

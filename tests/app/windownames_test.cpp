@@ -22,9 +22,7 @@ namespace {
 // that the lending tile opens, which no part of this system provides.
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
-        // shipping documents: the packing list
-        "packing",
-        // sales shipments and returns, and the slip's print
+        // sales shipments and returns, and the print the slip opens
         "outpback", "poutput",
         // purchase receipts and returns
         "input", "inpback",

@@ -1,0 +1,436 @@
+#include "shipping/packing.h"
+
+#include <QEvent>
+#include <QTabWidget>
+
+#include "framework/controls.h"
+#include "framework/lookups.h"
+#include "framework/querywindow.h"
+#include "framework/xbrowse.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "platform/text/text.h"
+#include "runtime/msgbox.h"
+#include "runtime/pictures.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+#include "schema/schema.h"
+
+namespace zq::shipping {
+
+using sales::LineValues;
+
+namespace {
+
+const QString kHeader = QStringLiteral("packing_v");
+const QString kLines = QStringLiteral("paitem_v");
+const int kLastCarton = 9999;
+
+// Pages of the frame, counted from 1.
+enum Page { Term = 1, Item, Description, Packing, Shipmark, Remark };
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+
+QString goodsOf(const db::Cursor& l) { return codepage::rtrim(l.text(s("goodno"))); }
+
+// The first line's `column` holds something.
+bool firstLineHolds(const db::Cursor& l, const char* column) {
+    return l.rowsInOrder() > 0 &&
+           !codepage::rtrim(l.rowInOrder(0).values.value(l.columnIndex(s(column))).toString()).trimmed().isEmpty();
+}
+
+// The invoices the lines name, as stored (without trailing blanks).
+QSet<QString> namedInvoices(const QVector<LineValues>& lines) {
+    QSet<QString> out;
+    for (const LineValues& l : lines) {
+        const QString n = codepage::rtrim(l.value(s("invono2")).toString());
+        if (!n.trimmed().isEmpty()) out << n;
+    }
+    return out;
+}
+
+fw::RecordDesc packingDesc() {
+    using fw::Control;
+    rt::fillNumberPictures();
+    const bool picture = rt::settings().getmark(308) == QLatin1String("1");
+    fw::RecordDesc d{.name = QStringLiteral("packing"),
+                     .title = QStringLiteral("裝船包裝系統(PACKING)"),
+                     .db = s("tr"),
+                     .view = kHeader,
+                     .key = s("invono"),
+                     .keyCaption = s("Invoice No"),
+                     .keyPick = QStringLiteral("seekinvo"),
+                     .keyPickTable = s("packing"),
+                     .keyPickTag = s("packingn"),
+                     .keyPickRow = 5,
+                     .keyPickCol = 10,
+                     .queryWindow = QStringLiteral("packsfmt"),
+                     .browseWindow = QStringLiteral("lookpackbrs"),
+                     .printWindow = QStringLiteral("ppack"),
+                     .answer = &rt::state().cInvono,
+                     .linesInPlace = true,
+                     .helpBar = true,
+                     .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("SHIPMARK"), s("REMARK")}};
+    auto input = [&](const char* column, const char* caption, int page, bool phrase = false) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .page = page,
+                                  .phrase = phrase};
+    };
+    input("datadate", "Datadate", 0);
+    d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = s("Customer No"), .control = Control::Lookup,
+                              .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
+    d.fields << fw::FieldDesc{.column = s("ectmname"), .caption = s("Cust. Name "), .locked = true};
+    d.fields << fw::FieldDesc{.column = s("invono2"), .caption = s("Invoice List"),
+                              .tip = QStringLiteral("合併INVOICE NO,以\",\"分格如 I1,I2,I3,")};
+    input("mdesc", "Invoice of", Term, true);
+    input("priterm", "Price term", Term, true);
+    input("payment", "Payment", Term, true);
+    input("shipper", "Shipped Per", Term, true);
+    input("shipfrom", "Shipment From", Term, true);
+    input("shipto", "To", Term, true);
+    input("sailno", "Sailling On/About", Term, true);
+    input("installer", "Install user", Term, true);
+    input("indate", "Install Date", Term);
+    if (picture)
+        d.fields << fw::FieldDesc{.column = s("photopath"), .control = Control::Picture, .page = Shipmark};
+    else
+        d.fields << fw::FieldDesc{.column = s("shipmark"), .control = Control::Memo, .page = Shipmark, .phrase = true};
+    d.fields << fw::FieldDesc{.column = s("remark"), .control = Control::Memo, .page = Remark, .phrase = true};
+
+    const QString markTip = QStringLiteral("按右鍵由嘜頭資料抓取");
+    d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"),
+                  .beside = s("datadate")},
+                 {.name = s("bringbtn"), .tip = QStringLiteral("帶入Invoice 資料"), .picture = s("zqcopy.bmp"),
+                  .beside = s("invono2")},
+                 {.name = s("ctnsbtn"), .caption = s("Ctns"), .tip = QStringLiteral("按左鍵自動編箱號"), .page = Item},
+                 {.name = s("remcopybtn"), .caption = s("Copy"), .tip = markTip, .page = Remark}};
+    if (!picture) d.buttons << fw::ButtonDesc{.name = s("smcopybtn"), .caption = s("Copy"), .tip = markTip, .page = Shipmark};
+    d.lines = {{.view = kLines, .page = Item, .mark = s("1111101111")},
+               {.view = kLines, .page = Description, .mark = s("0000001")},
+               {.view = kLines, .page = Packing, .mark = s("0000001")}};
+    return d;
+}
+
+}  // namespace
+
+// ---- Invoice List and cartons ----
+
+QStringList invoiceList(const QString& list) {
+    QString text = list.trimmed();
+    if (text.isEmpty()) return {};
+    // A list that fills the field without a final comma keeps its last number.
+    if (!text.endsWith(u',')) text += u',';
+    QStringList pieces = text.split(u',');
+    pieces.removeLast();  // after the final comma
+    for (QString& p : pieces) p = codepage::big5Pad(p, 10);
+    return pieces;
+}
+
+std::optional<QVector<LineValues>> numberCartons(const QVector<LineValues>& lines,
+                                                 const std::function<Decimal(const QString&)>& packSize) {
+    static const QStringList carried = {s("goodno"), s("nw"),    s("gw"),        s("meas"),   s("invono2"), s("packing"),
+                                        s("desc2"),  s("saleprice"), s("salcno"), s("shipdate"), s("pquan")};
+    auto rebuilt = [](const LineValues& from, const Decimal& cartons, const Decimal& qty, const QString& ctn) {
+        LineValues r;
+        for (const QString& c : carried)
+            if (from.contains(c)) r[c] = from.value(c);
+        r[s("pkgs")] = QVariant::fromValue(cartons);
+        r[s("tradeqty")] = QVariant::fromValue(qty);
+        r[s("ctnno")] = ctn;
+        return r;
+    };
+    auto four = [](long long n) { return QString::number(n).rightJustified(4, u'0'); };
+    QVector<LineValues> full, rest;
+    long long last = 0;  // the last carton given
+    for (const LineValues& l : lines) {
+        const QString code = codepage::rtrim(l.value(s("goodno")).toString());
+        if (code.trimmed().isEmpty()) continue;
+        Decimal pack = packSize(code);
+        if (!(Decimal() < pack)) pack = Decimal(1);
+        const Decimal qty = l.value(s("tradeqty")).value<Decimal>();
+        const Decimal cartons = (qty / pack).truncated(0);
+        const Decimal remainder = qty - cartons * pack;
+        const long long c = cartons.toString(0).toLongLong();
+        if (c >= 1) {
+            if (c > kLastCarton - last) return std::nullopt;
+            const long long b = last + 1, e = last + c;
+            full << rebuilt(l, cartons, cartons * pack, c > 1 ? four(b) + u'-' + four(e) : four(e));
+            last = e;
+        }
+        if (!remainder.isZero()) rest << rebuilt(l, Decimal(), remainder, QString());
+    }
+    return full + rest;
+}
+
+void markInvoices(db::Database& db, const QString& packing, const QSet<QString>& named) {
+    const QString number = codepage::rtrim(packing);
+    const fw::Condition own{QStringLiteral("invono = ?"), {number}};
+    QSet<QString> invoices =
+        namedInvoices(sales::bufferedLines(*fw::selectRows(db, s("paitem"), own, s("line_no"),
+                                                           rt::tempfile(s("C")).toLower(), s("tr"))));
+    invoices |= named;
+    const QString iitem = db.dialect().qualified(s("tr"), s("iitem"));
+    const QString packed = QStringLiteral("UPDATE %1 SET pmark = 'Y' WHERE invono = ?").arg(iitem);
+    const QString elsewhere =
+        QStringLiteral("UPDATE %1 SET pmark = CASE WHEN EXISTS (SELECT 1 FROM %2 WHERE invono2 = ? AND invono <> ?) "
+                       "THEN 'Y' ELSE '' END WHERE invono = ?")
+            .arg(iitem, db.dialect().qualified(s("tr"), s("paitem")));
+    for (const QString& invoice : invoices) {
+        if (named.contains(invoice)) db.exec(packed, {invoice});
+        else db.exec(elsewhere, {invoice, number, invoice});
+    }
+}
+
+// ---- The window ----
+
+PackingWindow::PackingWindow(const rt::WindowArgs& args) : RecordWindow(packingDesc()) {
+    setWindowModality(Qt::ApplicationModal);
+    rt::State& st = rt::state();
+    st.cInvono.clear();
+    db::DataSession& ss = session();
+    for (const auto& [base, table, tag] :
+         {std::tuple{"st", "goods", "goodn"}, {"st", "ctm", "ctmn"}, {"st", "cgitem", "cgitemgc"},
+          {"st", "docnote", "docnoten"}, {"tr", "smark", "smarkn"}, {"tr", "invoice", "invoicen"},
+          {"tr", "iitem", "iitemn"}}) {
+        db::Cursor* c = ss.cursor(s(table));
+        if (!c) c = &ss.openTable(s(base), s(table));
+        c->setOrderTag(s(tag));
+        c->top();
+    }
+    ss.select(kHeader);
+
+    const fw::GridColumn unit = sales::goodsColumn(this, s("unit"), s("Unit"), s("unit"), 4);
+    const fw::GridColumn desc = sales::goodsColumn(this, s("desc"), s("Description"), s("desc1"), 40);
+    const fw::GridColumn no{s("line_no"), s("No.")}, ctn{s("ctnno"), s("CTN No.")};
+    const fw::GridColumn qty = sales::pictured(s("tradeqty"), s("Quantity"), st.cQtypic);
+    fw::GridColumn code{s("goodno"), s("Item no")};
+    code.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno")};
+    itemGrid()->setColumns({no, ctn, sales::pictured(s("pkgs"), s("CTNS"), s("9999")), code, qty, unit,
+                            {s("nw"), s("N.W(kgs)")}, {s("gw"), s("G.W(kgs)")}, {s("meas"), s("Meas.")},
+                            {s("invono2"), s("Ref.Invo.No")}});
+    fw::GridColumn spec{s("desc2"), s("Edit Desc"), 10};
+    spec.compute = [](const db::Cursor&, const QVector<QVariant>&) { return s("Edit Spec"); };
+    spec.doubleClick = [this] { sales::editSpec(*this, lines()); };
+    const fw::GridColumn goods{s("goodno"), s("Item No")};
+    descGrid()->setColumns({no, ctn, goods, desc, qty, unit, spec});
+    packingGrid()->setColumns({no, ctn, goods, desc, qty, unit, {s("packing"), s("Packing")}});
+    for (fw::Xbrowse* g : {descGrid(), packingGrid()})
+        for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();
+
+    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
+        const fw::GridColumn* c = itemGrid()->column(n);
+        if (fw::inputMode(pcondflag()) && lines().hasRow() && c && c->field == QLatin1String("goodno")) goodsLeft();
+    });
+    connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
+        if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+        const int at = itemGrid()->grid1()->currentIndex().column();
+        if (at == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s("tradeqty")))) {
+            goodsLeft();
+        } else if (at == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s("line_no"))) &&
+                   lines().number(s("line_no")).isZero()) {
+            lines().setValue(s("line_no"), lines().position() + 1);
+            refreshGrids();
+        }
+    });
+
+    edit(s("datadate"))->installEventFilter(this);
+    connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &PackingWindow::customerLeft);
+    connect(edit(s("invono2")), &QLineEdit::editingFinished, this, [this] {
+        if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+        const QString list = header().text(s("invono2"));
+        if (list != list.toUpper()) {
+            header().setValue(s("invono2"), list.toUpper());
+            edit(s("invono2"))->refresh();
+        }
+    });
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { sales::pickDate(*this); });
+    connect(button(s("bringbtn")), &QPushButton::clicked, this, &PackingWindow::bringIn);
+    connect(button(s("ctnsbtn")), &QPushButton::clicked, this, &PackingWindow::numberLines);
+    connect(button(s("remcopybtn")), &QPushButton::clicked, this, [this] { sales::copyText(*this, s("remark")); });
+    if (QPushButton* b = button(s("smcopybtn")))
+        connect(b, &QPushButton::clicked, this, [this] { sales::copyText(*this, s("shipmark")); });
+    cmd()->setClick(s("abortbtn"), [this] {
+        m_brought.clear();
+        cmd()->doUndo();
+    });
+    // The marks go first in the save's and the delete's transaction; a delete names nothing.
+    cmd()->ptxwrite = [this](bool deleting, QStringList&) {
+        markInvoices(database(), codepage::big5Left(header().text(s("invono")), 10),
+                     deleting ? QSet<QString>() : m_named);
+        return true;
+    };
+    nav()->browseAction = [this] { browseLists(); };
+
+    resize(1000, 640);
+    finish(args);
+}
+
+db::Cursor& PackingWindow::lines() { return session().at(kLines); }
+
+bool PackingWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
+        header().hasRow() && !header().value(s("datadate")).toDate().isValid()) {
+        header().setValue(s("datadate"), rt::state()._xtoday);
+        edit(s("datadate"))->refresh();
+    }
+    return RecordWindow::eventFilter(watched, e);
+}
+
+void PackingWindow::customerLeft() {
+    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    const QString code = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
+    db::Cursor* c = session().cursor(s("ctm"));
+    if (code.isEmpty() || !c || !c->seekValues({code})) return;
+    header().setValue(s("ectmname"), c->text(s("ectmname")));
+    session().select(kHeader);
+    refresh();
+}
+
+void PackingWindow::goodsLeft() {
+    db::Cursor& l = lines();
+    db::Cursor& g = session().at(s("goods"));
+    const QString code = goodsOf(l);
+    if (code.isEmpty() || !g.seekValues({code})) return;
+    for (const char* f : {"nw", "gw", "meas"})
+        if (l.number(s(f)).isZero()) l.setValue(s(f), g.value(s(f)));
+    if (l.text(s("packing")).trimmed().isEmpty()) l.setValue(s("packing"), g.text(s("packing")));
+    session().select(kLines);
+    refreshGrids();
+}
+
+// ---- Bring-in and cartons ----
+
+void PackingWindow::bringIn() {
+    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    const QStringList numbers = invoiceList(header().text(s("invono2")).toUpper());
+    if (numbers.isEmpty()) return;
+    db::Cursor& l = lines();
+    if (firstLineHolds(l, "goodno") && msgbox(txt(u"Y此PACKING已有資料,是否抓入新資料")) != IdYes) return;
+
+    // The header from the first listed invoice, blank when there is none.
+    const QVector<LineValues> head =
+        sales::storedLines(*this, s("invoice"), s("invono"), codepage::rtrim(numbers.first()), s("invono"), s("tr"));
+    for (const char* f : {"ctmno", "mdesc", "priterm", "payment", "shipper", "shipfrom", "shipto", "sailno",
+                          "installer", "indate"})
+        header().setValue(s(f), head.isEmpty() ? header().columns()[header().columnIndex(s(f))].def.emptyValue()
+                                               : head.first().value(s(f)));
+    db::Cursor& ctm = session().at(s("ctm"));
+    const QString customer = header().text(s("ctmno")).trimmed();
+    header().setValue(s("ectmname"), !customer.isEmpty() && ctm.seekValues({customer}) ? ctm.text(s("ectmname")) : QString());
+
+    // The lines not yet packed of every listed invoice, after the lines there are.
+    db::Cursor& g = session().at(s("goods"));
+    QVector<LineValues> rows = sales::bufferedLines(l);
+    for (const QString& piece : numbers) {
+        const QString number = codepage::rtrim(piece);
+        if (number.trimmed().isEmpty()) continue;
+        for (LineValues r : sales::storedLines(*this, s("iitem"), s("invono"), number, s("line_no"), s("tr"))) {
+            const QString code = codepage::rtrim(r.value(s("goodno")).toString());
+            if (code.startsWith(u'|') || r.value(s("pmark")).toString().trimmed() == QLatin1String("Y")) continue;
+            const bool found = !code.isEmpty() && g.seekValues({code});
+            for (const char* f : {"nw", "gw", "meas"})
+                r[s(f)] = found ? g.value(s(f)) : QVariant::fromValue(Decimal());
+            m_brought << number + u'|' + r.value(s("line_no")).value<Decimal>().toString();
+            r[s("invono2")] = number;
+            r[s("invono")] = QString();
+            rows << r;
+        }
+    }
+    sales::replaceLines(l, rows, sales::reservedLines());
+    session().select(kHeader);
+    refresh();
+    edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
+}
+
+void PackingWindow::numberLines() {
+    if (!fw::inputMode(pcondflag())) return;
+    db::Cursor& l = lines();
+    if (firstLineHolds(l, "ctnno") && msgbox(txt(u"Y此PACKING之CTN NO.已有資料,是否刪除重新編號")) != IdYes) return;
+    db::Cursor& g = session().at(s("goods"));
+    const auto numbered = numberCartons(sales::bufferedLines(l), [&g](const QString& code) {
+        return g.seekValues({code}) ? g.number(s("pquan")) : Decimal();
+    });
+    if (!numbered) {
+        msgbox(txt(u"W箱號超過9999,無法編號"));
+        return;
+    }
+    sales::replaceLines(l, *numbered, 0);
+    session().select(kHeader);
+    refresh();
+    fw::Xbrowse* x = itemGrid();
+    pageFrame()->setCurrentWidget(x->parentWidget());
+    x->grid1()->setFocus(Qt::OtherFocusReason);
+    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(x->shownColumnOf(s("ctnno")))));
+}
+
+void PackingWindow::refreshGrids() {
+    // The cell rules run while the grid moves its current cell: the grids show the line once it has moved.
+    QMetaObject::invokeMethod(
+        this, [this] {
+            for (fw::Xbrowse* grid : {itemGrid(), descGrid(), packingGrid()}) grid->refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+// ---- Save and delete ----
+
+QSet<QString> PackingWindow::storedInvoices() {
+    const QString number = codepage::rtrim(header().fetchedValue(s("invono")).toString());
+    if (number.trimmed().isEmpty()) return {};
+    return namedInvoices(sales::storedLines(*this, s("paitem"), s("invono"), number, s("line_no"), s("tr")));
+}
+
+bool PackingWindow::saving() {
+    db::Cursor& h = header();
+    db::Cursor& l = lines();
+    sales::dropLines(l, [](const db::Cursor& c) { return goodsOf(c).isEmpty(); });
+    sales::stampLines(l, {{s("invono"), codepage::big5Left(h.text(s("invono")), 10).trimmed()},
+                          {s("datadate"), h.value(s("datadate"))},
+                          {s("ctmno"), codepage::big5Left(h.text(s("ctmno")), 10).trimmed()}});
+    const QSet<QString> before = pcondflag() == fw::ModeNew ? QSet<QString>() : storedInvoices();
+    const QSet<QString> after = namedInvoices(sales::bufferedLines(l));
+    // Lines brought in that another packing list has packed since.
+    QStringList packed;
+    for (const QString& number : after) {
+        if (before.contains(number)) continue;
+        for (const LineValues& r : sales::storedLines(*this, s("iitem"), s("invono"), number, s("line_no"), s("tr")))
+            if (r.value(s("pmark")).toString().trimmed() == QLatin1String("Y") &&
+                m_brought.contains(number + u'|' + r.value(s("line_no")).value<Decimal>().toString())) {
+                packed << number.trimmed();
+                break;
+            }
+    }
+    if (!packed.isEmpty()) {
+        packed.sort();
+        msgbox(txt(u"W下列INVOICE已由其他PACKING抓入:") + packed.join(u','));
+    }
+    m_named = after;
+    session().select(kHeader);
+    return true;
+}
+
+void PackingWindow::saved(bool ok) {
+    if (ok) m_brought.clear();
+    m_named.clear();
+    if (lines().rowsInOrder() > 0) lines().top();
+    session().select(kHeader);
+    refresh();
+}
+
+void PackingWindow::browseLists() {
+    db::Database& db = database();
+    const db::TableDef& packing = schema::registry().tableDef(s("tr"), s("packing"));
+    QStringList columns;
+    QVector<db::FieldDef> fields = packing.fields;
+    for (const db::FieldDef& f : packing.fields) columns << QStringLiteral("p.") + db::Dialect::quote(f.name);
+    columns << QStringLiteral("c.ectmname");
+    fields << *schema::registry().tableDef(s("st"), s("ctm")).field(s("ectmname"));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 p LEFT JOIN %3 c ON c.ctmno = p.ctmno ORDER BY p.invono")
+                            .arg(columns.join(QStringLiteral(", ")), db.dialect().qualified(s("tr"), s("packing")),
+                                 db.dialect().qualified(s("st"), s("ctm")));
+    const QString number = browseStored(description().browseWindow, sql, fields);
+    if (!number.trimmed().isEmpty()) seekOrTop(number);
+}
+
+}  // namespace zq::shipping
