@@ -28,18 +28,6 @@ namespace {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 
-fw::Getkey* plainField(QWidget* parent, const QString& name, const QString& caption, db::FieldType type, int width) {
-    auto* g = new fw::Getkey(parent);
-    g->setObjectName(name);
-    g->setCaption(caption);
-    db::FieldDef d;
-    d.name = name;
-    d.type = type;
-    d.width = width;
-    g->text1()->setFieldDef(d);
-    return g;
-}
-
 }  // namespace
 
 fw::GridColumn memoStart(const QString& column, const QString& caption, int bytes) {

@@ -22,18 +22,6 @@ namespace {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 
-fw::Getkey* plain(QWidget* parent, const QString& name, const QString& caption, db::FieldType type, int width) {
-    auto* g = new fw::Getkey(parent);
-    g->setObjectName(name);
-    g->setCaption(caption);
-    db::FieldDef d;
-    d.name = name;
-    d.type = type;
-    d.width = width;
-    g->text1()->setFieldDef(d);
-    return g;
-}
-
 QString trimmedText(const fw::Getkey* g) { return g->value().toString().trimmed(); }
 
 QHBoxLayout* row(QBoxLayout* body, std::initializer_list<QWidget*> widgets) {
@@ -60,7 +48,7 @@ QString column(const char* name) { return db::Dialect::quote(s(name)); }
 SveventPrint::SveventPrint(const rt::WindowArgs& args) : PrintWindow(s("psvevent"), QStringLiteral("留言記錄列印")) {
     pxytype = 5;
     auto* body = new QVBoxLayout(form());
-    m_number = plain(form(), s("tradeno"), QStringLiteral("留言單號"), db::FieldType::C, 10);
+    m_number = plainField(form(), s("tradeno"), QStringLiteral("留言單號"), db::FieldType::C, 10);
     m_number->setValue(args.extra.value(0).toString());
     m_number->setEnabled(false);
     body->addWidget(m_number);
@@ -83,8 +71,8 @@ PeriodPrint::PeriodPrint(const QString& name, const QString& caption, const QStr
     : PrintWindow(name, caption) {
     pxytype = 5;
     m_body = new QVBoxLayout(form());
-    m_from = plain(form(), s("from"), rangeCaption, db::FieldType::D, 0);
-    m_to = plain(form(), s("to"), QStringLiteral("至"), db::FieldType::D, 0);
+    m_from = plainField(form(), s("from"), rangeCaption, db::FieldType::D, 0);
+    m_to = plainField(form(), s("to"), QStringLiteral("至"), db::FieldType::D, 0);
     row(m_body, {m_from, m_to});
 }
 
@@ -118,10 +106,10 @@ void PeriodPrint::printPeriod(const QString& table, fw::Condition where, int kin
 
 DayMsgPrint::DayMsgPrint(const rt::WindowArgs& args)
     : PeriodPrint(s("pdaymsg"), QStringLiteral("期間服務明細表"), QStringLiteral("查詢期間 從")) {
-    m_ctmno = plain(form(), s("ctmno"), QStringLiteral("客戶代號"), db::FieldType::C, 10);
-    m_ctmname = plain(form(), s("ctmname"), QStringLiteral("客戶名稱"), db::FieldType::C, 50);
-    m_salesno = plain(form(), s("salesno"), QStringLiteral("轉交人員"), db::FieldType::C, 10);
-    m_salesname = plain(form(), s("salesname"), QString(), db::FieldType::C, 30);
+    m_ctmno = plainField(form(), s("ctmno"), QStringLiteral("客戶代號"), db::FieldType::C, 10);
+    m_ctmname = plainField(form(), s("ctmname"), QStringLiteral("客戶名稱"), db::FieldType::C, 50);
+    m_salesno = plainField(form(), s("salesno"), QStringLiteral("轉交人員"), db::FieldType::C, 10);
+    m_salesname = plainField(form(), s("salesname"), QString(), db::FieldType::C, 30);
     m_salesname->setEnabled(false);
     m_state = new fw::Opkey(form());
     m_state->setObjectName(s("opkey1"));
@@ -178,9 +166,9 @@ DayWkmsgPrint::DayWkmsgPrint(const rt::WindowArgs& args)
         d.width = 10;
         m_salesno->text1()->setFieldDef(d);
     }
-    m_salesname = plain(form(), s("salesname"), s("/"), db::FieldType::C, 30);
+    m_salesname = plainField(form(), s("salesname"), s("/"), db::FieldType::C, 30);
     m_salesname->setEnabled(false);
-    m_subject = plain(form(), s("wksub"), QStringLiteral("待辦主旨"), db::FieldType::C, 40);
+    m_subject = plainField(form(), s("wksub"), QStringLiteral("待辦主旨"), db::FieldType::C, 40);
     row(body(), {m_salesno, m_salesname});
     row(body(), {m_subject});
     connect(m_salesno->text1(), &QLineEdit::editingFinished, this,

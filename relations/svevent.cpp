@@ -5,6 +5,7 @@
 #include <QTime>
 
 #include "framework/controls.h"
+#include "framework/fields.h"
 #include "framework/lookups.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
@@ -69,6 +70,31 @@ std::optional<QStringList> customerContact(db::DataSession& session, const QStri
 const QStringList& contactColumns() {
     static const QStringList columns{s("ctmname"), s("address"), s("tel"), s("fax"), s("attention"), s("email")};
     return columns;
+}
+
+fw::Getkey* plainField(QWidget* parent, const QString& name, const QString& caption, db::FieldType type, int width) {
+    auto* g = new fw::Getkey(parent);
+    g->setObjectName(name);
+    g->setCaption(caption);
+    db::FieldDef d;
+    d.name = name;
+    d.type = type;
+    d.width = width;
+    g->text1()->setFieldDef(d);
+    return g;
+}
+
+void addInput(fw::RecordDesc& d, const char* column, const char* caption, int col) {
+    d.fields << fw::FieldDesc{.column = QString::fromLatin1(column), .caption = QString::fromUtf8(caption), .col = col};
+}
+
+void addStaff(fw::RecordDesc& d, const char* column, const char* caption, const char* name) {
+    d.fields << fw::FieldDesc{.column = QString::fromLatin1(column), .caption = QString::fromUtf8(caption),
+                              .control = fw::Control::Lookup, .col = 1,
+                              .lookup = {QStringLiteral("seeksales"), QStringLiteral("sales"), QStringLiteral("salesn"),
+                                         QStringLiteral("salesno")}};
+    d.fields << fw::FieldDesc{.col = 1, .beside = true, .locked = true, .name = QString::fromLatin1(name),
+                              .unbound = true};
 }
 
 QString salesName(db::DataSession& session, const QString& code) {
@@ -228,15 +254,8 @@ fw::RecordDesc sveventDesc() {
                      .printWindow = s("psvevent"),
                      .answer = &rt::state().cTradeno,
                      .helpBar = true};
-    auto input = [&](const char* column, const char* caption, int col = 0) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col};
-    };
-    auto staff = [&](const char* column, const char* caption, const char* name) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
-                                  .control = Control::Lookup, .col = 1,
-                                  .lookup = {s("seeksales"), s("sales"), s("salesn"), s("salesno")}};
-        d.fields << fw::FieldDesc{.col = 1, .beside = true, .locked = true, .name = s(name), .unbound = true};
-    };
+    auto input = [&](const char* column, const char* caption, int col = 0) { addInput(d, column, caption, col); };
+    auto staff = [&](const char* column, const char* caption, const char* name) { addStaff(d, column, caption, name); };
     input("tradedate", "留言日期");
     input("tradetime", "留言時間");
     d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = QStringLiteral("客戶代號"), .control = Control::Lookup,

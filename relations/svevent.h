@@ -15,6 +15,7 @@
 
 namespace zq::fw {
 class Chkbox;
+class Getkey;
 }
 
 namespace zq::relations {
@@ -48,6 +49,14 @@ QString salesName(db::DataSession& session, const QString& code);
 // typed), the program date in an empty date field and the time in an empty
 // time field on entering them, a calendar button per date field, the staff
 // names beside their codes, and the number drawn at save.
+// A labelled text field `name` of `type` and `width`, bound to nothing.
+fw::Getkey* plainField(QWidget* parent, const QString& name, const QString& caption, db::FieldType type, int width);
+
+// Description helpers of the two numbered windows: an input field, and a
+// staff code with the staff name beside it (unbound, shown by the window).
+void addInput(fw::RecordDesc& d, const char* column, const char* caption, int col = 0);
+void addStaff(fw::RecordDesc& d, const char* column, const char* caption, const char* name);
+
 class NumberedWindow : public fw::RecordWindow {
     Q_OBJECT
 

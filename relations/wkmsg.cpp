@@ -26,15 +26,8 @@ fw::RecordDesc wkmsgDesc() {
                      .browseWindow = s("lookwkmsgbrs"),
                      .answer = &rt::state().cTradeno,
                      .helpBar = true};
-    auto input = [&](const char* column, const char* caption, int col = 0) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col};
-    };
-    auto staff = [&](const char* column, const char* caption, const char* name) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
-                                  .control = Control::Lookup, .col = 1,
-                                  .lookup = {s("seeksales"), s("sales"), s("salesn"), s("salesno")}};
-        d.fields << fw::FieldDesc{.col = 1, .beside = true, .locked = true, .name = s(name), .unbound = true};
-    };
+    auto input = [&](const char* column, const char* caption, int col = 0) { addInput(d, column, caption, col); };
+    auto staff = [&](const char* column, const char* caption, const char* name) { addStaff(d, column, caption, name); };
     auto memo = [&](const char* column, const char* caption) {
         d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
                                   .control = Control::Memo, .phrase = true};
