@@ -38,6 +38,36 @@ QWidget* markHolder(const QWidget* w) {
 // focus it takes away from another lookup field runs no check there.
 QPointer<QWidget> g_restoring;
 
+// The lookup field refused by the click that took its focus away, and the
+// press that click began with: the clicked button's own check of the field
+// is that same check, already shown. Presses are counted as they reach a
+// window, before the widget under them takes the focus.
+QPointer<QWidget> g_refusedByClick;
+quint64 g_presses = 0, g_refusedAt = 0;
+
+class PressCounter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const auto t = e->type();
+        if (o->isWindowType() &&
+            (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress))
+            ++g_presses;
+        return false;
+    }
+};
+
+void refusedByClick(QWidget* field) {
+    static PressCounter* counter = nullptr;
+    if (!counter) {
+        counter = new PressCounter(qApp);
+        qApp->installEventFilter(counter);
+        ++g_presses;  // the press being delivered, unseen
+    }
+    g_refusedByClick = field;
+    g_refusedAt = g_presses;
+}
+
 void refuse(const QString& chinese) { msgbox(u'W' + txt(chinese)); }
 
 QString toolTipText() {
@@ -66,6 +96,11 @@ bool exitConditionHolds(const QString& condition) {
 }
 
 bool checkFocusedField() {
+    if (QWidget* refused = g_refusedByClick; refused && g_refusedAt == g_presses) {
+        g_refusedByClick = nullptr;
+        refused->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
     auto* field = qobject_cast<LookupEdit*>(QApplication::focusWidget());
     return !field || !field->canEnter() || field->valid();
 }
@@ -124,6 +159,7 @@ void LookupEdit::focusOutEvent(QFocusEvent* e) {
         return;
     if (valid()) return;
     // Refused: the focus comes back once the move that took it has ended.
+    if (e->reason() == Qt::MouseFocusReason) refusedByClick(this);
     g_restoring = this;
     QTimer::singleShot(0, this, [this] {
         setFocus(Qt::OtherFocusReason);

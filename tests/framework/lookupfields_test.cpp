@@ -409,6 +409,41 @@ TEST_F(LookupField, KeysThatActInPlaceCheckTheFocusedFieldFirst) {
     EXPECT_EQ(answers.count(), 2);
 }
 
+// A click on a button that checks the field first: the focus-out check and
+// the button's own check are one check, with one message.
+TEST_F(LookupField, ClickOnACheckingButtonRefusesOnce) {
+    w->setPcondflag(fw::ModeEdit);
+    auto* ok = new QPushButton(QStringLiteral("OK"), w);
+    ok->show();
+    int passed = 0;
+    QObject::connect(ok, &QPushButton::clicked, w, [&] {
+        if (fw::checkFocusedField()) ++passed;
+    });
+    auto* field = w->code->text1();
+    enter(w, field);
+    QTest::keyClicks(field, QStringLiteral("C0009"));
+    MsgboxAnswerer answers;
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("此資料不在檔內")});
+    EXPECT_EQ(passed, 0);
+    EXPECT_TRUE(field->hasFocus());
+    // The next click checks again, once.
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.count(), 2);
+    EXPECT_EQ(passed, 0);
+    // A key that checks in place after a click is a check of its own.
+    EXPECT_FALSE(fw::checkFocusedField());
+    EXPECT_EQ(answers.count(), 3);
+    // A good code passes the click.
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("C0002"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(passed, 1);
+    EXPECT_EQ(answers.count(), 3);
+}
+
 TEST_F(LookupField, CapitalsWhileTypingKeepTheCaret) {
     w->setPcondflag(fw::ModeEdit);
     auto* field = w->code->text1();
