@@ -300,11 +300,12 @@ TEST_P(GoodsTouch, SecondScreenRows) {
         m_db->exec("DELETE FROM " + t("scr2_datai"));
         host->order = Order();
         EXPECT_TRUE(button(5, "G05", "商業套餐")->touch());
-        EXPECT_EQ(query("SELECT pkno, bpkno, line_no, okind, goodname2, tradeqty, saleprice FROM " + t("scr2_datai") +
-                        " ORDER BY pkno"),
+        EXPECT_EQ(query("SELECT pkno, bpkno, line_no, okind, goodname2, CAST(tradeqty AS INTEGER), "
+                        "CAST(saleprice AS INTEGER) FROM " + t("scr2_datai") + " ORDER BY pkno"),
                   QString(lines) == "1" ? (QStringList{"1|1|1||商業套餐|1|200", "2|1|2|附|-雞腿|3|0"}) : QStringList{});
         // The summary shows the current line: the set meal's last detail line.
-        EXPECT_EQ(query("SELECT scr_line1, scr_line2, scr_line3, itemcount, tamount, cashpay FROM " + t("scr2_data")),
+        EXPECT_EQ(query("SELECT scr_line1, scr_line2, scr_line3, itemcount, CAST(tamount AS INTEGER), "
+                        "CAST(cashpay AS INTEGER) FROM " + t("scr2_data")),
                   QStringList{"-雞腿|3 X 0.00=0||2|200|0"});
     }
 }
