@@ -49,6 +49,12 @@ QString itemCount(const Order& o, const std::function<bool(const OrderLine&)>& c
     return q.toString(0);
 }
 
+// The size and taste results emptied.
+void dropSizeAndTastes(HostVariables& v) {
+    for (QString* t : {&v.lcSmemo, &v.lcSmemon, &v.lcOmemo, &v.lcOmemon}) t->clear();
+    v.lnOaddprice = Decimal();
+}
+
 // The goods button's last steps on the grid: the focus into column 2, the
 // next active row.
 void endOnGrid(Host& host) {
@@ -186,9 +192,10 @@ bool GMenuBtn::run(TouchSql& sql) {
     if (pprice > Decimal()) price = pprice;
 
     // Options: the size-and-taste window, then the set meal's.
-    v.lcSmemo.clear(), v.lcSmemon.clear(), v.lcOmemo.clear(), v.lcOmemon.clear(), v.lcPmemo.clear(),
-        v.lcPmemon.clear();
-    v.lnSizeprice = v.lnOaddprice = v.lnPaddprice = Decimal();
+    dropSizeAndTastes(v);
+    v.lcPmemo.clear();
+    v.lcPmemon.clear();
+    v.lnSizeprice = v.lnPaddprice = Decimal();
     v.lRet = false;
     OptionCall call;
     call.kpkno = category;
@@ -201,8 +208,8 @@ bool GMenuBtn::run(TouchSql& sql) {
         h.sizeTasteWindow(call);
         if (v.lRet && !v.lnSizeprice.isZero()) price = v.lnSizeprice;
         if (!v.lRet) {
-            v.lnOaddprice = v.lnPaddprice = Decimal();
-            v.lcSmemo.clear(), v.lcSmemon.clear(), v.lcOmemo.clear(), v.lcOmemon.clear();
+            dropSizeAndTastes(v);
+            v.lnPaddprice = Decimal();
         }
     }
     std::vector<OrderLine> details;

@@ -1,5 +1,6 @@
 #include "touch/host.h"
 
+#include "touch/pagers.h"
 #include "touch/touchbutton.h"
 
 #include <QLabel>
@@ -72,6 +73,7 @@ void Host::refreshContainer(const QString& container) {
     QWidget* w = container.isEmpty() ? form() : member(container);
     if (!w) return;
     for (TouchButton* b : w->findChildren<TouchButton*>()) b->refresh();
+    for (PointBtnT* p : w->findChildren<PointBtnT*>()) p->refresh();
     w->update();
 }
 

@@ -103,7 +103,7 @@ public:
     void append(const OrderLine& line, const QString& name = {}, bool plain = false) const;
     // The row of the line's key anew from the line.
     void refresh(const OrderLine& line, const QString& name) const;
-    // The rows of these line keys removed.
+    // The row of a line key removed.
     void withdraw(double pkno) const;
 
 private:

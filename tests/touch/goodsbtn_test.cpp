@@ -310,6 +310,30 @@ TEST_P(GoodsTouch, SecondScreenRows) {
     }
 }
 
+TEST_P(GoodsTouch, FailedQueriesOnTheSqlSide) {
+    host->props.psqlquery = true;
+    host->onSizeTaste = [](HostVariables& v) { v.lRet = true; };
+    host->order.imaxno = 3;
+    // The menu goods row: its own wording, nothing written.
+    m_db->exec("ALTER TABLE " + t("ts_tsmmg") + " RENAME TO " + t("ts_tsmmg_gone").section('.', -1));
+    MsgboxAnswerer answers;
+    EXPECT_FALSE(button(1, "G01", "牛肉麵")->touch());
+    EXPECT_EQ(answers.texts(), QStringList{"通道無法建立,請重新進入系統"});
+    EXPECT_TRUE(host->order.lines.empty());
+    EXPECT_EQ(host->order.imaxno, 3);
+    m_db->exec("ALTER TABLE " + t("ts_tsmmg_gone") + " RENAME TO " + t("ts_tsmmg").section('.', -1));
+    // A promotion table after the main line: the line and its keys stay, no
+    // detail lines, no totals.
+    setMark(u'8', 362, "1");
+    m_db->exec("DROP TABLE " + t("ts_promotion3"));
+    answers.clear();
+    EXPECT_FALSE(button(1, "G01", "牛肉麵")->touch());
+    EXPECT_EQ(answers.texts(), QStringList{"無法建立通道,請重新進入系統"});
+    ASSERT_EQ(host->order.lines.size(), 1u);
+    EXPECT_EQ(host->order.lines[0].pkno, 4);
+    EXPECT_TRUE(host->box("getkey6").isEmpty());
+}
+
 ZQ_ENGINES(GoodsTouch);
 
 }  // namespace
