@@ -22,7 +22,8 @@ const QVector<TouchTable>& touchTables() {
         {"toutp", "st_toutp"},         {"psusermark", "ts_usermark"}, {"zqtstable", "ts_tstable"},
         {"scr2_data", "ts_scr2_data"}, {"scr2_datai", "ts_scr2_datai"}, {"holitem", "sa_holitem"},
         {"promotion1", "ts_promotion1"}, {"promotion2", "ts_promotion2"}, {"promotion3", "ts_promotion3"},
-        {"promotion4", "ts_promotion4"}, {"promotion5", "ts_promotion5"},
+        {"promotion4", "ts_promotion4"}, {"promotion5", "ts_promotion5"}, {"goods", "st_goods"},
+        {"ctm", "st_ctm"},
     };
     return t;
 }
@@ -43,6 +44,14 @@ QStringList tstableFields() {
     };
 }
 
+// The fields every promotion row has: its menu goods row, dates, daily
+// times, price and discount, and `days` day flags.
+QStringList promotionFields(int days) {
+    return QStringList{"tsmno C(10)", "gpkno N(10,0)", "goodno C(20)", "begdate D", "enddate D", "beghour N(2,0)",
+                       "begmin N(2,0)", "endhour N(2,0)", "endmin N(2,0)", "promprice N(14,4)", "promdis N(10,4)"} +
+           numbered("day", 1, days, "N(1,0)");
+}
+
 QStringList areaRecordFields() {
     QStringList f = {"areano C(10)", "usetime N(5,0)"};
     f << numbered("ttime", 1, kAreaRecordTables, "C(5)") << numbered("tmqty", 1, kAreaRecordTables, "N(5,0)")
@@ -50,17 +59,29 @@ QStringList areaRecordFields() {
     return f;
 }
 
+// Goods and customers are ST's own tables; their SQL twins have their layout.
+bool stTable(const QString& local) { return local == QLatin1String("goods") || local == QLatin1String("ctm"); }
+
+QStringList stFields(const QString& local) {
+    QStringList out;
+    for (const db::FieldDef& f : registry().tableDef("st", local).fields) out << f.name + u' ' + f.typeText();
+    return out;
+}
+
 QStringList fieldsOf(const QString& local, bool sqlSide) {
+    if (stTable(local)) return stFields(local);
     static const QHash<QString, QStringList> f = {
         {"tsmenu", {"tsmno C(10)", "tsmname C(40)", "showmk N(1,0)", "tsmcolor N(10,0)", "tsmbcolor N(10,0)",
                     "tsmfont C(60)"}},
         {"tsmenui", {"tsmno C(10)", "pkno N(10,0)", "goodno C(20)", "goodname C(60)", "saleprice N(14,4)",
-                     "mebprice N(14,4)", "probdate D", "proedate D", "proprice N(14,4)", "cost N(14,4)"}},
+                     "mebprice N(14,4)", "probdate D", "proedate D", "proprice N(14,4)", "cost N(14,4)",
+                     "goodtype N(1,0)", "nodismk N(1,0)"}},
         {"tsmmk", {"tsmno C(10)", "pkno N(10,0)", "mkdname C(40)", "line_no N(6,1)", "tskcolor N(10,0)",
-                   "tskbcolor N(10,0)", "tskfont C(60)"}},
+                   "tskbcolor N(10,0)", "tskfont C(60)", "tstqty N(5,0)"}},
         {"tsmmg", {"tsmno C(10)", "kpkno N(10,0)", "pkno N(10,0)", "goodno C(20)", "goodname2 C(60)",
                    "line_no N(6,1)", "listprice N(14,4)", "cost N(14,4)", "tsgcolor N(10,0)", "tsgbcolor N(10,0)",
-                   "tsgfont C(60)", "stopmark N(1,0)"}},
+                   "tsgfont C(60)", "stopmark N(1,0)", "mkdname C(40)", "pakmark N(1,0)", "tstqty N(5,0)",
+                   "sizeqty N(5,0)", "pakqty N(5,0)", "kbmark N(1,0)", "nosmark N(1,0)", "notdis N(1,0)"}},
         {"tsmmgs", {"tsmno C(10)", "kpkno N(10,0)", "gpkno N(10,0)", "pkno N(10,0)", "sizename C(40)",
                     "listprice N(14,4)", "line_no N(6,1)"}},
         {"tsmmgt", {"tsmno C(10)", "kpkno N(10,0)", "gpkno N(10,0)", "gtstno C(20)", "line_no N(6,1)"}},
@@ -74,7 +95,7 @@ QStringList fieldsOf(const QString& local, bool sqlSide) {
                     "addmark N(1,0)", "taddpri N(14,4)"}},
         {"tststgi", QStringList{"gtstno C(20)", "pkno N(10,0)", "pkgoodname C(60)", "addprice N(14,4)",
                                 "line_no N(6,1)", "oneflag N(3,0)", "maxflag N(3,0)", "qtyflag N(1,0)",
-                                "goodno C(20)"} + kColours},
+                                "goodno C(20)", "dflag N(1,0)"} + kColours},
         {"taste", {"tasteno C(10)", "taname C(40)", "taprice N(14,4)"}},
         {"tstable", tstableFields()},
         {"tsarea", {"areano C(10)", "imaxno N(10,0)"}},
@@ -83,17 +104,20 @@ QStringList fieldsOf(const QString& local, bool sqlSide) {
         {"zqtstable", areaRecordFields()},
         {"scr2_data", {"datadate D", "scr_line1 C(100)", "scr_line2 C(100)", "scr_line3 C(100)", "itemcount I",
                        "tamount N(14,4)", "cashpay N(14,4)", "retcash N(14,4)", "autoexit I"}},
-        {"scr2_datai", {"line_no N(6,0)", "goodname C(60)", "tradeqty N(13,3)", "saleprice N(14,4)",
-                        "amount N(14,4)", "rem C(100)"}},
+        {"scr2_datai", {"pkno N(10,0)", "bpkno N(10,0)", "line_no N(6,0)", "okind C(10)", "goodno C(20)",
+                        "goodname2 C(60)", "tradeqty N(13,3)", "saleprice N(14,4)", "rem C(100)", "gnote2 C(40)",
+                        "prtmark N(1,0)"}},
         {"holitem", {"holdate D", "holname C(40)"}},
-        {"promotion1", {"tsmno C(10)", "kpkno N(10,0)", "gpkno N(10,0)", "goodno C(20)", "bdate D", "edate D",
-                        "btime C(5)", "etime C(5)", "saleprice N(14,4)", "discrate N(10,4)"}},
-        {"promotion2", {"tsmno C(10)", "kpkno N(10,0)", "gpkno N(10,0)", "goodno C(20)", "bdate D", "edate D",
-                        "btime C(5)", "etime C(5)", "sqty1 N(13,3)", "sqty2 N(13,3)"}},
-        {"promotion3", {"tsmno C(10)", "kpkno N(10,0)", "gpkno N(10,0)", "bdate D", "edate D", "btime C(5)",
-                        "etime C(5)"}},
-        {"promotion4", {"bdate D", "edate D", "btime C(5)", "etime C(5)", "amount N(14,4)", "saleprice N(14,4)"}},
-        {"promotion5", {"pkno N(10,0)", "bdate D", "edate D", "btime C(5)", "etime C(5)", "saleprice N(14,4)"}},
+        {"promotion1", QStringList{"gsize C(40)"} + promotionFields(10)},
+        {"promotion2", QStringList{"tsmno2 C(10)", "gpkno2 N(10,0)", "tradeqty N(13,3)", "tradeqty2 N(13,3)"} +
+                           promotionFields(8)},
+        {"promotion3", QStringList{"gsize C(40)"} + promotionFields(0)},
+        {"promotion4", QStringList{"dstype N(2,0)", "setamo N(14,4)", "discrate N(10,4)", "disprice N(14,4)"} +
+                           promotionFields(8)},
+        {"promotion5", QStringList{"promno C(20)", "line_no N(6,1)", "tsmno2 C(10)", "gpkno2 N(10,0)",
+                                   "tradeqty N(13,3)", "tradeqty2 N(13,3)", "bommark N(1,0)", "goodname2 C(60)",
+                                   "mkdname C(40)", "saleprice N(14,4)"} +
+                           promotionFields(8)},
     };
     QStringList out = f.value(local);
     if (sqlSide && local == QLatin1String("tstable")) out << QStringLiteral("paylock N(1,0)");
@@ -101,6 +125,12 @@ QStringList fieldsOf(const QString& local, bool sqlSide) {
 }
 
 QStringList tagsOf(const QString& local) {
+    if (stTable(local)) {
+        QStringList out;
+        for (const db::TagDef& t : registry().tableDef("st", local).tags)
+            out << t.name + u' ' + t.expression + (t.unique ? QStringLiteral(" unique") : QString());
+        return out;
+    }
     if (local == QLatin1String("tstable")) return {"tstablen areano+tableno", "tstablek areano+STR(pkno,5,0)"};
     if (local == QLatin1String("tsarea")) return {"tsarean areano"};
     if (local == QLatin1String("toutp")) return {"toutpd deskno"};

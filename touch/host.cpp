@@ -1,5 +1,8 @@
 #include "touch/host.h"
 
+#include "touch/pagers.h"
+#include "touch/touchbutton.h"
+
 #include <QLabel>
 #include <QLineEdit>
 
@@ -49,17 +52,29 @@ QWidget* Host::pager(const QString& container) const { return childNamed(member(
 
 OrderTotals orderTotals(const Order& order, int amodec, bool addTax, const Decimal& keptTax,
                         const std::function<bool(const OrderLine&)>& counted) {
+    return orderTotals(order, amodec, TotalsRule{addTax, keptTax, order.taxrate, QStringLiteral("折"), counted});
+}
+
+OrderTotals orderTotals(const Order& order, int amodec, const TotalsRule& rule) {
     OrderTotals t;
     for (const OrderLine& l : order.lines) {
         const Decimal amount = (l.tradeqty * l.saleprice).rounded(amodec);
         t.amount += amount;
-        if (l.okind == QStringLiteral("折")) t.discount += amount;
-        if (!counted || counted(l)) t.quantity += Decimal(l.tradeqty.toLongLong());
+        if (l.okind.trimmed() == rule.discountKind.trimmed()) t.discount += amount;
+        if (!rule.counted || rule.counted(l)) t.quantity += Decimal(l.tradeqty.toLongLong());
         ++t.lines;
     }
-    t.tax = addTax ? (t.amount * order.taxrate * Decimal::fromString(u"0.01")).rounded(amodec) : keptTax;
+    t.tax = rule.addTax ? (t.amount * rule.rate * Decimal::fromString(u"0.01")).rounded(amodec) : rule.keptTax;
     t.grand = t.tax + t.amount;
     return t;
+}
+
+void Host::refreshContainer(const QString& container) {
+    QWidget* w = container.isEmpty() ? form() : member(container);
+    if (!w) return;
+    for (TouchButton* b : w->findChildren<TouchButton*>()) b->refresh();
+    for (PointBtnT* p : w->findChildren<PointBtnT*>()) p->refresh();
+    w->update();
 }
 
 }  // namespace zq::touch

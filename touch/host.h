@@ -6,6 +6,7 @@
 // from Host (or TableScreen for the table screen) and hands itself to the
 // controls.
 #include <QColor>
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -68,6 +69,15 @@ struct OrderLine {
     QString smemo, sizerem, omemo, orem, pmemo, pgrem, rem;
     QString tsmno;
     double tskno = 0, tsgno = 0;
+    // Fields of the goods buttons.
+    Decimal tradeqty2;      // chosen quantity of a set-meal detail line
+    int notdis = 0;         // 1: no discount on this line
+    int nosmark = 0;        // 1: no service charge
+    QString gnote15;        // "Y": used by a quantity or combination promotion
+    QString gnote2;
+    int prtmark = 0;
+    QString mkdname;
+    Decimal listprice;
 };
 
 // The open order: header (outp_v) and lines (opitem_v).
@@ -94,6 +104,57 @@ struct OrderTotals {
 // whose whole quantities make the total quantity.
 OrderTotals orderTotals(const Order& order, int amodec, bool addTax, const Decimal& keptTax,
                         const std::function<bool(const OrderLine&)>& counted);
+
+// The same with a tax rate and a discount kind of the caller's.
+struct TotalsRule {
+    bool addTax = false;
+    Decimal keptTax, rate;
+    QString discountKind = QStringLiteral("折");
+    std::function<bool(const OrderLine&)> counted;
+};
+OrderTotals orderTotals(const Order& order, int amodec, const TotalsRule& rule);
+
+class PolePort;
+
+// What the option windows (tsbomadd1, tsbomadd2 and their mobile twins) are
+// opened with: position, category, goods row, menu, 1 and the taste source.
+struct OptionCall {
+    int left = 113, top = 447;
+    double kpkno = 0, gpkno = 0;
+    QString tsmno;
+    int one = 1;
+    QString tasteSource;  // "0" the goods row's tastes, "1" the category's
+    bool mobile = false;
+};
+
+// What the add-on picker (getitemg) sees and answers.
+struct AddOnOffer {
+    int lnRet_ok = 0;
+    Decimal lnRet_gqty = 1;
+    Decimal lnMaxqty;
+    QString lcMgoodname2, lcRet_goodno, lcRet_goodname;
+    Decimal lnRet_listprice, lnRet_gcost;
+    double lnRet_kpkno = 0;
+    Decimal lnPromprice, lnPromdis, lnSelqty, lnSelqty2, lnTot_tsqty;
+};
+
+// One row of a combination offer's work copy, which the companion picker
+// (gettsmenui2) ticks.
+struct ComboRow {
+    QString tsmno2;
+    double gpkno2 = 0;
+    QString goodname2, mkdname;
+    Decimal saleprice, promprice, tradeqty2;
+    int chkmark = 0;
+    Decimal selqty;
+};
+
+struct ComboOffer {
+    QString lcMgoodname2;
+    int lnBommark = 0;
+    Decimal lnMqty, lnTot_tsqty, lnSelqty2, lnPromprice, lnPromdis;
+    std::vector<ComboRow> rows;
+};
 
 class Host {
 public:
@@ -124,6 +185,31 @@ public:
 
     // The number pictures' decimals.
     int cQtydec = 0, cPridec = 2, cAmodec = 2;
+
+    // The ordering window's grid over the order lines (xbrowse1): the
+    // current line (an index of order.lines, -1 none) and the active cell.
+    int currentLine = -1;
+    int pActiverow = 0, pActivecol = 1;
+    virtual void refreshGrid() {}
+    // The focus into the grid's column 1 or 2.
+    virtual void focusGrid(int /*column*/) {}
+    // Refresh of a container and its buttons (menuctn, kindctn, goodctn), or
+    // of the whole window (empty).
+    virtual void refreshContainer(const QString& container);
+
+    // The host's windows, modal. The option windows leave their choice in
+    // the option results of `vars`.
+    virtual void sizeTasteWindow(const OptionCall&) {}
+    virtual void setMealWindow(const OptionCall&) {}
+    // The quantity pad behind shape7: edits the current line's quantity.
+    virtual void quantityPad() {}
+    virtual void addOnPicker(AddOnOffer&) {}
+    virtual void companionPicker(ComboOffer&) {}
+
+    // The serial control of the pole display (zqmscom), nullptr when none.
+    virtual PolePort* polePort() { return nullptr; }
+    // The workstation's clock.
+    virtual QDateTime now() const { return QDateTime::currentDateTime(); }
 
 private:
     std::map<QString, PagedList> m_lists;

@@ -3,13 +3,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QProcess>
-#include <QFileInfo>
 
 #include "platform/db/database.h"
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "touch/pole.h"
 #include "touch/touchsql.h"
 
 namespace zq::touch {
@@ -404,9 +403,8 @@ void TableBtn::secondScreen(TouchSql& sql) {
     if (sql.scalar(QStringLiteral("SELECT autoexit FROM {scr2_data} ORDER BY _rowid")).toInt() >= 0) return;
     sql.exec(QStringLiteral("UPDATE {scr2_data} SET autoexit = 1, scr_line1 = '', scr_line2 = '', scr_line3 = '', "
                             "itemcount = 0, tamount = 0, cashpay = 0, retcash = 0"));
-    const QString viewer = m_screen.screen2Viewer.trimmed();
-    if (viewer.isEmpty() || !QFileInfo(viewer).isAbsolute() || !QProcess::startDetached(viewer, {}))
-        msgbox(QStringLiteral("W第二螢幕程式無法啟動:") + viewer);
+    if (!startViewer(m_screen.screen2Viewer))
+        msgbox(QStringLiteral("W第二螢幕程式無法啟動:") + m_screen.screen2Viewer.value(0).trimmed());
 }
 
 void TableBtn::redraw(TouchSql& sql) {

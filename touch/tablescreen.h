@@ -64,8 +64,9 @@ public:
     qint64 _xUseColor = 0, _xEmptyColor = 0, _xPayColor = 0, _xSavecolor = 0;
     QString _xSchno;
     QString _xNowuser, _xSysrunid;
-    // The second-screen viewer: an absolute path, started without a shell.
-    QString screen2Viewer;
+    // The second-screen viewer: its absolute path and arguments, started
+    // without a shell.
+    QStringList screen2Viewer;
 
     // Members of the screen.
     virtual QWidget* tablectn() = 0;
@@ -82,8 +83,7 @@ public:
     // False when the user cancels; `rows` holds the result otherwise.
     virtual bool splitWindow(const SplitCall& call, QVector<SplitRow>& rows) = 0;
 
-    // The clock and the station.
-    virtual QDateTime now() const { return QDateTime::currentDateTime(); }
+    // The station.
     virtual QString machineName() const;
     // The workstation id written into opuser (setting 0/96).
     QString workstationId() const;

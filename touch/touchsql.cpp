@@ -4,6 +4,7 @@
 
 #include "platform/db/database.h"
 #include "runtime/msgbox.h"
+#include "runtime/settings.h"
 #include "schema/touch.h"
 #include "touch/host.h"
 
@@ -31,11 +32,11 @@ QString TouchSql::expand(const QString& sql) const {
     return out + sql.mid(last);
 }
 
-QVector<QVariantList> TouchSql::rows(const QString& sql, const QVariantList& values) const {
+QVector<QVariantList> TouchSql::rows(const QString& sql, const QVariantList& values, const QString& failure) const {
     try {
         return m_db.rows(expand(sql), values);
     } catch (const db::DbError&) {
-        fail();
+        fail(failure);
     }
 }
 
@@ -64,6 +65,10 @@ bool TouchSql::tryExec(const QString& sql, const QVariantList& values) const {
 void TouchSql::fail(const QString& message) const {
     msgbox(message.isEmpty() ? channelFailure() : message);
     throw TouchStop{};
+}
+
+QString touchMark(QChar set, int pos, int len) {
+    return set == u'1' ? rt::settings().getmark(pos, len) : rt::settings().getnmark(set, pos, len);
 }
 
 Decimal number(const QVariant& v) {

@@ -35,7 +35,8 @@ public:
     // The qualified name of a touch table on the side the host chose.
     QString table(const QString& local) const;
     // `sql` with {name} standing for the tables; values bound by position.
-    QVector<QVariantList> rows(const QString& sql, const QVariantList& values = {}) const;
+    // A failure shows `failure` when given, else the channel message.
+    QVector<QVariantList> rows(const QString& sql, const QVariantList& values = {}, const QString& failure = {}) const;
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
     qint64 exec(const QString& sql, const QVariantList& values = {}) const;
     // The same without ending the touch: false when the statement failed.
@@ -63,6 +64,9 @@ struct Paging {
     int taken(int page) const { return perPage * page; }
 };
 Paging paging(int buttons, int rows);
+
+// A settings position of any set (set 1 included).
+QString touchMark(QChar set, int pos, int len = 1);
 
 // A colour number of the tables and settings: red + 256 green + 65536 blue.
 QColor colourNumber(qint64 rgb);

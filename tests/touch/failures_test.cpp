@@ -90,7 +90,7 @@ TEST_P(TableFailures, SecondScreenViewerStartedWhenItHasEnded) {
     script.write(QString("#!/bin/sh\necho ran >> '%1'\n").arg(marker).toUtf8());
     script.close();
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    screen->screen2Viewer = viewer;
+    screen->screen2Viewer = {viewer};
     MsgboxAnswerer answers;
     b->touch();
     EXPECT_EQ(answers.count(), 0) << answers.texts().join("/").toStdString();
@@ -108,7 +108,7 @@ TEST_P(TableFailures, SecondScreenViewerStartedWhenItHasEnded) {
     EXPECT_EQ(ran.readAll(), "ran\n");
     EXPECT_TRUE(number(m_db->scalar("SELECT tamount FROM " + t("scr2_data"))).isZero());
     // A viewer not given by an absolute path is not started.
-    screen->screen2Viewer = "viewer.sh";
+    screen->screen2Viewer = {"viewer.sh"};
     m_db->exec("UPDATE " + t("scr2_data") + " SET autoexit = -1");
     b->touch();
     EXPECT_EQ(answers.texts(), QStringList{"第二螢幕程式無法啟動:viewer.sh"});

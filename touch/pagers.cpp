@@ -1,0 +1,72 @@
+#include "touch/pagers.h"
+
+#include <QHBoxLayout>
+
+#include "runtime/icons.h"
+#include "runtime/settings.h"
+#include "touch/host.h"
+#include "touch/menubtn.h"
+#include "touch/touchsql.h"
+
+namespace zq::touch {
+
+PointBtn::PointBtn(Host& host, bool twoLevel, QWidget* parent) : QWidget(parent), m_host(host), m_twoLevel(twoLevel) {
+    setObjectName(QStringLiteral("point1"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    m_back = new QPushButton(rt::pictureIcon(QStringLiteral("..\\jpg\\zqback.bmp")), QStringLiteral("上頁"), this);
+    m_back->setObjectName(QStringLiteral("backbtn"));
+    m_next = new QPushButton(rt::pictureIcon(QStringLiteral("..\\jpg\\zqnext.bmp")), QStringLiteral("下頁"), this);
+    m_next->setObjectName(QStringLiteral("nextbtn"));
+    row->addWidget(m_back);
+    row->addWidget(m_next);
+    connect(m_back, &QPushButton::clicked, this, [this] { back(); });
+    connect(m_next, &QPushButton::clicked, this, [this] { next(); });
+}
+
+std::optional<NavList> PointBtn::paged() const {
+    if (m_twoLevel) {
+        if (ppmode == 1) return NavList::TwoLevelMenus;
+        if (ppmode == 2) return NavList::MenuItems;
+        return std::nullopt;
+    }
+    if (ppmode == 1) return NavList::Menus;
+    if (ppmode == 2) return NavList::Categories;
+    if (ppmode == 3) return NavList::Goods;
+    return std::nullopt;
+}
+
+bool PointBtn::back() { return step(false); }
+bool PointBtn::next() { return step(true); }
+
+bool PointBtn::step(bool forward) {
+    if (const auto list = paged()) {
+        try {
+            TouchSql sql(m_host);
+            Navigation nav(m_host, sql);
+            nav.clear(*list);
+            PagedList& pl = m_host.list(containerOf(*list));
+            if (forward && pl.page < pl.pages) ++pl.page;
+            if (!forward && pl.page > 1) --pl.page;
+            nav.showPage(*list, std::max(pl.page, 1));
+        } catch (const TouchStop&) {
+            return false;
+        }
+    }
+    m_host.refreshContainer({});
+    return true;
+}
+
+PointBtnT::PointBtnT(Host& host, QWidget* parent) : PointBtn(host, true, parent) { init(); }
+
+void PointBtnT::init() {
+    if (!rt::english()) return;
+    QFont f(QStringLiteral("Arial"));
+    f.setBold(true);
+    m_back->setText(QStringLiteral("PgUp"));
+    m_next->setText(QStringLiteral("PgDn"));
+    m_back->setFont(f);
+    m_next->setFont(f);
+}
+
+}  // namespace zq::touch

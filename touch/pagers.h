@@ -1,0 +1,52 @@
+#pragma once
+// The pagers point1 of the navigation containers: pointbtn pages the menus,
+// categories and goods of the three-level layout (ppmode 1, 2, 3),
+// pointbtnt the menus and menu items of the two-level layout (1, 2). Back
+// and next step the list's current page one page at a time within its page
+// count and show that page.
+#include <QPushButton>
+#include <QWidget>
+
+#include <optional>
+
+namespace zq::touch {
+
+class Host;
+enum class NavList;
+
+class PointBtn : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit PointBtn(Host& host, QWidget* parent = nullptr) : PointBtn(host, false, parent) {}
+
+    int ppmode = 0;
+    QPushButton* backbtn() const { return m_back; }
+    QPushButton* nextbtn() const { return m_next; }
+
+    // The clicks; false after a failed query.
+    bool back();
+    bool next();
+
+protected:
+    PointBtn(Host& host, bool twoLevel, QWidget* parent);
+    // The list of ppmode, none for another mode.
+    std::optional<NavList> paged() const;
+    bool step(bool forward);
+
+    Host& m_host;
+    bool m_twoLevel;
+    QPushButton *m_back, *m_next;
+};
+
+class PointBtnT : public PointBtn {
+    Q_OBJECT
+
+public:
+    explicit PointBtnT(Host& host, QWidget* parent = nullptr);
+    // English screens: "PgUp" and "PgDn", bold Arial.
+    void init();
+    void refresh() { init(); }
+};
+
+}  // namespace zq::touch
