@@ -23,8 +23,29 @@ const QVector<TouchTable>& touchTables() {
         {"scr2_data", "ts_scr2_data"}, {"scr2_datai", "ts_scr2_datai"}, {"holitem", "sa_holitem"},
         {"promotion1", "ts_promotion1"}, {"promotion2", "ts_promotion2"}, {"promotion3", "ts_promotion3"},
         {"promotion4", "ts_promotion4"}, {"promotion5", "ts_promotion5"},
+        // The touch item buttons of the sales slip: stop-sale list, process
+        // lists and masters, and the goods-keyed promotions.
+        {"endsales", "st_endsales"},   {"prbitem", "ts_prbitem"},   {"makei", "ts_makei"},
+        {"gpromotion1", "ts_gpromotion1"}, {"gpromotion2", "ts_gpromotion2"},
     };
     return t;
+}
+
+// Tables of the ST database whose SQL-side twins the touches read: only the
+// twin is declared here, with the ST table's fields.
+const QStringList kStoreTwins = {"goods", "ctm", "cgitem", "bom", "bitem"};
+
+QStringList storeFields(const QString& local) {
+    QStringList out;
+    for (const db::FieldDef& f : registry().tableDef("st", local).fields) out << f.name + u' ' + f.typeText();
+    return out;
+}
+
+// The days of a goods-keyed promotion (day1 … day7 the weekdays).
+QStringList promotionWindow(int days) {
+    return QStringList{"goodno C(20)", "begdate D", "enddate D", "beghour N(2,0)", "begmin N(2,0)", "endhour N(2,0)",
+                       "endmin N(2,0)"} +
+           numbered("day", 1, days, "N(1,0)");
 }
 
 const QStringList kColours = {"bbackcolor N(10,0)", "gfontname C(60)", "gfontcolor N(10,0)"};
@@ -94,6 +115,12 @@ QStringList fieldsOf(const QString& local, bool sqlSide) {
                         "etime C(5)"}},
         {"promotion4", {"bdate D", "edate D", "btime C(5)", "etime C(5)", "amount N(14,4)", "saleprice N(14,4)"}},
         {"promotion5", {"pkno N(10,0)", "bdate D", "edate D", "btime C(5)", "etime C(5)", "saleprice N(14,4)"}},
+        {"endsales", {"goodno C(20)", "gmark N(1,0)", "besdate D", "eesdate D"}},
+        {"prbitem", {"goodno C(20)", "mkno C(10)", "pkno N(10,0)", "mkspec C(250)"}},
+        {"makei", {"mkno C(10)", "mkname C(40)"}},
+        {"gpromotion1", promotionWindow(10) + QStringList{"promprice N(14,4)", "promdis N(10,4)"}},
+        {"gpromotion2", promotionWindow(8) + QStringList{"goodno2 C(20)", "tradeqty N(13,3)", "tradeqty2 N(13,3)",
+                                                         "promprice N(14,4)", "promdis N(10,4)"}},
     };
     QStringList out = f.value(local);
     if (sqlSide && local == QLatin1String("tstable")) out << QStringLiteral("paylock N(1,0)");
@@ -117,6 +144,7 @@ const db::Registry& touchRegistry() {
             r.table("st", local, fieldsOf(local, false), tagsOf(local));
             r.table("st", QString::fromLatin1(t.sql), fieldsOf(local, true), tagsOf(local));
         }
+        for (const QString& local : kStoreTwins) r.table("st", "st_" + local, storeFields(local));
         return r;
     }();
     return reg;
@@ -125,7 +153,7 @@ const db::Registry& touchRegistry() {
 QString touchSqlName(const QString& local) {
     for (const TouchTable& t : touchTables())
         if (local == QLatin1String(t.local)) return QString::fromLatin1(t.sql);
-    return {};
+    return kStoreTwins.contains(local) ? "st_" + local : QString();
 }
 
 void createTouchTables(db::Database& db) {

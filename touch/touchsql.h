@@ -30,12 +30,16 @@ QString channelFailure();
 class TouchSql {
 public:
     explicit TouchSql(Host& host);
+    // A side fixed by the control itself, whatever the host chose.
+    TouchSql(Host& host, bool sqlSide);
 
     bool sqlSide() const { return m_sql; }
     // The qualified name of a touch table on the side the host chose.
     QString table(const QString& local) const;
     // `sql` with {name} standing for the tables; values bound by position.
     QVector<QVariantList> rows(const QString& sql, const QVariantList& values = {}) const;
+    // The same with a failure message of the query's own.
+    QVector<QVariantList> rows(const QString& sql, const QVariantList& values, const QString& failure) const;
     QVariant scalar(const QString& sql, const QVariantList& values = {}) const;
     qint64 exec(const QString& sql, const QVariantList& values = {}) const;
     // The same without ending the touch: false when the statement failed.
