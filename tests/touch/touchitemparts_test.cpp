@@ -176,6 +176,17 @@ TEST_P(TouchItemPartsTest, TimeLimitedPromotion) {
         EXPECT_EQ(answers.texts(), c.stopped ? QStringList{"此商品為限時促銷"} : QStringList{});
         clearLines();
     }
+    // A stopped touch that raised a line takes the raise back, components too.
+    setSetting(u'9', 393, "1");
+    exec("DELETE FROM st.gpromotion1");
+    promotion(1, "A1", "09:00", "18:00", {"day6", "day10"}, "promprice, promdis", {80, 0});
+    host->clock = QDateTime(QDate(2026, 3, 2), QTime(19, 0));
+    touch(ItemMember::Thobj, "A1");
+    host->clock = QDateTime(QDate(2026, 3, 2), QTime(12, 0));
+    MsgboxAnswerer answers;
+    touch(ItemMember::Thobj, "A1");
+    EXPECT_EQ(answers.texts(), QStringList{"此商品為限時促銷"});
+    EXPECT_EQ(lines(), (QStringList{"A1 1 500", "P1 2.5 0 附", "P2 1 0 附"}));
 }
 
 TEST_P(TouchItemPartsTest, QuantityPromotionOffersTheAddOn) {
