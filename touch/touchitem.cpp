@@ -225,7 +225,7 @@ ItemButton::ItemButton(ItemMember member, ItemHost& host, QWidget* parent)
     m_price = new QLineEdit(this);
     m_price->setObjectName(s("Stextbox1"));
     m_price->setEnabled(false);
-    m_price->setText(Decimal().toString(rt::state().cPridec));
+    m_price->setText(Decimal().toString(m_host.cPridec));
     m_nameShape = new QWidget(this);
     m_nameShape->setObjectName(s("Shape2"));
     m_name = new QLineEdit(this);
@@ -255,7 +255,7 @@ void ItemButton::resizeEvent(QResizeEvent* e) {
 void ItemButton::refresh() {
     m_label->setText(pgoodname);
     m_name->setText(pgoodname);
-    m_price->setText(pprice.toString(rt::state().cPridec));
+    m_price->setText(pprice.toString(m_host.cPridec));
     pshowpic = m_host.pshowpic;
     pshowpri = m_host.pshowpri;
     pshowname = m_host.pshowpic;
