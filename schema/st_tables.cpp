@@ -115,8 +115,14 @@ void declareStTables(db::Registry& r) {
                     "packing C(40)", "datadate D", "dts C(12)", "measunit N(10,4)", "desc11 M",
                     "desc12 M", "scost N(14,4)", "stopmark N(1,0)", "packing2 C(40)", "pdcost N(14,3)",
                     "pdcost1 N(14,3)",
-                },
-            {"goodn goodno"});
+                } +
+                // The point-of-sale fields of the touch item buttons: dealer
+                // levels 6-9, quantity-break tiers, tax flags, assembly marks.
+                numbered("listprice", 6, 9, "N(14,4)") + numbered("maxqty", 1, 10, "N(13,3)") +
+                numbered("mprice", 1, 10, "N(14,4)") +
+                QStringList{"stax N(14,4)", "notaxmk N(1,0)", "staxmk N(1,0)", "shmark N(1,0)", "zmark N(1,0)",
+                            "pgmark N(1,0)", "cobmk N(1,0)", "prmark N(1,0)"},
+            {"goodn goodno", "goodbc gbarcode"});
 
     r.table("st", "sales", {"salesno C(10)", "salesname C(10)"}, {"salesn salesno"});
 
@@ -357,7 +363,9 @@ void declareStTables(db::Registry& r) {
                 "invono C(10)", "curtype C(3)", "exrate N(10,4)", "oamount N(14,4)", "payment C(30)",
                 "rpmonth C(6)", "costamt N(14,4)",
             } + numbered("udfkey", 1, 5, "C(40)") +
-                QStringList{"taxrate N(10,4)", "tax2 N(14,4)", "oktradeno C(10)"},
+                QStringList{"taxrate N(10,4)", "tax2 N(14,4)", "oktradeno C(10)",
+                            // Point-of-sale: last line and bundle keys, invoice amounts.
+                            "imaxno N(10,0)", "bmaxno N(10,0)", "taxamount N(14,4)", "taxamount0 N(14,4)"},
             // The slip number is a candidate key: a second slip with the same number is refused.
             {"outpd tradedate", "outpn tradeno unique"});
 
@@ -385,7 +393,12 @@ void declareStTables(db::Registry& r) {
              "pqty4 N(13,3)", "punit1 C(4)", "punit2 C(4)", "unit C(4)", "rem C(60)", "osaleprice N(14,4)",
              "gcost N(14,4)", "smark N(1,0)", "ctmgno C(20)", "gmark C(1)", "exrate N(10,4)", "curtype C(3)",
              "shipdate D", "recpno C(10)", "taxrate N(10,4)", "gtaxmark C(10)", "taxamt N(14,4)",
-             "inote1 C(40)", "inote2 C(40)"},
+             "inote1 C(40)", "inote2 C(40)",
+             // Point-of-sale: line and bundle keys, line kind, components and
+             // process picks, special tax, line amount, second-screen fields.
+             "pkno N(10,0)", "bpkno N(10,0)", "okind C(10)", "prodno C(20)", "gnote15 C(20)", "goodname2 C(60)",
+             "pklist1 C(250)", "pklist2 C(250)", "pklist3 C(250)", "stax N(14,4)", "gamount N(14,4)",
+             "gnote2 C(40)", "prtmark N(1,0)"},
             {"opitemn tradeno+goodno", "opitemng tradeno+STR(line_no,5,0)"});
 
     datedCounter(r, "ibseqno");

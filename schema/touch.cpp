@@ -22,10 +22,37 @@ const QVector<TouchTable>& touchTables() {
         {"toutp", "st_toutp"},         {"psusermark", "ts_usermark"}, {"zqtstable", "ts_tstable"},
         {"scr2_data", "ts_scr2_data"}, {"scr2_datai", "ts_scr2_datai"}, {"holitem", "sa_holitem"},
         {"promotion1", "ts_promotion1"}, {"promotion2", "ts_promotion2"}, {"promotion3", "ts_promotion3"},
-        {"promotion4", "ts_promotion4"}, {"promotion5", "ts_promotion5"}, {"goods", "st_goods"},
-        {"ctm", "st_ctm"},
+        {"promotion4", "ts_promotion4"}, {"promotion5", "ts_promotion5"},
+        // The touch item buttons of the sales slip: stop-sale list, process
+        // lists and masters, and the goods-keyed promotions.
+        {"endsales", "st_endsales"},   {"prbitem", "ts_prbitem"},   {"makei", "ts_makei"},
+        {"gpromotion1", "ts_gpromotion1"}, {"gpromotion2", "ts_gpromotion2"},
     };
     return t;
+}
+
+// Tables of the ST database whose SQL-side twins the touches read: only the
+// twin is declared here, with the ST table's fields and tags.
+const QStringList kStoreTwins = {"goods", "ctm", "cgitem", "bom", "bitem"};
+
+QStringList storeFields(const QString& local) {
+    QStringList out;
+    for (const db::FieldDef& f : registry().tableDef("st", local).fields) out << f.name + u' ' + f.typeText();
+    return out;
+}
+
+QStringList storeTags(const QString& local) {
+    QStringList out;
+    for (const db::TagDef& t : registry().tableDef("st", local).tags)
+        out << t.name + u' ' + t.expression + (t.unique ? QStringLiteral(" unique") : QString());
+    return out;
+}
+
+// The days of a goods-keyed promotion (day1 … day7 the weekdays).
+QStringList promotionWindow(int days) {
+    return QStringList{"goodno C(20)", "begdate D", "enddate D", "beghour N(2,0)", "begmin N(2,0)", "endhour N(2,0)",
+                       "endmin N(2,0)"} +
+           numbered("day", 1, days, "N(1,0)");
 }
 
 const QStringList kColours = {"bbackcolor N(10,0)", "gfontname C(60)", "gfontcolor N(10,0)"};
@@ -59,17 +86,7 @@ QStringList areaRecordFields() {
     return f;
 }
 
-// Goods and customers are ST's own tables; their SQL twins have their layout.
-bool stTable(const QString& local) { return local == QLatin1String("goods") || local == QLatin1String("ctm"); }
-
-QStringList stFields(const QString& local) {
-    QStringList out;
-    for (const db::FieldDef& f : registry().tableDef("st", local).fields) out << f.name + u' ' + f.typeText();
-    return out;
-}
-
 QStringList fieldsOf(const QString& local, bool sqlSide) {
-    if (stTable(local)) return stFields(local);
     static const QHash<QString, QStringList> f = {
         {"tsmenu", {"tsmno C(10)", "tsmname C(40)", "showmk N(1,0)", "tsmcolor N(10,0)", "tsmbcolor N(10,0)",
                     "tsmfont C(60)"}},
@@ -118,6 +135,12 @@ QStringList fieldsOf(const QString& local, bool sqlSide) {
                                    "tradeqty N(13,3)", "tradeqty2 N(13,3)", "bommark N(1,0)", "goodname2 C(60)",
                                    "mkdname C(40)", "saleprice N(14,4)"} +
                            promotionFields(8)},
+        {"endsales", {"goodno C(20)", "gmark N(1,0)", "besdate D", "eesdate D"}},
+        {"prbitem", {"goodno C(20)", "mkno C(10)", "pkno N(10,0)", "mkspec C(250)"}},
+        {"makei", {"mkno C(10)", "mkname C(40)"}},
+        {"gpromotion1", promotionWindow(10) + QStringList{"promprice N(14,4)", "promdis N(10,4)"}},
+        {"gpromotion2", promotionWindow(8) + QStringList{"goodno2 C(20)", "tradeqty N(13,3)", "tradeqty2 N(13,3)",
+                                                         "promprice N(14,4)", "promdis N(10,4)"}},
     };
     QStringList out = f.value(local);
     if (sqlSide && local == QLatin1String("tstable")) out << QStringLiteral("paylock N(1,0)");
@@ -125,12 +148,6 @@ QStringList fieldsOf(const QString& local, bool sqlSide) {
 }
 
 QStringList tagsOf(const QString& local) {
-    if (stTable(local)) {
-        QStringList out;
-        for (const db::TagDef& t : registry().tableDef("st", local).tags)
-            out << t.name + u' ' + t.expression + (t.unique ? QStringLiteral(" unique") : QString());
-        return out;
-    }
     if (local == QLatin1String("tstable")) return {"tstablen areano+tableno", "tstablek areano+STR(pkno,5,0)"};
     if (local == QLatin1String("tsarea")) return {"tsarean areano"};
     if (local == QLatin1String("toutp")) return {"toutpd deskno"};
@@ -147,6 +164,7 @@ const db::Registry& touchRegistry() {
             r.table("st", local, fieldsOf(local, false), tagsOf(local));
             r.table("st", QString::fromLatin1(t.sql), fieldsOf(local, true), tagsOf(local));
         }
+        for (const QString& local : kStoreTwins) r.table("st", "st_" + local, storeFields(local), storeTags(local));
         return r;
     }();
     return reg;
@@ -155,7 +173,7 @@ const db::Registry& touchRegistry() {
 QString touchSqlName(const QString& local) {
     for (const TouchTable& t : touchTables())
         if (local == QLatin1String(t.local)) return QString::fromLatin1(t.sql);
-    return {};
+    return kStoreTwins.contains(local) ? "st_" + local : QString();
 }
 
 void createTouchTables(db::Database& db) {

@@ -12,7 +12,9 @@ namespace zq::touch {
 
 QString channelFailure() { return QStringLiteral("S 無法建立通道,請重新進入系統"); }
 
-TouchSql::TouchSql(Host& host) : m_db(host.database()), m_sql(host.props.psqlquery) {}
+TouchSql::TouchSql(Host& host) : TouchSql(host, host.props.psqlquery) {}
+
+TouchSql::TouchSql(Host& host, bool sqlSide) : m_db(host.database()), m_sql(sqlSide) {}
 
 QString TouchSql::table(const QString& local) const {
     const QString name = m_sql ? schema::touchSqlName(local) : local;

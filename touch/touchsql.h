@@ -30,6 +30,8 @@ QString channelFailure();
 class TouchSql {
 public:
     explicit TouchSql(Host& host);
+    // A side fixed by the control itself, whatever the host chose.
+    TouchSql(Host& host, bool sqlSide);
 
     bool sqlSide() const { return m_sql; }
     // The qualified name of a touch table on the side the host chose.

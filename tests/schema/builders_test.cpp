@@ -137,9 +137,9 @@ struct DbList {
 
 const std::vector<DbList>& databases() {
     static const std::vector<DbList> list = {
-        {"st", 64, 1331, 74,
+        {"st", 64, 1380, 75,
          {"ctm 90 ctmm ctmt ctmid ctmad ctmn", "ctmgood 3 ctmgoodn", "cgitem 7 cgitemgc", "squot 3 squotn",
-          "sqitem 8 sqitemn sqgoodn", "sup 44 supn supid", "goods 71 goodn", "sales 2 salesn", "kind 2",
+          "sqitem 8 sqitemn sqgoodn", "sup 44 supn supid", "goods 103 goodn goodbc", "sales 2 salesn", "kind 2",
           "stock 2 stockn", "bom 5 bomn", "bitem 7 bitemn", "currency 4 curtypen", "post 4 postn",
           "psitem 12 psitemn", "quot 52 quotn", "qitem 77 qitemn", "salc 52 salcn",
           "sitem 103 sitemn sitemng sitemngp", "po 38 pon", "pitem 105 pitemn pitemng pitemngp", "seqno 19",
@@ -148,8 +148,8 @@ const std::vector<DbList>& databases() {
           "comein 2 comeinn", "cpitem 10", "ssalc 32 ssalcn", "ssitem 25 ssitemn ssitemngp", "pseqno 1",
           "sseqno 1", "com 11 comn comen comcn", "dcurritem 11", "daycurr 2", "qseqno 1", "qwksheet 32 qitemn",
           "docnote 7 docnoten", "inp 39 inpd inpn", "inpback 28 inpbd inpbn", "ibitem 24 ibitemn ibitemng",
-          "ipitem 27 ipitemn ipitemng", "cashotra 4 cashotran", "cashotrb 3 cashotrbn", "outp 40 outpd outpn",
-          "outback 28 outbd outbn", "obitem 27 obitemn obitemng", "opitem 34 opitemn opitemng", "ibseqno 1",
+          "ipitem 27 ipitemn ipitemng", "cashotra 4 cashotran", "cashotrb 3 cashotrbn", "outp 44 outpd outpn",
+          "outback 28 outbd outbn", "obitem 27 obitemn obitemng", "opitem 47 opitemn opitemng", "ibseqno 1",
           "obseqno 1", "oseqno 1", "iseqno 1", "sig 4 sign", "cashout 22 cashoutd cashoutn",
           "stcashtra 4 cashtran", "stcashtrb 3 cashtrbn", "stcashin 22 cashind cashinn", "poseqno 1",
           "chiseqno 1"},
@@ -299,14 +299,15 @@ TEST_P(Builders, BuildAllGivesEveryTableTagAndView) {
 
 TEST_P(Builders, FieldTypesOfStByKind) {
     ASSERT_TRUE(zq::schema::_indexst(*m_db, {}, nullptr));
-    // C 808 (+ chiseqno), D 62, M 28 as text; N 427; L 4 and I 1 as integers.
+    // C 808 (+ chiseqno, + 8 point-of-sale), D 62, M 28 as text; N 427 (+ 41
+    // point-of-sale); L 4 and I 1 as integers.
     QMap<QString, int> types;
     for (const QString& t : builtTables(*m_db, "st")) {
         const auto cols = builtColumns(*m_db, "st", t);
         for (int i = 1; i < cols.size(); ++i) ++types[cols[i].type.section(u'(', 0, 0)];
     }
-    EXPECT_EQ(types.value("text"), 809 + 62 + 28);
-    EXPECT_EQ(types.value(isPg() ? "numeric" : "real"), 427);
+    EXPECT_EQ(types.value("text"), 817 + 62 + 28);
+    EXPECT_EQ(types.value(isPg() ? "numeric" : "real"), 468);
     EXPECT_EQ(types.value("integer"), 5);
 }
 

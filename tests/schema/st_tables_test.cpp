@@ -68,7 +68,7 @@ const std::vector<TableCase>& creationOrder() {
         {"squot", 3, "supno", "rem", {"squotn"}},
         {"sqitem", 8, "supno", "curtype", {"sqitemn", "sqgoodn"}},
         {"sup", 44, "supno", "dts", {"supn", "supid"}},
-        {"goods", 71, "goodno", "pdcost1", {"goodn"}},
+        {"goods", 103, "goodno", "prmark", {"goodn", "goodbc"}},
         {"sales", 2, "salesno", "salesname", {"salesn"}},
         {"kind", 2, "kindno", "line_no", {}},
         {"stock", 2, "stno", "stname", {"stockn"}},
@@ -111,10 +111,10 @@ const std::vector<TableCase>& creationOrder() {
         {"ipitem", 27, "tradeno", "taxamt", {"ipitemn", "ipitemng"}},
         {"cashotra", 4, "cashino", "tpay", {"cashotran"}},
         {"cashotrb", 3, "cashino", "cashmark", {"cashotrbn"}},
-        {"outp", 40, "tradeno", "oktradeno", {"outpd", "outpn"}},
+        {"outp", 44, "tradeno", "taxamount0", {"outpd", "outpn"}},
         {"outback", 28, "tradeno", "tax2", {"outbd", "outbn"}},
         {"obitem", 27, "tradeno", "taxamt", {"obitemn", "obitemng"}},
-        {"opitem", 34, "tradeno", "inote2", {"opitemn", "opitemng"}},
+        {"opitem", 47, "tradeno", "prtmark", {"opitemn", "opitemng"}},
         {"ibseqno", 1, "seqno", "seqno", {}},
         {"obseqno", 1, "seqno", "seqno", {}},
         {"oseqno", 1, "seqno", "seqno", {}},
@@ -158,16 +158,17 @@ TEST(StTables, TotalsOverTheDatabase) {
             ++fields;
         }
     }
-    // 63 tables with 1330 fields, plus the receipt number table's one text field.
-    EXPECT_EQ(fields, 1331);
-    EXPECT_EQ(byType[FieldType::C], 809);
-    EXPECT_EQ(byType[FieldType::N], 427);
+    // 63 tables with 1330 fields, plus the receipt number table's one text
+    // field and the point-of-sale fields of goods (32), outp (4) and opitem (13).
+    EXPECT_EQ(fields, 1380);
+    EXPECT_EQ(byType[FieldType::C], 817);
+    EXPECT_EQ(byType[FieldType::N], 468);
     EXPECT_EQ(byType[FieldType::D], 62);
     EXPECT_EQ(byType[FieldType::M], 28);
     EXPECT_EQ(byType[FieldType::L], 4);
     EXPECT_EQ(byType[FieldType::I], 1);
     EXPECT_EQ(byType[FieldType::T], 0);
-    EXPECT_EQ(tags, 74);
+    EXPECT_EQ(tags, 75);
 }
 
 TEST(StTables, MemoAndUntaggedTables) {

@@ -12,6 +12,7 @@
 #include "dbtest.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "schema/schema.h"
 #include "schema/touch.h"
 #include "touch/tablebtn.h"
 #include "touch/tablescreen.h"
@@ -117,6 +118,8 @@ protected:
         DbTest::SetUp();
         if (!m_db) return;
         schema::createTouchTables(*m_db);
+        // The ST tables the touches read on the local side.
+        for (const char* st : {"goods", "ctm"}) m_db->createTable(schema::registry().tableDef("st", st));
         screen = std::make_unique<TestScreen>(m_db.get());
         screen->pnowareano = "A";
         staffRow("ADMIN", "S01");

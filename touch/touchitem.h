@@ -1,0 +1,173 @@
+#pragma once
+// The touch item buttons of a touch sales form: one goods item shown as a
+// picture or its name, optionally with its price; a touch adds the goods to
+// the sales slip open on the host form (outp_v, opitem_v), priced by the
+// member's rules, accumulated or appended, with bills of materials,
+// promotions, totals, invoice amounts and tax. The four members (thobj,
+// thobjs, thobjp, thobjpr) are one class; a member profile says where each
+// reads its data, which settings switch its steps and which steps it has.
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QString>
+#include <QVector>
+#include <QWidget>
+
+#include <optional>
+
+#include "platform/db/decimal.h"
+#include "touch/host.h"
+
+namespace zq::db {
+class Cursor;
+}
+
+namespace zq::touch {
+
+// A settings position and the value that switches a step on. Set '\0':
+// never; set '*': always.
+struct Mark {
+    char set = 0;
+    int pos = 0;
+    const char* on = "1";
+    bool operator()() const;
+};
+
+enum class ItemMember { Thobj, Thobjs, Thobjp, Thobjpr };
+
+// What one member reads and does.
+struct ItemProfile {
+    const char* name;
+    enum Side { Local, Sql, HostChooses } side;
+    bool english;          // setting 0/97 "!" gives English texts and marks
+    bool stopSale;         // endsales checked first
+    bool dealerSwitch;     // setting 1/274 "0" forces dealer level 0
+    Mark combinedBarcode;  // 5/206
+    Mark priceRule;        // its setting; the value is the rule
+    char lastRule;         // highest rule the member knows
+    int dealerLevels;      // listprice1 … listprice<n>
+    Mark standardCost;     // on: scost, off: cost (also of components)
+    bool picture;          // the host's goods picture
+    Mark accumulate;
+    Mark safetyStock;
+    Mark quantityBreak;
+    bool pgmark;           // the host's shape48 action
+    Mark assembled;        // component lines of goods marked cobmk
+    bool componentsOnNewLine;
+    bool process;          // prmark goods through the process form
+    Mark timePromotion, quantityPromotion;
+    bool gamount;          // line amounts kept on the lines; the slip amount is their sum
+    bool quantityCountsAttached;
+    Mark byLine;           // invoice amounts line by line
+    bool slipRate;         // tax at the slip's taxrate, else 5 %
+    Mark editor;           // the host's line editor afterwards
+};
+const ItemProfile& itemProfile(ItemMember member);
+
+// The working table of the process form: one row per process of the goods.
+struct ProcessRow {
+    QString goodno, mkno, mkname, mkspec, mkspec2, pklist2, pklist3;
+    qint64 pkno = 0;
+    int chomk = 0;
+    Decimal saleprice;
+};
+// The values the process form (prbom1, prbom1k) finds and returns.
+struct ProcessForm {
+    QString name;  // "prbom1" or "prbom1k"
+    QVector<ProcessRow> rows;
+    int lnCancelmk = 0;
+    Decimal lnTradeqty = Decimal(1), lnSaleprice, lnPrtradeqty, lnPramount;
+    QString lcPklist2, lcPklist3;
+};
+
+// The values the add-on picker (getitemg) finds and returns.
+struct AddOnPick {
+    Decimal lnRet_gqty = Decimal(1);
+    int lnRet_ok = 0;
+    QString lcMgoodname, lcRet_goodno, lcRet_goodname;
+    Decimal lnRet_gcost, lnRet_listprice, lnMaxqty;
+};
+
+// The touch sales form. Its boxes are members of form1 by name: fgetkey2
+// (customer), stextbox1, 2, 3, 8, 9, 10, getkey6, getkey7, getkey11; its
+// goods picture is gphoto's image3; the line grid xbrowse1.
+class ItemHost : public Host {
+public:
+    // The slip being rung up: header (outp_v, on the slip) and its lines.
+    virtual db::Cursor& outp() = 0;
+    virtual db::Cursor& opitem() = 0;
+    // The workstation's clock (promotions, agreed prices).
+    virtual QDateTime now() const { return QDateTime::currentDateTime(); }
+    // Refreshes the line grid xbrowse1 after a touch.
+    virtual void refreshLines();
+    // shape9: the editor of the current line's quantity and price.
+    virtual void lineEditor() {}
+    // shape48: the action of goods marked pgmark.
+    virtual void pgmarkAction() {}
+    // The process form, modal; it fills `form`.
+    virtual void processForm(ProcessForm& form) { (void)form; }
+    // The add-on picker, modal; it fills `pick`.
+    virtual void addOnPicker(AddOnPick& pick) { (void)pick; }
+
+    bool pshowpic = false;  // pictures with the name below them
+    bool pshowpri = false;  // prices on the buttons
+    // nPshowipicx: 1 shows the touched goods' picture; unset skips the test.
+    std::optional<int> nPshowipicx;
+};
+
+class ItemButton : public QWidget {
+    Q_OBJECT
+
+public:
+    ItemButton(ItemMember member, ItemHost& host, QWidget* parent = nullptr);
+
+    const ItemProfile& profile() const { return m_profile; }
+
+    QString pgoodno, pgoodname, ppath;
+    Decimal pprice;
+    bool pshowpic = false, pshowpri = false, pshowname = false;
+
+    // Redraws the button from its properties and the host's switches.
+    void refresh();
+    // The touch (Shape3's click).
+    void touch();
+
+    QLabel* image1() const { return m_image; }
+    QLabel* slabel1() const { return m_label; }
+    QLineEdit* stextbox1() const { return m_price; }
+    QLineEdit* stextbox2() const { return m_name; }
+    QWidget* shape1() const { return m_priceShape; }
+    QWidget* shape2() const { return m_nameShape; }
+    QPushButton* shape3() const { return m_touch; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    struct Touch;
+    void run(Touch& t);
+    bool stopped(Touch& t);
+    void customer(Touch& t);
+    bool findGoods(Touch& t);
+    void priceAndCost(Touch& t);
+    bool processGoods(Touch& t);
+    void line(Touch& t);
+    void quantityBreak(Touch& t);
+    void components(Touch& t);
+    void promotions(Touch& t);
+    void totals(Touch& t);
+
+    ItemMember m_member;
+    const ItemProfile& m_profile;
+    ItemHost& m_host;
+    QLabel* m_image;
+    QLabel* m_label;
+    QWidget* m_priceShape;
+    QLineEdit* m_price;
+    QWidget* m_nameShape;
+    QLineEdit* m_name;
+    QPushButton* m_touch;
+};
+
+}  // namespace zq::touch
