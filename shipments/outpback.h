@@ -65,8 +65,8 @@ private:
     bool settled();
     void lineDialogsDone(int at);
     // The lines of slip `tradeno` in place of the return's (asking first
-    // with `question` when the first line has goods), priced by the rule
-    // for `ctmno` or, when blank, each line's own customer.
+    // with `question` when any line has goods), priced by the rule for
+    // `ctmno` or, when blank, each line's own customer.
     void copyLines(const QString& tradeno, const QString& ctmno, const QString& question);
 
     bool m_costs = true;

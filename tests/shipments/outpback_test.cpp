@@ -436,6 +436,39 @@ TEST_F(OutpbackTest, CellDialogsAndTaxTools) {
     EXPECT_EQ(rt::state().cObgoodno.right(1), "2");
 }
 
+TEST_F(OutpbackTest, QueryBrowseAndPrintGoByTheReturnNumber) {
+    auto& db = rt::database();
+    db.exec("INSERT INTO st.outback (tradeno, ctmno, tradedate) VALUES ('R1', 'C1', '2024-03-01'), "
+            "('R2', 'C1', '2024-03-01'), ('R3', 'C9', '2024-03-01')");
+    QString answer, printed;
+    OutpbackWindow* w = nullptr;
+    QStringList browsed;  // number and customer name of each return the browse window lists
+    fakes.add("outpbacksfmt", {}, [&answer] { rt::state().cTradeno = answer; });
+    fakes.add("lookoutbbrs", {}, [&] {
+        rt::state().cTradeno = answer;
+        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+        browsed.clear();
+        for (int i = 0; i < c.rowsInOrder(); ++i)
+            browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "ctmname");
+    });
+    fakes.add("poutpback", {}, [&printed] { printed = rt::state().cTradeno; });
+    w = openWindow();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->header().text("tradeno"), "R1");
+    answer = "R3";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), "R3");
+    answer = "NOSHOW";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), "R3");
+    answer = "R2";
+    w->nav()->browseAction();
+    EXPECT_EQ(w->header().text("tradeno"), "R2");
+    EXPECT_EQ(browsed, (QStringList{"R1/甲公司", "R2/甲公司", "R3/"}));
+    press(w, "prnbtn");
+    EXPECT_EQ(printed, "R2");
+}
+
 class OutpbackCopyTest : public OutpbackTest {
 public:
     void SetUp() override {
