@@ -181,12 +181,13 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args) : RecordWindow(outpba
         }
     });
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
-        if (!editing() || !lines().hasRow() || !itemGrid()->column(itemGrid()->pactivecol)) return;
-        const QString field = itemGrid()->column(itemGrid()->pactivecol)->field;
-        if (field == u"line_no" && lines().number(s("line_no")).isZero()) {
+        if (!editing() || !lines().hasRow()) return;
+        const int at = itemGrid()->grid1()->currentIndex().column();
+        const auto is = [this, at](const char* field) { return at == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s(field))); };
+        if (is("line_no") && lines().number(s("line_no")).isZero()) {
             lines().setValue(s("line_no"), itemGrid()->pactiverow);
             itemGrid()->refresh();
-        } else if (field == u"saleprice") {
+        } else if (is("saleprice")) {
             priceEntered();
         }
     });

@@ -399,6 +399,27 @@ TEST_F(OutpbackTest, GoodsCodesTakeTheReturnPriceRuleAndTheirDefaults) {
     EXPECT_EQ(l.number("saleprice"), Decimal(20));
 }
 
+TEST_F(OutpbackTest, EnteringCellsNumbersAndPricesTheLineAndLeavingThemTotals) {
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeReturn(w, 3);
+    addLine(w, 0, "G2", 2, 0);
+    fw::Xbrowse* x = w->itemGrid();
+    x->refresh();
+    const auto at = [x](int row, const char* field) {
+        return x->model()->index(row, x->modelColumn(x->shownColumnOf(field)));
+    };
+    x->grid1()->setCurrentIndex(at(1, "line_no"));
+    EXPECT_EQ(w->lines().number("line_no"), Decimal(2));
+    x->grid1()->setCurrentIndex(at(1, "saleprice"));
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal(20));
+    x->grid1()->setCurrentIndex(at(0, "saleprice"));
+    EXPECT_EQ(w->header().number("amount"), Decimal(340));
+    EXPECT_EQ(w->header().number("tamount"), Decimal(357));
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
 TEST_F(OutpbackTest, CellDialogsAndTaxTools) {
     test::setSetting(u'5', 142, "1");
     fakes.add("getobqty", "Y       12.000        1.000        2.000        0.000    6.0000    3.0000");
