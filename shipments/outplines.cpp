@@ -13,6 +13,7 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "shipments/output.h"
+#include "shipments/pickers.h"
 #include "shipments/slipdoc.h"
 #include "shipments/tax.h"
 
@@ -118,7 +119,7 @@ void OutputWindow::retax() {
 void OutputWindow::batchFill() {
     if (!editing()) return;
     rt::state().cCtmtemp = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
-    fw::callWindow(QStringLiteral("opgoodadd"), {pcondflag(), QVariant::fromValue<QObject*>(this)}, this);
+    shipments::batchFill(this, QStringLiteral("opgoodadd"));
     lineDialogsDone(0);
     showTotals();
 }

@@ -420,6 +420,29 @@ TEST_F(OutpbackTest, EnteringCellsNumbersAndPricesTheLineAndLeavingThemTotals) {
     EXPECT_TRUE(answers.texts().isEmpty());
 }
 
+TEST_F(OutpbackTest, TheBatchButtonAppendsTheTickedGoods) {
+    OutpbackWindow* w = nullptr;
+    // The picker ticks G2 with 2 in the work table it is handed.
+    fakes.add("opgoodaddo", {}, [&] {
+        db::Cursor& work = w->session().at(fakes.args["opgoodaddo"].value(0).toString());
+        work.append();
+        for (const auto& [f, v] : {std::pair{"chktype", QVariant(1)}, {"goodno", "G2"}, {"tradeqty", 2}, {"listprice", 20},
+                                   {"unit", "BOX"}})
+            work.setValue(f, v);
+    });
+    MsgboxAnswerer answers;
+    w = openWindow();
+    ASSERT_TRUE(w);
+    typeReturn(w, 3);
+    press(w, "fillbtn");
+    ASSERT_EQ(w->lines().rowsInOrder(), 2);
+    w->lines().gotoRow(1);
+    EXPECT_EQ(w->lines().text("goodno"), "G2");
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal(20));
+    EXPECT_EQ(w->header().number("amount"), Decimal(340));
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
 TEST_F(OutpbackTest, CellDialogsAndTaxTools) {
     test::setSetting(u'5', 142, "1");
     fakes.add("getobqty", "Y       12.000        1.000        2.000        0.000    6.0000    3.0000");
