@@ -60,7 +60,9 @@ void OutputWindow::calculateQty() {
     if (!editing() || !lines().hasRow()) return;
     db::Cursor& l = lines();
     const int at = l.currentIndex();
-    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getoqty"), {quantityRequest(l, pcondflag())}, this);
+    // The calculator reads its request from cQgoodno.
+    rt::state().cQgoodno = quantityRequest(l, pcondflag());
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getoqty"), {}, this);
     lineDialogsDone(at);
     if (!takeQuantity(l, a.value)) return;
     showTotals();

@@ -358,7 +358,7 @@ TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
     l.setValue("pqty1", QVariant::fromValue(Decimal(4)));
     w->calculateQty();
     // The calculator gets the line as one text: goods, packs, factors, units, quantity, mode.
-    const QString passed = fakes.args["getoqty"].value(0).toString();
+    const QString passed = rt::state().cQgoodno;
     EXPECT_EQ(passed.size(), 105);
     EXPECT_EQ(passed.left(20).trimmed(), "G1");
     EXPECT_EQ(passed.mid(20, 13).trimmed(), "4");
