@@ -1,5 +1,6 @@
 #include "shipments/outpback.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
@@ -191,6 +192,7 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args) : RecordWindow(outpba
             priceEntered();
         }
     });
+    itemGrid()->grid1()->installEventFilter(this);
     if (auto* k = control<fw::Fgetkey>(s("ctmno"))) k->pexitcond = s(".t.");
     connect(edit(s("tradedate")), &QLineEdit::editingFinished, this, &OutpbackWindow::dateLeft);
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &OutpbackWindow::customerLeft);
@@ -279,6 +281,17 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args) : RecordWindow(outpba
 }
 
 db::Cursor& OutpbackWindow::lines() { return session().at(kLines); }
+
+bool OutpbackWindow::eventFilter(QObject* watched, QEvent* e) {
+    // F5 in the number cell goes to the account month.
+    if (watched == itemGrid()->grid1() && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5 && editing() &&
+        itemGrid()->grid1()->currentIndex().column() == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s("line_no")))) {
+        edit(s("monthsec"))->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    return RecordWindow::eventFilter(watched, e);
+}
 
 bool OutpbackWindow::editing() {
     const db::Cursor* h = session().cursor(kHeader);

@@ -49,6 +49,7 @@ public:
     void priceHistory();  // double-click on the price: lookprice
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
     bool saving() override;
     void saved(bool ok) override;
 

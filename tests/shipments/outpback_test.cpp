@@ -7,6 +7,7 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 
 #include "framework/recordbed.h"
 #include "framework/xbrowse.h"
@@ -412,6 +413,12 @@ TEST_F(OutpbackTest, EnteringCellsNumbersAndPricesTheLineAndLeavingThemTotals) {
     };
     x->grid1()->setCurrentIndex(at(1, "line_no"));
     EXPECT_EQ(w->lines().number("line_no"), Decimal(2));
+    // F5 there goes to the account month.
+    w->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    x->grid1()->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(x->grid1(), Qt::Key_F5);
+    EXPECT_TRUE(w->edit("monthsec")->hasFocus());
     x->grid1()->setCurrentIndex(at(1, "saleprice"));
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(20));
     x->grid1()->setCurrentIndex(at(0, "saleprice"));
