@@ -248,6 +248,10 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args) : RecordWindow(outpba
         rt::state().cTradeno = number();
         if (print) print();
     };
+    cmd()->setClick(QStringLiteral("showbtn"), [this] {
+        log(s("showbtn"), QString());
+        cmd()->baseClick(s("showbtn"));
+    });
     cmd()->setClick(QStringLiteral("abortbtn"), [this] {
         log(s("abortbtn"), QString());
         cmd()->doUndo();
