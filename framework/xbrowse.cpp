@@ -33,6 +33,9 @@ using db::FieldType;
 
 namespace {
 
+// The grid whose cellLeft is out: it stays where it is moving to.
+const Xbrowse* g_leaving = nullptr;
+
 bool numeric(const db::FieldDef& f) { return f.type == FieldType::N || f.type == FieldType::I; }
 
 // The line-number column: a numeric line_no, else a numeric no; -1 when none.
@@ -397,7 +400,11 @@ void XbrowseGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
         db::Cursor& c = m->cursor();
         const int at = c.currentIndex();
         if (at != previous.row()) c.gotoRow(previous.row());
+        // A refresh by the window meanwhile does not pull the grid back to the row left.
+        const Xbrowse* outer = g_leaving;
+        g_leaving = m_owner;
         emit m_owner->cellLeft(previous.row(), n);
+        g_leaving = outer;
         if (at >= 0 && c.currentIndex() != at) c.gotoRow(at);
     }
     if (m && m->currentRow() != current.row())
@@ -636,7 +643,7 @@ void Xbrowse::refresh() {
 }
 
 void Xbrowse::showCurrent(int column) {
-    if (!m_model) return;
+    if (!m_model || g_leaving == this) return;
     const int row = m_model->currentRow();
     if (row < 0) return;
     m_model->fetchTo(row);

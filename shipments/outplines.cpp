@@ -12,8 +12,9 @@
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
-#include "runtime/tables.h"
 #include "shipments/output.h"
+#include "shipments/pickers.h"
+#include "shipments/slipdoc.h"
 #include "shipments/tax.h"
 
 namespace zq::shipments {
@@ -25,9 +26,6 @@ QString set5(int pos) { return rt::settings().getnmark(u'5', pos); }
 
 QString goodsOf(const db::Cursor& l) { return codepage::big5Left(l.text(s("goodno")), 20).trimmed(); }
 
-// A number right-aligned in `width` characters with `decimals` places.
-QString fixed(const Decimal& v, int width, int decimals) { return v.toString(decimals).rightJustified(width, u' ').right(width); }
-Decimal numberAt(const QString& text, int from, int width) { return Decimal::fromString(text.mid(from - 1, width).trimmed()); }
 
 }  // namespace
 
@@ -61,48 +59,24 @@ void OutputWindow::editRemark() {
 void OutputWindow::calculateQty() {
     if (!editing() || !lines().hasRow()) return;
     db::Cursor& l = lines();
-    const int q = rt::state().cQtydec, at = l.currentIndex();
-    const QString text = codepage::big5Pad(goodsOf(l), 20) + fixed(l.number(s("pqty1")), 13, q) +
-                         fixed(l.number(s("pqty2")), 13, q) + fixed(l.number(s("pqty4")), 13, q) +
-                         fixed(l.number(s("pquan1")), 10, 4) + fixed(l.number(s("pquan2")), 10, 4) +
-                         codepage::big5Pad(l.text(s("punit1")), 4) + codepage::big5Pad(l.text(s("punit2")), 4) +
-                         codepage::big5Pad(l.text(s("unit")), 4) + fixed(l.number(s("tradeqty")), 13, q) +
-                         QString::number(pcondflag());
-    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getoqty"), {text}, this);
+    const int at = l.currentIndex();
+    // The calculator reads its request from cQgoodno.
+    rt::state().cQgoodno = quantityRequest(l, pcondflag());
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getoqty"), {}, this);
     lineDialogsDone(at);
-    if (!a.value.startsWith(u'Y')) return;
-    const std::pair<const char*, std::pair<int, int>> fields[] = {
-        {"tradeqty", {2, 13}}, {"pqty1", {15, 13}}, {"pqty2", {28, 13}}, {"pqty4", {41, 13}},
-        {"pquan1", {54, 10}}, {"pquan2", {64, 10}}};
-    for (const auto& [f, at2] : fields) l.setValue(s(f), QVariant::fromValue(numberAt(a.value, at2.first, at2.second)));
+    if (!takeQuantity(l, a.value)) return;
     showTotals();
     itemGrid()->refresh();
 }
 
 void OutputWindow::priceHistory() {
     if (!editing() || !lines().hasRow()) return;
-    rt::State& st = rt::state();
     const int at = lines().currentIndex();
-    const db::TableDef* item = database().findTable(s("st"), s("opitem"));
-    const db::TableDef* ctm = database().findTable(s("st"), s("ctm"));
-    const QString alias = rt::tempfile(s("C")).toLower();
-    session().add(db::Cursor::fromQuery(
-        database(),
-        QStringLiteral("SELECT i.tradeno, i.tradedate, i.ctmno, COALESCE(c.ctmname, '') AS ctmname, i.saleprice "
-                       "FROM st.opitem i LEFT JOIN st.ctm c ON c.ctmno = i.ctmno "
-                       "WHERE i.goodno = ? AND i.ctmno = ? ORDER BY i.tradedate DESC, i.tradeno DESC"),
-        {goodsOf(lines()), codepage::big5Left(header().text(s("ctmno")), 10).trimmed()}, alias,
-        {*item->field(s("tradeno")), *item->field(s("tradedate")), *item->field(s("ctmno")),
-         *ctm->field(s("ctmname")), *item->field(s("saleprice"))}));
-    st.nSaleprice = Decimal();
-    st.cTfile = alias;
-    session().select(alias);
-    fw::callWindow(QStringLiteral("lookprice"), {}, this);
-    session().close(alias);
+    const Decimal price = pickSalePrice(*this, goodsOf(lines()), codeOf(header(), s("ctmno"), 10));
     lineDialogsDone(at);
     // A line with a price keeps it.
-    if (lines().number(s("saleprice")).isZero() && !st.nSaleprice.isZero()) {
-        lines().setValue(s("saleprice"), QVariant::fromValue(st.nSaleprice));
+    if (lines().number(s("saleprice")).isZero() && !price.isZero()) {
+        lines().setValue(s("saleprice"), QVariant::fromValue(price));
         showTotals();
     }
     itemGrid()->refresh();
@@ -147,7 +121,7 @@ void OutputWindow::retax() {
 void OutputWindow::batchFill() {
     if (!editing()) return;
     rt::state().cCtmtemp = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
-    fw::callWindow(QStringLiteral("opgoodadd"), {pcondflag(), QVariant::fromValue<QObject*>(this)}, this);
+    shipments::batchFill(this, QStringLiteral("opgoodadd"));
     lineDialogsDone(0);
     showTotals();
 }
@@ -169,51 +143,7 @@ void OutputWindow::batchDiscount() {
 
 void OutputWindow::taxIncludedPrices() {
     if (!editing()) return;
-    db::Cursor& l = lines();
-    const int dec = rt::state().cAmodec, pdec = rt::state().cPridec;
-    const Decimal r = taxRate(header().number(s("taxrate")), taxRules());
-    const Decimal factor = Decimal(1) + r / Decimal(100);
-    auto sum = [&] {
-        Decimal t;
-        for (int i = 0; i < l.rowsInOrder(); ++i) {
-            l.gotoRow(i);
-            t += lineAmount(l.number(s("tradeqty")), l.number(s("saleprice")), dec);
-        }
-        return t;
-    };
-    const Decimal included = sum();
-    for (int i = 0; i < l.rowsInOrder(); ++i) {
-        l.gotoRow(i);
-        l.setValue(s("saleprice"), QVariant::fromValue((l.number(s("saleprice")) / factor).rounded(pdec)));
-    }
-    // The first line with a quantity takes the adjustment.
-    int first = -1;
-    for (int i = 0; i < l.rowsInOrder() && first < 0; ++i) {
-        l.gotoRow(i);
-        if (!l.number(s("tradeqty")).isZero()) first = i;
-    }
-    Decimal excluded, diff;
-    auto control = [&] {
-        excluded = sum();
-        diff = included - (excluded + (excluded * r / Decimal(100)).rounded(dec));
-    };
-    control();
-    while (first >= 0 && diff.abs() > Decimal(1)) {
-        l.gotoRow(first);
-        l.setValue(s("saleprice"),
-                   QVariant::fromValue(l.number(s("saleprice")) + (diff / l.number(s("tradeqty"))).rounded(pdec)));
-        control();
-        if (diff.abs() > Decimal(1) &&
-            msgbox(QStringLiteral("Y自動調整稅金後,仍有") + fixed(diff, 14, dec) + QStringLiteral("元差額,手動自行調整")) ==
-                IdYes)
-            break;
-    }
-    db::Cursor& h = header();
-    h.setValue(s("amount"), QVariant::fromValue(excluded));
-    h.setValue(s("tax"), QVariant::fromValue((included - excluded).rounded(0)));
-    h.setValue(s("tamount"), QVariant::fromValue(included));
-    h.setValue(s("taxmark"), TaxAdded);
-    if (l.rowsInOrder() > 0) l.gotoRow(0);
+    untaxPrices(header(), lines(), true);
     session().select(QStringLiteral("outp_v"));
     refresh();
 }
@@ -222,13 +152,8 @@ void OutputWindow::slipTaxRate() {
     if (!editing()) return;
     fw::callWindow(QStringLiteral("getotax1"), {}, this);
     session().select(QStringLiteral("outp_v"));
-    db::Cursor& h = header();
-    const Decimal tax = h.number(s("taxmark")) == Decimal(TaxAdded)
-                            ? (h.number(s("amount")) * h.number(s("taxrate")) / Decimal(100)).rounded(rt::state().cAmodec)
-                            : Decimal();
-    h.setValue(s("tax"), QVariant::fromValue(tax));
-    h.setValue(s("tamount"), QVariant::fromValue(h.number(s("amount")) + tax));
-    taxKindLeft();
+    retaxByRate(header());
+    refresh();
 }
 
 void OutputWindow::openBarcode() {

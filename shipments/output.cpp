@@ -13,13 +13,13 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/text/text.h"
-#include "runtime/acctmonth.h"
 #include "runtime/dataenv.h"
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
+#include "shipments/slipdoc.h"
 #include "shipments/tax.h"
 
 namespace zq::shipments {
@@ -31,18 +31,7 @@ const QString kLines = QStringLiteral("opitem_v");
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
-QString code(const db::Cursor& c, const char* column, int width) {
-    return codepage::big5Left(c.text(s(column)), width).trimmed();
-}
-
-// Costs are shown unless setting 5/118 is "0" or the rights text's flag 7
-// denies them (while login is on).
-bool costsAllowed(const rt::WindowArgs& args) {
-    if (set5(118) == u"0") return false;
-    QVariantList a;
-    if (args.menuColumn != 0 || args.menuRow != 0) a << args.menuColumn << args.menuRow;
-    return rt::settings().getmark(40) != u"1" || fw::rightsText(a).mid(6, 1) != u"0";
-}
+QString code(const db::Cursor& c, const char* column, int width) { return codeOf(c, s(column), width); }
 
 fw::RecordDesc outputDesc(bool costs) {
     using fw::Control;
@@ -236,17 +225,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     if (auto* kind = control<fw::Opkey>(s("taxmark"))) connect(kind, &fw::Opkey::valueChanged, this, &OutputWindow::taxKindLeft);
     // The customer's and the representative's data beside their codes.
     connect(this, &fw::StdForms::refreshed, this, [this] {
-        if (!session().cursor(kHeader)) return;
-        const auto show = [this](const char* table, const char* key, int width, const QStringList& fields) {
-            db::Cursor* c = session().cursor(s(table));
-            const QString k = header().hasRow() ? code(header(), key, width) : QString();
-            const bool found = c && !k.isEmpty() && c->seekValues({k});
-            for (const QString& f : fields)
-                if (QWidget* n = control(f))
-                    if (auto* e = n->findChild<QLineEdit*>()) e->setText(found ? c->text(f).trimmed() : QString());
-        };
-        show("ctm", "ctmno", 10, {s("ctmname"), s("attention"), s("tel1"), s("tel2"), s("mobtel"), s("idno")});
-        show("sales", "salesno", 10, {s("salesname")});
+        showNames(*this, kHeader, {s("ctmname"), s("attention"), s("tel1"), s("tel2"), s("mobtel"), s("idno")});
     });
     connect(edit(s("invono")), &QLineEdit::editingFinished, this, [this] {
         if (!editing()) return;
@@ -263,23 +242,10 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     });
 
     connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
-        if (!editing()) return;
-        const QDate picked =
-            fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {header().value(s("tradedate"))}, this));
-        session().select(kHeader);
-        if (picked.isValid()) header().setValue(s("tradedate"), picked);
-        refresh();
+        if (editing()) pickDate(*this, kHeader);
     });
     connect(button(s("ctmfindbtn")), &QPushButton::clicked, this, [this] {
-        rt::state().cCtmno = QString(10, u' ');
-        fw::callWindow(QStringLiteral("outpcsfmt"), {}, this);
-        session().select(kHeader);
-        if (!rt::state().cCtmno.trimmed().isEmpty() && header().hasRow()) {
-            header().setValue(s("ctmno"), rt::state().cCtmno.trimmed());
-            refresh();
-            edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
-            customerLeft();
-        }
+        if (findCustomer(*this, kHeader)) customerLeft();
     });
     connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] {
         if (!editing()) return;
@@ -308,26 +274,11 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
             itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(0, itemGrid()->modelColumn(1)));
     });
     // Query and browse answer a number in cTradeno; none leaves the slip shown.
-    cmd()->seekprg = [this] {
-        rt::State& st = rt::state();
-        st.cTradeno = QString(10, u' ');
-        fw::callWindow(QStringLiteral("outpsfmt"), {}, this);
-        session().select(kHeader);
-        if (!st.cTradeno.trimmed().isEmpty() && !st.cTradeno.startsWith(s("NOSHOW"))) seekOrTop(st.cTradeno);
-        refresh();
-    };
+    cmd()->seekprg = [this] { queryDocument(*this, QStringLiteral("outpsfmt"), kHeader); };
     nav()->browseAction = [this] {
         // Every stored slip with its representative's and customer's names.
-        const db::TableDef* outp = database().findTable(s("st"), s("outp"));
-        QStringList columns;
-        QVector<db::FieldDef> fields = outp->fields;
-        for (const db::FieldDef& f : outp->fields) columns << s("o.") + f.name;
-        fields << *database().findTable(s("st"), s("sales"))->field(s("salesname"))
-               << *database().findTable(s("st"), s("ctm"))->field(s("ctmname"));
-        const QString sql = QStringLiteral("SELECT %1, COALESCE(s.salesname, '') AS salesname, COALESCE(c.ctmname, '') "
-                                           "AS ctmname FROM st.outp o LEFT JOIN st.sales s ON s.salesno = o.salesno "
-                                           "LEFT JOIN st.ctm c ON c.ctmno = o.ctmno ORDER BY o.tradeno")
-                                .arg(columns.join(s(", ")));
+        QVector<db::FieldDef> fields;
+        const QString sql = browseSql(database(), s("outp"), fields);
         const QString picked = browseStored(QStringLiteral("lookoutpbrs"), sql, fields);
         session().select(kHeader);
         if (!picked.trimmed().isEmpty()) seekOrTop(picked);
@@ -410,81 +361,25 @@ void OutputWindow::newSlip() {
     }
     log(s("newbtn"), QString());
     if (mode != u"0" && mode != u"1") h.setValue(s("tradedate"), rt::state()._xtoday);
-    const QString kind = set5(134);
-    if (kind == u"0" || kind == u"1" || kind == u"2") h.setValue(s("taxmark"), kind.toInt() + 1);
-    const Decimal own = Decimal::fromString(set5(135, 5).trimmed());
-    h.setValue(s("taxrate"), QVariant::fromValue(set5(140) == u"!" && !own.isZero() ? own : Decimal(5)));
-    const QString cur = set5(143, 3).trimmed();
-    h.setValue(s("curtype"), cur.isEmpty() ? s("NTD") : cur);
-    h.setValue(s("exrate"), QVariant::fromValue(Decimal(1)));
+    newDocumentDefaults(h);
     refresh();
     if (mode != u"0" && mode != u"1") edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
 }
 
-void OutputWindow::dateLeft() {
-    const QString mode = rt::docmode(rt::DocKind::SalesSlip);
-    if (pcondflag() != fw::ModeNew || mode == u"0" || mode == u"1" || !header().hasRow()) return;
-    const QDate date = header().value(s("tradedate")).toDate();
-    if (!date.isValid()) {
-        msgbox(QStringLiteral("W銷貨日期未輸入"));
-        edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    const rt::Answer<QString> n = documentNumber(database(), salesSlip(), s("0"), date);
-    if (!n.warning.isEmpty()) msgbox(n.warning);
-    if (n) header().setValue(s("tradeno"), n.value);
-    key()->setEnabled(false);
-    refresh();
-}
-
-QString OutputWindow::quickAdd(const QString& typed, bool customer) {
-    // Setting 5/122 (customers) or 5/106 (goods) "0": a code not on file is refused.
-    if (set5(customer ? 122 : 106) == u"0") {
-        msgbox(QStringLiteral("S 資料不存在,請重新輸入"));
-        return {};
-    }
-    if (msgbox(QStringLiteral("Y 資料不在檔內,是否新增?")) != IdYes) return {};
-    const QString view = customer ? s("ctm_uv") : s("goods_uv");
-    db::Cursor* u = session().cursor(view);
-    if (!u) u = &session().openView(view, false);
-    u->append();
-    const fw::WindowAnswer a = customer ? fw::callWindow(QStringLiteral("newctm"), {typed}, this)
-                                        : fw::callWindow(QStringLiteral("newgoods"), {typed}, this);
-    // The quick add writes its row; a row it left unwritten goes.
-    if (db::Cursor* left = session().cursor(view)) left->tablerevert(true);
-    const QString answer = a.value.trimmed();
-    return answer.isEmpty() || answer.startsWith(s("NOSHOW")) ? QString() : answer;
-}
+void OutputWindow::dateLeft() { previewNumber(*this, salesSlip(), QStringLiteral("W銷貨日期未輸入")); }
 
 void OutputWindow::customerLeft() {
     if (!editing()) return;
     db::Cursor& h = header();
-    QString ctm = code(h, "ctmno", 10);
+    const QString ctm = checkCustomer(*this, kHeader);
+    if (ctm.isEmpty()) return;
     db::Cursor* c = session().cursor(s("ctm"));
-    if (ctm.isEmpty() || !c) return;
-    if (!c->seekValues({ctm})) {
-        const QString added = quickAdd(ctm, true);
-        session().select(kHeader);
-        if (added.isEmpty() || !c->seekValues({added})) {
-            edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
-            return;
-        }
-        ctm = added;
-        h.setValue(s("ctmno"), ctm);
-    }
     if (h.text(s("salesno")).trimmed().isEmpty()) h.setValue(s("salesno"), c->text(s("salesno")));
     h.setValue(s("payment"), (c->number(s("paytype")) == Decimal(1) ? QStringLiteral("貨到") : QStringLiteral("月結")) +
                                  c->number(s("payday")).toString(0).rightJustified(3, u' ') + QStringLiteral("天") +
                                  QStringLiteral(",結帳日:") + c->number(s("debtday")).toString(0).trimmed());
-    if (QLineEdit* a = edit(s("addresss")))
-        a->setToolTip(QStringLiteral("#1") + c->text(s("addresss")).left(15) + QStringLiteral("#2") +
-                      c->text(s("addresss2")).left(15) + QStringLiteral("#3") + c->text(s("addresss3")).left(15));
-    if (h.text(s("addresss")).trimmed().isEmpty()) h.setValue(s("addresss"), c->text(s("addresss")));
-    if (h.text(s("monthsec")).trimmed().isEmpty()) {
-        const QDate date = h.value(s("tradedate")).toDate();
-        h.setValue(s("monthsec"), rt::getdebtm(c->number(s("debtday")).toString(0).toInt(),
-                                                date.isValid() ? date : rt::state()._xtoday));
-    }
+    addressTips(edit(s("addresss")), *c);
+    fillFromCustomer(h, *c, c->number(s("debtday")).toString(0).toInt());
     rt::state().cCtmtemp = ctm;
     refresh();
 }
@@ -502,9 +397,8 @@ void OutputWindow::addressLeft() {
 }
 
 void OutputWindow::currencyLeft() {
-    if (!editing() || !header().number(s("exrate")).isZero()) return;
-    db::Cursor* c = session().cursor(s("currency"));
-    if (c && c->seekValues({code(header(), "curtype", 3)})) header().setValue(s("exrate"), c->value(s("exrate")));
+    if (!editing()) return;
+    currencyRate(header(), session().at(s("currency")));
     refresh();
 }
 
@@ -528,27 +422,13 @@ void OutputWindow::discountLeft() {
 
 void OutputWindow::taxKindLeft() {
     if (!editing()) return;
-    db::Cursor& h = header();
-    const TaxRules rules = taxRules();
-    const Decimal tax = headerTax(h.number(s("taxmark")).toString(0).toInt(), h.number(s("amount")),
-                                  taxRate(h.number(s("taxrate")), rules), rules, h.number(s("tax")));
-    h.setValue(s("tax"), QVariant::fromValue(tax));
-    h.setValue(s("tamount"), QVariant::fromValue(h.number(s("amount")) + tax));
+    shipments::retax(header());
     refresh();
 }
 
 void OutputWindow::showTotals() {
-    db::Cursor& l = lines();
-    const int dec = rt::state().cAmodec;
-    const int q = l.columnIndex(s("tradeqty")), p = l.columnIndex(s("saleprice")), c = l.columnIndex(s("cost"));
-    Decimal amount, cost;
-    for (int i = 0; i < l.rowsInOrder(); ++i) {
-        const auto& v = l.rowInOrder(i).values;
-        amount += lineAmount(v[q].value<Decimal>(), v[p].value<Decimal>(), dec);
-        cost += lineAmount(v[q].value<Decimal>(), v[c].value<Decimal>(), dec);
-    }
-    header().setValue(s("amount"), QVariant::fromValue(amount));
-    header().setValue(s("costamt"), QVariant::fromValue(cost));
+    header().setValue(s("amount"), QVariant::fromValue(linesAmount(lines(), s("saleprice"))));
+    header().setValue(s("costamt"), QVariant::fromValue(linesAmount(lines(), s("cost"))));
     session().select(kHeader);
     taxKindLeft();
     session().select(kLines);
@@ -560,18 +440,15 @@ void OutputWindow::goodsLeft() {
     db::Cursor& l = lines();
     db::Cursor& g = session().at(s("goods"));
     QString c = code(l, "goodno", 25);
-    if (set5(105) != u"0" && !c.isEmpty()) {
-        // A bar code names its goods.
-        const auto hit = database().rows(QStringLiteral("SELECT goodno FROM st.goods WHERE gbarcode = ? ORDER BY goodno"), {c});
-        if (!hit.isEmpty()) {
-            c = hit.first().value(0).toString().trimmed();
-            l.setValue(s("goodno"), c);
-        }
+    // A bar code names its goods.
+    if (const QString named = goodsByBarcode(database(), c); named != c) {
+        c = named;
+        l.setValue(s("goodno"), c);
     }
     bool found = !c.isEmpty() && g.seekValues({c});
     if (!c.isEmpty() && !found) {
         const int row = l.currentIndex();
-        const QString added = quickAdd(c, false);
+        const QString added = quickAdd(*this, c, false);
         session().select(kLines);
         l.gotoRow(row);
         found = !added.isEmpty() && g.seekValues({added});
@@ -590,24 +467,9 @@ void OutputWindow::goodsLeft() {
         l.setValue(s("goodno"), c);
     }
     // The price only when the line has none.
-    if (l.number(s("saleprice")).isZero() && found) {
-        Decimal price = g.number(s("listprice"));
-        const QString rule = set5(117);
-        const QString ctm = code(header(), "ctmno", 10);
-        if (rule == u"1") {
-            const auto last = database().rows(
-                QStringLiteral("SELECT saleprice FROM st.opitem WHERE goodno = ? AND ctmno = ? ORDER BY tradedate DESC, tradeno DESC"),
-                {c, ctm});
-            if (!last.isEmpty() && !Decimal::fromString(last.first().value(0).toString()).isZero())
-                price = Decimal::fromString(last.first().value(0).toString());
-        } else if (rule == u"2") {
-            db::Cursor* cu = session().cursor(s("ctm"));
-            const int grade = cu && cu->seekValues({ctm}) ? cu->number(s("outside")).toString(0).toInt() : 0;
-            if (grade >= 1 && grade <= 5 && !g.number(QStringLiteral("listprice%1").arg(grade)).isZero())
-                price = g.number(QStringLiteral("listprice%1").arg(grade));
-        }
-        if (rule == u"0" || rule == u"1" || rule == u"2") l.setValue(s("saleprice"), QVariant::fromValue(price));
-    }
+    if (l.number(s("saleprice")).isZero() && found)
+        if (const auto price = defaultPrice(database(), g, session().cursor(s("ctm")), set5(117), code(header(), "ctmno", 10)))
+            l.setValue(s("saleprice"), QVariant::fromValue(*price));
     const QString costRule = set5(121);
     if (costRule == u"0" || costRule == u"1") {
         const Decimal rate = header().number(s("exrate"));
@@ -616,10 +478,7 @@ void OutputWindow::goodsLeft() {
     }
     if (found) {
         if (l.number(s("saleprice2")).isZero()) l.setValue(s("saleprice2"), g.value(s("listprice")));
-        for (const char* f : {"punit1", "punit2", "unit"})
-            if (l.text(s(f)).trimmed().isEmpty()) l.setValue(s(f), g.value(s(f)));
-        for (const char* f : {"pquan1", "pquan2"})
-            if (l.number(s(f)).isZero()) l.setValue(s(f), g.value(s(f)));
+        fillUnits(l, g);
     }
     showTotals();
     itemGrid()->refresh();
@@ -659,15 +518,12 @@ bool OutputWindow::saving() {
         // A slip paid or written off: its amounts change only when the user says so.
         if (!stored.paid.isZero() && msgbox(QStringLiteral("Y此銷貨單已收款或沖帳,是否修改金額?")) != IdYes) return false;
     }
-    const QString ctm = code(h, "ctmno", 10);
     const QDate date = h.value(s("tradedate")).toDate();
     const QString numbering = rt::docmode(rt::DocKind::SalesSlip);
     if (pcondflag() == fw::ModeNew && numbering != u"0" && numbering != u"1" && !date.isValid()) {
         msgbox(QStringLiteral("W銷貨日期未輸入"));
         return false;
     }
-    const QString cur = code(h, "curtype", 3);
-    const QVariant rate = h.value(s("exrate"));
     // Empty lines go; the others are stamped and numbered 1, 2, 3 … in their order.
     for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
         l.gotoRow(i);
@@ -681,35 +537,15 @@ bool OutputWindow::saving() {
     for (int i = 0; i < l.rowsInOrder(); ++i)
         order << Line{l.rowInOrder(i).values.value(l.columnIndex(s("line_no"))).value<Decimal>(), i};
     std::stable_sort(order.begin(), order.end(), [](const Line& a, const Line& b) { return a.no < b.no; });
-    const int dec = rt::state().cAmodec;
-    QVector<Decimal> amounts(order.size());
-    Decimal cost;
-    m_now = {};
+    QVector<int> rows;
     for (int k = 0; k < order.size(); ++k) {
         l.gotoRow(order[k].row);
         l.setValue(s("line_no"), QVariant::fromValue(Decimal(k + 1)));
-        l.setValue(s("tradedate"), date);
-        l.setValue(s("ctmno"), ctm);
-        l.setValue(s("curtype"), cur);
-        l.setValue(s("exrate"), rate);
-        amounts[k] = lineAmount(l.number(s("tradeqty")), l.number(s("saleprice")), dec);
-        cost += lineAmount(l.number(s("tradeqty")), l.number(s("cost")), dec);
-        m_now.lines << StockLine{code(l, "goodno", 20), l.number(s("tradeqty"))};
+        rows << order[k].row;
     }
-    const TaxRules rules = taxRules();
-    const Decimal r = taxRate(h.number(s("taxrate")), rules);
-    const int kind = h.number(s("taxmark")).toString(0).toInt();
-    const DocumentTax t = documentTax(kind, amounts, r, rules, h.number(s("tax")));
-    for (int k = 0; k < order.size(); ++k) {
-        l.gotoRow(order[k].row);
-        l.setValue(s("taxamt"), QVariant::fromValue(t.lineTaxes[k]));
-        l.setValue(s("taxrate"), QVariant::fromValue(r));
-    }
-    h.setValue(s("costamt"), QVariant::fromValue(cost));
-    h.setValue(s("amount"), QVariant::fromValue(t.amount));
-    h.setValue(s("tax"), QVariant::fromValue(t.tax));
-    h.setValue(s("tamount"), QVariant::fromValue(t.total));
-    h.setValue(s("tax2"), QVariant::fromValue(t.tax2));
+    m_now = stampLines(h, l, rows);
+    taxLines(h, l, rows);
+    h.setValue(s("costamt"), QVariant::fromValue(linesAmount(l, s("cost"))));
     if (pcondflag() == fw::ModeNew && rt::docmode(rt::DocKind::SalesSlip) != u"1") {
         const rt::Answer<QString> n = documentNumber(database(), salesSlip(), s("1"), date);
         if (!n.warning.isEmpty()) msgbox(n.warning);
@@ -722,9 +558,6 @@ bool OutputWindow::saving() {
         l.gotoRow(i);
         l.setValue(s("tradeno"), no);
     }
-    m_now.stno = code(h, "stno", 10);
-    m_now.party = ctm;
-    m_now.date = date;
     m_now.total = h.number(s("tamount"));
     key()->setEnabled(true);
     session().select(kHeader);

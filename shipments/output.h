@@ -70,9 +70,6 @@ private:
     QString number() const;
 
     void lineDialogsDone(int at);
-    // A code not on file: refused, or the quick add asked for and opened;
-    // the new code, empty when refused.
-    QString quickAdd(const QString& typed, bool customer);
     // The tax kind's rule after a batch change: tax and total from the amount.
     void retax();
 

@@ -4,6 +4,7 @@
 #include "runtime/windows.h"
 #include "shipments/calc.h"
 #include "shipments/custfind.h"
+#include "shipments/outpback.h"
 #include "shipments/output.h"
 #include "shipments/pickers.h"
 #include "shipments/quickadd.h"
@@ -16,6 +17,8 @@ namespace zq::shipments {
 void registerWindows() {
     rt::registerWindow(QStringLiteral("output"),
                        [](const rt::WindowArgs& a) -> QWidget* { return new OutputWindow(a); });
+    rt::registerWindow(QStringLiteral("outpback"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return new OutpbackWindow(a); });
     registerSlipLists();
     registerFinders();
     registerCalculators();

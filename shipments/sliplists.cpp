@@ -246,6 +246,12 @@ void registerSlipLists() {
         }));
 
     reg("lookoutp", fw::selectListCreator(lookoutp()));
+    // The customer's slips for the copy into a return; quit answers blanks.
+    reg("lookoutp1", atOpening([] {
+            fw::SelectList l = resultList(kSlip, "銷貨單據瀏覽", amountColumn("tamount", "銷貨金額"));
+            l.blankOnCancel = true;
+            return fw::selectListCreator(l);
+        }));
     reg("lookoutpback", atOpening([] {
             return fw::selectListCreator(resultList(kReturn, "退貨單據瀏覽", amountColumn("amount", "銷貨金額")));
         }));

@@ -497,6 +497,24 @@ TEST_F(XbrowseTest, CellLeftNamesTheCellLeftWithTheLineStillCurrentAndItsEditWri
     EXPECT_EQ(left, QStringList({"0/3:A/4", "0/4:A/4"}));
 }
 
+TEST_F(XbrowseTest, AWindowRefreshingOnCellLeftLetsTheGridMoveToAnotherRow) {
+    seedLines(2);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    int left = 0;
+    QObject::connect(x, &Xbrowse::cellLeft, w, [&](int, int) {
+        ++left;
+        w->refresh();
+    });
+    w->press("editbtn");
+    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(3)));
+    left = 0;
+    x->grid1()->setCurrentIndex(x->model()->index(1, x->modelColumn(3)));
+    EXPECT_EQ(left, 1);
+    EXPECT_EQ(x->grid1()->currentIndex().row(), 1);
+    EXPECT_EQ(w->lines().currentIndex(), 1);
+}
+
 TEST_F(XbrowseTest, ColumnActionsAndTipsActOnTheirOwnColumnsOnly) {
     seedLines(2);
     auto* w = open<SlipWindow>();

@@ -324,6 +324,28 @@ TEST_F(OutputTest, QueryAndBrowseGoToTheNumberAnsweredAndStayOnNone) {
     EXPECT_EQ(browsed, (QStringList{"S1/甲公司", "S2/甲公司", "S3/"}));
 }
 
+TEST_F(OutputTest, TheBatchButtonAppendsTheTickedGoods) {
+    test::setSetting(u'5', 117, "0");
+    OutputWindow* w = nullptr;
+    // The picker ticks G1 with 2 in the work table it is handed.
+    fakes.add("opgoodadd", {}, [&] {
+        db::Cursor& work = w->session().at(fakes.args["opgoodadd"].value(0).toString());
+        work.append();
+        for (const auto& [f, v] : {std::pair{"chktype", QVariant(1)}, {"goodno", "G1"}, {"tradeqty", 2}, {"listprice", 100}})
+            work.setValue(f, v);
+    });
+    MsgboxAnswerer answers;
+    w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    press(w, "fillbtn");
+    ASSERT_EQ(w->lines().rowsInOrder(), 2);
+    w->lines().gotoRow(1);
+    EXPECT_EQ(w->lines().number("tradeqty"), Decimal(2));
+    EXPECT_EQ(w->header().number("amount"), Decimal(500));
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
 TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
     fakes.add("getoqty", "Y       12.000        1.000        2.000        0.000    6.0000    3.0000");
     fakes.add("getcost", "Y       55.5000   90.0000");
@@ -336,7 +358,7 @@ TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
     l.setValue("pqty1", QVariant::fromValue(Decimal(4)));
     w->calculateQty();
     // The calculator gets the line as one text: goods, packs, factors, units, quantity, mode.
-    const QString passed = fakes.args["getoqty"].value(0).toString();
+    const QString passed = rt::state().cQgoodno;
     EXPECT_EQ(passed.size(), 105);
     EXPECT_EQ(passed.left(20).trimmed(), "G1");
     EXPECT_EQ(passed.mid(20, 13).trimmed(), "4");

@@ -25,7 +25,10 @@ struct Slip {
     const char* ctm;
     const char* total;
     QVector<std::pair<const char*, const char*>> lines;  // goods, quantity
+    bool back = false;  // a sales return
 };
+
+const StockKind& kindOf(const Slip& s) { return s.back ? salesReturn() : salesSlip(); }
 
 StockSide sideOf(const Slip& s) {
     StockSide side;
@@ -37,30 +40,33 @@ StockSide sideOf(const Slip& s) {
     return side;
 }
 
-// The slip written as the window's save writes it: posting, header, lines.
+// The slip or return written as the window's save writes it: posting, header, lines.
 Posting saveSlip(db::Database& db, const Slip& s, bool check = false, bool fail = false) {
     db::Transaction tx(db);
+    const StockKind& kind = kindOf(s);
     const StockSide side = sideOf(s);
-    const Posting p = post(db, salesSlip(), s.no, &side, check);
+    const Posting p = post(db, kind, s.no, &side, check);
     if (!p.ok) return p;
-    db.exec("DELETE FROM st.outp WHERE tradeno = ?", {s.no});
-    db.exec("DELETE FROM st.opitem WHERE tradeno = ?", {s.no});
-    db.exec("INSERT INTO st.outp (tradeno, stno, ctmno, tradedate, tamount) VALUES (?, ?, ?, '2024-03-01', ?)",
+    db.exec(QStringLiteral("DELETE FROM st.%1 WHERE tradeno = ?").arg(kind.header), {s.no});
+    db.exec(QStringLiteral("DELETE FROM st.%1 WHERE tradeno = ?").arg(kind.lines), {s.no});
+    db.exec(QStringLiteral("INSERT INTO st.%1 (tradeno, stno, ctmno, tradedate, tamount) VALUES (?, ?, ?, '2024-03-01', ?)")
+                .arg(kind.header),
             {s.no, s.stno, s.ctm, QVariant::fromValue(d(s.total))});
     int n = 0;
     for (const auto& [g, q] : s.lines)
-        db.exec("INSERT INTO st.opitem (tradeno, line_no, goodno, tradeqty) VALUES (?, ?, ?, ?)",
+        db.exec(QStringLiteral("INSERT INTO st.%1 (tradeno, line_no, goodno, tradeqty) VALUES (?, ?, ?, ?)").arg(kind.lines),
                 {s.no, ++n, g, QVariant::fromValue(d(q))});
     if (fail) return {false, {}};  // rolled back by the transaction's end
     tx.commit();
     return p;
 }
 
-void deleteSlip(db::Database& db, const char* no) {
+void deleteSlip(db::Database& db, const Slip& s) {
     db::Transaction tx(db);
-    post(db, salesSlip(), no, nullptr, false);
-    db.exec("DELETE FROM st.outp WHERE tradeno = ?", {no});
-    db.exec("DELETE FROM st.opitem WHERE tradeno = ?", {no});
+    const StockKind& kind = kindOf(s);
+    post(db, kind, s.no, nullptr, false);
+    db.exec(QStringLiteral("DELETE FROM st.%1 WHERE tradeno = ?").arg(kind.header), {s.no});
+    db.exec(QStringLiteral("DELETE FROM st.%1 WHERE tradeno = ?").arg(kind.lines), {s.no});
     tx.commit();
 }
 
@@ -109,10 +115,11 @@ struct PostCase {
     const char* name;
     QVector<Step> steps;
     QStringList goods, dgoods, credit;
-    int lines;
+    int lines;  // stored slip and return lines
 };
 
 const Slip kFirst{"S1", "W1", "C1", "300", {{"G1", "3"}}};
+const Slip kReturn{"R1", "W1", "C1", "300", {{"G1", "3"}}, true};
 
 const PostCase kPostCases[] = {
     {"NewSlip", {{Step::Save, kFirst}}, {"G1|7|2024-03-01", "G2|5|"}, {"W1|G1|7", "W1|G2|5"}, {"C1|300", "C2|100"}, 1},
@@ -131,26 +138,43 @@ const PostCase kPostCases[] = {
      {"G1|7|2024-03-01", "G2|5|"}, {"W1|G1|7", "W1|G2|5"}, {"C1|300", "C2|100"}, 1},
     {"GoodsNotOnFile", {{Step::Save, {"S1", "W1", "C9", "10", {{"G9", "2"}}}}}, {"G1|10|2024-01-01", "G2|5|"},
      {"W1|G1|10", "W1|G2|5", "W1|G9|-2"}, {"C1|0", "C2|100"}, 1},
+    // Returns put the goods back and leave the customer's credit and the last shipping date.
+    {"NewReturn", {{Step::Save, kReturn}}, {"G1|13|2024-01-01", "G2|5|"}, {"W1|G1|13", "W1|G2|5"}, {"C1|0", "C2|100"}, 1},
+    {"ReturnEditQuantity",
+     {{Step::Save, {"R1", "W1", "C1", "500", {{"G1", "5"}}, true}},
+      {Step::Save, {"R1", "W1", "C1", "400", {{"G1", "3"}, {"G2", "1"}}, true}}},
+     {"G1|13|2024-01-01", "G2|6|"}, {"W1|G1|13", "W1|G2|6"}, {"C1|0", "C2|100"}, 2},
+    {"ReturnWarehouseChange", {{Step::Save, kReturn}, {Step::Save, {"R1", "W2", "C1", "300", {{"G1", "3"}}, true}}},
+     {"G1|13|2024-01-01", "G2|5|"}, {"W1|G1|10", "W1|G2|5", "W2|G1|3"}, {"C1|0", "C2|100"}, 1},
+    {"ReturnCustomerChange", {{Step::Save, kReturn}, {Step::Save, {"R1", "W1", "C2", "300", {{"G1", "3"}}, true}}},
+     {"G1|13|2024-01-01", "G2|5|"}, {"W1|G1|13", "W1|G2|5"}, {"C1|0", "C2|100"}, 1},
+    {"ReturnDelete", {{Step::Save, kReturn}, {Step::Delete, kReturn}}, {"G1|10|2024-01-01", "G2|5|"},
+     {"W1|G1|10", "W1|G2|5"}, {"C1|0", "C2|100"}, 0},
+    {"ReturnFailedWriteMovesNothing",
+     {{Step::Save, kReturn}, {Step::Fail, {"R1", "W2", "C2", "900", {{"G2", "4"}}, true}}},
+     {"G1|13|2024-01-01", "G2|5|"}, {"W1|G1|13", "W1|G2|5"}, {"C1|0", "C2|100"}, 1},
+    // A return of part of a slip: the slip's credit stays, the stock nets out.
+    {"SlipThenReturn", {{Step::Save, kFirst}, {Step::Save, {"R1", "W1", "C1", "200", {{"G1", "2"}}, true}}},
+     {"G1|9|2024-03-01", "G2|5|"}, {"W1|G1|9", "W1|G2|5"}, {"C1|300", "C2|100"}, 2},
 };
 
 TEST_P(StockDocTest, PostingCases) {
     for (const PostCase& c : kPostCases) {
         SCOPED_TRACE(c.name);
-        m_db->exec("DELETE FROM st.outp");
-        m_db->exec("DELETE FROM st.opitem");
+        for (const char* table : {"outp", "opitem", "outback", "obitem"}) m_db->exec(QStringLiteral("DELETE FROM st.%1").arg(table));
         m_db->exec("UPDATE st.goods SET quantity = CASE WHEN goodno = 'G1' THEN 10 ELSE 5 END, "
                    "lastout = CASE WHEN goodno = 'G1' THEN '2024-01-01' ELSE '' END");
         m_db->exec("DELETE FROM st.dgoods");
         m_db->exec("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W1', 'G1', 10), ('W1', 'G2', 5)");
         m_db->exec("UPDATE st.ctm SET usecredit = CASE WHEN ctmno = 'C1' THEN 0 ELSE 100 END");
         for (const Step& s : c.steps) {
-            if (s.what == Step::Delete) deleteSlip(*m_db, s.slip.no);
+            if (s.what == Step::Delete) deleteSlip(*m_db, s.slip);
             else saveSlip(*m_db, s.slip, false, s.what == Step::Fail);
         }
         EXPECT_EQ(goods(), c.goods);
         EXPECT_EQ(dgoods(), c.dgoods);
         EXPECT_EQ(credit(), c.credit);
-        EXPECT_EQ(count("st.opitem"), c.lines);
+        EXPECT_EQ(count("st.opitem") + count("st.obitem"), c.lines);
     }
 }
 
@@ -178,7 +202,8 @@ TEST_P(StockDocTest, SecondWorkstationPostsOverWhatTheFirstStored) {
     EXPECT_EQ(credit(), (QStringList{"C1|100", "C2|100"}));
 }
 
-// A child saving `count` slips numbered from `first`, each over G1 and G2.
+// A child saving `count` documents numbered from `first`, each over G1 and
+// G2: every fourth a return, the others slips.
 int slipSaver(const QStringList& args) {
     db::OpenOptions o;
     o.engine = args.value(0) == "pg" ? db::Engine::PostgreSQL : db::Engine::SQLite;
@@ -191,9 +216,11 @@ int slipSaver(const QStringList& args) {
     db->setRegistry(&schema::registry());
     const int first = args.value(3).toInt(), n = args.value(4).toInt();
     for (int i = first; i < first + n; ++i) {
-        const QByteArray no = QStringLiteral("P%1").arg(i, 5, 10, QChar(u'0')).toLatin1();
+        const bool back = i % 4 == 3;
+        const QByteArray no = QStringLiteral("%1%2").arg(back ? u'Q' : u'P').arg(i, 5, 10, QChar(u'0')).toLatin1();
         const char* ctm = i % 2 ? "C1" : "C2";
-        const Slip s{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{i % 2 ? "G1" : "G2", "1"}, {"G1", "2"}}};
+        const Slip s = back ? Slip{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{"G2", "1"}, {"G1", "1"}}, true}
+                            : Slip{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{i % 2 ? "G1" : "G2", "1"}, {"G1", "2"}}};
         // A busy database waits (its handler retries); a deadlock would fail here.
         try {
             saveSlip(*db, s);
@@ -219,21 +246,30 @@ TEST_P(StockDocTest, ProcessesSavingAtOnceKeepStockAndCreditExact) {
         ASSERT_TRUE(p->waitForFinished(120000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
     }
-    EXPECT_EQ(count("st.outp"), children * each);
+    const int returns = children * each / 4;
+    EXPECT_EQ(count("st.outp"), children * each - returns);
+    EXPECT_EQ(count("st.outback"), returns);
+    EXPECT_EQ(count("st.opitem") + count("st.obitem"), 2 * children * each);
     // Stock against a recount of the stored lines, credit against the slips.
-    const QStringList recount = query(
-        "SELECT g.goodno, CAST(g.quantity AS DOUBLE PRECISION), CAST(COALESCE((SELECT SUM(tradeqty) FROM " +
-        qualified("st.opitem") + " i WHERE i.goodno = g.goodno), 0) AS DOUBLE PRECISION) FROM " + qualified("st.goods") +
-        " g ORDER BY g.goodno");
+    const auto sumOf = [this](const char* table) {
+        return "CAST(COALESCE((SELECT SUM(tradeqty) FROM " + qualified(QStringLiteral("st.%1").arg(table)) +
+               " i WHERE i.goodno = g.goodno), 0) AS DOUBLE PRECISION)";
+    };
+    const QStringList recount = query("SELECT g.goodno, CAST(g.quantity AS DOUBLE PRECISION), " + sumOf("opitem") + ", " +
+                                      sumOf("obitem") + " FROM " + qualified("st.goods") + " g ORDER BY g.goodno");
+    double moved = 0;
     for (const QString& r : recount) {
         const QStringList f = r.split(u'|');
         const double initial = f[0] == "G1" ? 10 : 5;
-        EXPECT_DOUBLE_EQ(f[1].toDouble(), initial - f[2].toDouble()) << r.toStdString();
+        EXPECT_DOUBLE_EQ(f[1].toDouble(), initial - f[2].toDouble() + f[3].toDouble()) << r.toStdString();
+        moved += f[3].toDouble() - f[2].toDouble();
     }
     const QStringList stock = query("SELECT CAST(SUM(quantity) AS DOUBLE PRECISION) FROM " + qualified("st.dgoods"));
-    EXPECT_DOUBLE_EQ(stock.value(0).toDouble(), 15 - 3.0 * children * each);
-    EXPECT_EQ(credit(), (QStringList{QStringLiteral("C1|%1").arg(7 * children * each / 2),
-                                     QStringLiteral("C2|%1").arg(100 + 7 * children * each / 2)}));
+    EXPECT_DOUBLE_EQ(stock.value(0).toDouble(), 15 + moved);
+    const QStringList slips = query("SELECT c.ctmno, CAST(COALESCE((SELECT SUM(tamount) FROM " + qualified("st.outp") +
+                                    " o WHERE o.ctmno = c.ctmno), 0) + CASE WHEN c.ctmno = 'C2' THEN 100 ELSE 0 END "
+                                    "AS DOUBLE PRECISION) FROM " + qualified("st.ctm") + " c ORDER BY c.ctmno");
+    EXPECT_EQ(credit(), slips);
 }
 
 ZQ_ENGINES(StockDocTest);

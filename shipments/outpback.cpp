@@ -1,0 +1,498 @@
+#include "shipments/outpback.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+
+#include "framework/controls.h"
+#include "framework/lookups.h"
+#include "framework/xbrowse.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "runtime/changelog.h"
+#include "runtime/msgbox.h"
+#include "runtime/pictures.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "shipments/pickers.h"
+#include "shipments/slipdoc.h"
+#include "shipments/tax.h"
+
+namespace zq::shipments {
+
+namespace {
+
+const QString kHeader = QStringLiteral("outpback_v");
+const QString kLines = QStringLiteral("obitem_v");
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+QString set5(int pos) { return rt::settings().getnmark(u'5', pos); }
+
+fw::RecordDesc outpbackDesc() {
+    using fw::Control;
+    rt::fillNumberPictures();
+    fw::RecordDesc d{.name = QStringLiteral("outpback"),
+                     .title = QStringLiteral("客戶銷貨退貨資料管理系統"),
+                     .view = kHeader,
+                     .key = QStringLiteral("tradeno"),
+                     .keyCaption = QStringLiteral("退貨單號"),
+                     .keyPick = QStringLiteral("seekoutpback"),
+                     .keyPickTable = QStringLiteral("outback"),
+                     .keyPickTag = QStringLiteral("outbn"),
+                     .queryWindow = QStringLiteral("outpbacksfmt"),
+                     .browseWindow = QStringLiteral("lookoutbbrs"),
+                     .printWindow = QStringLiteral("poutpback"),
+                     .answer = &rt::state().cTradeno,
+                     .helpBar = true,
+                     .helpTopic = QStringLiteral("CH34"),
+                     .pxytype = 2};
+    auto input = [&](const char* column, const char* caption, int col = 0, bool phrase = false) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
+                                  .phrase = phrase};
+    };
+    auto combo = [&](const char* column, const char* caption, const char* items, int col) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
+                                  .control = Control::Combo, .col = col, .items = s(items)};
+    };
+    auto amount = [&](const char* column, const char* caption, int col) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
+                                  .locked = true, .picture = rt::state().cAmopic};
+    };
+    const bool currency = set5(102) == u"1";
+    input("tradedate", "退貨日期");
+    d.fields.back().calendar = true;
+    input("recpno", "發票號碼");
+    d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = QStringLiteral("客戶代號"), .control = Control::Lookup,
+                              .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
+    d.fields << fw::FieldDesc{.caption = QStringLiteral("客戶名稱"), .locked = true, .name = s("ctmname"),
+                              .unbound = true};
+    input("addresss", "取貨地址", 0, true);
+    input("remark", "備        註", 0, true);
+    d.fields << fw::FieldDesc{.column = s("otradeno"), .caption = QStringLiteral("出貨單號"), .control = Control::Lookup,
+                              .col = 1, .lookup = {s("seekoutp"), s("outp"), s("outpn"), s("tradeno")}};
+    d.fields << fw::FieldDesc{.column = s("paymark"), .caption = QStringLiteral("沖帳狀況"), .control = Control::Options,
+                              .col = 1, .options = {QStringLiteral("未沖"), QStringLiteral("已沖")}};
+    combo("stno", "出貨庫別", "stock.stno", 1);
+    input("sendtype", "送貨方式", 1, true);
+    input("monthsec", "帳款月份", 1);
+    combo("salesno", "業務人員", "sales.salesno", 1);
+    d.fields << fw::FieldDesc{.caption = QStringLiteral("業務名稱"), .col = 1, .locked = true, .name = s("salesname"),
+                              .unbound = true};
+    combo("curtype", "幣        別", "currency.curtype", 2);
+    d.fields.back().hidden = !currency;
+    input("exrate", "匯率NT$", 2);
+    d.fields.back().picture = s("99999.9999");
+    d.fields.back().hidden = !currency;
+    d.fields << fw::FieldDesc{.column = s("taxmark"), .caption = QStringLiteral("加  值  稅"),
+                              .control = Control::Options, .col = 3,
+                              .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
+    amount("amount", "金額小計", 3);
+    amount("tax", "加  值  稅", 3);
+    d.fields.back().locked = set5(142) != u"1";
+    d.fields.back().tip = QStringLiteral("按右鍵可自行輸入稅率");
+    amount("tamount", "退貨總計", 3);
+    d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
+                 {.name = s("ctmfindbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("按右鍵可查詢客戶資料"),
+                  .beside = s("ctmno"), .enabled = false},
+                 {.name = s("copybtn"), .tip = QStringLiteral("代入銷貨單資料"), .picture = s("zqcopy.bmp"),
+                  .beside = s("otradeno")},
+                 {.name = s("fillbtn"), .tip = QStringLiteral("整批代入資料做代入"), .picture = s("zqcopy.bmp")},
+                 {.name = s("untaxbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("將單價含稅轉未稅")},
+                 {.name = s("taxratebtn"), .caption = QStringLiteral("...")}};
+    d.lines = {{.view = kLines, .mark = s("11001101")}};
+    return d;
+}
+
+Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column) {
+    return v.value(l.columnIndex(s(column))).value<Decimal>();
+}
+
+}  // namespace
+
+OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args) : RecordWindow(outpbackDesc()), m_costs(costsAllowed(args)) {
+    rt::State& st = rt::state();
+    db::DataSession& ss = session();
+    for (const auto& [name, tag] : {std::pair{"goods", "goodn"}, {"ctm", "ctmn"}, {"stock", "stockn"},
+                                    {"dgoods", "dgoodsg"}, {"currency", "curtypen"}, {"sales", "salesn"}}) {
+        db::Cursor* c = ss.cursor(s(name));
+        if (!c) c = &ss.openTable(QStringLiteral("st"), s(name));
+        c->setOrderTag(s(tag));
+        c->top();
+    }
+    ss.select(kHeader);
+
+    auto goodsText = [this](const char* field) {
+        return [this, field](const db::Cursor& l, const QVector<QVariant>& v) {
+            db::Cursor* g = session().cursor(s("goods"));
+            const QString c = codepage::rtrim(v.value(l.columnIndex(s("goodno"))).toString());
+            if (!g || c.isEmpty() || !g->seekValues({c})) return QString();
+            QString t = g->text(s(field)).trimmed();
+            if (QLatin1String(field) == QLatin1String("goodname")) {
+                const QString rem = v.value(l.columnIndex(s("rem"))).toString().trimmed();
+                if (!rem.isEmpty()) t += QStringLiteral("  ") + rem;
+            }
+            return t;
+        };
+    };
+    fw::GridColumn no{s("line_no"), QStringLiteral("項次")};
+    fw::GridColumn goods{s("goodno"), QStringLiteral("貨 品 代 號")};
+    // The cell's own check refuses a code not on file.
+    goods.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};
+    fw::GridColumn name{s("goodname"), QStringLiteral("貨    品   名   稱"), 40};
+    name.compute = goodsText("goodname");
+    name.tip = QStringLiteral("按右鍵輸入貨品備註");
+    fw::GridColumn unit{s("gunit"), QStringLiteral("單位"), 4};
+    unit.compute = goodsText("unit");
+    fw::GridColumn qty{s("tradeqty"), QStringLiteral("退貨數量"), 0, st.cQtypic};
+    qty.tip = QStringLiteral("按滑鼠右鍵可計算數量");
+    fw::GridColumn price{s("saleprice"), QStringLiteral("單    價"), 0, st.cPripic};
+    fw::GridColumn total{s("lineamount"), QStringLiteral("總       價"), 14};
+    total.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
+        return lineAmount(cell(l, v, "tradeqty"), cell(l, v, "saleprice"), rt::state().cAmodec)
+            .toString(rt::state().cAmodec);
+    };
+    fw::GridColumn cost{s("cost"), QStringLiteral("單位成本"), 0, st.cPripic};
+    goods.rightClick = [this] { findGoods(); };
+    name.rightClick = [this] { editRemark(); };
+    qty.rightClick = [this] { calculateQty(); };
+    price.doubleClick = [this] { priceHistory(); };
+    QList<fw::GridColumn> columns{no, goods, name, unit, qty, price, total};
+    if (m_costs) columns << cost;
+    itemGrid()->setColumns(columns);
+
+    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int row, int n) {
+        if (!editing() || !lines().hasRow() || !itemGrid()->column(n)) return;
+        const QString field = itemGrid()->column(n)->field;
+        if (field == u"goodno") {
+            if (goodsLeft()) return;
+            // Refused: back into the cell.
+            QMetaObject::invokeMethod(
+                this, [this, row] {
+                    const int c = itemGrid()->shownColumnOf(s("goodno"));
+                    itemGrid()->grid1()->setFocus(Qt::OtherFocusReason);
+                    itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(row, itemGrid()->modelColumn(c)));
+                },
+                Qt::QueuedConnection);
+        } else if (field == u"tradeqty" || field == u"saleprice") {
+            showTotals();
+        }
+    });
+    connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
+        if (!editing() || !lines().hasRow()) return;
+        const int at = itemGrid()->grid1()->currentIndex().column();
+        const auto is = [this, at](const char* field) { return at == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s(field))); };
+        if (is("line_no") && lines().number(s("line_no")).isZero()) {
+            lines().setValue(s("line_no"), itemGrid()->pactiverow);
+            itemGrid()->refresh();
+        } else if (is("saleprice")) {
+            priceEntered();
+        }
+    });
+    itemGrid()->grid1()->installEventFilter(this);
+    if (auto* k = control<fw::Fgetkey>(s("ctmno"))) k->pexitcond = s(".t.");
+    connect(edit(s("tradedate")), &QLineEdit::editingFinished, this, &OutpbackWindow::dateLeft);
+    connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &OutpbackWindow::customerLeft);
+    connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
+        if (!editing()) return;
+        header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + header().number(s("tax"))));
+        refresh();
+    });
+    edit(s("tax"))->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit(s("tax")), &QWidget::customContextMenuRequested, this, &OutpbackWindow::taxByRate);
+    if (auto* box = control<fw::Combo>(s("curtype"))) {
+        connect(box, &QComboBox::activated, this, &OutpbackWindow::currencyLeft);
+        if (box->lineEdit()) connect(box->lineEdit(), &QLineEdit::editingFinished, this, &OutpbackWindow::currencyLeft);
+    }
+    if (auto* kind = control<fw::Opkey>(s("taxmark")))
+        connect(kind, &fw::Opkey::valueChanged, this, &OutpbackWindow::taxKindLeft);
+    connect(this, &fw::StdForms::refreshed, this, [this] { showNames(*this, kHeader, {s("ctmname")}); });
+
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
+        if (editing()) pickDate(*this, kHeader);
+    });
+    connect(button(s("ctmfindbtn")), &QPushButton::clicked, this, [this] {
+        if (!editing()) return;
+        if (findCustomer(*this, kHeader)) customerLeft();
+        else edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
+    });
+    connect(button(s("copybtn")), &QPushButton::clicked, this, &OutpbackWindow::copySlip);
+    connect(button(s("fillbtn")), &QPushButton::clicked, this, [this] {
+        if (!editing()) return;
+        batchFill(this, s("opgoodaddo"));
+        lineDialogsDone(0);
+        showTotals();
+    });
+    connect(button(s("untaxbtn")), &QPushButton::clicked, this, &OutpbackWindow::taxIncludedPrices);
+    button(s("untaxbtn"))->setVisible(set5(142) == u"1");
+    connect(button(s("taxratebtn")), &QPushButton::clicked, this, &OutpbackWindow::returnTaxRate);
+
+    cmd()->seekprg = [this] {
+        queryDocument(*this, QStringLiteral("outpbacksfmt"), kHeader);
+        log(s("seabtn"), QString());
+    };
+    nav()->browseAction = [this] {
+        QVector<db::FieldDef> fields;
+        const QString sql = browseSql(database(), s("outback"), fields);
+        const QString picked = browseStored(QStringLiteral("lookoutbbrs"), sql, fields);
+        session().select(kHeader);
+        if (!picked.trimmed().isEmpty()) seekOrTop(picked);
+        refresh();
+    };
+    const std::function<void()> print = cmd()->printprg;
+    cmd()->printprg = [this, print] {
+        log(s("prnbtn"), QString());
+        rt::state().cTradeno = number();
+        if (print) print();
+    };
+    cmd()->setClick(QStringLiteral("showbtn"), [this] {
+        log(s("showbtn"), QString());
+        cmd()->baseClick(s("showbtn"));
+    });
+    cmd()->setClick(QStringLiteral("abortbtn"), [this] {
+        log(s("abortbtn"), QString());
+        cmd()->doUndo();
+        if (lines().rowsInOrder() > 0) lines().top();
+        refresh();
+    });
+
+    cmd()->pkey.blank = QStringLiteral("S 銷退單號無法為空白,故不可存檔");
+    cmd()->pdelask = false;
+    cmd()->pfailmsg = QStringLiteral("S存檔不成功,請重存!");
+    cmd()->pcontinue = QStringLiteral("Y存檔完成,是否繼續");
+    cmd()->ptxwrite = [this](bool deleting, QStringList& refusal) {
+        const Posting p = post(database(), salesReturn(), number(), deleting ? nullptr : &m_now, false);
+        refusal = p.shortages;
+        return p.ok;
+    };
+    cmd()->setClick(QStringLiteral("newbtn"), [this] { newReturn(); });
+    cmd()->setClick(QStringLiteral("savebtn"), [this] { saveReturn(); });
+    cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteReturn(); });
+    cmd()->setClick(QStringLiteral("editbtn"), [this] {
+        log(s("editbtn"), QString());
+        cmd()->doEdit();
+    });
+    connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
+        // New disables the number unless it is typed; the next save enables it again.
+        if (mode == fw::ModeNew) key()->setEnabled(rt::docmode(rt::DocKind::SalesReturn) == u"1");
+        button(s("ctmfindbtn"))->setEnabled(fw::inputMode(mode));
+    });
+    resize(1000, 640);
+    finish(args);
+}
+
+db::Cursor& OutpbackWindow::lines() { return session().at(kLines); }
+
+bool OutpbackWindow::eventFilter(QObject* watched, QEvent* e) {
+    // F5 in the number cell goes to the account month.
+    if (watched == itemGrid()->grid1() && e->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(e)->key() == Qt::Key_F5 && editing() &&
+        itemGrid()->grid1()->currentIndex().column() == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s("line_no")))) {
+        edit(s("monthsec"))->setFocus(Qt::ShortcutFocusReason);
+        return true;
+    }
+    return RecordWindow::eventFilter(watched, e);
+}
+
+bool OutpbackWindow::editing() {
+    const db::Cursor* h = session().cursor(kHeader);
+    return fw::inputMode(pcondflag()) && h && h->hasRow() && session().cursor(kLines);
+}
+
+QString OutpbackWindow::number() const {
+    const db::Cursor* h = const_cast<OutpbackWindow*>(this)->session().cursor(kHeader);
+    return h && h->hasRow() ? codeOf(*h, s("tradeno"), 10) : QString();
+}
+
+void OutpbackWindow::log(const QString& button, const QString& mark, const QString& number) {
+    rt::insertlog(windowTitle(), number.isNull() ? key()->text1()->text() : number, button, mark, QString());
+}
+
+// ---- Header ----
+
+void OutpbackWindow::newReturn() {
+    cmd()->doNew();
+    if (pcondflag() != fw::ModeNew || !header().hasRow()) return;
+    db::Cursor& h = header();
+    const QString mode = rt::docmode(rt::DocKind::SalesReturn);
+    if (mode == u"0") {
+        const rt::Answer<QString> n = documentNumber(database(), salesReturn(), s("0"), {});
+        if (n) h.setValue(s("tradeno"), n.value);
+    }
+    if (mode != u"0" && mode != u"1") h.setValue(s("tradedate"), rt::state()._xtoday);
+    h.setValue(s("paymark"), 1);
+    newDocumentDefaults(h);
+    refresh();
+    if (mode != u"1") edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+}
+
+void OutpbackWindow::dateLeft() { previewNumber(*this, salesReturn(), QStringLiteral("X退貨日期未輸入")); }
+
+void OutpbackWindow::customerLeft() {
+    if (!editing()) return;
+    const QString ctm = checkCustomer(*this, kHeader);
+    if (ctm.isEmpty()) return;
+    const db::Cursor& c = session().at(s("ctm"));
+    fillFromCustomer(header(), c, closingDay(&c));
+    refresh();
+}
+
+int OutpbackWindow::closingDay(const db::Cursor* ctm) {
+    // Setting 5/125 "0": the month of the return date.
+    if (set5(125) == u"0") return 31;
+    return ctm ? ctm->number(s("debtday")).toString(0).toInt() : 0;
+}
+
+void OutpbackWindow::currencyLeft() {
+    if (!editing()) return;
+    currencyRate(header(), session().at(s("currency")));
+    refresh();
+}
+
+void OutpbackWindow::taxKindLeft() {
+    if (!editing()) return;
+    retax(header(), true);
+    refresh();
+}
+
+void OutpbackWindow::showTotals() {
+    header().setValue(s("amount"), QVariant::fromValue(linesAmount(lines(), s("saleprice"))));
+    session().select(kHeader);
+    taxKindLeft();
+    session().select(kLines);
+}
+
+void OutpbackWindow::taxByRate() {
+    if (!editing()) return;
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getobtax"), {}, this);
+    session().select(kHeader);
+    if (!a.value.startsWith(u'Y')) return;
+    db::Cursor& h = header();
+    const Decimal tax = (numberAt(a.value, 2, 8) / Decimal(100) * h.number(s("amount"))).rounded(0);
+    h.setValue(s("tax"), QVariant::fromValue(tax));
+    h.setValue(s("tamount"), QVariant::fromValue(h.number(s("amount")) + tax));
+    refresh();
+    edit(s("tax"))->end(false);
+}
+
+void OutpbackWindow::returnTaxRate() {
+    if (!editing()) return;
+    fw::callWindow(QStringLiteral("getobtaxrate"), {}, this);
+    session().select(kHeader);
+    retaxByRate(header(), true);
+    refresh();
+    edit(s("tax"))->end(false);
+}
+
+void OutpbackWindow::taxIncludedPrices() {
+    if (!editing()) return;
+    untaxPrices(header(), lines(), false);
+    session().select(kHeader);
+    refresh();
+}
+
+// ---- Save and delete ----
+
+bool OutpbackWindow::settled() {
+    const QString no = number();
+    const StockSide stored = storedSide(database(), salesReturn(), no);
+    return !stored.paid.isZero() ||
+           database().scalar(QStringLiteral("SELECT paymark FROM st.outback WHERE tradeno = ?"), {no}).toInt() == 2 ||
+           database().scalar(QStringLiteral("SELECT COUNT(*) FROM st.stcashtra WHERE tradeno = ?"), {no}).toInt() > 0;
+}
+
+void OutpbackWindow::saveReturn() {
+    log(s("savebtn"), s("START"));
+    save();
+}
+
+bool OutpbackWindow::saving() {
+    db::Cursor& h = header();
+    db::Cursor& l = lines();
+    // A return written off: its amounts change only when the user says so.
+    if (pcondflag() == fw::ModeEdit && settled() && msgbox(QStringLiteral("Y此銷退單已沖帳,是否修改金額?")) != IdYes)
+        return false;
+    const QDate date = h.value(s("tradedate")).toDate();
+    const QString numbering = rt::docmode(rt::DocKind::SalesReturn);
+    if (pcondflag() == fw::ModeNew && numbering != u"0" && numbering != u"1" && !date.isValid()) {
+        msgbox(QStringLiteral("W退貨日期未輸入"));
+        return false;
+    }
+    // Lines without goods or without a quantity go; the others keep their
+    // numbers, but a line numbered 0 or with the number of a line before it
+    // takes the next number after the highest.
+    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
+        l.gotoRow(i);
+        if (codeOf(l, s("goodno"), 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
+    }
+    QVector<int> rows;
+    Decimal highest;
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        rows << i;
+        l.gotoRow(i);
+        highest = std::max(highest, l.number(s("line_no")));
+    }
+    QSet<QString> taken;
+    for (int row : rows) {
+        l.gotoRow(row);
+        const Decimal no = l.number(s("line_no"));
+        if (no.isZero() || taken.contains(no.toString(1))) {
+            highest = (highest + Decimal(1)).rounded(0);
+            l.setValue(s("line_no"), QVariant::fromValue(highest));
+        }
+        taken.insert(l.number(s("line_no")).toString(1));
+    }
+    taxLines(h, l, rows);
+    key()->setEnabled(true);
+    if (pcondflag() == fw::ModeNew && numbering != u"1") {
+        const rt::Answer<QString> n = documentNumber(database(), salesReturn(), s("1"), date);
+        if (!n.warning.isEmpty()) msgbox(n.warning);
+        if (!n) return false;
+        h.setValue(s("tradeno"), n.value);
+    }
+    m_saving = number();
+    m_now = stampLines(h, l, rows);
+    for (int row : rows) {
+        l.gotoRow(row);
+        l.setValue(s("tradeno"), m_saving);
+    }
+    m_now.total = h.number(s("tamount"));
+    session().select(kHeader);
+    return true;
+}
+
+void OutpbackWindow::saved(bool ok) {
+    log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), m_saving);
+    if (lines().rowsInOrder() > 0) lines().top();
+    session().select(kHeader);
+    refresh();
+}
+
+void OutpbackWindow::deleteReturn() {
+    if (!header().hasRow()) {
+        msgbox(QStringLiteral("S檔內無任何資料"));
+        return;
+    }
+    const QString shown = key()->text1()->text();
+    log(s("delbtn"), s("START"));
+    if (settled()) {
+        msgbox(QStringLiteral("S此銷退單已沖帳,不可刪除"));
+        log(s("delbtn"), s("ABORT"));
+        return;
+    }
+    if (msgbox(QStringLiteral("Y確定刪除本筆資料")) != IdYes) {
+        log(s("delbtn"), s("ABORT"));
+        refresh();
+        return;
+    }
+    const bool ok = cmd()->doDelete();
+    log(s("delbtn"), ok ? s("COMMIT") : s("REVERT"), shown);
+    if (lines().rowsInOrder() > 0) lines().top();
+    session().select(kHeader);
+    refresh();
+}
+
+}  // namespace zq::shipments

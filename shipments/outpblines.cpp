@@ -1,0 +1,237 @@
+// The sales return's line rules and dialogs, and the copy of a sales slip's
+// lines into the return. They change the buffers only; Save writes them.
+#include <QLineEdit>
+
+#include "framework/lookups.h"
+#include "framework/xbrowse.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+#include "shipments/outpback.h"
+#include "shipments/slipdoc.h"
+
+namespace zq::shipments {
+
+namespace {
+
+const QString kHeader = QStringLiteral("outpback_v");
+const QString kLines = QStringLiteral("obitem_v");
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+QString priceRule() { return rt::settings().getnmark(u'5', 120); }
+
+}  // namespace
+
+void OutpbackWindow::lineDialogsDone(int at) {
+    session().select(kLines);
+    if (at >= 0 && at < lines().rowsInOrder()) lines().gotoRow(at);
+    itemGrid()->refresh();
+}
+
+bool OutpbackWindow::goodsLeft() {
+    db::Cursor& l = lines();
+    db::Cursor& g = session().at(s("goods"));
+    QString c = codeOf(l, s("goodno"), 25);
+    if (c.isEmpty()) return true;
+    // A bar code names its goods.
+    if (const QString named = goodsByBarcode(database(), c); named != c) {
+        c = named;
+        l.setValue(s("goodno"), c);
+    }
+    if (!g.seekValues({c})) {
+        msgbox(QStringLiteral("S 資料不存在,請重新輸入"));
+        return false;
+    }
+    // The price only when the line has none.
+    if (l.number(s("saleprice")).isZero())
+        if (const auto price = defaultPrice(database(), g, session().cursor(s("ctm")), priceRule(),
+                                            codeOf(header(), s("ctmno"), 10)))
+            l.setValue(s("saleprice"), QVariant::fromValue(*price));
+    fillUnits(l, g);
+    if (l.number(s("cost")).isZero()) {
+        const Decimal rate = header().number(s("exrate"));
+        l.setValue(s("cost"), QVariant::fromValue((g.number(s("cost")) / (rate.isZero() ? Decimal(1) : rate))
+                                                      .rounded(rt::state().cPridec)));
+    }
+    showTotals();
+    itemGrid()->refresh();
+    return true;
+}
+
+void OutpbackWindow::priceEntered() {
+    db::Cursor& l = lines();
+    if (!l.number(s("saleprice")).isZero()) return;
+    db::Cursor& g = session().at(s("goods"));
+    const QString c = codeOf(l, s("goodno"), 20);
+    l.setValue(s("saleprice"), QVariant::fromValue(!c.isEmpty() && g.seekValues({c}) ? g.number(s("listprice")) : Decimal()));
+    itemGrid()->refresh();
+}
+
+void OutpbackWindow::findGoods() {
+    if (!editing() || !lines().hasRow()) return;
+    rt::State& st = rt::state();
+    const int at = lines().currentIndex();
+    st.cSelctmno = codepage::big5Pad(header().text(s("ctmno")), 10);
+    st.cSelgoodno = QString(20, u' ');
+    fw::callWindow(QStringLiteral("getgoods"), {}, this);
+    lineDialogsDone(at);
+    if (!st.cSelgoodno.trimmed().isEmpty()) {
+        lines().setValue(s("goodno"), st.cSelgoodno.trimmed());
+        goodsLeft();
+    }
+}
+
+void OutpbackWindow::editRemark() {
+    if (!lines().hasRow()) return;
+    const int at = lines().currentIndex();
+    fw::callWindow(QStringLiteral("outbrem"), {pcondflag()}, this);
+    lineDialogsDone(at);
+}
+
+void OutpbackWindow::calculateQty() {
+    if (!lines().hasRow()) return;
+    db::Cursor& l = lines();
+    const int at = l.currentIndex();
+    // Outside modes 1 and 3 the calculator only shows the line's figures.
+    rt::state().cObgoodno = quantityRequest(l, pcondflag());
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getobqty"), {}, this);
+    lineDialogsDone(at);
+    if (!editing() || !takeQuantity(l, a.value)) return;
+    showTotals();
+    itemGrid()->refresh();
+}
+
+void OutpbackWindow::priceHistory() {
+    if (!editing() || !lines().hasRow()) return;
+    const int at = lines().currentIndex();
+    const Decimal price = pickSalePrice(*this, codeOf(lines(), s("goodno"), 20), codeOf(header(), s("ctmno"), 10));
+    lineDialogsDone(at);
+    // A line with a price keeps it.
+    if (lines().number(s("saleprice")).isZero() && !price.isZero()) {
+        lines().setValue(s("saleprice"), QVariant::fromValue(price));
+        showTotals();
+    }
+    itemGrid()->refresh();
+}
+
+// ---- Copy from a sales slip ----
+
+void OutpbackWindow::copySlip() {
+    if (!editing()) return;
+    db::Cursor& h = header();
+    rt::State& st = rt::state();
+    const QString ctm = codeOf(h, s("ctmno"), 10);
+    const QString slip = codeOf(h, s("otradeno"), 10);
+    if (!ctm.isEmpty()) {
+        // The customer's slips by date, for the pick.
+        const db::TableDef* outp = database().findTable(s("st"), s("outp"));
+        const QString alias = rt::tempfile(s("C")).toLower();
+        db::Cursor& list = session().add(db::Cursor::fromQuery(
+            database(),
+            QStringLiteral("SELECT o.tradeno, o.tradedate, o.ctmno, COALESCE(c.ctmname, '') AS ctmname, o.tamount, "
+                           "o.recpno FROM st.outp o LEFT JOIN st.ctm c ON c.ctmno = o.ctmno WHERE o.ctmno = ? "
+                           "ORDER BY o.tradedate, o.tradeno"),
+            {ctm}, alias,
+            {*outp->field(s("tradeno")), *outp->field(s("tradedate")), *outp->field(s("ctmno")),
+             *database().findTable(s("st"), s("ctm"))->field(s("ctmname")), *outp->field(s("tamount")),
+             *outp->field(s("recpno"))}));
+        list.top();
+        if (!list.hasRow()) {
+            session().close(alias);
+            session().select(kHeader);
+            msgbox(QStringLiteral("S 銷貨單資料中,並無此客戶的資料"));
+            return;
+        }
+        st.cTradeno = QString(10, u' ');
+        session().select(alias);
+        fw::callWindow(QStringLiteral("lookoutp1"), {}, this);
+        session().close(alias);
+        session().select(kHeader);
+        const QString picked = st.cTradeno.left(10).trimmed();
+        if (picked.isEmpty()) return;
+        h.setValue(s("otradeno"), picked);
+        refresh();
+        copyLines(picked, ctm, QStringLiteral("Y 目前退貨明細中有資料,是否刪除"));
+        return;
+    }
+    if (slip.isEmpty()) return;
+    const auto found = database().rows(
+        QStringLiteral("SELECT addresss, curtype, exrate, ctmno FROM st.outp WHERE tradeno = ?"), {slip});
+    if (found.isEmpty()) {
+        msgbox(QStringLiteral("S 無資料"));
+        return;
+    }
+    const QVariantList& o = found.first();
+    h.setValue(s("addresss"), o.value(0));
+    h.setValue(s("curtype"), o.value(1));
+    h.setValue(s("exrate"), QVariant::fromValue(Decimal::fromString(o.value(2).toString())));
+    h.setValue(s("ctmno"), o.value(3));
+    db::Cursor& c = session().at(s("ctm"));
+    const bool known = c.seekValues({codeOf(h, s("ctmno"), 10)});
+    if (known) addressTips(edit(s("addresss")), c);
+    fillAccountMonth(h, closingDay(known ? &c : nullptr));
+    refresh();
+    copyLines(slip, QString(), QStringLiteral("Y 目前銷退明細中有資料,是否刪除"));
+}
+
+void OutpbackWindow::copyLines(const QString& tradeno, const QString& ctmno, const QString& question) {
+    db::Cursor& l = lines();
+    // Every field of the slip's lines that the return's lines also have.
+    const db::TableDef* slipLines = database().findTable(s("st"), s("opitem"));
+    const db::TableDef* returnLines = database().findTable(s("st"), s("obitem"));
+    QStringList columns;
+    QList<db::FieldDef> fields;
+    for (const db::FieldDef& f : returnLines->fields)
+        if (slipLines->field(f.name)) {
+            columns << f.name;
+            fields << f;
+        }
+    const QString alias = rt::tempfile(s("C")).toLower();
+    db::Cursor& copy = session().add(db::Cursor::fromQuery(
+        database(),
+        QStringLiteral("SELECT %1 FROM st.opitem WHERE tradeno = ? ORDER BY line_no").arg(columns.join(s(", "))),
+        {tradeno}, alias, {fields.begin(), fields.end()}));
+    db::Cursor& g = session().at(s("goods"));
+    for (copy.top(); copy.hasRow(); copy.skip()) {
+        if (!copy.number(s("saleprice")).isZero()) continue;
+        const QString goodno = codeOf(copy, s("goodno"), 20);
+        const QString party = ctmno.isEmpty() ? codeOf(copy, s("ctmno"), 10) : ctmno;
+        const std::optional<Decimal> price = !goodno.isEmpty() && g.seekValues({goodno})
+                                                 ? defaultPrice(database(), g, session().cursor(s("ctm")), priceRule(), party)
+                                                 : std::optional<Decimal>(Decimal());
+        if (price) copy.setValue(s("saleprice"), QVariant::fromValue(*price));
+    }
+    session().select(kLines);
+    // Lines with goods are replaced only when the user says so.
+    bool filled = false;
+    for (int i = 0; i < l.rowsInOrder() && !filled; ++i) {
+        l.gotoRow(i);
+        filled = !codeOf(l, s("goodno"), 20).isEmpty();
+    }
+    if (filled && msgbox(question) != IdYes) {
+        session().close(alias);
+        lineDialogsDone(0);
+        return;
+    }
+    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
+        l.gotoRow(i);
+        l.remove();
+    }
+    int n = 0;
+    for (copy.top(); copy.hasRow(); copy.skip()) {
+        l.append();
+        for (const QString& f : columns) l.setValue(f, copy.value(f));
+        l.setValue(s("line_no"), ++n);
+    }
+    session().close(alias);
+    header().setValue(s("amount"), QVariant::fromValue(linesAmount(l, s("saleprice"))));
+    lineDialogsDone(0);
+    session().select(kHeader);
+    refresh();
+}
+
+}  // namespace zq::shipments

@@ -1,0 +1,371 @@
+#include "shipments/slipdoc.h"
+
+#include <QLineEdit>
+
+#include "framework/lookups.h"
+#include "framework/recordwindow.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "runtime/acctmonth.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+
+namespace zq::shipments {
+
+namespace {
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
+
+}  // namespace
+
+QString codeOf(const db::Cursor& c, const QString& column, int width) {
+    return codepage::big5Left(c.text(column), width).trimmed();
+}
+
+bool costsAllowed(const rt::WindowArgs& args) {
+    if (set5(118) == u"0") return false;
+    QVariantList a;
+    if (args.menuColumn != 0 || args.menuRow != 0) a << args.menuColumn << args.menuRow;
+    return rt::settings().getmark(40) != u"1" || fw::rightsText(a).mid(6, 1) != u"0";
+}
+
+void newDocumentDefaults(db::Cursor& h) {
+    const QString kind = set5(134);
+    if (kind == u"0" || kind == u"1" || kind == u"2") h.setValue(s("taxmark"), kind.toInt() + 1);
+    const Decimal own = Decimal::fromString(set5(135, 5).trimmed());
+    h.setValue(s("taxrate"), QVariant::fromValue(set5(140) == u"!" && !own.isZero() ? own : Decimal(5)));
+    const QString cur = set5(143, 3).trimmed();
+    h.setValue(s("curtype"), cur.isEmpty() ? s("NTD") : cur);
+    h.setValue(s("exrate"), QVariant::fromValue(Decimal(1)));
+}
+
+void previewNumber(fw::RecordWindow& w, const StockKind& kind, const QString& warning) {
+    const QString mode = rt::docmode(kind.doc);
+    db::Cursor& h = w.table();
+    if (w.pcondflag() != fw::ModeNew || mode == u"0" || mode == u"1" || !h.hasRow()) return;
+    const QDate date = h.value(s("tradedate")).toDate();
+    if (!date.isValid()) {
+        if (msgbox(warning) == IdOk) w.edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const rt::Answer<QString> n = documentNumber(w.database(), kind, s("0"), date);
+    if (!n.warning.isEmpty()) msgbox(n.warning);
+    if (n) h.setValue(s("tradeno"), n.value);
+    w.key()->setEnabled(false);
+    w.refresh();
+}
+
+QString quickAdd(fw::RecordWindow& w, const QString& typed, bool customer) {
+    if (set5(customer ? 122 : 106) == u"0") {
+        msgbox(QStringLiteral("S 資料不存在,請重新輸入"));
+        return {};
+    }
+    if (msgbox(QStringLiteral("Y 資料不在檔內,是否新增?")) != IdYes) return {};
+    const QString view = customer ? s("ctm_uv") : s("goods_uv");
+    db::Cursor* u = w.session().cursor(view);
+    if (!u) u = &w.session().openView(view, false);
+    u->append();
+    const fw::WindowAnswer a = fw::callWindow(customer ? QStringLiteral("newctm") : QStringLiteral("newgoods"), {typed}, &w);
+    // The quick add writes its row; a row it left unwritten goes.
+    if (db::Cursor* left = w.session().cursor(view)) left->tablerevert(true);
+    const QString answer = a.value.trimmed();
+    return answer.isEmpty() || answer.startsWith(s("NOSHOW")) ? QString() : answer;
+}
+
+QString checkCustomer(fw::RecordWindow& w, const QString& headerView) {
+    db::Cursor& h = w.table();
+    QString ctm = codeOf(h, s("ctmno"), 10);
+    db::Cursor* c = w.session().cursor(s("ctm"));
+    if (ctm.isEmpty() || !c) return {};
+    if (!c->seekValues({ctm})) {
+        const QString added = quickAdd(w, ctm, true);
+        w.session().select(headerView);
+        if (added.isEmpty() || !c->seekValues({added})) {
+            w.edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
+            return {};
+        }
+        ctm = added;
+        h.setValue(s("ctmno"), ctm);
+    }
+    return ctm;
+}
+
+void fillFromCustomer(db::Cursor& h, const db::Cursor& c, int closingDay) {
+    if (h.text(s("addresss")).trimmed().isEmpty()) h.setValue(s("addresss"), c.text(s("addresss")));
+    fillAccountMonth(h, closingDay);
+}
+
+void fillAccountMonth(db::Cursor& h, int closingDay) {
+    if (h.text(s("monthsec")).left(4).trimmed().isEmpty()) {
+        const QDate date = h.value(s("tradedate")).toDate();
+        h.setValue(s("monthsec"), rt::getdebtm(closingDay, date.isValid() ? date : rt::state()._xtoday));
+    }
+}
+
+void addressTips(QLineEdit* address, const db::Cursor& c) {
+    if (!address) return;
+    address->setToolTip(QStringLiteral("#1") + c.text(s("addresss")).left(15) + QStringLiteral("#2") +
+                        c.text(s("addresss2")).left(15) + QStringLiteral("#3") + c.text(s("addresss3")).left(15));
+}
+
+void currencyRate(db::Cursor& h, db::Cursor& currency) {
+    if (!h.number(s("exrate")).isZero()) return;
+    if (currency.seekValues({codeOf(h, s("curtype"), 3)})) h.setValue(s("exrate"), currency.value(s("exrate")));
+}
+
+void retax(db::Cursor& h, bool wholeTyped) {
+    TaxRules rules = taxRules();
+    const Decimal rate = taxRate(h.number(s("taxrate")), rules);
+    if (wholeTyped && rules.typedTax) rules.decimals = 0;
+    const Decimal tax = headerTax(h.number(s("taxmark")).toString(0).toInt(), h.number(s("amount")), rate, rules,
+                                  h.number(s("tax")));
+    h.setValue(s("tax"), QVariant::fromValue(tax));
+    h.setValue(s("tamount"), QVariant::fromValue(h.number(s("amount")) + tax));
+}
+
+Decimal linesAmount(const db::Cursor& l, const QString& price) {
+    const int dec = rt::state().cAmodec;
+    const int q = l.columnIndex(s("tradeqty")), p = l.columnIndex(price);
+    Decimal amount;
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        const auto& v = l.rowInOrder(i).values;
+        amount += lineAmount(v[q].value<Decimal>(), v[p].value<Decimal>(), dec);
+    }
+    return amount;
+}
+
+QString goodsByBarcode(db::Database& db, const QString& code) {
+    if (set5(105) == u"0" || code.isEmpty()) return code;
+    const auto hit = db.rows(QStringLiteral("SELECT goodno FROM st.goods WHERE gbarcode = ? ORDER BY goodno"), {code});
+    return hit.isEmpty() ? code : hit.first().value(0).toString().trimmed();
+}
+
+std::optional<Decimal> defaultPrice(db::Database& db, const db::Cursor& g, db::Cursor* ctm, const QString& rule,
+                                    const QString& ctmno) {
+    Decimal price = g.number(s("listprice"));
+    if (rule == u"1") {
+        const auto last = db.rows(QStringLiteral("SELECT saleprice FROM st.opitem WHERE goodno = ? AND ctmno = ? "
+                                                 "ORDER BY tradedate DESC, tradeno DESC"),
+                                  {codeOf(g, s("goodno"), 20), ctmno});
+        if (!last.isEmpty() && !Decimal::fromString(last.first().value(0).toString()).isZero())
+            price = Decimal::fromString(last.first().value(0).toString());
+    } else if (rule == u"2") {
+        const int grade = ctm && ctm->seekValues({ctmno}) ? ctm->number(s("outside")).toString(0).toInt() : 0;
+        if (grade >= 1 && grade <= 5 && !g.number(QStringLiteral("listprice%1").arg(grade)).isZero())
+            price = g.number(QStringLiteral("listprice%1").arg(grade));
+    } else if (rule != u"0") {
+        return std::nullopt;
+    }
+    return price;
+}
+
+void fillUnits(db::Cursor& l, const db::Cursor& g) {
+    for (const char* f : {"punit1", "punit2", "unit"})
+        if (l.text(s(f)).trimmed().isEmpty()) l.setValue(s(f), g.value(s(f)));
+    for (const char* f : {"pquan1", "pquan2"})
+        if (l.number(s(f)).isZero()) l.setValue(s(f), g.value(s(f)));
+}
+
+void taxLines(db::Cursor& h, db::Cursor& l, const QVector<int>& rows) {
+    const int dec = rt::state().cAmodec;
+    QVector<Decimal> amounts;
+    for (int row : rows) {
+        l.gotoRow(row);
+        amounts << lineAmount(l.number(s("tradeqty")), l.number(s("saleprice")), dec);
+    }
+    const TaxRules rules = taxRules();
+    const Decimal r = taxRate(h.number(s("taxrate")), rules);
+    const DocumentTax t = documentTax(h.number(s("taxmark")).toString(0).toInt(), amounts, r, rules, h.number(s("tax")));
+    for (int k = 0; k < rows.size(); ++k) {
+        l.gotoRow(rows[k]);
+        l.setValue(s("taxamt"), QVariant::fromValue(t.lineTaxes[k]));
+        l.setValue(s("taxrate"), QVariant::fromValue(r));
+    }
+    h.setValue(s("amount"), QVariant::fromValue(t.amount));
+    h.setValue(s("tax"), QVariant::fromValue(t.tax));
+    h.setValue(s("tamount"), QVariant::fromValue(t.total));
+    h.setValue(s("tax2"), QVariant::fromValue(t.tax2));
+}
+
+StockSide stampLines(db::Cursor& h, db::Cursor& l, const QVector<int>& rows) {
+    StockSide side;
+    side.stno = codeOf(h, s("stno"), 10);
+    side.party = codeOf(h, s("ctmno"), 10);
+    side.date = h.value(s("tradedate")).toDate();
+    const QString cur = codeOf(h, s("curtype"), 3);
+    const QVariant rate = h.value(s("exrate"));
+    for (int row : rows) {
+        l.gotoRow(row);
+        l.setValue(s("tradedate"), side.date);
+        l.setValue(s("ctmno"), side.party);
+        l.setValue(s("curtype"), cur);
+        l.setValue(s("exrate"), rate);
+        side.lines << StockLine{codeOf(l, s("goodno"), 20), l.number(s("tradeqty"))};
+    }
+    return side;
+}
+
+QString fixedNumber(const Decimal& v, int width, int decimals) {
+    return v.toString(decimals).rightJustified(width, u' ').right(width);
+}
+
+Decimal numberAt(const QString& text, int from, int width) {
+    return Decimal::fromString(text.mid(from - 1, width).trimmed());
+}
+
+QString quantityRequest(const db::Cursor& l, int mode) {
+    const int q = rt::state().cQtydec;
+    return codepage::big5Pad(codeOf(l, s("goodno"), 20), 20) + fixedNumber(l.number(s("pqty1")), 13, q) +
+           fixedNumber(l.number(s("pqty2")), 13, q) + fixedNumber(l.number(s("pqty4")), 13, q) +
+           fixedNumber(l.number(s("pquan1")), 10, 4) + fixedNumber(l.number(s("pquan2")), 10, 4) +
+           codepage::big5Pad(l.text(s("punit1")), 4) + codepage::big5Pad(l.text(s("punit2")), 4) +
+           codepage::big5Pad(l.text(s("unit")), 4) + fixedNumber(l.number(s("tradeqty")), 13, q) + QString::number(mode);
+}
+
+bool takeQuantity(db::Cursor& l, const QString& answer) {
+    if (!answer.startsWith(u'Y')) return false;
+    const std::pair<const char*, std::pair<int, int>> fields[] = {
+        {"tradeqty", {2, 13}}, {"pqty1", {15, 13}}, {"pqty2", {28, 13}}, {"pqty4", {41, 13}},
+        {"pquan1", {54, 10}}, {"pquan2", {64, 10}}};
+    for (const auto& [f, at] : fields) l.setValue(s(f), QVariant::fromValue(numberAt(answer, at.first, at.second)));
+    return true;
+}
+
+Decimal pickSalePrice(fw::RecordWindow& w, const QString& goodno, const QString& ctmno) {
+    rt::State& st = rt::state();
+    const db::TableDef* item = w.database().findTable(s("st"), s("opitem"));
+    const db::TableDef* ctm = w.database().findTable(s("st"), s("ctm"));
+    const QString alias = rt::tempfile(s("C")).toLower();
+    w.session().add(db::Cursor::fromQuery(
+        w.database(),
+        QStringLiteral("SELECT i.tradeno, i.tradedate, i.ctmno, COALESCE(c.ctmname, '') AS ctmname, i.saleprice "
+                       "FROM st.opitem i LEFT JOIN st.ctm c ON c.ctmno = i.ctmno "
+                       "WHERE i.goodno = ? AND i.ctmno = ? ORDER BY i.tradedate DESC, i.tradeno DESC"),
+        {goodno, ctmno}, alias,
+        {*item->field(s("tradeno")), *item->field(s("tradedate")), *item->field(s("ctmno")),
+         *ctm->field(s("ctmname")), *item->field(s("saleprice"))}));
+    st.nSaleprice = Decimal();
+    st.cTfile = alias;
+    w.session().select(alias);
+    fw::callWindow(QStringLiteral("lookprice"), {}, &w);
+    w.session().close(alias);
+    return st.nSaleprice;
+}
+
+void untaxPrices(db::Cursor& h, db::Cursor& l, bool adjust) {
+    const int dec = rt::state().cAmodec, pdec = rt::state().cPridec;
+    const Decimal r = taxRate(h.number(s("taxrate")), taxRules());
+    const Decimal factor = Decimal(1) + r / Decimal(100);
+    auto sum = [&] {
+        Decimal t;
+        for (int i = 0; i < l.rowsInOrder(); ++i) {
+            l.gotoRow(i);
+            t += lineAmount(l.number(s("tradeqty")), l.number(s("saleprice")), dec);
+        }
+        return t;
+    };
+    const Decimal included = sum();
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        l.gotoRow(i);
+        l.setValue(s("saleprice"), QVariant::fromValue((l.number(s("saleprice")) / factor).rounded(pdec)));
+    }
+    // The first line with a quantity takes the adjustment.
+    int first = -1;
+    for (int i = 0; i < l.rowsInOrder() && first < 0; ++i) {
+        l.gotoRow(i);
+        if (!l.number(s("tradeqty")).isZero()) first = i;
+    }
+    Decimal excluded, diff;
+    auto control = [&] {
+        excluded = sum();
+        diff = included - (excluded + (excluded * r / Decimal(100)).rounded(dec));
+    };
+    control();
+    while (adjust && first >= 0 && diff.abs() > Decimal(1)) {
+        l.gotoRow(first);
+        l.setValue(s("saleprice"),
+                   QVariant::fromValue(l.number(s("saleprice")) + (diff / l.number(s("tradeqty"))).rounded(pdec)));
+        control();
+        if (diff.abs() > Decimal(1) &&
+            msgbox(QStringLiteral("Y自動調整稅金後,仍有") + fixedNumber(diff, 14, dec) + QStringLiteral("元差額,手動自行調整")) ==
+                IdYes)
+            break;
+    }
+    h.setValue(s("amount"), QVariant::fromValue(excluded));
+    h.setValue(s("tax"), QVariant::fromValue((included - excluded).rounded(0)));
+    h.setValue(s("tamount"), QVariant::fromValue(included));
+    h.setValue(s("taxmark"), TaxAdded);
+    if (l.rowsInOrder() > 0) l.gotoRow(0);
+}
+
+void retaxByRate(db::Cursor& h, bool wholeTyped) {
+    const Decimal tax = h.number(s("taxmark")) == Decimal(TaxAdded)
+                            ? (h.number(s("amount")) * h.number(s("taxrate")) / Decimal(100)).rounded(rt::state().cAmodec)
+                            : Decimal();
+    h.setValue(s("tax"), QVariant::fromValue(tax));
+    h.setValue(s("tamount"), QVariant::fromValue(h.number(s("amount")) + tax));
+    retax(h, wholeTyped);
+}
+
+void pickDate(fw::RecordWindow& w, const QString& headerView) {
+    const QDate picked =
+        fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {w.table().value(s("tradedate"))}, &w));
+    w.session().select(headerView);
+    if (picked.isValid()) w.table().setValue(s("tradedate"), picked);
+    w.refresh();
+}
+
+bool findCustomer(fw::RecordWindow& w, const QString& headerView) {
+    rt::State& st = rt::state();
+    st.cCtmno = QString(10, u' ');
+    fw::callWindow(QStringLiteral("outpcsfmt"), {}, &w);
+    w.session().select(headerView);
+    if (st.cCtmno.trimmed().isEmpty() || !w.table().hasRow()) return false;
+    w.table().setValue(s("ctmno"), st.cCtmno.trimmed());
+    w.refresh();
+    w.edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+void queryDocument(fw::RecordWindow& w, const QString& window, const QString& headerView) {
+    rt::State& st = rt::state();
+    st.cTradeno = QString(10, u' ');
+    fw::callWindow(window, {}, &w);
+    w.session().select(headerView);
+    if (!st.cTradeno.trimmed().isEmpty() && !st.cTradeno.startsWith(s("NOSHOW"))) w.seekOrTop(st.cTradeno);
+    w.refresh();
+}
+
+QString browseSql(db::Database& db, const QString& table, QVector<db::FieldDef>& fields) {
+    const db::TableDef* def = db.findTable(s("st"), table);
+    QStringList columns;
+    fields = def->fields;
+    for (const db::FieldDef& f : def->fields) columns << s("o.") + f.name;
+    fields << *db.findTable(s("st"), s("sales"))->field(s("salesname"))
+           << *db.findTable(s("st"), s("ctm"))->field(s("ctmname"));
+    // Names from the registry only.
+    return QStringLiteral("SELECT %1, COALESCE(s.salesname, '') AS salesname, COALESCE(c.ctmname, '') "
+                          "AS ctmname FROM st.%2 o LEFT JOIN st.sales s ON s.salesno = o.salesno "
+                          "LEFT JOIN st.ctm c ON c.ctmno = o.ctmno ORDER BY o.tradeno")
+        .arg(columns.join(s(", ")), def->name);
+}
+
+void showNames(fw::RecordWindow& w, const QString& headerView, const QStringList& fields) {
+    if (!w.session().cursor(headerView)) return;
+    const auto show = [&w](const char* table, const char* key, const QStringList& names) {
+        db::Cursor* c = w.session().cursor(s(table));
+        const QString k = w.table().hasRow() ? codeOf(w.table(), s(key), 10) : QString();
+        const bool found = c && !k.isEmpty() && c->seekValues({k});
+        for (const QString& f : names)
+            if (QWidget* n = w.control(f))
+                if (auto* e = n->findChild<QLineEdit*>()) e->setText(found ? c->text(f).trimmed() : QString());
+    };
+    show("ctm", "ctmno", fields);
+    show("sales", "salesno", {s("salesname")});
+}
+
+}  // namespace zq::shipments
