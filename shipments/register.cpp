@@ -6,6 +6,7 @@
 #include "shipments/custfind.h"
 #include "shipments/output.h"
 #include "shipments/pickers.h"
+#include "shipments/prints.h"
 #include "shipments/quickadd.h"
 #include "shipments/remarks.h"
 #include "shipments/sliplists.h"
@@ -23,6 +24,7 @@ void registerWindows() {
     registerRemarkPopups();
     registerQuickAdd();
     registerPickers();
+    registerPrints();
 }
 
 }  // namespace zq::shipments

@@ -22,8 +22,8 @@ namespace {
 // that the lending tile opens, which no part of this system provides.
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
-        // sales shipments and returns, and the print the slip opens
-        "outpback", "poutput",
+        // sales shipments and returns
+        "outpback",
         // purchase receipts and returns
         "input", "inpback",
         // not of this system: the lending and return windows of the lending tile
