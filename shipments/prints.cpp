@@ -5,6 +5,7 @@
 #include "framework/controls.h"
 #include "framework/fields.h"
 #include "framework/lookups.h"
+#include "printing/adjust.h"
 #include "runtime/settings.h"
 #include "runtime/windows.h"
 #include "runtime/words.h"
@@ -48,7 +49,9 @@ printing::DocPrintDesc descOf(StockPrint::Doc doc) {
                              .caption = QString::fromUtf8(m.caption),
                              .document = s(m.document),
                              .header = s(m.header),
-                             .lines = s(m.lines)};
+                             .lines = s(m.lines),
+                             .udf = {},
+                             .udfCaption = {}};
     d.tables = sales(doc) ? QStringList{s("ctm"), s("sales"), s("sig"), s("goods")} : QStringList{s("sup"), s("goods")};
     return d;
 }
@@ -84,33 +87,18 @@ StockPrint::StockPrint(Doc doc, const rt::WindowArgs& args) : DocPrint(descOf(do
 }
 
 StockPrint::Choice StockPrint::choice(Doc doc, const QString& setting, int xpageLine) {
+    // The layouts by setting value as the document windows' adjustment opens them.
+    const printing::AdjustMember* adjust = printing::adjustMember(QStringLiteral("scr_") + s(member(doc).document));
+    QString layout = adjust ? printing::documentLayout(*adjust, setting) : QString();
+    // A value with no layout of its own ("6" of the slip, or one the settings
+    // window does not offer) prints on the layout of "0".
+    if (layout.isEmpty() && adjust) layout = adjust->formatLayouts.value(0);
+    if (doc != Doc::SalesSlip) return {layout, 10};
+    const int n = setting.size() == 1 && setting[0].isDigit() ? setting.toInt() : 0;
     const int page = xpageLine != 0 ? xpageLine : 10;
-    switch (doc) {
-    case Doc::SalesSlip: {
-        // "6" has no layout of its own: it prints as "1".
-        static const QStringList layouts{s("rpoutfmt7"),  s("rpoutfmt7"), s("rpoutfmt8"),
-                                         s("rpoutfmts300"), s("rpoutfmta5"), s("rpoutfmt7w"),
-                                         s("rpoutfmt7"),  s("rpoutfmth2"), s("rpoutfmta4")};
-        static const QString choices = s("012345678");
-        const int at = setting.size() == 1 ? int(choices.indexOf(setting)) : -1;
-        if (at <= 0) return {layouts[0], page, false};  // "0", and any value the settings window does not offer
-        const int length = (at == 2 || at == 7) ? 5 : (at == 4 || at == 8) ? 0 : page;
-        return {layouts[at], length, true};
-    }
-    case Doc::SalesReturn:
-        if (setting == u"1") return {s("rpoutbackfmta5"), 10};
-        if (setting == u"2") return {s("rpoutbackfmt300"), 10};
-        return {s("rpoutbackfmt"), 10};
-    case Doc::PurchaseReceipt:
-        if (setting == u"0") return {s("rpinpfmt2"), 10};
-        if (setting == u"1") return {s("rpinpfmta5"), 10};
-        return {s("rpinpfmt300"), 10};
-    case Doc::PurchaseReturn:
-        if (setting == u"0") return {s("rpibpfmt"), 10};
-        if (setting == u"1") return {s("rpibpfmta5"), 10};
-        return {s("rpibpfmt300"), 10};
-    }
-    return {};
+    if (n == 2 || n == 7) return {layout, 5, true};
+    if (n == 4 || n == 8) return {layout, 0, true};
+    return {layout, page, n != 0};
 }
 
 int StockPrint::fillerRows(int lines, int pageLength) {
