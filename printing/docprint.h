@@ -1,10 +1,11 @@
 #pragma once
 // The frame of the document prints (quotation, customer order, shipping
-// invoice, packing list): option groups and the own-layout box above the
-// print panel, and the run that turns the document window's current header
-// row and its lines into a temporary table of print rows and the named
-// values the layouts read. The print works in the document window's set of
-// open tables and writes nothing to the databases.
+// invoice, packing list, the four stock documents): option groups and the
+// own-layout box above the print panel, and the run that turns the
+// document window's current header row and its lines into a temporary table
+// of print rows and the named values the layouts read. The print works in
+// the document window's set of open tables and writes nothing to the
+// databases.
 #include <QVariantMap>
 #include <QVector>
 

@@ -94,7 +94,8 @@ StockPrint::Choice StockPrint::choice(Doc doc, const QString& setting, int xpage
     // window does not offer) prints on the layout of "0".
     if (layout.isEmpty() && adjust) layout = adjust->formatLayouts.value(0);
     if (doc != Doc::SalesSlip) return {layout, 10};
-    const int n = setting.size() == 1 && setting[0].isDigit() ? setting.toInt() : 0;
+    // "1" to "8" take the footer lines from sig.
+    const int n = setting.size() == 1 && setting[0] >= u'1' && setting[0] <= u'8' ? setting.toInt() : 0;
     const int page = xpageLine != 0 ? xpageLine : 10;
     if (n == 2 || n == 7) return {layout, 5, true};
     if (n == 4 || n == 8) return {layout, 0, true};

@@ -335,8 +335,10 @@ TEST_P(StockPrintsTest, SlipValuesWithAndWithoutThePartiesOnFile) {
           "cLine_1=本單據經簽收即為債權憑證", "cLine_3=匯款帳號:台灣銀行 012-345-678", "cLine_4=" + QString(30, u' '),
           "cLine_8=" + QString(30, u' '), "OIsod=QR-7.5-01           ", "OIsos=REV.B               ",
           "nTotpage=1"}},
-        // "0" leaves every footer line blank, whatever the signature code.
+        // "0" leaves every footer line blank, whatever the signature code; so
+        // does a value the settings window does not offer.
         {"S001", "0", {"cLine_1=" + QString(30, u' '), "cLine_3=" + QString(30, u' ')}},
+        {"S001", "9", {"cLine_1=" + QString(30, u' ')}},
         // Partners not on file: the blanks of each.
         {"S404", "1",
          {"cCtmno=C404", "cCtmname=", "cIdno=" + QString(8, u' '), "cTel=" + QString(20, u' '),
