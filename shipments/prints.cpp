@@ -150,6 +150,8 @@ QVector<PrintRow> StockPrint::build(const db::Cursor& header, db::Cursor& lines,
     // Costs only to those whose rights show them (flag 7).
     const bool costs = rightAllowed(7);
     const Choice chosen = current();
+    // The decimals of quantities, prices and amounts (1/241 to 1/244).
+    decimalValues(values, 4);
     headerValues(header, values,
                  {{"cTradeno", "tradeno"}, {"dTradedate", "tradedate"}, {"cCurtype", "curtype"},
                   {"cRecpno", "recpno"}, {"cAddresss", "addresss"}, {"cStno", "stno"}, {"nAmount", "amount"},

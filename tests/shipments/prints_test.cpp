@@ -395,6 +395,18 @@ TEST_P(StockPrintsTest, ReturnAndPurchaseValues) {
     }
 }
 
+TEST_P(StockPrintsTest, NumbersWithTheDecimalsOfTheSettings) {
+    // Quantities 1/241, prices 1/242, amounts 1/244; the receipt window sets no pictures of its own.
+    for (auto [pos, v] : {std::pair{241, "1"}, {242, "3"}, {244, "2"}})
+        test::setSetting(u'1', pos, QString::fromLatin1(v));
+    withPrint(Doc::PurchaseReceipt, "I001", [&](StockPrint* p) {
+        ASSERT_TRUE(printOut(p));
+        const QString text = capture->printed.back().doc.pageText(0).join(u'\n');
+        for (const char* number : {"200.0", "4.000", "800.00", "945.00"})
+            EXPECT_TRUE(text.contains(QString::fromLatin1(number))) << number << "\n" << text.toStdString();
+    });
+}
+
 // ---- the windows, prices and costs ----
 
 TEST_P(StockPrintsTest, WindowsShowTheDocumentNumberAndThePriceBoxOfTheSalesPrints) {
