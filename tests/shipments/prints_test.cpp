@@ -543,6 +543,24 @@ TEST_P(StockPrintsTest, TheSlipWindowHandsItsNumberOver) {
     });
 }
 
+TEST_P(StockPrintsTest, OpenedByNameItPrintsTheOpenSlipWindowsSlip) {
+    QWidget* top = rt::openWindow("output", 7, 32);
+    auto* w = top ? top->findChild<shipments::OutputWindow*>() : nullptr;
+    if (!w) w = qobject_cast<shipments::OutputWindow*>(top);
+    ASSERT_TRUE(w);
+    w->seekOrTop("S013");
+    QWidget* opened = rt::openWindow("poutput");
+    print = opened ? opened->findChild<StockPrint*>() : nullptr;
+    ASSERT_TRUE(print);
+    EXPECT_EQ(print->number()->text1()->text(), "S013");
+    const auto* r = printOut(print);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(value("cTradeno"), "S013");
+    EXPECT_EQ(r->rows.size(), 20);
+    print->panel()->button("exitbtn")->click();
+    w->cmd()->button("closebtn")->click();
+}
+
 ZQ_ENGINES(StockPrintsTest);
 
 }  // namespace
