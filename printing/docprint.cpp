@@ -23,6 +23,17 @@ const QString kCustomers = QStringLiteral("ctm");
 const QString kGoods = QStringLiteral("goods");
 const QString kCustomerGoods = QStringLiteral("cgitem");
 
+// The code tag of each table a run looks codes up in.
+QString codeTag(const QString& table) {
+    static const QMap<QString, QString> tags{{kCustomers, QStringLiteral("ctmn")},
+                                             {kGoods, QStringLiteral("goodn")},
+                                             {kCustomerGoods, QStringLiteral("cgitemgc")},
+                                             {QStringLiteral("sales"), QStringLiteral("salesn")},
+                                             {QStringLiteral("sig"), QStringLiteral("sign")},
+                                             {QStringLiteral("sup"), QStringLiteral("supn")}};
+    return tags.value(table);
+}
+
 // The document window: the one the print was called from, else the open
 // window of that name.
 fw::StdForms* documentWindow(const QString& name) {
@@ -37,10 +48,15 @@ QString trimmed(const db::Cursor& c, const QString& field) { return c.text(field
 }  // namespace
 
 DocPrint::DocPrint(const DocPrintDesc& desc)
-    : PrintWindow(desc.name, desc.caption), pudfrpt(desc.udf), m_header(desc.header), m_lines(desc.lines) {
+    : PrintWindow(desc.name, desc.caption),
+      pudfrpt(desc.udf),
+      m_header(desc.header),
+      m_lines(desc.lines),
+      m_tables(desc.tables) {
     pxytype = 5;
     shareSession(documentWindow(desc.document));
     m_body = new QVBoxLayout(form());
+    if (pudfrpt.isEmpty()) return;
 
     auto* row = new QHBoxLayout;
     m_own = new fw::Chkbox(form());
@@ -67,10 +83,11 @@ fw::Opkey* DocPrint::addOptions(const QString& name, const QString& caption, con
     group->setValue(1);
     row->addWidget(group);
     row->addStretch();
-    // The option groups stand above the own-layout box.
-    m_body->insertLayout(m_body->count() - 1, row);
+    addRow(row);
     return group;
 }
+
+void DocPrint::addRow(QLayout* row) { m_body->insertLayout(m_own ? m_body->count() - 1 : m_body->count(), row); }
 
 void DocPrint::finish(const rt::WindowArgs& args) { PrintWindow::finish(m_body, args); }
 
@@ -160,11 +177,13 @@ void DocPrint::customerValues(QVariantMap& values, const QStringList& fields) {
     }
 }
 
-const db::Cursor* DocPrint::goods(const QString& code) {
-    db::Cursor& g = session().at(kGoods);
+const db::Cursor* DocPrint::record(const QString& table, const QString& code) {
+    db::Cursor& c = session().at(table);
     const QString key = codepage::rtrim(code);
-    return !key.isEmpty() && g.seekValues({key}) ? &g : nullptr;
+    return !key.isEmpty() && c.seekValues({key}) ? &c : nullptr;
 }
+
+const db::Cursor* DocPrint::goods(const QString& code) { return record(kGoods, code); }
 
 QString DocPrint::secondNumber(int kind, const QString& code) {
     if (kind == 2) {
@@ -199,7 +218,7 @@ QString DocPrint::numberText(const QVariant& number, int width, int decimals) {
 
 void DocPrint::run(int kind, int first, int last, const QString& exportScript) {
     QString layout = standardLayout();
-    if (m_own->isChecked()) {
+    if (m_own && m_own->isChecked()) {
         const QString name = m_file->text1()->text().trimmed();
         if (name.isEmpty()) {
             msgbox(QStringLiteral("W請輸入自訂報表格式檔名"));
@@ -220,24 +239,23 @@ void DocPrint::run(int kind, int first, int last, const QString& exportScript) {
         return;
     }
 
-    // The customer, goods and customer-goods tables in the orders of their
-    // lookups; a table the document window lacks is open for the run only.
+    // The lookup tables in the orders of their codes; a table the document
+    // window lacks is open for the run only.
     QStringList opened;
     const auto closeOpened = qScopeGuard([&s, &opened] {
         for (const QString& alias : opened) s.close(alias);
     });
-    for (const auto& [table, tag] : {std::pair{kCustomers, QStringLiteral("ctmn")}, {kGoods, QStringLiteral("goodn")},
-                                     {kCustomerGoods, QStringLiteral("cgitemgc")}}) {
+    for (const QString& table : m_tables) {
         db::Cursor* c = s.cursor(table);
         if (!c) {
             c = &s.openTable(QStringLiteral("st"), table);
             opened << table;
         }
-        c->setOrderTag(tag);
+        c->setOrderTag(codeTag(table));
     }
     // The customer record stays current while the layout runs.
     m_ctmno = codepage::rtrim(header->text(QStringLiteral("ctmno")));
-    m_customer = !m_ctmno.isEmpty() && s.at(kCustomers).seekValues({m_ctmno});
+    m_customer = m_tables.contains(kCustomers) && record(kCustomers, m_ctmno);
 
     const rt::State& st = rt::state();
     QVariantMap values;

@@ -1,10 +1,11 @@
 #pragma once
 // The frame of the document prints (quotation, customer order, shipping
-// invoice, packing list): option groups and the own-layout box above the
-// print panel, and the run that turns the document window's current header
-// row and its lines into a temporary table of print rows and the named
-// values the layouts read. The print works in the document window's set of
-// open tables and writes nothing to the databases.
+// invoice, packing list, the four stock documents): option groups and the
+// own-layout box above the print panel, and the run that turns the
+// document window's current header row and its lines into a temporary table
+// of print rows and the named values the layouts read. The print works in
+// the document window's set of open tables and writes nothing to the
+// databases.
 #include <QVariantMap>
 #include <QVector>
 
@@ -26,8 +27,9 @@ using PrintRow = QVariantMap;
 
 // What a document print is: its system name and caption, the document
 // window it prints from (the window it is called from, else the open window
-// of that name), that window's header and line views, and its own layout's
-// default name with the box's caption.
+// of that name), that window's header and line views, its own layout's
+// default name with the box's caption (no box without a name), and the
+// tables its run looks codes up in (record()).
 struct DocPrintDesc {
     QString name;
     QString caption;
@@ -36,13 +38,15 @@ struct DocPrintDesc {
     QString lines;
     QString udf;
     QString udfCaption;
+    QStringList tables = {QStringLiteral("ctm"), QStringLiteral("goods"), QStringLiteral("cgitem")};
 };
 
 class DocPrint : public PrintWindow {
     Q_OBJECT
 
 public:
-    // The own-layout box and its "檔名" field, shown while the box is ticked.
+    // The own-layout box and its "檔名" field, shown while the box is ticked;
+    // null in a print without an own layout.
     fw::Chkbox* ownLayout() const { return m_own; }
     fw::Getkey* layoutName() const { return m_file; }
     // The own layout's default name.
@@ -99,6 +103,8 @@ protected:
     explicit DocPrint(const DocPrintDesc& desc);
     // An option group on its own row, starting on its first option.
     fw::Opkey* addOptions(const QString& name, const QString& caption, const QStringList& options);
+    // A row of the window's own inputs, above the own-layout box.
+    void addRow(QLayout* row);
     void finish(const rt::WindowArgs& args);
 
     // The print's own part.
@@ -112,6 +118,9 @@ protected:
     // empty when the customer is not on file, the English name one blank.
     void customerValues(QVariantMap& values, const QStringList& fields);
 
+    // The record of a code in one of the run's tables (by its code tag),
+    // current there; nullptr when the code is blank or not on file.
+    const db::Cursor* record(const QString& table, const QString& code);
     // The goods record of a code, current in the goods table; nullptr when
     // it is not on file.
     const db::Cursor* goods(const QString& code);
@@ -122,9 +131,10 @@ protected:
 
 private:
     QString m_header, m_lines;
+    QStringList m_tables;
     QVBoxLayout* m_body;
-    fw::Chkbox* m_own;
-    fw::Getkey* m_file;
+    fw::Chkbox* m_own = nullptr;
+    fw::Getkey* m_file = nullptr;
     QString m_ctmno;          // the document's customer, for the run
     bool m_customer = false;  // on file
 };

@@ -7,6 +7,7 @@
 #include "shipments/outpback.h"
 #include "shipments/output.h"
 #include "shipments/pickers.h"
+#include "shipments/prints.h"
 #include "shipments/quickadd.h"
 #include "shipments/remarks.h"
 #include "shipments/sliplists.h"
@@ -26,6 +27,7 @@ void registerWindows() {
     registerRemarkPopups();
     registerQuickAdd();
     registerPickers();
+    registerPrints();
 }
 
 }  // namespace zq::shipments
