@@ -32,13 +32,9 @@ public:
     void SetUp() override {
         AccountsBed::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        rt::state()._xtoday = QDate(2024, 3, 5);
-        setSetting(u'1', 113, QStringLiteral("1"));  // no "continue?" after a save
+        writeOffSettings();
         setSetting(u'1', 252, QStringLiteral("2"));
         setSetting(u'5', 128, QStringLiteral("1"));  // typed slip numbers
-        setSetting(u'5', 132, QStringLiteral("0"));  // continuous receipt numbers …
-        setSetting(u'5', 133, QStringLiteral("R"));  // … after "R"
-        setSetting(u'5', 143, QStringLiteral("   "));
         rt::database().exec(QStringLiteral("UPDATE st.outp SET tradedate = '2024-03-01', curtype = 'USD', exrate = 30 "
                                            "WHERE tradeno = 'S1'"));
         shipments::registerWindows();
@@ -58,14 +54,14 @@ public:
         return w;
     }
     // Cash at sale on the slip shown: `act` runs in the dialog; whether it showed.
-    bool takeCash(OutputWindow* w, const std::function<void(Getmoney*)>& act) {
+    bool takeCash(OutputWindow* w, const std::function<void(Getmoney*)>& act, const char* button = "paybtn") {
         Driver d;
         d.on(kDialog, [&](QWidget* top) {
             auto* g = top->findChild<Getmoney*>();
             ASSERT_TRUE(g);
             act(g);
         });
-        press(w, "paybtn");
+        press(w, button);
         return !d.ran().isEmpty();
     }
     // Types the cash, leaves the field and presses OK; the change shown.
@@ -154,12 +150,15 @@ TEST_P(CashSaleTest, TheReceiptEditedAndDeletedInTheReceiptsWindowMovesSlipAndCr
     OutputWindow* w = openSlip();
     ASSERT_TRUE(w);
     ASSERT_TRUE(takeCash(w, [](Getmoney* g) { payIn(g, QStringLiteral("40")); }));
-    // A second cash at sale offers the rest.
+    // A second cash at sale, by the picture button, offers the rest.
     QString open;
-    ASSERT_TRUE(takeCash(w, [&](Getmoney* g) {
-        open = g->findChild<fw::Getkey*>(QStringLiteral("getkey2"))->text1()->text().trimmed();
-        payIn(g, QStringLiteral("10"));
-    }));
+    ASSERT_TRUE(takeCash(
+        w,
+        [&](Getmoney* g) {
+            open = g->findChild<fw::Getkey*>(QStringLiteral("getkey2"))->text1()->text().trimmed();
+            payIn(g, QStringLiteral("10"));
+        },
+        "paypicbtn"));
     EXPECT_EQ(open, "60.00");
     EXPECT_EQ(slip(), "S1:50/0/50/N");
     EXPECT_EQ(credit(), (QStringList{"C1:950", "C2:500"}));

@@ -33,7 +33,7 @@ public:
     void SetUp() override {
         AccountsBed::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        rt::state()._xtoday = QDate(2024, 3, 5);
+        writeOffSettings();
         rt::state().cAmopic = QStringLiteral("99999999.99");
         md::registerWindows();
         accounts::registerWindows();
@@ -100,21 +100,14 @@ TEST_P(WriteOffListsTest, QueryWindowsAnswerANumberOrTheResultListsPick) {
         const std::string what = std::string(c.window) + " " + c.act.number.toStdString() + c.act.partner.toStdString();
         answers.clear();
         rt::state().cCashino = blanks();
-        Driver d;
-        bool opened = false;
-        QStringList listed;
-        d.on(QString::fromUtf8(c.caption), [&](QWidget* w) { fillQuery(w, c.act); });
-        d.on(QString::fromUtf8(c.list), [&](QWidget* w) {
-            opened = true;
-            actOnList(w, {c.pick}, &listed);
-        });
-        call(QString::fromLatin1(c.window));
-        std::sort(listed.begin(), listed.end());
+        QueryRun run = runQuery([&] { call(QString::fromLatin1(c.window)); }, QString::fromUtf8(c.caption),
+                                QString::fromUtf8(c.list), c.act, c.pick);
+        std::sort(run.listed.begin(), run.listed.end());
         if (!c.answer.isEmpty()) {
             EXPECT_EQ(rt::state().cCashino, c.answer) << what;
         }
-        EXPECT_EQ(opened, c.listOpens) << what;
-        EXPECT_EQ(listed, c.listed) << what;
+        EXPECT_EQ(run.listOpened, c.listOpens) << what;
+        EXPECT_EQ(run.listed, c.listed) << what;
         EXPECT_EQ(answers.texts(), c.messages) << what;
     }
 }
@@ -300,10 +293,8 @@ TEST_P(WriteOffListsTest, TheWriteOffWindowFollowsItsQuery) {
         SCOPED_TRACE(c.act.number.toStdString() + c.act.partner.toStdString() + std::to_string(c.pick));
         w->seekOrTop(QStringLiteral("W010"));
         answers.clear();
-        Driver d;
-        d.on(QStringLiteral("收款沖帳查詢處理"), [&](QWidget* q) { fillQuery(q, c.act); });
-        d.on(QStringLiteral("收款沖帳瀏覽視窗"), [&](QWidget* l) { actOnList(l, {c.pick}, nullptr); });
-        press(w, "seabtn");
+        runQuery([&] { press(w, "seabtn"); }, QStringLiteral("收款沖帳查詢處理"), QStringLiteral("收款沖帳瀏覽視窗"), c.act,
+                 c.pick);
         EXPECT_EQ(w->header().text("cashino"), c.shown);
     }
 }

@@ -38,7 +38,6 @@ using test::actOnList;
 using test::captions;
 using test::child;
 using test::Driver;
-using test::fillQuery;
 using test::QueryAct;
 using test::shownColumn;
 using test::typeInto;
@@ -290,19 +289,12 @@ TEST_F(ListsTest, QueryWindowsAnswerANumberOrTheSelectListsPick) {
         MsgboxAnswerer answers;
         QString* variable = QString::fromLatin1(c.window) == "quotsfmt" ? &rt::state().cQuotno : &rt::state().cSalcno;
         *variable = "BEFORE";
-        Driver d;
         QString name;
-        QStringList listed;
-        bool opened = false;
-        d.on(QString::fromUtf8(c.caption), [&](QWidget* w) { fillQuery(w, c.act, &name); });
-        d.on(QString::fromUtf8(c.list), [&](QWidget* w) {
-            opened = true;
-            actOnList(w, {0}, &listed);
-        });
-        call(QString::fromLatin1(c.window));
+        const test::QueryRun run = test::runQuery([&] { call(QString::fromLatin1(c.window)); }, QString::fromUtf8(c.caption),
+                                                  QString::fromUtf8(c.list), c.act, 0, &name);
         EXPECT_EQ(*variable, c.answer) << c.window << c.act.number.toStdString();
-        EXPECT_EQ(opened, c.listOpens) << c.window << c.act.number.toStdString();
-        EXPECT_EQ(listed, c.listed) << c.window << c.act.number.toStdString();
+        EXPECT_EQ(run.listOpened, c.listOpens) << c.window << c.act.number.toStdString();
+        EXPECT_EQ(run.listed, c.listed) << c.window << c.act.number.toStdString();
         EXPECT_EQ(name, c.name) << c.window << c.act.number.toStdString();
         EXPECT_EQ(answers.texts(), c.messages) << c.window << c.act.number.toStdString();
     }

@@ -64,15 +64,10 @@ TEST_P(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {
     for (const auto& c : cases) {
         MsgboxAnswerer answers;
         rt::state().cTradeno = blanks();
-        Driver d;
-        bool opened = false;
-        QStringList listed;
-        d.on(QString::fromUtf8(c.caption), [&](QWidget* w) { fillQuery(w, c.act); });
-        d.on(QString::fromUtf8(c.list), [&](QWidget* w) {
-            opened = true;
-            actOnList(w, {0}, &listed);
-        });
-        call(QString::fromLatin1(c.window));
+        QueryRun run = runQuery([&] { call(QString::fromLatin1(c.window)); }, QString::fromUtf8(c.caption),
+                                QString::fromUtf8(c.list), c.act);
+        const bool opened = run.listOpened;
+        QStringList& listed = run.listed;
         const std::string what = std::string(c.window) + " " + c.act.number.toStdString() + c.act.texts.join(u' ').toStdString();
         if (c.sorted) std::sort(listed.begin(), listed.end());
         if (!c.answer.isEmpty()) {

@@ -143,4 +143,27 @@ inline void fillQuery(QWidget* w, const QueryAct& a, QString* shownName = nullpt
     QTest::mouseClick(a.quit ? q->quitButton() : q->okButton(), Qt::LeftButton);
 }
 
+// What a query window and its result list did: whether the list opened and
+// column 1 of the rows it listed.
+struct QueryRun {
+    bool listOpened = false;
+    QStringList listed;
+};
+
+// Runs `open`, which opens the query window captioned `caption`: `act` is
+// typed into it, and row `pick` of its result list `list` is taken (-1
+// quits the list).
+inline QueryRun runQuery(const std::function<void()>& open, const QString& caption, const QString& list,
+                         const QueryAct& act, int pick = 0, QString* shownName = nullptr) {
+    QueryRun run;
+    Driver d;
+    d.on(caption, [&](QWidget* w) { fillQuery(w, act, shownName); });
+    d.on(list, [&](QWidget* w) {
+        run.listOpened = true;
+        actOnList(w, {pick}, &run.listed);
+    });
+    open();
+    return run;
+}
+
 }  // namespace zq::test
