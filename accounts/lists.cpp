@@ -69,6 +69,7 @@ fw::DocQuery cashinsfmt() {
     fw::DocQuery q = query(kReceipt, "收款沖帳查詢處理", "seekcashin", "lookcashin");
     q.finder = s("outpcsfmt");
     q.finderVariable = [] { return &rt::state().cCtmno; };
+    q.finderTip = s("客戶資料查詢");
     return q;
 }
 

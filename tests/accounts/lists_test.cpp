@@ -117,30 +117,27 @@ TEST_P(WriteOffListsTest, QueryWindowsAnswerANumberOrTheResultListsPick) {
 TEST_P(WriteOffListsTest, TheReceiptQueryFillsFromTheNumberAndTheFinder) {
     fakes.add(QStringLiteral("outpcsfmt"), {}, [] { rt::state().cCtmno = QStringLiteral("C2        "); });
     Driver d;
-    QString party, name, found;
-    QDate date;
-    bool locked = false, unlocked = false;
+    NumberLeft left;
+    QString found, tip;
+    bool unlocked = false;
     d.on(QStringLiteral("收款沖帳查詢處理"), [&](QWidget* w) {
         auto* q = w->findChild<fw::DocQueryWindow*>();
-        typeInto(q->codeField()->text1(), "W002");
-        q->toField()->setFocus(Qt::TabFocusReason);
-        party = q->customerField()->text1()->text().trimmed();
-        name = q->nameBox()->text();
-        date = q->fromField()->value().toDate();
-        locked = !q->customerField()->isEnabled() && !q->fromField()->isEnabled() && !q->toField()->isEnabled();
+        left = leaveNumber(q, "W002");
         typeInto(q->codeField()->text1(), "");
         q->toField()->setFocus(Qt::TabFocusReason);
         unlocked = q->customerField()->isEnabled() && q->toField()->isEnabled();
+        tip = q->finderButton()->toolTip();
         QTest::mouseClick(q->finderButton(), Qt::LeftButton);
         found = q->customerField()->text1()->text().trimmed() + u'/' + q->nameBox()->text();
         QTest::mouseClick(q->quitButton(), Qt::LeftButton);
     });
     call(QStringLiteral("cashinsfmt"));
-    EXPECT_EQ(party, "C2");
-    EXPECT_EQ(name, "BETA");
-    EXPECT_EQ(date, QDate(2024, 3, 4));
-    EXPECT_TRUE(locked);
+    EXPECT_EQ(left.partner, "C2");
+    EXPECT_EQ(left.name, "BETA");
+    EXPECT_EQ(left.date, QDate(2024, 3, 4));
+    EXPECT_TRUE(left.locked);
     EXPECT_TRUE(unlocked);
+    EXPECT_EQ(tip, "客戶資料查詢");
     EXPECT_EQ(found, "C2/BETA");
 }
 

@@ -84,17 +84,11 @@ TEST_P(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {
 TEST_P(SlipListsTest, SlipQueryFillsFromTheNumberAndTheCustomer) {
     MsgboxAnswerer answers;
     Driver d;
-    QString address, customer, name;
-    QDate date;
-    bool locked = false;
+    QString address;
+    NumberLeft left;
     d.on("客戶銷貨查詢處理", [&](QWidget* w) {
         auto* q = w->findChild<fw::DocQueryWindow*>();
-        typeInto(q->codeField()->text1(), "O003");
-        q->toField()->setFocus(Qt::TabFocusReason);
-        customer = q->customerField()->text1()->text().trimmed();
-        name = q->nameBox()->text();
-        date = q->fromField()->value().toDate();
-        locked = !q->customerField()->isEnabled() && !q->toField()->isEnabled();
+        left = leaveNumber(q, "O003");
         typeInto(q->codeField()->text1(), "");
         q->fromField()->setFocus(Qt::TabFocusReason);
         typeInto(q->customerField()->text1(), "C002");
@@ -105,10 +99,10 @@ TEST_P(SlipListsTest, SlipQueryFillsFromTheNumberAndTheCustomer) {
         QTest::mouseClick(q->quitButton(), Qt::LeftButton);
     });
     call("outpsfmt");
-    EXPECT_EQ(customer, "C001");
-    EXPECT_EQ(name, "甲貿易");
-    EXPECT_EQ(date, QDate(2008, 1, 5));
-    EXPECT_TRUE(locked);
+    EXPECT_EQ(left.partner, "C001");
+    EXPECT_EQ(left.name, "甲貿易");
+    EXPECT_EQ(left.date, QDate(2008, 1, 5));
+    EXPECT_TRUE(left.locked);
     EXPECT_EQ(address, "桃園市二段");
 }
 

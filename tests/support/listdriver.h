@@ -143,6 +143,22 @@ inline void fillQuery(QWidget* w, const QueryAct& a, QString* shownName = nullpt
     QTest::mouseClick(a.quit ? q->quitButton() : q->okButton(), Qt::LeftButton);
 }
 
+// What a document query window shows once a number is typed and left: the
+// partner's code and name, the from-date, and whether the partner and both
+// dates were locked.
+struct NumberLeft {
+    QString partner, name;
+    QDate date;
+    bool locked = false;
+};
+
+inline NumberLeft leaveNumber(fw::DocQueryWindow* q, const QString& number) {
+    typeInto(q->codeField()->text1(), number);
+    q->toField()->setFocus(Qt::TabFocusReason);
+    return {q->customerField()->text1()->text().trimmed(), q->nameBox()->text(), q->fromField()->value().toDate(),
+            !q->customerField()->isEnabled() && !q->fromField()->isEnabled() && !q->toField()->isEnabled()};
+}
+
 // What a query window and its result list did: whether the list opened and
 // column 1 of the rows it listed.
 struct QueryRun {
