@@ -196,6 +196,16 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
     edit(s("datadate"))->installEventFilter(this);
     connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &WriteOffWindow::dateLeft);
     nav()->browseAction = [this] { browse(); };
+    // The query's blanks (nothing picked) and its cancel leave the write-off shown.
+    cmd()->seekprg = [this] {
+        QString& answer = rt::state().cCashino;
+        answer = QString(10, u' ');
+        callWindow(description().queryWindow, {}, this);
+        if (!answer.trimmed().isEmpty() && !answer.startsWith(QLatin1String("NOSHOW")))
+            seekOrTop(answer);
+        else
+            refresh();
+    };
     cmd()->setClick(s("newbtn"), [this] { newWriteOff(); });
     cmd()->setClick(s("abortbtn"), [this] {
         key()->setEnabled(true);

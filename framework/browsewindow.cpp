@@ -96,7 +96,7 @@ BrowseWindow::BrowseWindow(const QString& name, const QString& caption, const QL
 
     if (db::Cursor* c = cursor()) {
         QList<fw::GridColumn> shown;
-        for (const BrowseColumn& b : m_columns) shown << fw::GridColumn{b.field, b.caption, 0};
+        for (const BrowseColumn& b : m_columns) shown << fw::GridColumn{b.field, b.caption, 0, b.picture};
         m_grid->setSource(*c, shown);
         // Dates show in the program's date format.
         for (int n = 1; n <= m_columns.size(); ++n) {
@@ -181,7 +181,7 @@ void BrowseWindow::sortBy(const QString& caption) {
     for (int i = 0; i < m_sorts.size(); ++i)
         if (m_sorts[i].caption == caption) entry = i;
     m_highlight = 0;
-    if (c && entry >= 0) {
+    if (c && entry >= 0 && !m_sorts[entry].field.isEmpty()) {
         c->setOrder({m_sorts[entry].field});
         m_highlight = shownColumnOf(m_sorts[entry].field);
     }

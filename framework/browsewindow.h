@@ -25,14 +25,18 @@ inline constexpr QRgb kPlainHeader = 0xFFECE9D8;  // 236, 233, 216
 inline constexpr QRgb kPlainCells = 0xFFFFFFFF;
 
 // One column of a browse grid: a cursor column and its caption; `text`,
-// when set, gives the shown text of a cell from its row.
+// when set, gives the shown text of a cell from its row; a number column
+// shows by `picture` when one is given.
 struct BrowseColumn {
     QString field;
     QString caption;
     std::function<QString(const QModelIndex& cell)> text = {};
+    QString picture = {};
 };
 
-// An entry of the sort list and the column it orders by.
+// An entry of the sort list and the column it orders by; an entry without
+// a column keeps the order in force, as a typed text that names no entry
+// does.
 struct SortEntry {
     QString caption;
     QString field;

@@ -423,6 +423,7 @@ DocQueryWindow::DocQueryWindow(const DocQuery& m, const rt::WindowArgs& args)
         pl->addWidget(m_ctm, 1);
         m_finder = new QPushButton(QStringLiteral("....."), partnerRow);
         m_finder->setObjectName(QStringLiteral("command3"));
+        m_finder->setToolTip(m.finderTip);
         m_finder->setAutoDefault(false);
         pl->addWidget(m_finder);
         addControl(partnerRow);

@@ -250,10 +250,11 @@ struct DocQuery {
     QList<TextFilter> filters = {};
     // Nothing found: this warning, the answer "NOSHOW" and no list.
     QString emptyMessage = {};
-    // The finder button "....." beside the partner: the window and the
-    // variable it answers in.
+    // The finder button "....." beside the partner: the window, the
+    // variable it answers in, and the button's tooltip.
     QString finder = {};
     std::function<QString*()> finderVariable = {};
+    QString finderTip = {};
 };
 
 class DocQueryWindow : public QueryWindow {

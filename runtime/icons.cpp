@@ -54,6 +54,7 @@ const QVector<PictureDef>& pictures() {
         {"zqcopy.bmp", "edit-copy", u"覆製一行"},
         // buttons of the master-data windows
         {"zqcala.bmp", "view-calendar", u"日曆"},
+        {"zqcash.bmp", "view-financial-account-cash", u"收現金"},
         {"zqcopy8.bmp", "edit-copy", u"複製"},
         {"zqemail.ico", "mail-send", u"傳郵件"},
         {"zqseek.bmp", "document-open", u"選擇"},

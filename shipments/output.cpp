@@ -119,7 +119,9 @@ fw::RecordDesc outputDesc(bool costs) {
                  {.name = s("untaxbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("將單價含稅轉未稅")},
                  {.name = s("taxratebtn"), .caption = QStringLiteral("...")},
                  {.name = s("barcodebtn"), .caption = QStringLiteral("刷條碼"), .tip = QStringLiteral("刷條碼或按快速鍵Alt+B"),
-                  .accessKey = u'B'}};
+                  .accessKey = u'B'},
+                 {.name = s("paybtn"), .caption = QStringLiteral("收現金"), .accessKey = u'F'},
+                 {.name = s("paypicbtn"), .tip = QStringLiteral("結帳或按快速鍵Alt+F"), .picture = s("zqcash.bmp")}};
     // The small buttons that move the focus.
     for (const auto& [letter, tip] : {std::pair{u'T', "移至客戶代號"}, {u'V', "移至帳款月份"}, {u'H', "移至銷貨日期"},
                                       {u'G', "移至貨品明細"}, {u'W', "移至稅金"}})
@@ -263,6 +265,14 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &OutputWindow::slipTaxRate);
     connect(button(s("barcodebtn")), &QPushButton::clicked, this, &OutputWindow::openBarcode);
     connect(edit(s("barcode")), &QLineEdit::returnPressed, this, &OutputWindow::barcodeEntered);
+    // Cash at sale: a receipt written for the slip shown, which is then read again.
+    connect(button(s("paybtn")), &QPushButton::clicked, this, [this] {
+        const QString slip = number();
+        if (fw::callWindow(QStringLiteral("getmoney"), {slip, pcondflag()}, this).picked() && header().requery())
+            seekOrTop(slip);
+        button(s("paybtn"))->setFocus(Qt::OtherFocusReason);
+    });
+    connect(button(s("paypicbtn")), &QPushButton::clicked, button(s("paybtn")), &QPushButton::click);
     for (const auto& [name, target] : {std::pair{"tfocusbtn", "ctmno"}, {"vfocusbtn", "monthsec"},
                                        {"hfocusbtn", "tradedate"}, {"wfocusbtn", "tax"}})
         connect(button(s(name)), &QPushButton::clicked, this, [this, field = s(target)] {

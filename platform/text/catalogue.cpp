@@ -237,6 +237,7 @@ constexpr TextPair kTexts[] = {
     {u"刪除一行", u"Delete a row", u"zqcutter.bmp"},
     {u"覆製一行", u"Copy a row", u"zqcopy.bmp"},
     {u"日曆", u"Calendar", u"zqcala.bmp"},
+    {u"收現金", u"Cash", u"zqcash.bmp"},
     {u"複製", u"Copy", u"zqcopy8.bmp"},
     {u"傳郵件", u"Mail", u"zqemail.ico"},
     {u"選擇", u"Choose", u"zqseek.bmp"},

@@ -67,6 +67,16 @@ public:
                                 .arg(QString::fromLatin1(table), QString::fromLatin1(party)),
                             {no, who, dec(total), dec(total), month});
     }
+    // The write-off windows' settings of the tests: the program date, no
+    // "continue?" after a save, continuous receipt numbers after "R", no
+    // home currency named.
+    static void writeOffSettings() {
+        rt::state()._xtoday = QDate(2024, 3, 5);
+        setSetting(u'1', 113, QStringLiteral("1"));
+        setSetting(u'5', 132, QStringLiteral("0"));
+        setSetting(u'5', 133, QStringLiteral("R"));
+        setSetting(u'5', 143, QStringLiteral("   "));
+    }
     static QVariant dec(const char* v) { return QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v))); }
     // A stored number as text at `decimals` places.
     static QString num(const QVariant& v, int decimals = 3) {

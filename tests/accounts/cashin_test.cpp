@@ -27,11 +27,7 @@ public:
     void SetUp() override {
         AccountsBed::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        rt::state()._xtoday = QDate(2024, 3, 5);
-        setSetting(u'1', 113, QStringLiteral("1"));  // no "continue?" after a save
-        setSetting(u'5', 132, QStringLiteral("0"));  // continuous numbers …
-        setSetting(u'5', 133, QStringLiteral("R"));  // … after "R"
-        setSetting(u'5', 143, QStringLiteral("   "));  // no home currency named
+        writeOffSettings();
         accounts::registerWindows();
     }
     void TearDown() override {

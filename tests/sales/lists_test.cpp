@@ -38,6 +38,7 @@ using test::actOnList;
 using test::captions;
 using test::child;
 using test::Driver;
+using test::QueryAct;
 using test::shownColumn;
 using test::typeInto;
 
@@ -248,30 +249,6 @@ TEST_F(ListsTest, RecentPriceListsPickTheStoredPrice) {
 
 // ---- Query windows ----
 
-struct QueryAct {
-    QString number, customer;
-    QDate from, to;
-    bool quit = false;
-};
-
-// Fills the query window as a user does, leaving each field, then OK or quit.
-void fillQuery(QWidget* w, const QueryAct& a, QString* shownName) {
-    auto* q = w->findChild<fw::DocQueryWindow*>();
-    ASSERT_TRUE(q);
-    if (!a.number.isNull()) {
-        typeInto(q->codeField()->text1(), a.number);
-        q->toField()->setFocus(Qt::TabFocusReason);
-    }
-    if (!a.customer.isNull() && q->customerField()->isEnabled()) {
-        typeInto(q->customerField()->text1(), a.customer);
-        q->fromField()->setFocus(Qt::TabFocusReason);
-    }
-    if (a.from.isValid() && q->fromField()->isEnabled()) q->fromField()->setValue(a.from);
-    if (a.to.isValid() && q->toField()->isEnabled()) q->toField()->setValue(a.to);
-    if (shownName) *shownName = q->nameBox()->text();
-    QTest::mouseClick(a.quit ? q->quitButton() : q->okButton(), Qt::LeftButton);
-}
-
 TEST_F(ListsTest, QueryWindowsAnswerANumberOrTheSelectListsPick) {
     const QDate y2007(2007, 1, 1), y2009(2009, 1, 1);
     const struct {
@@ -312,19 +289,12 @@ TEST_F(ListsTest, QueryWindowsAnswerANumberOrTheSelectListsPick) {
         MsgboxAnswerer answers;
         QString* variable = QString::fromLatin1(c.window) == "quotsfmt" ? &rt::state().cQuotno : &rt::state().cSalcno;
         *variable = "BEFORE";
-        Driver d;
         QString name;
-        QStringList listed;
-        bool opened = false;
-        d.on(QString::fromUtf8(c.caption), [&](QWidget* w) { fillQuery(w, c.act, &name); });
-        d.on(QString::fromUtf8(c.list), [&](QWidget* w) {
-            opened = true;
-            actOnList(w, {0}, &listed);
-        });
-        call(QString::fromLatin1(c.window));
+        const test::QueryRun run = test::runQuery([&] { call(QString::fromLatin1(c.window)); }, QString::fromUtf8(c.caption),
+                                                  QString::fromUtf8(c.list), c.act, 0, &name);
         EXPECT_EQ(*variable, c.answer) << c.window << c.act.number.toStdString();
-        EXPECT_EQ(opened, c.listOpens) << c.window << c.act.number.toStdString();
-        EXPECT_EQ(listed, c.listed) << c.window << c.act.number.toStdString();
+        EXPECT_EQ(run.listOpened, c.listOpens) << c.window << c.act.number.toStdString();
+        EXPECT_EQ(run.listed, c.listed) << c.window << c.act.number.toStdString();
         EXPECT_EQ(name, c.name) << c.window << c.act.number.toStdString();
         EXPECT_EQ(answers.texts(), c.messages) << c.window << c.act.number.toStdString();
     }

@@ -21,36 +21,7 @@ class SlipListsTest : public SlipBed {};
 
 QString blanks() { return QString(10, u' '); }
 
-struct QueryAct {
-    QString number = {}, partner = {};
-    QDate from = {}, to = {};
-    QString address = {}, remark = {}, invoice = {};
-    bool quit = false;
-};
-
 void leave(QWidget* field) { QTest::keyClick(field, Qt::Key_Tab); }
-
-void fillQuery(QWidget* w, const QueryAct& a) {
-    auto* q = w->findChild<fw::DocQueryWindow*>();
-    ASSERT_TRUE(q);
-    if (!a.number.isEmpty()) {
-        typeInto(q->codeField()->text1(), a.number);
-        q->toField()->setFocus(Qt::TabFocusReason);
-    }
-    if (!a.partner.isEmpty() && q->customerField()->isEnabled()) {
-        typeInto(q->customerField()->text1(), a.partner);
-        q->fromField()->setFocus(Qt::TabFocusReason);
-    }
-    if (a.from.isValid() && q->fromField()->isEnabled()) q->fromField()->setValue(a.from);
-    if (a.to.isValid() && q->toField()->isEnabled()) q->toField()->setValue(a.to);
-    const QList<QPair<const char*, QString>> texts{{"stextbox3", a.address}, {"stextbox4", a.remark}, {"stextbox5", a.invoice}};
-    for (const auto& [name, text] : texts)
-        if (!text.isEmpty()) {
-            typeInto(q->filterField(QString::fromLatin1(name)), text);
-            leave(q->filterField(QString::fromLatin1(name)));
-        }
-    QTest::mouseClick(a.quit ? q->quitButton() : q->okButton(), Qt::LeftButton);
-}
 
 TEST_P(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {
     const QDate y2007(2007, 1, 1), y2009(2009, 1, 1);
@@ -72,12 +43,12 @@ TEST_P(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {
         {"outpsfmt", "客戶銷貨查詢處理", "銷貨資料瀏覽", {}, true, {"O001", "O003"}, false, "O001      ", {}},
         {"outpsfmt", "客戶銷貨查詢處理", "銷貨資料瀏覽", {"", "C001", y2007, y2009}, true, {"O003"}, false, "O003      ", {}},
         // The address holds the text anywhere.
-        {"outpsfmt", "客戶銷貨查詢處理", "銷貨資料瀏覽", {"", "", y2007, y2009, "大安"}, true, {"O002", "O003"}, false,
+        {"outpsfmt", "客戶銷貨查詢處理", "銷貨資料瀏覽", {"", "", y2007, y2009, false, {"大安"}}, true, {"O002", "O003"}, false,
          "O002      ", {}},
         // Remark and invoice number together; case counts.
-        {"outpsfmt", "客戶銷貨查詢處理", "銷貨資料瀏覽", {"", "", y2007, y2009, "", "rush", "AB02"}, true, {"O001"}, false,
+        {"outpsfmt", "客戶銷貨查詢處理", "銷貨資料瀏覽", {"", "", y2007, y2009, false, {"", "rush", "AB02"}}, true, {"O001"}, false,
          "O001      ", {}},
-        {"outpsfmt", "客戶銷貨查詢處理", "銷貨資料瀏覽", {"", "", y2007, y2009, "", "rush", "AB01"}, false, {}, false, "NOSHOW",
+        {"outpsfmt", "客戶銷貨查詢處理", "銷貨資料瀏覽", {"", "", y2007, y2009, false, {"", "rush", "AB01"}}, false, {}, false, "NOSHOW",
          {"查無此銷貨資料"}},
         // From after To: nothing found.
         {"outpsfmt", "客戶銷貨查詢處理", "銷貨資料瀏覽", {"", "", y2009, y2007}, false, {}, false, "NOSHOW", {"查無此銷貨資料"}},
@@ -93,16 +64,11 @@ TEST_P(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {
     for (const auto& c : cases) {
         MsgboxAnswerer answers;
         rt::state().cTradeno = blanks();
-        Driver d;
-        bool opened = false;
-        QStringList listed;
-        d.on(QString::fromUtf8(c.caption), [&](QWidget* w) { fillQuery(w, c.act); });
-        d.on(QString::fromUtf8(c.list), [&](QWidget* w) {
-            opened = true;
-            actOnList(w, {0}, &listed);
-        });
-        call(QString::fromLatin1(c.window));
-        const std::string what = std::string(c.window) + " " + c.act.number.toStdString() + c.act.remark.toStdString();
+        QueryRun run = runQuery([&] { call(QString::fromLatin1(c.window)); }, QString::fromUtf8(c.caption),
+                                QString::fromUtf8(c.list), c.act);
+        const bool opened = run.listOpened;
+        QStringList& listed = run.listed;
+        const std::string what = std::string(c.window) + " " + c.act.number.toStdString() + c.act.texts.join(u' ').toStdString();
         if (c.sorted) std::sort(listed.begin(), listed.end());
         if (!c.answer.isEmpty()) {
             EXPECT_EQ(rt::state().cTradeno, c.answer) << what;
@@ -118,17 +84,11 @@ TEST_P(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {
 TEST_P(SlipListsTest, SlipQueryFillsFromTheNumberAndTheCustomer) {
     MsgboxAnswerer answers;
     Driver d;
-    QString address, customer, name;
-    QDate date;
-    bool locked = false;
+    QString address;
+    NumberLeft left;
     d.on("客戶銷貨查詢處理", [&](QWidget* w) {
         auto* q = w->findChild<fw::DocQueryWindow*>();
-        typeInto(q->codeField()->text1(), "O003");
-        q->toField()->setFocus(Qt::TabFocusReason);
-        customer = q->customerField()->text1()->text().trimmed();
-        name = q->nameBox()->text();
-        date = q->fromField()->value().toDate();
-        locked = !q->customerField()->isEnabled() && !q->toField()->isEnabled();
+        left = leaveNumber(q, "O003");
         typeInto(q->codeField()->text1(), "");
         q->fromField()->setFocus(Qt::TabFocusReason);
         typeInto(q->customerField()->text1(), "C002");
@@ -139,10 +99,10 @@ TEST_P(SlipListsTest, SlipQueryFillsFromTheNumberAndTheCustomer) {
         QTest::mouseClick(q->quitButton(), Qt::LeftButton);
     });
     call("outpsfmt");
-    EXPECT_EQ(customer, "C001");
-    EXPECT_EQ(name, "甲貿易");
-    EXPECT_EQ(date, QDate(2008, 1, 5));
-    EXPECT_TRUE(locked);
+    EXPECT_EQ(left.partner, "C001");
+    EXPECT_EQ(left.name, "甲貿易");
+    EXPECT_EQ(left.date, QDate(2008, 1, 5));
+    EXPECT_TRUE(left.locked);
     EXPECT_EQ(address, "桃園市二段");
 }
 

@@ -22,6 +22,8 @@ namespace {
 using test::actOnList;
 using test::captions;
 using test::Driver;
+using test::fillQuery;
+using test::QueryAct;
 using test::shownColumn;
 using test::typeInto;
 
@@ -223,30 +225,6 @@ TEST_F(InvoiceListsTest, RecentInvoicePricesForInvoiceAndPurchaseCallers) {
 }
 
 // ---- Query windows ----
-
-struct QueryAct {
-    QString number, customer;
-    QDate from, to;
-    bool quit = false;
-};
-
-// Fills the query window as a user does, leaving each field, then OK or quit.
-void fillQuery(QWidget* w, const QueryAct& a, QString* shownName) {
-    auto* q = w->findChild<fw::DocQueryWindow*>();
-    ASSERT_TRUE(q);
-    if (!a.number.isNull()) {
-        typeInto(q->codeField()->text1(), a.number);
-        q->toField()->setFocus(Qt::TabFocusReason);
-    }
-    if (!a.customer.isNull() && q->customerField()->isEnabled()) {
-        typeInto(q->customerField()->text1(), a.customer);
-        q->fromField()->setFocus(Qt::TabFocusReason);
-    }
-    if (a.from.isValid() && q->fromField()->isEnabled()) q->fromField()->setValue(a.from);
-    if (a.to.isValid() && q->toField()->isEnabled()) q->toField()->setValue(a.to);
-    if (shownName) *shownName = q->nameBox()->text();
-    QTest::mouseClick(a.quit ? q->quitButton() : q->okButton(), Qt::LeftButton);
-}
 
 TEST_F(InvoiceListsTest, QueryWindowsAnswerANumberOrTheSelectListsPick) {
     const QDate y2007(2007, 1, 1), y2009(2009, 1, 1);

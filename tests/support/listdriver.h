@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDate>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -14,7 +15,10 @@
 
 #include <functional>
 
+#include "framework/fields.h"
+#include "framework/lookupfields.h"
 #include "framework/pickgrid.h"
+#include "framework/querywindow.h"
 
 namespace zq::test {
 
@@ -100,6 +104,82 @@ inline void actOnList(QWidget* top, const ListAct& act, QStringList* listed) {
     }
     if (act.row > 0) s->grid1()->setCurrentIndex(s->grid1()->model()->index(act.row, s->modelColumn(1)));
     QTest::mouseClick(s->command1(), Qt::LeftButton);
+}
+
+// What a test does in a document query window: the number and the partner
+// it types (a null text: none) and the dates it gives, where the field takes
+// input; quit or OK; the text criteria it types first, in order (stextbox3,
+// stextbox4, …; an empty one is skipped).
+struct QueryAct {
+    QString number = {}, partner = {};
+    QDate from = {}, to = {};
+    bool quit = false;
+    QStringList texts = {};
+};
+
+// Fills the query window as a user does, leaving each field, then OK or
+// quit; `shownName` takes the name box as OK or quit is pressed.
+inline void fillQuery(QWidget* w, const QueryAct& a, QString* shownName = nullptr) {
+    auto* q = w->findChild<fw::DocQueryWindow*>();
+    ASSERT_TRUE(q);
+    if (!a.number.isNull()) {
+        typeInto(q->codeField()->text1(), a.number);
+        q->toField()->setFocus(Qt::TabFocusReason);
+    }
+    if (!a.partner.isNull() && q->customerField()->isEnabled()) {
+        typeInto(q->customerField()->text1(), a.partner);
+        q->fromField()->setFocus(Qt::TabFocusReason);
+    }
+    if (a.from.isValid() && q->fromField()->isEnabled()) q->fromField()->setValue(a.from);
+    if (a.to.isValid() && q->toField()->isEnabled()) q->toField()->setValue(a.to);
+    for (int i = 0; i < a.texts.size(); ++i)
+        if (!a.texts[i].isEmpty()) {
+            fw::Stextbox* box = q->filterField(QStringLiteral("stextbox%1").arg(i + 3));
+            ASSERT_TRUE(box) << i;
+            typeInto(box, a.texts[i]);
+            QTest::keyClick(box, Qt::Key_Tab);
+        }
+    if (shownName) *shownName = q->nameBox()->text();
+    QTest::mouseClick(a.quit ? q->quitButton() : q->okButton(), Qt::LeftButton);
+}
+
+// What a document query window shows once a number is typed and left: the
+// partner's code and name, the from-date, and whether the partner and both
+// dates were locked.
+struct NumberLeft {
+    QString partner, name;
+    QDate date;
+    bool locked = false;
+};
+
+inline NumberLeft leaveNumber(fw::DocQueryWindow* q, const QString& number) {
+    typeInto(q->codeField()->text1(), number);
+    q->toField()->setFocus(Qt::TabFocusReason);
+    return {q->customerField()->text1()->text().trimmed(), q->nameBox()->text(), q->fromField()->value().toDate(),
+            !q->customerField()->isEnabled() && !q->fromField()->isEnabled() && !q->toField()->isEnabled()};
+}
+
+// What a query window and its result list did: whether the list opened and
+// column 1 of the rows it listed.
+struct QueryRun {
+    bool listOpened = false;
+    QStringList listed;
+};
+
+// Runs `open`, which opens the query window captioned `caption`: `act` is
+// typed into it, and row `pick` of its result list `list` is taken (-1
+// quits the list).
+inline QueryRun runQuery(const std::function<void()>& open, const QString& caption, const QString& list,
+                         const QueryAct& act, int pick = 0, QString* shownName = nullptr) {
+    QueryRun run;
+    Driver d;
+    d.on(caption, [&](QWidget* w) { fillQuery(w, act, shownName); });
+    d.on(list, [&](QWidget* w) {
+        run.listOpened = true;
+        actOnList(w, {pick}, &run.listed);
+    });
+    open();
+    return run;
 }
 
 }  // namespace zq::test
