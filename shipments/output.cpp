@@ -20,6 +20,7 @@
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
+#include "shipments/copyin.h"
 #include "shipments/tax.h"
 
 namespace zq::shipments {
@@ -130,7 +131,13 @@ fw::RecordDesc outputDesc(bool costs) {
                  {.name = s("untaxbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("將單價含稅轉未稅")},
                  {.name = s("taxratebtn"), .caption = QStringLiteral("...")},
                  {.name = s("barcodebtn"), .caption = QStringLiteral("刷條碼"), .tip = QStringLiteral("刷條碼或按快速鍵Alt+B"),
-                  .accessKey = u'B'}};
+                  .accessKey = u'B'},
+                 // The copy-in: the picture button clicks the hidden QuotRef, which carries it.
+                 {.name = s("quotbtn"), .tip = QStringLiteral("代入報價資料或按快速鍵Alt+Q"), .picture = s("zqcopy5.bmp"),
+                  .accessKey = u'Q'},
+                 {.name = s("QuotRef"), .caption = QStringLiteral("代報價"), .tip = QStringLiteral("代入報價單資料或按Alt+Q"),
+                  .accessKey = u'Q'},
+                 {.name = s("invobtn"), .caption = QStringLiteral("INVOICE資料帶入")}};
     // The small buttons that move the focus.
     for (const auto& [letter, tip] : {std::pair{u'T', "移至客戶代號"}, {u'V', "移至帳款月份"}, {u'H', "移至銷貨日期"},
                                       {u'G', "移至貨品明細"}, {u'W', "移至稅金"}})
@@ -297,6 +304,10 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &OutputWindow::slipTaxRate);
     connect(button(s("barcodebtn")), &QPushButton::clicked, this, &OutputWindow::openBarcode);
     connect(edit(s("barcode")), &QLineEdit::returnPressed, this, &OutputWindow::barcodeEntered);
+    button(s("QuotRef"))->hide();
+    connect(button(s("quotbtn")), &QPushButton::clicked, button(s("QuotRef")), &QPushButton::click);
+    connect(button(s("QuotRef")), &QPushButton::clicked, this, [this] { copyQuotation(*this); });
+    connect(button(s("invobtn")), &QPushButton::clicked, this, [this] { copyInvoice(*this); });
     for (const auto& [name, target] : {std::pair{"tfocusbtn", "ctmno"}, {"vfocusbtn", "monthsec"},
                                        {"hfocusbtn", "tradedate"}, {"wfocusbtn", "tax"}})
         connect(button(s(name)), &QPushButton::clicked, this, [this, field = s(target)] {
@@ -476,9 +487,7 @@ void OutputWindow::customerLeft() {
     h.setValue(s("payment"), (c->number(s("paytype")) == Decimal(1) ? QStringLiteral("貨到") : QStringLiteral("月結")) +
                                  c->number(s("payday")).toString(0).rightJustified(3, u' ') + QStringLiteral("天") +
                                  QStringLiteral(",結帳日:") + c->number(s("debtday")).toString(0).trimmed());
-    if (QLineEdit* a = edit(s("addresss")))
-        a->setToolTip(QStringLiteral("#1") + c->text(s("addresss")).left(15) + QStringLiteral("#2") +
-                      c->text(s("addresss2")).left(15) + QStringLiteral("#3") + c->text(s("addresss3")).left(15));
+    addressTips(*c);
     if (h.text(s("addresss")).trimmed().isEmpty()) h.setValue(s("addresss"), c->text(s("addresss")));
     if (h.text(s("monthsec")).trimmed().isEmpty()) {
         const QDate date = h.value(s("tradedate")).toDate();
@@ -487,6 +496,12 @@ void OutputWindow::customerLeft() {
     }
     rt::state().cCtmtemp = ctm;
     refresh();
+}
+
+void OutputWindow::addressTips(const db::Cursor& c) {
+    if (QLineEdit* a = edit(s("addresss")))
+        a->setToolTip(QStringLiteral("#1") + c.text(s("addresss")).left(15) + QStringLiteral("#2") +
+                      c.text(s("addresss2")).left(15) + QStringLiteral("#3") + c.text(s("addresss3")).left(15));
 }
 
 void OutputWindow::addressLeft() {

@@ -38,6 +38,8 @@ public:
     void taxKindLeft();
     // The lines' amount and cost total, then the tax.
     void showTotals();
+    // The delivery address's tooltip: the customer's three addresses.
+    void addressTips(const db::Cursor& ctm);
 
     // The dialogs of the line cells, each on the current line.
     void findGoods();        // right-click on the goods code: getgoods

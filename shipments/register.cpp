@@ -3,6 +3,7 @@
 #include "framework/stdforms.h"
 #include "runtime/windows.h"
 #include "shipments/calc.h"
+#include "shipments/copyin.h"
 #include "shipments/custfind.h"
 #include "shipments/output.h"
 #include "shipments/pickers.h"
@@ -23,6 +24,7 @@ void registerWindows() {
     registerRemarkPopups();
     registerQuickAdd();
     registerPickers();
+    registerCopyIn();
 }
 
 }  // namespace zq::shipments
