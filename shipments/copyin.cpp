@@ -12,7 +12,6 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
-#include "runtime/acctmonth.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
@@ -43,24 +42,14 @@ QVector<LineValues> quotationLines(OutputWindow& w, const QString& quotno) {
     return rows;
 }
 
-// The customer on file shown on the slip: the address tooltip, a blank
-// delivery address filled. False when the customer is not on file.
+// The slip's customer on file (`ctm` standing on it): its addresses on the
+// slip. False when the customer is not on file.
 bool showCustomer(OutputWindow& w, db::Cursor*& ctm) {
-    db::Cursor& h = w.header();
     ctm = w.session().cursor(s("ctm"));
-    const QString no = code(h, "ctmno", 10);
+    const QString no = code(w.header(), "ctmno", 10);
     if (!ctm || no.isEmpty() || !ctm->seekValues({no})) return false;
-    w.addressTips(*ctm);
-    if (h.text(s("addresss")).trimmed().isEmpty()) h.setValue(s("addresss"), ctm->text(s("addresss")));
+    w.customerAddress(*ctm);
     return true;
-}
-
-// A blank billing month from the customer's closing day and the slip date.
-void fillMonth(db::Cursor& h, const db::Cursor* ctm) {
-    if (!h.text(s("monthsec")).trimmed().isEmpty()) return;
-    const QDate date = h.value(s("tradedate")).toDate();
-    const int day = ctm ? ctm->number(s("debtday")).toString(0).toInt() : 0;
-    h.setValue(s("monthsec"), rt::getdebtm(day, date.isValid() ? date : rt::state()._xtoday));
 }
 
 // Replaces the slip's lines by `rows`: asked first (`ask`) when a line holds
@@ -130,7 +119,7 @@ void fromChosenDocument(OutputWindow& w) {
     for (const QString& f : copied) h.setValue(f, head.first().value(f));
     db::Cursor* ctm = nullptr;
     const bool known = showCustomer(w, ctm);
-    if (!slip) fillMonth(h, known ? ctm : nullptr);
+    if (!slip) w.fillMonth(known ? ctm : nullptr);
     replaceWith(w, slip ? sales::storedLines(w, s("opitem"), s("tradeno"), tradeno, s("line_no")) : quotationLines(w, quotno),
                 true, true);
 }
@@ -189,7 +178,7 @@ void copyInvoice(OutputWindow& w) {
     db::Cursor* ctm = nullptr;
     if (showCustomer(w, ctm)) {
         h.setValue(s("salesno"), ctm->text(s("salesno")));
-        fillMonth(h, ctm);
+        w.fillMonth(ctm);
     }
     const QVector<LineValues> items = sales::storedLines(w, s("iitem"), s("invono"), invono, s("line_no"), s("tr"));
     w.session().select(kHeader);

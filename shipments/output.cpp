@@ -487,21 +487,25 @@ void OutputWindow::customerLeft() {
     h.setValue(s("payment"), (c->number(s("paytype")) == Decimal(1) ? QStringLiteral("貨到") : QStringLiteral("月結")) +
                                  c->number(s("payday")).toString(0).rightJustified(3, u' ') + QStringLiteral("天") +
                                  QStringLiteral(",結帳日:") + c->number(s("debtday")).toString(0).trimmed());
-    addressTips(*c);
-    if (h.text(s("addresss")).trimmed().isEmpty()) h.setValue(s("addresss"), c->text(s("addresss")));
-    if (h.text(s("monthsec")).trimmed().isEmpty()) {
-        const QDate date = h.value(s("tradedate")).toDate();
-        h.setValue(s("monthsec"), rt::getdebtm(c->number(s("debtday")).toString(0).toInt(),
-                                                date.isValid() ? date : rt::state()._xtoday));
-    }
+    customerAddress(*c);
+    fillMonth(c);
     rt::state().cCtmtemp = ctm;
     refresh();
 }
 
-void OutputWindow::addressTips(const db::Cursor& c) {
+void OutputWindow::customerAddress(const db::Cursor& c) {
     if (QLineEdit* a = edit(s("addresss")))
         a->setToolTip(QStringLiteral("#1") + c.text(s("addresss")).left(15) + QStringLiteral("#2") +
                       c.text(s("addresss2")).left(15) + QStringLiteral("#3") + c.text(s("addresss3")).left(15));
+    if (header().text(s("addresss")).trimmed().isEmpty()) header().setValue(s("addresss"), c.text(s("addresss")));
+}
+
+void OutputWindow::fillMonth(const db::Cursor* c) {
+    db::Cursor& h = header();
+    if (!h.text(s("monthsec")).trimmed().isEmpty()) return;
+    const QDate date = h.value(s("tradedate")).toDate();
+    h.setValue(s("monthsec"), rt::getdebtm(c ? c->number(s("debtday")).toString(0).toInt() : 0,
+                                            date.isValid() ? date : rt::state()._xtoday));
 }
 
 void OutputWindow::addressLeft() {
