@@ -217,7 +217,12 @@ QString newPgDatabase(Env& e, const QString& server) {
     e.pgDatabase = QStringLiteral("zqbench_%1").arg(QCoreApplication::applicationPid());
     {
         QSqlDatabase a = rawPg(server, QStringLiteral("benchadmin"));
-        rawExec(a, QStringLiteral("DROP DATABASE IF EXISTS %1").arg(e.pgDatabase));
+        // One left by a run that did not end drops first.
+        QSqlQuery left(a);
+        left.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+        left.addBindValue(e.pgDatabase);
+        if (left.exec() && left.next()) rawExec(a, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(e.pgDatabase));
+        left.finish();
         rawExec(a, QStringLiteral("CREATE DATABASE %1").arg(e.pgDatabase));
         a.close();
     }
@@ -646,9 +651,10 @@ namespace zq::bench {
 
 // A figure measured by a timing test of a test binary (a window or report
 // test bed): runs it and reads its "NAME: … ratio R" line.
-// `server` names the PostgreSQL server the test runs on (ZQ_TEST_PG); empty: SQLite.
-Figure externalFigure(const QString& name, const QString& binary, const QString& test, double limit,
-                      const QString& server = {}) {
+// `printed` is the figure's name in the test's output; `server` names the
+// PostgreSQL server the test runs on (ZQ_TEST_PG), empty: SQLite.
+Figure externalFigure(const QString& name, const QString& printed, const QString& binary, const QString& test,
+                      double limit, const QString& server = {}) {
     Figure f{name, 0, limit, {}, {}};
     QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/") + binary;
     QProcess p;
@@ -660,7 +666,7 @@ Figure externalFigure(const QString& name, const QString& binary, const QString&
     p.start(path, {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});
     if (!p.waitForFinished(600000)) throw std::runtime_error("timing test did not finish");
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    QRegularExpression re(name + QStringLiteral(":([^\n]*)ratio ([0-9.]+)"));
+    QRegularExpression re(printed + QStringLiteral(":([^\n]*)ratio ([0-9.]+)"));
     auto m = re.match(out);
     if (!m.hasMatch()) throw std::runtime_error(("no figure in the output of " + binary).toStdString());
     f.ratio = m.captured(2).toDouble();
@@ -736,15 +742,16 @@ int main(int argc, char** argv) {
             const QString n = QLatin1String(x.name) + suffix;
             all.push_back({n, [x, n, pg, server] {
                                if (pg && server.isEmpty()) throw std::runtime_error("no PostgreSQL server (ZQ_TEST_PG)");
-                               return externalFigure(n, QString::fromLatin1(x.binary), QString::fromLatin1(x.test),
-                                                     x.limit, pg ? server : QString());
+                               return externalFigure(n, QString::fromLatin1(x.name), QString::fromLatin1(x.binary),
+                                                     QString::fromLatin1(x.test), x.limit, pg ? server : QString());
                            }});
         }
     }
     // Eight processes saving slips on overlapping goods against one saving them all, on the server.
     all.push_back({QStringLiteral("slips_concurrent"), [server] {
                        if (server.isEmpty()) throw std::runtime_error("no PostgreSQL server (ZQ_TEST_PG)");
-                       return externalFigure(QStringLiteral("slips_concurrent"), QStringLiteral("test_shipments"),
+                       return externalFigure(QStringLiteral("slips_concurrent"), QStringLiteral("slips_concurrent"),
+                                             QStringLiteral("test_shipments"),
                                              QStringLiteral("SlipTimings.DISABLED_SlipsConcurrent"), 1.2, server);
                    }});
     int passed = 0, failed = 0;
