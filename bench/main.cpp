@@ -218,11 +218,14 @@ QString newPgDatabase(Env& e, const QString& server) {
     {
         QSqlDatabase a = rawPg(server, QStringLiteral("benchadmin"));
         // One left by a run that did not end drops first.
-        QSqlQuery left(a);
-        left.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
-        left.addBindValue(e.pgDatabase);
-        if (left.exec() && left.next()) rawExec(a, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(e.pgDatabase));
-        left.finish();
+        bool left = false;
+        {
+            QSqlQuery q(a);
+            q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+            q.addBindValue(e.pgDatabase);
+            left = q.exec() && q.next();
+        }
+        if (left) rawExec(a, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(e.pgDatabase));
         rawExec(a, QStringLiteral("CREATE DATABASE %1").arg(e.pgDatabase));
         a.close();
     }
