@@ -3,6 +3,7 @@
 // baselines, the bench tables and the figure results.
 #include <sqlite3.h>
 
+#include <QSqlDatabase>
 #include <QString>
 
 #include <chrono>
@@ -63,7 +64,15 @@ private:
 
 // The bench tables of ST and the header views over them.
 const db::Registry& registry();
-db::OpenOptions openOptions(const QString& dataFolder, const QString& tempFolder);
+// Where the bench data lives: a data folder (SQLite) or a PostgreSQL
+// connection ("host=…;user=…;dbname=…").
+bool isPgPlace(const QString& place);
+db::OpenOptions openOptions(const QString& place, const QString& tempFolder);
+// A plain QtSql connection to the PostgreSQL `connection`, for the
+// baselines; named `name` (removed by the caller).
+QSqlDatabase rawPg(const QString& connection, const QString& name);
+// Runs a plain statement on `c`; throws on an error.
+void rawExec(QSqlDatabase& c, const QString& sql);
 
 struct Figure {
     QString name;
@@ -74,8 +83,8 @@ struct Figure {
     bool ok() const { return error.isEmpty() && ratio <= limit; }
 };
 
-// The counter figure and its child processes.
-Figure counterFigure(db::Database& db, const QString& dataFolder);
-int runChild(const QString& kind, const QString& dataFolder, int count);
+// The counter figure named `name` on the data at `place`, and its child processes.
+Figure counterFigure(const QString& name, db::Database& db, const QString& place);
+int runChild(const QString& kind, const QString& place, int count);
 
 }  // namespace zq::bench

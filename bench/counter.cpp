@@ -1,9 +1,11 @@
-// The counter figure: four processes drawing numbers from one counter row,
-// through the layer's locked write and directly on the engine.
+// The counter figures: four processes drawing numbers from one counter row,
+// through the layer's locked write and directly on the engine (SQLite, or
+// plain statements on the PostgreSQL server).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSqlQuery>
 
 #include <algorithm>
 #include <cstdio>
@@ -30,8 +32,8 @@ void readyAndWait() {
     std::getline(std::cin, line);
 }
 
-int oursChild(const QString& dataFolder, int count) {
-    auto db = db::Database::open(openOptions(dataFolder, QFileInfo(dataFolder).path()));
+int oursChild(const QString& place, int count) {
+    auto db = db::Database::open(openOptions(place, isPgPlace(place) ? QDir::tempPath() : QFileInfo(place).path()));
     db->setRegistry(&registry());
     const QString table = QStringLiteral("st.bcount");
     const QString doc = QStringLiteral("doc");
@@ -53,8 +55,34 @@ int oursChild(const QString& dataFolder, int count) {
     return 0;
 }
 
-int rawChild(const QString& dataFolder, int count) {
-    RawDb raw(QDir(dataFolder).filePath(QStringLiteral("st.db")).toStdString());
+// BEGIN, the row read for update, its update, COMMIT.
+int rawPgChild(const QString& place, int count) {
+    QSqlDatabase c = rawPg(place, QStringLiteral("rawcounter"));
+    QSqlQuery select(c), update(c);
+    select.prepare(QStringLiteral("SELECT num FROM st.bcount WHERE name = ? FOR UPDATE"));
+    update.prepare(QStringLiteral("UPDATE st.bcount SET num = ? WHERE name = ?"));
+    std::vector<qint64> drawn;
+    drawn.reserve(count);
+    readyAndWait();
+    for (int i = 0; i < count; ++i) {
+        rawExec(c, QStringLiteral("BEGIN"));
+        select.addBindValue(QStringLiteral("doc"));
+        if (!select.exec() || !select.next()) throw std::runtime_error("raw counter: no row");
+        const qint64 n = select.value(0).toLongLong() + 1;
+        select.finish();
+        update.addBindValue(n);
+        update.addBindValue(QStringLiteral("doc"));
+        if (!update.exec()) throw std::runtime_error("raw counter: update failed");
+        rawExec(c, QStringLiteral("COMMIT"));
+        drawn.push_back(n);
+    }
+    for (qint64 n : drawn) std::printf("%lld\n", static_cast<long long>(n));
+    return 0;
+}
+
+int rawChild(const QString& place, int count) {
+    if (isPgPlace(place)) return rawPgChild(place, count);
+    RawDb raw(QDir(place).filePath(QStringLiteral("st.db")).toStdString());
     sqlite3* h = raw.handle();
     RawStmt begin(h, "BEGIN IMMEDIATE");
     RawStmt select(h, "SELECT num FROM bcount WHERE name = ?");
@@ -87,13 +115,13 @@ int rawChild(const QString& dataFolder, int count) {
 
 // One run of `kind` in kProcesses children: wall time from go to the last
 // exit; the numbers drawn are appended to `drawn`.
-double runChildren(const QString& kind, const QString& dataFolder, std::vector<qint64>& drawn) {
+double runChildren(const QString& kind, const QString& place, std::vector<qint64>& drawn) {
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < kProcesses; ++i) {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p->start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--child"), kind, dataFolder, QString::number(kDraws)});
+                 {QStringLiteral("--child"), kind, place, QString::number(kDraws)});
         if (!p->waitForStarted(30000)) throw std::runtime_error("counter: child did not start");
         procs.push_back(std::move(p));
     }
@@ -135,12 +163,12 @@ QString checkDrawn(std::vector<qint64> drawn, const char* side) {
 
 }  // namespace
 
-Figure counterFigure(db::Database& db, const QString& dataFolder) {
-    Figure f{QStringLiteral("counter"), 0, 1.5, {}, {}};
+Figure counterFigure(const QString& name, db::Database& db, const QString& place) {
+    Figure f{name, 0, 1.5, {}, {}};
     auto run = [&](const char* kind) {
         db.exec(QStringLiteral("UPDATE st.bcount SET num = 0 WHERE name = ?"), {QStringLiteral("doc")});
         std::vector<qint64> drawn;
-        double ms = runChildren(QLatin1String(kind), dataFolder, drawn);
+        double ms = runChildren(QLatin1String(kind), place, drawn);
         QString err = checkDrawn(std::move(drawn), kind);
         if (!err.isEmpty() && f.error.isEmpty()) f.error = err;
         return ms;
@@ -157,10 +185,10 @@ Figure counterFigure(db::Database& db, const QString& dataFolder) {
     return f;
 }
 
-int runChild(const QString& kind, const QString& dataFolder, int count) {
+int runChild(const QString& kind, const QString& place, int count) {
     try {
-        if (kind == QLatin1String("counter")) return oursChild(dataFolder, count);
-        if (kind == QLatin1String("rawcounter")) return rawChild(dataFolder, count);
+        if (kind == QLatin1String("counter")) return oursChild(place, count);
+        if (kind == QLatin1String("rawcounter")) return rawChild(place, count);
         std::fprintf(stderr, "bench: unknown child %s\n", qPrintable(kind));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench child %s: %s\n", qPrintable(kind), e.what());

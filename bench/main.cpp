@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <array>
@@ -80,15 +82,53 @@ void readRaw(sqlite3_stmt* st, const std::vector<char>& kinds, RawRow& r) {
     }
 }
 
+// The bench data on one engine: our connection, and the direct one of the
+// baselines (the SQLite file, or plain QtSql statements on the server).
+void readRaw(const QSqlQuery& q, const std::vector<char>& kinds, RawRow& r) {
+    int t = 0, n = 0, i = 0;
+    for (int c = 0; c < static_cast<int>(kinds.size()); ++c) {
+        switch (kinds[c]) {
+        case 't': r.texts[t++] = q.value(c).toString().toStdString(); break;
+        case 'n': r.numbers[n++] = q.value(c).toDouble(); break;
+        default: r.ints[i++] = q.value(c).toLongLong();
+        }
+    }
+}
+
+// A plain statement prepared on the server; throws when it does not prepare.
+QSqlQuery pgPrepared(const QSqlDatabase& c, const std::string& sql) {
+    QSqlQuery q(c);
+    q.setForwardOnly(true);
+    if (!q.prepare(QString::fromStdString(sql))) throw std::runtime_error("bench: not prepared: " + sql);
+    return q;
+}
+
 struct Env {
     QTemporaryDir dir;
-    QString data;
+    QString place;  // the data folder, or the PostgreSQL connection
     std::unique_ptr<db::Database> db;
     std::unique_ptr<RawDb> raw;
+    QString pgRaw;        // the name of the plain PostgreSQL connection
+    QString pgDatabase;   // the database made for the run, dropped at the end
+    QString pgAdminConn;  // the server's own connection that made it
     std::vector<char> kinds;
     std::string fieldList;   // "f1, …, f20"
     std::string selectList;  // "f1, …, f20, _rowid"
     std::vector<std::string> keys;  // f1 of the big table
+    bool pg() const { return !pgRaw.isEmpty(); }
+    QSqlDatabase rawPgDb() const { return QSqlDatabase::database(pgRaw); }
+    ~Env() {
+        db.reset();
+        if (!pg()) return;
+        QSqlDatabase::database(pgRaw).close();
+        QSqlDatabase::removeDatabase(pgRaw);
+        {
+            QSqlDatabase a = rawPg(pgAdminConn, QStringLiteral("benchadmin"));
+            QSqlQuery(a).exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(pgDatabase));
+            a.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("benchadmin"));
+    }
 };
 
 std::string keyOf(int n) {
@@ -123,12 +163,85 @@ double number4(std::mt19937& rng, double scale) {
     return std::round(std::uniform_real_distribution<double>(0, scale)(rng) * 1e4) / 1e4;
 }
 
-void populate(Env& e) {
-    e.data = QDir(e.dir.path()).filePath(QStringLiteral("data"));
-    e.db = db::Database::open(openOptions(e.data, e.dir.path()));
+// One row of the big table: its texts (f1–f5, f11–f13, f16–f18, f20), its
+// numbers (f6–f10, f19) and its integers (f14, f15).
+struct BenchRow {
+    std::vector<std::string> texts;
+    std::array<double, 6> numbers;
+    std::array<std::int64_t, 2> ints;
+};
+
+std::vector<BenchRow> benchRows() {
+    std::mt19937 rng(20240611);
+    std::vector<int> order(kBigRows);
+    for (int i = 0; i < kBigRows; ++i) order[i] = i + 1;
+    std::shuffle(order.begin(), order.end(), rng);
+    std::vector<BenchRow> rows(kBigRows);
+    for (int i = 0; i < kBigRows; ++i) {
+        BenchRow& r = rows[i];
+        r.texts = {keyOf(order[i]),
+                   han(rng, 3, 10),
+                   "ITEM-" + std::to_string(rng() % 50000),
+                   "U" + std::to_string(rng() % 1000),
+                   han(rng, 10, 25),
+                   dateOf(rng),
+                   dateOf(rng),
+                   i % 5 ? dateOf(rng) : std::string(),
+                   han(rng, 2, 8),
+                   "C" + std::to_string(rng() % 99999),
+                   "備註 " + std::to_string(i),
+                   "CTN" + std::to_string(i % 977)};
+        r.numbers[0] = number4(rng, 100000);
+        r.numbers[1] = number4(rng, 1000);
+        r.numbers[2] = number4(rng, 10);
+        r.numbers[3] = std::round(number4(rng, 50000) * 100) / 100;
+        r.numbers[4] = double(rng() % 10000);
+        r.numbers[5] = number4(rng, 1e6);
+        r.ints = {i, i % 2};
+    }
+    return rows;
+}
+
+// The field of each bind position 1–20: 't' text k, 'n' number k, 'i' integer k.
+struct Bind {
+    char kind;
+    int k;
+};
+constexpr std::array<Bind, 20> kBinds{{{'t', 0}, {'t', 1}, {'t', 2}, {'t', 3}, {'t', 4}, {'n', 0}, {'n', 1},
+                                       {'n', 2}, {'n', 3}, {'n', 4}, {'t', 5}, {'t', 6}, {'t', 7}, {'i', 0},
+                                       {'i', 1}, {'t', 8}, {'t', 9}, {'t', 10}, {'n', 5}, {'t', 11}}};
+
+// A new database on the server `server` names, for this run only: its connection.
+QString newPgDatabase(Env& e, const QString& server) {
+    e.pgAdminConn = server;
+    e.pgDatabase = QStringLiteral("zqbench_%1").arg(QCoreApplication::applicationPid());
+    {
+        QSqlDatabase a = rawPg(server, QStringLiteral("benchadmin"));
+        // One left by a run that did not end drops first.
+        bool left = false;
+        {
+            QSqlQuery q(a);
+            q.prepare(QStringLiteral("SELECT 1 FROM pg_database WHERE datname = ?"));
+            q.addBindValue(e.pgDatabase);
+            left = q.exec() && q.next();
+        }
+        if (left) rawExec(a, QStringLiteral("DROP DATABASE %1 WITH (FORCE)").arg(e.pgDatabase));
+        rawExec(a, QStringLiteral("CREATE DATABASE %1").arg(e.pgDatabase));
+        a.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("benchadmin"));
+    QString c = server;
+    c.replace(QRegularExpression(QStringLiteral("dbname=[^;]*")), QStringLiteral("dbname=") + e.pgDatabase);
+    return c;
+}
+
+// The bench tables on SQLite (`server` empty) or on a new database of the
+// PostgreSQL server, filled directly on the engine.
+void populate(Env& e, const QString& server) {
+    e.place = server.isEmpty() ? QDir(e.dir.path()).filePath(QStringLiteral("data")) : newPgDatabase(e, server);
+    e.db = db::Database::open(openOptions(e.place, e.dir.path()));
     e.db->setRegistry(&registry());
     for (const db::TableDef* t : registry().tables(QStringLiteral("st"))) e.db->createTable(*t);
-    e.raw = std::make_unique<RawDb>(QDir(e.data).filePath(QStringLiteral("st.db")).toStdString());
     const db::TableDef& big = registry().tableDef(QStringLiteral("st"), QStringLiteral("bench"));
     e.kinds = columnKinds(big);
     std::string marks;
@@ -141,63 +254,59 @@ void populate(Env& e) {
         marks += '?';
     }
     e.selectList = e.fieldList + ", _rowid";
-
-    std::mt19937 rng(20240611);
-    std::vector<int> order(kBigRows);
-    for (int i = 0; i < kBigRows; ++i) order[i] = i + 1;
-    std::shuffle(order.begin(), order.end(), rng);
+    const std::vector<BenchRow> rows = benchRows();
+    for (const BenchRow& r : rows) e.keys.push_back(r.texts[0]);
+    // The first n rows of the big table copied into `table`; `schema` is
+    // "st." on the server, nothing in the SQLite file.
+    auto copy = [&](const std::string& schema, const char* table, int n) {
+        return "INSERT INTO " + schema + table + " (" + e.fieldList + ") SELECT " + e.fieldList + " FROM " + schema +
+               "bench WHERE _rowid <= " + std::to_string(n) + " ORDER BY _rowid";
+    };
+    const std::string insert = "INSERT INTO st.bench (" + e.fieldList + ") VALUES (" + marks + ")";
+    if (!server.isEmpty()) {
+        e.pgRaw = QStringLiteral("benchraw");
+        QSqlDatabase c = rawPg(e.place, e.pgRaw);
+        rawExec(c, QStringLiteral("BEGIN"));
+        QSqlQuery ins(c);
+        if (!ins.prepare(QString::fromStdString(insert))) throw std::runtime_error("bench: insert not prepared");
+        for (const BenchRow& r : rows) {
+            for (int p = 0; p < int(kBinds.size()); ++p) {
+                const Bind b = kBinds[p];
+                ins.bindValue(p, b.kind == 't'   ? QVariant(QString::fromStdString(r.texts[b.k]))
+                                 : b.kind == 'n' ? QVariant(r.numbers[b.k])
+                                                 : QVariant(qlonglong(r.ints[b.k])));
+            }
+            if (!ins.exec()) throw std::runtime_error("bench: insert failed");
+        }
+        rawExec(c, QString::fromStdString(copy("st.", "bupd", kUpdateRows)));
+        rawExec(c, QString::fromStdString(copy("st.", "bsmall", kSmallRows)));
+        rawExec(c, QStringLiteral("INSERT INTO st.bcount (name, num) VALUES ('doc', 0)"));
+        rawExec(c, QStringLiteral("COMMIT"));
+        rawExec(c, QStringLiteral("ANALYZE"));
+        return;
+    }
+    e.raw = std::make_unique<RawDb>(QDir(e.place).filePath(QStringLiteral("st.db")).toStdString());
     e.raw->exec("BEGIN");
     {
         RawStmt ins(e.raw->handle(), "INSERT INTO bench (" + e.fieldList + ") VALUES (" + marks + ")");
         sqlite3_stmt* st = ins.get();
-        for (int i = 0; i < kBigRows; ++i) {
-            std::vector<std::string> t{keyOf(order[i]),
-                                       han(rng, 3, 10),
-                                       "ITEM-" + std::to_string(rng() % 50000),
-                                       "U" + std::to_string(rng() % 1000),
-                                       han(rng, 10, 25),
-                                       dateOf(rng),
-                                       dateOf(rng),
-                                       i % 5 ? dateOf(rng) : std::string(),
-                                       han(rng, 2, 8),
-                                       "C" + std::to_string(rng() % 99999),
-                                       "備註 " + std::to_string(i),
-                                       "CTN" + std::to_string(i % 977)};
-            auto text = [&](int col, const std::string& s) {
-                sqlite3_bind_text(st, col, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
-            };
-            text(1, t[0]);
-            text(2, t[1]);
-            text(3, t[2]);
-            text(4, t[3]);
-            text(5, t[4]);
-            sqlite3_bind_double(st, 6, number4(rng, 100000));
-            sqlite3_bind_double(st, 7, number4(rng, 1000));
-            sqlite3_bind_double(st, 8, number4(rng, 10));
-            sqlite3_bind_double(st, 9, std::round(number4(rng, 50000) * 100) / 100);
-            sqlite3_bind_double(st, 10, double(rng() % 10000));
-            text(11, t[5]);
-            text(12, t[6]);
-            text(13, t[7]);
-            sqlite3_bind_int64(st, 14, i);
-            sqlite3_bind_int64(st, 15, i % 2);
-            text(16, t[8]);
-            text(17, t[9]);
-            text(18, t[10]);
-            sqlite3_bind_double(st, 19, number4(rng, 1e6));
-            text(20, t[11]);
+        for (const BenchRow& r : rows) {
+            for (int p = 0; p < int(kBinds.size()); ++p) {
+                const Bind b = kBinds[p];
+                if (b.kind == 't')
+                    sqlite3_bind_text(st, p + 1, r.texts[b.k].data(), static_cast<int>(r.texts[b.k].size()),
+                                      SQLITE_TRANSIENT);
+                else if (b.kind == 'n')
+                    sqlite3_bind_double(st, p + 1, r.numbers[b.k]);
+                else
+                    sqlite3_bind_int64(st, p + 1, r.ints[b.k]);
+            }
             ins.step();
             ins.reset();
-            e.keys.push_back(t[0]);
         }
     }
-    auto copy = [&](const char* table, int rows) {
-        std::string sql = std::string("INSERT INTO ") + table + " (" + e.fieldList + ") SELECT " + e.fieldList +
-                          " FROM bench WHERE _rowid <= " + std::to_string(rows) + " ORDER BY _rowid";
-        e.raw->exec(sql.c_str());
-    };
-    copy("bupd", kUpdateRows);
-    copy("bsmall", kSmallRows);
+    e.raw->exec(copy("", "bupd", kUpdateRows).c_str());
+    e.raw->exec(copy("", "bsmall", kSmallRows).c_str());
     e.raw->exec("INSERT INTO bcount (name, num) VALUES ('doc', 0)");
     e.raw->exec("COMMIT");
 }
@@ -206,8 +315,8 @@ QString times(double ours, double raw, double limit) {
     return QStringLiteral("ours=%1ms raw=%2ms limit=%3").arg(ours, 0, 'f', 1).arg(raw, 0, 'f', 1).arg(limit);
 }
 
-Figure fillFigure(Env& e) {
-    Figure f{QStringLiteral("fill"), 0, 2.5, {}, {}};
+Figure fillFigure(Env& e, const QString& name) {
+    Figure f{name, 0, 2.5, {}, {}};
     const db::TableDef& big = registry().tableDef(QStringLiteral("st"), QStringLiteral("bench"));
     int oursRows = 0;
     std::size_t rawRows = 0;
@@ -224,8 +333,14 @@ Figure fillFigure(Env& e) {
         [&] {
             std::vector<RawRow> rows;
             auto t0 = Clock::now();
-            RawStmt st(e.raw->handle(), "SELECT " + e.selectList + " FROM bench ORDER BY _rowid");
-            while (st.step()) readRaw(st.get(), e.kinds, rows.emplace_back());
+            if (e.pg()) {
+                QSqlQuery q = pgPrepared(e.rawPgDb(), "SELECT " + e.selectList + " FROM st.bench ORDER BY _rowid");
+                if (!q.exec()) throw std::runtime_error("fill: the plain select failed");
+                while (q.next()) readRaw(q, e.kinds, rows.emplace_back());
+            } else {
+                RawStmt st(e.raw->handle(), "SELECT " + e.selectList + " FROM bench ORDER BY _rowid");
+                while (st.step()) readRaw(st.get(), e.kinds, rows.emplace_back());
+            }
             double ms = msSince(t0);
             rawRows = rows.size();
             return ms;
@@ -238,8 +353,37 @@ Figure fillFigure(Env& e) {
     return f;
 }
 
-Figure updateFigure(Env& e) {
-    Figure f{QStringLiteral("update"), 0, 2.0, {}, {}};
+// The plain update of the bupd rows on the server, as rawUpdate below does it on SQLite.
+double pgRawUpdate(Env& e, int run) {
+    struct Row {
+        qlonglong id;
+        QVariant f1, f3, f7;
+    };
+    std::vector<Row> rows;
+    {
+        QSqlQuery sel = pgPrepared(e.rawPgDb(), "SELECT _rowid, f1, f3, f7 FROM st.bupd ORDER BY _rowid");
+        if (!sel.exec()) throw std::runtime_error("update: the plain select failed");
+        while (sel.next()) rows.push_back({sel.value(0).toLongLong(), sel.value(1), sel.value(2), sel.value(3)});
+    }
+    QSqlDatabase c = e.rawPgDb();
+    auto t0 = Clock::now();
+    rawExec(c, QStringLiteral("BEGIN"));
+    QSqlQuery st = pgPrepared(c, "UPDATE st.bupd SET f3 = ?, f7 = ? WHERE _rowid = ? AND f1 = ? AND f3 = ? AND f7 = ?");
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        st.bindValue(0, QStringLiteral("R%1-%2").arg(run).arg(i));
+        st.bindValue(1, (run * 100000.0 + double(i)) / 1e4);
+        st.bindValue(2, rows[i].id);
+        st.bindValue(3, rows[i].f1);
+        st.bindValue(4, rows[i].f3);
+        st.bindValue(5, rows[i].f7);
+        if (!st.exec() || st.numRowsAffected() != 1) throw std::runtime_error("raw update missed a row");
+    }
+    rawExec(c, QStringLiteral("COMMIT"));
+    return msSince(t0);
+}
+
+Figure updateFigure(Env& e, const QString& name) {
+    Figure f{name, 0, 2.0, {}, {}};
     const db::TableDef& upd = registry().tableDef(QStringLiteral("st"), QStringLiteral("bupd"));
     int run = 0;
     double ours = 0, raw = 0;
@@ -264,6 +408,7 @@ Figure updateFigure(Env& e) {
         },
         [&] {
             ++run;
+            if (e.pg()) return pgRawUpdate(e, run);
             // The same statements as an ordinary write: the row by its id and
             // key, and the changed columns still holding their fetched values.
             struct RawRow {
@@ -308,8 +453,8 @@ Figure updateFigure(Env& e) {
     return f;
 }
 
-Figure seekFigure(Env& e) {
-    Figure f{QStringLiteral("seek"), 0, 2.0, {}, {}};
+Figure seekFigure(Env& e, const QString& name) {
+    Figure f{name, 0, 2.0, {}, {}};
     const db::TableDef& big = registry().tableDef(QStringLiteral("st"), QStringLiteral("bench"));
     std::mt19937 rng(7);
     std::vector<std::string> keys;
@@ -335,6 +480,21 @@ Figure seekFigure(Env& e) {
             RawRow r;
             rawFound = 0;
             auto t0 = Clock::now();
+            if (e.pg()) {
+                // The key order of texts on the server: their Big5 bytes.
+                QSqlQuery q = pgPrepared(e.rawPgDb(), "SELECT " + e.selectList +
+                                                          " FROM st.bench WHERE public.zq_big5(f1) >= public.zq_big5(?) "
+                                                          "ORDER BY public.zq_big5(f1), _rowid LIMIT 1");
+                for (const QString& k : qkeys) {
+                    q.bindValue(0, k);
+                    if (!q.exec()) throw std::runtime_error("seek: the plain select failed");
+                    if (q.next()) {
+                        readRaw(q, e.kinds, r);
+                        if (r.texts[0].compare(0, k.size(), k.toStdString()) == 0) ++rawFound;
+                    }
+                }
+                return msSince(t0);
+            }
             RawStmt st(e.raw->handle(), "SELECT " + e.selectList +
                                             " FROM bench WHERE f1 COLLATE BIG5 >= ? ORDER BY f1 COLLATE BIG5, _rowid "
                                             "LIMIT 1");
@@ -356,8 +516,8 @@ Figure seekFigure(Env& e) {
     return f;
 }
 
-Figure navigateFigure(Env& e) {
-    Figure f{QStringLiteral("navigate"), 0, 1.5, {}, {}};
+Figure navigateFigure(Env& e, const QString& name) {
+    Figure f{name, 0, 1.5, {}, {}};
     bool bigOk = true, smallOk = true;
     auto moves = [&](const char* view, bool* ok, bool endsAtEof) {
         auto c = Cursor::fromView(*e.db, registry().viewDef(QString::fromLatin1(view)), QString::fromLatin1(view),
@@ -455,11 +615,37 @@ const db::Registry& registry() {
     return reg;
 }
 
-db::OpenOptions openOptions(const QString& dataFolder, const QString& tempFolder) {
+bool isPgPlace(const QString& place) { return place.contains(QLatin1String("dbname=")); }
+
+db::OpenOptions openOptions(const QString& place, const QString& tempFolder) {
     db::OpenOptions o;
-    o.dataFolder = dataFolder;
     o.tempFolder = tempFolder;
+    if (isPgPlace(place)) {
+        o.engine = db::Engine::PostgreSQL;
+        o.connection = place;
+    } else {
+        o.dataFolder = place;
+    }
     return o;
+}
+
+QSqlDatabase rawPg(const QString& connection, const QString& name) {
+    QSqlDatabase c = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    for (const QString& part : connection.split(u';', Qt::SkipEmptyParts)) {
+        const QString key = part.section(u'=', 0, 0).trimmed(), value = part.section(u'=', 1).trimmed();
+        if (key == QLatin1String("host")) c.setHostName(value);
+        else if (key == QLatin1String("port")) c.setPort(value.toInt());
+        else if (key == QLatin1String("user")) c.setUserName(value);
+        else if (key == QLatin1String("password")) c.setPassword(value);
+        else if (key == QLatin1String("dbname")) c.setDatabaseName(value);
+    }
+    if (!c.open()) throw std::runtime_error("PostgreSQL: " + c.lastError().text().toStdString());
+    return c;
+}
+
+void rawExec(QSqlDatabase& c, const QString& sql) {
+    QSqlQuery q(c);
+    if (!q.exec(sql)) throw std::runtime_error(sql.toStdString() + ": " + q.lastError().text().toStdString());
 }
 
 }  // namespace zq::bench
@@ -468,17 +654,22 @@ namespace zq::bench {
 
 // A figure measured by a timing test of a test binary (a window or report
 // test bed): runs it and reads its "NAME: … ratio R" line.
-Figure externalFigure(const char* name, const QString& binary, const QString& test, double limit) {
-    Figure f{QString::fromLatin1(name), 0, limit, {}, {}};
+// `printed` is the figure's name in the test's output; `server` names the
+// PostgreSQL server the test runs on (ZQ_TEST_PG), empty: SQLite.
+Figure externalFigure(const QString& name, const QString& printed, const QString& binary, const QString& test,
+                      double limit, const QString& server = {}) {
+    Figure f{name, 0, limit, {}, {}};
     QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/") + binary;
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (server.isEmpty()) env.remove(QStringLiteral("ZQ_TEST_PG"));
+    else env.insert(QStringLiteral("ZQ_TEST_PG"), server);
     p.setProcessEnvironment(env);
     p.start(path, {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});
     if (!p.waitForFinished(600000)) throw std::runtime_error("timing test did not finish");
     const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    QRegularExpression re(QString::fromLatin1(name) + QStringLiteral(":([^\n]*)ratio ([0-9.]+)"));
+    QRegularExpression re(printed + QStringLiteral(":([^\n]*)ratio ([0-9.]+)"));
     auto m = re.match(out);
     if (!m.hasMatch()) throw std::runtime_error(("no figure in the output of " + binary).toStdString());
     f.ratio = m.captured(2).toDouble();
@@ -494,96 +685,94 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     if (args.value(0) == QLatin1String("--child")) return runChild(args.value(1), args.value(2), args.value(3).toInt());
 
-    Env env;
-    try {
-        if (!env.dir.isValid()) throw std::runtime_error("no temporary folder");
-        populate(env);
-    } catch (const std::exception& ex) {
-        std::fprintf(stderr, "bench: set-up failed: %s\n", ex.what());
-        return 1;
-    }
+    // The bench data of each engine, made when a figure first needs it.
+    const QString server = qEnvironmentVariable("ZQ_TEST_PG");
+    std::unique_ptr<Env> envs[2];
+    auto env = [&](bool pg) -> Env& {
+        std::unique_ptr<Env>& e = envs[pg ? 1 : 0];
+        if (!e) {
+            if (pg && server.isEmpty()) throw std::runtime_error("no PostgreSQL server (ZQ_TEST_PG)");
+            auto made = std::make_unique<Env>();
+            if (!made->dir.isValid()) throw std::runtime_error("no temporary folder");
+            populate(*made, pg ? server : QString());
+            e = std::move(made);
+        }
+        return *e;
+    };
     struct Entry {
-        const char* name;
+        QString name;
         std::function<Figure()> run;
     };
-    const std::vector<Entry> all{
-        {"fill", [&] { return fillFigure(env); }},
-        {"update", [&] { return updateFigure(env); }},
-        {"seek", [&] { return seekFigure(env); }},
-        {"navigate", [&] { return navigateFigure(env); }},
-        {"counter", [&] { return counterFigure(*env.db, env.data); }},
-        {"navigate_window",
-         [&] {
-             return externalFigure("navigate_window", QStringLiteral("test_framework"),
-                                   QStringLiteral("FPointerTest.DISABLED_NavigateWindowTimings"), 1.5);
-         }},
-        {"lookup_pick",
-         [&] {
-             return externalFigure("lookup_pick", QStringLiteral("test_masterdata"),
-                                   QStringLiteral("LookupTimings.DISABLED_LookupPick"), 1.5);
-         }},
-        {"report_pdf",
-         [&] {
-             return externalFigure("report_pdf", QStringLiteral("test_report"),
-                                   QStringLiteral("ReportTimings.DISABLED_ReportPdf"), 1.5);
-         }},
-        {"period_report",
-         [&] {
-             return externalFigure("period_report", QStringLiteral("test_reports"),
-                                   QStringLiteral("ReportBed.DISABLED_PeriodReport"), 2.0);
-         }},
-        {"statement",
-         [&] {
-             return externalFigure("statement", QStringLiteral("test_accounts"),
-                                   QStringLiteral("SummaryTimings.DISABLED_Statement"), 2.0);
-         }},
-        {"order_save",
-         [&] {
-             return externalFigure("order_save", QStringLiteral("test_sales"),
-                                   QStringLiteral("SalcTimings.DISABLED_OrderSave"), 3.0);
-         }},
-        {"writeoff_save",
-         [&] {
-             return externalFigure("writeoff_save", QStringLiteral("test_accounts"),
-                                   QStringLiteral("WriteOffTimings.DISABLED_WriteoffSave"), 3.0);
-         }},
-        {"slip_save",
-         [&] {
-             return externalFigure("slip_save", QStringLiteral("test_shipments"),
-                                   QStringLiteral("SlipTimings.DISABLED_SlipSave"), 3.0);
-         }},
-        {"invoice_save",
-         [&] {
-             return externalFigure("invoice_save", QStringLiteral("test_shipping"),
-                                   QStringLiteral("InvoiceTimings.DISABLED_InvoiceSave"), 3.0);
-         }},
-        {"doc_open",
-         [&] {
-             return externalFigure("doc_open", QStringLiteral("test_sales"),
-                                   QStringLiteral("SalcTimings.DISABLED_DocOpen"), 1.5);
-         }},
-        {"preview_first_page",
-         [&] {
-             return externalFigure("preview_first_page", QStringLiteral("test_printing"),
-                                   QStringLiteral("PreviewTimings.DISABLED_PreviewFirstPage"), 0.3);
-         }},
+    struct External {
+        const char* name;
+        const char* binary;
+        const char* test;
+        double limit;
     };
+    // The figures measured by the timing tests of the test binaries.
+    const std::vector<External> externals{
+        {"navigate_window", "test_framework", "NavigateTimings.DISABLED_NavigateWindow", 1.5},
+        {"lookup_pick", "test_masterdata", "LookupTimings.DISABLED_LookupPick", 1.5},
+        {"report_pdf", "test_report", "ReportTimings.DISABLED_ReportPdf", 1.5},
+        {"period_report", "test_reports", "ReportBed.DISABLED_PeriodReport", 2.0},
+        {"statement", "test_accounts", "SummaryTimings.DISABLED_Statement", 2.0},
+        {"order_save", "test_sales", "SalcTimings.DISABLED_OrderSave", 3.0},
+        {"writeoff_save", "test_accounts", "WriteOffTimings.DISABLED_WriteoffSave", 3.0},
+        {"slip_save", "test_shipments", "SlipTimings.DISABLED_SlipSave", 3.0},
+        {"invoice_save", "test_shipping", "InvoiceTimings.DISABLED_InvoiceSave", 3.0},
+        {"doc_open", "test_sales", "SalcTimings.DISABLED_DocOpen", 1.5},
+        {"preview_first_page", "test_printing", "PreviewTimings.DISABLED_PreviewFirstPage", 0.3},
+    };
+    // The data-layer and window figures again on the server, with the same limits.
+    const QStringList onServer{"navigate_window", "lookup_pick", "slip_save"};
+    std::vector<Entry> all;
+    for (const bool pg : {false, true}) {
+        const QString suffix = pg ? QStringLiteral("_pg") : QString();
+        const auto data = [&](const char* name, Figure (*figure)(Env&, const QString&)) {
+            const QString n = QLatin1String(name) + suffix;
+            all.push_back({n, [&env, figure, n, pg] { return figure(env(pg), n); }});
+        };
+        data("fill", fillFigure);
+        data("update", updateFigure);
+        data("seek", seekFigure);
+        data("navigate", navigateFigure);
+        all.push_back({QStringLiteral("counter") + suffix, [&env, pg, suffix] {
+                           Env& e = env(pg);
+                           return counterFigure(QStringLiteral("counter") + suffix, *e.db, e.place);
+                       }});
+        for (const External& x : externals) {
+            if (pg && !onServer.contains(QLatin1String(x.name))) continue;
+            const QString n = QLatin1String(x.name) + suffix;
+            all.push_back({n, [x, n, pg, server] {
+                               if (pg && server.isEmpty()) throw std::runtime_error("no PostgreSQL server (ZQ_TEST_PG)");
+                               return externalFigure(n, QString::fromLatin1(x.name), QString::fromLatin1(x.binary),
+                                                     QString::fromLatin1(x.test), x.limit, pg ? server : QString());
+                           }});
+        }
+    }
+    // Eight processes saving slips on overlapping goods against one saving them all, on the server.
+    all.push_back({QStringLiteral("slips_concurrent"), [server] {
+                       if (server.isEmpty()) throw std::runtime_error("no PostgreSQL server (ZQ_TEST_PG)");
+                       return externalFigure(QStringLiteral("slips_concurrent"), QStringLiteral("slips_concurrent"),
+                                             QStringLiteral("test_shipments"),
+                                             QStringLiteral("SlipTimings.DISABLED_SlipsConcurrent"), 1.2, server);
+                   }});
     int passed = 0, failed = 0;
     for (const Entry& entry : all) {
-        if (!args.isEmpty() && !args.contains(QLatin1String(entry.name))) continue;
+        if (!args.isEmpty() && !args.contains(entry.name)) continue;
         Figure f;
         try {
             f = entry.run();
         } catch (const std::exception& ex) {
-            f.name = QLatin1String(entry.name);
+            f.name = entry.name;
             f.error = QString::fromUtf8(ex.what());
         }
         if (f.error.isEmpty()) {
-            std::printf("%s ratio=%.2f\n", entry.name, f.ratio);
-            std::printf("%s %s%s\n", entry.name, qPrintable(f.detail), f.ok() ? "" : " OUT OF LIMIT");
+            std::printf("%s ratio=%.2f\n", qPrintable(entry.name), f.ratio);
+            std::printf("%s %s%s\n", qPrintable(entry.name), qPrintable(f.detail), f.ok() ? "" : " OUT OF LIMIT");
         } else {
-            std::printf("%s ratio=inf\n", entry.name);
-            std::printf("%s error: %s\n", entry.name, qPrintable(f.error));
+            std::printf("%s ratio=inf\n", qPrintable(entry.name));
+            std::printf("%s error: %s\n", qPrintable(entry.name), qPrintable(f.error));
         }
         std::fflush(stdout);
         (f.ok() ? passed : failed)++;

@@ -19,6 +19,7 @@
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
+#include "shipments/copyin.h"
 #include "shipments/slipdoc.h"
 #include "shipments/tax.h"
 
@@ -121,7 +122,13 @@ fw::RecordDesc outputDesc(bool costs) {
                  {.name = s("barcodebtn"), .caption = QStringLiteral("刷條碼"), .tip = QStringLiteral("刷條碼或按快速鍵Alt+B"),
                   .accessKey = u'B'},
                  {.name = s("paybtn"), .caption = QStringLiteral("收現金"), .accessKey = u'F'},
-                 {.name = s("paypicbtn"), .tip = QStringLiteral("結帳或按快速鍵Alt+F"), .picture = s("zqcash.bmp")}};
+                 {.name = s("paypicbtn"), .tip = QStringLiteral("結帳或按快速鍵Alt+F"), .picture = s("zqcash.bmp")},
+                 // The copy-in: the picture button clicks the hidden QuotRef, which carries it.
+                 {.name = s("quotbtn"), .tip = QStringLiteral("代入報價資料或按快速鍵Alt+Q"), .picture = s("zqcopy5.bmp"),
+                  .accessKey = u'Q'},
+                 {.name = s("QuotRef"), .caption = QStringLiteral("代報價"), .tip = QStringLiteral("代入報價單資料或按Alt+Q"),
+                  .accessKey = u'Q'},
+                 {.name = s("invobtn"), .caption = QStringLiteral("INVOICE資料帶入")}};
     // The small buttons that move the focus.
     for (const auto& [letter, tip] : {std::pair{u'T', "移至客戶代號"}, {u'V', "移至帳款月份"}, {u'H', "移至銷貨日期"},
                                       {u'G', "移至貨品明細"}, {u'W', "移至稅金"}})
@@ -273,6 +280,10 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         button(s("paybtn"))->setFocus(Qt::OtherFocusReason);
     });
     connect(button(s("paypicbtn")), &QPushButton::clicked, button(s("paybtn")), &QPushButton::click);
+    button(s("QuotRef"))->hide();
+    connect(button(s("quotbtn")), &QPushButton::clicked, button(s("QuotRef")), &QPushButton::click);
+    connect(button(s("QuotRef")), &QPushButton::clicked, this, [this] { copyQuotation(*this); });
+    connect(button(s("invobtn")), &QPushButton::clicked, this, [this] { copyInvoice(*this); });
     for (const auto& [name, target] : {std::pair{"tfocusbtn", "ctmno"}, {"vfocusbtn", "monthsec"},
                                        {"hfocusbtn", "tradedate"}, {"wfocusbtn", "tax"}})
         connect(button(s(name)), &QPushButton::clicked, this, [this, field = s(target)] {
@@ -392,6 +403,15 @@ void OutputWindow::customerLeft() {
     fillFromCustomer(h, *c, c->number(s("debtday")).toString(0).toInt());
     rt::state().cCtmtemp = ctm;
     refresh();
+}
+
+void OutputWindow::customerAddress(const db::Cursor& c) {
+    addressTips(edit(s("addresss")), c);
+    if (header().text(s("addresss")).trimmed().isEmpty()) header().setValue(s("addresss"), c.text(s("addresss")));
+}
+
+void OutputWindow::fillMonth(const db::Cursor* c) {
+    fillAccountMonth(header(), c ? c->number(s("debtday")).toString(0).toInt() : 0);
 }
 
 void OutputWindow::addressLeft() {

@@ -38,6 +38,12 @@ public:
     void taxKindLeft();
     // The lines' amount and cost total, then the tax.
     void showTotals();
+    // The customer's three addresses in the delivery address's tooltip; a
+    // blank delivery address takes the first.
+    void customerAddress(const db::Cursor& ctm);
+    // A blank billing month from the customer's closing day (0 without a
+    // customer) and the slip date, or the program date when it has none.
+    void fillMonth(const db::Cursor* ctm);
 
     // The dialogs of the line cells, each on the current line.
     void findGoods();        // right-click on the goods code: getgoods

@@ -3,6 +3,7 @@
 #include "framework/stdforms.h"
 #include "runtime/windows.h"
 #include "shipments/calc.h"
+#include "shipments/copyin.h"
 #include "shipments/custfind.h"
 #include "shipments/outpback.h"
 #include "shipments/output.h"
@@ -28,6 +29,7 @@ void registerWindows() {
     registerQuickAdd();
     registerPickers();
     registerPrints();
+    registerCopyIn();
 }
 
 }  // namespace zq::shipments

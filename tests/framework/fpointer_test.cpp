@@ -194,8 +194,11 @@ TEST_F(FPointerTest, MovesReadOneRow) {
 }
 
 // The figure navigate_window: next-moves over 100,000 header rows against
-// the same over 1,000. Run by hand: --gtest_also_run_disabled_tests.
-TEST_F(FPointerTest, DISABLED_NavigateWindowTimings) {
+// the same over 1,000, on the server ZQ_TEST_PG names when it names one.
+// Run by hand: --gtest_also_run_disabled_tests.
+class NavigateTimings : public TimingBed {};
+
+TEST_F(NavigateTimings, DISABLED_NavigateWindow) {
     auto key = [](int i) { return QStringLiteral("P%1").arg(i, 7, 10, QChar(u'0')); };
     auto fill = [&](int n) {
         rt::database().exec("DELETE FROM st.cashout");

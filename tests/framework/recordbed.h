@@ -28,6 +28,7 @@
 #include "runtime/state.h"
 #include "runtime/windows.h"
 #include "schema/builders.h"
+#include "dbtest.h"
 #include "schema/schema.h"
 #include "widgettest.h"
 
@@ -211,11 +212,7 @@ public:
                                              : QStringLiteral("SET lock_timeout = 300"));
     }
     void TearDown() override {
-        // Windows go before the database their cursors read; one left with
-        // a record open refuses to close and is deleted.
-        const QList<QWidget*> open = rt::openWindows();
-        for (QPointer<QWidget> w : QList<QPointer<QWidget>>(open.begin(), open.end()))
-            if (w && !w->close()) delete w.data();
+        closeWindows();
         for (auto& w : windows) delete w.data();
         windows.clear();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -223,6 +220,13 @@ public:
         rt::closeDatabase();
         rt::settings().clear();
         rt::state()._xur.fill(QString());
+    }
+    // Windows go before the database their cursors read; one left with a
+    // record open refuses to close and is deleted.
+    static void closeWindows() {
+        const QList<QWidget*> open = rt::openWindows();
+        for (QPointer<QWidget> w : QList<QPointer<QWidget>>(open.begin(), open.end()))
+            if (w && !w->close()) delete w.data();
     }
 
     // Another workstation on the same data folder.
@@ -278,6 +282,26 @@ public:
     QString server;
     std::unique_ptr<db::Database> peerDb;
     std::vector<QPointer<QWidget>> windows;
+};
+
+// The record bed of a timing figure: on a new database of the server
+// ZQ_TEST_PG names, when it names one; on SQLite otherwise.
+class TimingBed : public RecordBed {
+public:
+    void SetUp() override {
+        if (!pgConnection().isEmpty()) {
+            m_pgNames << createPgDatabase();
+            server = pgConnectionTo(m_pgNames.back());
+        }
+        RecordBed::SetUp();
+    }
+    void TearDown() override {
+        RecordBed::TearDown();
+        dropPgDatabases(m_pgNames);
+    }
+
+private:
+    QStringList m_pgNames;
 };
 
 }  // namespace zq::test

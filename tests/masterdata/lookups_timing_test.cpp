@@ -1,6 +1,6 @@
 // The figure lookup_pick: opening the goods pick list at a typed code and
-// checking a typed goods code, on 100,000 goods against the same on 1,000.
-// Run by hand: --gtest_also_run_disabled_tests.
+// checking a typed goods code, on 100,000 goods against the same on 1,000
+// (on the server ZQ_TEST_PG names, when it names one). Run by hand: --gtest_also_run_disabled_tests.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -18,7 +18,7 @@
 namespace zq {
 namespace {
 
-class LookupTimings : public test::RecordBed {};
+class LookupTimings : public test::TimingBed {};
 
 // A window with a goods code field, as the document windows have.
 class CodeWindow : public fw::StdForms {
