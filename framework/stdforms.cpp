@@ -228,6 +228,17 @@ StdForms::~StdForms() {
     if (m_session) m_session->closeAll();
 }
 
+void StdForms::openTables(std::initializer_list<SideTable> tables) {
+    db::DataSession& ss = session();
+    for (const SideTable& t : tables) {
+        const QString name = QString::fromLatin1(t.table);
+        db::Cursor* c = ss.cursor(name);
+        if (!c) c = &ss.openTable(QString::fromLatin1(t.db), name);
+        c->setOrderTag(QString::fromLatin1(t.tag));
+        c->top();
+    }
+}
+
 db::DataSession& StdForms::session() {
     if (m_shared) {
         if (m_sessionOwner) return m_sessionOwner->session();

@@ -10,6 +10,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <initializer_list>
+
 #include <array>
 #include <memory>
 #include <optional>
@@ -59,6 +61,15 @@ public:
 
     QWidget* form() const { return m_form; }  // "form1"
     db::DataSession& session();
+    // Tables a window keeps open beside its views, each under its own name.
+    struct SideTable {
+        const char* table;
+        const char* tag;
+        const char* db = "st";
+    };
+    // Opens each table not yet open in the session, in the order of its tag,
+    // standing on its first row.
+    void openTables(std::initializer_list<SideTable> tables);
     // Works on `owner`'s set of open tables from now on, while the owner
     // lives; when the owner closes first this window falls back to an empty
     // set of its own, takes browse mode and shows again. nullptr ends it.

@@ -115,13 +115,8 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : RecordWindow(quotDesc()) {
     rt::State& st = rt::state();
     st.cQuotno.clear();
     db::DataSession& ss = session();
-    for (const auto& [table, tag] : {std::pair{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"},
-                                     {"cgitem", "cgitemgc"}, {"sales", "salesn"}, {"qitem", "qitemn"}}) {
-        db::Cursor* c = ss.cursor(s(table));
-        if (!c) c = &ss.openTable(QStringLiteral("st"), s(table));
-        c->setOrderTag(s(tag));
-        c->top();
-    }
+    openTables({{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"},
+                                     {"cgitem", "cgitemgc"}, {"sales", "salesn"}, {"qitem", "qitemn"}});
     ss.select(kHeader);
 
     const QString qtyTip = QStringLiteral("按划鼠右鍵可輸入貨品明細資料");

@@ -144,14 +144,9 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : RecordWindow(salcDesc()) {
     rt::State& st = rt::state();
     st.cSalcno.clear();
     db::DataSession& ss = session();
-    for (const auto& [table, tag] : {std::pair{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"},
+    openTables({{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"},
                                      {"cgitem", "cgitemgc"}, {"sales", "salesn"}, {"quot", "quotn"},
-                                     {"qitem", "qitemn"}}) {
-        db::Cursor* c = ss.cursor(s(table));
-        if (!c) c = &ss.openTable(QStringLiteral("st"), s(table));
-        c->setOrderTag(s(tag));
-        c->top();
-    }
+                                     {"qitem", "qitemn"}});
     ss.select(kHeader);
 
     const QString qtyTip = QStringLiteral("按划鼠右鍵可輸入貨品明細資料");

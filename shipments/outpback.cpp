@@ -116,37 +116,19 @@ Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column
 OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args) : RecordWindow(outpbackDesc()), m_costs(costsAllowed(args)) {
     rt::State& st = rt::state();
     db::DataSession& ss = session();
-    for (const auto& [name, tag] : {std::pair{"goods", "goodn"}, {"ctm", "ctmn"}, {"stock", "stockn"},
-                                    {"dgoods", "dgoodsg"}, {"currency", "curtypen"}, {"sales", "salesn"}}) {
-        db::Cursor* c = ss.cursor(s(name));
-        if (!c) c = &ss.openTable(QStringLiteral("st"), s(name));
-        c->setOrderTag(s(tag));
-        c->top();
-    }
+    openTables({{"goods", "goodn"}, {"ctm", "ctmn"}, {"stock", "stockn"},
+                                    {"dgoods", "dgoodsg"}, {"currency", "curtypen"}, {"sales", "salesn"}});
     ss.select(kHeader);
 
-    auto goodsText = [this](const char* field) {
-        return [this, field](const db::Cursor& l, const QVector<QVariant>& v) {
-            db::Cursor* g = session().cursor(s("goods"));
-            const QString c = codepage::rtrim(v.value(l.columnIndex(s("goodno"))).toString());
-            if (!g || c.isEmpty() || !g->seekValues({c})) return QString();
-            QString t = g->text(s(field)).trimmed();
-            if (QLatin1String(field) == QLatin1String("goodname")) {
-                const QString rem = v.value(l.columnIndex(s("rem"))).toString().trimmed();
-                if (!rem.isEmpty()) t += QStringLiteral("  ") + rem;
-            }
-            return t;
-        };
-    };
     fw::GridColumn no{s("line_no"), QStringLiteral("項次")};
     fw::GridColumn goods{s("goodno"), QStringLiteral("貨 品 代 號")};
     // The cell's own check refuses a code not on file.
     goods.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};
     fw::GridColumn name{s("goodname"), QStringLiteral("貨    品   名   稱"), 40};
-    name.compute = goodsText("goodname");
+    name.compute = goodsText(*this, s("goodname"));
     name.tip = QStringLiteral("按右鍵輸入貨品備註");
     fw::GridColumn unit{s("gunit"), QStringLiteral("單位"), 4};
-    unit.compute = goodsText("unit");
+    unit.compute = goodsText(*this, s("unit"));
     fw::GridColumn qty{s("tradeqty"), QStringLiteral("退貨數量"), 0, st.cQtypic};
     qty.tip = QStringLiteral("按滑鼠右鍵可計算數量");
     fw::GridColumn price{s("saleprice"), QStringLiteral("單    價"), 0, st.cPripic};

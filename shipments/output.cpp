@@ -149,39 +149,21 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     rt::State& st = rt::state();
     st.cCtmtemp.clear();
     db::DataSession& ss = session();
-    for (const auto& [name, tag] : {std::pair{"goods", "goodn"}, {"ctm", "ctmn"}, {"stock", "stockn"},
+    openTables({{"goods", "goodn"}, {"ctm", "ctmn"}, {"stock", "stockn"},
                                     {"dgoods", "dgoodsg"}, {"sig", "sign"}, {"currency", "curtypen"},
-                                    {"sales", "salesn"}}) {
-        db::Cursor* c = ss.cursor(s(name));
-        if (!c) c = &ss.openTable(QStringLiteral("st"), s(name));
-        c->setOrderTag(s(tag));
-        c->top();
-    }
+                                    {"sales", "salesn"}});
     ss.select(kHeader);
 
-    auto goodsText = [this](const char* field) {
-        return [this, field](const db::Cursor& l, const QVector<QVariant>& v) {
-            db::Cursor* g = session().cursor(s("goods"));
-            const QString c = codepage::rtrim(v.value(l.columnIndex(s("goodno"))).toString());
-            if (!g || c.isEmpty() || !g->seekValues({c})) return QString();
-            QString t = g->text(s(field)).trimmed();
-            if (QLatin1String(field) == QLatin1String("goodname")) {
-                const QString rem = v.value(l.columnIndex(s("rem"))).toString().trimmed();
-                if (!rem.isEmpty()) t += QStringLiteral("  ") + rem;
-            }
-            return t;
-        };
-    };
     fw::GridColumn no{s("line_no"), QStringLiteral("項次")};
     fw::GridColumn goods{s("goodno"), QStringLiteral("貨品代號")};
     // A code not on file passes the lookup: the cell's own check offers the quick add.
     goods.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};
     goods.tip = QStringLiteral("按滑鼠二下可瀏覽資料");
     fw::GridColumn name{s("goodname"), QStringLiteral("貨品名稱"), 40};
-    name.compute = goodsText("goodname");
+    name.compute = goodsText(*this, s("goodname"));
     name.tip = QStringLiteral("按右鍵輸入貨品備註");
     fw::GridColumn unit{s("gunit"), QStringLiteral("單位"), 4};
-    unit.compute = goodsText("unit");
+    unit.compute = goodsText(*this, s("unit"));
     fw::GridColumn qty{s("tradeqty"), QStringLiteral("銷貨數量"), 0, st.cQtypic};
     qty.tip = QStringLiteral("按右鍵可計算數量");
     fw::GridColumn price{s("saleprice"), QStringLiteral("單     價"), 0, st.cPripic};

@@ -112,6 +112,20 @@ void addressTips(QLineEdit* address, const db::Cursor& c) {
                         c.text(s("addresss2")).left(15) + QStringLiteral("#3") + c.text(s("addresss3")).left(15));
 }
 
+fw::GridColumn::Compute goodsText(fw::RecordWindow& w, const QString& field) {
+    return [&w, field](const db::Cursor& l, const QVector<QVariant>& v) {
+        db::Cursor* g = w.session().cursor(s("goods"));
+        const QString c = codepage::rtrim(v.value(l.columnIndex(s("goodno"))).toString());
+        if (!g || c.isEmpty() || !g->seekValues({c})) return QString();
+        QString t = g->text(field).trimmed();
+        if (field == QLatin1String("goodname")) {
+            const QString rem = v.value(l.columnIndex(s("rem"))).toString().trimmed();
+            if (!rem.isEmpty()) t += QStringLiteral("  ") + rem;
+        }
+        return t;
+    };
+}
+
 void currencyRate(db::Cursor& h, db::Cursor& currency) {
     if (!h.number(s("exrate")).isZero()) return;
     if (currency.seekValues({codeOf(h, s("curtype"), 3)})) h.setValue(s("exrate"), currency.value(s("exrate")));

@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "framework/pickgrid.h"
 #include "platform/db/decimal.h"
 #include "runtime/windows.h"
 #include "shipments/stockdoc.h"
@@ -62,6 +63,10 @@ void fillAccountMonth(db::Cursor& header, int closingDay);
 // The address field's tool tip: "#1", "#2", "#3" each with the first 15
 // characters of the customer's address of that number.
 void addressTips(QLineEdit* address, const db::Cursor& ctm);
+
+// A line grid's text of a goods field for the line's goods code, trimmed;
+// the goods name followed by the line's remark.
+fw::GridColumn::Compute goodsText(fw::RecordWindow& w, const QString& field);
 
 // The chosen currency's rate when the rate is 0.
 void currencyRate(db::Cursor& header, db::Cursor& currency);

@@ -198,15 +198,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : RecordWindow(invoiceD
     rt::State& st = rt::state();
     st.cInvono.clear();
     db::DataSession& ss = session();
-    for (const auto& [base, table, tag] :
-         {std::tuple{"st", "goods", "goodn"}, {"st", "currency", "curtypen"}, {"st", "ctm", "ctmn"},
-          {"st", "salc", "salcn"}, {"st", "sales", "salesn"}, {"st", "cgitem", "cgitemgc"}, {"st", "docnote", "docnoten"},
-          {"tr", "smark", "smarkn"}}) {
-        db::Cursor* c = ss.cursor(s(table));
-        if (!c) c = &ss.openTable(s(base), s(table));
-        c->setOrderTag(s(tag));
-        c->top();
-    }
+    openTables({{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"}, {"salc", "salcn"}, {"sales", "salesn"}, {"cgitem", "cgitemgc"}, {"docnote", "docnoten"}, {"smark", "smarkn", "tr"}});
     ss.select(kHeader);
 
     const bool second = rt::settings().getmark(314) != QLatin1String("0");

@@ -189,15 +189,7 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : RecordWindow(packingD
     rt::State& st = rt::state();
     st.cInvono.clear();
     db::DataSession& ss = session();
-    for (const auto& [base, table, tag] :
-         {std::tuple{"st", "goods", "goodn"}, {"st", "ctm", "ctmn"}, {"st", "cgitem", "cgitemgc"},
-          {"st", "docnote", "docnoten"}, {"tr", "smark", "smarkn"}, {"tr", "invoice", "invoicen"},
-          {"tr", "iitem", "iitemn"}}) {
-        db::Cursor* c = ss.cursor(s(table));
-        if (!c) c = &ss.openTable(s(base), s(table));
-        c->setOrderTag(s(tag));
-        c->top();
-    }
+    openTables({{"goods", "goodn"}, {"ctm", "ctmn"}, {"cgitem", "cgitemgc"}, {"docnote", "docnoten"}, {"smark", "smarkn", "tr"}, {"invoice", "invoicen", "tr"}, {"iitem", "iitemn", "tr"}});
     ss.select(kHeader);
 
     const fw::GridColumn unit = sales::goodsColumn(this, s("unit"), s("Unit"), s("unit"), 4);
