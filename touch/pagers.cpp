@@ -39,16 +39,24 @@ std::optional<NavList> PointBtn::paged() const {
 bool PointBtn::back() { return step(false); }
 bool PointBtn::next() { return step(true); }
 
+QString PointBtn::pagedContainer() const {
+    const auto list = paged();
+    return list ? containerOf(*list) : QString();
+}
+
+void PointBtn::clearPage(const TouchSql& sql, bool) { Navigation(m_host, sql).clear(*paged()); }
+
+void PointBtn::showPage(const TouchSql& sql, int page) { Navigation(m_host, sql).showPage(*paged(), page); }
+
 bool PointBtn::step(bool forward) {
-    if (const auto list = paged()) {
+    if (const QString ctn = pagedContainer(); !ctn.isEmpty()) {
         try {
             TouchSql sql(m_host);
-            Navigation nav(m_host, sql);
-            nav.clear(*list);
-            PagedList& pl = m_host.list(containerOf(*list));
+            clearPage(sql, forward);
+            PagedList& pl = m_host.list(ctn);
             if (forward && pl.page < pl.pages) ++pl.page;
             if (!forward && pl.page > 1) --pl.page;
-            nav.showPage(*list, std::max(pl.page, 1));
+            showPage(sql, std::max(pl.page, 1));
         } catch (const TouchStop&) {
             return false;
         }

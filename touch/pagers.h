@@ -3,7 +3,8 @@
 // categories and goods of the three-level layout (ppmode 1, 2, 3),
 // pointbtnt the menus and menu items of the two-level layout (1, 2). Back
 // and next step the list's current page one page at a time within its page
-// count and show that page.
+// count and show that page; a pager of another list (the taste pager)
+// supplies its container, clearing and page.
 #include <QPushButton>
 #include <QWidget>
 
@@ -12,6 +13,7 @@
 namespace zq::touch {
 
 class Host;
+class TouchSql;
 enum class NavList;
 
 class PointBtn : public QWidget {
@@ -32,7 +34,14 @@ protected:
     PointBtn(Host& host, bool twoLevel, QWidget* parent);
     // The list of ppmode, none for another mode.
     std::optional<NavList> paged() const;
+    // The one page step: the list cleared, its current page stepped within
+    // its page count, that page shown, the host window refreshed; a failed
+    // query leaves the buttons cleared and the page stepped.
     bool step(bool forward);
+    // The container whose list a step pages; empty when none.
+    virtual QString pagedContainer() const;
+    virtual void clearPage(const TouchSql& sql, bool forward);
+    virtual void showPage(const TouchSql& sql, int page);
 
     Host& m_host;
     bool m_twoLevel;

@@ -253,6 +253,51 @@ TEST_P(GoodsTouch, SetMealChoicesBecomeDetailLines) {
     EXPECT_EQ(host->order.lines.size(), 3u);
 }
 
+// When the option windows open, when a touch is cancelled, and what a set
+// meal's choices give when its items changed or cannot be read.
+TEST_P(GoodsTouch, OptionWindowsAndTheCancelRule) {
+    rows("tsmmk", {"tsmno", "pkno", "mkdname", "tstqty"}, {{"M1", 2, "湯類", 0}});
+    rows("tsmmg", {"tsmno", "kpkno", "pkno", "goodno", "goodname2", "tstqty", "sizeqty", "pakmark", "pakqty"},
+         {{"M1", 2, 7, "G07", "清湯", 0, 0, 0, 0}, {"M1", 1, 8, "G08", "空套餐", 1, 1, 1, 0}});
+    // Neither sizes, tastes nor a set meal: no window, never cancelled.
+    auto* soup = button(7, "G07", "清湯");
+    soup->ptskno = 2;
+    EXPECT_TRUE(soup->touch());
+    EXPECT_TRUE(host->sizeTaste.empty());
+    EXPECT_EQ(host->order.lines.size(), 1u);
+    // A set meal without items to choose: no window, nothing added.
+    EXPECT_FALSE(button(8, "G08", "空套餐")->touch());
+    EXPECT_TRUE(host->sizeTaste.empty());
+    EXPECT_TRUE(host->setMeal.empty());
+    EXPECT_EQ(host->order.lines.size(), 1u);
+    // Confirmed with nothing chosen: a plain line with an empty remark.
+    host->onSizeTaste = [](HostVariables& v) { v.lRet = true; };
+    EXPECT_TRUE(button(1, "G01", "牛肉麵")->touch());
+    EXPECT_EQ(line(1).rem, "");
+    EXPECT_EQ(line(1).saleprice, 100);
+
+    // A chosen item that is no longer among the set meal's items: no detail
+    // line, its key text kept on the main line.
+    rows("tsmmgp", {"tsmno", "kpkno", "gpkno", "gtstno", "pkname"}, {{"M1", 1, 5, "P1", "主餐"}});
+    rows("tststgi", {"gtstno", "pkno", "pkgoodname", "goodno", "line_no"}, {{"P1", 1, "排骨", "G51", 1}});
+    const QString gone = "," + codepage::big5Pad(u"P1", 20) + "         9" + "    1";
+    host->onSetMeal = [&](HostVariables& v) { v.lcPmemo = gone; };
+    EXPECT_TRUE(button(5, "G05", "商業套餐")->touch());
+    ASSERT_EQ(host->order.lines.size(), 3u);
+    EXPECT_EQ(line(2).pmemo, gone);
+
+    // The set meal's groups unreadable on the SQL side: the touch ends, the
+    // order as it was.
+    host->props.psqlquery = true;
+    m_db->exec("DROP TABLE " + t("ts_tsmmgp"));
+    const Order before = host->order;
+    MsgboxAnswerer answers;
+    EXPECT_FALSE(button(5, "G05", "商業套餐")->touch());
+    EXPECT_EQ(answers.texts(), QStringList{"無法建立通道,請重新進入系統"});
+    EXPECT_EQ(host->order.lines.size(), before.lines.size());
+    EXPECT_EQ(host->order.imaxno, before.imaxno);
+}
+
 TEST_P(GoodsTouch, QuantityPadOnDesktopOnly) {
     host->onSizeTaste = [](HostVariables& v) { v.lRet = true; };
     EXPECT_TRUE(button(6, "G06", "秤重麵")->touch());
