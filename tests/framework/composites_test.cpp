@@ -115,8 +115,7 @@ TEST_F(Composites, ThePictureChooserStoresTheFileInItsColumn) {
         auto* dlg = qobject_cast<QFileDialog*>(d);
         ASSERT_TRUE(dlg);
         EXPECT_EQ(dlg->windowTitle(), "請選一張圖形檔:");
-        dlg->selectFile(bmp);
-        QMetaObject::invokeMethod(dlg, "accept");
+        test::acceptFile(dlg, bmp);
     });
     w->photo->addButton()->click();
     EXPECT_EQ(w->photo->storedPicture().size(), QSize(8, 6));

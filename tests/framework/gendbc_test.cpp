@@ -449,8 +449,7 @@ TEST_F(GendbcTest, PictureField) {
     w->setPcondflag(fw::ModeEdit);
     QTimer::singleShot(0, [&] {
         if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            dlg->selectFile(shortPath);
-            QMetaObject::invokeMethod(dlg, "accept");
+            test::acceptFile(dlg, shortPath);
         }
     });
     field->scmdbtn1()->click();
@@ -529,8 +528,7 @@ TEST_F(GendbcTest, PictureFolderKeepsPathsRelativeAndNeverCuts) {
     QTimer::singleShot(0, [&] {
         if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             opened = QDir(dlg->directory()).absolutePath();
-            dlg->selectFile(inside);
-            QMetaObject::invokeMethod(dlg, "accept");
+            test::acceptFile(dlg, inside);
         }
     });
     field->scmdbtn1()->click();

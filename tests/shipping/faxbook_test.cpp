@@ -241,8 +241,7 @@ TEST_P(FaxbookTest, AttachmentPickRefusesAPathWiderThanItsField) {
             auto* dlg = qobject_cast<QFileDialog*>(d);
             ASSERT_TRUE(dlg);
             EXPECT_EQ(dlg->windowTitle(), "請選擇檔案:");
-            dlg->selectFile(path);
-            QMetaObject::invokeMethod(dlg, "accept");
+            test::acceptFile(dlg, path);
         });
         w->button("filebtn")->click();
     };

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -45,6 +48,25 @@ inline void whenFound(std::function<QWidget*()> find, std::function<void(QWidget
         }
     });
     timer->start(5);
+}
+
+// Answers a file dialog with `path`, as a user's pick does. The folder view
+// is filled by another thread, and until it holds the file a pick made can
+// be lost again: pick until the dialog holds it, then end the dialog (its
+// own accept check reads the same view).
+inline void acceptFile(QFileDialog* dlg, const QString& path) {
+    const QStringList want{QFileInfo(path).absoluteFilePath()};
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            if (dlg->selectedFiles() == want) return true;
+            dlg->selectFile(path);
+            if (auto* typed = dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                if (dlg->selectedFiles() != want) typed->setText(want.first());
+            return dlg->selectedFiles() == want;
+        },
+        5000))
+        << "the file dialog never held " << path.toStdString();
+    static_cast<QDialog*>(dlg)->done(QDialog::Accepted);
 }
 
 // Runs `act` on the top-level window `name` once it shows.
