@@ -552,6 +552,11 @@ int main(int argc, char** argv) {
              return externalFigure("slip_save", QStringLiteral("test_shipments"),
                                    QStringLiteral("SlipTimings.DISABLED_SlipSave"), 3.0);
          }},
+        {"receipt_save",
+         [&] {
+             return externalFigure("receipt_save", QStringLiteral("test_purchasing"),
+                                   QStringLiteral("ReceiptTimings.DISABLED_ReceiptSave"), 3.0);
+         }},
         {"invoice_save",
          [&] {
              return externalFigure("invoice_save", QStringLiteral("test_shipping"),

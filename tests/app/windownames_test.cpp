@@ -25,7 +25,7 @@ const QSet<QString>& laterWindows() {
         // sales shipments and returns, and the print the slip opens
         "outpback", "poutput",
         // purchase receipts and returns
-        "input", "inpback",
+        "inpback", "pinput",
         // not of this system: the lending and return windows of the lending tile
         "borrowadd", "retboradd",
     };
