@@ -36,7 +36,7 @@ TEST_P(InputTest, NewReceiptPostsStockCostAndTax) {
     QStringList lines;
     for (const auto& r : rt::database().rows(
              "SELECT line_no, goodno, taxamt, supno, tradedate FROM st.ipitem WHERE tradeno = 'R1' ORDER BY line_no"))
-        lines << QStringList{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString()}.join(u' ');
+        lines << QStringList{n(r[0]), r[1].toString(), n(r[2]), r[3].toString(), r[4].toString()}.join(u' ');
     EXPECT_EQ(lines, (QStringList{"1 G2 5 S1 2024-03-01", "2 G1 6 S1 2024-03-01"}));
 }
 
@@ -49,7 +49,7 @@ TEST_P(InputTest, TaxRemainderGoesToTheFirstLine) {
     press(w, "savebtn");
     EXPECT_EQ(rt::database().scalar("SELECT tax FROM st.inp").toDouble(), 2);
     QStringList taxes;
-    for (const auto& r : rt::database().rows("SELECT taxamt FROM st.ipitem ORDER BY line_no")) taxes << r[0].toString();
+    for (const auto& r : rt::database().rows("SELECT taxamt FROM st.ipitem ORDER BY line_no")) taxes << n(r[0]);
     EXPECT_EQ(taxes, (QStringList{"0", "1", "1"}));
 }
 

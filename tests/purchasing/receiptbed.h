@@ -91,14 +91,15 @@ public:
         }
         w->refresh();
     }
+    // A stored number as text, the same on both engines ("10.5", "20").
+    static QString n(const QVariant& v) { return Decimal::fromString(v.toString()).toString(); }
     // "goods quantity/cost/lastin" of G1 and G2, then "stno:goods:quantity" of every warehouse row.
     static QStringList stock() {
         QStringList out;
         for (const auto& r : rt::database().rows("SELECT goodno, quantity, cost, lastin FROM st.goods ORDER BY goodno"))
-            out << r[0].toString() + ' ' + Decimal::fromString(r[1].toString()).toString() + '/' +
-                       Decimal::fromString(r[2].toString()).toString() + '/' + r[3].toString();
+            out << r[0].toString() + ' ' + n(r[1]) + '/' + n(r[2]) + '/' + r[3].toString();
         for (const auto& r : rt::database().rows("SELECT stno, goodno, quantity FROM st.dgoods ORDER BY stno, goodno"))
-            out << r[0].toString() + ':' + r[1].toString() + ':' + Decimal::fromString(r[2].toString()).toString();
+            out << r[0].toString() + ':' + r[1].toString() + ':' + n(r[2]);
         return out;
     }
 
