@@ -5,7 +5,10 @@
 // workstation took meanwhile, both keeping the entries; the numbering modes.
 #include <gtest/gtest.h>
 
+#include "listdriver.h"
 #include "receiptbed.h"
+#include "shipments/pickers.h"
+#include "framework/xbrowse.h"
 
 namespace zq {
 namespace {
@@ -373,6 +376,42 @@ TEST_P(InputTest, TaxToolsOnTheHeader) {
     fakes.add("getitax", " ");
     press(w, "taxratebtn");
     EXPECT_EQ(h.number("tax"), Decimal(10));
+}
+
+TEST_P(InputTest, BatchAddKeepsTypedLinesAndPricesByTheSupplier) {
+    // 5/103 "1" with no earlier receipt of S1: the goods' cost by the rate.
+    test::setSetting(u'5', 103, "1");
+    exec("INSERT INTO st.inp (tradeno, supno, tradedate) VALUES ('P1', 'S1', '2024-02-01')");
+    exec("INSERT INTO st.ipitem (tradeno, line_no, supno, goodno, tradedate, saleprice) VALUES "
+         "('P1', 1, 'S1', 'G2', '2024-02-01', 4.25)");
+    MsgboxAnswerer answers;
+    auto* w = openInput();
+    ASSERT_TRUE(w);
+    typeReceipt(w, "R1", "W1", {{"G1", "3", "7"}, {"G2", "0", "1"}, {"", "2", "1"}});
+    w->header().setValue("exrate", 2);
+    test::Driver d;
+    d.on("貨品基本檔整批代入", [&](QWidget* win) {
+        auto* p = win->findChild<shipments::GoodsPicker*>();
+        QTest::mouseClick(p->fillButton(), Qt::LeftButton);
+        db::Cursor* work = p->grid()->lineCursor();
+        for (work->top(); work->hasRow(); work->skip()) {
+            work->setValue("chktype", 1);
+            work->setValue("tradeqty", 5);
+        }
+        QTest::mouseClick(p->okButton(), Qt::LeftButton);
+    });
+    press(w, "fillbtn");
+    QStringList lines;
+    db::Cursor& l = w->lines();
+    for (l.top(); l.hasRow(); l.skip())
+        lines << QStringList{l.number("line_no").toString(), l.text("goodno").trimmed(), l.number("tradeqty").toString(),
+                             l.number("saleprice").toString()}
+                     .join(u' ');
+    // G1 has no receipt of S1: 9 / 2; G2 its latest price from S1.
+    EXPECT_EQ(lines, (QStringList{"1 G1 3 7", "2 G1 5 4.5", "3 G2 5 4.25"}));
+    // 21 + 22.5 + 21.25, each line to whole units.
+    EXPECT_EQ(w->header().number("amount"), Decimal(65));
+    EXPECT_TRUE(answers.texts().isEmpty());
 }
 
 ZQ_ENGINES(InputTest);
