@@ -396,11 +396,9 @@ bool InputWindow::saving() {
         msgbox(QStringLiteral("X進貨日期未輸入"));
         return false;
     }
-    if (pcondflag() == fw::ModeEdit) {
-        const shipments::StockSide stored = shipments::storedSide(database(), purchaseReceipt(), number());
-        // A receipt paid or written off: its amounts change only when the user says so.
-        if (!stored.paid.isZero() && msgbox(QStringLiteral("Y此進貨單已付款或沖帳,是否修改金額?")) != IdYes) return false;
-    }
+    // A receipt paid or written off: its amounts change only when the user says so.
+    if (pcondflag() == fw::ModeEdit && paid() && msgbox(QStringLiteral("Y此進貨單已付款或沖帳,是否修改金額?")) != IdYes)
+        return false;
     const QString sup = code(h, "supno", 10);
     const QString cur = code(h, "curtype", 3);
     const QVariant rate = h.value(s("exrate"));
@@ -473,14 +471,17 @@ void InputWindow::saved(bool) {
     refresh();
 }
 
+bool InputWindow::paid() {
+    return !shipments::storedSide(database(), purchaseReceipt(), number()).paid.isZero() ||
+           database().scalar(QStringLiteral("SELECT COUNT(*) FROM st.cashotra WHERE tradeno = ?"), {number()}).toInt() > 0;
+}
+
 void InputWindow::deleteReceipt() {
     if (!header().hasRow()) {
         msgbox(QStringLiteral("S檔內無任何資料"));
         return;
     }
-    const bool paid =
-        database().scalar(QStringLiteral("SELECT COUNT(*) FROM st.cashotra WHERE tradeno = ?"), {number()}).toInt() > 0;
-    if (paid || !shipments::storedSide(database(), purchaseReceipt(), number()).paid.isZero()) {
+    if (paid()) {
         msgbox(QStringLiteral("S此進貨單已付款或沖帳,不可刪除"));
         return;
     }

@@ -56,6 +56,8 @@ private:
     void newReceipt();
     void deleteReceipt();
     QString number() const;
+    // The stored receipt has payments or write-offs on it.
+    bool paid();
     // The supplier's data shown beside the code.
     void showSupplier();
     void lineDialogsDone(int at);

@@ -179,11 +179,16 @@ TEST_P(InputTest, PaidReceiptCannotBeDeletedAndItsEditAsksFirst) {
     press(w, "savebtn");
     EXPECT_EQ(stock().value(0), "G1 15/10/2024-03-01");
     EXPECT_EQ(rt::database().scalar("SELECT moneypay FROM st.inp").toDouble(), 50);
-    // Written off in a payment with nothing paid on the receipt itself: still refused.
+    // Written off in a payment with nothing paid on the receipt itself: still refused, an edit still asks.
     peer().exec("UPDATE st.inp SET moneypay = 0");
     peer().exec("INSERT INTO st.cashotra (cashino, tradeno) VALUES ('P1', 'R1')");
     press(w, "delbtn");
     EXPECT_EQ(answers.texts().last(), "此進貨單已付款或沖帳,不可刪除");
+    answers.queue(IdNo);
+    press(w, "editbtn");
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts().last(), "此進貨單已付款或沖帳,是否修改金額?");
+    press(w, "abortbtn");
     EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.inp").toInt(), 1);
 }
 
