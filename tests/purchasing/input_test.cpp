@@ -419,6 +419,32 @@ TEST_P(InputTest, BatchAddKeepsTypedLinesAndPricesByTheSupplier) {
     EXPECT_TRUE(answers.texts().isEmpty());
 }
 
+TEST_P(InputTest, EditOfAReceiptDeletedMeanwhileFails) {
+    MsgboxAnswerer answers{IdNo};
+    auto* w = openInput();
+    ASSERT_TRUE(w);
+    typeReceipt(w, "R1", "W1", {{"G1", "10", "12"}});
+    press(w, "savebtn");
+    press(w, "editbtn");
+    // The other workstation deletes it with its posting.
+    {
+        db::Database& other = peer();
+        db::Transaction tx(other);
+        purchasing::applyCosts(other, "R1", nullptr, false);
+        ASSERT_TRUE(shipments::post(other, shipments::purchaseReceipt(), "R1", nullptr, false).ok);
+        other.exec("DELETE FROM st.inp");
+        other.exec("DELETE FROM st.ipitem");
+        tx.commit();
+    }
+    w->lines().top();
+    w->lines().setValue("tradeqty", 5);
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts().last(), "存檔不成功,請重存!");
+    EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
+    EXPECT_EQ(stock(), (QStringList{"G1 10/9/2024-03-01", "G2 0/3/", "W1:G1:10"}));
+    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.inp").toInt(), 0);
+}
+
 ZQ_ENGINES(InputTest);
 
 }  // namespace
