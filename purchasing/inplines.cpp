@@ -51,6 +51,24 @@ std::optional<Decimal> InputWindow::defaultPrice(const QString& goodno) {
     return std::nullopt;
 }
 
+void InputWindow::cellEntered() {
+    if (!editing() || !lines().hasRow()) return;
+    db::Cursor& l = lines();
+    const int column = itemGrid()->grid1()->currentIndex().column();
+    if (column == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s("line_no")))) {
+        if (!l.number(s("line_no")).isZero()) return;
+        l.setValue(s("line_no"), l.position() + 1);
+    } else if (column == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s("goodno")))) {
+        if (!l.number(s("saleprice")).isZero() || goodsOf(l).isEmpty()) return;
+        const std::optional<Decimal> p = defaultPrice(goodsOf(l));
+        if (!p) return;
+        l.setValue(s("saleprice"), QVariant::fromValue(*p));
+    } else {
+        return;
+    }
+    itemGrid()->refresh();
+}
+
 void InputWindow::goodsLeft() {
     db::Cursor& l = lines();
     db::Cursor& g = session().at(s("goods"));

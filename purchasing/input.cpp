@@ -36,9 +36,8 @@ QString code(const db::Cursor& c, const char* column, int width) {
 QString numbering() { return rt::docmode(rt::DocKind::PurchaseReceipt); }
 bool dated() { return numbering() != u"0" && numbering() != u"1"; }
 
-// The supplier's data shown beside its code, by display name and `sup` field.
-const std::pair<const char*, const char*> kSupplierShown[] = {
-    {"supname", "supname"}, {"attention", "attention"}, {"tel1", "tel1"}, {"tel2", "tel2"}, {"mobtel", "mobtel"}};
+// The supplier's fields shown beside its code, each in a display of its name.
+const char* const kSupplierShown[] = {"supname", "attention", "tel1", "tel2", "mobtel"};
 
 fw::RecordDesc inputDesc() {
     using fw::Control;
@@ -96,8 +95,7 @@ fw::RecordDesc inputDesc() {
     input("exrate", "匯率NT$", 2);
     d.fields.back().picture = s("99999.9999");
     d.fields.back().hidden = !currencies;
-    d.fields << fw::FieldDesc{.column = s("taxmark"), .caption = QStringLiteral("稅別"), .control = Control::Options,
-                              .col = 3,
+    d.fields << fw::FieldDesc{.column = s("taxmark"), .control = Control::Options, .col = 3,
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
     amount("amount", "進貨小計", 3);
     amount("tax", "加  值  稅", 3);
@@ -175,6 +173,7 @@ InputWindow::InputWindow(const rt::WindowArgs& args) : RecordWindow(inputDesc())
         if (field == u"goodno") goodsLeft();
         else if (field == u"tradeqty" || field == u"saleprice") showSubtotal();
     });
+    connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, &InputWindow::cellEntered);
     connect(edit(s("tradedate")), &QLineEdit::editingFinished, this, &InputWindow::dateLeft);
     connect(edit(s("supno")), &QLineEdit::editingFinished, this, &InputWindow::supplierLeft);
     connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
@@ -300,8 +299,8 @@ void InputWindow::showSupplier() {
     db::Cursor* sup = session().cursor(s("sup"));
     const QString no = h && h->hasRow() ? code(*h, "supno", 10) : QString();
     const bool found = sup && !no.isEmpty() && sup->seekValues({no});
-    for (const auto& [shown, field] : kSupplierShown)
-        if (QWidget* n = control(s(shown)))
+    for (const char* field : kSupplierShown)
+        if (QWidget* n = control(s(field)))
             if (auto* e = n->findChild<QLineEdit*>()) e->setText(found ? sup->text(s(field)).trimmed() : QString());
 }
 

@@ -32,6 +32,9 @@ public:
     void supplierLeft();
     void currencyLeft();
     void goodsLeft();
+    // The number cell numbers a line numbered 0 by its row; the code cell
+    // gives a line without a price its default.
+    void cellEntered();
     // The tax kind chosen: the header's tax and total again.
     void taxKindLeft();
     // The lines' subtotal (tax and total stay).

@@ -445,6 +445,30 @@ TEST_P(InputTest, EditOfAReceiptDeletedMeanwhileFails) {
     EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.inp").toInt(), 0);
 }
 
+TEST_P(InputTest, EnteringTheCellsNumbersTheLineAndGivesItsPrice) {
+    test::setSetting(u'5', 103, "0");
+    MsgboxAnswerer answers;
+    auto* w = openInput();
+    ASSERT_TRUE(w);
+    typeReceipt(w, "R1", "W1", {{"G1", "1", "0"}, {"G2", "1", "0"}});
+    fw::Xbrowse* g = w->itemGrid();
+    const auto enter = [&](int row, const char* field) {
+        g->grid1()->setCurrentIndex(g->model()->index(row, g->modelColumn(g->shownColumnOf(QString::fromLatin1(field)))));
+    };
+    enter(1, "line_no");
+    EXPECT_EQ(w->lines().number("line_no"), Decimal(2));
+    EXPECT_TRUE(w->lines().number("saleprice").isZero());
+    enter(1, "goodno");
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal(3));
+    // A number or price already there stays.
+    w->lines().setValue("line_no", 7);
+    w->lines().setValue("saleprice", 4);
+    enter(1, "line_no");
+    enter(1, "goodno");
+    EXPECT_EQ(w->lines().number("line_no"), Decimal(7));
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal(4));
+}
+
 ZQ_ENGINES(InputTest);
 
 }  // namespace
