@@ -381,6 +381,32 @@ TEST_P(InputTest, TaxToolsOnTheHeader) {
     fakes.add("getitax", " ");
     press(w, "taxratebtn");
     EXPECT_EQ(h.number("tax"), Decimal(10));
+    // A quantity moves the subtotal only; choosing the tax kind again brings the tax up.
+    w->lines().top();
+    w->lines().setValue("tradeqty", 2);
+    w->showSubtotal();
+    EXPECT_EQ(h.number("amount"), Decimal(200));
+    EXPECT_EQ(h.number("tax"), Decimal(10));
+    EXPECT_EQ(h.number("tamount"), Decimal(110));
+    h.setValue("tax", 0);
+    w->taxKindLeft();
+    EXPECT_EQ(h.number("tax"), Decimal(10));
+    EXPECT_EQ(h.number("tamount"), Decimal(210));
+}
+
+TEST_P(InputTest, CurrencyGivesItsRateOnlyToARateOf0) {
+    exec("INSERT INTO st.currency (curtype, exrate) VALUES ('USD', 30.5)");
+    MsgboxAnswerer answers;
+    auto* w = openInput();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    db::Cursor& h = w->header();
+    h.setValue("curtype", "USD");
+    w->currencyLeft();
+    EXPECT_EQ(h.number("exrate"), Decimal(1));
+    h.setValue("exrate", 0);
+    w->currencyLeft();
+    EXPECT_EQ(h.number("exrate"), Decimal::fromString(u"30.5"));
 }
 
 TEST_P(InputTest, BatchAddKeepsTypedLinesAndPricesByTheSupplier) {
