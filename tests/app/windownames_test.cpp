@@ -23,7 +23,7 @@ namespace {
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
         // purchase receipts and returns
-        "input", "inpback",
+        "inpback", "pinput",
         // not of this system: the lending and return windows of the lending tile
         "borrowadd", "retboradd",
     };

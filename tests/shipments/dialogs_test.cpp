@@ -37,8 +37,8 @@ TEST_P(DialogsTest, TaxRateDialogsAnswerAndWriteTheHeaderRate) {
         const char* header;  // "view=rate" after closing
     } cases[] = {
         {"getitax", {"inp_v.taxrate", 3}, "12.5", true, "5.00", "Y   12.50", "inp_v=12.5"},
-        // Cancel answers a blank, the typed rate stays in the header.
-        {"getitax", {"inp_v.taxrate", 3}, "10", false, "5.00", " ", "inp_v=10"},
+        // Cancel answers a blank and gives the header its opening rate back.
+        {"getitax", {"inp_v.taxrate", 3}, "10", false, "5.00", " ", "inp_v=5"},
         // Mode 2: the box shows the rate and refuses typing.
         {"getibtax", {"inp_v.taxrate", 2}, "7", true, "5.00", "Y    5.00", "inp_v=5"},
         // Unbound: always 5.00 at first, the header untouched.
