@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "framework/lookups.h"
+#include "platform/db/cursor.h"
 #include "shipments/dialogparts.h"
 
 namespace zq::shipments {
@@ -37,13 +38,21 @@ TaxRateDialog::TaxRateDialog(const TaxRateMember& member, const rt::WindowArgs& 
         if (args.extra.size() > 1) mode = args.extra.value(1).toInt();
     }
     if (const qsizetype dot = field.indexOf(u'.'); dot > 0) m_rate->bind(field.left(dot), field.mid(dot + 1));
+    // The rate as the dialog found it, for a cancel that takes typing back.
+    db::Cursor* bound = m_rate->text1()->isBound() ? session().cursor(m_rate->text1()->boundAlias()) : nullptr;
+    const QVariant opened = bound && bound->hasRow() ? bound->value(m_rate->text1()->boundColumn()) : QVariant();
 
     answerCancelled(member.answers ? QStringLiteral(" ") : QString());
     connect(m_ok, &QPushButton::clicked, this, [this, member] {
         if (member.answers) answerPicked(taxRateAnswer(decimalOf(m_rate->value())));
         release();
     });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { release(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this, member, opened] {
+        if (member.restoreOnCancel && opened.isValid())
+            if (db::Cursor* c = session().cursor(m_rate->text1()->boundAlias()); c && c->hasRow())
+                c->setValue(m_rate->text1()->boundColumn(), opened);
+        release();
+    });
     initialize(args);
     setPcondflag(mode);
     refresh();
@@ -55,8 +64,8 @@ void registerTaxRateDialogs() {
             return fw::asModal(new TaxRateDialog(m, a));
         });
     };
-    reg("getitax", {.field = {}, .boundByArgument = true, .answers = true});
-    reg("getibtax", {.field = {}, .boundByArgument = true, .answers = true});
+    reg("getitax", {.field = {}, .boundByArgument = true, .answers = true, .restoreOnCancel = true});
+    reg("getibtax", {.field = {}, .boundByArgument = true, .answers = true, .restoreOnCancel = true});
     reg("getobtax", {.field = {}, .boundByArgument = false, .answers = true});
     reg("getobtaxrate", {.field = QStringLiteral("outpback_v.taxrate"), .boundByArgument = false, .answers = false});
     reg("getotax1", {.field = QStringLiteral("outp_v.taxrate"), .boundByArgument = false, .answers = false});

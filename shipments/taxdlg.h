@@ -4,8 +4,8 @@
 // to the header's `taxrate` (named by its first argument, or a fixed field)
 // or leaves it unbound at 5.00; a member that answers gives "Y" and the rate
 // in 8 characters with 2 decimals after OK, one blank after cancel. A rate
-// typed into a bound box reaches the header when the box is left, cancel or
-// not.
+// typed into a bound box reaches the header when the box is left; cancel
+// puts the rate it opened with back where the member asks for it.
 #include <QString>
 
 #include "framework/stdforms.h"
@@ -25,6 +25,7 @@ struct TaxRateMember {
     QString field;
     bool boundByArgument = false;
     bool answers = true;
+    bool restoreOnCancel = false;
 };
 
 // "Y" and the rate right-aligned in 8 characters with 2 decimals.

@@ -24,8 +24,8 @@ const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
         // sales shipments and returns, and the print the slip opens
         "outpback", "poutput",
-        // purchase receipts and returns
-        "input", "inpback",
+        // purchase receipts and returns, the receipt list the return copies from, the return's print
+        "input", "lookinp1", "pinpback",
         // not of this system: the lending and return windows of the lending tile
         "borrowadd", "retboradd",
     };
