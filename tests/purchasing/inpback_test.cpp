@@ -14,6 +14,7 @@
 #include "framework/xbrowse.h"
 #include "platform/db/database.h"
 #include "returnbed.h"
+#include "sales/docbed.h"
 #include "schema/schema.h"
 #include "shipments/stockdoc.h"
 
@@ -392,6 +393,93 @@ TEST_P(InpbackTest, GoodsCellChecksCodesAndBarCodesAndTakesDefaults) {
         press(w, "abortbtn");
         closeReturn(w);
     }
+}
+
+TEST_P(InpbackTest, TaxIncludedPricesBecomeNetWithTheTaxInWholeUnits) {
+    test::setSetting(u'5', 142, "1");
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    typeReturn(w, "R1", "W1", {{1, "G1", "1", "63"}, {2, "G2", "1", "42"}});
+    w->taxIncludedPrices();
+    db::Cursor& h = w->header();
+    EXPECT_EQ(h.number("amount"), Decimal(100));
+    EXPECT_EQ(h.number("tax"), Decimal(5));
+    EXPECT_EQ(h.number("tamount"), Decimal(105));
+    EXPECT_EQ(h.number("taxmark"), Decimal(1));
+    EXPECT_EQ(test::line(w->lines(), 1, "saleprice"), "40");
+}
+
+TEST_P(InpbackTest, CellDialogsTakeTheirAnswersOnlyWhileEditing) {
+    fakes.add("getibqty", "Y       12.000        1.000        2.000        0.000    6.0000    3.0000");
+    fakes.add("lookiprice", {}, [] { rt::state().nSaleprice = Decimal(77); });
+    fakes.add("inpbrem");
+    MsgboxAnswerer answers{IdNo};
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    typeReturn(w, "R1", "W1", {{0, "G1", "3", "0"}});
+    db::Cursor& l = w->lines();
+    w->lineNumberEntered();
+    EXPECT_EQ(l.number("line_no"), Decimal(1));
+    l.setValue("pqty1", QVariant::fromValue(Decimal(4)));
+    w->calculateQty();
+    // The calculator reads the line from its working variable: goods, packs, mode.
+    EXPECT_EQ(rt::state().cIbgoodno.left(20).trimmed(), "G1");
+    EXPECT_EQ(rt::state().cIbgoodno.right(1), "1");
+    EXPECT_EQ(l.number("tradeqty"), Decimal(12));
+    EXPECT_EQ(l.number("pquan1"), Decimal(6));
+    EXPECT_EQ(w->header().number("amount"), Decimal(0));
+    w->priceHistory();
+    EXPECT_EQ(l.number("saleprice"), Decimal(77));
+    EXPECT_EQ(w->header().number("amount"), Decimal(924));
+    l.setValue("saleprice", QVariant::fromValue(Decimal(5)));
+    w->priceHistory();  // a line with a price keeps it
+    EXPECT_EQ(l.number("saleprice"), Decimal(5));
+    press(w, "savebtn");
+    fakes.args.clear();
+    // Browse: the remark popup and the calculator open read-only, the line stays.
+    w->lines().top();
+    w->editRemark();
+    EXPECT_EQ(fakes.args.value("inpbrem"), QVariantList{fw::ModeBrowse});
+    w->calculateQty();
+    EXPECT_EQ(rt::state().cIbgoodno.right(1), "2");
+    EXPECT_EQ(w->lines().number("tradeqty"), Decimal(12));
+    w->priceHistory();
+    EXPECT_FALSE(fakes.args.contains("lookiprice"));
+}
+
+TEST_P(InpbackTest, QueryBrowseAndPrintHandTheNumberOver) {
+    exec("INSERT INTO st.inpback (tradeno, supno, tradedate) VALUES ('R1', 'S1', '2024-03-01'), "
+         "('R2', 'S9', '2024-03-01'), ('R3', 'S2', '2024-03-01')");
+    QString answer;
+    InpbackWindow* w = nullptr;
+    QStringList browsed;
+    fakes.add("ibpsfmt", {}, [&answer] { rt::state().cTradeno = answer; });
+    fakes.add("lookinpbbrs", {}, [&] {
+        rt::state().cTradeno = answer;
+        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+        browsed.clear();
+        for (int i = 0; i < c.rowsInOrder(); ++i) browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "supname");
+    });
+    QString printed;
+    fakes.add("pinpback", {}, [&printed] { printed = rt::state().cTradeno; });
+    w = openReturn();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->header().text("tradeno"), "R1");
+    answer = "R3";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), "R3");
+    answer = "NOSHOW";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), "R3");
+    answer = "R2";
+    w->nav()->browseAction();
+    EXPECT_EQ(w->header().text("tradeno"), "R2");
+    answer = "          ";
+    w->nav()->browseAction();
+    EXPECT_EQ(w->header().text("tradeno"), "R2");
+    EXPECT_EQ(browsed, (QStringList{"R1/甲供應", "R2/", "R3/乙供應"}));
+    press(w, "prnbtn");
+    EXPECT_EQ(printed.trimmed(), "R2");
 }
 
 ZQ_ENGINES(InpbackTest);
