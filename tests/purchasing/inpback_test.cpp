@@ -520,15 +520,7 @@ void deleteDocument(db::Database& db, const shipments::StockKind& kind, const QS
 // turn over G1 and G2 in both orders; every third is edited into the other
 // warehouse and every fifth deleted.
 int documentSaver(const QStringList& args) {
-    db::OpenOptions o;
-    o.engine = args.value(0) == "pg" ? db::Engine::PostgreSQL : db::Engine::SQLite;
-    o.dataFolder = args.value(1);
-    o.tempFolder = args.value(2);
-    o.busyTimeoutMs = 20000;
-    if (o.engine == db::Engine::PostgreSQL) o.connection = test::pgConnectionTo(args.value(1));
-    db::Database::setBusyHandler([] { return true; });
-    auto db = db::Database::open(o);
-    db->setRegistry(&schema::registry());
+    auto db = test::openInChild(args, schema::registry());
     const int first = args.value(3).toInt(), n = args.value(4).toInt();
     try {
         for (int i = first; i < first + n; ++i) {
@@ -569,7 +561,7 @@ TEST_P(ReturnsAndSlipsTest, ProcessesSavingAtOnceKeepStockExact) {
     for (int c = 0; c < children; ++c) {
         ps.push_back(std::make_unique<QProcess>());
         test::startChild(*ps.back(), QStringLiteral("documentsaver"),
-                         {isPg() ? "pg" : "sqlite", m_place, m_dir.path(), QString::number(c * each), QString::number(each)});
+                         childArgs() << QString::number(c * each) << QString::number(each));
     }
     for (auto& p : ps) {
         ASSERT_TRUE(p->waitForFinished(120000));
