@@ -113,7 +113,9 @@ Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column
 QVector<Decimal> returnLineNumbers(const QVector<Decimal>& numbers) {
     Decimal highest;
     for (const Decimal& n : numbers) highest = std::max(highest, n);
-    Decimal next = highest.rounded(0) > highest ? highest.rounded(0) : highest.rounded(0) + Decimal(1);
+    // The first whole number above the highest.
+    Decimal next = highest.rounded(0);
+    if (next <= highest) next = next + Decimal(1);
     QVector<Decimal> out;
     for (const Decimal& n : numbers) {
         const bool taken = n.isZero() || std::find(out.begin(), out.end(), n) != out.end();
