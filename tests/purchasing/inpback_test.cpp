@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QProcess>
+#include <QTest>
 
 #include <cstdio>
 #include <functional>
@@ -392,6 +393,35 @@ TEST_P(InpbackTest, GoodsCellChecksCodesAndBarCodesAndTakesDefaults) {
         }
         press(w, "abortbtn");
         closeReturn(w);
+    }
+}
+
+TEST_P(InpbackTest, SupplierAndReceiptCodesNotOnFileAreRefused) {
+    const struct {
+        const char* field;
+        const char* typed;
+        QStringList messages;
+    } cases[] = {{"supno", "S9", {"此資料不在檔內"}}, {"supno", "S2", {}},
+                 {"otradeno", "I9", {"此資料不在檔內"}}, {"otradeno", "I1", {}}};
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    QWidget* top = w->window();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + c.typed);
+        MsgboxAnswerer answers;
+        QLineEdit* e = w->edit(c.field);
+        e->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(c.typed));
+        QTest::keyClick(e, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.texts(), c.messages);
+        // Refused: the focus stays for another code.
+        EXPECT_EQ(e->hasFocus(), !c.messages.isEmpty());
     }
 }
 
