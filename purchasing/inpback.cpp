@@ -1,5 +1,6 @@
 #include "purchasing/inpback.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -190,6 +191,7 @@ InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
         if (field == u"line_no") lineNumberEntered();
         else if (field == u"saleprice") priceEntered();
     });
+    itemGrid()->grid1()->installEventFilter(this);
     connect(edit(s("otradeno")), &QLineEdit::editingFinished, this, &InpbackWindow::receiptLeft);
     connect(button(s("copybtn")), &QPushButton::clicked, this, &InpbackWindow::copyReceipt);
 
@@ -210,6 +212,19 @@ InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
     });
     resize(1000, 640);
     finish(args);
+}
+
+bool InpbackWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == itemGrid()->grid1() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5 &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        const QModelIndex at = itemGrid()->grid1()->currentIndex();
+        if (at.isValid() && at.column() == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s("line_no")))) {
+            edit(s("monthsec"))->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return PurchDocWindow::eventFilter(watched, event);
 }
 
 void InpbackWindow::supplierFilled(const db::Cursor& sup) {

@@ -450,6 +450,15 @@ TEST_P(InpbackTest, CellDialogsTakeTheirAnswersOnlyWhileEditing) {
     db::Cursor& l = w->lines();
     w->lineNumberEntered();
     EXPECT_EQ(l.number("line_no"), Decimal(1));
+    // F5 in the line-number cell goes to the account month.
+    QWidget* top = w->window();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    fw::Xbrowse* grid = w->itemGrid();
+    grid->grid1()->setFocus(Qt::OtherFocusReason);
+    grid->grid1()->setCurrentIndex(grid->model()->index(0, grid->modelColumn(grid->shownColumnOf("line_no"))));
+    QTest::keyClick(grid->grid1(), Qt::Key_F5);
+    EXPECT_TRUE(w->edit("monthsec")->hasFocus());
     l.setValue("pqty1", QVariant::fromValue(Decimal(4)));
     w->calculateQty();
     // The calculator reads the line from its working variable: goods, packs, mode.
