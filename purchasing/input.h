@@ -6,68 +6,32 @@
 // Save and Delete move the moving-average cost and post the stock and the
 // last receipt date through the stock-document core in the tool bar's one
 // transaction.
-#include <optional>
-
-#include "framework/recordwindow.h"
-#include "platform/db/decimal.h"
 #include "purchasing/cost.h"
-#include "shipments/stockdoc.h"
+#include "purchasing/purchdoc.h"
 
 namespace zq::purchasing {
 
-class InputWindow : public fw::RecordWindow {
+class InputWindow : public PurchDocWindow {
     Q_OBJECT
 
 public:
     explicit InputWindow(const rt::WindowArgs& args);
 
-    db::Cursor& header() { return table(); }
-    db::Cursor& lines();
-    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
-    // In mode 1 or 3 on a receipt whose data is open.
-    bool editing();
-
-    // The rules of the fields and cells, each on the current row.
-    void dateLeft();
-    void supplierLeft();
-    void currencyLeft();
-    void goodsLeft();
+    // Leaving the goods code: a code not on file is refused or quick-added;
+    // a known one gives the line its default price and units.
+    void goodsLeft() override;
     // The number cell numbers a line numbered 0 by its row; the code cell
     // gives a line without a price its default.
     void cellEntered();
-    // The tax kind chosen: the header's tax and total again.
-    void taxKindLeft();
-    // The lines' subtotal (tax and total stay).
-    void showSubtotal();
-
-    // The dialogs of the line cells, each on the current line.
-    void findGoods();      // right-click on the goods code
-    void editRemark();     // right-click on the name: inprem
-    void calculateQty();   // right-click on the quantity: getiqty
-    void priceHistory();   // double-click on the price: lookiprice
-
-    // The tools over the whole receipt.
-    void batchFill();         // ipgoodadd
-    void taxIncludedPrices();
-    void receiptTaxRate();    // getitax
+    void batchFill();  // ipgoodadd
 
 protected:
     bool saving() override;
     void saved(bool ok) override;
+    void supplierFilled(const db::Cursor& sup) override;
+    void posting(bool deleting) override;
 
 private:
-    void newReceipt();
-    void deleteReceipt();
-    QString number() const;
-    // The stored receipt has payments or write-offs on it.
-    bool paid();
-    // The supplier's data shown beside the code.
-    void showSupplier();
-    void lineDialogsDone(int at);
-    // The default price of the current line by setting 5/103 (none: invalid).
-    std::optional<Decimal> defaultPrice(const QString& goodno);
-
-    shipments::StockSide m_now;
     CostReceipt m_cost;
     bool m_new = false;
 };
