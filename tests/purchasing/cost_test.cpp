@@ -131,15 +131,7 @@ QVector<CostLine> linesOf(int i) {
 // A child saving `count` documents numbered from `first`, each in its own
 // transaction, with its place in the commit order in `recpno`.
 int documentSaver(const QStringList& args) {
-    db::OpenOptions o;
-    o.engine = args.value(0) == "pg" ? db::Engine::PostgreSQL : db::Engine::SQLite;
-    o.dataFolder = args.value(1);
-    o.tempFolder = args.value(2);
-    o.busyTimeoutMs = 20000;
-    if (o.engine == db::Engine::PostgreSQL) o.connection = test::pgConnectionTo(args.value(1));
-    db::Database::setBusyHandler([] { return true; });
-    auto db = db::Database::open(o);
-    db->setRegistry(&schema::registry());
+    auto db = test::openInChild(args, schema::registry());
     test::setSetting(u'1', 241, "0");
     test::setSetting(u'1', 242, "2");
     test::setSetting(u'5', 109, "1");
@@ -184,7 +176,7 @@ TEST_P(CostConcurrency, ReceiptsAndSlipsAtOnceKeepStockAndCostExact) {
     for (int c = 0; c < children; ++c) {
         ps.push_back(std::make_unique<QProcess>());
         test::startChild(*ps.back(), QStringLiteral("costsaver"),
-                         {isPg() ? "pg" : "sqlite", m_place, m_dir.path(), QString::number(c * each), QString::number(each)});
+                         childArgs() << QString::number(c * each) << QString::number(each));
     }
     for (auto& p : ps) {
         ASSERT_TRUE(p->waitForFinished(120000));

@@ -1,59 +1,25 @@
 #pragma once
-// The fixture of the purchase document windows: a built program folder on
-// SQLite or (when ZQ_TEST_PG names a server) PostgreSQL, one supplier, two
-// goods with stock and cost in warehouse W1, and the receipt window typed
-// into as a user types.
-#include <gtest/gtest.h>
-
-#include <QDate>
-
-#include "dbtest.h"
-#include "framework/recordbed.h"
-#include "masterdata/mdbed.h"
-#include "masterdata/register.h"
-#include "platform/db/cursor.h"
+// The fixture of the purchase receipt window: on the purchase engine set-up,
+// one supplier, two goods with stock and cost in warehouse W1, and the
+// receipt window typed into as a user types.
 #include "purchasing/input.h"
-#include "purchasing/register.h"
-#include "shipments/register.h"
-
-// Texts in failure messages as text.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "purchbed.h"
 
 namespace zq::test {
 
-class ReceiptBed : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
+class ReceiptBed : public PurchBed {
 public:
     void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            pgNames << createPgDatabase();
-            server = pgConnectionTo(pgNames.back());
-        }
-        RecordBed::SetUp();
-        if (HasFatalFailure()) return;
-        rt::state()._xtoday = QDate(2024, 3, 1);
+        PurchBed::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         rt::state()._xaddress = QStringLiteral("台北市公司路1號");
-        for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {244, "0"}, {31, "1"}})
-            setSetting(u'1', pos, QString::fromLatin1(v));
-        for (auto [pos, v] : {std::pair{110, "1"}, {134, "0"}, {140, "0"}, {142, "0"}, {109, "1"}, {103, "9"}})
-            setSetting(u'5', pos, QString::fromLatin1(v));
-        md::registerWindows();
-        shipments::registerWindows();
-        purchasing::registerWindows();
+        for (auto [pos, v] : {std::pair{110, "1"}, {109, "1"}, {103, "9"}}) setSetting(u'5', pos, QString::fromLatin1(v));
         exec("INSERT INTO st.sup (supno, supname, tel1, paytype, payday, debtday) VALUES ('S1', '甲廠商', '02-1111', 2, 30, 25)");
         exec("INSERT INTO st.stock (stno, stname) VALUES ('W1', '總倉'), ('W2', '分倉')");
         exec("INSERT INTO st.goods (goodno, goodname, quantity, cost, lastin, unit) VALUES "
              "('G1', '螺絲', 10, 9, '2024-01-01', 'PCS'), ('G2', '螺帽', 0, 3, '', 'PCS')");
         exec("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W1', 'G1', 10)");
     }
-    void TearDown() override {
-        RecordBed::TearDown();
-        fakes.clear();
-        rt::unregisterWindow("input");
-        dropPgDatabases(pgNames);
-    }
-    bool isPg() const { return GetParam() == db::Engine::PostgreSQL; }
-    static void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
 
     purchasing::InputWindow* openInput() {
         QWidget* opened = rt::openWindow("input", 7, 17);
@@ -102,9 +68,6 @@ public:
             out << r[0].toString() + ':' + r[1].toString() + ':' + n(r[2]);
         return out;
     }
-
-    FakeWindows fakes;
-    QStringList pgNames;
 };
 
 }  // namespace zq::test

@@ -1,26 +1,9 @@
 #pragma once
-// The fixture of the purchase return window: a built program folder on
-// SQLite and, when ZQ_TEST_PG names a server, on PostgreSQL; a supplier,
-// two goods stocked in warehouse W1, a receipt of that supplier, and the
-// stored figures a case compares.
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QDate>
-
-#include "dbtest.h"
-#include "framework/recordbed.h"
-#include "masterdata/mdbed.h"
-#include "masterdata/register.h"
-#include "platform/db/cursor.h"
+// The fixture of the purchase return window: on the purchase engine set-up,
+// a supplier, two goods stocked in warehouse W1, a receipt of that
+// supplier, and the stored figures a case compares.
 #include "purchasing/inpback.h"
-#include "purchasing/register.h"
-#include "runtime/msgbox.h"
-#include "runtime/settings.h"
-#include "runtime/state.h"
-#include "shipments/register.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+#include "purchbed.h"
 
 namespace zq::test {
 
@@ -32,25 +15,13 @@ struct TypedLine {
     const char* price = "10";
 };
 
-class ReturnBed : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
+class ReturnBed : public PurchBed {
 public:
     void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            pgNames << createPgDatabase();
-            server = pgConnectionTo(pgNames.back());
-        }
-        RecordBed::SetUp();
-        if (HasFatalFailure()) return;
-        rt::state()._xtoday = QDate(2024, 3, 1);
-        for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {244, "0"}, {31, "1"}})
-            setSetting(u'1', pos, QString::fromLatin1(v));
-        for (auto [pos, v] : {std::pair{112, "1"}, {134, "0"}, {140, "0"}, {142, "0"}, {104, "9"}, {105, "0"}})
-            setSetting(u'5', pos, QString::fromLatin1(v));
+        PurchBed::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        for (auto [pos, v] : {std::pair{112, "1"}, {104, "9"}, {105, "0"}}) setSetting(u'5', pos, QString::fromLatin1(v));
         setSetting(u'5', 143, "   ");  // the local currency: NTD
-        md::registerWindows();
-        shipments::registerWindows();
-        purchasing::registerWindows();
         exec("INSERT INTO st.sup (supno, supname, addresss, debtday) VALUES ('S1', '甲供應', '台北市', 25), "
              "('S2', '乙供應', '', 0)");
         exec("INSERT INTO st.goods (goodno, goodname, quantity, cost, lastin, gbarcode, unit) VALUES "
@@ -62,16 +33,6 @@ public:
         exec("INSERT INTO st.ipitem (tradeno, line_no, tradedate, supno, goodno, tradeqty, saleprice, rem) VALUES "
              "('I1', 1, '2024-02-01', 'S1', 'G1', 2, 0, 'r1'), ('I1', 2, '2024-02-01', 'S1', 'G2', 3, 7, '')");
     }
-    void TearDown() override {
-        RecordBed::TearDown();
-        fakes.clear();
-        rt::unregisterWindow("inpback");
-        rt::State& st = rt::state();
-        for (QString* v : {&st.cTradeno, &st.cSupno, &st.cSelgoodno, &st.cIbgoodno, &st.cTfile}) v->clear();
-        dropPgDatabases(pgNames);
-    }
-    void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
-    QVariant scalar(const QString& sql, const QVariantList& values = {}) { return rt::database().scalar(sql, values); }
     QStringList rows(const QString& sql) {
         QStringList out;
         for (const QVariantList& r : rt::database().rows(sql)) {
@@ -133,9 +94,6 @@ public:
     QStringList storedLines() {
         return rows("SELECT tradeno, line_no, goodno, tradeqty FROM st.ibitem ORDER BY tradeno, line_no");
     }
-
-    FakeWindows fakes;
-    QStringList pgNames;
 };
 
 }  // namespace zq::test
