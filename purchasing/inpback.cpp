@@ -319,54 +319,22 @@ bool InpbackWindow::saving() {
     }
     // Lines without goods or quantity go; the others keep their numbers and
     // order, a number 0 or one held twice taking the next free one.
-    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
-        l.gotoRow(i);
-        if (code(l, "goodno", 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
-    }
+    dropEmptyLines();
     QVector<Decimal> held;
+    QVector<int> rows;
     for (int i = 0; i < l.rowsInOrder(); ++i) {
         l.gotoRow(i);
         held << l.number(s("line_no"));
+        rows << i;
     }
     const QVector<Decimal> numbers = returnLineNumbers(held);
-    const int dec = rt::state().cAmodec;
-    QVector<Decimal> amounts;
     for (int i = 0; i < l.rowsInOrder(); ++i) {
         l.gotoRow(i);
         if (numbers[i] != held[i]) l.setValue(s("line_no"), QVariant::fromValue(numbers[i]));
-        amounts << shipments::lineAmount(l.number(s("tradeqty")), l.number(s("saleprice")), dec);
     }
-    const shipments::DocumentTax t = documentTax(amounts);
-    h.setValue(s("amount"), QVariant::fromValue(t.amount));
-    h.setValue(s("tax"), QVariant::fromValue(t.tax));
-    h.setValue(s("tamount"), QVariant::fromValue(t.total));
-    h.setValue(s("tax2"), QVariant::fromValue(t.tax2));
+    taxAndStamp(rows);
     key()->setEnabled(true);
-    if (pcondflag() == fw::ModeNew && numbering != u"1") {
-        const rt::Answer<QString> n = shipments::documentNumber(database(), shipments::purchaseReturn(), s("1"), date);
-        if (!n.warning.isEmpty()) msgbox(n.warning);
-        if (!n) return false;
-        h.setValue(s("tradeno"), n.value);
-    }
-    const QString no = number(), sup = code(h, "supno", 10), cur = code(h, "curtype", 3);
-    const QVariant rate = h.value(s("exrate"));
-    const Decimal r = shipments::taxRate(h.number(s("taxrate")), purchaseTaxRules());
-    m_now = {};
-    for (int i = 0; i < l.rowsInOrder(); ++i) {
-        l.gotoRow(i);
-        l.setValue(s("tradeno"), no);
-        l.setValue(s("tradedate"), date);
-        l.setValue(s("supno"), sup);
-        l.setValue(s("curtype"), cur);
-        l.setValue(s("exrate"), rate);
-        l.setValue(s("taxamt"), QVariant::fromValue(t.lineTaxes[i]));
-        l.setValue(s("taxrate"), QVariant::fromValue(r));
-        m_now.lines << shipments::StockLine{code(l, "goodno", 20), l.number(s("tradeqty"))};
-    }
-    m_now.stno = code(h, "stno", 10);
-    m_now.party = sup;
-    m_now.date = date;
-    m_now.total = t.total;
+    if (!takeNumber()) return false;
     session().select(kHeader);
     return true;
 }

@@ -174,14 +174,8 @@ bool InputWindow::saving() {
     }
     // A receipt paid or written off: its amounts change only when the user says so.
     if (!amountsMayChange()) return false;
-    const QString sup = code(h, "supno", 10);
-    const QString cur = code(h, "curtype", 3);
-    const QVariant rate = h.value(s("exrate"));
-    // Empty lines go; the others are stamped and numbered 1, 2, 3 … in their order.
-    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
-        l.gotoRow(i);
-        if (code(l, "goodno", 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
-    }
+    // Empty lines go; the others are numbered 1, 2, 3 … in their order.
+    dropEmptyLines();
     struct Line {
         Decimal no;
         int row;
@@ -190,50 +184,19 @@ bool InputWindow::saving() {
     for (int i = 0; i < l.rowsInOrder(); ++i)
         order << Line{l.rowInOrder(i).values.value(l.columnIndex(s("line_no"))).value<Decimal>(), i};
     std::stable_sort(order.begin(), order.end(), [](const Line& a, const Line& b) { return a.no < b.no; });
-    const int dec = rt::state().cAmodec;
-    QVector<Decimal> amounts(order.size());
-    m_now = {};
+    QVector<int> rows;
     m_cost = {};
     for (int k = 0; k < order.size(); ++k) {
         l.gotoRow(order[k].row);
         l.setValue(s("line_no"), QVariant::fromValue(Decimal(k + 1)));
-        l.setValue(s("tradedate"), date);
-        l.setValue(s("supno"), sup);
-        l.setValue(s("curtype"), cur);
-        l.setValue(s("exrate"), rate);
-        amounts[k] = shipments::lineAmount(l.number(s("tradeqty")), l.number(s("saleprice")), dec);
-        m_now.lines << shipments::StockLine{code(l, "goodno", 20), l.number(s("tradeqty"))};
         m_cost.lines << CostLine{code(l, "goodno", 20), l.number(s("tradeqty")), l.number(s("saleprice"))};
+        rows << order[k].row;
     }
-    const Decimal r = shipments::taxRate(h.number(s("taxrate")), purchaseTaxRules());
-    const int kind = h.number(s("taxmark")).toString(0).toInt();
-    const shipments::DocumentTax t = documentTax(amounts);
-    for (int k = 0; k < order.size(); ++k) {
-        l.gotoRow(order[k].row);
-        l.setValue(s("taxamt"), QVariant::fromValue(t.lineTaxes[k]));
-        l.setValue(s("taxrate"), QVariant::fromValue(r));
-    }
-    h.setValue(s("amount"), QVariant::fromValue(t.amount));
-    h.setValue(s("tax"), QVariant::fromValue(t.tax));
-    h.setValue(s("tamount"), QVariant::fromValue(t.total));
-    h.setValue(s("tax2"), QVariant::fromValue(t.tax2));
+    taxAndStamp(rows);
     m_new = pcondflag() == fw::ModeNew;
-    if (m_new && numbering() != u"1") {
-        const rt::Answer<QString> n = shipments::documentNumber(database(), purchaseReceipt(), s("1"), date);
-        if (!n.warning.isEmpty()) msgbox(n.warning);
-        if (!n) return false;
-        h.setValue(s("tradeno"), n.value);
-    }
-    const QString no = number();
-    for (int i = 0; i < l.rowsInOrder(); ++i) {
-        l.gotoRow(i);
-        l.setValue(s("tradeno"), no);
-    }
-    m_now.stno = code(h, "stno", 10);
-    m_now.party = sup;
-    m_now.date = date;
-    m_now.total = h.number(s("tamount"));
-    m_cost.terms = {h.number(s("exrate")), r, kind};
+    if (!takeNumber()) return false;
+    m_cost.terms = {h.number(s("exrate")), shipments::taxRate(h.number(s("taxrate")), purchaseTaxRules()),
+                    h.number(s("taxmark")).toString(0).toInt()};
     key()->setEnabled(true);
     session().select(kHeader);
     return true;

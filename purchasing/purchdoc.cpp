@@ -99,17 +99,8 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
     // Query and browse answer a number in cTradeno; none leaves the document shown.
     cmd()->seekprg = [this] { shipments::queryDocument(*this, description().queryWindow, m_kind.header); };
     nav()->browseAction = [this] {
-        // Every stored document with its supplier's and representative's names.
-        const db::TableDef* head = database().findTable(s("st"), m_kind.stock->header);
-        QStringList columns;
-        QVector<db::FieldDef> fields = head->fields;
-        for (const db::FieldDef& f : head->fields) columns << s("h.") + f.name;
-        fields << *database().findTable(s("st"), s("sup"))->field(s("supname"))
-               << *database().findTable(s("st"), s("sales"))->field(s("salesname"));
-        const QString sql = QStringLiteral("SELECT %1, COALESCE(p.supname, '') AS supname, COALESCE(s.salesname, '') "
-                                           "AS salesname FROM st.%2 h LEFT JOIN st.sup p ON p.supno = h.supno "
-                                           "LEFT JOIN st.sales s ON s.salesno = h.salesno ORDER BY h.tradeno")
-                                .arg(columns.join(s(", ")), m_kind.stock->header);
+        QVector<db::FieldDef> fields;
+        const QString sql = shipments::browseSql(database(), m_kind.stock->header, fields);
         const QString picked = browseStored(description().browseWindow, sql, fields);
         session().select(m_kind.header);
         if (!picked.trimmed().isEmpty()) seekOrTop(picked);
@@ -259,13 +250,7 @@ void PurchDocWindow::currencyLeft() {
 
 void PurchDocWindow::taxKindLeft() {
     if (!editing()) return;
-    db::Cursor& h = header();
-    const shipments::TaxRules rules = purchaseTaxRules();
-    const Decimal tax = shipments::headerTax(h.number(s("taxmark")).toString(0).toInt(), h.number(s("amount")),
-                                             shipments::taxRate(h.number(s("taxrate")), rules), rules,
-                                             h.number(s("tax")));
-    h.setValue(s("tax"), QVariant::fromValue(tax));
-    h.setValue(s("tamount"), QVariant::fromValue(h.number(s("amount")) + h.number(s("tax"))));
+    shipments::retax(header(), false, purchaseTaxRules());
     refresh();
 }
 
@@ -343,6 +328,38 @@ std::optional<Decimal> PurchDocWindow::defaultPrice(const QString& goodno) {
 bool PurchDocWindow::amountsMayChange() {
     return pcondflag() != fw::ModeEdit || !paidOrWrittenOff(database(), *m_kind.stock, number()) ||
            msgbox(QStringLiteral("Y此") + m_kind.name + QStringLiteral("已付款或沖帳,是否修改金額?")) == IdYes;
+}
+
+void PurchDocWindow::dropEmptyLines() {
+    db::Cursor& l = lines();
+    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
+        l.gotoRow(i);
+        if (code(l, "goodno", 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
+    }
+}
+
+void PurchDocWindow::taxAndStamp(const QVector<int>& rows) {
+    shipments::taxLines(header(), lines(), rows, purchaseTaxRules());
+    m_now = shipments::stampLines(header(), lines(), rows);
+    m_now.total = header().number(s("tamount"));
+}
+
+bool PurchDocWindow::takeNumber() {
+    db::Cursor& h = header();
+    if (pcondflag() == fw::ModeNew && rt::docmode(m_kind.stock->doc) != u"1") {
+        const rt::Answer<QString> n =
+            shipments::documentNumber(database(), *m_kind.stock, s("1"), h.value(s("tradedate")).toDate());
+        if (!n.warning.isEmpty()) msgbox(n.warning);
+        if (!n) return false;
+        h.setValue(s("tradeno"), n.value);
+    }
+    const QString no = number();
+    db::Cursor& l = lines();
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        l.gotoRow(i);
+        l.setValue(s("tradeno"), no);
+    }
+    return true;
 }
 
 void PurchDocWindow::deleteDocument() {
@@ -429,13 +446,6 @@ void PurchDocWindow::priceHistory() {
         showSubtotal();
     }
     itemGrid()->refresh();
-}
-
-shipments::DocumentTax PurchDocWindow::documentTax(const QVector<Decimal>& amounts) {
-    db::Cursor& h = header();
-    const shipments::TaxRules rules = purchaseTaxRules();
-    return shipments::documentTax(h.number(s("taxmark")).toString(0).toInt(), amounts,
-                                  shipments::taxRate(h.number(s("taxrate")), rules), rules, h.number(s("tax")));
 }
 
 }  // namespace zq::purchasing

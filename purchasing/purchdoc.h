@@ -66,8 +66,6 @@ public:
     void calculateQty();   // right-click on the quantity, any mode (read-only outside 1 and 3)
     void priceHistory();   // double-click on the price: the supplier's receipt prices
 
-    // The document's tax over its lines' amounts as the save computes it.
-    shipments::DocumentTax documentTax(const QVector<Decimal>& amounts);
 
 protected:
     // The line grid's columns (field, caption, width, picture); the goods
@@ -95,6 +93,16 @@ protected:
     bool amountsMayChange();
     // Delete: refused for a document paid or written off, else asked.
     void deleteDocument();
+    // The save's steps: lines without goods or quantity removed; the tax
+    // (whole units) and the header's figures over the lines at `rows` in
+    // their order, those lines stamped with the header's date, supplier,
+    // currency and rate and their stock effect kept for the posting; a new
+    // document's number taken (every mode but "1"), with a warning when the
+    // numbering gives one, and every line stamped with the number (false
+    // when no number was given).
+    void dropEmptyLines();
+    void taxAndStamp(const QVector<int>& rows);
+    bool takeNumber();
     // The focus back into the current line's goods code (a refused code).
     void backToGoods();
     // Back on line `at` of the line view after a dialog.

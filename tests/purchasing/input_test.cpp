@@ -7,6 +7,7 @@
 
 #include "listdriver.h"
 #include "receiptbed.h"
+#include "sales/docbed.h"
 #include "shipments/pickers.h"
 #include "framework/xbrowse.h"
 
@@ -493,6 +494,28 @@ TEST_P(InputTest, EnteringTheCellsNumbersTheLineAndGivesItsPrice) {
     enter(1, "goodno");
     EXPECT_EQ(w->lines().number("line_no"), Decimal(7));
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(4));
+}
+
+TEST_P(InputTest, BrowseListsEveryReceiptWithItsSupplierAndAnswersANumber) {
+    // A receipt's customer code (kept for the resale) names no party of the list.
+    exec("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('S1', '客戶甲')");
+    exec("INSERT INTO st.inp (tradeno, supno, ctmno, tradedate) VALUES ('R1', 'S1', 'S1', '2024-03-01'), "
+         "('R2', 'S9', '', '2024-03-01')");
+    InputWindow* w = nullptr;
+    QString answer;
+    QStringList browsed;
+    fakes.add("lookinpbrs", {}, [&] {
+        rt::state().cTradeno = answer;
+        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+        browsed.clear();
+        for (int i = 0; i < c.rowsInOrder(); ++i) browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "supname");
+    });
+    w = openInput();
+    ASSERT_TRUE(w);
+    answer = "R2";
+    w->nav()->browseAction();
+    EXPECT_EQ(w->header().text("tradeno"), "R2");
+    EXPECT_EQ(browsed, (QStringList{"R1/甲廠商", "R2/"}));
 }
 
 ZQ_ENGINES(InputTest);
