@@ -1,11 +1,14 @@
 #pragma once
 // What the purchase receipt and the purchase return windows share: a record
 // window over a header view with one line view, the supplier check and
-// finder, the currency, the tax kind's recompute in whole units, the
-// tax-rate button, the tax-included conversion, the number preview of the
-// dated modes, the header defaults of a new document, and the stock posting
-// through the stock-document core inside the tool bar's save and delete
-// transaction.
+// finder with the supplier's displays, the currency, the tax kind's
+// recompute in whole units, the tax-rate button, the tax-included
+// conversion, the number preview of the dated modes, the header defaults of
+// a new document, the line grid's shared cells and dialogs, the default
+// price, the paid-document checks of edit and delete, the save's steps, and
+// the stock posting through the stock-document core inside the tool bar's
+// save and delete transaction. Rules the sales slip has the same are the
+// slip's (shipments/slipdoc.h).
 #include <optional>
 
 #include "framework/recordwindow.h"
@@ -46,7 +49,8 @@ public:
     // preview, or "X進貨日期未輸入" (OK keeps the focus in the date).
     void dateLeft();
     // Leaving the supplier code: a blank or known code passes and a known
-    // one fills the blank address and account month; false when refused.
+    // one fills what the window fills (supplierFilled) and a blank account
+    // month; false when refused.
     bool supplierLeft();
     void currencyLeft();
     // The tax kind chosen: tax and total from the subtotal.
