@@ -719,6 +719,7 @@ int main(int argc, char** argv) {
         {"order_save", "test_sales", "SalcTimings.DISABLED_OrderSave", 3.0},
         {"writeoff_save", "test_accounts", "WriteOffTimings.DISABLED_WriteoffSave", 3.0},
         {"slip_save", "test_shipments", "SlipTimings.DISABLED_SlipSave", 3.0},
+        {"receipt_save", "test_purchasing", "ReceiptTimings.DISABLED_ReceiptSave", 3.0},
         {"invoice_save", "test_shipping", "InvoiceTimings.DISABLED_InvoiceSave", 3.0},
         {"doc_open", "test_sales", "SalcTimings.DISABLED_DocOpen", 1.5},
         {"preview_first_page", "test_printing", "PreviewTimings.DISABLED_PreviewFirstPage", 0.3},

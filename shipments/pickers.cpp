@@ -271,8 +271,8 @@ void batchFill(fw::StdForms* document, const QString& name) {
     Decimal rate = header.number(s("exrate"));
     if (rate.isZero()) rate = 1;
     const int priceDecimals = digitsOf(rt::settings().getmark(242));
-    const QString priceRule = rt::settings().get2mark(m.priceSetting);
-    const bool scostRule = rt::settings().get2mark(121) == QLatin1String("0");
+    const QString priceRule = rt::settings().getnmark(u'5', m.priceSetting);
+    const bool scostRule = rt::settings().getnmark(u'5', 121) == QLatin1String("0");
     const QString party = header.text(m.purchase ? s("supno") : s("ctmno"));
     for (rows.top(); rows.hasRow(); rows.skip()) {
         const QString goodno = rows.text(s("goodno"));

@@ -131,8 +131,7 @@ void currencyRate(db::Cursor& h, db::Cursor& currency) {
     if (currency.seekValues({codeOf(h, s("curtype"), 3)})) h.setValue(s("exrate"), currency.value(s("exrate")));
 }
 
-void retax(db::Cursor& h, bool wholeTyped) {
-    TaxRules rules = taxRules();
+void retax(db::Cursor& h, bool wholeTyped, TaxRules rules) {
     const Decimal rate = taxRate(h.number(s("taxrate")), rules);
     if (wholeTyped && rules.typedTax) rules.decimals = 0;
     const Decimal tax = headerTax(h.number(s("taxmark")).toString(0).toInt(), h.number(s("amount")), rate, rules,
@@ -184,14 +183,13 @@ void fillUnits(db::Cursor& l, const db::Cursor& g) {
         if (l.number(s(f)).isZero()) l.setValue(s(f), g.value(s(f)));
 }
 
-void taxLines(db::Cursor& h, db::Cursor& l, const QVector<int>& rows) {
+void taxLines(db::Cursor& h, db::Cursor& l, const QVector<int>& rows, const TaxRules& rules) {
     const int dec = rt::state().cAmodec;
     QVector<Decimal> amounts;
     for (int row : rows) {
         l.gotoRow(row);
         amounts << lineAmount(l.number(s("tradeqty")), l.number(s("saleprice")), dec);
     }
-    const TaxRules rules = taxRules();
     const Decimal r = taxRate(h.number(s("taxrate")), rules);
     const DocumentTax t = documentTax(h.number(s("taxmark")).toString(0).toInt(), amounts, r, rules, h.number(s("tax")));
     for (int k = 0; k < rows.size(); ++k) {
@@ -208,14 +206,16 @@ void taxLines(db::Cursor& h, db::Cursor& l, const QVector<int>& rows) {
 StockSide stampLines(db::Cursor& h, db::Cursor& l, const QVector<int>& rows) {
     StockSide side;
     side.stno = codeOf(h, s("stno"), 10);
-    side.party = codeOf(h, s("ctmno"), 10);
+    // The party of the lines: the customer of a sale, the supplier of a purchase.
+    const QString party = l.columnIndex(s("ctmno")) >= 0 ? s("ctmno") : s("supno");
+    side.party = codeOf(h, party, 10);
     side.date = h.value(s("tradedate")).toDate();
     const QString cur = codeOf(h, s("curtype"), 3);
     const QVariant rate = h.value(s("exrate"));
     for (int row : rows) {
         l.gotoRow(row);
         l.setValue(s("tradedate"), side.date);
-        l.setValue(s("ctmno"), side.party);
+        l.setValue(party, side.party);
         l.setValue(s("curtype"), cur);
         l.setValue(s("exrate"), rate);
         side.lines << StockLine{codeOf(l, s("goodno"), 20), l.number(s("tradeqty"))};
@@ -356,16 +356,19 @@ void queryDocument(fw::RecordWindow& w, const QString& window, const QString& he
 
 QString browseSql(db::Database& db, const QString& table, QVector<db::FieldDef>& fields) {
     const db::TableDef* def = db.findTable(s("st"), table);
+    // A purchase header names its supplier.
+    const bool sales = !def->field(s("supno"));
+    const QString partner = sales ? s("ctm") : s("sup"), key = sales ? s("ctmno") : s("supno"),
+                  name = sales ? s("ctmname") : s("supname");
     QStringList columns;
     fields = def->fields;
     for (const db::FieldDef& f : def->fields) columns << s("o.") + f.name;
-    fields << *db.findTable(s("st"), s("sales"))->field(s("salesname"))
-           << *db.findTable(s("st"), s("ctm"))->field(s("ctmname"));
+    fields << *db.findTable(s("st"), s("sales"))->field(s("salesname")) << *db.findTable(s("st"), partner)->field(name);
     // Names from the registry only.
-    return QStringLiteral("SELECT %1, COALESCE(s.salesname, '') AS salesname, COALESCE(c.ctmname, '') "
-                          "AS ctmname FROM st.%2 o LEFT JOIN st.sales s ON s.salesno = o.salesno "
-                          "LEFT JOIN st.ctm c ON c.ctmno = o.ctmno ORDER BY o.tradeno")
-        .arg(columns.join(s(", ")), def->name);
+    return QStringLiteral("SELECT %1, COALESCE(s.salesname, '') AS salesname, COALESCE(c.%4, '') "
+                          "AS %4 FROM st.%2 o LEFT JOIN st.sales s ON s.salesno = o.salesno "
+                          "LEFT JOIN st.%3 c ON c.%5 = o.%5 ORDER BY o.tradeno")
+        .arg(columns.join(s(", ")), def->name, partner, name, key);
 }
 
 void showNames(fw::RecordWindow& w, const QString& headerView, const QStringList& fields) {

@@ -71,9 +71,10 @@ fw::GridColumn::Compute goodsText(fw::RecordWindow& w, const QString& field);
 // The chosen currency's rate when the rate is 0.
 void currencyRate(db::Cursor& header, db::Cursor& currency);
 
-// The tax kind's rule: the header's tax from its amount and the tax shown,
-// and the total. `wholeTyped`: a typed tax of 0 is computed in whole units.
-void retax(db::Cursor& header, bool wholeTyped = false);
+// The tax kind's rule under `rules`: the header's tax from its amount and
+// the tax shown, and the total. `wholeTyped`: a typed tax of 0 is computed
+// in whole units.
+void retax(db::Cursor& header, bool wholeTyped = false, TaxRules rules = taxRules());
 
 // The sum of the lines' quantity × `price` column, each rounded to the amount decimals.
 Decimal linesAmount(const db::Cursor& lines, const QString& price);
@@ -91,12 +92,13 @@ std::optional<Decimal> defaultPrice(db::Database& db, const db::Cursor& g, db::C
 // Units and packs of the line from goods `g` where the line has none.
 void fillUnits(db::Cursor& line, const db::Cursor& g);
 
-// The save's tax over the lines at `rows` (in their order): each line's
-// `taxamt` and `taxrate`, the header's `amount`, `tax`, `tamount`, `tax2`.
-void taxLines(db::Cursor& header, db::Cursor& lines, const QVector<int>& rows);
+// The save's tax under `rules` over the lines at `rows` (in their order):
+// each line's `taxamt` and `taxrate`, the header's `amount`, `tax`,
+// `tamount`, `tax2`.
+void taxLines(db::Cursor& header, db::Cursor& lines, const QVector<int>& rows, const TaxRules& rules = taxRules());
 
-// The lines at `rows` stamped with the header's date, customer, currency
-// and rate, and their stock effect from the header's warehouse (its total
+// The lines at `rows` stamped with the header's date, customer (supplier
+// on a purchase document), currency and rate, and their stock effect from the header's warehouse (its total
 // still to be set).
 StockSide stampLines(db::Cursor& header, db::Cursor& lines, const QVector<int>& rows);
 
@@ -133,7 +135,8 @@ bool findCustomer(fw::RecordWindow& w, const QString& headerView);
 // leave the document shown.
 void queryDocument(fw::RecordWindow& w, const QString& window, const QString& headerView);
 // The browse list of stored headers of ST table `table`, each with its
-// salesperson's and customer's names, and the fields of its columns.
+// salesperson's and its customer's (or, on a purchase header with a
+// supplier code, its supplier's) names, and the fields of its columns.
 QString browseSql(db::Database& db, const QString& table, QVector<db::FieldDef>& fields);
 // The displays of the customer's `fields` and the salesperson's name beside their codes.
 void showNames(fw::RecordWindow& w, const QString& headerView, const QStringList& fields);

@@ -258,6 +258,12 @@ void registerSlipLists() {
     reg("lookinp", atOpening([] {
             return fw::selectListCreator(resultList(kReceipt, "進貨單據瀏覽", amountColumn("tamount", "進貨金額")));
         }));
+    // The supplier's receipts for the copy into a purchase return; quit answers blanks.
+    reg("lookinp1", atOpening([] {
+            fw::SelectList l = resultList(kReceipt, "進貨單據瀏覽", amountColumn("tamount", "進貨金額"));
+            l.blankOnCancel = true;
+            return fw::selectListCreator(l);
+        }));
     reg("lookibp", atOpening([] {
             return fw::selectListCreator(resultList(kPurchaseReturn, "退貨單據瀏覽", amountColumn("tamount", "退貨金額")));
         }));

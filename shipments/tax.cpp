@@ -27,7 +27,8 @@ Decimal taxRate(const Decimal& documentRate, const TaxRules& rules) {
 Decimal lineAmount(const Decimal& qty, const Decimal& price, int decimals) { return (qty * price).rounded(decimals); }
 
 Decimal headerTax(int kind, const Decimal& amount, const Decimal& rate, const TaxRules& rules, const Decimal& shown) {
-    const Decimal computed = kind == TaxAdded ? (amount * percent(rate)).rounded(rules.decimals) : Decimal();
+    const Decimal computed =
+        kind == TaxAdded ? (amount * percent(rate)).rounded(rules.wholeTax ? 0 : rules.decimals) : Decimal();
     if (!rules.typedTax) return computed;
     return kind == TaxAdded && shown.isZero() ? computed : shown;
 }

@@ -17,6 +17,7 @@ struct TaxRules {
     bool ownRate = false;    // setting 5/140 "!": the document's rate (5 when 0)
     bool typedTax = false;   // setting 5/142 not "0": the tax shown counts
     int decimals = 0;        // amount decimals (setting 1/244)
+    bool wholeTax = false;   // the header tax computed in whole units (the purchase documents)
 };
 // The rules of the settings now.
 TaxRules taxRules();

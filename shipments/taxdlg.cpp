@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "framework/lookups.h"
+#include "platform/db/cursor.h"
 #include "shipments/dialogparts.h"
 
 namespace zq::shipments {
@@ -36,14 +37,28 @@ TaxRateDialog::TaxRateDialog(const TaxRateMember& member, const rt::WindowArgs& 
         field = args.extra.value(0).toString().trimmed();
         if (args.extra.size() > 1) mode = args.extra.value(1).toInt();
     }
-    if (const qsizetype dot = field.indexOf(u'.'); dot > 0) m_rate->bind(field.left(dot), field.mid(dot + 1));
+    QString alias, column;
+    if (const qsizetype dot = field.indexOf(u'.'); dot > 0) {
+        alias = field.left(dot);
+        column = field.mid(dot + 1);
+        m_rate->bind(alias, column);
+    }
+    // A member that answers gives the rate back on cancel: the header keeps
+    // the rate its tax was computed with.
+    QVariant opened;
+    if (const db::Cursor* c = member.answers && !alias.isEmpty() ? session().cursor(alias) : nullptr; c && c->hasRow())
+        opened = c->value(column);
 
     answerCancelled(member.answers ? QStringLiteral(" ") : QString());
     connect(m_ok, &QPushButton::clicked, this, [this, member] {
         if (member.answers) answerPicked(taxRateAnswer(decimalOf(m_rate->value())));
         release();
     });
-    connect(m_cancel, &QPushButton::clicked, this, [this] { release(); });
+    connect(m_cancel, &QPushButton::clicked, this, [this, alias, column, opened] {
+        if (db::Cursor* c = opened.isValid() ? session().cursor(alias) : nullptr; c && c->hasRow())
+            c->setValue(column, opened);
+        release();
+    });
     initialize(args);
     setPcondflag(mode);
     refresh();

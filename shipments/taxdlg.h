@@ -4,8 +4,8 @@
 // to the header's `taxrate` (named by its first argument, or a fixed field)
 // or leaves it unbound at 5.00; a member that answers gives "Y" and the rate
 // in 8 characters with 2 decimals after OK, one blank after cancel. A rate
-// typed into a bound box reaches the header when the box is left, cancel or
-// not.
+// typed into a bound box reaches the header when the box is left; cancel
+// gives a member that answers its opening rate back.
 #include <QString>
 
 #include "framework/stdforms.h"

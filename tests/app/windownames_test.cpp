@@ -22,8 +22,6 @@ namespace {
 // that the lending tile opens, which no part of this system provides.
 const QSet<QString>& laterWindows() {
     static const QSet<QString> names{
-        // purchase receipts and returns
-        "input", "inpback",
         // not of this system: the lending and return windows of the lending tile
         "borrowadd", "retboradd",
     };

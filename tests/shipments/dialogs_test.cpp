@@ -37,14 +37,15 @@ TEST_P(DialogsTest, TaxRateDialogsAnswerAndWriteTheHeaderRate) {
         const char* header;  // "view=rate" after closing
     } cases[] = {
         {"getitax", {"inp_v.taxrate", 3}, "12.5", true, "5.00", "Y   12.50", "inp_v=12.5"},
-        // Cancel answers a blank, the typed rate stays in the header.
-        {"getitax", {"inp_v.taxrate", 3}, "10", false, "5.00", " ", "inp_v=10"},
+        // Cancel answers a blank and gives the header its opening rate back.
+        {"getitax", {"inp_v.taxrate", 3}, "10", false, "5.00", " ", "inp_v=5"},
+        {"getibtax", {"inp_v.taxrate", 3}, "10", false, "5.00", " ", "inp_v=5"},
         // Mode 2: the box shows the rate and refuses typing.
         {"getibtax", {"inp_v.taxrate", 2}, "7", true, "5.00", "Y    5.00", "inp_v=5"},
         // Unbound: always 5.00 at first, the header untouched.
         {"getobtax", {}, "8", true, "5.00", "Y    8.00", "outp_v=5"},
         {"getobtax", {}, nullptr, false, "5.00", " ", "outp_v=5"},
-        // Bound and answering nothing: both buttons only close.
+        // Bound and answering nothing: both buttons only close, the typed rate stays.
         {"getotax1", {}, "6", false, "5.00", "", "outp_v=6"},
         {"getotax1", {}, "9", true, "5.00", "", "outp_v=9"},
         {"getobtaxrate", {}, "3", true, "0.00", "", "outpback_v=3"},

@@ -50,8 +50,8 @@ TEST_P(PickersTest, TickedRowsBecomeLinesWithDefaultPrices) {
     };
     for (const auto& c : cases) {
         MsgboxAnswerer answers;
-        setMark(u'2', 117, QString::fromLatin1(c.priceRule));
-        setMark(u'2', 121, "0");
+        setMark(u'5', 117, QString::fromLatin1(c.priceRule));
+        setMark(u'5', 121, "0");
         setMark(u'1', 242, "2");  // prices and costs to two decimals
         for (const char* v : {"outp_v", "opitem_v"}) opener->view(v).tablerevert(true, true);
         opener->view("outp_v").locate("tradeno", "O001");

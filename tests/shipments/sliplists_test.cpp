@@ -79,6 +79,26 @@ TEST_P(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {
     }
 }
 
+// The receipt list a purchase return copies from, over the caller's current
+// alias: OK answers the chosen row's number, quit answers blanks.
+TEST_P(SlipListsTest, ReceiptListOfTheCopyAnswersThePickedNumberOrBlanks) {
+    for (const int row : {1, -1}) {
+        opener->session().add(shipments::browseList(rt::database(), "inp", "receipts"));
+        opener->session().select("receipts");
+        opener->view("receipts").top();
+        Driver driver;
+        QStringList listed;
+        driver.on("進貨單據瀏覽", [&](QWidget* w) { actOnList(w, {row}, &listed); });
+        const QString answer = call("lookinp1");
+        EXPECT_EQ(driver.ran(), QStringList{"進貨單據瀏覽"});
+        const QString picked = row >= 0 ? listed.value(row) : QString();
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (QStringList{"I001", "I002"}));
+        EXPECT_EQ(answer.trimmed(), picked) << row;
+        opener->session().close("receipts");
+    }
+}
+
 // "#2" takes the customer's second delivery address; a number on file fills
 // and locks the customer and dates.
 TEST_P(SlipListsTest, SlipQueryFillsFromTheNumberAndTheCustomer) {

@@ -205,15 +205,7 @@ TEST_P(StockDocTest, SecondWorkstationPostsOverWhatTheFirstStored) {
 // A child saving `count` documents numbered from `first`, each over G1 and
 // G2: every fourth a return, the others slips.
 int slipSaver(const QStringList& args) {
-    db::OpenOptions o;
-    o.engine = args.value(0) == "pg" ? db::Engine::PostgreSQL : db::Engine::SQLite;
-    o.dataFolder = args.value(1);
-    o.tempFolder = args.value(2);
-    o.busyTimeoutMs = 20000;
-    if (o.engine == db::Engine::PostgreSQL) o.connection = test::pgConnectionTo(args.value(1));
-    db::Database::setBusyHandler([] { return true; });
-    auto db = db::Database::open(o);
-    db->setRegistry(&schema::registry());
+    auto db = test::openInChild(args, schema::registry());
     const int first = args.value(3).toInt(), n = args.value(4).toInt();
     for (int i = first; i < first + n; ++i) {
         const bool back = i % 4 == 3;
@@ -240,7 +232,7 @@ TEST_P(StockDocTest, ProcessesSavingAtOnceKeepStockAndCreditExact) {
     for (int c = 0; c < children; ++c) {
         ps.push_back(std::make_unique<QProcess>());
         test::startChild(*ps.back(), QStringLiteral("slipsaver"),
-                         {isPg() ? "pg" : "sqlite", m_place, m_dir.path(), QString::number(c * each), QString::number(each)});
+                         childArgs() << QString::number(c * each) << QString::number(each));
     }
     for (auto& p : ps) {
         ASSERT_TRUE(p->waitForFinished(120000));

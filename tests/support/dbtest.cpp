@@ -93,6 +93,23 @@ OpenOptions DbTest::options(const QString& place) const {
     return o;
 }
 
+QStringList DbTest::childArgs() const {
+    return {isPg() ? QStringLiteral("pg") : QStringLiteral("sqlite"), m_place, m_dir.path()};
+}
+
+std::unique_ptr<Database> openInChild(const QStringList& args, const Registry& registry) {
+    OpenOptions o;
+    o.engine = args.value(0) == u"pg" ? Engine::PostgreSQL : Engine::SQLite;
+    o.dataFolder = args.value(1);
+    o.tempFolder = args.value(2);
+    o.busyTimeoutMs = 20000;
+    if (o.engine == Engine::PostgreSQL) o.connection = pgConnectionTo(args.value(1));
+    Database::setBusyHandler([] { return true; });
+    auto d = Database::open(o);
+    d->setRegistry(&registry);
+    return d;
+}
+
 std::unique_ptr<Database> DbTest::open(const QString& place) {
     auto d = Database::open(options(place));
     d->setRegistry(&registry());

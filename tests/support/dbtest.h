@@ -44,6 +44,9 @@ protected:
     std::unique_ptr<db::Database> openSecond() { return open(m_place); }
     // Creates every table of registry().
     void createTestTables();
+    // The first arguments of a child process that opens these databases
+    // with openInChild: the engine, the place and the temporary folder.
+    QStringList childArgs() const;
 
     // "st.ctm" as the engine names it.
     QString qualified(const QString& table) const;
@@ -59,6 +62,10 @@ protected:
 };
 
 std::string engineName(const ::testing::TestParamInfo<db::Engine>& info);
+
+// In a child process: the databases its first three arguments name (as
+// DbTest::childArgs gives them), a busy database waited for, not failed.
+std::unique_ptr<db::Database> openInChild(const QStringList& args, const db::Registry& registry);
 
 #define ZQ_ENGINES(Suite)                                                                               \
     INSTANTIATE_TEST_SUITE_P(Engines, Suite,                                                            \

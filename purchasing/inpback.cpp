@@ -1,0 +1,348 @@
+#include "purchasing/inpback.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "framework/controls.h"
+#include "framework/lookupfields.h"
+#include "framework/lookups.h"
+#include "framework/xbrowse.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "runtime/msgbox.h"
+#include "runtime/pictures.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+#include "shipments/slipdoc.h"
+
+namespace zq::purchasing {
+
+namespace {
+
+const QString kHeader = QStringLiteral("inpback_v");
+const QString kLines = QStringLiteral("ibitem_v");
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+QString set5(int pos) { return rt::settings().getnmark(u'5', pos); }
+QString code(const db::Cursor& c, const char* column, int width) {
+    return codepage::big5Left(c.text(s(column)), width).trimmed();
+}
+
+fw::RecordDesc inpbackDesc() {
+    using fw::Control;
+    rt::fillNumberPictures();
+    fw::RecordDesc d{.name = QStringLiteral("inpback"),
+                     .title = QStringLiteral("廠商進貨退出資料管理系統"),
+                     .view = kHeader,
+                     .key = QStringLiteral("tradeno"),
+                     .keyCaption = QStringLiteral("退貨單號"),
+                     .keyPick = QStringLiteral("seekibp"),
+                     .keyPickTable = QStringLiteral("inpback"),
+                     .keyPickTag = QStringLiteral("inpbn"),
+                     .queryWindow = QStringLiteral("ibpsfmt"),
+                     .browseWindow = QStringLiteral("lookinpbbrs"),
+                     .printWindow = QStringLiteral("pinpback"),
+                     .answer = &rt::state().cTradeno,
+                     .helpBar = true,
+                     .helpTopic = QStringLiteral("CH18"),
+                     .pxytype = 2};
+    auto input = [&](const char* column, const char* caption, int col = 0, bool phrase = false) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
+                                  .phrase = phrase};
+    };
+    auto combo = [&](const char* column, const char* caption, const char* items, int col) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
+                                  .control = Control::Combo, .col = col, .items = s(items)};
+    };
+    auto amount = [&](const char* column, const char* caption, int col) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
+                                  .locked = true, .picture = rt::state().cAmopic};
+    };
+    input("tradedate", "退貨日期");
+    d.fields.back().calendar = true;
+    input("recpno", "發票號碼");
+    d.fields << fw::FieldDesc{.column = s("supno"), .caption = QStringLiteral("廠商代號"), .control = Control::Lookup,
+                              .lookup = {s("seeksup"), s("sup"), s("supn"), s("supno")}};
+    d.fields << fw::FieldDesc{.caption = QStringLiteral("廠商名稱"), .locked = true, .name = s("supname"),
+                              .unbound = true};
+    input("addresss", "進貨地址", 0, true);
+    input("remark", "備        註", 0, true);
+    d.fields << fw::FieldDesc{.column = s("otradeno"), .caption = QStringLiteral("進貨單號"), .control = Control::Lookup,
+                              .col = 1, .lookup = {s("seekinp"), s("inp"), s("inpn"), s("tradeno")}};
+    combo("stno", "退貨庫別", "stock.stno", 1);
+    input("sendtype", "退貨方式", 1, true);
+    input("monthsec", "帳款月份", 1);
+    combo("curtype", "幣      別", "currency.curtype", 2);
+    d.fields.back().hidden = set5(102) != u"1";
+    input("exrate", "匯率NT$", 2);
+    d.fields.back().picture = s("99999.9999");
+    d.fields.back().hidden = set5(102) != u"1";
+    d.fields << fw::FieldDesc{.column = s("taxmark"), .caption = QStringLiteral("稅別"), .control = Control::Options,
+                              .col = 2,
+                              .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
+    d.fields << fw::FieldDesc{.column = s("paymark"), .caption = QStringLiteral("沖       帳"),
+                              .control = Control::Options, .col = 2,
+                              .options = {QStringLiteral("未沖帳"), QStringLiteral("已沖帳")}};
+    amount("amount", "退貨小計", 3);
+    amount("tax", "", 3);
+    d.fields.back().locked = set5(142) != u"1";
+    amount("tamount", "總計金額", 3);
+    d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
+                 {.name = s("supfindbtn"), .caption = QStringLiteral("....."), .tip = QStringLiteral("廠商多重查詢"),
+                  .beside = s("supno"), .enabled = false},
+                 {.name = s("copybtn"), .tip = QStringLiteral("代入進貨單資料"), .picture = s("zqcopy.bmp"),
+                  .beside = s("otradeno")},
+                 {.name = s("taxratebtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("按右鍵可自行輸入稅率"),
+                  .beside = s("tax")},
+                 {.name = s("untaxbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("將單價含稅轉未稅"),
+                  .beside = s("tax")}};
+    d.lines = {{.view = kLines, .mark = s("1100110")}};
+    return d;
+}
+
+}  // namespace
+
+QVector<Decimal> returnLineNumbers(const QVector<Decimal>& numbers) {
+    Decimal highest;
+    for (const Decimal& n : numbers) highest = std::max(highest, n);
+    // The first whole number above the highest.
+    Decimal next = highest.rounded(0);
+    if (next <= highest) next = next + Decimal(1);
+    QVector<Decimal> out;
+    for (const Decimal& n : numbers) {
+        const bool taken = n.isZero() || std::find(out.begin(), out.end(), n) != out.end();
+        if (!taken) {
+            out << n;
+            continue;
+        }
+        out << next;
+        next = next + Decimal(1);
+    }
+    return out;
+}
+
+InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
+    : PurchDocWindow(inpbackDesc(), {&shipments::purchaseReturn(), kHeader, kLines, s("getibtax"), s("getibqty"),
+                                     &rt::state().cIbgoodno, s("inpbrem"), QStringLiteral("進貨退出單"), 104}) {
+    rt::State& st = rt::state();
+    db::DataSession& ss = session();
+    for (const auto& [name, tag] : {std::pair{"inp", "inpn"}, {"ipitem", "ipitemn"}, {"kind", ""}}) {
+        db::Cursor* c = ss.cursor(s(name));
+        if (!c) c = &ss.openTable(QStringLiteral("st"), s(name));
+        if (*tag) c->setOrderTag(s(tag));
+        c->top();
+    }
+    ss.select(kHeader);
+
+    setLineColumns({{s("line_no"), QStringLiteral("項次")},
+                    {s("goodno"), QStringLiteral("貨 品 代 號")},
+                    {s("goodname"), QStringLiteral("貨   品   名   稱"), 40},
+                    {s("gunit"), QStringLiteral("單位"), 4},
+                    {s("tradeqty"), QStringLiteral("退貨數量"), 0, st.cQtypic},
+                    {s("saleprice"), QStringLiteral("單    價"), 0, st.cPripic},
+                    {s("lineamount"), QStringLiteral("總       價"), 14}});
+    connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
+        if (!editing() || !lines().hasRow() || !itemGrid()->column(itemGrid()->pactivecol)) return;
+        const QString field = itemGrid()->column(itemGrid()->pactivecol)->field;
+        if (field == u"line_no") lineNumberEntered();
+        else if (field == u"saleprice") priceEntered();
+    });
+    itemGrid()->grid1()->installEventFilter(this);
+    connect(edit(s("otradeno")), &QLineEdit::editingFinished, this, &InpbackWindow::receiptLeft);
+    connect(button(s("copybtn")), &QPushButton::clicked, this, &InpbackWindow::copyReceipt);
+
+    cmd()->pkey.blank = QStringLiteral("S 進貨退回單號無法為空白,故不可存檔");
+    cmd()->setClick(QStringLiteral("newbtn"), [this] {
+        newDocument();
+        if (pcondflag() == fw::ModeNew && header().hasRow()) {
+            header().setValue(s("paymark"), 1);
+            refresh();
+        }
+    });
+    cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteDocument(); });
+    cmd()->setClick(QStringLiteral("abortbtn"), [this] {
+        cmd()->doUndo();
+        if (lines().rowsInOrder() > 0) lines().top();
+        session().select(kHeader);
+        refresh();
+    });
+    resize(1000, 640);
+    finish(args);
+}
+
+bool InpbackWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == itemGrid()->grid1() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_F5 &&
+        static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier) {
+        const QModelIndex at = itemGrid()->grid1()->currentIndex();
+        if (at.isValid() && at.column() == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s("line_no")))) {
+            edit(s("monthsec"))->setFocus(Qt::ShortcutFocusReason);
+            return true;
+        }
+    }
+    return PurchDocWindow::eventFilter(watched, event);
+}
+
+void InpbackWindow::supplierFilled(const db::Cursor& sup) {
+    db::Cursor& h = header();
+    if (h.text(s("addresss")).trimmed().isEmpty()) h.setValue(s("addresss"), sup.value(s("addresss")));
+}
+
+bool InpbackWindow::receiptLeft() {
+    if (!editing()) return true;
+    const QString receipt = code(header(), "otradeno", 10);
+    if (receipt.isEmpty() || session().at(s("inp")).seekValues({receipt})) return true;
+    edit(s("otradeno"))->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+// ---- Copy from a receipt ----
+
+Decimal InpbackWindow::receiptRate(const QString& receipt) {
+    db::Cursor& r = session().at(s("inp"));
+    return shipments::taxRate(r.seekValues({receipt}) ? r.number(s("taxrate")) : Decimal(), purchaseTaxRules());
+}
+
+void InpbackWindow::copyReceipt() {
+    if (!editing()) return;
+    db::Cursor& h = header();
+    const QString sup = code(h, "supno", 10);
+    QString receipt;
+    const db::TableDef* inp = database().findTable(s("st"), s("inp"));
+    if (!sup.isEmpty()) {
+        const QString alias = rt::tempfile(s("C")).toLower();
+        session().add(db::Cursor::fromQuery(
+            database(),
+            QStringLiteral("SELECT i.tradeno, i.tradedate, i.supno, COALESCE(p.supname, '') AS supname, i.tamount, "
+                           "i.recpno FROM st.inp i LEFT JOIN st.sup p ON p.supno = i.supno WHERE i.supno = ? "
+                           "ORDER BY i.tradedate, i.tradeno"),
+            {sup}, alias,
+            {*inp->field(s("tradeno")), *inp->field(s("tradedate")), *inp->field(s("supno")),
+             *database().findTable(s("st"), s("sup"))->field(s("supname")), *inp->field(s("tamount")),
+             *inp->field(s("recpno"))}));
+        const bool none = session().at(alias).rowsInOrder() == 0;
+        QString picked;
+        if (none) {
+            msgbox(QStringLiteral("S 進貨單資料中,並無此廠商資料"));
+        } else {
+            session().select(alias);
+            session().at(alias).top();
+            picked = fw::callWindow(QStringLiteral("lookinp1"), {}, this).value.left(10).trimmed();
+        }
+        session().close(alias);
+        session().select(kHeader);
+        if (picked.isEmpty() || picked.startsWith(s("NOSHOW"))) return;
+        receipt = picked;
+        h.setValue(s("otradeno"), receipt);
+    } else {
+        receipt = code(h, "otradeno", 10);
+        if (receipt.isEmpty()) return;
+        db::Cursor& r = session().at(s("inp"));
+        if (!r.seekValues({receipt})) {
+            msgbox(QStringLiteral("S 無資料"));
+            return;
+        }
+        for (const char* f : {"addresss", "curtype", "exrate", "supno"}) h.setValue(s(f), r.value(s(f)));
+        h.setValue(s("taxrate"), QVariant::fromValue(receiptRate(receipt)));
+        db::Cursor& p = session().at(s("sup"));
+        const bool known = p.seekValues({code(h, "supno", 10)});
+        shipments::fillAccountMonth(h, known ? p.number(s("debtday")).toString(0).toInt() : 0);
+        refresh();
+    }
+
+    // The receipt's lines, with the default price for those of price 0 when picked from the supplier's.
+    static const QStringList fields{s("tradeno"), s("supno"),  s("line_no"), s("tradedate"), s("goodno"),
+                                    s("saleprice"), s("tradeqty"), s("pono"),  s("pquan1"),  s("pquan2"),
+                                    s("pqty1"),   s("pqty2"),  s("pqty4"),   s("punit1"),    s("punit2"),
+                                    s("unit"),    s("curtype"), s("gmark"),  s("exrate"),    s("recpno"),
+                                    s("rem"),     s("taxrate"), s("gtaxmark"), s("taxamt")};
+    const db::TableDef* item = database().findTable(s("st"), s("ipitem"));
+    QStringList shared;
+    for (const QString& f : fields)
+        if (item->field(f)) shared << f;
+    QVector<QVariantList> copied =
+        database().rows(QStringLiteral("SELECT %1 FROM st.ipitem WHERE tradeno = ? ORDER BY line_no")
+                            .arg(shared.join(s(", "))),
+                        {receipt});
+    if (!sup.isEmpty()) {
+        const int g = int(shared.indexOf(s("goodno"))), p = int(shared.indexOf(s("saleprice")));
+        for (QVariantList& row : copied)
+            if (Decimal::fromString(row.value(p).toString()).isZero())
+                if (const std::optional<Decimal> price = defaultPrice(row.value(g).toString().trimmed()))
+                    row[p] = QVariant::fromValue(*price);
+    }
+
+    db::Cursor& l = lines();
+    bool held = false;
+    for (int i = 0; i < l.rowsInOrder() && !held; ++i) {
+        l.gotoRow(i);
+        held = !code(l, "goodno", 20).isEmpty();
+    }
+    if (held && msgbox(QStringLiteral("Y 目前退貨明細中有資料,是否刪除")) != IdYes) {
+        session().select(kHeader);
+        refresh();
+        return;
+    }
+    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
+        l.gotoRow(i);
+        l.remove();
+    }
+    int n = 0;
+    for (const QVariantList& row : copied) {
+        l.append();
+        for (int i = 0; i < shared.size(); ++i) l.setValue(shared[i], row.value(i));
+        l.setValue(s("line_no"), QVariant::fromValue(Decimal(++n)));
+    }
+    if (!sup.isEmpty()) h.setValue(s("taxrate"), QVariant::fromValue(receiptRate(receipt)));
+    if (l.rowsInOrder() > 0) l.top();
+    showSubtotal();
+    itemGrid()->refresh();
+}
+
+// ---- Save and delete ----
+
+bool InpbackWindow::saving() {
+    db::Cursor& h = header();
+    db::Cursor& l = lines();
+    if (!amountsMayChange()) return false;
+    const QDate date = h.value(s("tradedate")).toDate();
+    const QString numbering = rt::docmode(rt::DocKind::PurchaseReturn);
+    if (pcondflag() == fw::ModeNew && numbering != u"0" && numbering != u"1" && !date.isValid()) {
+        msgbox(QStringLiteral("W進貨日期未輸入"));
+        edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // Lines without goods or quantity go; the others keep their numbers and
+    // order, a number 0 or one held twice taking the next free one.
+    dropEmptyLines();
+    QVector<Decimal> held;
+    QVector<int> rows;
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        l.gotoRow(i);
+        held << l.number(s("line_no"));
+        rows << i;
+    }
+    const QVector<Decimal> numbers = returnLineNumbers(held);
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        l.gotoRow(i);
+        if (numbers[i] != held[i]) l.setValue(s("line_no"), QVariant::fromValue(numbers[i]));
+    }
+    taxAndStamp(rows);
+    key()->setEnabled(true);
+    if (!takeNumber()) return false;
+    session().select(kHeader);
+    return true;
+}
+
+void InpbackWindow::saved(bool) {
+    if (lines().rowsInOrder() > 0) lines().top();
+    session().select(kHeader);
+    refresh();
+}
+
+}  // namespace zq::purchasing

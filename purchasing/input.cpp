@@ -1,0 +1,214 @@
+#include "purchasing/input.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <algorithm>
+#include <functional>
+
+#include "framework/controls.h"
+#include "framework/lookups.h"
+#include "framework/xbrowse.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "purchasing/purchdoc.h"
+#include "runtime/msgbox.h"
+#include "runtime/pictures.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "shipments/tax.h"
+
+namespace zq::purchasing {
+
+namespace {
+
+using shipments::purchaseReceipt;
+
+const QString kHeader = QStringLiteral("inp_v");
+const QString kLines = QStringLiteral("ipitem_v");
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
+QString code(const db::Cursor& c, const char* column, int width) {
+    return codepage::big5Left(c.text(s(column)), width).trimmed();
+}
+QString numbering() { return rt::docmode(rt::DocKind::PurchaseReceipt); }
+bool dated() { return numbering() != u"0" && numbering() != u"1"; }
+
+fw::RecordDesc inputDesc() {
+    using fw::Control;
+    rt::fillNumberPictures();
+    fw::RecordDesc d{.name = QStringLiteral("input"),
+                     .title = QStringLiteral("廠商進貨資料管理系統"),
+                     .view = kHeader,
+                     .key = QStringLiteral("tradeno"),
+                     .keyCaption = QStringLiteral("進貨單號"),
+                     .keyPick = QStringLiteral("seekinp"),
+                     .keyPickTable = QStringLiteral("inp"),
+                     .keyPickTag = QStringLiteral("inpn"),
+                     .queryWindow = QStringLiteral("inpsfmt"),
+                     .browseWindow = QStringLiteral("lookinpbrs"),
+                     .printWindow = QStringLiteral("pinput"),
+                     .answer = &rt::state().cTradeno,
+                     .helpBar = true,
+                     .helpTopic = QStringLiteral("CH17"),
+                     .pxytype = 2};
+    auto input = [&](const char* column, const char* caption, int col = 0, bool phrase = false) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
+                                  .phrase = phrase};
+    };
+    auto combo = [&](const char* column, const char* caption, const char* items, int col) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
+                                  .control = Control::Combo, .col = col, .items = s(items)};
+    };
+    auto shown = [&](const char* name, const char* caption, int col = 0, bool beside = false) {
+        d.fields << fw::FieldDesc{.caption = QString::fromUtf8(caption), .col = col, .beside = beside, .locked = true,
+                                  .name = s(name), .unbound = true};
+    };
+    auto amount = [&](const char* column, const char* caption, int col) {
+        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
+                                  .locked = true, .picture = rt::state().cAmopic};
+    };
+    input("tradedate", "進貨日期");
+    d.fields.back().calendar = true;
+    input("recpno", "發票號碼");
+    d.fields << fw::FieldDesc{.column = s("supno"), .caption = QStringLiteral("廠商代號"), .control = Control::Lookup,
+                              .lookup = {s("seeksup"), s("sup"), s("supn"), s("supno")}};
+    shown("supname", "廠商名稱");
+    shown("attention", "聯  絡 人");
+    shown("tel1", "電        話");
+    shown("tel2", "/", 0, true);
+    shown("mobtel", "行動電話");
+    input("addresss", "交貨地址", 0, true);
+    input("remark", "備        註", 0, true);
+    combo("stno", "進貨庫別", "stock.stno", 1);
+    input("sendtype", "送貨方式", 1, true);
+    input("monthsec", "帳款月份", 1);
+    input("payment", "付款方式", 1, true);
+    const bool currencies = set5(102) == u"1";
+    combo("curtype", "幣        別", "currency.curtype", 2);
+    d.fields.back().hidden = !currencies;
+    input("exrate", "匯率NT$", 2);
+    d.fields.back().picture = s("99999.9999");
+    d.fields.back().hidden = !currencies;
+    d.fields << fw::FieldDesc{.column = s("taxmark"), .control = Control::Options, .col = 3,
+                              .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
+    amount("amount", "進貨小計", 3);
+    amount("tax", "加  值  稅", 3);
+    d.fields.back().locked = set5(142) != u"1";
+    amount("tamount", "總計金額", 3);
+    d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
+                 {.name = s("supfindbtn"), .caption = QStringLiteral("....."), .tip = QStringLiteral("按右鍵可查詢廠商資料"),
+                  .beside = s("supno"), .enabled = false},
+                 {.name = s("addrbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("按此鈕將出現地址輸入法"),
+                  .beside = s("addresss")},
+                 {.name = s("fillbtn"), .tip = QStringLiteral("整批代入資料做代入"), .picture = s("zqcopy.bmp")},
+                 {.name = s("taxratebtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("按此鈕可自行輸入稅率")},
+                 {.name = s("untaxbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("將單價含稅轉未稅")}};
+    d.lines = {{.view = kLines, .mark = s("1101010")}};
+    return d;
+}
+
+}  // namespace
+
+InputWindow::InputWindow(const rt::WindowArgs& args)
+    : PurchDocWindow(inputDesc(), {&purchaseReceipt(), kHeader, kLines, s("getitax"), s("getiqty"),
+                                   &rt::state().cIgoodno, s("inprem"), QStringLiteral("進貨單"), 103}) {
+    rt::State& st = rt::state();
+    if (!session().cursor(s("kind"))) session().openTable(QStringLiteral("st"), s("kind")).top();
+    session().select(kHeader);
+    setLineColumns({{s("line_no"), QStringLiteral("項次")},
+                    {s("goodno"), QStringLiteral("貨品代號")},
+                    {s("goodname"), QStringLiteral("貨品名稱"), 40},
+                    {s("tradeqty"), QStringLiteral("進貨數量 "), 0, st.cQtypic},
+                    {s("gunit"), QStringLiteral("單位"), 4},
+                    {s("saleprice"), QStringLiteral("單價"), 0, st.cPripic},
+                    {s("lineamount"), QStringLiteral("總價"), 14}});
+    connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, &InputWindow::cellEntered);
+    connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] {
+        if (!editing()) return;
+        const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getaddr"), {}, this);
+        session().select(kHeader);
+        if (!a.value.isEmpty()) header().setValue(s("addresss"), header().text(s("addresss")).trimmed() + a.value);
+        refresh();
+        edit(s("addresss"))->setFocus(Qt::OtherFocusReason);
+        edit(s("addresss"))->end(false);
+    });
+    connect(button(s("fillbtn")), &QPushButton::clicked, this, &InputWindow::batchFill);
+    cmd()->setClick(QStringLiteral("abortbtn"), [this] {
+        cmd()->doUndo();
+        if (lines().rowsInOrder() > 0) lines().top();
+        key()->setEnabled(true);
+        refresh();
+    });
+
+    cmd()->setClick(QStringLiteral("newbtn"), [this] { newDocument(); });
+    cmd()->setClick(QStringLiteral("savebtn"), [this] { save(); });
+    cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteDocument(); });
+    connect(this, &fw::StdForms::modeChanged, this,
+            [this](int mode) { key()->setEnabled(!(mode == fw::ModeNew && numbering() != u"1")); });
+    resize(1000, 640);
+    finish(args);
+}
+
+// ---- Header ----
+
+void InputWindow::supplierFilled(const db::Cursor& sup) {
+    db::Cursor& h = header();
+    h.setValue(s("payment"), (sup.number(s("paytype")) == Decimal(1) ? QStringLiteral("貨到") : QStringLiteral("月結")) +
+                                 sup.number(s("payday")).toString(0).rightJustified(3, u' ') + QStringLiteral(" 天內期票"));
+    // By the window's paddrmark 0: the company's address.
+    if (h.text(s("addresss")).trimmed().isEmpty()) h.setValue(s("addresss"), rt::state()._xaddress);
+}
+
+// ---- Save and delete ----
+
+bool InputWindow::saving() {
+    db::Cursor& h = header();
+    db::Cursor& l = lines();
+    const QDate date = h.value(s("tradedate")).toDate();
+    if (pcondflag() == fw::ModeNew && dated() && !date.isValid()) {
+        msgbox(QStringLiteral("X進貨日期未輸入"));
+        return false;
+    }
+    // A receipt paid or written off: its amounts change only when the user says so.
+    if (!amountsMayChange()) return false;
+    // Empty lines go; the others are numbered 1, 2, 3 … in their order.
+    dropEmptyLines();
+    struct Line {
+        Decimal no;
+        int row;
+    };
+    QVector<Line> order;
+    for (int i = 0; i < l.rowsInOrder(); ++i)
+        order << Line{l.rowInOrder(i).values.value(l.columnIndex(s("line_no"))).value<Decimal>(), i};
+    std::stable_sort(order.begin(), order.end(), [](const Line& a, const Line& b) { return a.no < b.no; });
+    QVector<int> rows;
+    m_cost = {};
+    for (int k = 0; k < order.size(); ++k) {
+        l.gotoRow(order[k].row);
+        l.setValue(s("line_no"), QVariant::fromValue(Decimal(k + 1)));
+        m_cost.lines << CostLine{code(l, "goodno", 20), l.number(s("tradeqty")), l.number(s("saleprice"))};
+        rows << order[k].row;
+    }
+    taxAndStamp(rows);
+    m_new = pcondflag() == fw::ModeNew;
+    if (!takeNumber()) return false;
+    m_cost.terms = {h.number(s("exrate")), shipments::taxRate(h.number(s("taxrate")), purchaseTaxRules()),
+                    h.number(s("taxmark")).toString(0).toInt()};
+    key()->setEnabled(true);
+    session().select(kHeader);
+    return true;
+}
+
+void InputWindow::saved(bool) {
+    if (lines().rowsInOrder() > 0) lines().top();
+    session().select(kHeader);
+    refresh();
+}
+
+// The cost first, over the quantities as they stand, then the stock.
+void InputWindow::posting(bool deleting) { applyCosts(database(), number(), deleting ? nullptr : &m_cost, !deleting && m_new); }
+
+}  // namespace zq::purchasing

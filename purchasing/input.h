@@ -1,0 +1,39 @@
+#pragma once
+// The purchase receipt window `input` "廠商進貨資料管理系統": a header over
+// inp_v and the lines of ipitem_v. A new receipt is numbered by settings
+// 5/110 (mode) and 5/111 (letter of the continuous mode; mode "3" always
+// starts with "B"): previewed at New or on leaving the date, taken at save.
+// Save and Delete move the moving-average cost and post the stock and the
+// last receipt date through the stock-document core in the tool bar's one
+// transaction.
+#include "purchasing/cost.h"
+#include "purchasing/purchdoc.h"
+
+namespace zq::purchasing {
+
+class InputWindow : public PurchDocWindow {
+    Q_OBJECT
+
+public:
+    explicit InputWindow(const rt::WindowArgs& args);
+
+    // Leaving the goods code: a code not on file is refused or quick-added;
+    // a known one gives the line its default price and units.
+    void goodsLeft() override;
+    // The number cell numbers a line numbered 0 by its row; the code cell
+    // gives a line without a price its default.
+    void cellEntered();
+    void batchFill();  // ipgoodadd
+
+protected:
+    bool saving() override;
+    void saved(bool ok) override;
+    void supplierFilled(const db::Cursor& sup) override;
+    void posting(bool deleting) override;
+
+private:
+    CostReceipt m_cost;
+    bool m_new = false;
+};
+
+}  // namespace zq::purchasing

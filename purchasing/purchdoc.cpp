@@ -1,0 +1,451 @@
+#include "purchasing/purchdoc.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+
+#include "framework/controls.h"
+#include "framework/lookups.h"
+#include "framework/xbrowse.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "platform/db/database.h"
+#include "runtime/acctmonth.h"
+#include "runtime/msgbox.h"
+#include "runtime/settings.h"
+#include "runtime/state.h"
+#include "runtime/tables.h"
+#include "shipments/calc.h"
+#include "shipments/slipdoc.h"
+
+namespace zq::purchasing {
+
+namespace {
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
+QString code(const db::Cursor& c, const char* column, int width) {
+    return codepage::big5Left(c.text(s(column)), width).trimmed();
+}
+
+}  // namespace
+
+shipments::TaxRules purchaseTaxRules() {
+    shipments::TaxRules rules = shipments::taxRules();
+    rules.wholeTax = true;
+    return rules;
+}
+
+bool paidOrWrittenOff(db::Database& db, const shipments::StockKind& kind, const QString& tradeno) {
+    if (tradeno.trimmed().isEmpty()) return false;
+    if (!shipments::storedSide(db, kind, tradeno).paid.isZero()) return true;
+    // Returns carry their write-off mark; receipts are written off in cashotra.
+    if (!db.findTable(s("st"), kind.header)->field(s("paymark")))
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM st.cashotra WHERE tradeno = ?"), {tradeno}).toInt() > 0;
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM st.%1 WHERE tradeno = ? AND paymark = 2").arg(kind.header),
+                     {tradeno})
+               .toInt() > 0;
+}
+
+PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
+    : RecordWindow(std::move(desc)), m_kind(std::move(kind)) {
+    db::DataSession& ss = session();
+    for (const auto& [name, tag] : {std::pair{"goods", "goodn"}, {"sup", "supn"}, {"stock", "stockn"},
+                                    {"dgoods", "dgoodsg"}, {"currency", "curtypen"}, {"sales", "salesn"}}) {
+        db::Cursor* c = ss.cursor(s(name));
+        if (!c) c = &ss.openTable(QStringLiteral("st"), s(name));
+        c->setOrderTag(s(tag));
+        c->top();
+    }
+    ss.select(m_kind.header);
+
+    // The supplier's fields beside the code, each in the display of its name the window has.
+    connect(this, &fw::StdForms::refreshed, this, [this] {
+        if (!session().cursor(m_kind.header)) return;
+        db::Cursor* sup = session().cursor(s("sup"));
+        const QString k = header().hasRow() ? code(header(), "supno", 10) : QString();
+        const bool found = sup && !k.isEmpty() && sup->seekValues({k});
+        for (const char* field : {"supname", "attention", "tel1", "tel2", "mobtel"})
+            if (QWidget* n = control(s(field)))
+                if (auto* e = n->findChild<QLineEdit*>()) e->setText(found ? sup->text(s(field)).trimmed() : QString());
+    });
+    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
+        if (!editing() || !lines().hasRow() || !itemGrid()->column(n)) return;
+        const QString field = itemGrid()->column(n)->field;
+        if (field == u"goodno") goodsLeft();
+        else if (field == u"tradeqty" || field == u"saleprice") showSubtotal();
+    });
+    connect(edit(s("tradedate")), &QLineEdit::editingFinished, this, &PurchDocWindow::dateLeft);
+    connect(edit(s("supno")), &QLineEdit::editingFinished, this, &PurchDocWindow::supplierLeft);
+    connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
+        if (!editing()) return;
+        header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + header().number(s("tax"))));
+        refresh();
+    });
+    if (auto* box = control<fw::Combo>(s("curtype"))) {
+        connect(box, &QComboBox::activated, this, &PurchDocWindow::currencyLeft);
+        if (box->lineEdit()) connect(box->lineEdit(), &QLineEdit::editingFinished, this, &PurchDocWindow::currencyLeft);
+    }
+    if (auto* k = control<fw::Opkey>(s("taxmark"))) connect(k, &fw::Opkey::valueChanged, this, &PurchDocWindow::taxKindLeft);
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
+        if (editing()) shipments::pickDate(*this, m_kind.header);
+    });
+    connect(button(s("supfindbtn")), &QPushButton::clicked, this, &PurchDocWindow::findSupplier);
+    connect(button(s("taxratebtn")), &QPushButton::clicked, this, &PurchDocWindow::taxRateButton);
+    connect(button(s("untaxbtn")), &QPushButton::clicked, this, &PurchDocWindow::taxIncludedPrices);
+    button(s("untaxbtn"))->setVisible(set5(142) == u"1");
+
+    // Query and browse answer a number in cTradeno; none leaves the document shown.
+    cmd()->seekprg = [this] { shipments::queryDocument(*this, description().queryWindow, m_kind.header); };
+    nav()->browseAction = [this] {
+        QVector<db::FieldDef> fields;
+        const QString sql = shipments::browseSql(database(), m_kind.stock->header, fields);
+        const QString picked = browseStored(description().browseWindow, sql, fields);
+        session().select(m_kind.header);
+        if (!picked.trimmed().isEmpty()) seekOrTop(picked);
+        refresh();
+    };
+    const QString printWindow = description().printWindow;
+    cmd()->printprg = [this, printWindow] {
+        rt::state().cTradeno = key()->text1()->text();
+        fw::callWindow(printWindow, {}, this);
+    };
+
+    cmd()->pdelask = false;
+    cmd()->pfailmsg = QStringLiteral("S存檔不成功,請重存!");
+    cmd()->pcontinue = QStringLiteral("Y存檔完成,是否繼續");
+    cmd()->ptxwrite = [this](bool deleting, QStringList& refusal) {
+        posting(deleting);
+        const shipments::Posting p =
+            shipments::post(database(), *m_kind.stock, number(), deleting ? nullptr : &m_now, false);
+        refusal = p.shortages;
+        return p.ok;
+    };
+    connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
+        button(s("supfindbtn"))->setEnabled(fw::inputMode(mode));
+    });
+}
+
+db::Cursor& PurchDocWindow::lines() { return session().at(m_kind.lines); }
+
+bool PurchDocWindow::editing() {
+    const db::Cursor* h = session().cursor(m_kind.header);
+    return fw::inputMode(pcondflag()) && h && h->hasRow() && session().cursor(m_kind.lines);
+}
+
+QString PurchDocWindow::number() const {
+    const db::Cursor* h = const_cast<PurchDocWindow*>(this)->session().cursor(m_kind.header);
+    return h && h->hasRow() ? code(*h, "tradeno", 10) : QString();
+}
+
+void PurchDocWindow::setLineColumns(QList<fw::GridColumn> columns) {
+    auto goodsText = [this](const char* field) {
+        return [this, field](const db::Cursor& l, const QVector<QVariant>& v) {
+            db::Cursor* g = session().cursor(s("goods"));
+            const QString c = codepage::rtrim(v.value(l.columnIndex(s("goodno"))).toString());
+            if (!g || c.isEmpty() || !g->seekValues({c})) return QString();
+            QString t = g->text(s(field)).trimmed();
+            if (QLatin1String(field) == QLatin1String("goodname")) {
+                const QString rem = v.value(l.columnIndex(s("rem"))).toString().trimmed();
+                if (!rem.isEmpty()) t += QStringLiteral("  ") + rem;
+            }
+            return t;
+        };
+    };
+    const auto cell = [](const db::Cursor& l, const QVector<QVariant>& v, const char* column) {
+        return v.value(l.columnIndex(s(column))).value<Decimal>();
+    };
+    for (fw::GridColumn& c : columns) {
+        if (c.field == u"goodno") {
+            // A code not on file passes the lookup: the cell's own check takes it.
+            c.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};
+            c.rightClick = [this] { findGoods(); };
+        } else if (c.field == u"goodname") {
+            c.compute = goodsText("goodname");
+            c.tip = QStringLiteral("按右鍵輸入貨品備註");
+            c.rightClick = [this] { editRemark(); };
+        } else if (c.field == u"gunit") {
+            c.compute = goodsText("unit");
+        } else if (c.field == u"tradeqty") {
+            c.tip = QStringLiteral("按右鍵可計算數量");
+            c.rightClick = [this] { calculateQty(); };
+        } else if (c.field == u"saleprice") {
+            c.doubleClick = [this] { priceHistory(); };
+        } else if (c.field == u"lineamount") {
+            c.compute = [cell](const db::Cursor& l, const QVector<QVariant>& v) {
+                return shipments::lineAmount(cell(l, v, "tradeqty"), cell(l, v, "saleprice"), rt::state().cAmodec)
+                    .toString(rt::state().cAmodec);
+            };
+        }
+    }
+    itemGrid()->setColumns(columns);
+}
+
+void PurchDocWindow::lineNumberEntered() {
+    db::Cursor& l = lines();
+    if (!l.number(s("line_no")).isZero()) return;
+    l.setValue(s("line_no"), QVariant::fromValue(Decimal(l.currentIndex() + 1)));
+    itemGrid()->refresh();
+}
+
+// ---- Header ----
+
+void PurchDocWindow::newDocument() {
+    cmd()->doNew();
+    if (pcondflag() != fw::ModeNew || !header().hasRow()) return;
+    db::Cursor& h = header();
+    const QString mode = rt::docmode(m_kind.stock->doc);
+    if (mode == u"0") {
+        const rt::Answer<QString> n = shipments::documentNumber(database(), *m_kind.stock, s("0"), {});
+        if (n) h.setValue(s("tradeno"), n.value);
+    }
+    if (mode != u"0" && mode != u"1") h.setValue(s("tradedate"), rt::state()._xtoday);
+    shipments::newDocumentDefaults(h);
+    key()->setEnabled(mode == u"1");
+    refresh();
+    if (mode != u"0" && mode != u"1") edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+}
+
+void PurchDocWindow::dateLeft() {
+    shipments::previewNumber(*this, *m_kind.stock, QStringLiteral("X進貨日期未輸入"));
+}
+
+bool PurchDocWindow::supplierLeft() {
+    if (!editing()) return true;
+    db::Cursor& h = header();
+    const QString sup = code(h, "supno", 10);
+    db::Cursor& c = session().at(s("sup"));
+    if (sup.isEmpty()) return true;
+    if (!c.seekValues({sup})) {
+        // The code field's own check has said so.
+        edit(s("supno"))->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    supplierFilled(c);
+    shipments::fillAccountMonth(h, c.number(s("debtday")).toString(0).toInt());
+    refresh();
+    return true;
+}
+
+void PurchDocWindow::findSupplier() {
+    if (!editing()) return;
+    rt::State& st = rt::state();
+    st.cSupno = QString(10, u' ');
+    fw::callWindow(QStringLiteral("supssfmt"), {}, this);
+    session().select(m_kind.header);
+    const QString found = st.cSupno.trimmed();
+    if (!found.isEmpty() && !found.startsWith(s("NOSHOW")) && header().hasRow()) {
+        header().setValue(s("supno"), found);
+        refresh();
+    }
+    edit(s("supno"))->setFocus(Qt::OtherFocusReason);
+}
+
+void PurchDocWindow::currencyLeft() {
+    if (!editing()) return;
+    shipments::currencyRate(header(), session().at(s("currency")));
+    refresh();
+}
+
+void PurchDocWindow::taxKindLeft() {
+    if (!editing()) return;
+    shipments::retax(header(), false, purchaseTaxRules());
+    refresh();
+}
+
+void PurchDocWindow::showSubtotal() {
+    header().setValue(s("amount"), QVariant::fromValue(shipments::linesAmount(lines(), s("saleprice"))));
+    session().select(m_kind.header);
+    refresh();
+    session().select(m_kind.lines);
+}
+
+void PurchDocWindow::taxRateButton() {
+    if (!editing()) return;
+    const int kind = header().number(s("taxmark")).toString(0).toInt();
+    const fw::WindowAnswer a =
+        fw::callWindow(m_kind.taxDialog, {m_kind.header + s(".taxrate"), pcondflag()}, this);
+    session().select(m_kind.header);
+    if (kind == shipments::TaxAdded && a.value.startsWith(u'Y')) {
+        const Decimal rate = Decimal::fromString(a.value.mid(1, 8).trimmed());
+        const Decimal tax = (rate / Decimal(100) * header().number(s("amount"))).rounded(0);
+        header().setValue(s("tax"), QVariant::fromValue(tax));
+        header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + tax));
+    }
+    refresh();
+}
+
+void PurchDocWindow::taxIncludedPrices() {
+    if (!editing()) return;
+    shipments::untaxPrices(header(), lines(), false);
+    session().select(m_kind.header);
+    refresh();
+}
+
+// ---- Lines ----
+
+bool PurchDocWindow::matchGoods() {
+    db::Cursor& l = lines();
+    const QString typed = code(l, "goodno", 25);
+    if (typed.isEmpty()) return false;
+    if (const QString named = shipments::goodsByBarcode(database(), typed); named != typed) l.setValue(s("goodno"), named);
+    const QString c = code(l, "goodno", 20);
+    return !c.isEmpty() && session().at(s("goods")).seekValues({c});
+}
+
+void PurchDocWindow::backToGoods() {
+    const int row = lines().currentIndex();
+    QMetaObject::invokeMethod(
+        this, [this, row] {
+            const int n = itemGrid()->shownColumnOf(s("goodno"));
+            itemGrid()->grid1()->setFocus(Qt::OtherFocusReason);
+            itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(row, itemGrid()->modelColumn(n)));
+        },
+        Qt::QueuedConnection);
+}
+
+std::optional<Decimal> PurchDocWindow::defaultPrice(const QString& goodno) {
+    const QString rule = set5(m_kind.priceSetting);
+    if (rule == u"0") {
+        db::Cursor& g = session().at(s("goods"));
+        if (goodno.isEmpty() || !g.seekValues({goodno})) return Decimal();
+        const Decimal rate = header().number(s("exrate"));
+        return (g.number(s("cost")) / (rate.isZero() ? Decimal(1) : rate)).rounded(rt::state().cPridec);
+    }
+    if (rule == u"1") {
+        const auto last = database().rows(
+            QStringLiteral("SELECT saleprice FROM st.ipitem WHERE supno = ? AND goodno = ? "
+                           "ORDER BY tradedate DESC, tradeno DESC"),
+            {code(header(), "supno", 10), goodno});
+        return last.isEmpty() ? Decimal() : Decimal::fromString(last.first().value(0).toString());
+    }
+    return std::nullopt;
+}
+
+// ---- Save and delete ----
+
+bool PurchDocWindow::amountsMayChange() {
+    return pcondflag() != fw::ModeEdit || !paidOrWrittenOff(database(), *m_kind.stock, number()) ||
+           msgbox(QStringLiteral("Y此") + m_kind.name + QStringLiteral("已付款或沖帳,是否修改金額?")) == IdYes;
+}
+
+void PurchDocWindow::dropEmptyLines() {
+    db::Cursor& l = lines();
+    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
+        l.gotoRow(i);
+        if (code(l, "goodno", 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
+    }
+}
+
+void PurchDocWindow::taxAndStamp(const QVector<int>& rows) {
+    shipments::taxLines(header(), lines(), rows, purchaseTaxRules());
+    m_now = shipments::stampLines(header(), lines(), rows);
+    m_now.total = header().number(s("tamount"));
+}
+
+bool PurchDocWindow::takeNumber() {
+    db::Cursor& h = header();
+    if (pcondflag() == fw::ModeNew && rt::docmode(m_kind.stock->doc) != u"1") {
+        const rt::Answer<QString> n =
+            shipments::documentNumber(database(), *m_kind.stock, s("1"), h.value(s("tradedate")).toDate());
+        if (!n.warning.isEmpty()) msgbox(n.warning);
+        if (!n) return false;
+        h.setValue(s("tradeno"), n.value);
+    }
+    const QString no = number();
+    db::Cursor& l = lines();
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        l.gotoRow(i);
+        l.setValue(s("tradeno"), no);
+    }
+    return true;
+}
+
+void PurchDocWindow::deleteDocument() {
+    if (!header().hasRow()) {
+        msgbox(QStringLiteral("S檔內無任何資料"));
+        return;
+    }
+    if (paidOrWrittenOff(database(), *m_kind.stock, number())) {
+        msgbox(QStringLiteral("S此") + m_kind.name + QStringLiteral("已付款或沖帳,不可刪除"));
+        return;
+    }
+    if (msgbox(QStringLiteral("Y確定刪除本筆資料")) != IdYes) return;
+    cmd()->doDelete();
+    if (lines().rowsInOrder() > 0) lines().top();
+    session().select(m_kind.header);
+    refresh();
+}
+
+// ---- Line dialogs ----
+
+void PurchDocWindow::lineDialogsDone(int at) {
+    session().select(m_kind.lines);
+    if (at >= 0 && at < lines().rowsInOrder()) lines().gotoRow(at);
+    itemGrid()->refresh();
+}
+
+void PurchDocWindow::findGoods() {
+    if (!editing() || !lines().hasRow()) return;
+    rt::State& st = rt::state();
+    const int at = lines().currentIndex();
+    // The goods finder of the stock documents stands in for the supplier's own.
+    st.cSelgoodno = QString(20, u' ');
+    fw::callWindow(QStringLiteral("getgoods"), {}, this);
+    lineDialogsDone(at);
+    if (!st.cSelgoodno.trimmed().isEmpty()) {
+        lines().setValue(s("goodno"), st.cSelgoodno.trimmed());
+        goodsLeft();
+    }
+}
+
+void PurchDocWindow::editRemark() {
+    if (!lines().hasRow()) return;
+    const int at = lines().currentIndex();
+    fw::callWindow(m_kind.remarkDialog, {pcondflag()}, this);
+    lineDialogsDone(at);
+}
+
+void PurchDocWindow::calculateQty() {
+    if (!lines().hasRow()) return;
+    db::Cursor& l = lines();
+    const int at = l.currentIndex();
+    *m_kind.qtyRequest = shipments::quantityRequest(l, pcondflag(), rt::state().cQtydec);
+    const fw::WindowAnswer a = fw::callWindow(m_kind.qtyDialog, {}, this);
+    lineDialogsDone(at);
+    if (!editing() || !shipments::applyQuantityAnswer(l, a.value)) return;
+    showSubtotal();
+    itemGrid()->refresh();
+}
+
+void PurchDocWindow::priceHistory() {
+    if (!editing() || !lines().hasRow()) return;
+    rt::State& st = rt::state();
+    const int at = lines().currentIndex();
+    const db::TableDef* item = database().findTable(s("st"), s("ipitem"));
+    const db::TableDef* sup = database().findTable(s("st"), s("sup"));
+    const QString alias = rt::tempfile(s("C")).toLower();
+    session().add(db::Cursor::fromQuery(
+        database(),
+        QStringLiteral("SELECT i.tradeno, i.tradedate, i.supno, COALESCE(p.supname, '') AS supname, i.saleprice "
+                       "FROM st.ipitem i LEFT JOIN st.sup p ON p.supno = i.supno "
+                       "WHERE i.goodno = ? AND i.supno = ? ORDER BY i.tradedate DESC, i.tradeno DESC"),
+        {code(lines(), "goodno", 20), code(header(), "supno", 10)}, alias,
+        {*item->field(s("tradeno")), *item->field(s("tradedate")), *item->field(s("supno")),
+         *sup->field(s("supname")), *item->field(s("saleprice"))}));
+    st.nSaleprice = Decimal();
+    st.cTfile = alias;
+    session().select(alias);
+    fw::callWindow(QStringLiteral("lookiprice"), {}, this);
+    session().close(alias);
+    lineDialogsDone(at);
+    // A line with a price keeps it.
+    if (lines().number(s("saleprice")).isZero() && !st.nSaleprice.isZero()) {
+        lines().setValue(s("saleprice"), QVariant::fromValue(st.nSaleprice));
+        showSubtotal();
+    }
+    itemGrid()->refresh();
+}
+
+}  // namespace zq::purchasing

@@ -1,0 +1,641 @@
+// The purchase return window driven as a user drives it, on both engines:
+// its postings on the stored goods, warehouse and line rows, the numbers
+// its lines are stored with, the copy from a receipt, the refusals of a
+// taken number and of a paid return, the numbering modes; and processes
+// saving returns and slips over the same goods at once.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+#include "childprocess.h"
+#include "framework/xbrowse.h"
+#include "platform/db/database.h"
+#include "returnbed.h"
+#include "sales/docbed.h"
+#include "schema/schema.h"
+#include "shipments/stockdoc.h"
+
+namespace zq {
+namespace {
+
+using purchasing::InpbackWindow;
+using test::press;
+using test::TypedLine;
+
+Decimal d(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
+
+// ---- Line numbers ----
+
+TEST(ReturnLineNumbers, KeepTheirNumbersAndGiveZerosAndRepeatsTheNextFree) {
+    const struct {
+        QVector<int> held, stored;
+    } cases[] = {
+        {{3, 1, 2}, {3, 1, 2}},     // neither sorted nor renumbered
+        {{1, 0, 2}, {1, 3, 2}},     // a line never numbered
+        {{0, 0}, {1, 2}},           // none numbered
+        {{2, 2, 1}, {2, 3, 1}},     // the second of two
+        {{0, 2, 2, 5}, {6, 2, 7, 5}},
+        {{}, {}},
+    };
+    for (const auto& c : cases) {
+        QVector<Decimal> held, stored;
+        for (int n : c.held) held << Decimal(n);
+        for (int n : c.stored) stored << Decimal(n);
+        EXPECT_EQ(purchasing::returnLineNumbers(held), stored) << ::testing::PrintToString(c.held);
+    }
+}
+
+class InpbackTest : public test::ReturnBed {};
+
+// ---- Postings ----
+
+struct Step {
+    enum { New, Edit, Delete, FailedEdit, RowGone } what;
+    const char* stno = "";
+    QVector<TypedLine> lines = {};
+};
+struct PostingCase {
+    const char* name;
+    QVector<Step> steps;
+    QStringList goods, dgoods, lines;
+};
+
+const QStringList kGoods{"G1|10|120|2024-01-01", "G2|5|3|2024-01-01"};
+const QStringList kDgoods{"W1|G1|10", "W1|G2|5"};
+const Step kFour{Step::New, "W1", {{1, "G1", "4"}}};
+
+const PostingCase kPostingCases[] = {
+    // The cost and the last receipt date never move.
+    {"NewReturn", {kFour}, {"G1|6|120|2024-01-01", "G2|5|3|2024-01-01"}, {"W1|G1|6", "W1|G2|5"}, {"R1|1|G1|4"}},
+    {"NoWarehouseRowAppendsOne", {{Step::New, "W2", {{1, "G1", "4"}}}}, {"G1|6|120|2024-01-01", "G2|5|3|2024-01-01"},
+     {"W1|G1|10", "W1|G2|5", "W2|G1|-4"}, {"R1|1|G1|4"}},
+    {"EditToAnotherWarehouse", {kFour, {Step::Edit, "W2", {{1, "G1", "3"}}}}, {"G1|7|120|2024-01-01", "G2|5|3|2024-01-01"},
+     {"W1|G1|10", "W1|G2|5", "W2|G1|-3"}, {"R1|1|G1|3"}},
+    {"EditChangesTheLines", {kFour, {Step::Edit, "W1", {{1, "G2", "2"}, {2, "G1", "1"}}}},
+     {"G1|9|120|2024-01-01", "G2|3|3|2024-01-01"}, {"W1|G1|9", "W1|G2|3"}, {"R1|1|G2|2", "R1|2|G1|1"}},
+    {"Delete", {kFour, {Step::Delete}}, kGoods, kDgoods, {}},
+    // Only the goods get the quantity back; no warehouse row is made.
+    {"DeleteWithTheWarehouseRowGone", {kFour, {Step::RowGone}, {Step::Delete}}, kGoods, {"W1|G2|5"}, {}},
+    {"FailedWriteMovesNothing", {kFour, {Step::FailedEdit, "W2", {{1, "G2", "5"}}}},
+     {"G1|6|120|2024-01-01", "G2|5|3|2024-01-01"}, {"W1|G1|6", "W1|G2|5"}, {"R1|1|G1|4"}},
+    {"GoodsNotOnFile", {{Step::New, "W1", {{1, "G9", "2"}}}}, kGoods, {"W1|G1|10", "W1|G2|5", "W1|G9|-2"},
+     {"R1|1|G9|2"}},
+    {"BlankWarehouse", {{Step::New, "", {{1, "G1", "4"}}}}, {"G1|6|120|2024-01-01", "G2|5|3|2024-01-01"},
+     {"|G1|-4", "W1|G1|10", "W1|G2|5"}, {"R1|1|G1|4"}},
+};
+
+TEST_P(InpbackTest, SaveEditAndDeletePostOnTheStoredRows) {
+    for (const PostingCase& c : kPostingCases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM st.inpback");
+        exec("DELETE FROM st.ibitem");
+        exec("UPDATE st.goods SET quantity = CASE WHEN goodno = 'G1' THEN 10 ELSE 5 END");
+        exec("DELETE FROM st.dgoods");
+        exec("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W1', 'G1', 10), ('W1', 'G2', 5)");
+        MsgboxAnswerer answers;
+        InpbackWindow* w = openReturn();
+        ASSERT_TRUE(w);
+        for (const Step& s : c.steps) {
+            switch (s.what) {
+            case Step::New:
+            case Step::Edit:
+                typeReturn(w, "R1", s.stno, s.lines, s.what == Step::Edit);
+                answers.queue(IdNo);
+                press(w, "savebtn");
+                EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+                break;
+            case Step::FailedEdit:
+                typeReturn(w, "R1", s.stno, s.lines, true);
+                w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, "disk full"); };
+                press(w, "savebtn");
+                w->cmd()->inSaveHook = nullptr;
+                EXPECT_EQ(answers.texts().last(), "存檔不成功,請重存!");
+                // The entries and the mode stay for another try.
+                EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
+                EXPECT_EQ(w->lines().rowsInOrder(), s.lines.size());
+                break;
+            case Step::RowGone:
+                peer().exec("DELETE FROM st.dgoods WHERE stno = 'W1' AND goodno = 'G1'");
+                break;
+            case Step::Delete:
+                answers.queue(IdYes);
+                press(w, "delbtn");
+                EXPECT_EQ(answers.texts().last(), "確定刪除本筆資料");
+                break;
+            }
+        }
+        EXPECT_EQ(goods(), c.goods);
+        EXPECT_EQ(dgoods(), c.dgoods);
+        EXPECT_EQ(storedLines(), c.lines);
+        closeReturn(w);
+    }
+}
+
+TEST_P(InpbackTest, LinesAreStoredUnderTheNumbersTheyHoldOrTheNextFree) {
+    MsgboxAnswerer answers{IdNo};
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    // A line never numbered, a repeated number, and a line without goods.
+    typeReturn(w, "R1", "W1", {{0, "G1", "1"}, {2, "G2", "1"}, {2, "G1", "1"}, {0, "", "5"}});
+    press(w, "savebtn");
+    EXPECT_EQ(storedLines(), (QStringList{"R1|2|G2|1", "R1|3|G1|1", "R1|4|G1|1"}));
+    EXPECT_EQ(goods(), (QStringList{"G1|8|120|2024-01-01", "G2|4|3|2024-01-01"}));
+    // Every kept line counts in the amount and carries the header's stamps.
+    EXPECT_EQ(w->header().number("amount"), Decimal(30));
+    EXPECT_EQ(rows("SELECT DISTINCT supno, tradedate FROM st.ibitem"), QStringList{"S1|2024-03-01"});
+}
+
+TEST_P(InpbackTest, TaxOfTheReturnInWholeUnitsWithTheRemainderOnTheFirstLine) {
+    test::setSetting(u'5', 134, "0");  // tax added
+    MsgboxAnswerer answers{IdNo};
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    typeReturn(w, "R1", "W1", {{1, "G1", "1"}, {2, "G1", "1"}, {3, "G2", "1"}});
+    press(w, "savebtn");
+    // 30 at 5 %: 1.5 gives 2; the lines 1, 1, 1 and the first takes -1.
+    EXPECT_EQ(rows("SELECT amount, tax, tamount, tax2, paymark FROM st.inpback"), QStringList{"30|2|32|0|1"});
+    EXPECT_EQ(rows("SELECT taxamt, taxrate FROM st.ibitem ORDER BY line_no"), (QStringList{"0|5", "1|5", "1|5"}));
+}
+
+// ---- Refusals ----
+
+TEST_P(InpbackTest, ANumberSavedMeanwhileElsewhereFailsTheSaveAndKeepsTheEntries) {
+    MsgboxAnswerer answers;
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    typeReturn(w, "R1", "W1", {{1, "G1", "4"}});
+    peer().exec("INSERT INTO st.inpback (tradeno, supno) VALUES ('R1', 'S2')");
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->lines().rowsInOrder(), 1);
+    EXPECT_EQ(rows("SELECT tradeno, supno FROM st.inpback"), QStringList{"R1|S2"});
+    EXPECT_EQ(goods(), kGoods);
+    EXPECT_EQ(dgoods(), kDgoods);
+}
+
+TEST_P(InpbackTest, APaidOrWrittenOffReturnIsNotDeletedAndItsEditAsksFirst) {
+    const struct {
+        const char* name;
+        const char* payment;  // what the payment write-off wrote
+    } cases[] = {{"WrittenOff", "paymark = 2"}, {"Paid", "moneypay = 5"}, {"Discounted", "discount = 1"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM st.inpback");
+        exec("DELETE FROM st.ibitem");
+        exec("UPDATE st.goods SET quantity = CASE WHEN goodno = 'G1' THEN 10 ELSE 5 END");
+        exec("UPDATE st.dgoods SET quantity = CASE WHEN goodno = 'G1' THEN 10 ELSE 5 END");
+        MsgboxAnswerer answers{IdNo};
+        InpbackWindow* w = openReturn();
+        ASSERT_TRUE(w);
+        typeReturn(w, "R1", "W1", {{1, "G1", "4"}});
+        press(w, "savebtn");
+        peer().exec(QStringLiteral("UPDATE st.inpback SET %1 WHERE tradeno = 'R1'").arg(QString::fromLatin1(c.payment)));
+        answers.clear();
+        press(w, "delbtn");
+        EXPECT_EQ(answers.texts(), QStringList{"此進貨退出單已付款或沖帳,不可刪除"});
+        EXPECT_EQ(storedLines(), QStringList{"R1|1|G1|4"});
+        // No to the question: nothing saved, the edit stays.
+        typeReturn(w, nullptr, "W1", {{1, "G1", "1"}}, true);
+        answers.clear();
+        answers.queue(IdNo);
+        press(w, "savebtn");
+        EXPECT_EQ(answers.texts(), QStringList{"此進貨退出單已付款或沖帳,是否修改金額?"});
+        EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
+        EXPECT_EQ(goods().first(), "G1|6|120|2024-01-01");
+        answers.queue(IdYes);
+        press(w, "savebtn");
+        EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+        EXPECT_EQ(goods().first(), "G1|9|120|2024-01-01");
+        closeReturn(w);
+    }
+}
+
+// ---- Copy from a receipt ----
+
+struct CopyCase {
+    const char* name;
+    const char* supno;     // in the header before the copy
+    const char* receipt;   // the receipt number field
+    const char* picked;    // lookinp1's answer; nullptr: not opened
+    QVector<TypedLine> typed;
+    QVector<int> answers;  // to the questions
+    QStringList messages;
+    QStringList lines;     // line number, goods, quantity, price after the copy
+    const char* header;    // otradeno, supno, curtype, exrate, taxrate after the copy
+};
+
+const CopyCase kCopyCases[] = {
+    // By number with no supplier: the header from the receipt, prices as stored.
+    {"ByNumber", "", "I1", nullptr, {}, {}, {}, {"1|G1|2|0", "2|G2|3|7"}, "I1|S1|USD|30|8"},
+    // Goods on a later line only: the copy still asks, and No keeps the lines.
+    {"AsksOverAnyGoods", "", "I1", nullptr, {{1, "", "0"}, {2, "G2", "9"}}, {IdNo},
+     {"目前退貨明細中有資料,是否刪除"}, {"1||0|10", "2|G2|9|10"}, "I1|S1|USD|30|8"},
+    {"YesReplacesTheLines", "", "I1", nullptr, {{5, "G2", "9"}}, {IdYes}, {"目前退貨明細中有資料,是否刪除"},
+     {"1|G1|2|0", "2|G2|3|7"}, "I1|S1|USD|30|8"},
+    {"UnknownNumber", "", "I9", nullptr, {}, {}, {"無資料"}, {}, "I9||NTD|1|5"},
+    // From the supplier's receipts: a price of 0 takes the default (cost 120 at rate 1).
+    {"PickedFromTheSupplier", "S1", "", "I1", {}, {}, {}, {"1|G1|2|120", "2|G2|3|7"}, "I1|S1|NTD|1|8"},
+    {"ListClosedWithoutAPick", "S1", "", "", {}, {}, {}, {}, "|S1|NTD|1|5"},
+    {"SupplierWithoutReceipts", "S2", "", nullptr, {}, {}, {"進貨單資料中,並無此廠商資料"}, {}, "|S2|NTD|1|5"},
+};
+
+TEST_P(InpbackTest, CopyFromAReceipt) {
+    test::setSetting(u'5', 140, "!");
+    test::setSetting(u'5', 104, "0");
+    for (const CopyCase& c : kCopyCases) {
+        SCOPED_TRACE(c.name);
+        fakes.clear();
+        if (c.picked) fakes.add("lookinp1", QString::fromLatin1(c.picked));
+        MsgboxAnswerer answers;
+        InpbackWindow* w = openReturn();
+        ASSERT_TRUE(w);
+        press(w, "newbtn");
+        db::Cursor& h = w->header();
+        h.setValue("supno", c.supno);
+        h.setValue("otradeno", c.receipt);
+        db::Cursor& l = w->lines();
+        for (const TypedLine& t : c.typed) {
+            l.append();
+            l.setValue("line_no", QVariant::fromValue(Decimal(t.no)));
+            l.setValue("goodno", t.goods);
+            l.setValue("tradeqty", QVariant::fromValue(d(t.qty)));
+            l.setValue("saleprice", QVariant::fromValue(d(t.price)));
+        }
+        for (int a : c.answers) answers.queue(a);
+        w->copyReceipt();
+        EXPECT_EQ(answers.texts(), c.messages);
+        QStringList copied;
+        for (int i = 0; i < l.rowsInOrder(); ++i) {
+            l.gotoRow(i);
+            copied << l.number("line_no").toString(0).trimmed() + "|" + l.text("goodno").trimmed() + "|" +
+                          l.number("tradeqty").toString(0).trimmed() + "|" + l.number("saleprice").toString(0).trimmed();
+        }
+        EXPECT_EQ(copied, c.lines);
+        EXPECT_EQ(h.text("otradeno").trimmed() + "|" + h.text("supno").trimmed() + "|" + h.text("curtype").trimmed() +
+                      "|" + h.number("exrate").toString(0).trimmed() + "|" + h.number("taxrate").toString(0).trimmed(),
+                  c.header);
+        press(w, "abortbtn");
+        closeReturn(w);
+    }
+}
+
+// ---- Header and lines ----
+
+TEST_P(InpbackTest, NewReturnsAreNumberedByTheMode) {
+    const struct {
+        const char* mode;
+        const char* preview;  // at New (mode "0") or on leaving the date
+        const char* taken;
+    } cases[] = {{"0", "R00001", "R00001"}, {"2", "2024030101", "2024030101"}, {"3", "R24030001", "R24030001"}};
+    test::setSetting(u'5', 113, "R");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        test::setSetting(u'5', 112, QString::fromLatin1(c.mode));
+        MsgboxAnswerer answers{IdNo};
+        InpbackWindow* w = openReturn();
+        ASSERT_TRUE(w);
+        press(w, "newbtn");
+        EXPECT_FALSE(w->key()->isEnabled());
+        EXPECT_EQ(w->header().number("paymark"), Decimal(1));
+        if (QLatin1String(c.mode) != QLatin1String("0")) {
+            EXPECT_EQ(w->header().text("tradeno").trimmed(), "");
+            w->header().setValue("tradedate", QDate(2024, 3, 1));
+            w->dateLeft();
+        }
+        EXPECT_EQ(w->header().text("tradeno").trimmed(), c.preview);
+        press(w, "savebtn");
+        EXPECT_EQ(scalar("SELECT tradeno FROM st.inpback").toString(), c.taken);
+        closeReturn(w);
+        exec("DELETE FROM st.inpback");
+    }
+}
+
+TEST_P(InpbackTest, AnEmptyDateInDatedNumberingIsAskedAboutAndRefusedAtSave) {
+    test::setSetting(u'5', 112, "2");
+    MsgboxAnswerer answers{IdCancel};
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    w->dateLeft();
+    const QString preview = w->header().text("tradeno").trimmed();
+    w->header().setValue("tradedate", QDate());
+    w->dateLeft();  // Cancel goes on with the empty date
+    EXPECT_EQ(w->header().text("tradeno").trimmed(), preview);
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), (QStringList{"進貨日期未輸入", "進貨日期未輸入"}));
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM st.inpback").toInt(), 0);
+}
+
+TEST_P(InpbackTest, SupplierFillsOnlyBlankFieldsAndTheTaxButtonRecomputes) {
+    test::setSetting(u'5', 134, "0");
+    fakes.add("getibtax", "Y   10.00");
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    db::Cursor& h = w->header();
+    h.setValue("supno", "S1");
+    EXPECT_TRUE(w->supplierLeft());
+    EXPECT_EQ(h.text("addresss"), "台北市");
+    EXPECT_FALSE(h.text("monthsec").trimmed().isEmpty());
+    EXPECT_EQ(w->edit("supname")->text(), "甲供應");
+    h.setValue("addresss", "新地址");
+    h.setValue("supno", "S2");
+    w->supplierLeft();
+    EXPECT_EQ(h.text("addresss"), "新地址");
+    // The tax at the dialog's rate, in whole units.
+    h.setValue("amount", QVariant::fromValue(d("33")));
+    w->taxRateButton();
+    EXPECT_EQ(fakes.args["getibtax"], (QVariantList{"inpback_v.taxrate", fw::ModeNew}));
+    EXPECT_EQ(h.number("tax"), Decimal(3));
+    EXPECT_EQ(h.number("tamount"), Decimal(36));
+}
+
+TEST_P(InpbackTest, GoodsCellChecksCodesAndBarCodesAndTakesDefaults) {
+    const struct {
+        const char* name;
+        const char* matching;  // 5/105
+        const char* price;     // 5/104
+        const char* typed;
+        QStringList messages;
+        const char* goods, *priceAfter;
+    } cases[] = {
+        {"Code", "0", "0", "G1", {}, "G1", "4"},            // cost 120 at rate 30
+        {"BarCode", "1", "1", "4711", {}, "G1", "0"},       // no receipt line of S1 for G1 with a price
+        {"UnknownCode", "0", "0", "X1", {"資料不存在,請重新輸入"}, "X1", "0"},
+        {"UnknownBarCode", "1", "0", "X1", {"資料不存,在請重新輸入"}, "X1", "0"},
+    };
+    exec("UPDATE st.ipitem SET saleprice = 0");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::setSetting(u'5', 105, QString::fromLatin1(c.matching));
+        test::setSetting(u'5', 104, QString::fromLatin1(c.price));
+        MsgboxAnswerer answers;
+        InpbackWindow* w = openReturn();
+        ASSERT_TRUE(w);
+        typeReturn(w, "R1", "W1", {{1, c.typed, "1", "0"}});
+        w->header().setValue("exrate", QVariant::fromValue(Decimal(30)));
+        w->goodsLeft();
+        db::Cursor& l = w->lines();
+        EXPECT_EQ(answers.texts(), c.messages);
+        EXPECT_EQ(l.text("goodno").trimmed(), c.goods);
+        EXPECT_EQ(l.number("saleprice"), d(c.priceAfter));
+        EXPECT_EQ(l.text("unit").trimmed(), QLatin1String(c.goods) == QLatin1String("G1") ? "PCS" : "");
+        // A price still 0 on entering its cell: the stored cost as it is.
+        if (l.number("saleprice").isZero()) {
+            w->priceEntered();
+            EXPECT_EQ(l.number("saleprice"), QLatin1String(c.goods) == QLatin1String("G1") ? Decimal(120) : Decimal());
+        }
+        press(w, "abortbtn");
+        closeReturn(w);
+    }
+}
+
+TEST_P(InpbackTest, SupplierAndReceiptCodesNotOnFileAreRefused) {
+    const struct {
+        const char* field;
+        const char* typed;
+        QStringList messages;
+    } cases[] = {{"supno", "S9", {"此資料不在檔內"}}, {"supno", "S2", {}},
+                 {"otradeno", "I9", {"此資料不在檔內"}}, {"otradeno", "I1", {}}};
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    QWidget* top = w->window();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + c.typed);
+        MsgboxAnswerer answers;
+        QLineEdit* e = w->edit(c.field);
+        e->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        e->selectAll();
+        QTest::keyClicks(e, QString::fromLatin1(c.typed));
+        QTest::keyClick(e, Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.texts(), c.messages);
+        // Refused: the focus stays for another code.
+        EXPECT_EQ(e->hasFocus(), !c.messages.isEmpty());
+    }
+}
+
+TEST_P(InpbackTest, TaxIncludedPricesBecomeNetWithTheTaxInWholeUnits) {
+    test::setSetting(u'5', 142, "1");
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    typeReturn(w, "R1", "W1", {{1, "G1", "1", "63"}, {2, "G2", "1", "42"}});
+    w->taxIncludedPrices();
+    db::Cursor& h = w->header();
+    EXPECT_EQ(h.number("amount"), Decimal(100));
+    EXPECT_EQ(h.number("tax"), Decimal(5));
+    EXPECT_EQ(h.number("tamount"), Decimal(105));
+    EXPECT_EQ(h.number("taxmark"), Decimal(1));
+    EXPECT_EQ(test::line(w->lines(), 1, "saleprice"), "40");
+}
+
+TEST_P(InpbackTest, CellDialogsTakeTheirAnswersOnlyWhileEditing) {
+    fakes.add("getibqty", "Y       12.000        1.000        2.000        0.000    6.0000    3.0000");
+    fakes.add("lookiprice", {}, [] { rt::state().nSaleprice = Decimal(77); });
+    fakes.add("inpbrem");
+    MsgboxAnswerer answers{IdNo};
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    typeReturn(w, "R1", "W1", {{0, "G1", "3", "0"}});
+    db::Cursor& l = w->lines();
+    w->lineNumberEntered();
+    EXPECT_EQ(l.number("line_no"), Decimal(1));
+    // F5 in the line-number cell goes to the account month.
+    QWidget* top = w->window();
+    top->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
+    fw::Xbrowse* grid = w->itemGrid();
+    grid->grid1()->setFocus(Qt::OtherFocusReason);
+    grid->grid1()->setCurrentIndex(grid->model()->index(0, grid->modelColumn(grid->shownColumnOf("line_no"))));
+    QTest::keyClick(grid->grid1(), Qt::Key_F5);
+    EXPECT_TRUE(w->edit("monthsec")->hasFocus());
+    l.setValue("pqty1", QVariant::fromValue(Decimal(4)));
+    w->calculateQty();
+    // The calculator reads the line from its working variable: goods, packs, mode.
+    EXPECT_EQ(rt::state().cIbgoodno.left(20).trimmed(), "G1");
+    EXPECT_EQ(rt::state().cIbgoodno.right(1), "1");
+    EXPECT_EQ(l.number("tradeqty"), Decimal(12));
+    EXPECT_EQ(l.number("pquan1"), Decimal(6));
+    EXPECT_EQ(w->header().number("amount"), Decimal(0));
+    w->priceHistory();
+    EXPECT_EQ(l.number("saleprice"), Decimal(77));
+    EXPECT_EQ(w->header().number("amount"), Decimal(924));
+    l.setValue("saleprice", QVariant::fromValue(Decimal(5)));
+    w->priceHistory();  // a line with a price keeps it
+    EXPECT_EQ(l.number("saleprice"), Decimal(5));
+    press(w, "savebtn");
+    fakes.args.clear();
+    // Browse: the remark popup and the calculator open read-only, the line stays.
+    w->lines().top();
+    w->editRemark();
+    EXPECT_EQ(fakes.args.value("inpbrem"), QVariantList{fw::ModeBrowse});
+    w->calculateQty();
+    EXPECT_EQ(rt::state().cIbgoodno.right(1), "2");
+    EXPECT_EQ(w->lines().number("tradeqty"), Decimal(12));
+    w->priceHistory();
+    EXPECT_FALSE(fakes.args.contains("lookiprice"));
+}
+
+TEST_P(InpbackTest, QueryBrowseAndPrintHandTheNumberOver) {
+    exec("INSERT INTO st.inpback (tradeno, supno, tradedate) VALUES ('R1', 'S1', '2024-03-01'), "
+         "('R2', 'S9', '2024-03-01'), ('R3', 'S2', '2024-03-01')");
+    QString answer;
+    InpbackWindow* w = nullptr;
+    QStringList browsed;
+    fakes.add("ibpsfmt", {}, [&answer] { rt::state().cTradeno = answer; });
+    fakes.add("lookinpbbrs", {}, [&] {
+        rt::state().cTradeno = answer;
+        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+        browsed.clear();
+        for (int i = 0; i < c.rowsInOrder(); ++i) browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "supname");
+    });
+    QString printed;
+    fakes.add("pinpback", {}, [&printed] { printed = rt::state().cTradeno; });
+    w = openReturn();
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->header().text("tradeno"), "R1");
+    answer = "R3";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), "R3");
+    answer = "NOSHOW";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), "R3");
+    answer = "R2";
+    w->nav()->browseAction();
+    EXPECT_EQ(w->header().text("tradeno"), "R2");
+    answer = "          ";
+    w->nav()->browseAction();
+    EXPECT_EQ(w->header().text("tradeno"), "R2");
+    EXPECT_EQ(browsed, (QStringList{"R1/甲供應", "R2/", "R3/乙供應"}));
+    press(w, "prnbtn");
+    EXPECT_EQ(printed.trimmed(), "R2");
+}
+
+ZQ_ENGINES(InpbackTest);
+
+// ---- Returns and slips saved at once ----
+
+// A document written as the window's save writes it: posting, header, lines.
+void saveDocument(db::Database& db, const shipments::StockKind& kind, const QString& no, const QString& stno,
+                  const QString& party, const QVector<shipments::StockLine>& lines) {
+    db::Transaction tx(db);
+    shipments::StockSide side;
+    side.stno = stno;
+    side.party = party;
+    side.date = QDate(2024, 3, 1);
+    for (const shipments::StockLine& l : lines) side.lines << l;
+    shipments::post(db, kind, no, &side, false);
+    db.exec(QStringLiteral("DELETE FROM st.%1 WHERE tradeno = ?").arg(kind.header), {no});
+    db.exec(QStringLiteral("DELETE FROM st.%1 WHERE tradeno = ?").arg(kind.lines), {no});
+    db.exec(QStringLiteral("INSERT INTO st.%1 (tradeno, stno, %2, tradedate) VALUES (?, ?, ?, '2024-03-01')")
+                .arg(kind.header, kind.party),
+            {no, stno, party});
+    int n = 0;
+    for (const shipments::StockLine& l : lines)
+        db.exec(QStringLiteral("INSERT INTO st.%1 (tradeno, line_no, goodno, tradeqty) VALUES (?, ?, ?, ?)").arg(kind.lines),
+                {no, ++n, l.goodno, QVariant::fromValue(l.qty)});
+    tx.commit();
+}
+
+void deleteDocument(db::Database& db, const shipments::StockKind& kind, const QString& no) {
+    db::Transaction tx(db);
+    shipments::post(db, kind, no, nullptr, false);
+    db.exec(QStringLiteral("DELETE FROM st.%1 WHERE tradeno = ?").arg(kind.header), {no});
+    db.exec(QStringLiteral("DELETE FROM st.%1 WHERE tradeno = ?").arg(kind.lines), {no});
+    tx.commit();
+}
+
+// A child saving `count` documents from `first` on, returns and slips in
+// turn over G1 and G2 in both orders; every third is edited into the other
+// warehouse and every fifth deleted.
+int documentSaver(const QStringList& args) {
+    auto db = test::openInChild(args, schema::registry());
+    const int first = args.value(3).toInt(), n = args.value(4).toInt();
+    try {
+        for (int i = first; i < first + n; ++i) {
+            const shipments::StockKind& kind = i % 2 ? shipments::purchaseReturn() : shipments::salesSlip();
+            const QString no = QStringLiteral("D%1").arg(i, 5, 10, QChar(u'0'));
+            const QVector<shipments::StockLine> lines =
+                i % 4 < 2 ? QVector<shipments::StockLine>{{"G1", Decimal(1)}, {"G2", Decimal(2)}}
+                          : QVector<shipments::StockLine>{{"G2", Decimal(1)}, {"G1", Decimal(3)}};
+            saveDocument(*db, kind, no, "W1", i % 2 ? "S1" : "C1", lines);
+            if (i % 3 == 0) saveDocument(*db, kind, no, "W2", i % 2 ? "S1" : "C1", {{"G1", Decimal(2)}});
+            if (i % 5 == 0) deleteDocument(*db, kind, no);
+        }
+    } catch (const db::DbError& e) {
+        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
+        return 1;
+    }
+    return 0;
+}
+const bool kSaver = test::registerChild(QStringLiteral("documentsaver"), documentSaver);
+
+class ReturnsAndSlipsTest : public test::DbTest {
+protected:
+    const db::Registry& registry() const override { return schema::registry(); }
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped()) return;
+        createTestTables();
+        m_db->exec("INSERT INTO st.goods (goodno, quantity) VALUES ('G1', 100), ('G2', 50)");
+        m_db->exec("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W1', 'G1', 100), ('W1', 'G2', 50)");
+        m_db->exec("INSERT INTO st.ctm (ctmno) VALUES ('C1')");
+    }
+};
+
+TEST_P(ReturnsAndSlipsTest, ProcessesSavingAtOnceKeepStockExact) {
+    ASSERT_TRUE(kSaver);
+    const int children = 4, each = 15;
+    std::vector<std::unique_ptr<QProcess>> ps;
+    for (int c = 0; c < children; ++c) {
+        ps.push_back(std::make_unique<QProcess>());
+        test::startChild(*ps.back(), QStringLiteral("documentsaver"),
+                         childArgs() << QString::number(c * each) << QString::number(each));
+    }
+    for (auto& p : ps) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(count("st.inpback") + count("st.outp"), children * each - children * each / 5);
+    // Both kinds take goods out: the stock is the start less every stored line,
+    // per goods and per warehouse.
+    const QString taken = "COALESCE((SELECT SUM(tradeqty) FROM " + qualified("st.opitem") + " i JOIN " +
+                          qualified("st.outp") + " h ON h.tradeno = i.tradeno WHERE i.goodno = g.goodno AND h.stno = ?), 0) + "
+                          "COALESCE((SELECT SUM(tradeqty) FROM " + qualified("st.ibitem") + " i JOIN " +
+                          qualified("st.inpback") + " h ON h.tradeno = i.tradeno WHERE i.goodno = g.goodno AND h.stno = ?), 0)";
+    for (const char* stno : {"W1", "W2"}) {
+        const QStringList recount = query(
+            "SELECT g.goodno, CAST(COALESCE(d.quantity, 0) AS DOUBLE PRECISION), CAST(COALESCE(" + taken +
+                ", 0) AS DOUBLE PRECISION) FROM " + qualified("st.goods") + " g LEFT JOIN " + qualified("st.dgoods") +
+                " d ON d.goodno = g.goodno AND d.stno = ? ORDER BY g.goodno",
+            {stno, stno, stno});
+        for (const QString& r : recount) {
+            const QStringList f = r.split(u'|');
+            const double initial = QLatin1String(stno) == QLatin1String("W2") ? 0 : f[0] == "G1" ? 100 : 50;
+            EXPECT_DOUBLE_EQ(f[1].toDouble(), initial - f[2].toDouble()) << stno << " " << r.toStdString();
+        }
+    }
+    const QStringList goods = query("SELECT g.goodno, CAST(g.quantity AS DOUBLE PRECISION), CAST(COALESCE((SELECT "
+                                    "SUM(quantity) FROM " + qualified("st.dgoods") +
+                                    " d WHERE d.goodno = g.goodno), 0) AS DOUBLE PRECISION) FROM " +
+                                    qualified("st.goods") + " g ORDER BY g.goodno");
+    for (const QString& r : goods) {
+        const QStringList f = r.split(u'|');
+        EXPECT_DOUBLE_EQ(f[1].toDouble(), f[2].toDouble()) << r.toStdString();
+    }
+}
+
+ZQ_ENGINES(ReturnsAndSlipsTest);
+
+}  // namespace
+}  // namespace zq
