@@ -42,6 +42,8 @@ protected:
     virtual QString pagedContainer() const;
     virtual void clearPage(const TouchSql& sql, bool forward);
     virtual void showPage(const TouchSql& sql, int page);
+    // After a step: the host window refreshed.
+    virtual void refreshHost();
 
     Host& m_host;
     bool m_twoLevel;
