@@ -3,7 +3,8 @@
 // picture or its name, optionally with its price; a touch adds the goods to
 // the sales slip open on the host form (outp_v, opitem_v), priced by the
 // member's rules, accumulated or appended, with bills of materials,
-// promotions, totals, invoice amounts and tax. The four members (thobj,
+// promotions, totals, invoice amounts and tax, then shown on the customer
+// displays (pole display, second screen). The four members (thobj,
 // thobjs, thobjp, thobjpr) are one class; a member profile says where each
 // reads its data, which settings switch its steps and which steps it has.
 #include <QDateTime>
