@@ -1,6 +1,7 @@
 #include "touch/groupbtn.h"
 
 #include <QEvent>
+#include <QLayout>
 
 #include <algorithm>
 #include <QResizeEvent>
@@ -170,99 +171,103 @@ bool GroupButton::touch() {
 }
 
 OptionPager::OptionPager(OptionHost& host, const OptionKind& kind, QWidget* parent)
-    : QWidget(parent), m_host(host), m_kind(kind) {
-    setObjectName(s("point1"));
-    m_back = new QPushButton(QStringLiteral("上頁"), this);
-    m_back->setObjectName(s("backbtn"));
-    m_next = new QPushButton(QStringLiteral("下頁"), this);
-    m_next->setObjectName(s("nextbtn"));
+    : PointBtn(host, false, parent), m_options(host), m_kind(kind) {
+    // Plain captions side by side, without the navigation pagers' pictures.
+    delete layout();
+    m_back->setIcon({});
+    m_next->setIcon({});
     m_back->setGeometry(0, 0, 50, 40);
     m_next->setGeometry(50, 0, 50, 40);
-    connect(m_back, &QPushButton::clicked, this, [this] { back(); });
-    connect(m_next, &QPushButton::clicked, this, [this] { next(); });
 }
 
-bool OptionPager::back() { return step(-1); }
-bool OptionPager::next() { return step(+1); }
+QString OptionPager::pagedContainer() const {
+    if (ppmode == 2) return s(m_kind.groupContainer);
+    if (ppmode == 3) return s(m_kind.itemContainer);
+    return {};
+}
 
-bool OptionPager::step(int by) {
-    OptionHost& h = m_host;
-    if (ppmode != 2 && ppmode != 3) {
-        h.form()->update();
-        return true;
-    }
-    const bool groups = ppmode == 2;
-    const QString container = s(groups ? m_kind.groupContainer : m_kind.itemContainer);
-    PagedList& list = h.list(container);
-    const int m = list.buttons - 1;
-    QVector<GroupButton*> groupButtons;
-    if (groups) {
-        if (QWidget* pager = h.pager(container)) pager->hide();
-        for (int i = 1; i <= list.buttons; ++i) {
-            auto* b = qobject_cast<GroupButton*>(h.button(container, s(m_kind.groupStem), i));
-            groupButtons << b;
-            if (!b) continue;
-            b->hide();
-            b->gname()->clear();
-            b->ptsmenuno.clear();
-            b->ptskno = 0;
-            if (by > 0) defaultLook(h, b, b->gname(), h.vars.lnTkbtn_default_color);
-        }
-    } else {
+namespace {
+
+QVector<GroupButton*> groupButtons(OptionHost& h, const OptionKind& k) {
+    QVector<GroupButton*> out;
+    const QString container = s(k.groupContainer);
+    for (int i = 1; i <= h.list(container).buttons; ++i)
+        out << qobject_cast<GroupButton*>(h.button(container, s(k.groupStem), i));
+    return out;
+}
+
+}  // namespace
+
+void OptionPager::clearPage(const TouchSql&, bool forward) {
+    OptionHost& h = m_options;
+    m_forward = forward;
+    if (ppmode != 2) {
         clearItems(h, m_kind);
+        return;
     }
-    if (by < 0 ? list.page > 1 : list.page < list.pages) list.page += by;
-    // A back step on page 1 shows page 1 again; a next step shows page c.
-    const int page = by < 0 ? std::max(1, list.page) : list.page;
-    try {
-        const TouchSql sql(h);
-        QVector<QVariantList> rows;
-        const QString group = h.props.ptsgsno.left(20);
-        if (page < 1) {
-            // Nothing before the first page.
-        } else if (!groups) {
-            rows = items(sql, m_kind, group, m * page);
-        } else {
-            const HostProperties& p = h.props;
-            const QVariantList goodsRow{codepage::rtrim(p.ptsmenuno.left(10)), p.ptskno, p.ptsgno};
-            if (setMeal(m_kind))
-                rows = sql.rows(s("SELECT gtstno, pkname FROM {tsmmgp} WHERE tsmno = ? AND kpkno = ? AND gpkno = ? "
-                                  "ORDER BY line_no LIMIT ?"),
-                                goodsRow + QVariantList{m * page});
-            else if (p.podatatype == u"0")
-                rows = sql.rows(s("SELECT gtstno FROM {tsmmgt} WHERE tsmno = ? AND kpkno = ? AND gpkno = ? "
-                                  "ORDER BY line_no LIMIT ?"),
-                                goodsRow + QVariantList{m * page});
-            else
-                rows = sql.rows(s("SELECT gtstno FROM {tsmmkt} WHERE tsmno = ? AND kpkno = ? ORDER BY line_no LIMIT ?"),
-                                {goodsRow[0], goodsRow[1], m * page});
-        }
-        // The earlier pages' rows are dropped here, not by the query.
-        rows = rows.mid(std::clamp<qsizetype>(qsizetype(m) * (page - 1), 0, rows.size()));
-        for (int i = 0; i < rows.size() && i < m; ++i) {
-            if (groups) {
-                GroupButton* b = groupButtons.value(i);
-                if (!b) continue;
-                showPager(h, m_kind.groupContainer, 2);
-                b->show();
-                const QString gtstno = codepage::rtrim(rows[i].value(0).toString());
-                b->gname()->setText(
-                    setMeal(m_kind)
-                        ? codepage::rtrim(rows[i].value(1).toString())
-                        : codepage::rtrim(sql.scalar(s("SELECT gtstname FROM {tstst} WHERE gtstno = ? LIMIT 1"), {gtstno})
-                                              .toString()));
-                b->ptsgsno = gtstno;
-                b->pprice = Decimal();
-            } else if (OptionButton* b = itemButtons(h, m_kind).value(i)) {
-                showPager(h, m_kind.itemContainer, 3);
-                fillItem(h, m_kind, b, rows[i], group);
-            }
-        }
-    } catch (const TouchStop&) {
-        return false;
+    if (QWidget* pager = h.pager(s(m_kind.groupContainer))) pager->hide();
+    for (GroupButton* b : groupButtons(h, m_kind)) {
+        if (!b) continue;
+        b->hide();
+        b->gname()->clear();
+        b->ptsmenuno.clear();
+        b->ptskno = 0;
+        if (forward) defaultLook(h, b, b->gname(), h.vars.lnTkbtn_default_color);
     }
-    h.form()->update();
-    return true;
 }
+
+void OptionPager::showPage(const TouchSql& sql, int shown) {
+    OptionHost& h = m_options;
+    const bool groups = ppmode == 2;
+    const PagedList& list = h.list(pagedContainer());
+    const int m = list.buttons - 1;
+    // A back step on page 1 shows page 1 again; a next step shows page c.
+    const int page = m_forward ? list.page : shown;
+    const QVector<GroupButton*> buttons = groups ? groupButtons(h, m_kind) : QVector<GroupButton*>();
+    QVector<QVariantList> rows;
+    const QString group = h.props.ptsgsno.left(20);
+    if (page < 1) {
+        // Nothing before the first page.
+    } else if (!groups) {
+        rows = items(sql, m_kind, group, m * page);
+    } else {
+        const HostProperties& p = h.props;
+        const QVariantList goodsRow{codepage::rtrim(p.ptsmenuno.left(10)), p.ptskno, p.ptsgno};
+        if (setMeal(m_kind))
+            rows = sql.rows(s("SELECT gtstno, pkname FROM {tsmmgp} WHERE tsmno = ? AND kpkno = ? AND gpkno = ? "
+                              "ORDER BY line_no LIMIT ?"),
+                            goodsRow + QVariantList{m * page});
+        else if (p.podatatype == u"0")
+            rows = sql.rows(s("SELECT gtstno FROM {tsmmgt} WHERE tsmno = ? AND kpkno = ? AND gpkno = ? "
+                              "ORDER BY line_no LIMIT ?"),
+                            goodsRow + QVariantList{m * page});
+        else
+            rows = sql.rows(s("SELECT gtstno FROM {tsmmkt} WHERE tsmno = ? AND kpkno = ? ORDER BY line_no LIMIT ?"),
+                            {goodsRow[0], goodsRow[1], m * page});
+    }
+    // The earlier pages' rows are dropped here, not by the query.
+    rows = rows.mid(std::clamp<qsizetype>(qsizetype(m) * (page - 1), 0, rows.size()));
+    for (int i = 0; i < rows.size() && i < m; ++i) {
+        if (groups) {
+            GroupButton* b = buttons.value(i);
+            if (!b) continue;
+            showPager(h, m_kind.groupContainer, 2);
+            b->show();
+            const QString gtstno = codepage::rtrim(rows[i].value(0).toString());
+            b->gname()->setText(
+                setMeal(m_kind)
+                    ? codepage::rtrim(rows[i].value(1).toString())
+                    : codepage::rtrim(sql.scalar(s("SELECT gtstname FROM {tstst} WHERE gtstno = ? LIMIT 1"), {gtstno})
+                                          .toString()));
+            b->ptsgsno = gtstno;
+            b->pprice = Decimal();
+        } else if (OptionButton* b = itemButtons(h, m_kind).value(i)) {
+            showPager(h, m_kind.itemContainer, 3);
+            fillItem(h, m_kind, b, rows[i], group);
+        }
+    }
+}
+
+void OptionPager::refreshHost() { m_options.form()->update(); }
 
 }  // namespace zq::touch

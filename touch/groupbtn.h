@@ -12,6 +12,7 @@
 
 #include "platform/db/decimal.h"
 #include "touch/optionbtn.h"
+#include "touch/pagers.h"
 
 namespace zq::touch {
 
@@ -60,28 +61,24 @@ private:
     bool m_sunken = false;
 };
 
-class OptionPager : public QWidget {
+// The pager of an option container, on the one page step of the pagers:
+// ppmode 2 pages the groups, 3 the items of the current group.
+class OptionPager : public PointBtn {
     Q_OBJECT
 
 public:
     OptionPager(OptionHost& host, const OptionKind& kind, QWidget* parent = nullptr);
 
-    int ppmode = 0;  // 2 the groups, 3 the items of the current group
-
-    // The back and next steps; false when a query failed.
-    bool back();
-    bool next();
-
-    QPushButton* backbtn() const { return m_back; }
-    QPushButton* nextbtn() const { return m_next; }
+protected:
+    QString pagedContainer() const override;
+    void clearPage(const TouchSql& sql, bool forward) override;
+    void showPage(const TouchSql& sql, int page) override;
+    void refreshHost() override;
 
 private:
-    bool step(int by);
-
-    OptionHost& m_host;
+    OptionHost& m_options;
     const OptionKind& m_kind;
-    QPushButton* m_back;
-    QPushButton* m_next;
+    bool m_forward = false;
 };
 
 }  // namespace zq::touch

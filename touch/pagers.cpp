@@ -61,9 +61,11 @@ bool PointBtn::step(bool forward) {
             return false;
         }
     }
-    m_host.refreshContainer({});
+    refreshHost();
     return true;
 }
+
+void PointBtn::refreshHost() { m_host.refreshContainer({}); }
 
 PointBtnT::PointBtnT(Host& host, QWidget* parent) : PointBtn(host, true, parent) { init(); }
 

@@ -3,8 +3,8 @@
 // categories and goods of the three-level layout (ppmode 1, 2, 3),
 // pointbtnt the menus and menu items of the two-level layout (1, 2). Back
 // and next step the list's current page one page at a time within its page
-// count and show that page; a pager of another list (the taste pager)
-// supplies its container, clearing and page.
+// count and show that page; a pager of another list (the taste pager, the
+// option pagers) supplies its container, clearing, page and refresh.
 #include <QPushButton>
 #include <QWidget>
 
@@ -42,6 +42,8 @@ protected:
     virtual QString pagedContainer() const;
     virtual void clearPage(const TouchSql& sql, bool forward);
     virtual void showPage(const TouchSql& sql, int page);
+    // After a step: the host window refreshed.
+    virtual void refreshHost();
 
     Host& m_host;
     bool m_twoLevel;

@@ -79,37 +79,47 @@ bool SerialPolePort::write(const QByteArray& bytes) {
 
 // --- the pole display -------------------------------------------------------
 
-PoleLayout PoleLayout::goods() {
+PoleLayout PoleLayout::configured(bool chinese, QStringView type, QStringView width) {
     PoleLayout l;
-    l.chinese = mark(u'8', 396) == QStringLiteral("0");
-    l.width = mark(u'8', 397, 2).trimmed().toInt();
+    l.chinese = chinese;
+    l.width = width.trimmed().toInt();
     if (l.width == 0) l.width = 30;
-    const QString type = mark(u'7', 367);
-    l.type = type == QStringLiteral("0") ? 0 : type == QStringLiteral("1") ? 1 : type == QStringLiteral("2") ? 2 : -1;
+    l.type = type == u"0" ? 0 : type == u"1" ? 1 : type == u"2" ? 2 : -1;
     return l;
 }
 
-PoleLayout PoleLayout::menuItem() {
+PoleLayout PoleLayout::fixed(bool chinese) {
     PoleLayout l;
-    l.chinese = mark(u'1', 387) == QStringLiteral("0");
-    l.type = l.chinese ? 1 : 0;
-    l.width = l.chinese ? 30 : 20;
+    l.chinese = chinese;
+    l.type = chinese ? 1 : 0;
+    l.width = chinese ? 30 : 20;
     return l;
 }
+
+PoleLayout PoleLayout::goods() {
+    return configured(mark(u'8', 396) == QStringLiteral("0"), mark(u'7', 367), mark(u'8', 397, 2));
+}
+
+PoleLayout PoleLayout::menuItem() { return fixed(mark(u'1', 387) == QStringLiteral("0")); }
 
 QStringList poleLines(const PoleLayout& layout, const PoleFigures& f) {
     const int n = layout.width;
     const QString q = fixedNumber(f.qty, 5, f.qtydec);
     const QString a = fixedNumber((f.qty * f.price).rounded(f.amodec), 7, f.amodec);
     const QString t14 = fixedNumber(f.grand, 14, f.amodec).trimmed();
-    if (!layout.chinese) {
-        const QString price = a.trimmed();
-        const int room = layout.type == 1 ? n / 2 : n;
-        QString total = QStringLiteral("TOTAL:") + blanks(room - 6 - int(t14.size())) + t14;
-        if (layout.type == 2) total += blanks(2 * n);
-        return {QStringLiteral("PRICE:") + blanks(n - 6 - int(price.size())) + price, total};
-    }
     const auto fit = [](const QString& line, int bytes) { return codepage::big5Pad(trimBlanks(line), bytes); };
+    if (!layout.chinese) {
+        const QString amount = a.trimmed();
+        const QString price = QStringLiteral("PRICE:") + blanks(n - 6 - int(amount.size())) + amount;
+        const auto total = [&](int room) { return QStringLiteral("TOTAL:") + blanks(room - 6 - int(t14.size())) + t14; };
+        if (layout.itemRows) {
+            if (layout.type == 2) return {fit(price, 2 * n), blanks(n), fit(total(n), n)};
+            const int room = layout.type == 1 ? n / 2 : n;
+            return {fit(price, n), fit(total(room), room)};
+        }
+        if (layout.type == 2) return {price, total(n) + blanks(2 * n)};
+        return {price, total(layout.type == 1 ? n / 2 : n)};
+    }
     if (layout.type == 0)
         return {fit(codepage::big5Pad(f.name, n - 14) + u'X' + q + u' ' + a, n),
                 fit(QStringLiteral("小計:") + blanks(n - 5 - int(t14.size())) + t14, n)};

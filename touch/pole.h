@@ -59,12 +59,20 @@ private:
 // What a pole display shows: the layout family, its type and width n.
 struct PoleLayout {
     bool chinese = true;
-    int type = 0;  // "0", "1", "2" of setting 7/367
+    int type = 0;  // "0", "1", "2" of its setting; -1 another value
     int width = 30;
-    // The goods button's layout: settings 8/396, 8/397-398 ("00": 30), 7/367.
+    // The touch item buttons' rows: the English rows fitted to their width
+    // too, and the English type 2 in three rows (the name row, a blank row,
+    // the total).
+    bool itemRows = false;
+    // A layout set by a type text ("0", "1", "2") and a two-digit width
+    // text ("00": 30).
+    static PoleLayout configured(bool chinese, QStringView type, QStringView width);
+    // The fixed one: Chinese type 1 of 30, else English type 0 of 20.
+    static PoleLayout fixed(bool chinese);
+    // The goods button's layout: settings 8/396, 7/367, 8/397-398.
     static PoleLayout goods();
-    // The menu-item button's: setting 1/387 "0" Chinese type 1 of 30, else
-    // English of 20 with the plain total line.
+    // The menu-item button's: setting 1/387 "0" Chinese, with the fixed layout.
     static PoleLayout menuItem();
 };
 

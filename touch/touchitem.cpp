@@ -13,7 +13,9 @@
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
+#include "schema/schema.h"
 #include "shipments/tax.h"
+#include "touch/pole.h"
 #include "touch/touchsql.h"
 
 namespace zq::touch {
@@ -21,9 +23,14 @@ namespace zq::touch {
 bool Mark::operator()() const {
     if (set == 0) return false;
     if (set == '*') return true;
+    const QString v = text();
+    return orLater ? v >= QLatin1String(on) : v == QLatin1String(on);
+}
+
+QString Mark::text() const {
+    if (set == 0 || set == '*') return {};
     const rt::Settings& s = rt::settings();
-    const QString v = set == '1' ? s.getmark(pos, int(qstrlen(on))) : s.getnmark(QChar::fromLatin1(set), pos, int(qstrlen(on)));
-    return v == QLatin1String(on);
+    return set == '1' ? s.getmark(pos, int(qstrlen(on))) : s.getnmark(QChar::fromLatin1(set), pos, int(qstrlen(on)));
 }
 
 namespace {
@@ -38,7 +45,9 @@ const ItemProfile kThobj{.name = "thobj", .side = ItemProfile::Local, .english =
                          .pgmark = true, .assembled = {'7', 84}, .componentsOnNewLine = true, .process = false,
                          .timePromotion = {'9', 299}, .quantityPromotion = {'9', 300}, .gamount = false,
                          .quantityCountsAttached = true, .byLine = {'5', 394, "!"}, .slipRate = false,
-                         .editor = {'7', 255}};
+                         .editor = {'7', 255}, .pole = {'3', 91, "1", true}, .poleChinese = {'6', 381, "0"},
+                         .poleType = {'6', 380, "0"}, .poleWidth = {'6', 382, "00"}, .secondScreen = {'6', 208},
+                         .screenLines = {'6', 308}};
 const ItemProfile kThobjs{.name = "thobjs", .side = ItemProfile::Sql, .english = false, .stopSale = true,
                           .dealerSwitch = true, .combinedBarcode = kNever, .priceRule = {'4', 79}, .lastRule = '4',
                           .dealerLevels = 5, .standardCost = {'1', 328, "0"}, .picture = true,
@@ -46,7 +55,9 @@ const ItemProfile kThobjs{.name = "thobjs", .side = ItemProfile::Sql, .english =
                           .assembled = kAlways, .componentsOnNewLine = false, .process = false,
                           .timePromotion = kNever, .quantityPromotion = kNever, .gamount = true,
                           .quantityCountsAttached = true, .byLine = {'3', 386, "!"}, .slipRate = false,
-                          .editor = {'4', 81}};
+                          .editor = {'4', 81}, .pole = {'4', 80}, .poleChinese = {'6', 377, "0"},
+                          .poleType = {'6', 376, "0"}, .poleWidth = {'6', 378, "00"}, .secondScreen = kNever,
+                          .screenLines = kNever};
 const ItemProfile kThobjp{.name = "thobjp", .side = ItemProfile::HostChooses, .english = true, .stopSale = false,
                           .dealerSwitch = false, .combinedBarcode = kNever, .priceRule = {'6', 32},
                           .lastRule = '3', .dealerLevels = 5, .standardCost = {'6', 40, "1"}, .picture = false,
@@ -54,7 +65,8 @@ const ItemProfile kThobjp{.name = "thobjp", .side = ItemProfile::HostChooses, .e
                           .pgmark = false, .assembled = kNever, .componentsOnNewLine = false, .process = false,
                           .timePromotion = kNever, .quantityPromotion = kNever, .gamount = false,
                           .quantityCountsAttached = true, .byLine = {'6', 41}, .slipRate = false,
-                          .editor = {'6', 33}};
+                          .editor = {'6', 33}, .pole = {'1', 300}, .poleChinese = {'1', 387, "0"},
+                          .poleType = kNever, .poleWidth = kNever, .secondScreen = kNever, .screenLines = kNever};
 const ItemProfile kThobjpr{.name = "thobjpr", .side = ItemProfile::HostChooses, .english = true,
                            .stopSale = false, .dealerSwitch = false, .combinedBarcode = kNever,
                            .priceRule = {'6', 352}, .lastRule = '3', .dealerLevels = 5,
@@ -62,7 +74,9 @@ const ItemProfile kThobjpr{.name = "thobjpr", .side = ItemProfile::HostChooses, 
                            .safetyStock = kNever, .quantityBreak = kNever, .pgmark = false, .assembled = kNever,
                            .componentsOnNewLine = false, .process = true, .timePromotion = kNever,
                            .quantityPromotion = kNever, .gamount = false, .quantityCountsAttached = false,
-                           .byLine = {'6', 351}, .slipRate = true, .editor = {'6', 377}};
+                           .byLine = {'6', 351}, .slipRate = true, .editor = {'6', 377}, .pole = {'6', 64},
+                           .poleChinese = {'6', 67, "0"}, .poleType = kNever, .poleWidth = kNever,
+                           .secondScreen = kNever, .screenLines = kNever};
 
 const QString kAttached = QStringLiteral("附");
 const QString kPromoted = QStringLiteral("促");
@@ -324,7 +338,7 @@ void ItemButton::run(Touch& t) {
         msgbox(t.english ? QStringLiteral("S The absence of such goods, please re-enter")
                          : QStringLiteral("S 無此貨品,請重新輸入"));
     }
-    totals(t);
+    displays(t, totals(t));
     if (m_profile.editor() && !t.processed) m_host.lineEditor();
 }
 
@@ -667,7 +681,7 @@ bool ItemButton::processGoods(Touch& t) {
     return true;
 }
 
-void ItemButton::totals(Touch& t) {
+Decimal ItemButton::totals(Touch& t) {
     db::Cursor& h = m_host.outp();
     db::Cursor& l = m_host.opitem();
     const int amodec = m_host.cAmodec, qtydec = m_host.cQtydec;
@@ -721,6 +735,49 @@ void ItemButton::totals(Touch& t) {
     m_host.setBox(s("stextbox1"), codepage::big5Left(name, 12));
     m_host.setBox(s("stextbox2"), onLine ? l.number(s("line_no")).toString(0) : QString());
     m_host.setBox(s("stextbox10"), onLine ? l.number(s("tradeqty")).toString(qtydec) : QString());
+    return tax + amount;
+}
+
+void ItemButton::displays(Touch& t, const Decimal& grand) {
+    db::Cursor& l = m_host.opitem();
+    if (m_profile.secondScreen()) {
+        const SecondScreen screen(t.sql);
+        // Rows under the touched code's goods name, blank for a code that is
+        // no goods code.
+        const QString name = codepage::rtrim(goodsRow(t.sql, t.code).text(s("goodname")));
+        const auto shown = [&](bool withRow) {
+            OrderLine o;
+            o.goodname2 = name;
+            o.tradeqty = l.number(s("tradeqty"));
+            o.saleprice = l.number(s("saleprice"));
+            if (withRow) {
+                o.pkno = double(l.number(s("pkno")).toLongLong());
+                o.okind = l.text(s("okind"));
+                o.gnote2 = l.text(s("gnote2"));
+                o.rem = l.text(s("rem"));
+                o.prtmark = int(l.number(s("prtmark")).toLongLong());
+            }
+            return o;
+        };
+        if (m_profile.screenLines() && t.touched >= 0 && t.touched < l.rowsInOrder()) {
+            gotoLine(l, t.touched);
+            screen.append(shown(true));
+        }
+        if (l.hasRow())
+            screen.summary(shown(false), grand, l.rowsInOrder(), m_host.cQtydec, m_host.cPridec, m_host.cAmodec);
+    }
+    if (!m_profile.pole() || !l.hasRow()) return;
+    const bool chinese = m_profile.poleChinese();
+    PoleLayout layout = m_profile.poleType.set ? PoleLayout::configured(chinese, m_profile.poleType.text(),
+                                                                        m_profile.poleWidth.text())
+                                               : PoleLayout::fixed(chinese);
+    layout.itemRows = true;
+    // The name with the blanks of its field after it.
+    const int width = schema::registry().findTable(s("st"), s("goods"))->field(s("goodname"))->width;
+    const QString name = codepage::big5Pad(
+        codepage::rtrim(goodsRow(t.sql, codepage::rtrim(l.text(s("goodno")))).text(s("goodname"))), width);
+    showOnPole(m_host.polePort(), m_host.props.pdispport, layout,
+               {name, l.number(s("tradeqty")), l.number(s("saleprice")), grand, m_host.cQtydec, m_host.cAmodec});
 }
 
 }  // namespace zq::touch

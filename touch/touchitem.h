@@ -3,7 +3,8 @@
 // picture or its name, optionally with its price; a touch adds the goods to
 // the sales slip open on the host form (outp_v, opitem_v), priced by the
 // member's rules, accumulated or appended, with bills of materials,
-// promotions, totals, invoice amounts and tax. The four members (thobj,
+// promotions, totals, invoice amounts and tax, then shown on the customer
+// displays (pole display, second screen). The four members (thobj,
 // thobjs, thobjp, thobjpr) are one class; a member profile says where each
 // reads its data, which settings switch its steps and which steps it has.
 #include <QDateTime>
@@ -31,7 +32,10 @@ struct Mark {
     char set = 0;
     int pos = 0;
     const char* on = "1";
+    bool orLater = false;  // on also with a later character than `on`
     bool operator()() const;
+    // The setting's text, as many characters as `on`.
+    QString text() const;
 };
 
 enum class ItemMember { Thobj, Thobjs, Thobjp, Thobjpr };
@@ -62,6 +66,13 @@ struct ItemProfile {
     Mark byLine;           // invoice amounts line by line
     bool slipRate;         // tax at the slip's taxrate, else 5 %
     Mark editor;           // the host's line editor afterwards
+    Mark pole;             // the pole display
+    Mark poleChinese;      // its Chinese layouts, else the English
+    // Where its layout type and width ("00": 30) are set; never: the fixed
+    // layout (Chinese type 1 of 30, English type 0 of 20).
+    Mark poleType, poleWidth;
+    Mark secondScreen;     // the summary row of the second screen
+    Mark screenLines;      // with it, a line row per touch
 };
 const ItemProfile& itemProfile(ItemMember member);
 
@@ -156,7 +167,9 @@ private:
     void quantityBreak(Touch& t);
     void components(Touch& t);
     void promotions(Touch& t);
-    void totals(Touch& t);
+    // The slip total (tax + amount).
+    Decimal totals(Touch& t);
+    void displays(Touch& t, const Decimal& grand);
 
     ItemMember m_member;
     const ItemProfile& m_profile;

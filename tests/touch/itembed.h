@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "dbtest.h"
+#include "fakeport.h"
 #include "framework/recordbed.h"
 #include "masterdata/mdbed.h"
 #include "platform/db/cursor.h"
@@ -52,6 +53,7 @@ public:
     db::Cursor& outp() override { return m_slip->header(); }
     db::Cursor& opitem() override { return m_slip->lines(); }
     QDateTime now() const override { return clock; }
+    touch::PolePort* polePort() override { return &port; }
     void lineEditor() override { editorAt << opitem().number("line_no").toString(0); }
     void pgmarkAction() override { pgmarkAt << opitem().number("line_no").toString(0); }
     void processForm(touch::ProcessForm& f) override {
@@ -64,6 +66,7 @@ public:
     }
 
     QDateTime clock;
+    FakePort port;
     QStringList editorAt, pgmarkAt, forms;
     std::function<void(touch::ProcessForm&)> onProcess;
     std::vector<touch::AddOnPick> picks;

@@ -79,6 +79,11 @@ TEST(PoleLines, EachLayoutTypeAndWidth) {
     const PoleFigures longName{QStringLiteral("特製招牌紅燒牛肉麵加蛋"), 3, dec("12345.67"), dec("37037.01"), 0, 2};
     EXPECT_EQ(poleLines({true, 0, 30}, longName),
               (QStringList{"特製招牌紅燒牛肉X    3 37037.0", "小計:" + sp(17) + "37037.01"}));
+    // A total wider than its room: the goods button sends it as built, the
+    // touch item buttons cut it to the row's width.
+    const PoleFigures wide{QStringLiteral("Tea"), 1, dec("12345.67"), dec("12345.67"), 0, 2};
+    EXPECT_EQ(poleLines({false, 1, 20}, wide), (QStringList{"PRICE:" + sp(7) + "12345.7", "TOTAL:12345.67"}));
+    EXPECT_EQ(poleLines({false, 1, 20, true}, wide), (QStringList{"PRICE:" + sp(7) + "12345.7", "TOTAL:1234"}));
 }
 
 TEST(PoleLines, LayoutsFromTheSettings) {
