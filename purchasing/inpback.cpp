@@ -51,35 +51,24 @@ fw::RecordDesc inpbackDesc() {
                      .helpBar = true,
                      .helpTopic = QStringLiteral("CH18"),
                      .pxytype = 2};
-    auto input = [&](const char* column, const char* caption, int col = 0, bool phrase = false) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
-                                  .phrase = phrase};
-    };
-    auto combo = [&](const char* column, const char* caption, const char* items, int col) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
-                                  .control = Control::Combo, .col = col, .items = s(items)};
-    };
-    auto amount = [&](const char* column, const char* caption, int col) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
-                                  .locked = true, .picture = rt::state().cAmopic};
-    };
-    input("tradedate", "退貨日期");
+    shipments::HeaderFields f{d};
+    f.input("tradedate", "退貨日期");
     d.fields.back().calendar = true;
-    input("recpno", "發票號碼");
+    f.input("recpno", "發票號碼");
     d.fields << fw::FieldDesc{.column = s("supno"), .caption = QStringLiteral("廠商代號"), .control = Control::Lookup,
                               .lookup = {s("seeksup"), s("sup"), s("supn"), s("supno")}};
     d.fields << fw::FieldDesc{.caption = QStringLiteral("廠商名稱"), .locked = true, .name = s("supname"),
                               .unbound = true};
-    input("addresss", "進貨地址", 0, true);
-    input("remark", "備        註", 0, true);
+    f.input("addresss", "進貨地址", 0, true);
+    f.input("remark", "備        註", 0, true);
     d.fields << fw::FieldDesc{.column = s("otradeno"), .caption = QStringLiteral("進貨單號"), .control = Control::Lookup,
                               .col = 1, .lookup = {s("seekinp"), s("inp"), s("inpn"), s("tradeno")}};
-    combo("stno", "退貨庫別", "stock.stno", 1);
-    input("sendtype", "退貨方式", 1, true);
-    input("monthsec", "帳款月份", 1);
-    combo("curtype", "幣      別", "currency.curtype", 2);
+    f.combo("stno", "退貨庫別", "stock.stno", 1);
+    f.input("sendtype", "退貨方式", 1, true);
+    f.input("monthsec", "帳款月份", 1);
+    f.combo("curtype", "幣      別", "currency.curtype", 2);
     d.fields.back().hidden = set5(102) != u"1";
-    input("exrate", "匯率NT$", 2);
+    f.input("exrate", "匯率NT$", 2);
     d.fields.back().picture = s("99999.9999");
     d.fields.back().hidden = set5(102) != u"1";
     d.fields << fw::FieldDesc{.column = s("taxmark"), .caption = QStringLiteral("稅別"), .control = Control::Options,
@@ -88,10 +77,10 @@ fw::RecordDesc inpbackDesc() {
     d.fields << fw::FieldDesc{.column = s("paymark"), .caption = QStringLiteral("沖       帳"),
                               .control = Control::Options, .col = 2,
                               .options = {QStringLiteral("未沖帳"), QStringLiteral("已沖帳")}};
-    amount("amount", "退貨小計", 3);
-    amount("tax", "", 3);
+    f.amount("amount", "退貨小計", 3);
+    f.amount("tax", "", 3);
     d.fields.back().locked = set5(142) != u"1";
-    amount("tamount", "總計金額", 3);
+    f.amount("tamount", "總計金額", 3);
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
                  {.name = s("supfindbtn"), .caption = QStringLiteral("....."), .tip = QStringLiteral("廠商多重查詢"),
                   .beside = s("supno"), .enabled = false},

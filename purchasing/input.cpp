@@ -13,6 +13,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "purchasing/purchdoc.h"
+#include "shipments/slipdoc.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
@@ -54,50 +55,35 @@ fw::RecordDesc inputDesc() {
                      .helpBar = true,
                      .helpTopic = QStringLiteral("CH17"),
                      .pxytype = 2};
-    auto input = [&](const char* column, const char* caption, int col = 0, bool phrase = false) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
-                                  .phrase = phrase};
-    };
-    auto combo = [&](const char* column, const char* caption, const char* items, int col) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
-                                  .control = Control::Combo, .col = col, .items = s(items)};
-    };
-    auto shown = [&](const char* name, const char* caption, int col = 0, bool beside = false) {
-        d.fields << fw::FieldDesc{.caption = QString::fromUtf8(caption), .col = col, .beside = beside, .locked = true,
-                                  .name = s(name), .unbound = true};
-    };
-    auto amount = [&](const char* column, const char* caption, int col) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
-                                  .locked = true, .picture = rt::state().cAmopic};
-    };
-    input("tradedate", "進貨日期");
+    shipments::HeaderFields f{d};
+    f.input("tradedate", "進貨日期");
     d.fields.back().calendar = true;
-    input("recpno", "發票號碼");
+    f.input("recpno", "發票號碼");
     d.fields << fw::FieldDesc{.column = s("supno"), .caption = QStringLiteral("廠商代號"), .control = Control::Lookup,
                               .lookup = {s("seeksup"), s("sup"), s("supn"), s("supno")}};
-    shown("supname", "廠商名稱");
-    shown("attention", "聯  絡 人");
-    shown("tel1", "電        話");
-    shown("tel2", "/", 0, true);
-    shown("mobtel", "行動電話");
-    input("addresss", "交貨地址", 0, true);
-    input("remark", "備        註", 0, true);
-    combo("stno", "進貨庫別", "stock.stno", 1);
-    input("sendtype", "送貨方式", 1, true);
-    input("monthsec", "帳款月份", 1);
-    input("payment", "付款方式", 1, true);
+    f.shown("supname", "廠商名稱", 0, false);
+    f.shown("attention", "聯  絡 人", 0, false);
+    f.shown("tel1", "電        話", 0, false);
+    f.shown("tel2", "/", 0, true);
+    f.shown("mobtel", "行動電話", 0, false);
+    f.input("addresss", "交貨地址", 0, true);
+    f.input("remark", "備        註", 0, true);
+    f.combo("stno", "進貨庫別", "stock.stno", 1);
+    f.input("sendtype", "送貨方式", 1, true);
+    f.input("monthsec", "帳款月份", 1);
+    f.input("payment", "付款方式", 1, true);
     const bool currencies = set5(102) == u"1";
-    combo("curtype", "幣        別", "currency.curtype", 2);
+    f.combo("curtype", "幣        別", "currency.curtype", 2);
     d.fields.back().hidden = !currencies;
-    input("exrate", "匯率NT$", 2);
+    f.input("exrate", "匯率NT$", 2);
     d.fields.back().picture = s("99999.9999");
     d.fields.back().hidden = !currencies;
     d.fields << fw::FieldDesc{.column = s("taxmark"), .control = Control::Options, .col = 3,
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
-    amount("amount", "進貨小計", 3);
-    amount("tax", "加  值  稅", 3);
+    f.amount("amount", "進貨小計", 3);
+    f.amount("tax", "加  值  稅", 3);
     d.fields.back().locked = set5(142) != u"1";
-    amount("tamount", "總計金額", 3);
+    f.amount("tamount", "總計金額", 3);
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
                  {.name = s("supfindbtn"), .caption = QStringLiteral("....."), .tip = QStringLiteral("按右鍵可查詢廠商資料"),
                   .beside = s("supno"), .enabled = false},

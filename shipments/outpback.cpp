@@ -50,51 +50,40 @@ fw::RecordDesc outpbackDesc() {
                      .helpBar = true,
                      .helpTopic = QStringLiteral("CH34"),
                      .pxytype = 2};
-    auto input = [&](const char* column, const char* caption, int col = 0, bool phrase = false) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
-                                  .phrase = phrase};
-    };
-    auto combo = [&](const char* column, const char* caption, const char* items, int col) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
-                                  .control = Control::Combo, .col = col, .items = s(items)};
-    };
-    auto amount = [&](const char* column, const char* caption, int col) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
-                                  .locked = true, .picture = rt::state().cAmopic};
-    };
+    HeaderFields f{d};
     const bool currency = set5(102) == u"1";
-    input("tradedate", "退貨日期");
+    f.input("tradedate", "退貨日期");
     d.fields.back().calendar = true;
-    input("recpno", "發票號碼");
+    f.input("recpno", "發票號碼");
     d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = QStringLiteral("客戶代號"), .control = Control::Lookup,
                               .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
     d.fields << fw::FieldDesc{.caption = QStringLiteral("客戶名稱"), .locked = true, .name = s("ctmname"),
                               .unbound = true};
-    input("addresss", "取貨地址", 0, true);
-    input("remark", "備        註", 0, true);
+    f.input("addresss", "取貨地址", 0, true);
+    f.input("remark", "備        註", 0, true);
     d.fields << fw::FieldDesc{.column = s("otradeno"), .caption = QStringLiteral("出貨單號"), .control = Control::Lookup,
                               .col = 1, .lookup = {s("seekoutp"), s("outp"), s("outpn"), s("tradeno")}};
     d.fields << fw::FieldDesc{.column = s("paymark"), .caption = QStringLiteral("沖帳狀況"), .control = Control::Options,
                               .col = 1, .options = {QStringLiteral("未沖"), QStringLiteral("已沖")}};
-    combo("stno", "出貨庫別", "stock.stno", 1);
-    input("sendtype", "送貨方式", 1, true);
-    input("monthsec", "帳款月份", 1);
-    combo("salesno", "業務人員", "sales.salesno", 1);
+    f.combo("stno", "出貨庫別", "stock.stno", 1);
+    f.input("sendtype", "送貨方式", 1, true);
+    f.input("monthsec", "帳款月份", 1);
+    f.combo("salesno", "業務人員", "sales.salesno", 1);
     d.fields << fw::FieldDesc{.caption = QStringLiteral("業務名稱"), .col = 1, .locked = true, .name = s("salesname"),
                               .unbound = true};
-    combo("curtype", "幣        別", "currency.curtype", 2);
+    f.combo("curtype", "幣        別", "currency.curtype", 2);
     d.fields.back().hidden = !currency;
-    input("exrate", "匯率NT$", 2);
+    f.input("exrate", "匯率NT$", 2);
     d.fields.back().picture = s("99999.9999");
     d.fields.back().hidden = !currency;
     d.fields << fw::FieldDesc{.column = s("taxmark"), .caption = QStringLiteral("加  值  稅"),
                               .control = Control::Options, .col = 3,
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
-    amount("amount", "金額小計", 3);
-    amount("tax", "加  值  稅", 3);
+    f.amount("amount", "金額小計", 3);
+    f.amount("tax", "加  值  稅", 3);
     d.fields.back().locked = set5(142) != u"1";
     d.fields.back().tip = QStringLiteral("按右鍵可自行輸入稅率");
-    amount("tamount", "退貨總計", 3);
+    f.amount("tamount", "退貨總計", 3);
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
                  {.name = s("ctmfindbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("按右鍵可查詢客戶資料"),
                   .beside = s("ctmno"), .enabled = false},

@@ -52,61 +52,46 @@ fw::RecordDesc outputDesc(bool costs) {
                      .helpBar = true,
                      .helpTopic = QStringLiteral("CH13"),
                      .pxytype = 2};
-    auto input = [&](const char* column, const char* caption, int col = 0, bool phrase = false) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
-                                  .phrase = phrase};
-    };
-    auto combo = [&](const char* column, const char* caption, const char* items, int col) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
-                                  .control = Control::Combo, .col = col, .items = s(items)};
-    };
-    auto shown = [&](const char* name, const char* caption, int col = 0, bool beside = true) {
-        d.fields << fw::FieldDesc{.caption = QString::fromUtf8(caption), .col = col, .beside = beside, .locked = true,
-                                  .name = s(name), .unbound = true};
-    };
-    auto amount = [&](const char* column, const char* caption, int col) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col,
-                                  .locked = true, .picture = rt::state().cAmopic};
-    };
-    input("tradedate", "銷貨日期");
+    HeaderFields f{d};
+    f.input("tradedate", "銷貨日期");
     d.fields.back().calendar = true;
     d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = QStringLiteral("客戶代號"), .control = Control::Lookup,
                               .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
-    shown("ctmname", "客戶名稱");
-    shown("attention", "聯絡人", 0, false);
-    shown("idno", "");
-    shown("tel1", "電        話", 0, false);
-    shown("tel2", "");
-    shown("mobtel", "手機", 0, false);
-    input("addresss", "送貨地址", 0, true);
-    input("recpno", "發票號碼");
-    input("invono", "Invoice No");
-    input("remark", "備        註", 0, true);
-    combo("stno", "出貨庫別", "stock.stno", 1);
-    input("sendtype", "送貨方式", 1, true);
-    input("sender", "送貨人員", 1, true);
-    input("monthsec", "帳款月份", 1);
-    input("payment", "付款方式", 1, true);
-    combo("salesno", "業務人員", "sales.salesno", 1);
-    shown("salesname", "業務名稱", 1);
-    combo("curtype", "幣        別", "currency.curtype", 2);
-    input("exrate", "匯率NT$", 2);
+    f.shown("ctmname", "客戶名稱");
+    f.shown("attention", "聯絡人", 0, false);
+    f.shown("idno", "");
+    f.shown("tel1", "電        話", 0, false);
+    f.shown("tel2", "");
+    f.shown("mobtel", "手機", 0, false);
+    f.input("addresss", "送貨地址", 0, true);
+    f.input("recpno", "發票號碼");
+    f.input("invono", "Invoice No");
+    f.input("remark", "備        註", 0, true);
+    f.combo("stno", "出貨庫別", "stock.stno", 1);
+    f.input("sendtype", "送貨方式", 1, true);
+    f.input("sender", "送貨人員", 1, true);
+    f.input("monthsec", "帳款月份", 1);
+    f.input("payment", "付款方式", 1, true);
+    f.combo("salesno", "業務人員", "sales.salesno", 1);
+    f.shown("salesname", "業務名稱", 1);
+    f.combo("curtype", "幣        別", "currency.curtype", 2);
+    f.input("exrate", "匯率NT$", 2);
     d.fields.back().picture = s("99999.9999");
     d.fields.back().hidden = set5(102) != u"1";
     d.fields[d.fields.size() - 2].hidden = set5(102) != u"1";
-    input("discrate", "折        數", 2);
+    f.input("discrate", "折        數", 2);
     d.fields.back().after = QStringLiteral("％");
     d.fields.back().hidden = set5(117) != u"4";
-    combo("signo", "單尾", "sig.signo", 2);
+    f.combo("signo", "單尾", "sig.signo", 2);
     d.fields.back().hidden = set5(119) == u"0";
     d.fields << fw::FieldDesc{.column = s("taxmark"), .caption = QStringLiteral("加  值  稅"),
                               .control = Control::Options, .col = 3,
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
-    amount("amount", "金額小計", 3);
-    amount("tax", "稅　　金", 3);
+    f.amount("amount", "金額小計", 3);
+    f.amount("tax", "稅　　金", 3);
     d.fields.back().locked = set5(142) != u"1";
-    amount("tamount", "銷貨總計", 3);
-    amount("costamt", "成本總計", 3);
+    f.amount("tamount", "銷貨總計", 3);
+    f.amount("costamt", "成本總計", 3);
     d.fields.back().hidden = !costs;
     d.fields << fw::FieldDesc{.caption = QStringLiteral("條碼編號"), .col = 3, .name = s("barcode"), .unbound = true,
                               .hidden = true};

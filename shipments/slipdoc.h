@@ -24,6 +24,7 @@ class Database;
 
 namespace zq::fw {
 class RecordWindow;
+struct RecordDesc;
 }
 
 namespace zq::shipments {
@@ -63,6 +64,17 @@ void fillAccountMonth(db::Cursor& header, int closingDay);
 // The address field's tool tip: "#1", "#2", "#3" each with the first 15
 // characters of the customer's address of that number.
 void addressTips(QLineEdit* address, const db::Cursor& ctm);
+
+// The header fields of a stock document's description, one call each.
+struct HeaderFields {
+    fw::RecordDesc& d;
+    void input(const char* column, const char* caption, int col = 0, bool phrase = false);
+    void combo(const char* column, const char* caption, const char* items, int col);
+    // A display of a name read from elsewhere, beside the field before it.
+    void shown(const char* name, const char* caption, int col = 0, bool beside = true);
+    // A total in the amount picture, not typed.
+    void amount(const char* column, const char* caption, int col);
+};
 
 // A line grid's text of a goods field for the line's goods code, trimmed;
 // the goods name followed by the line's remark.
