@@ -201,6 +201,7 @@ QString Dialect::createIndex(const TableDef& t, const TagDef& tag) const {
         else
             parts << col;
     }
+    if (!tag.unique && rowidEndsIndex()) parts << quote(rowidName());
     return QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
         .arg(tag.unique ? QStringLiteral("UNIQUE ") : QString(),
              indexName(t, tag), indexTarget(t), parts.join(u", "));

@@ -224,6 +224,9 @@ public:
     // ends (empty where the transaction holds the whole database).
     virtual QString lockRows() const = 0;
     virtual QString createIndex(const TableDef& t, const TagDef& tag) const;
+    // Whether an index must name the row id last to serve the cursors' order
+    // (key, row id); SQLite's indexes end with it on their own.
+    virtual bool rowidEndsIndex() const { return false; }
     virtual QString indexName(const TableDef& t, const TagDef& tag) const = 0;
     virtual QString indexTarget(const TableDef& t) const = 0;
 };

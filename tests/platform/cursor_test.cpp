@@ -38,6 +38,30 @@ TEST_P(CursorTest, TagOrdersTextInBig5ByteOrder) {
     EXPECT_EQ(mem, names);
 }
 
+// A scan the server splits over parallel workers still orders and compares
+// text; a folder whose order function was made for them is mended on open.
+TEST_P(CursorTest, TextOrderInParallelScans) {
+    if (!isPg()) GTEST_SKIP() << "PostgreSQL only";
+    const QString parallel = QStringLiteral(
+        "SELECT p.proparallel FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace "
+        "WHERE n.nspname = 'public' AND p.proname = 'zq_big5'");
+    m_db->exec(QStringLiteral("ALTER FUNCTION public.zq_big5(text) PARALLEL SAFE"));
+    m_db.reset();
+    m_db = open(m_place);
+    EXPECT_EQ(m_db->scalar(parallel).toString(), "u");
+    const int version = m_db->scalar(QStringLiteral("SHOW server_version_num")).toInt();
+    m_db->exec(version >= 160000 ? QStringLiteral("SET debug_parallel_query = on")
+                                 : QStringLiteral("SET force_parallel_mode = on"));
+    auto rows = m_db->rows(QStringLiteral("SELECT ctmname FROM st.ctm WHERE ") +
+                           m_db->dialect().textOrder(QStringLiteral("tel")) + QStringLiteral(" > ") +
+                           m_db->dialect().textOrder(QStringLiteral("?")) + QStringLiteral(" ORDER BY ") +
+                           m_db->dialect().textOrder(QStringLiteral("ctmname")),
+                           {QStringLiteral("0")});
+    QStringList names;
+    for (const auto& r : rows) names << r[0].toString();
+    EXPECT_EQ(names, (QStringList{u"Zeta"_qs, u"乙"_qs, u"丁"_qs, u"王"_qs}));
+}
+
 TEST_P(CursorTest, KeysetNavigationAndSoftSeekOnTag) {
     auto c = Cursor::fromTable(*m_db, testRegistry().tableDef("st", "ctm"), "ctm", FetchMode::Keyset);
     c->setOrderTag("ctmm");

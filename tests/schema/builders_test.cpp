@@ -265,6 +265,8 @@ TEST_P(Builders, BuildAllGivesEveryTableTagAndView) {
                 ASSERT_NE(tag, nullptr) << ix.name.toStdString();
                 QStringList parts;
                 for (const TagPart& p : tag->parts) parts << p.field;
+                // On the server the row id ends a non-unique index, so the cursors' order is the index's.
+                if (isPg() && !ix.unique) parts << rowidName();
                 EXPECT_EQ(ix.fields, parts) << ix.name.toStdString();
             }
             for (int i = 2; i < w.size(); ++i) wantTags << w[0] + QStringLiteral("__") + w[i];
@@ -290,10 +292,13 @@ TEST_P(Builders, BuildAllGivesEveryTableTagAndView) {
 
     for (const char* spec : kCompoundTags) {
         const QStringList w = words(spec);
-        QStringList fields;
+        QStringList fields, want = w.mid(3);
         for (const BuiltIndex& ix : builtIndexes(*m_db, w[0], w[1]))
-            if (ix.name == w[1] + QStringLiteral("__") + w[2]) fields = ix.fields;
-        EXPECT_EQ(fields, w.mid(3)) << spec;
+            if (ix.name == w[1] + QStringLiteral("__") + w[2]) {
+                fields = ix.fields;
+                if (isPg() && !ix.unique) want << rowidName();
+            }
+        EXPECT_EQ(fields, want) << spec;
     }
 }
 

@@ -186,6 +186,8 @@ TEST_F(SlipTimings, DISABLED_SlipsConcurrent) {
         QElapsedTimer t;
         t.start();
         for (auto& p : ps) p->write("go\n");
+        // Each go must reach its saver now: waiting on one process's end moves only its own pipe.
+        for (auto& p : ps) p->waitForBytesWritten(60000);
         for (auto& p : ps) {
             EXPECT_TRUE(p->waitForFinished(600000));
             EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
