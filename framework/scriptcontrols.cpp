@@ -42,6 +42,13 @@ QMetaProperty plainProperty(const QObject* o, const QString& name) {
     return {};
 }
 
+// A plain property the window's own class declares (not QWidget's), such as
+// a print window's page length: the window's, reached from its form's root.
+QMetaProperty windowProperty(const QObject* window, const QString& name) {
+    const QMetaProperty p = plainProperty(window, name);
+    return p.isValid() && p.propertyIndex() >= QWidget::staticMetaObject.propertyCount() ? p : QMetaProperty();
+}
+
 const QStringList& namedProperties() {
     static const QStringList n{"name",   "caption",  "text",   "value", "tooltip", "visible",  "enabled",  "readonly",
                                "left",   "top",      "width",  "height", "fontsize", "fontbold", "forecolor",
@@ -88,6 +95,7 @@ QString WidgetControl::kind(const QString& name) const {
         return QStringLiteral("method");
     if (find(name)) return QStringLiteral("child");
     if (plainProperty(m_widget, name).isValid()) return QStringLiteral("prop");
+    if (m_captionOwner && windowProperty(m_captionOwner, name).isValid()) return QStringLiteral("prop");
     return {};
 }
 
@@ -125,8 +133,10 @@ QVariant WidgetControl::get(const QString& name) const {
     if (n == u"fontbold") return w->font().bold();
     if (n == u"forecolor") return packColor(w->palette().color(QPalette::WindowText));
     if (n == u"backcolor") return packColor(w->palette().color(QPalette::Window));
-    QMetaProperty p = plainProperty(w, name);
-    return p.isValid() ? p.read(w) : QVariant();
+    if (QMetaProperty p = plainProperty(w, name); p.isValid()) return p.read(w);
+    if (QMetaProperty p = m_captionOwner ? windowProperty(m_captionOwner, name) : QMetaProperty(); p.isValid())
+        return p.read(m_captionOwner);
+    return {};
 }
 
 bool WidgetControl::set(const QString& name, const QVariant& value) {
@@ -210,8 +220,9 @@ bool WidgetControl::set(const QString& name, const QVariant& value) {
         return true;
     }
     if (n == u"name") return false;
-    QMetaProperty p = plainProperty(w, name);
-    return p.isValid() && p.isWritable() && p.write(w, value);
+    if (QMetaProperty p = plainProperty(w, name); p.isValid()) return p.isWritable() && p.write(w, value);
+    const QMetaProperty p = m_captionOwner ? windowProperty(m_captionOwner, name) : QMetaProperty();
+    return p.isValid() && p.isWritable() && p.write(m_captionOwner, value);
 }
 
 QObject* WidgetControl::child(const QString& name) const {

@@ -23,8 +23,9 @@ private:
     QPointer<QWidget> m_widget, m_captionOwner;
 };
 
-// The root a host gives its scripts: `form`, with the caption of `window`
-// (the form's own when null); no root once the form is gone.
+// The root a host gives its scripts: `form`, with the caption and the own
+// plain properties of `window` (the form's when null); no root once the
+// form is gone.
 ScriptHost::RootMaker widgetRoot(QWidget* form, QWidget* window = nullptr);
 
 }  // namespace zq::script

@@ -33,6 +33,10 @@ using fw::StdForms;
 // A window with the rights-bound buttons: the tool bar cmdmenu1, a print
 // panel prtseter1, a label, a key field and a field inside a page.
 class SampleWindow : public StdForms {
+    Q_OBJECT
+    // A property of the window's own, as a print window's page length.
+    Q_PROPERTY(int xpage_line MEMBER xpageLine)
+
 public:
     explicit SampleWindow(const QString& name = QStringLiteral("sample")) : StdForms(name) {
         setWindowTitle(QStringLiteral("樣本視窗"));
@@ -85,6 +89,7 @@ public:
     using StdForms::contextMenuEvent;
 
     fw::CmdMenu *cmd, *pageBar;
+    int xpageLine = 0;
     QWidget* panel;
     QLabel* label1;
     QLineEdit *text1, *getkeyText, *pageEdit;
@@ -317,6 +322,9 @@ TEST_F(StdFormsTest, ScreenScripts) {
          "樣本視窗"},
         {"a control that cannot take the value", "sample", "", "Scr_sample.js", "ooKey.label1.name = 'x';", false,
          "調整程式%1有誤,請修正\n第 1 行: TypeError: cannot set name", "名稱", "樣本視窗"},
+        {"sets the window's own property", "sample", "", "Scr_sample.js",
+         "ooKey.xpage_line = ooKey.xpage_line + 8;\nooKey.label1.caption = 'L' + ooKey.xpage_line;", false, nullptr,
+         "L8", "樣本視窗"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -340,6 +348,7 @@ TEST_F(StdFormsTest, ScreenScripts) {
         EXPECT_EQ(w->label1->text(), QString::fromUtf8(c.label));
         EXPECT_EQ(w->windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(w->puserright, "1111111111");  // the rights step ran after the script
+        EXPECT_EQ(w->xpageLine, w->label1->text() == "L8" ? 8 : 0);
         delete w;
     }
 }
@@ -822,3 +831,5 @@ TEST_F(ClosingTest, LeavingTheProgramAsksAboutEveryWindowsEdits) {
 
 }  // namespace
 }  // namespace zq::test
+
+#include "stdforms_test.moc"
