@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "framework/controls.h"
+#include "framework/fieldadder.h"
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
@@ -35,7 +36,6 @@ QString s(const char* latin) { return QString::fromLatin1(latin); }
 Decimal num(const QVariant& v) { return v.value<Decimal>(); }
 
 fw::RecordDesc quotDesc() {
-    using fw::Control;
     rt::fillNumberPictures();
     fw::RecordDesc d{.name = QStringLiteral("quot"),
                      .title = QStringLiteral("報價資料管理系統"),
@@ -54,48 +54,29 @@ fw::RecordDesc quotDesc() {
                      .sourced = true,
                      .helpBar = true,
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("REMARK")}};
-    auto input = [&](const char* column, const char* caption, int page, bool phrase = false, int col = 0) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .page = page,
-                                  .col = col, .phrase = phrase};
-    };
-    auto lookup = [&](const char* column, const char* caption, int page, const char* window, const char* table,
-                      const char* tag, const char* code) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
-                                  .control = Control::Lookup, .page = page,
-                                  .lookup = {s(window), s(table), s(tag), s(code)}};
-    };
-    auto shown = [&](const char* name, const char* caption, int page) {
-        d.fields << fw::FieldDesc{.caption = QString::fromUtf8(caption), .page = page, .beside = true,
-                                  .locked = true, .name = s(name), .unbound = true};
-    };
-    input("datadate", "Datadate", 0);
-    lookup("ctmno", "Customer no", 0, "seekctm", "ctm", "ctmn", "ctmno");
-    shown("ctmname", "Cust. Name ", 0);
-    input("contacter", "Contact", 0);
-    input("dts", "Datasource", 0);
-    d.fields.back().locked = true;
+    fw::FieldAdder head{d}, term{d, Term}, item{d, Item}, remark{d, Remark};
+    head.input("datadate", "Datadate");
+    head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno");
+    head.shown("ctmname", "Cust. Name ");
+    head.input("contacter", "Contact");
+    head.input("dts", "Datasource").locked = true;
 
-    input("inqno", "Inquiry No", Term, true);
-    d.fields << fw::FieldDesc{.column = s("curtype"), .caption = s("Currency"), .control = Control::Combo,
-                              .page = Term, .items = s("currency.curtype")};
-    input("exrate", "＝NT$", Term);
-    d.fields.back().picture = s("99999.9999");
-    input("deleivery", "Delivery", Term, true);
-    input("validity", "Validity", Term, true);
-    input("loadport", "Load Port", Term, true);
-    input("destination", "Dest. Port", Term, true);
-    input("installer", "Install user", Term, true, 1);
-    input("indata", "Install Date", Term, false, 1);
-    input("term", "Price Term", Term, true, 1);
-    input("payment", "Payment", Term, true, 1);
-    d.fields << fw::FieldDesc{.column = s("agentno"), .caption = s("Agent   No"), .control = Control::Lookup,
-                              .page = Term, .col = 1, .lookup = {s("seeksales"), s("sales"), s("salesn"), s("salesno")}};
-    shown("salesname", "Name", Term);
-    d.fields.back().col = 1;
-    d.fields << fw::FieldDesc{.column = s("amount"), .caption = s("TOTAL"), .page = Item, .locked = true,
-                              .picture = rt::getimk(14, rt::settings().getmark(243))};
-    d.fields << fw::FieldDesc{.column = s("oamount"), .caption = s("AMOUNT"), .page = Item, .hidden = true};
-    d.fields << fw::FieldDesc{.column = s("rem"), .control = Control::Memo, .page = Remark, .phrase = true};
+    term.input("inqno", "Inquiry No", 0, true);
+    term.combo("curtype", "Currency", "currency.curtype");
+    term.input("exrate", "＝NT$").picture = s("99999.9999");
+    term.input("deleivery", "Delivery", 0, true);
+    term.input("validity", "Validity", 0, true);
+    term.input("loadport", "Load Port", 0, true);
+    term.input("destination", "Dest. Port", 0, true);
+    term.input("installer", "Install user", 1, true);
+    term.input("indata", "Install Date", 1);
+    term.input("term", "Price Term", 1, true);
+    term.input("payment", "Payment", 1, true);
+    term.lookup("agentno", "Agent   No", "seeksales", "sales", "salesn", "salesno", 1);
+    term.shown("salesname", "Name", 1);
+    item.total("amount", "TOTAL", rt::getimk(14, rt::settings().getmark(243)));
+    item.input("oamount", "AMOUNT").hidden = true;
+    remark.memo("rem");
 
     d.buttons = {{.name = s("copybtn"), .caption = QStringLiteral("複製"), .tip = QStringLiteral("複製原有報價單")},
                  {.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"),

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/controls.h"
+#include "framework/fieldadder.h"
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
@@ -53,7 +54,6 @@ LineValues fromQuotation(LineValues q) {
 const LineReuse kKeepRows{.identity = {s("goodno"), s("shipdate")}, .kept = {s("shipqty")}, .number = false};
 
 fw::RecordDesc salcDesc() {
-    using fw::Control;
     rt::fillNumberPictures();
     const bool picture = rt::settings().getmark(308) == QLatin1String("1");
     fw::RecordDesc d{.name = QStringLiteral("salc"),
@@ -75,50 +75,33 @@ fw::RecordDesc salcDesc() {
                      .helpBar = true,
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("BALANCE"), s("REMARK"),
                                s("SHIPMARK")}};
-    auto input = [&](const char* column, const char* caption, int page, bool phrase = false, int col = 0) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .page = page,
-                                  .col = col, .phrase = phrase};
-    };
-    auto lookup = [&](const char* column, const char* caption, int page, int col, const char* window,
-                      const char* table, const char* tag, const char* code) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
-                                  .control = Control::Lookup, .page = page, .col = col,
-                                  .lookup = {s(window), s(table), s(tag), s(code)}};
-    };
-    auto shown = [&](const char* name, const char* caption, int page, int col = 0) {
-        d.fields << fw::FieldDesc{.caption = QString::fromUtf8(caption), .page = page, .col = col, .beside = true,
-                                  .locked = true, .name = s(name), .unbound = true};
-    };
-    input("datadate", "Datadate", 0);
-    lookup("ctmno", "Customer no", 0, 0, "seekctm", "ctm", "ctmn", "ctmno");
-    shown("ctmname", "Cust. Name ", 0);
-    input("contacter", "Contact", 0);
-    lookup("quotno", "Quot_No.", 0, 0, "seekquot", "quot", "quotn", "quotno");
+    fw::FieldAdder head{d}, term{d, Term}, item{d, Item}, remark{d, Remark}, shipmark{d, Shipmark};
+    head.input("datadate", "Datadate");
+    head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno");
+    head.shown("ctmname", "Cust. Name ");
+    head.input("contacter", "Contact");
+    head.lookup("quotno", "Quot_No.", "seekquot", "quot", "quotn", "quotno");
 
-    input("buyno", "Buyer Order", Term, true);
-    d.fields << fw::FieldDesc{.column = s("curtype"), .caption = s("Currency"), .control = Control::Combo,
-                              .page = Term, .items = s("currency.curtype")};
-    input("exrate", "＝NT$", Term);
-    d.fields.back().picture = s("99999.9999");
-    input("ordtype", "Order Type", Term, true);
-    input("shipfrom", "Shipping From", Term, true);
-    input("shipto", "Shipping To", Term, true);
-    input("installer", "Install user", Term, true);
-    input("indate", "Install Date", Term);
-    input("dts", "Datasource", Term);
-    d.fields.back().locked = true;
-    input("priterm", "Price Term", Term, true, 1);
-    input("payment", "Payment", Term, true, 1);
-    input("shipway", "Shipway", Term, false, 1);
-    lookup("agentno", "Agent   No", Term, 1, "seeksales", "sales", "salesn", "salesno");
-    shown("salesname", "Agent   Name", Term, 1);
-    d.fields << fw::FieldDesc{.column = s("amount"), .caption = s("TOTAL"), .page = Item, .locked = true,
-                              .picture = rt::state().cOtotpic};
-    d.fields << fw::FieldDesc{.column = s("remark"), .control = Control::Memo, .page = Remark, .phrase = true};
+    term.input("buyno", "Buyer Order", 0, true);
+    term.combo("curtype", "Currency", "currency.curtype");
+    term.input("exrate", "＝NT$").picture = s("99999.9999");
+    term.input("ordtype", "Order Type", 0, true);
+    term.input("shipfrom", "Shipping From", 0, true);
+    term.input("shipto", "Shipping To", 0, true);
+    term.input("installer", "Install user", 0, true);
+    term.input("indate", "Install Date");
+    term.input("dts", "Datasource").locked = true;
+    term.input("priterm", "Price Term", 1, true);
+    term.input("payment", "Payment", 1, true);
+    term.input("shipway", "Shipway", 1);
+    term.lookup("agentno", "Agent   No", "seeksales", "sales", "salesn", "salesno", 1);
+    term.shown("salesname", "Agent   Name", 1);
+    item.total("amount", "TOTAL", rt::state().cOtotpic);
+    remark.memo("remark");
     if (picture)
-        d.fields << fw::FieldDesc{.column = s("photopath"), .control = Control::Picture, .page = Shipmark};
+        shipmark.image("photopath");
     else
-        d.fields << fw::FieldDesc{.column = s("shipmark"), .control = Control::Memo, .page = Shipmark, .phrase = true};
+        shipmark.memo("shipmark");
 
     const QString markTip = QStringLiteral("按右鍵由嘜頭資料抓取");
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"),

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include "framework/controls.h"
+#include "framework/fieldadder.h"
 #include "framework/lookups.h"
 #include "framework/querywindow.h"
 #include "framework/xbrowse.h"
@@ -52,7 +53,6 @@ QSet<QString> namedInvoices(const QVector<LineValues>& lines) {
 }
 
 fw::RecordDesc packingDesc() {
-    using fw::Control;
     rt::fillNumberPictures();
     const bool picture = rt::settings().getmark(308) == QLatin1String("1");
     fw::RecordDesc d{.name = QStringLiteral("packing"),
@@ -73,30 +73,25 @@ fw::RecordDesc packingDesc() {
                      .linesInPlace = true,
                      .helpBar = true,
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("SHIPMARK"), s("REMARK")}};
-    auto input = [&](const char* column, const char* caption, int page, bool phrase = false) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .page = page,
-                                  .phrase = phrase};
-    };
-    input("datadate", "Datadate", 0);
-    d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = s("Customer No"), .control = Control::Lookup,
-                              .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
-    d.fields << fw::FieldDesc{.column = s("ectmname"), .caption = s("Cust. Name "), .locked = true};
-    d.fields << fw::FieldDesc{.column = s("invono2"), .caption = s("Invoice List"),
-                              .tip = QStringLiteral("合併INVOICE NO,以\",\"分格如 I1,I2,I3,")};
-    input("mdesc", "Invoice of", Term, true);
-    input("priterm", "Price term", Term, true);
-    input("payment", "Payment", Term, true);
-    input("shipper", "Shipped Per", Term, true);
-    input("shipfrom", "Shipment From", Term, true);
-    input("shipto", "To", Term, true);
-    input("sailno", "Sailling On/About", Term, true);
-    input("installer", "Install user", Term, true);
-    input("indate", "Install Date", Term);
+    fw::FieldAdder head{d}, term{d, Term}, shipmark{d, Shipmark}, remark{d, Remark};
+    head.input("datadate", "Datadate");
+    head.lookup("ctmno", "Customer No", "seekctm", "ctm", "ctmn", "ctmno");
+    head.input("ectmname", "Cust. Name ").locked = true;
+    head.input("invono2", "Invoice List").tip = QStringLiteral("合併INVOICE NO,以\",\"分格如 I1,I2,I3,");
+    term.input("mdesc", "Invoice of", 0, true);
+    term.input("priterm", "Price term", 0, true);
+    term.input("payment", "Payment", 0, true);
+    term.input("shipper", "Shipped Per", 0, true);
+    term.input("shipfrom", "Shipment From", 0, true);
+    term.input("shipto", "To", 0, true);
+    term.input("sailno", "Sailling On/About", 0, true);
+    term.input("installer", "Install user", 0, true);
+    term.input("indate", "Install Date");
     if (picture)
-        d.fields << fw::FieldDesc{.column = s("photopath"), .control = Control::Picture, .page = Shipmark};
+        shipmark.image("photopath");
     else
-        d.fields << fw::FieldDesc{.column = s("shipmark"), .control = Control::Memo, .page = Shipmark, .phrase = true};
-    d.fields << fw::FieldDesc{.column = s("remark"), .control = Control::Memo, .page = Remark, .phrase = true};
+        shipmark.memo("shipmark");
+    remark.memo("remark");
 
     const QString markTip = QStringLiteral("按右鍵由嘜頭資料抓取");
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"),
