@@ -3,6 +3,7 @@
 #include "framework/controls.h"
 #include "framework/lookups.h"
 #include "framework/querywindow.h"
+#include "framework/xbrowse.h"
 #include "framework/recordwindow.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
@@ -38,6 +39,18 @@ bool sameValue(const QVariant& a, const QVariant& b, const db::FieldDef& f) {
 }
 
 }  // namespace
+
+db::Cursor& DocumentWindow::lines() { return session().at(description().lines.first().view); }
+
+fw::Combo* DocumentWindow::currencyBox() const { return control<fw::Combo>(s("curtype")); }
+
+void DocumentWindow::refreshGrids() {
+    QMetaObject::invokeMethod(
+        this, [this] {
+            for (int i = 0; fw::Xbrowse* grid = lineGrid(i); ++i) grid->refresh();
+        },
+        Qt::QueuedConnection);
+}
 
 bool drawnNumber(rt::DocKind kind) { return rt::docmode(kind) == QLatin1String("0") || datedNumber(kind); }
 

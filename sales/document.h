@@ -1,9 +1,9 @@
 #pragma once
-// What the quotation and the order window share: the number of a new
-// document (previewed, then taken in the save prelude), the reserved blank
-// lines of setting 3/35, the line set replaced by copied or re-sorted lines,
-// the stamp and total of the save, and the list of earlier documents a copy
-// picks from.
+// What the quotation and the order window share: the window of a document
+// with line grids, the number of a new document (previewed, then taken in
+// the save prelude), the reserved blank lines of setting 3/35, the line set
+// replaced by copied or re-sorted lines, the stamp and total of the save,
+// and the list of earlier documents a copy picks from.
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "framework/recordwindow.h"
 #include "platform/db/decimal.h"
 #include "runtime/docno.h"
 
@@ -25,6 +26,28 @@ struct GridColumn;
 }  // namespace zq::fw
 
 namespace zq::sales {
+
+// The window of a document over a header view and one line view shown in
+// several grids: the quotation, the order, the invoice, the packing list.
+class DocumentWindow : public fw::RecordWindow {
+    Q_OBJECT
+
+public:
+    using fw::RecordWindow::RecordWindow;
+
+    db::Cursor& header() { return table(); }
+    db::Cursor& lines();  // the line view's cursor
+    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
+    fw::Xbrowse* descGrid() const { return lineGrid(1); }
+    fw::Xbrowse* packingGrid() const { return lineGrid(2); }
+    // The currency field `curtype`, nullptr when the document has none.
+    fw::Combo* currencyBox() const;
+
+protected:
+    // The cell rules run while a grid moves its current cell: every grid
+    // shows the line again once it has moved.
+    void refreshGrids();
+};
 
 // The numbering mode of the kind draws the number ("0", "2" and above);
 // the dated modes ("2" and above) draw it for the document's date.

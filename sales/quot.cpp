@@ -91,7 +91,7 @@ fw::RecordDesc quotDesc() {
 
 }  // namespace
 
-QuotWindow::QuotWindow(const rt::WindowArgs& args) : RecordWindow(quotDesc()) {
+QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc()) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cQuotno.clear();
@@ -160,8 +160,6 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : RecordWindow(quotDesc()) {
     finish(args);
 }
 
-db::Cursor& QuotWindow::lines() { return session().at(kLines); }
-fw::Combo* QuotWindow::currencyBox() const { return control<fw::Combo>(s("curtype")); }
 fw::Textget* QuotWindow::remarks() const { return control<fw::Textget>(s("rem")); }
 
 bool QuotWindow::drawnNumber() { return sales::drawnNumber(rt::DocKind::Quotation); }

@@ -122,7 +122,7 @@ fw::RecordDesc salcDesc() {
 
 }  // namespace
 
-SalcWindow::SalcWindow(const rt::WindowArgs& args) : RecordWindow(salcDesc()) {
+SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cSalcno.clear();
@@ -224,8 +224,6 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : RecordWindow(salcDesc()) {
     finish(args);
 }
 
-db::Cursor& SalcWindow::lines() { return session().at(kLines); }
-fw::Combo* SalcWindow::currencyBox() const { return control<fw::Combo>(s("curtype")); }
 
 // ---- Header ----
 
@@ -452,14 +450,6 @@ void SalcWindow::lineDetails() {
     refresh();
 }
 
-void SalcWindow::refreshGrids() {
-    // The cell rules run while the grid moves its current cell: the grids show the line once it has moved.
-    QMetaObject::invokeMethod(
-        this, [this] {
-            for (fw::Xbrowse* grid : {itemGrid(), descGrid(), packingGrid(), balanceGrid()}) grid->refresh();
-        },
-        Qt::QueuedConnection);
-}
 
 // ---- Save ----
 

@@ -182,7 +182,7 @@ bool moveShipped(db::Database& db, const Shipped& before, const Shipped& after) 
 
 // ---- The window ----
 
-InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : RecordWindow(invoiceDesc()) {
+InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoiceDesc()) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cInvono.clear();
@@ -284,8 +284,6 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : RecordWindow(invoiceD
     finish(args);
 }
 
-db::Cursor& InvoiceWindow::lines() { return session().at(kLines); }
-fw::Combo* InvoiceWindow::currencyBox() const { return control<fw::Combo>(s("curtype")); }
 
 // ---- Header ----
 
@@ -508,14 +506,6 @@ void InvoiceWindow::recentPrices() {
     refresh();
 }
 
-void InvoiceWindow::refreshGrids() {
-    // The cell rules run while the grid moves its current cell: the grids show the line once it has moved.
-    QMetaObject::invokeMethod(
-        this, [this] {
-            for (fw::Xbrowse* grid : {itemGrid(), descGrid(), packingGrid()}) grid->refresh();
-        },
-        Qt::QueuedConnection);
-}
 
 // ---- Save and delete ----
 

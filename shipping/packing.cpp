@@ -179,7 +179,7 @@ void markInvoices(db::Database& db, const QString& packing, const QSet<QString>&
 
 // ---- The window ----
 
-PackingWindow::PackingWindow(const rt::WindowArgs& args) : RecordWindow(packingDesc()) {
+PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packingDesc()) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cInvono.clear();
@@ -253,7 +253,6 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : RecordWindow(packingD
     finish(args);
 }
 
-db::Cursor& PackingWindow::lines() { return session().at(kLines); }
 
 bool PackingWindow::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
@@ -351,14 +350,6 @@ void PackingWindow::numberLines() {
     x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(x->shownColumnOf(s("ctnno")))));
 }
 
-void PackingWindow::refreshGrids() {
-    // The cell rules run while the grid moves its current cell: the grids show the line once it has moved.
-    QMetaObject::invokeMethod(
-        this, [this] {
-            for (fw::Xbrowse* grid : {itemGrid(), descGrid(), packingGrid()}) grid->refresh();
-        },
-        Qt::QueuedConnection);
-}
 
 // ---- Save and delete ----
 
