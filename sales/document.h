@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <initializer_list>
 
 #include "framework/recordwindow.h"
 #include "platform/db/decimal.h"
@@ -47,6 +48,15 @@ protected:
     // The cell rules run while a grid moves its current cell: every grid
     // shows the line again once it has moved.
     void refreshGrids();
+    // Each of these date fields takes the program date when it is entered
+    // empty in an input mode.
+    void datesFromToday(std::initializer_list<const char*> columns);
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    // After the save: the lines from the top, the header shown again.
+    void saved(bool ok) override;
+
+private:
+    QStringList m_todayDates;
 };
 
 // The numbering mode of the kind draws the number ("0", "2" and above);
@@ -57,6 +67,10 @@ bool datedNumber(rt::DocKind kind);
 // The number the header's date gives, shown in the key field (a preview
 // that takes nothing); its warning shown.
 void previewNumber(fw::RecordWindow& w, rt::DocKind kind);
+// Leaving the date of a new document numbered by its date: the key disabled
+// and the number previewed; an empty date is told "X日期未輸入" instead, and
+// its OK puts the focus back into the date.
+void dateLeft(fw::RecordWindow& w, rt::DocKind kind);
 // In the save prelude of a new document with a drawn number: the number
 // taken for the header's date, put into the key. False, after its message,
 // when none was taken (an empty date in a dated mode, the serial used up,

@@ -1,6 +1,5 @@
 #include "sales/quot.h"
 
-#include <QEvent>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -141,7 +140,7 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc()) 
     for (fw::Xbrowse* g : {itemGrid(), descGrid(), packingGrid()})
         connect(g, &fw::Xbrowse::activeCellMoved, this, &QuotWindow::cellEntered);
 
-    edit(s("datadate"))->installEventFilter(this);
+    datesFromToday({"datadate"});
     connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &QuotWindow::dateLeft);
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &QuotWindow::customerLeft);
     connect(edit(s("agentno")), &QLineEdit::editingFinished, this, &QuotWindow::agentLeft);
@@ -179,25 +178,7 @@ void QuotWindow::newQuotation() {
 
 void QuotWindow::preview() { previewNumber(*this, rt::DocKind::Quotation); }
 
-bool QuotWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
-        header().hasRow() && !header().value(s("datadate")).toDate().isValid()) {
-        header().setValue(s("datadate"), rt::state()._xtoday);
-        edit(s("datadate"))->refresh();
-    }
-    return RecordWindow::eventFilter(watched, e);
-}
-
-void QuotWindow::dateLeft() {
-    if (pcondflag() != fw::ModeNew || !datedNumber() || !header().hasRow()) return;
-    if (!header().value(s("datadate")).toDate().isValid() &&
-        msgbox(txt(u"X日期未輸入")) == IdOk) {
-        edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    key()->setEnabled(false);
-    preview();
-}
+void QuotWindow::dateLeft() { sales::dateLeft(*this, rt::DocKind::Quotation); }
 
 void QuotWindow::currencyLeft() { fillRate(*this, currencyBox()); }
 
@@ -397,12 +378,6 @@ bool QuotWindow::saving() {
     h.setValue(s("oamount"), QVariant::fromValue(total));
     session().select(kHeader);
     return true;
-}
-
-void QuotWindow::saved(bool) {
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
 }
 
 }  // namespace zq::sales

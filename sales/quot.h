@@ -34,8 +34,6 @@ public:
 
 protected:
     bool saving() override;
-    void saved(bool ok) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // The numbering mode reads a drawn number ("0", "2", "3").

@@ -1,6 +1,5 @@
 #include "sales/salc.h"
 
-#include <QEvent>
 #include <QRegularExpression>
 #include <QTabWidget>
 
@@ -196,7 +195,7 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
         if (fw::inputMode(pcondflag()) && lines().hasRow() && c && c->field == QLatin1String("pquan")) cartonLeft();
     });
 
-    for (const char* f : {"datadate", "indate"}) edit(s(f))->installEventFilter(this);
+    datesFromToday({"datadate", "indate"});
     connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &SalcWindow::dateLeft);
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &SalcWindow::customerLeft);
     connect(edit(s("quotno")), &QLineEdit::editingFinished, this, &SalcWindow::quotationLeft);
@@ -236,25 +235,7 @@ void SalcWindow::newOrder() {
     if (datedNumber(kKind)) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
 }
 
-bool SalcWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && fw::inputMode(pcondflag()) && header().hasRow())
-        for (const char* f : {"datadate", "indate"})
-            if (watched == edit(s(f)) && !header().value(s(f)).toDate().isValid()) {
-                header().setValue(s(f), rt::state()._xtoday);
-                edit(s(f))->refresh();
-            }
-    return RecordWindow::eventFilter(watched, e);
-}
-
-void SalcWindow::dateLeft() {
-    if (pcondflag() != fw::ModeNew || !datedNumber(kKind) || !header().hasRow()) return;
-    if (!header().value(s("datadate")).toDate().isValid() && msgbox(txt(u"X日期未輸入")) == IdOk) {
-        edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    key()->setEnabled(false);
-    previewNumber(*this, kKind);
-}
+void SalcWindow::dateLeft() { sales::dateLeft(*this, kKind); }
 
 void SalcWindow::customerLeft() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
@@ -485,12 +466,6 @@ bool SalcWindow::saving() {
     button(s("copysalcbtn"))->setEnabled(false);
     session().select(kHeader);
     return true;
-}
-
-void SalcWindow::saved(bool) {
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
 }
 
 }  // namespace zq::sales

@@ -1,6 +1,5 @@
 #include "shipping/invoice.h"
 
-#include <QEvent>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -258,7 +257,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
             packingEntered();
     });
 
-    for (const char* f : {"datadate", "indate"}) edit(s(f))->installEventFilter(this);
+    datesFromToday({"datadate", "indate"});
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &InvoiceWindow::customerLeft);
     connect(edit(s("exrate")), &QLineEdit::editingFinished, this, &InvoiceWindow::currencyLeft);
     connect(currencyBox()->lineEdit(), &QLineEdit::editingFinished, this, &InvoiceWindow::currencyLeft);
@@ -300,16 +299,6 @@ void InvoiceWindow::newInvoice() {
         refresh();
         edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
     }
-}
-
-bool InvoiceWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && fw::inputMode(pcondflag()) && header().hasRow())
-        for (const char* f : {"datadate", "indate"})
-            if (watched == edit(s(f)) && !header().value(s(f)).toDate().isValid()) {
-                header().setValue(s(f), rt::state()._xtoday);
-                edit(s(f))->refresh();
-            }
-    return RecordWindow::eventFilter(watched, e);
 }
 
 void InvoiceWindow::previewSerial() {
@@ -593,9 +582,7 @@ QString InvoiceWindow::ownWrites() {
 void InvoiceWindow::saved(bool ok) {
     m_byCustomer = false;
     if (ok) button(s("salcbtn"))->setEnabled(false);
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
+    DocumentWindow::saved(ok);
 }
 
 }  // namespace zq::shipping

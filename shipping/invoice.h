@@ -65,7 +65,6 @@ public:
 protected:
     bool saving() override;
     void saved(bool ok) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void newInvoice();

@@ -1,6 +1,5 @@
 #include "shipping/packing.h"
 
-#include <QEvent>
 #include <QTabWidget>
 
 #include "framework/controls.h"
@@ -221,7 +220,7 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
         }
     });
 
-    edit(s("datadate"))->installEventFilter(this);
+    datesFromToday({"datadate"});
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &PackingWindow::customerLeft);
     connect(edit(s("invono2")), &QLineEdit::editingFinished, this, [this] {
         if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
@@ -253,15 +252,6 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     finish(args);
 }
 
-
-bool PackingWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
-        header().hasRow() && !header().value(s("datadate")).toDate().isValid()) {
-        header().setValue(s("datadate"), rt::state()._xtoday);
-        edit(s("datadate"))->refresh();
-    }
-    return RecordWindow::eventFilter(watched, e);
-}
 
 void PackingWindow::customerLeft() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
@@ -391,9 +381,7 @@ bool PackingWindow::saving() {
 void PackingWindow::saved(bool ok) {
     if (ok) m_brought.clear();
     m_named.clear();
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
+    DocumentWindow::saved(ok);
 }
 
 void PackingWindow::browseLists() {

@@ -61,7 +61,6 @@ public:
 protected:
     bool saving() override;
     void saved(bool ok) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // The invoices the stored lines of the packing list shown name.
