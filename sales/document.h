@@ -1,7 +1,8 @@
 #pragma once
-// What the quotation and the order window share: the window of a document
-// with line grids, the number of a new document (previewed, then taken in
-// the save prelude), the reserved blank lines of setting 3/35, the line set
+// What the quotation and the order window share (the window base also with
+// the shipping invoice and packing list): the window of a document with
+// line grids, the number of a new document (previewed, then taken in the
+// save prelude), the reserved blank lines of setting 3/35, the line set
 // replaced by copied or re-sorted lines, the stamp and total of the save,
 // and the list of earlier documents a copy picks from.
 #include <QString>
@@ -22,7 +23,6 @@ class Cursor;
 
 namespace zq::fw {
 class Combo;
-class RecordWindow;
 struct GridColumn;
 }  // namespace zq::fw
 
