@@ -1,8 +1,11 @@
 #include "sales/document.h"
 
+#include <QEvent>
+
 #include "framework/controls.h"
 #include "framework/lookups.h"
 #include "framework/querywindow.h"
+#include "framework/xbrowse.h"
 #include "framework/recordwindow.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
@@ -39,6 +42,41 @@ bool sameValue(const QVariant& a, const QVariant& b, const db::FieldDef& f) {
 
 }  // namespace
 
+db::Cursor& DocumentWindow::lines() { return session().at(description().lines.first().view); }
+
+fw::Combo* DocumentWindow::currencyBox() const { return control<fw::Combo>(s("curtype")); }
+
+void DocumentWindow::refreshGrids() {
+    QMetaObject::invokeMethod(
+        this, [this] {
+            for (int i = 0; fw::Xbrowse* grid = lineGrid(i); ++i) grid->refresh();
+        },
+        Qt::QueuedConnection);
+}
+
+void DocumentWindow::datesFromToday(std::initializer_list<const char*> columns) {
+    for (const char* f : columns) {
+        m_todayDates << s(f);
+        edit(s(f))->installEventFilter(this);
+    }
+}
+
+bool DocumentWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && fw::inputMode(pcondflag()) && header().hasRow())
+        for (const QString& f : std::as_const(m_todayDates))
+            if (watched == edit(f) && !header().value(f).toDate().isValid()) {
+                header().setValue(f, rt::state()._xtoday);
+                edit(f)->refresh();
+            }
+    return RecordWindow::eventFilter(watched, e);
+}
+
+void DocumentWindow::saved(bool) {
+    if (lines().rowsInOrder() > 0) lines().top();
+    session().select(description().view);
+    refresh();
+}
+
 bool drawnNumber(rt::DocKind kind) { return rt::docmode(kind) == QLatin1String("0") || datedNumber(kind); }
 
 bool datedNumber(rt::DocKind kind) { return rt::docmode(kind) >= QLatin1String("2"); }
@@ -50,6 +88,16 @@ void previewNumber(fw::RecordWindow& w, rt::DocKind kind) {
     if (!number.warning.isEmpty()) msgbox(number.warning);
     if (number) h.setValue(w.description().key, number.value);
     w.refresh();
+}
+
+void dateLeft(fw::RecordWindow& w, rt::DocKind kind) {
+    if (w.pcondflag() != fw::ModeNew || !datedNumber(kind) || !w.table().hasRow()) return;
+    if (!w.table().value(QStringLiteral("datadate")).toDate().isValid() && msgbox(txt(u"X日期未輸入")) == IdOk) {
+        w.edit(QStringLiteral("datadate"))->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    w.key()->setEnabled(false);
+    previewNumber(w, kind);
 }
 
 bool takeNumber(fw::RecordWindow& w, rt::DocKind kind) {

@@ -1,16 +1,19 @@
 #pragma once
-// What the quotation and the order window share: the number of a new
-// document (previewed, then taken in the save prelude), the reserved blank
-// lines of setting 3/35, the line set replaced by copied or re-sorted lines,
-// the stamp and total of the save, and the list of earlier documents a copy
-// picks from.
+// What the quotation and the order window share (the window base also with
+// the shipping invoice and packing list): the window of a document with
+// line grids, the number of a new document (previewed, then taken in the
+// save prelude), the reserved blank lines of setting 3/35, the line set
+// replaced by copied or re-sorted lines, the stamp and total of the save,
+// and the list of earlier documents a copy picks from.
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
 #include <QVector>
 
 #include <functional>
+#include <initializer_list>
 
+#include "framework/recordwindow.h"
 #include "platform/db/decimal.h"
 #include "runtime/docno.h"
 
@@ -20,11 +23,41 @@ class Cursor;
 
 namespace zq::fw {
 class Combo;
-class RecordWindow;
 struct GridColumn;
 }  // namespace zq::fw
 
 namespace zq::sales {
+
+// The window of a document over a header view and one line view shown in
+// several grids: the quotation, the order, the invoice, the packing list.
+class DocumentWindow : public fw::RecordWindow {
+    Q_OBJECT
+
+public:
+    using fw::RecordWindow::RecordWindow;
+
+    db::Cursor& header() { return table(); }
+    db::Cursor& lines();  // the line view's cursor
+    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
+    fw::Xbrowse* descGrid() const { return lineGrid(1); }
+    fw::Xbrowse* packingGrid() const { return lineGrid(2); }
+    // The currency field `curtype`, nullptr when the document has none.
+    fw::Combo* currencyBox() const;
+
+protected:
+    // The cell rules run while a grid moves its current cell: every grid
+    // shows the line again once it has moved.
+    void refreshGrids();
+    // Each of these date fields takes the program date when it is entered
+    // empty in an input mode.
+    void datesFromToday(std::initializer_list<const char*> columns);
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    // After the save: the lines from the top, the header shown again.
+    void saved(bool ok) override;
+
+private:
+    QStringList m_todayDates;
+};
 
 // The numbering mode of the kind draws the number ("0", "2" and above);
 // the dated modes ("2" and above) draw it for the document's date.
@@ -34,6 +67,10 @@ bool datedNumber(rt::DocKind kind);
 // The number the header's date gives, shown in the key field (a preview
 // that takes nothing); its warning shown.
 void previewNumber(fw::RecordWindow& w, rt::DocKind kind);
+// Leaving the date of a new document numbered by its date: the key disabled
+// and the number previewed; an empty date is told "X日期未輸入" instead, and
+// its OK puts the focus back into the date.
+void dateLeft(fw::RecordWindow& w, rt::DocKind kind);
 // In the save prelude of a new document with a drawn number: the number
 // taken for the header's date, put into the key. False, after its message,
 // when none was taken (an empty date in a dated mode, the serial used up,

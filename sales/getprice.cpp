@@ -10,6 +10,7 @@
 #include "platform/db/schema.h"
 #include "runtime/pictures.h"
 #include "runtime/state.h"
+#include "sales/dialogparts.h"
 
 namespace zq::sales {
 
@@ -64,10 +65,7 @@ GetPrice::GetPrice(const rt::WindowArgs& args) : StdForms(QStringLiteral("getpri
 
     auto* buttons = new QHBoxLayout;
     auto button = [&](const char* name, const char* picture) {
-        auto* b = new fw::Scmdbtn(QString(), form());
-        b->setObjectName(QString::fromLatin1(name));
-        fw::setPicture(b, QString::fromLatin1(picture));
-        b->setAutoDefault(false);
+        fw::Scmdbtn* b = pictureButton(form(), name, picture);
         buttons->addWidget(b);
         return b;
     };
@@ -76,16 +74,12 @@ GetPrice::GetPrice(const rt::WindowArgs& args) : StdForms(QStringLiteral("getpri
     m_cancel = button("command3", "zqquit.bmp");
     l->addLayout(buttons);
 
-    answerCancelled(QString());
+    quitWith(this, m_cancel, QString());
     connect(m_try, &QPushButton::clicked, this, [this] { m_price->setValue(QVariant::fromValue(price())); });
     connect(m_ok, &QPushButton::clicked, this, [this] {
         const Decimal p = price();
         m_price->setValue(QVariant::fromValue(p));
         answerPicked(getpriceAnswer(p));
-        release();
-    });
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        answerCancelled(QString());
         release();
     });
     initialize(args);

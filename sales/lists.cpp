@@ -133,43 +133,48 @@ fw::PriceListMember recentPrices(const QString& caption, const QString& dateCapt
 // ---- Browse-all windows ----
 
 fw::BrowseMember lookquotbrs() {
-    QList<fw::BrowseColumn> columns;
-    const QList<QPair<const char*, const char*>> shown{
+    const QList<fw::BrowseColumn> columns = browseColumns({
         {"quotno", "Quotation No"}, {"datadate", "Datadate"},  {"ctmno", "Customer no"},   {"ectmname", "Cust. Name"},
         {"contacter", "Contact"},   {"payment", "Payment"},     {"curtype", "Currency"},     {"exrate", "NT$"},
         {"inqno", "Inquiry No"},    {"deleivery", "Delivery"},  {"term", "Price Term"},      {"validity", "Validity"},
         {"loadport", "Load Port"},  {"destination", "Dest. Port"}, {"installer", "Install user"},
-        {"indata", "Install Date"}, {"amount", "Total"}};
-    for (const auto& [field, caption] : shown) columns << fw::BrowseColumn{QString::fromLatin1(field), QString::fromLatin1(caption)};
-    QList<fw::SortEntry> sorts;
-    for (int n = 0; n < 4; ++n) sorts << fw::SortEntry{columns[n].caption, columns[n].field};
+        {"indata", "Install Date"}, {"amount", "Total"}});
     return {.name = QStringLiteral("stdforms"),
             .caption = QStringLiteral("客戶報價資料瀏覽"),
             .columns = columns,
-            .sorts = sorts,
+            .sorts = sortsOfFirst(columns, 4),
             .variable = quotno};
 }
 
 // Column 1 and the first sort entry follow setting 1/301 ("0" S/C, else P/I).
 fw::BrowseMember looksalcbrs() {
     const bool sc = rt::settings().getmark(301) == QLatin1String("0");
-    QList<fw::BrowseColumn> columns;
-    const QList<QPair<const char*, const char*>> shown{
+    const QList<fw::BrowseColumn> columns = browseColumns({
         {"salcno", sc ? "S/C No" : "P/I No"}, {"datadate", "Datadate"},       {"ctmno", "Cust No"},
         {"ectmname", "Cust Name"},            {"contacter", "Contact"},       {"quotno", "Quot No"},
         {"buyno", "Buyer Order"},             {"priterm", "Price Term"},      {"payment", "Payment"},
-        {"shipfrom", "Shipping From"},        {"shipto", "Shipping To"}};
-    for (const auto& [field, caption] : shown) columns << fw::BrowseColumn{QString::fromLatin1(field), QString::fromLatin1(caption)};
-    QList<fw::SortEntry> sorts;
-    for (int n = 0; n < 9; ++n) sorts << fw::SortEntry{columns[n].caption, columns[n].field};
+        {"shipfrom", "Shipping From"},        {"shipto", "Shipping To"}});
     return {.name = QStringLiteral("looksalcbrs"),
             .caption = QStringLiteral("訂單資料瀏覽"),
             .columns = columns,
-            .sorts = sorts,
+            .sorts = sortsOfFirst(columns, 9),
             .variable = salcno};
 }
 
 }  // namespace
+
+QList<fw::BrowseColumn> browseColumns(const QList<QPair<const char*, const char*>>& shown) {
+    QList<fw::BrowseColumn> columns;
+    for (const auto& [field, caption] : shown)
+        columns << fw::BrowseColumn{QString::fromLatin1(field), QString::fromUtf8(caption)};
+    return columns;
+}
+
+QList<fw::SortEntry> sortsOfFirst(const QList<fw::BrowseColumn>& columns, int count) {
+    QList<fw::SortEntry> sorts;
+    for (int n = 0; n < count; ++n) sorts << fw::SortEntry{columns[n].caption, columns[n].field};
+    return sorts;
+}
 
 void registerLists() {
     rt::registerWindow(QStringLiteral("quotsfmt"), fw::docQueryCreator(quotsfmt()));

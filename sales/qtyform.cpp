@@ -11,20 +11,13 @@
 #include "platform/db/cursor.h"
 #include "runtime/pictures.h"
 #include "runtime/state.h"
+#include "sales/dialogparts.h"
 
 namespace zq::sales {
 
 namespace {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
-
-fw::Scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture) {
-    auto* b = new fw::Scmdbtn(QString(), parent);
-    b->setObjectName(s(name));
-    fw::setPicture(b, s(picture));
-    b->setAutoDefault(false);
-    return b;
-}
 
 }  // namespace
 
@@ -99,19 +92,8 @@ Reindqi::Reindqi(const rt::WindowArgs& args) : StdForms(QStringLiteral("stdforms
     options->setOptions({s("NO "), s("ITEM NO")});
     options->setValue(1);
     l->addWidget(options);
-    auto* buttons = new QHBoxLayout;
-    fw::Scmdbtn* ok = pictureButton(form(), "command1", "zqsure.bmp");
-    fw::Scmdbtn* cancel = pictureButton(form(), "command2", "zqquit.bmp");
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    l->addLayout(buttons);
-    answerCancelled(QString());
-    connect(ok, &QPushButton::clicked, this, [this, options] {
+    connect(okQuitRow(this, l, QString()).ok, &QPushButton::clicked, this, [this, options] {
         answerPicked(QStringLiteral("Y") + QString::number(options->value() == 2 ? 2 : 1));
-        release();
-    });
-    connect(cancel, &QPushButton::clicked, this, [this] {
-        answerCancelled(QString());
         release();
     });
     initialize(args);

@@ -1,11 +1,11 @@
 #include "sales/quot.h"
 
-#include <QEvent>
 #include <QTabWidget>
 
 #include <algorithm>
 
 #include "framework/controls.h"
+#include "framework/fieldadder.h"
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
@@ -35,7 +35,6 @@ QString s(const char* latin) { return QString::fromLatin1(latin); }
 Decimal num(const QVariant& v) { return v.value<Decimal>(); }
 
 fw::RecordDesc quotDesc() {
-    using fw::Control;
     rt::fillNumberPictures();
     fw::RecordDesc d{.name = QStringLiteral("quot"),
                      .title = QStringLiteral("報價資料管理系統"),
@@ -54,48 +53,29 @@ fw::RecordDesc quotDesc() {
                      .sourced = true,
                      .helpBar = true,
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("REMARK")}};
-    auto input = [&](const char* column, const char* caption, int page, bool phrase = false, int col = 0) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .page = page,
-                                  .col = col, .phrase = phrase};
-    };
-    auto lookup = [&](const char* column, const char* caption, int page, const char* window, const char* table,
-                      const char* tag, const char* code) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
-                                  .control = Control::Lookup, .page = page,
-                                  .lookup = {s(window), s(table), s(tag), s(code)}};
-    };
-    auto shown = [&](const char* name, const char* caption, int page) {
-        d.fields << fw::FieldDesc{.caption = QString::fromUtf8(caption), .page = page, .beside = true,
-                                  .locked = true, .name = s(name), .unbound = true};
-    };
-    input("datadate", "Datadate", 0);
-    lookup("ctmno", "Customer no", 0, "seekctm", "ctm", "ctmn", "ctmno");
-    shown("ctmname", "Cust. Name ", 0);
-    input("contacter", "Contact", 0);
-    input("dts", "Datasource", 0);
-    d.fields.back().locked = true;
+    fw::FieldAdder head{d}, term{d, Term}, item{d, Item}, remark{d, Remark};
+    head.input("datadate", "Datadate");
+    head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno");
+    head.shown("ctmname", "Cust. Name ");
+    head.input("contacter", "Contact");
+    head.input("dts", "Datasource").locked = true;
 
-    input("inqno", "Inquiry No", Term, true);
-    d.fields << fw::FieldDesc{.column = s("curtype"), .caption = s("Currency"), .control = Control::Combo,
-                              .page = Term, .items = s("currency.curtype")};
-    input("exrate", "＝NT$", Term);
-    d.fields.back().picture = s("99999.9999");
-    input("deleivery", "Delivery", Term, true);
-    input("validity", "Validity", Term, true);
-    input("loadport", "Load Port", Term, true);
-    input("destination", "Dest. Port", Term, true);
-    input("installer", "Install user", Term, true, 1);
-    input("indata", "Install Date", Term, false, 1);
-    input("term", "Price Term", Term, true, 1);
-    input("payment", "Payment", Term, true, 1);
-    d.fields << fw::FieldDesc{.column = s("agentno"), .caption = s("Agent   No"), .control = Control::Lookup,
-                              .page = Term, .col = 1, .lookup = {s("seeksales"), s("sales"), s("salesn"), s("salesno")}};
-    shown("salesname", "Name", Term);
-    d.fields.back().col = 1;
-    d.fields << fw::FieldDesc{.column = s("amount"), .caption = s("TOTAL"), .page = Item, .locked = true,
-                              .picture = rt::getimk(14, rt::settings().getmark(243))};
-    d.fields << fw::FieldDesc{.column = s("oamount"), .caption = s("AMOUNT"), .page = Item, .hidden = true};
-    d.fields << fw::FieldDesc{.column = s("rem"), .control = Control::Memo, .page = Remark, .phrase = true};
+    term.input("inqno", "Inquiry No", 0, true);
+    term.combo("curtype", "Currency", "currency.curtype");
+    term.input("exrate", "＝NT$").picture = s("99999.9999");
+    term.input("deleivery", "Delivery", 0, true);
+    term.input("validity", "Validity", 0, true);
+    term.input("loadport", "Load Port", 0, true);
+    term.input("destination", "Dest. Port", 0, true);
+    term.input("installer", "Install user", 1, true);
+    term.input("indata", "Install Date", 1);
+    term.input("term", "Price Term", 1, true);
+    term.input("payment", "Payment", 1, true);
+    term.lookup("agentno", "Agent   No", "seeksales", "sales", "salesn", "salesno", 1);
+    term.shown("salesname", "Name", 1);
+    item.total("amount", "TOTAL", rt::getimk(14, rt::settings().getmark(243)));
+    item.input("oamount", "AMOUNT").hidden = true;
+    remark.memo("rem");
 
     d.buttons = {{.name = s("copybtn"), .caption = QStringLiteral("複製"), .tip = QStringLiteral("複製原有報價單")},
                  {.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"),
@@ -110,7 +90,7 @@ fw::RecordDesc quotDesc() {
 
 }  // namespace
 
-QuotWindow::QuotWindow(const rt::WindowArgs& args) : RecordWindow(quotDesc()) {
+QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc()) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cQuotno.clear();
@@ -160,7 +140,7 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : RecordWindow(quotDesc()) {
     for (fw::Xbrowse* g : {itemGrid(), descGrid(), packingGrid()})
         connect(g, &fw::Xbrowse::activeCellMoved, this, &QuotWindow::cellEntered);
 
-    edit(s("datadate"))->installEventFilter(this);
+    datesFromToday({"datadate"});
     connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &QuotWindow::dateLeft);
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &QuotWindow::customerLeft);
     connect(edit(s("agentno")), &QLineEdit::editingFinished, this, &QuotWindow::agentLeft);
@@ -179,8 +159,6 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : RecordWindow(quotDesc()) {
     finish(args);
 }
 
-db::Cursor& QuotWindow::lines() { return session().at(kLines); }
-fw::Combo* QuotWindow::currencyBox() const { return control<fw::Combo>(s("curtype")); }
 fw::Textget* QuotWindow::remarks() const { return control<fw::Textget>(s("rem")); }
 
 bool QuotWindow::drawnNumber() { return sales::drawnNumber(rt::DocKind::Quotation); }
@@ -200,25 +178,7 @@ void QuotWindow::newQuotation() {
 
 void QuotWindow::preview() { previewNumber(*this, rt::DocKind::Quotation); }
 
-bool QuotWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
-        header().hasRow() && !header().value(s("datadate")).toDate().isValid()) {
-        header().setValue(s("datadate"), rt::state()._xtoday);
-        edit(s("datadate"))->refresh();
-    }
-    return RecordWindow::eventFilter(watched, e);
-}
-
-void QuotWindow::dateLeft() {
-    if (pcondflag() != fw::ModeNew || !datedNumber() || !header().hasRow()) return;
-    if (!header().value(s("datadate")).toDate().isValid() &&
-        msgbox(txt(u"X日期未輸入")) == IdOk) {
-        edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    key()->setEnabled(false);
-    preview();
-}
+void QuotWindow::dateLeft() { sales::dateLeft(*this, rt::DocKind::Quotation); }
 
 void QuotWindow::currencyLeft() { fillRate(*this, currencyBox()); }
 
@@ -418,12 +378,6 @@ bool QuotWindow::saving() {
     h.setValue(s("oamount"), QVariant::fromValue(total));
     session().select(kHeader);
     return true;
-}
-
-void QuotWindow::saved(bool) {
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
 }
 
 }  // namespace zq::sales

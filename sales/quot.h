@@ -5,28 +5,21 @@
 // (mode) and 1/320 (prefix): previewed on New and on leaving the date, taken
 // in the save prelude. Leaving a line's goods, cost and price cells fills
 // its defaults, applies the price rule of 1/265 and computes its profit.
-#include "framework/recordwindow.h"
 #include "platform/db/decimal.h"
+#include "sales/document.h"
 
 namespace zq::fw {
-class Combo;
 class Textget;
-}  // namespace zq::fw
+}
 
 namespace zq::sales {
 
-class QuotWindow : public fw::RecordWindow {
+class QuotWindow : public DocumentWindow {
     Q_OBJECT
 
 public:
     explicit QuotWindow(const rt::WindowArgs& args);
 
-    db::Cursor& header() { return table(); }
-    db::Cursor& lines();
-    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
-    fw::Xbrowse* descGrid() const { return lineGrid(1); }
-    fw::Xbrowse* packingGrid() const { return lineGrid(2); }
-    fw::Combo* currencyBox() const;
     fw::Textget* remarks() const;
 
     // The cell rules of a line of the ITEM grid, each on the line the cursor stands on.
@@ -41,8 +34,6 @@ public:
 
 protected:
     bool saving() override;
-    void saved(bool ok) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // The numbering mode reads a drawn number ("0", "2", "3").

@@ -1,12 +1,12 @@
 #include "sales/salc.h"
 
-#include <QEvent>
 #include <QRegularExpression>
 #include <QTabWidget>
 
 #include <algorithm>
 
 #include "framework/controls.h"
+#include "framework/fieldadder.h"
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
@@ -53,7 +53,6 @@ LineValues fromQuotation(LineValues q) {
 const LineReuse kKeepRows{.identity = {s("goodno"), s("shipdate")}, .kept = {s("shipqty")}, .number = false};
 
 fw::RecordDesc salcDesc() {
-    using fw::Control;
     rt::fillNumberPictures();
     const bool picture = rt::settings().getmark(308) == QLatin1String("1");
     fw::RecordDesc d{.name = QStringLiteral("salc"),
@@ -75,50 +74,33 @@ fw::RecordDesc salcDesc() {
                      .helpBar = true,
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("BALANCE"), s("REMARK"),
                                s("SHIPMARK")}};
-    auto input = [&](const char* column, const char* caption, int page, bool phrase = false, int col = 0) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .page = page,
-                                  .col = col, .phrase = phrase};
-    };
-    auto lookup = [&](const char* column, const char* caption, int page, int col, const char* window,
-                      const char* table, const char* tag, const char* code) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
-                                  .control = Control::Lookup, .page = page, .col = col,
-                                  .lookup = {s(window), s(table), s(tag), s(code)}};
-    };
-    auto shown = [&](const char* name, const char* caption, int page, int col = 0) {
-        d.fields << fw::FieldDesc{.caption = QString::fromUtf8(caption), .page = page, .col = col, .beside = true,
-                                  .locked = true, .name = s(name), .unbound = true};
-    };
-    input("datadate", "Datadate", 0);
-    lookup("ctmno", "Customer no", 0, 0, "seekctm", "ctm", "ctmn", "ctmno");
-    shown("ctmname", "Cust. Name ", 0);
-    input("contacter", "Contact", 0);
-    lookup("quotno", "Quot_No.", 0, 0, "seekquot", "quot", "quotn", "quotno");
+    fw::FieldAdder head{d}, term{d, Term}, item{d, Item}, remark{d, Remark}, shipmark{d, Shipmark};
+    head.input("datadate", "Datadate");
+    head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno");
+    head.shown("ctmname", "Cust. Name ");
+    head.input("contacter", "Contact");
+    head.lookup("quotno", "Quot_No.", "seekquot", "quot", "quotn", "quotno");
 
-    input("buyno", "Buyer Order", Term, true);
-    d.fields << fw::FieldDesc{.column = s("curtype"), .caption = s("Currency"), .control = Control::Combo,
-                              .page = Term, .items = s("currency.curtype")};
-    input("exrate", "＝NT$", Term);
-    d.fields.back().picture = s("99999.9999");
-    input("ordtype", "Order Type", Term, true);
-    input("shipfrom", "Shipping From", Term, true);
-    input("shipto", "Shipping To", Term, true);
-    input("installer", "Install user", Term, true);
-    input("indate", "Install Date", Term);
-    input("dts", "Datasource", Term);
-    d.fields.back().locked = true;
-    input("priterm", "Price Term", Term, true, 1);
-    input("payment", "Payment", Term, true, 1);
-    input("shipway", "Shipway", Term, false, 1);
-    lookup("agentno", "Agent   No", Term, 1, "seeksales", "sales", "salesn", "salesno");
-    shown("salesname", "Agent   Name", Term, 1);
-    d.fields << fw::FieldDesc{.column = s("amount"), .caption = s("TOTAL"), .page = Item, .locked = true,
-                              .picture = rt::state().cOtotpic};
-    d.fields << fw::FieldDesc{.column = s("remark"), .control = Control::Memo, .page = Remark, .phrase = true};
+    term.input("buyno", "Buyer Order", 0, true);
+    term.combo("curtype", "Currency", "currency.curtype");
+    term.input("exrate", "＝NT$").picture = s("99999.9999");
+    term.input("ordtype", "Order Type", 0, true);
+    term.input("shipfrom", "Shipping From", 0, true);
+    term.input("shipto", "Shipping To", 0, true);
+    term.input("installer", "Install user", 0, true);
+    term.input("indate", "Install Date");
+    term.input("dts", "Datasource").locked = true;
+    term.input("priterm", "Price Term", 1, true);
+    term.input("payment", "Payment", 1, true);
+    term.input("shipway", "Shipway", 1);
+    term.lookup("agentno", "Agent   No", "seeksales", "sales", "salesn", "salesno", 1);
+    term.shown("salesname", "Agent   Name", 1);
+    item.total("amount", "TOTAL", rt::state().cOtotpic);
+    remark.memo("remark");
     if (picture)
-        d.fields << fw::FieldDesc{.column = s("photopath"), .control = Control::Picture, .page = Shipmark};
+        shipmark.image("photopath");
     else
-        d.fields << fw::FieldDesc{.column = s("shipmark"), .control = Control::Memo, .page = Shipmark, .phrase = true};
+        shipmark.memo("shipmark");
 
     const QString markTip = QStringLiteral("按右鍵由嘜頭資料抓取");
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"),
@@ -139,7 +121,7 @@ fw::RecordDesc salcDesc() {
 
 }  // namespace
 
-SalcWindow::SalcWindow(const rt::WindowArgs& args) : RecordWindow(salcDesc()) {
+SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cSalcno.clear();
@@ -213,7 +195,7 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : RecordWindow(salcDesc()) {
         if (fw::inputMode(pcondflag()) && lines().hasRow() && c && c->field == QLatin1String("pquan")) cartonLeft();
     });
 
-    for (const char* f : {"datadate", "indate"}) edit(s(f))->installEventFilter(this);
+    datesFromToday({"datadate", "indate"});
     connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &SalcWindow::dateLeft);
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &SalcWindow::customerLeft);
     connect(edit(s("quotno")), &QLineEdit::editingFinished, this, &SalcWindow::quotationLeft);
@@ -241,8 +223,6 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : RecordWindow(salcDesc()) {
     finish(args);
 }
 
-db::Cursor& SalcWindow::lines() { return session().at(kLines); }
-fw::Combo* SalcWindow::currencyBox() const { return control<fw::Combo>(s("curtype")); }
 
 // ---- Header ----
 
@@ -255,25 +235,7 @@ void SalcWindow::newOrder() {
     if (datedNumber(kKind)) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
 }
 
-bool SalcWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && fw::inputMode(pcondflag()) && header().hasRow())
-        for (const char* f : {"datadate", "indate"})
-            if (watched == edit(s(f)) && !header().value(s(f)).toDate().isValid()) {
-                header().setValue(s(f), rt::state()._xtoday);
-                edit(s(f))->refresh();
-            }
-    return RecordWindow::eventFilter(watched, e);
-}
-
-void SalcWindow::dateLeft() {
-    if (pcondflag() != fw::ModeNew || !datedNumber(kKind) || !header().hasRow()) return;
-    if (!header().value(s("datadate")).toDate().isValid() && msgbox(txt(u"X日期未輸入")) == IdOk) {
-        edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    key()->setEnabled(false);
-    previewNumber(*this, kKind);
-}
+void SalcWindow::dateLeft() { sales::dateLeft(*this, kKind); }
 
 void SalcWindow::customerLeft() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
@@ -469,14 +431,6 @@ void SalcWindow::lineDetails() {
     refresh();
 }
 
-void SalcWindow::refreshGrids() {
-    // The cell rules run while the grid moves its current cell: the grids show the line once it has moved.
-    QMetaObject::invokeMethod(
-        this, [this] {
-            for (fw::Xbrowse* grid : {itemGrid(), descGrid(), packingGrid(), balanceGrid()}) grid->refresh();
-        },
-        Qt::QueuedConnection);
-}
 
 // ---- Save ----
 
@@ -512,12 +466,6 @@ bool SalcWindow::saving() {
     button(s("copysalcbtn"))->setEnabled(false);
     session().select(kHeader);
     return true;
-}
-
-void SalcWindow::saved(bool) {
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
 }
 
 }  // namespace zq::sales

@@ -8,28 +8,18 @@
 // through re-sorts and copies, and the save writes each line over its own
 // row, so a shipped quantity that invoices keep is written only when it was
 // edited on the BALANCE page.
-#include "framework/recordwindow.h"
 #include "platform/db/decimal.h"
-
-namespace zq::fw {
-class Combo;
-}
+#include "sales/document.h"
 
 namespace zq::sales {
 
-class SalcWindow : public fw::RecordWindow {
+class SalcWindow : public DocumentWindow {
     Q_OBJECT
 
 public:
     explicit SalcWindow(const rt::WindowArgs& args);
 
-    db::Cursor& header() { return table(); }
-    db::Cursor& lines();
-    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
-    fw::Xbrowse* descGrid() const { return lineGrid(1); }
-    fw::Xbrowse* packingGrid() const { return lineGrid(2); }
     fw::Xbrowse* balanceGrid() const { return lineGrid(3); }
-    fw::Combo* currencyBox() const;
 
     // The cell rules, each on the line the cursor stands on.
     void goodsEntered();
@@ -44,8 +34,6 @@ public:
 
 protected:
     bool saving() override;
-    void saved(bool ok) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void newOrder();
@@ -56,7 +44,6 @@ private:
     void quotationLines();
     void recentPrices();
     void lineDetails();
-    void refreshGrids();
 };
 
 }  // namespace zq::sales

@@ -112,23 +112,8 @@ void addressTips(QLineEdit* address, const db::Cursor& c) {
                         c.text(s("addresss2")).left(15) + QStringLiteral("#3") + c.text(s("addresss3")).left(15));
 }
 
-void HeaderFields::input(const char* column, const char* caption, int col, bool phrase) {
-    d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col, .phrase = phrase};
-}
-
-void HeaderFields::combo(const char* column, const char* caption, const char* items, int col) {
-    d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption),
-                              .control = fw::Control::Combo, .col = col, .items = s(items)};
-}
-
-void HeaderFields::shown(const char* name, const char* caption, int col, bool beside) {
-    d.fields << fw::FieldDesc{.caption = QString::fromUtf8(caption), .col = col, .beside = beside, .locked = true,
-                              .name = s(name), .unbound = true};
-}
-
 void HeaderFields::amount(const char* column, const char* caption, int col) {
-    d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col, .locked = true,
-                              .picture = rt::state().cAmopic};
+    total(column, caption, rt::state().cAmopic, col);
 }
 
 fw::GridColumn::Compute goodsText(fw::RecordWindow& w, const QString& field) {

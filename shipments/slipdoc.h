@@ -9,6 +9,7 @@
 
 #include <optional>
 
+#include "framework/fieldadder.h"
 #include "framework/pickgrid.h"
 #include "platform/db/decimal.h"
 #include "runtime/windows.h"
@@ -24,7 +25,6 @@ class Database;
 
 namespace zq::fw {
 class RecordWindow;
-struct RecordDesc;
 }
 
 namespace zq::shipments {
@@ -65,13 +65,9 @@ void fillAccountMonth(db::Cursor& header, int closingDay);
 // characters of the customer's address of that number.
 void addressTips(QLineEdit* address, const db::Cursor& ctm);
 
-// The header fields of a stock document's description, one call each.
-struct HeaderFields {
-    fw::RecordDesc& d;
-    void input(const char* column, const char* caption, int col = 0, bool phrase = false);
-    void combo(const char* column, const char* caption, const char* items, int col);
-    // A display of a name read from elsewhere, beside the field before it.
-    void shown(const char* name, const char* caption, int col = 0, bool beside = true);
+// The header fields of a stock document's description, one call each: the
+// framework's fields on the header, and totals in the amount picture.
+struct HeaderFields : fw::FieldAdder {
     // A total in the amount picture, not typed.
     void amount(const char* column, const char* caption, int col);
 };

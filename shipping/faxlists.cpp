@@ -5,6 +5,7 @@
 #include "framework/querywindow.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
+#include "sales/lists.h"
 
 namespace zq::shipping {
 
@@ -54,18 +55,14 @@ fw::SelectList lookfax() {
 }
 
 fw::BrowseMember lookfaxbrs() {
-    QList<fw::BrowseColumn> columns;
-    const QList<QPair<const char*, const char*>> shown{
+    const QList<fw::BrowseColumn> columns = sales::browseColumns({
         {"tradeno", "文件編號"}, {"datadate", "日期"}, {"ctmno", "客戶代號"},  {"ctmname", "客戶名稱"},
         {"mainsub", "主題"},     {"attention", "ATTN"}, {"fromwho", "FROM"},   {"ccpeople", "CC"},
-        {"faxno", "FAX NO"},     {"email", "E_MAIL"},  {"addfile", "郵件附件"}};
-    for (const auto& [field, caption] : shown) columns << fw::BrowseColumn{s(field), QString::fromUtf8(caption)};
-    QList<fw::SortEntry> sorts;
-    for (int n = 0; n < 5; ++n) sorts << fw::SortEntry{columns[n].caption, columns[n].field};
+        {"faxno", "FAX NO"},     {"email", "E_MAIL"},  {"addfile", "郵件附件"}});
     return {.name = s("lookfaxbrs"),
             .caption = QStringLiteral("傳真文件書信資料瀏覽"),
             .columns = columns,
-            .sorts = sorts,
+            .sorts = sales::sortsOfFirst(columns, 5),
             .variable = tradeno};
 }
 

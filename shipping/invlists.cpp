@@ -7,6 +7,7 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
+#include "sales/lists.h"
 #include "schema/schema.h"
 
 namespace zq::shipping {
@@ -100,22 +101,10 @@ fw::PriceListMember lookiprice() {
 
 // ---- Browse-all windows ----
 
-QList<fw::BrowseColumn> browseColumns(const QList<QPair<const char*, const char*>>& shown) {
-    QList<fw::BrowseColumn> columns;
-    for (const auto& [field, caption] : shown) columns << fw::BrowseColumn{s(field), s(caption)};
-    return columns;
-}
-
-QList<fw::SortEntry> sortsOfFirst(const QList<fw::BrowseColumn>& columns, int count) {
-    QList<fw::SortEntry> sorts;
-    for (int n = 0; n < count; ++n) sorts << fw::SortEntry{columns[n].caption, columns[n].field};
-    return sorts;
-}
-
 // Column 19 follows setting 1/301 ("0" S/C, else P/I); a quit blanks cInvono.
 fw::BrowseMember lookinvobrs() {
     const bool sc = rt::settings().getmark(301) == QLatin1String("0");
-    const QList<fw::BrowseColumn> columns = browseColumns({{"invono", "Invoice No"},
+    const QList<fw::BrowseColumn> columns = sales::browseColumns({{"invono", "Invoice No"},
                                                           {"datadate", "Datadate"},
                                                           {"ctmno", "Customer no"},
                                                           {"ectmname", "Cust. Name"},
@@ -137,14 +126,14 @@ fw::BrowseMember lookinvobrs() {
     return {.name = s("stdforms"),
             .caption = QStringLiteral("裝船發票資料瀏覽"),
             .columns = columns,
-            .sorts = sortsOfFirst(columns, 4),
+            .sorts = sales::sortsOfFirst(columns, 4),
             .variable = invono,
             .blankOnCancel = true};
 }
 
 // Its screen script is the order browse's.
 fw::BrowseMember lookpackbrs() {
-    const QList<fw::BrowseColumn> columns = browseColumns({{"invono", "Invoice No"},
+    const QList<fw::BrowseColumn> columns = sales::browseColumns({{"invono", "Invoice No"},
                                                           {"datadate", "Datadate"},
                                                           {"ctmno", "Cust No"},
                                                           {"ectmname", "Cust Name"},
@@ -157,7 +146,7 @@ fw::BrowseMember lookpackbrs() {
     return {.name = s("looksalcbrs"),
             .caption = QStringLiteral("裝船包裝(PACKING)資料瀏覽"),
             .columns = columns,
-            .sorts = sortsOfFirst(columns, 7),
+            .sorts = sales::sortsOfFirst(columns, 7),
             .variable = invono};
 }
 

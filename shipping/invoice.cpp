@@ -1,12 +1,12 @@
 #include "shipping/invoice.h"
 
-#include <QEvent>
 #include <QTabWidget>
 
 #include <algorithm>
 #include <tuple>
 
 #include "framework/controls.h"
+#include "framework/fieldadder.h"
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
@@ -50,7 +50,6 @@ OrderLine orderLineOf(const QVariant& salcno, const QVariant& goodno, const QVar
 const sales::LineReuse kKeepRows{.identity = {s("salcno"), s("goodno"), s("shipdate")}, .kept = {s("pmark")}};
 
 fw::RecordDesc invoiceDesc() {
-    using fw::Control;
     rt::fillNumberPictures();
     const bool picture = rt::settings().getmark(308) == QLatin1String("1");
     const QString orderCaption = rt::settings().getmark(301) == QLatin1String("0") ? s("S/C NO") : s("P/I  NO");
@@ -71,46 +70,35 @@ fw::RecordDesc invoiceDesc() {
                      .linesInPlace = true,
                      .helpBar = true,
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("SHIP MARK"), s("REMARK")}};
-    auto input = [&](const char* column, const char* caption, int page, bool phrase = false, int col = 0) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .page = page,
-                                  .col = col, .phrase = phrase};
-    };
-    auto lookup = [&](const char* column, const QString& caption, const char* window, const char* table,
-                      const char* tag, const char* code) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = caption, .control = Control::Lookup,
-                                  .lookup = {s(window), s(table), s(tag), s(code)}};
-    };
-    input("datadate", "Datadate", 0);
-    lookup("ctmno", s("Customer no"), "seekctm", "ctm", "ctmn", "ctmno");
-    d.fields << fw::FieldDesc{.caption = s("Cust. Name "), .beside = true, .locked = true, .name = s("ctmname"),
-                              .unbound = true};
-    input("contacter", "Contact", 0);
-    lookup("salcno2", orderCaption, "seeksalc", "salc", "salcn", "salcno");
+    fw::FieldAdder head{d}, term{d, Term}, item{d, Item}, shipmark{d, Shipmark}, remark{d, Remark};
+    head.input("datadate", "Datadate");
+    head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno");
+    head.shown("ctmname", "Cust. Name ");
+    head.input("contacter", "Contact");
+    head.lookup("salcno2", orderCaption, "seeksalc", "salc", "salcn", "salcno");
 
-    d.fields << fw::FieldDesc{.column = s("curtype"), .caption = s("Currency"), .control = Control::Combo,
-                              .page = Term, .items = s("currency.curtype")};
-    input("exrate", "＝NT$", Term);
-    d.fields.back().picture = s("99999.9999");
-    input("shipfrom", "Shipment From", Term, true);
-    input("installer", "Install user", Term, true);
-    input("indate", "Install Date", Term);
-    input("mdesc", "Invoice of", Term, true);
-    input("shipper", "Shipped Per", Term, true, 1);
-    input("shipto", "To", Term, true, 1);
-    input("sailno", "Sailling On/About", Term, true, 1);
-    input("etp", "ETD", Term, false, 1);
-    input("eta", "ETA", Term, false, 1);
-    input("priterm", "Price term", Term, true, 1);
-    input("payment", "Payment", Term, true, 1);
-    d.fields << fw::FieldDesc{.column = s("amount"), .caption = s("Total"), .page = Item, .locked = true,
-                              .picture = rt::state().cOtotpic};
-    d.fields << fw::FieldDesc{.column = s("moneypay"), .caption = s("Pay"), .page = Item, .beside = true,
-                              .picture = rt::state().cOtotpic};
+    term.combo("curtype", "Currency", "currency.curtype");
+    term.input("exrate", "＝NT$").picture = s("99999.9999");
+    term.input("shipfrom", "Shipment From", 0, true);
+    term.input("installer", "Install user", 0, true);
+    term.input("indate", "Install Date");
+    term.input("mdesc", "Invoice of", 0, true);
+    term.input("shipper", "Shipped Per", 1, true);
+    term.input("shipto", "To", 1, true);
+    term.input("sailno", "Sailling On/About", 1, true);
+    term.input("etp", "ETD", 1);
+    term.input("eta", "ETA", 1);
+    term.input("priterm", "Price term", 1, true);
+    term.input("payment", "Payment", 1, true);
+    item.total("amount", "Total", rt::state().cOtotpic);
+    fw::FieldDesc& pay = item.input("moneypay", "Pay");
+    pay.beside = true;
+    pay.picture = rt::state().cOtotpic;
     if (picture)
-        d.fields << fw::FieldDesc{.column = s("photopath"), .control = Control::Picture, .page = Shipmark};
+        shipmark.image("photopath");
     else
-        d.fields << fw::FieldDesc{.column = s("shipmark"), .control = Control::Memo, .page = Shipmark, .phrase = true};
-    d.fields << fw::FieldDesc{.column = s("remark"), .control = Control::Memo, .page = Remark, .phrase = true};
+        shipmark.memo("shipmark");
+    remark.memo("remark");
 
     const QString markTip = QStringLiteral("按右鍵由嘜頭資料抓取");
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"),
@@ -193,7 +181,7 @@ bool moveShipped(db::Database& db, const Shipped& before, const Shipped& after) 
 
 // ---- The window ----
 
-InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : RecordWindow(invoiceDesc()) {
+InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoiceDesc()) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cInvono.clear();
@@ -269,7 +257,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : RecordWindow(invoiceD
             packingEntered();
     });
 
-    for (const char* f : {"datadate", "indate"}) edit(s(f))->installEventFilter(this);
+    datesFromToday({"datadate", "indate"});
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &InvoiceWindow::customerLeft);
     connect(edit(s("exrate")), &QLineEdit::editingFinished, this, &InvoiceWindow::currencyLeft);
     connect(currencyBox()->lineEdit(), &QLineEdit::editingFinished, this, &InvoiceWindow::currencyLeft);
@@ -295,8 +283,6 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : RecordWindow(invoiceD
     finish(args);
 }
 
-db::Cursor& InvoiceWindow::lines() { return session().at(kLines); }
-fw::Combo* InvoiceWindow::currencyBox() const { return control<fw::Combo>(s("curtype")); }
 
 // ---- Header ----
 
@@ -313,16 +299,6 @@ void InvoiceWindow::newInvoice() {
         refresh();
         edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
     }
-}
-
-bool InvoiceWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && fw::inputMode(pcondflag()) && header().hasRow())
-        for (const char* f : {"datadate", "indate"})
-            if (watched == edit(s(f)) && !header().value(s(f)).toDate().isValid()) {
-                header().setValue(s(f), rt::state()._xtoday);
-                edit(s(f))->refresh();
-            }
-    return RecordWindow::eventFilter(watched, e);
 }
 
 void InvoiceWindow::previewSerial() {
@@ -519,14 +495,6 @@ void InvoiceWindow::recentPrices() {
     refresh();
 }
 
-void InvoiceWindow::refreshGrids() {
-    // The cell rules run while the grid moves its current cell: the grids show the line once it has moved.
-    QMetaObject::invokeMethod(
-        this, [this] {
-            for (fw::Xbrowse* grid : {itemGrid(), descGrid(), packingGrid()}) grid->refresh();
-        },
-        Qt::QueuedConnection);
-}
 
 // ---- Save and delete ----
 
@@ -614,9 +582,7 @@ QString InvoiceWindow::ownWrites() {
 void InvoiceWindow::saved(bool ok) {
     m_byCustomer = false;
     if (ok) button(s("salcbtn"))->setEnabled(false);
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
+    DocumentWindow::saved(ok);
 }
 
 }  // namespace zq::shipping

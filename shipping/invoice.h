@@ -11,12 +11,8 @@
 #include <QDate>
 #include <QMap>
 
-#include "framework/recordwindow.h"
 #include "platform/db/decimal.h"
-
-namespace zq::fw {
-class Combo;
-}
+#include "sales/document.h"
 
 namespace zq::shipping {
 
@@ -49,18 +45,11 @@ bool moveShipped(db::Database& db, const Shipped& before, const Shipped& after);
 // of the order lines, the goods' `goodname` and `supno`.
 QStringList workFields(db::Database& db);
 
-class InvoiceWindow : public fw::RecordWindow {
+class InvoiceWindow : public sales::DocumentWindow {
     Q_OBJECT
 
 public:
     explicit InvoiceWindow(const rt::WindowArgs& args);
-
-    db::Cursor& header() { return table(); }
-    db::Cursor& lines();
-    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
-    fw::Xbrowse* descGrid() const { return lineGrid(1); }
-    fw::Xbrowse* packingGrid() const { return lineGrid(2); }
-    fw::Combo* currencyBox() const;
 
     // The cell rules, each on the line the cursor stands on.
     // The order line's balance, price and packing fill what the line lacks;
@@ -76,7 +65,6 @@ public:
 protected:
     bool saving() override;
     void saved(bool ok) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void newInvoice();
@@ -87,7 +75,6 @@ private:
     void resort();
     void recentPrices();
     void browseInvoices();
-    void refreshGrids();
     // The save's and the delete's writes beside the header and lines.
     QString ownWrites();
     // The lines the save writes, per order line (none on a delete).

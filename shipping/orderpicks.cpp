@@ -15,6 +15,7 @@
 #include "runtime/pictures.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
+#include "sales/dialogparts.h"
 
 namespace zq::shipping {
 
@@ -48,14 +49,6 @@ QString lineAnswer(const db::Cursor& c, const char* second) {
     if (!c.hasRow()) return {};
     return orderLineText(c.text(s("salcno")), c.text(s("goodno")), c.value(s("shipdate")).toDate(),
                          numberOf(c, "tradeqty"), numberOf(c, second), numberOf(c, "saleprice"));
-}
-
-fw::Scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture) {
-    auto* b = new fw::Scmdbtn(QString(), parent);
-    b->setObjectName(s(name));
-    fw::setPicture(b, s(picture));
-    b->setAutoDefault(false);
-    return b;
 }
 
 // lookgdno: the order lines of getgoodno's working table; a pick answers the
@@ -97,18 +90,7 @@ GetGoodno::GetGoodno(const rt::WindowArgs& args) : StdForms(QStringLiteral("getg
     m_goods->pshoworder = s("goodn");
     m_goods->pshowkey = s("goodno");
     l->addWidget(m_goods);
-    auto* buttons = new QHBoxLayout;
-    fw::Scmdbtn* okBtn = pictureButton(form(), "command1", "zqsure.bmp");
-    fw::Scmdbtn* quitBtn = pictureButton(form(), "command2", "zqquit.bmp");
-    buttons->addWidget(okBtn);
-    buttons->addWidget(quitBtn);
-    l->addLayout(buttons);
-    answerCancelled(s(" "));
-    connect(okBtn, &QPushButton::clicked, this, &GetGoodno::ok);
-    connect(quitBtn, &QPushButton::clicked, this, [this] {
-        answerCancelled(s(" "));
-        release();
-    });
+    connect(sales::okQuitRow(this, l, s(" ")).ok, &QPushButton::clicked, this, &GetGoodno::ok);
     initialize(args);
     setPcondflag(fw::ModeEdit);
     m_goods->text1()->setFocus(Qt::OtherFocusReason);
@@ -151,20 +133,9 @@ GetPrice2::GetPrice2(const rt::WindowArgs& args) : StdForms(QStringLiteral("getp
     row->addWidget(m_rate);
     row->addWidget(new QLabel(QStringLiteral("％"), form()));
     l->addLayout(row);
-    auto* buttons = new QHBoxLayout;
-    fw::Scmdbtn* okBtn = pictureButton(form(), "command1", "zqsure.bmp");
-    fw::Scmdbtn* quitBtn = pictureButton(form(), "command2", "zqquit.bmp");
-    buttons->addWidget(okBtn);
-    buttons->addWidget(quitBtn);
-    l->addLayout(buttons);
-    answerCancelled(QString());
-    connect(okBtn, &QPushButton::clicked, this, [this] {
+    connect(sales::okQuitRow(this, l, QString()).ok, &QPushButton::clicked, this, [this] {
         const Decimal rate = Decimal::fromString(m_rate->text1()->text().trimmed());
         answerPicked(u'Y' + rate.toString(4).rightJustified(14, u' '));
-        release();
-    });
-    connect(quitBtn, &QPushButton::clicked, this, [this] {
-        answerCancelled(QString());
         release();
     });
     initialize(args);

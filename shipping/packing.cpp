@@ -1,9 +1,9 @@
 #include "shipping/packing.h"
 
-#include <QEvent>
 #include <QTabWidget>
 
 #include "framework/controls.h"
+#include "framework/fieldadder.h"
 #include "framework/lookups.h"
 #include "framework/querywindow.h"
 #include "framework/xbrowse.h"
@@ -52,7 +52,6 @@ QSet<QString> namedInvoices(const QVector<LineValues>& lines) {
 }
 
 fw::RecordDesc packingDesc() {
-    using fw::Control;
     rt::fillNumberPictures();
     const bool picture = rt::settings().getmark(308) == QLatin1String("1");
     fw::RecordDesc d{.name = QStringLiteral("packing"),
@@ -73,30 +72,25 @@ fw::RecordDesc packingDesc() {
                      .linesInPlace = true,
                      .helpBar = true,
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("SHIPMARK"), s("REMARK")}};
-    auto input = [&](const char* column, const char* caption, int page, bool phrase = false) {
-        d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .page = page,
-                                  .phrase = phrase};
-    };
-    input("datadate", "Datadate", 0);
-    d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = s("Customer No"), .control = Control::Lookup,
-                              .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
-    d.fields << fw::FieldDesc{.column = s("ectmname"), .caption = s("Cust. Name "), .locked = true};
-    d.fields << fw::FieldDesc{.column = s("invono2"), .caption = s("Invoice List"),
-                              .tip = QStringLiteral("合併INVOICE NO,以\",\"分格如 I1,I2,I3,")};
-    input("mdesc", "Invoice of", Term, true);
-    input("priterm", "Price term", Term, true);
-    input("payment", "Payment", Term, true);
-    input("shipper", "Shipped Per", Term, true);
-    input("shipfrom", "Shipment From", Term, true);
-    input("shipto", "To", Term, true);
-    input("sailno", "Sailling On/About", Term, true);
-    input("installer", "Install user", Term, true);
-    input("indate", "Install Date", Term);
+    fw::FieldAdder head{d}, term{d, Term}, shipmark{d, Shipmark}, remark{d, Remark};
+    head.input("datadate", "Datadate");
+    head.lookup("ctmno", "Customer No", "seekctm", "ctm", "ctmn", "ctmno");
+    head.input("ectmname", "Cust. Name ").locked = true;
+    head.input("invono2", "Invoice List").tip = QStringLiteral("合併INVOICE NO,以\",\"分格如 I1,I2,I3,");
+    term.input("mdesc", "Invoice of", 0, true);
+    term.input("priterm", "Price term", 0, true);
+    term.input("payment", "Payment", 0, true);
+    term.input("shipper", "Shipped Per", 0, true);
+    term.input("shipfrom", "Shipment From", 0, true);
+    term.input("shipto", "To", 0, true);
+    term.input("sailno", "Sailling On/About", 0, true);
+    term.input("installer", "Install user", 0, true);
+    term.input("indate", "Install Date");
     if (picture)
-        d.fields << fw::FieldDesc{.column = s("photopath"), .control = Control::Picture, .page = Shipmark};
+        shipmark.image("photopath");
     else
-        d.fields << fw::FieldDesc{.column = s("shipmark"), .control = Control::Memo, .page = Shipmark, .phrase = true};
-    d.fields << fw::FieldDesc{.column = s("remark"), .control = Control::Memo, .page = Remark, .phrase = true};
+        shipmark.memo("shipmark");
+    remark.memo("remark");
 
     const QString markTip = QStringLiteral("按右鍵由嘜頭資料抓取");
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"),
@@ -184,7 +178,7 @@ void markInvoices(db::Database& db, const QString& packing, const QSet<QString>&
 
 // ---- The window ----
 
-PackingWindow::PackingWindow(const rt::WindowArgs& args) : RecordWindow(packingDesc()) {
+PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packingDesc()) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cInvono.clear();
@@ -226,7 +220,7 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : RecordWindow(packingD
         }
     });
 
-    edit(s("datadate"))->installEventFilter(this);
+    datesFromToday({"datadate"});
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &PackingWindow::customerLeft);
     connect(edit(s("invono2")), &QLineEdit::editingFinished, this, [this] {
         if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
@@ -258,16 +252,6 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : RecordWindow(packingD
     finish(args);
 }
 
-db::Cursor& PackingWindow::lines() { return session().at(kLines); }
-
-bool PackingWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
-        header().hasRow() && !header().value(s("datadate")).toDate().isValid()) {
-        header().setValue(s("datadate"), rt::state()._xtoday);
-        edit(s("datadate"))->refresh();
-    }
-    return RecordWindow::eventFilter(watched, e);
-}
 
 void PackingWindow::customerLeft() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
@@ -356,14 +340,6 @@ void PackingWindow::numberLines() {
     x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(x->shownColumnOf(s("ctnno")))));
 }
 
-void PackingWindow::refreshGrids() {
-    // The cell rules run while the grid moves its current cell: the grids show the line once it has moved.
-    QMetaObject::invokeMethod(
-        this, [this] {
-            for (fw::Xbrowse* grid : {itemGrid(), descGrid(), packingGrid()}) grid->refresh();
-        },
-        Qt::QueuedConnection);
-}
 
 // ---- Save and delete ----
 
@@ -405,9 +381,7 @@ bool PackingWindow::saving() {
 void PackingWindow::saved(bool ok) {
     if (ok) m_brought.clear();
     m_named.clear();
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
+    DocumentWindow::saved(ok);
 }
 
 void PackingWindow::browseLists() {

@@ -14,7 +14,6 @@
 #include <functional>
 #include <optional>
 
-#include "framework/recordwindow.h"
 #include "platform/db/decimal.h"
 #include "sales/document.h"
 
@@ -46,17 +45,11 @@ std::optional<QVector<sales::LineValues>> numberCartons(const QVector<sales::Lin
 // caller's transaction, before the packing list is written.
 void markInvoices(db::Database& db, const QString& packing, const QSet<QString>& named);
 
-class PackingWindow : public fw::RecordWindow {
+class PackingWindow : public sales::DocumentWindow {
     Q_OBJECT
 
 public:
     explicit PackingWindow(const rt::WindowArgs& args);
-
-    db::Cursor& header() { return table(); }
-    db::Cursor& lines();
-    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
-    fw::Xbrowse* descGrid() const { return lineGrid(1); }
-    fw::Xbrowse* packingGrid() const { return lineGrid(2); }
 
     // The bring-in of the listed invoices and the carton numbering.
     void bringIn();
@@ -68,13 +61,11 @@ public:
 protected:
     bool saving() override;
     void saved(bool ok) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // The invoices the stored lines of the packing list shown name.
     QSet<QString> storedInvoices();
     void browseLists();
-    void refreshGrids();
 
     // The invoices the lines of the save under way name.
     QSet<QString> m_named;
