@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -39,6 +40,27 @@ fw::Getkey* textField(QWidget* parent, const QString& name, const QString& capti
     def.width = width;
     g->text1()->setFieldDef(def);
     return g;
+}
+
+fw::Textget* memoBox(QWidget* parent, QBoxLayout* layout, const QString& name, const QString& caption) {
+    layout->addWidget(new QLabel(caption, parent));
+    auto* t = new fw::Textget(parent);
+    t->setObjectName(name);
+    t->penablephrase = true;
+    layout->addWidget(t);
+    return t;
+}
+
+fw::Scmdbtn* sendButtons(fw::StdForms* window, QBoxLayout* layout, const QString& sendCaption,
+                         const QString& exitCaption) {
+    auto* buttons = new QHBoxLayout;
+    auto* sendButton = button(window->form(), QStringLiteral("sendbtn"), sendCaption);
+    auto* exit = button(window->form(), QStringLiteral("exitbtn"), exitCaption);
+    QObject::connect(exit, &QPushButton::clicked, window, &fw::StdForms::release);
+    buttons->addWidget(sendButton);
+    buttons->addWidget(exit);
+    layout->addLayout(buttons);
+    return sendButton;
 }
 
 CallerFields::CallerFields(QWidget* form, QBoxLayout* layout)
