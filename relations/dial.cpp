@@ -13,6 +13,7 @@
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
 #include "relations/calltables.h"
+#include "relations/svevent.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 
@@ -31,15 +32,7 @@ fw::Scmdbtn* button(QWidget* parent, const QString& name, const QString& caption
 }  // namespace
 
 fw::Getkey* textField(QWidget* parent, const QString& name, const QString& caption, int width) {
-    auto* g = new fw::Getkey(parent);
-    g->setObjectName(name);
-    g->setCaption(caption);
-    db::FieldDef def;
-    def.name = name;
-    def.type = db::FieldType::C;
-    def.width = width;
-    g->text1()->setFieldDef(def);
-    return g;
+    return plainField(parent, name, caption, db::FieldType::C, width);
 }
 
 fw::Textget* memoBox(QWidget* parent, QBoxLayout* layout, const QString& name, const QString& caption) {
