@@ -19,7 +19,8 @@ void setPshowmark(QWidget* window, bool on);
 // The refusal of a new record key that another record already holds.
 void refuseKeyOnFile();
 
-// The lookup properties the two lookup fields share.
+// The lookup properties of the two lookup fields (fgetkey, bgetkey); their
+// options start with them.
 struct LookupSource {
     QString pshowform = QStringLiteral("seekctm");  // pick window
     QString pshowselect = QStringLiteral("ctm");    // table that holds the codes
