@@ -6,7 +6,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -341,16 +340,8 @@ BackupWindow::BackupWindow(bool restore, const rt::WindowArgs& args)
         ++row;
     }
     layout->addLayout(grid);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new fw::Scmdbtn(form());
-    ok->setObjectName(QStringLiteral("sure"));
-    fw::setPicture(ok, QStringLiteral("zqsure.bmp"));
-    auto* close = new fw::Scmdbtn(form());
-    close->setObjectName(QStringLiteral("close"));
-    fw::setPicture(close, QStringLiteral("zqclose2.bmp"));
-    buttons->addWidget(ok);
-    buttons->addWidget(close);
-    layout->addLayout(buttons);
+    const auto [ok, close] =
+        fw::okQuitButtons(form(), layout, QStringLiteral("sure"), QStringLiteral("close"), QStringLiteral("zqclose2.bmp"));
     connect(ok, &QPushButton::clicked, this, [this] { run(); });
     connect(close, &QPushButton::clicked, this, [this] { release(); });
     initialize(args);

@@ -1,6 +1,5 @@
 #include "admin/chkqty.h"
 
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 #include "framework/controls.h"
@@ -53,16 +52,7 @@ ChkqtyWindow::ChkqtyWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral
         f->pdispvalue = ++end;
     }
     layout->addWidget(m_range);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new fw::Scmdbtn(form());
-    ok->setObjectName(QStringLiteral("sure"));
-    fw::setPicture(ok, QStringLiteral("zqsure.bmp"));
-    auto* quit = new fw::Scmdbtn(form());
-    quit->setObjectName(QStringLiteral("quit"));
-    fw::setPicture(quit, QStringLiteral("zqquit.bmp"));
-    buttons->addWidget(ok);
-    buttons->addWidget(quit);
-    layout->addLayout(buttons);
+    const auto [ok, quit] = fw::okQuitButtons(form(), layout, QStringLiteral("sure"), QStringLiteral("quit"));
     connect(ok, &QPushButton::clicked, this, [this] { run(); });
     connect(quit, &QPushButton::clicked, this, [this] { release(); });
     initialize(args);

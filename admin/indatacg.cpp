@@ -143,16 +143,7 @@ IndatacgWindow::IndatacgWindow(const rt::WindowArgs& args) : StdForms(QStringLit
     m_kind->setToolTip(txt(u"匯入基本資料檔案類別"));
     m_kind->setValue(1);
     layout->addWidget(m_kind);
-    auto* buttons = new QHBoxLayout;
-    auto* ok = new fw::Scmdbtn(form());
-    ok->setObjectName(QStringLiteral("sure"));
-    fw::setPicture(ok, QStringLiteral("zqsure.bmp"));
-    auto* quit = new fw::Scmdbtn(form());
-    quit->setObjectName(QStringLiteral("quit"));
-    fw::setPicture(quit, QStringLiteral("zqquit.bmp"));
-    buttons->addWidget(ok);
-    buttons->addWidget(quit);
-    layout->addLayout(buttons);
+    const auto [ok, quit] = fw::okQuitButtons(form(), layout, QStringLiteral("sure"), QStringLiteral("quit"));
     connect(browseButton, &QPushButton::clicked, this, [this] { browse(); });
     connect(ok, &QPushButton::clicked, this, [this] { run(); });
     connect(quit, &QPushButton::clicked, this, [this] { release(); });

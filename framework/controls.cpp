@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -100,6 +101,20 @@ void setPicture(QAbstractButton* button, const QString& name) {
     const QString what = rt::pictureCaption(name);
     button->setText(icon.isNull() ? what : QString());
     if (button->toolTip().isEmpty()) button->setToolTip(what);
+}
+
+OkQuit okQuitButtons(QWidget* parent, QBoxLayout* layout, const QString& okName, const QString& quitName,
+                     const QString& quitPicture) {
+    auto* row = new QHBoxLayout;
+    const OkQuit b{new Scmdbtn(parent), new Scmdbtn(parent)};
+    b.ok->setObjectName(okName);
+    setPicture(b.ok, QStringLiteral("zqsure.bmp"));
+    b.quit->setObjectName(quitName);
+    setPicture(b.quit, quitPicture);
+    row->addWidget(b.ok);
+    row->addWidget(b.quit);
+    layout->addLayout(row);
+    return b;
 }
 
 // ---- Combo ----

@@ -18,6 +18,7 @@
 
 #include "framework/fields.h"
 
+class QBoxLayout;
 class QButtonGroup;
 class QRadioButton;
 
@@ -70,6 +71,14 @@ public:
 // the picture, and says what it does in text when the theme has no icon for
 // it; its tool tip, when it has none, is that text.
 void setPicture(QAbstractButton* button, const QString& name);
+
+// A dialog's OK button (picture zqsure.bmp) and its quit button, both
+// showing only their pictures, side by side in a row added to `layout`.
+struct OkQuit {
+    Scmdbtn *ok, *quit;
+};
+OkQuit okQuitButtons(QWidget* parent, QBoxLayout* layout, const QString& okName, const QString& quitName,
+                     const QString& quitPicture = QStringLiteral("zqquit.bmp"));
 
 // A combo box; its value is the chosen item's data when the items carry
 // data, else its text.

@@ -335,15 +335,7 @@ FgetkeyText::FgetkeyText(Fgetkey* owner) : LookupEdit(owner), m_owner(owner) {
 LookupOptions FgetkeyText::options() const {
     const Fgetkey& o = *m_owner;
     LookupOptions s;
-    s.pshowform = o.pshowform;
-    s.pshowselect = o.pshowselect;
-    s.pshoworder = o.pshoworder;
-    s.pshowkey = o.pshowkey;
-    s.pexitcond = o.pexitcond;
-    s.pshowrow = o.pshowrow;
-    s.pshowcol = o.pshowcol;
-    s.pmainkey = o.pmainkey;
-    s.psqlview = o.psqlview;
+    static_cast<LookupSource&>(s) = o;
     s.psqlwhere = o.psqlwhere;
     s.reportOnly = o.preportonly;
     s.way = o.pquickseek ? LookupOptions::Seek : LookupOptions::Query;
@@ -361,19 +353,14 @@ Fgetkey::Fgetkey(QWidget* parent) : QWidget(parent) {
 
 // ---- Bgetkey ----
 
-Bgetkey::Bgetkey(QWidget* parent) : LookupEdit(parent) { setObjectName(QStringLiteral("bgetkey")); }
+Bgetkey::Bgetkey(QWidget* parent) : LookupEdit(parent) {
+    setObjectName(QStringLiteral("bgetkey"));
+    pshowcol = 5;  // its pick window opens at column 5
+}
 
 LookupOptions Bgetkey::options() const {
     LookupOptions s;
-    s.pshowform = pshowform;
-    s.pshowselect = pshowselect;
-    s.pshoworder = pshoworder;
-    s.pshowkey = pshowkey;
-    s.pexitcond = pexitcond;
-    s.pshowrow = pshowrow;
-    s.pshowcol = pshowcol;
-    s.pmainkey = pmainkey;
-    s.psqlview = psqlview;
+    static_cast<LookupSource&>(s) = *this;
     s.way = rt::settings().getmark(61) == QLatin1String("1") ? LookupOptions::Query : LookupOptions::Seek;
     s.cutToKey = false;
     s.grid = true;

@@ -19,16 +19,21 @@ void setPshowmark(QWidget* window, bool on);
 // The refusal of a new record key that another record already holds.
 void refuseKeyOnFile();
 
-// What the lookup of a field works with.
-struct LookupOptions {
-    QString pshowform;    // pick window
-    QString pshowselect;  // table that holds the codes
-    QString pshoworder;   // its index tag over the key (the seek)
-    QString pshowkey;     // its key field
-    QString pexitcond;    // ".t." lets a code that is not on file pass
+// The lookup properties of the two lookup fields (fgetkey, bgetkey); their
+// options start with them.
+struct LookupSource {
+    QString pshowform = QStringLiteral("seekctm");  // pick window
+    QString pshowselect = QStringLiteral("ctm");    // table that holds the codes
+    QString pshoworder = QStringLiteral("ctmn");    // its index tag over the key (the seek)
+    QString pshowkey = QStringLiteral("ctmno");     // its key field
+    QString pexitcond = QStringLiteral(".f.");      // ".t." lets a code that is not on file pass
     int pshowrow = 5, pshowcol = 20;
     bool pmainkey = false;  // the record key of the window's main table
     bool psqlview = false;  // the server query
+};
+
+// What the lookup of a field works with.
+struct LookupOptions : LookupSource {
     QString psqlwhere;      // server query: condition after the key condition
     enum Way { Query, Seek } way = Query;
     bool cutToKey = true;  // the query compares the value cut to the key's width
@@ -95,7 +100,7 @@ private:
     Fgetkey* m_owner;
 };
 
-class Fgetkey : public QWidget {
+class Fgetkey : public QWidget, public LookupSource {
     Q_OBJECT
 
 public:
@@ -109,17 +114,8 @@ public:
     QVariant value() const { return m_text->value(); }
     void setValue(const QVariant& v) { m_text->setValue(v); }
 
-    QString pshowform = QStringLiteral("seekctm");
-    QString pshowselect = QStringLiteral("ctm");
-    QString pshoworder = QStringLiteral("ctmn");
-    QString pshowkey = QStringLiteral("ctmno");
-    QString pexitcond = QStringLiteral(".f.");
-    int pshowrow = 5;
-    int pshowcol = 20;
     QString psqlwhere;
-    bool pmainkey = false;
     bool pquickseek = false;
-    bool psqlview = false;
     bool pkeepcase = false;  // letters stay as typed (no upper-casing under setting 1/80)
     bool preportonly = false;  // a code not on file is reported, not refused
 
@@ -133,22 +129,13 @@ private:
 // The grid lookup field: a bare text box with the lookup properties. Its
 // way of checking follows setting 1/61: "1" a query on the whole value,
 // otherwise a seek on the tag. It has no edit menu.
-class Bgetkey : public LookupEdit {
+class Bgetkey : public LookupEdit, public LookupSource {
     Q_OBJECT
 
 public:
     explicit Bgetkey(QWidget* parent = nullptr);
     LookupOptions options() const override;
 
-    QString pshowform = QStringLiteral("seekctm");
-    QString pshowselect = QStringLiteral("ctm");
-    QString pshoworder = QStringLiteral("ctmn");
-    QString pshowkey = QStringLiteral("ctmno");
-    QString pexitcond = QStringLiteral(".f.");
-    int pshowrow = 5;
-    int pshowcol = 5;
-    bool pmainkey = false;
-    bool psqlview = false;
     // Start value in a range chooser: 0 none, 1 the smallest key, 2 the largest.
     int pdispvalue = 0;
 

@@ -734,24 +734,29 @@ void Xbrowse::focusFirstColumn() {
         m_grid->setCurrentIndex(m_model->index(m_model->currentRow(), modelColumn(column)));
 }
 
-void Xbrowse::rebuildLines(const std::function<int(db::Cursor&)>& change) {
+void Xbrowse::changeLines(const std::function<bool(db::CursorModel&, db::Cursor&)>& change) {
     if (!inputAllowed()) return;
     db::CursorModel* m = model();
     db::DataSession* s = sessionOf(this);
     if (!m || !s) return;
     m_delegate->commitAndClose();
-    db::Cursor& c = m->cursor();
     const QString remembered = s->selected();
     s->select(pbrowselect.trimmed());
-    const int show = change(c);
-    if (show < 0) return;  // nothing changed: the line cursor stays selected
-    if (StdForms* w = window()) w->refresh();
-    m->syncFromCursor();
-    focusFirstColumn();
-    c.gotoRow(show);
-    m->syncFromCursor();
-    showCurrent(modelColumn(1));
-    s->select(remembered);
+    if (change(*m, m->cursor())) s->select(remembered);
+}
+
+void Xbrowse::rebuildLines(const std::function<int(db::Cursor&)>& change) {
+    changeLines([this, &change](db::CursorModel& m, db::Cursor& c) {
+        const int show = change(c);
+        if (show < 0) return false;  // nothing changed: the line cursor stays selected
+        if (StdForms* w = window()) w->refresh();
+        m.syncFromCursor();
+        focusFirstColumn();
+        c.gotoRow(show);
+        m.syncFromCursor();
+        showCurrent(modelColumn(1));
+        return true;
+    });
 }
 
 void Xbrowse::insertLine() {
@@ -785,26 +790,20 @@ void Xbrowse::deleteLine() {
 }
 
 void Xbrowse::copyLine() {
-    if (!inputAllowed()) return;
-    db::CursorModel* m = model();
-    db::DataSession* s = sessionOf(this);
-    if (!m || !s) return;
-    m_delegate->commitAndClose();
-    db::Cursor& c = m->cursor();
-    const QString remembered = s->selected();
-    s->select(pbrowselect.trimmed());
-    Values values = c.hasRow() ? c.rowInOrder(c.position()).values : blankRow(c);
-    const auto& cols = c.columns();
-    for (int k = 0; k < cols.size(); ++k)
-        if (cols[k].def.type == FieldType::M) values[k] = cols[k].def.emptyValue();
-    c.append();
-    for (int k = 0; k < values.size(); ++k) c.setValue(k, values[k]);
-    m->syncFromCursor();
-    // The grid's own focus handling goes to the first row.
-    focusFirstColumn();
-    renumberLines(c);
-    m->syncFromCursor();
-    s->select(remembered);
+    changeLines([this](db::CursorModel& m, db::Cursor& c) {
+        Values values = c.hasRow() ? c.rowInOrder(c.position()).values : blankRow(c);
+        const auto& cols = c.columns();
+        for (int k = 0; k < cols.size(); ++k)
+            if (cols[k].def.type == FieldType::M) values[k] = cols[k].def.emptyValue();
+        c.append();
+        for (int k = 0; k < values.size(); ++k) c.setValue(k, values[k]);
+        m.syncFromCursor();
+        // The grid's own focus handling goes to the first row.
+        focusFirstColumn();
+        renumberLines(c);
+        m.syncFromCursor();
+        return true;
+    });
 }
 
 }  // namespace zq::fw

@@ -138,6 +138,9 @@ private:
     // Focus into the first column of the grid that pbrowcolname names.
     void focusFirstColumn();
     void showCurrent(int column = -1);
+    // A change of lines: the cell editor written back, `change` runs on the
+    // line cursor selected; the selection before comes back when it answers true.
+    void changeLines(const std::function<bool(db::CursorModel&, db::Cursor&)>& change);
     // Insert and delete: `change` rebuilds the selected line cursor and
     // answers the position to show after, or -1 to leave it untouched.
     void rebuildLines(const std::function<int(db::Cursor&)>& change);

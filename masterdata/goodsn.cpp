@@ -2,13 +2,12 @@
 
 #include <QCloseEvent>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QStyle>
 #include <QVBoxLayout>
 
 #include "framework/lookups.h"
 #include "masterdata/goods.h"
-#include "platform/codepage/codepage.h"
+#include "masterdata/partners.h"
 #include "platform/db/cursor.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
@@ -155,24 +154,9 @@ GoodRef::GoodRef(const rt::WindowArgs& args) : StdForms(QStringLiteral("goodref"
     m_key->pshowcol = 20;
     m_key->text1()->setFieldDef(db::FieldDef::parse(QStringLiteral("goodno C(20)")));
     l->addWidget(m_key);
-    auto* buttons = new QHBoxLayout;
-    l->addLayout(buttons);
-    m_ok = new fw::Scmdbtn(QString(), form());
-    m_ok->setObjectName(QStringLiteral("command1"));
-    fw::setPicture(m_ok, QStringLiteral("zqsure.bmp"));
-    m_quit = new fw::Scmdbtn(QString(), form());
-    m_quit->setObjectName(QStringLiteral("command2"));
-    fw::setPicture(m_quit, QStringLiteral("zqquit.bmp"));
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_quit);
-    connect(m_ok, &QPushButton::clicked, this, [this] {
-        answerPicked(codepage::big5Pad(m_key->text1()->text(), 20));
-        release();
-    });
-    connect(m_quit, &QPushButton::clicked, this, [this] {
-        answerCancelled(QString());
-        release();
-    });
+    const fw::OkQuit buttons = copyButtons(this, l, m_key, 20);
+    m_ok = buttons.ok;
+    m_quit = buttons.quit;
     initialize(args);
     setPcondflag(fw::ModeEdit);
 }

@@ -1,5 +1,6 @@
 #include "masterdata/partners.h"
 
+#include "platform/codepage/codepage.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
@@ -24,6 +25,19 @@ void appendAddress(fw::FieldEdit* field, const QString& answer) {
     field->setValue(field->text().trimmed() + answer);
     field->setFocus();
     field->end(false);
+}
+
+fw::OkQuit copyButtons(fw::StdForms* window, QBoxLayout* layout, fw::Fgetkey* key, int width) {
+    const fw::OkQuit b = fw::okQuitButtons(window->form(), layout, QStringLiteral("command1"), QStringLiteral("command2"));
+    QObject::connect(b.ok, &QPushButton::clicked, window, [window, key, width] {
+        window->answerPicked(codepage::big5Pad(key->text1()->text(), width));
+        window->release();
+    });
+    QObject::connect(b.quit, &QPushButton::clicked, window, [window] {
+        window->answerCancelled(QString());
+        window->release();
+    });
+    return b;
 }
 
 }  // namespace zq::md

@@ -1,7 +1,6 @@
 #include "masterdata/sup.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -262,24 +261,9 @@ SupCopy::SupCopy(const rt::WindowArgs& args) : StdForms(QStringLiteral("supcopy"
     const db::FieldDef code = *database().findTable(QStringLiteral("st"), kAlias)->field(QStringLiteral("supno"));
     m_key->text1()->setFieldDef(code);
     l->addWidget(m_key);
-    auto* buttons = new QHBoxLayout;
-    l->addLayout(buttons);
-    m_ok = new fw::Scmdbtn(QString(), form());
-    m_ok->setObjectName(QStringLiteral("command1"));
-    fw::setPicture(m_ok, QStringLiteral("zqsure.bmp"));
-    m_cancel = new fw::Scmdbtn(QString(), form());
-    m_cancel->setObjectName(QStringLiteral("command2"));
-    fw::setPicture(m_cancel, QStringLiteral("zqquit.bmp"));
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
-    connect(m_ok, &QPushButton::clicked, this, [this, code] {
-        answerPicked(codepage::big5Pad(m_key->text1()->text(), code.width));
-        release();
-    });
-    connect(m_cancel, &QPushButton::clicked, this, [this] {
-        answerCancelled(QString());
-        release();
-    });
+    const fw::OkQuit buttons = copyButtons(this, l, m_key, code.width);
+    m_ok = buttons.ok;
+    m_cancel = buttons.quit;
     initialize(args);
     setPcondflag(fw::ModeEdit);
 }

@@ -84,20 +84,7 @@ AddMsg::AddMsg(const rt::WindowArgs& args) : StdForms(s("addmsg")) {
     m_type->setEnabled(false);
     m_name = plainField(form(), s("ctmname"), QStringLiteral("名　　稱"), db::FieldType::C, 50);
     m_name->setValue(st.cTname);
-    m_sales = new fw::Fgetkey(form());
-    m_sales->setObjectName(s("salesno"));
-    m_sales->setCaption(QStringLiteral("轉交業務"));
-    m_sales->pshowform = s("seeksales");
-    m_sales->pshowselect = s("sales");
-    m_sales->pshoworder = s("salesn");
-    m_sales->pshowkey = s("salesno");
-    {
-        db::FieldDef d;
-        d.name = s("salesno");
-        d.type = db::FieldType::C;
-        d.width = 10;
-        m_sales->text1()->setFieldDef(d);
-    }
+    m_sales = salesField(form(), QStringLiteral("轉交業務"));
     m_salesName = plainField(form(), s("salesname"), QString(), db::FieldType::C, 30);
     m_salesName->setEnabled(false);
     m_reply = plainField(form(), s("svokdate"), QStringLiteral("預計回覆日期"), db::FieldType::D, 0);
@@ -114,13 +101,7 @@ AddMsg::AddMsg(const rt::WindowArgs& args) : StdForms(s("addmsg")) {
     grid->addWidget(m_memo, 5, 0, 1, 2);
     l->addLayout(grid);
     auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), form());
-        b->setObjectName(s(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
+    auto button = [&](const char* name, const char* caption) { return rowButton(form(), buttons, name, caption); };
     m_save = button("savebtn", "留言");
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(button("histbtn", "歷史"), &QPushButton::clicked, this, &AddMsg::history);

@@ -3,6 +3,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -12,6 +13,7 @@
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
 #include "relations/calltables.h"
+#include "relations/svevent.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 
@@ -30,15 +32,28 @@ fw::Scmdbtn* button(QWidget* parent, const QString& name, const QString& caption
 }  // namespace
 
 fw::Getkey* textField(QWidget* parent, const QString& name, const QString& caption, int width) {
-    auto* g = new fw::Getkey(parent);
-    g->setObjectName(name);
-    g->setCaption(caption);
-    db::FieldDef def;
-    def.name = name;
-    def.type = db::FieldType::C;
-    def.width = width;
-    g->text1()->setFieldDef(def);
-    return g;
+    return plainField(parent, name, caption, db::FieldType::C, width);
+}
+
+fw::Textget* memoBox(QWidget* parent, QBoxLayout* layout, const QString& name, const QString& caption) {
+    layout->addWidget(new QLabel(caption, parent));
+    auto* t = new fw::Textget(parent);
+    t->setObjectName(name);
+    t->penablephrase = true;
+    layout->addWidget(t);
+    return t;
+}
+
+fw::Scmdbtn* sendButtons(fw::StdForms* window, QBoxLayout* layout, const QString& sendCaption,
+                         const QString& exitCaption) {
+    auto* buttons = new QHBoxLayout;
+    auto* sendButton = button(window->form(), QStringLiteral("sendbtn"), sendCaption);
+    auto* exit = button(window->form(), QStringLiteral("exitbtn"), exitCaption);
+    QObject::connect(exit, &QPushButton::clicked, window, &fw::StdForms::release);
+    buttons->addWidget(sendButton);
+    buttons->addWidget(exit);
+    layout->addLayout(buttons);
+    return sendButton;
 }
 
 CallerFields::CallerFields(QWidget* form, QBoxLayout* layout)

@@ -20,6 +20,8 @@ class QPushButton;
 
 namespace zq::fw {
 class Getkey;
+class Scmdbtn;
+class Textget;
 class Xbrowse;
 }
 
@@ -35,6 +37,14 @@ struct CallerFields {
 
 // A labelled text field `name` of `width` Big5 bytes.
 fw::Getkey* textField(QWidget* parent, const QString& name, const QString& caption, int width);
+
+// A text box `name` with phrases under the label `caption`, both added to `layout`.
+fw::Textget* memoBox(QWidget* parent, QBoxLayout* layout, const QString& name, const QString& caption);
+
+// The send button `sendbtn` and the exit button `exitbtn` (closes `window`)
+// side by side, added to `layout`; returns the send button.
+fw::Scmdbtn* sendButtons(fw::StdForms* window, QBoxLayout* layout, const QString& sendCaption,
+                         const QString& exitCaption);
 
 // The number list of a dial window, with a dial button on every row.
 class DialList : public QObject {

@@ -100,21 +100,9 @@ Mailctm::Mailctm(const rt::WindowArgs& args) : StdForms(QStringLiteral("mailctm"
     m_subject = textField(form(), QStringLiteral("subject"), QStringLiteral("主旨"), 150);
     m_subject->penablephrase = true;
     l->addWidget(m_subject);
-    l->addWidget(new QLabel(QStringLiteral("發送內容"), form()));
-    m_body = new fw::Textget(form());
-    m_body->setObjectName(QStringLiteral("mailtext"));
-    m_body->penablephrase = true;
-    l->addWidget(m_body);
-    auto* buttons = new QHBoxLayout;
-    auto* sendButton = new fw::Scmdbtn(QStringLiteral("E-Mail"), form());
-    sendButton->setObjectName(QStringLiteral("sendbtn"));
-    connect(sendButton, &QPushButton::clicked, this, &Mailctm::send);
-    auto* exit = new fw::Scmdbtn(QStringLiteral("結束作業"), form());
-    exit->setObjectName(QStringLiteral("exitbtn"));
-    connect(exit, &QPushButton::clicked, this, &StdForms::release);
-    buttons->addWidget(sendButton);
-    buttons->addWidget(exit);
-    l->addLayout(buttons);
+    m_body = memoBox(form(), l, QStringLiteral("mailtext"), QStringLiteral("發送內容"));
+    connect(sendButtons(this, l, QStringLiteral("E-Mail"), QStringLiteral("結束作業")), &QPushButton::clicked, this,
+            &Mailctm::send);
     initialize(args);
     setPcondflag(fw::ModeEdit);
 }

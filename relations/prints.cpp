@@ -152,20 +152,7 @@ void DayMsgPrint::run(int kind, int first, int last, const QString& exportScript
 
 DayWkmsgPrint::DayWkmsgPrint(const rt::WindowArgs& args)
     : PeriodPrint(s("pdwkmsg"), QStringLiteral("期間待辦明細列印"), QStringLiteral("待辦期間 從")) {
-    m_salesno = new fw::Fgetkey(form());
-    m_salesno->setObjectName(s("salesno"));
-    m_salesno->setCaption(QStringLiteral("處理人員"));
-    m_salesno->pshowform = s("seeksales");
-    m_salesno->pshowselect = s("sales");
-    m_salesno->pshoworder = s("salesn");
-    m_salesno->pshowkey = s("salesno");
-    {
-        db::FieldDef d;
-        d.name = s("salesno");
-        d.type = db::FieldType::C;
-        d.width = 10;
-        m_salesno->text1()->setFieldDef(d);
-    }
+    m_salesno = salesField(form(), QStringLiteral("處理人員"));
     m_salesname = plainField(form(), s("salesname"), s("/"), db::FieldType::C, 30);
     m_salesname->setEnabled(false);
     m_subject = plainField(form(), s("wksub"), QStringLiteral("待辦主旨"), db::FieldType::C, 40);

@@ -157,13 +157,7 @@ UrgencyBoard::UrgencyBoard(BoardDesc desc, const rt::WindowArgs& args)
     l->addLayout(filters);
 
     auto* buttons = new QHBoxLayout;
-    auto button = [&](const char* name, const char* caption) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), form());
-        b->setObjectName(s(name));
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-        return b;
-    };
+    auto button = [&](const char* name, const char* caption) { return rowButton(form(), buttons, name, caption); };
     connect(button("querybtn", "查詢資料"), &QPushButton::clicked, this, &UrgencyBoard::query);
     if (m_desc.dial)
         connect(button("dialbtn", "撥電話"), &QPushButton::clicked, this,
@@ -312,10 +306,7 @@ EditDialog::EditDialog(DialogDesc desc, const rt::WindowArgs& args)
             auto* k = new fw::Fgetkey(form());
             k->setCaption(f.caption);
             if (f.kind == DialogField::Staff) {
-                k->pshowform = s("seeksales");
-                k->pshowselect = s("sales");
-                k->pshoworder = s("salesn");
-                k->pshowkey = s("salesno");
+                pickSales(k);
                 connect(k->text1(), &QLineEdit::editingFinished, this, &EditDialog::showNames);
             } else {
                 connect(k->text1(), &QLineEdit::editingFinished, this, &EditDialog::customerLeft);

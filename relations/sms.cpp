@@ -1,7 +1,5 @@
 #include "relations/sms.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLoggingCategory>
 #include <QPushButton>
 #include <QShowEvent>
@@ -56,21 +54,8 @@ Sms::Sms(const rt::WindowArgs& args) : StdForms(QStringLiteral("sms")) {
     m_mobile = textField(form(), QStringLiteral("mobile"), QStringLiteral("手機號碼"), 20);
     m_mobile->text1()->setValue(args.extra.value(0).toString().trimmed());
     l->addWidget(m_mobile);
-    l->addWidget(new QLabel(QStringLiteral("簡訊內容"), form()));
-    m_text = new fw::Textget(form());
-    m_text->setObjectName(QStringLiteral("smbody"));
-    m_text->penablephrase = true;
-    l->addWidget(m_text);
-    auto* buttons = new QHBoxLayout;
-    auto* sendButton = new fw::Scmdbtn(QStringLiteral("傳送"), form());
-    sendButton->setObjectName(QStringLiteral("sendbtn"));
-    connect(sendButton, &QPushButton::clicked, this, &Sms::send);
-    auto* exit = new fw::Scmdbtn(QStringLiteral("離開"), form());
-    exit->setObjectName(QStringLiteral("exitbtn"));
-    connect(exit, &QPushButton::clicked, this, &StdForms::release);
-    buttons->addWidget(sendButton);
-    buttons->addWidget(exit);
-    l->addLayout(buttons);
+    m_text = memoBox(form(), l, QStringLiteral("smbody"), QStringLiteral("簡訊內容"));
+    connect(sendButtons(this, l, QStringLiteral("傳送"), QStringLiteral("離開")), &QPushButton::clicked, this, &Sms::send);
     initialize(args);
     setPcondflag(fw::ModeEdit);
 }

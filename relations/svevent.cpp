@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QPushButton>
 #include <QTime>
 
 #include "framework/controls.h"
@@ -82,6 +83,34 @@ fw::Getkey* plainField(QWidget* parent, const QString& name, const QString& capt
     d.width = width;
     g->text1()->setFieldDef(d);
     return g;
+}
+
+void pickSales(fw::Fgetkey* key) {
+    key->pshowform = s("seeksales");
+    key->pshowselect = s("sales");
+    key->pshoworder = s("salesn");
+    key->pshowkey = s("salesno");
+}
+
+fw::Fgetkey* salesField(QWidget* parent, const QString& caption) {
+    auto* key = new fw::Fgetkey(parent);
+    key->setObjectName(s("salesno"));
+    key->setCaption(caption);
+    pickSales(key);
+    db::FieldDef d;
+    d.name = s("salesno");
+    d.type = db::FieldType::C;
+    d.width = 10;
+    key->text1()->setFieldDef(d);
+    return key;
+}
+
+QPushButton* rowButton(QWidget* parent, QBoxLayout* row, const char* name, const char* caption) {
+    auto* b = new QPushButton(QString::fromUtf8(caption), parent);
+    b->setObjectName(s(name));
+    b->setAutoDefault(false);
+    row->addWidget(b);
+    return b;
 }
 
 void addInput(fw::RecordDesc& d, const char* column, const char* caption, int col) {

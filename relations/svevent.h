@@ -13,8 +13,13 @@
 #include "runtime/docno.h"
 #include "runtime/windows.h"
 
+class QBoxLayout;
+class QPushButton;
+class QWidget;
+
 namespace zq::fw {
 class Chkbox;
+class Fgetkey;
 class Getkey;
 }
 
@@ -51,6 +56,12 @@ QString salesName(db::DataSession& session, const QString& code);
 // names beside their codes, and the number drawn at save.
 // A labelled text field `name` of `type` and `width`, bound to nothing.
 fw::Getkey* plainField(QWidget* parent, const QString& name, const QString& caption, db::FieldType type, int width);
+// Makes `key` pick a sales representative's code from seeksales.
+void pickSales(fw::Fgetkey* key);
+// A sales representative's code field `salesno` (C(10), picked from seeksales).
+fw::Fgetkey* salesField(QWidget* parent, const QString& caption);
+// A button `name` showing `caption` that is never the default button, added to `row`.
+QPushButton* rowButton(QWidget* parent, QBoxLayout* row, const char* name, const char* caption);
 
 // Description helpers of the two numbered windows: an input field, and a
 // staff code with the staff name beside it (unbound, shown by the window).

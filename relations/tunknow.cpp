@@ -16,6 +16,7 @@
 #include "platform/codepage/codepage.h"
 #include "relations/calltables.h"
 #include "relations/dial.h"
+#include "relations/svevent.h"
 #include "runtime/dataenv.h"
 #include "runtime/docno.h"
 #include "runtime/msgbox.h"
@@ -86,10 +87,7 @@ Tunknow::Tunknow(const rt::WindowArgs& args) : StdForms(QStringLiteral("tunknow"
     m_sales = new fw::Fgetkey(form());
     m_sales->setObjectName(QStringLiteral("salesno"));
     m_sales->setCaption(QStringLiteral("轉交業務"));
-    m_sales->pshowform = QStringLiteral("seeksales");
-    m_sales->pshowselect = QStringLiteral("sales");
-    m_sales->pshoworder = QStringLiteral("salesn");
-    m_sales->pshowkey = QStringLiteral("salesno");
+    pickSales(m_sales);
     m_sales->text1()->setFieldDef(*database().findTable(QStringLiteral("st"), QStringLiteral("sales"))->field(QStringLiteral("salesno")));
     m_salesName = new QLineEdit(form());
     m_salesName->setObjectName(QStringLiteral("salesname"));
@@ -113,11 +111,7 @@ Tunknow::Tunknow(const rt::WindowArgs& args) : StdForms(QStringLiteral("tunknow"
     replyRow->addStretch();
     l->addLayout(replyRow);
 
-    l->addWidget(new QLabel(QStringLiteral("留        言"), form()));
-    m_text = new fw::Textget(form());
-    m_text->setObjectName(QStringLiteral("askmemo"));
-    m_text->penablephrase = true;
-    l->addWidget(m_text);
+    m_text = memoBox(form(), l, QStringLiteral("askmemo"), QStringLiteral("留        言"));
 
     auto* buttons = new QHBoxLayout;
     const struct {

@@ -1,5 +1,8 @@
 #include "touch/menubtn.h"
 
+#include <functional>
+#include <initializer_list>
+
 #include "platform/codepage/codepage.h"
 #include "platform/db/database.h"
 #include "runtime/settings.h"
@@ -11,6 +14,19 @@
 namespace zq::touch {
 
 namespace {
+
+// A menu button's touch: `fill` over a connection of its own, then the
+// containers drawn again; false when the touch stopped.
+bool refill(Host& host, const std::function<void(TouchSql&)>& fill, std::initializer_list<const char*> containers) {
+    try {
+        TouchSql sql(host);
+        fill(sql);
+    } catch (const TouchStop&) {
+        return false;
+    }
+    for (const char* c : containers) host.refreshContainer(QString::fromLatin1(c));
+    return true;
+}
 
 QString stemOf(NavList list) {
     switch (list) {
@@ -258,34 +274,30 @@ int Navigation::put(NavList list, const QVector<QVariantList>& rows) {
 MMenuBtn::MMenuBtn(Host& host, QWidget* parent) : TouchButton(host, 1, QStringLiteral("Shape1"), parent) {}
 
 bool MMenuBtn::touch() {
-    try {
-        TouchSql sql(m_host);
-        Navigation nav(m_host, sql);
-        m_host.props.ptsmenuno = ptsmenuno;
-        nav.clear(NavList::Categories);
-        nav.clear(NavList::Goods);
-        nav.fillFirst(NavList::Categories);
-        nav.fillFirst(NavList::Goods);
-    } catch (const TouchStop&) {
-        return false;
-    }
-    for (const char* c : {"menuctn", "kindctn", "goodctn"}) m_host.refreshContainer(QString::fromLatin1(c));
-    return true;
+    return refill(
+        m_host,
+        [this](TouchSql& sql) {
+            Navigation nav(m_host, sql);
+            m_host.props.ptsmenuno = ptsmenuno;
+            nav.clear(NavList::Categories);
+            nav.clear(NavList::Goods);
+            nav.fillFirst(NavList::Categories);
+            nav.fillFirst(NavList::Goods);
+        },
+        {"menuctn", "kindctn", "goodctn"});
 }
 
 KMenuBtn::KMenuBtn(Host& host, QWidget* parent) : TouchButton(host, 3, QStringLiteral("Shape1"), parent) {}
 
 bool KMenuBtn::touch() {
-    try {
-        TouchSql sql(m_host);
-        m_host.props.ptsmenuno = ptsmenuno;
-        m_host.props.ptskno = ptskno;
-        Navigation(m_host, sql).fillFirst(NavList::Goods);
-    } catch (const TouchStop&) {
-        return false;
-    }
-    for (const char* c : {"menuctn", "kindctn", "goodctn"}) m_host.refreshContainer(QString::fromLatin1(c));
-    return true;
+    return refill(
+        m_host,
+        [this](TouchSql& sql) {
+            m_host.props.ptsmenuno = ptsmenuno;
+            m_host.props.ptskno = ptskno;
+            Navigation(m_host, sql).fillFirst(NavList::Goods);
+        },
+        {"menuctn", "kindctn", "goodctn"});
 }
 
 TMenuBtn::TMenuBtn(Host& host, QWidget* parent) : TouchButton(host, 3, QStringLiteral("Shape1"), parent) {}
@@ -295,16 +307,13 @@ void TMenuBtn::refresh() {
 }
 
 bool TMenuBtn::touch() {
-    try {
-        TouchSql sql(m_host);
-        m_host.props.ptsmenuno = ptsmenuno;
-        Navigation(m_host, sql).fillFirst(NavList::MenuItems);
-    } catch (const TouchStop&) {
-        return false;
-    }
-    m_host.refreshContainer(QStringLiteral("kindctn"));
-    m_host.refreshContainer(QStringLiteral("goodctn"));
-    return true;
+    return refill(
+        m_host,
+        [this](TouchSql& sql) {
+            m_host.props.ptsmenuno = ptsmenuno;
+            Navigation(m_host, sql).fillFirst(NavList::MenuItems);
+        },
+        {"kindctn", "goodctn"});
 }
 
 }  // namespace zq::touch

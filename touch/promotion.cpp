@@ -1,5 +1,7 @@
 #include "touch/promotion.h"
 
+#include <optional>
+
 #include "runtime/settings.h"
 #include "touch/host.h"
 #include "touch/pole.h"
@@ -82,6 +84,13 @@ private:
         for (const Row& r : rows)
             if (windowPasses(r.window, m_host.now())) out << r;
         return out;
+    }
+    // The first row of an offer table (eight day flags) in its time window,
+    // when its days allow today.
+    std::optional<Row> offerRow(const QString& table, const QString& own, const QString& extra = {}) {
+        const auto rows = passing(promotionRows(m_sql, table, 8, own, m_item.tsmno, m_item.gpkno, extra));
+        if (rows.isEmpty() || !valid(rows[0].days)) return std::nullopt;
+        return rows[0];
     }
     // The size match over `rows`: the price and discount of the chosen size.
     std::pair<Decimal, Decimal> sizeMatch(const QVector<Row>& rows, int gsize) const {
@@ -171,11 +180,9 @@ void Phase::timeLimitedPromotion(Refusal& refusal) {
 }
 
 void Phase::quantity() {
-    const auto rows = passing(promotionRows(m_sql, QStringLiteral("promotion2"), 8,
-                                            QStringLiteral("tsmno2, gpkno2, tradeqty, tradeqty2"), m_item.tsmno,
-                                            m_item.gpkno));
-    if (rows.isEmpty() || !valid(rows[0].days)) return;
-    const Row& row = rows[0];
+    const auto found = offerRow(QStringLiteral("promotion2"), QStringLiteral("tsmno2, gpkno2, tradeqty, tradeqty2"));
+    if (!found) return;
+    const Row& row = *found;
     const QString menu2 = row.rest[0].toString().trimmed();
     const double key2 = row.rest[1].toDouble();
     const MenuGoods addOn = menuGoods(menu2, key2);
@@ -214,25 +221,21 @@ void Phase::quantity() {
 }
 
 void Phase::amount() {
-    const auto rows = passing(promotionRows(m_sql, QStringLiteral("promotion4"), 8, QStringLiteral("setamo"),
-                                            m_item.tsmno, m_item.gpkno, QStringLiteral(" AND dstype = 2")));
-    if (!rows.isEmpty() && valid(rows[0].days)) {
+    if (const auto row = offerRow(QStringLiteral("promotion4"), QStringLiteral("setamo"), QStringLiteral(" AND dstype = 2"))) {
         Decimal v;
         for (const OrderLine& l : m_host.order.lines)
             if (l.okind.trimmed() != QStringLiteral("刪") && l.bpkno != m_item.bundle)
                 v += (l.tradeqty * l.saleprice).rounded(m_host.cAmodec);
-        const Decimal set = number(rows[0].rest[0]);
-        if (v >= set && !set.isZero() && !v.isZero()) reprice(rows[0].promprice, rows[0].promdis);
+        const Decimal set = number(row->rest[0]);
+        if (v >= set && !set.isZero() && !v.isZero()) reprice(row->promprice, row->promdis);
     }
     mirrorMain();
 }
 
 void Phase::combination() {
-    const auto rows = passing(promotionRows(m_sql, QStringLiteral("promotion5"), 8,
-                                            QStringLiteral("promno, tradeqty, bommark, tradeqty2"), m_item.tsmno,
-                                            m_item.gpkno));
-    if (rows.isEmpty() || !valid(rows[0].days)) return;
-    const Row& row = rows[0];
+    const auto found = offerRow(QStringLiteral("promotion5"), QStringLiteral("promno, tradeqty, bommark, tradeqty2"));
+    if (!found) return;
+    const Row& row = *found;
     ComboOffer offer;
     offer.lcMgoodname2 = menuGoods(m_item.tsmno, m_item.gpkno).goodname2;
     const Decimal u = used(), r = number(row.rest[1]);

@@ -475,19 +475,7 @@ void TableBtn::change(TouchSql& sql) {
             msgbox(QStringLiteral("W本桌已併桌,無法執行換桌作業!"));
             return endCommand();
         }
-        const QString tradeno =
-            sql.scalar(QStringLiteral("SELECT tradeno FROM {toutp} WHERE deskno = ? ORDER BY _rowid"), {tableno})
-                .toString()
-                .trimmed();
-        if (tradeno.isEmpty()) {
-            msgbox(QStringLiteral("W本桌無點餐資料,不須執行換桌作業!"));
-            return endCommand();
-        }
-        m_screen.poldpkno = ppkno;
-        m_screen.poldtradeno = tradeno;
-        m_screen.poldtableno = tableno;
-        setMark(TableMark::Pick);
-        return;
+        return startChange(sql, tableno, QStringLiteral("W本桌無點餐資料,不須執行換桌作業!"));
     }
     if (!admits(state, TableStep::ChangeSecond)) {
         msgbox(QStringLiteral("W本桌不是空桌,無法執行換桌作業,請重新點選"));
@@ -523,6 +511,25 @@ void TableBtn::change(TouchSql& sql) {
         msgbox(QStringLiteral("S換桌完成!"));
         if (TableBtn* first = m_screen.tableButton(m_screen.poldpkno)) first->endChangePick();
     }
+    endChange();
+}
+
+void TableBtn::startChange(TouchSql& sql, const QString& tableno, const QString& noOrder) {
+    const QString tradeno =
+        sql.scalar(QStringLiteral("SELECT tradeno FROM {toutp} WHERE deskno = ? ORDER BY _rowid"), {tableno})
+            .toString()
+            .trimmed();
+    if (tradeno.isEmpty()) {
+        msgbox(noOrder);
+        return endCommand();
+    }
+    m_screen.poldpkno = ppkno;
+    m_screen.poldtradeno = tradeno;
+    m_screen.poldtableno = tableno;
+    setMark(TableMark::Pick);
+}
+
+void TableBtn::endChange() {
     m_screen.poldpkno = 0;
     m_screen.poldtableno.clear();
     m_screen.poldtradeno.clear();

@@ -126,6 +126,11 @@ protected:
     void endCommand();
     // The mark, bar and lights of the first pick after a change of table.
     void endChangePick();
+    // The first touch of a change of table: remembers this table and its
+    // order, or says `noOrder` and ends the command when it has none.
+    void startChange(TouchSql& sql, const QString& tableno, const QString& noOrder);
+    // Forgets the table a change started from and ends the command.
+    void endChange();
 
     TableScreen& m_screen;
     Shape* m_tableform;

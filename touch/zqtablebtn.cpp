@@ -120,20 +120,9 @@ void ZqTableBtn::change(TouchSql& sql) {
             msgbox(text("W本桌", "WThe table") + state + text(",無法執行換桌作業!", ",can not change table!"));
             return endCommand();
         }
-        const QString tradeno =
-            sql.scalar(QStringLiteral("SELECT tradeno FROM {toutp} WHERE deskno = ? ORDER BY _rowid"), {tableno})
-                .toString()
-                .trimmed();
-        if (tradeno.isEmpty()) {
-            msgbox(text("W本桌無點餐資料,不須執行換桌作業!",
-                        "WThis table without order item,not required to perform change table!"));
-            return endCommand();
-        }
-        m_screen.poldpkno = ppkno;
-        m_screen.poldtradeno = tradeno;
-        m_screen.poldtableno = tableno;
-        setMark(TableMark::Pick);
-        return;
+        return startChange(sql, tableno,
+                           text("W本桌無點餐資料,不須執行換桌作業!",
+                                "WThis table without order item,not required to perform change table!"));
     }
     if (!state.isEmpty()) {
         msgbox(text("W本桌不是空桌,無法執行換桌作業,請重新點選",
@@ -173,10 +162,7 @@ void ZqTableBtn::change(TouchSql& sql) {
         msgbox(text("S換桌完成!", "SIn other tables to complete!"));
         if (TableBtn* first = m_screen.tableButton(oldKey)) first->setMark(TableMark::None), first->setBar({}, false, false);
     }
-    m_screen.poldpkno = 0;
-    m_screen.poldtableno.clear();
-    m_screen.poldtradeno.clear();
-    endCommand();
+    endChange();
 }
 
 }  // namespace zq::touch
