@@ -103,6 +103,14 @@ void setPicture(QAbstractButton* button, const QString& name) {
     if (button->toolTip().isEmpty()) button->setToolTip(what);
 }
 
+Scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture) {
+    auto* b = new Scmdbtn(QString(), parent);
+    b->setObjectName(QString::fromLatin1(name));
+    setPicture(b, QString::fromLatin1(picture));
+    b->setAutoDefault(false);
+    return b;
+}
+
 OkQuit okQuitButtons(QWidget* parent, QBoxLayout* layout, const QString& okName, const QString& quitName,
                      const QString& quitPicture) {
     auto* row = new QHBoxLayout;

@@ -72,6 +72,10 @@ public:
 // it; its tool tip, when it has none, is that text.
 void setPicture(QAbstractButton* button, const QString& name);
 
+// A button `name` showing only the system picture `picture`, never the
+// dialog's default button.
+Scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture);
+
 // A dialog's OK button (picture zqsure.bmp) and its quit button, both
 // showing only their pictures, side by side in a row added to `layout`.
 struct OkQuit {

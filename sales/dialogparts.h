@@ -10,19 +10,15 @@ class QBoxLayout;
 
 namespace zq::sales {
 
-// A picture button without caption.
-fw::Scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture);
+using fw::pictureButton;
 
 // `quit` closes `w` with the answer `cancelled`, which `w` answers from now
 // on until it answers a pick.
 void quitWith(fw::StdForms* w, QAbstractButton* quit, const QString& cancelled);
 
 // The row of the OK button "command1" (zqsure.bmp) and the quit button
-// "command2" (zqquit.bmp) added to `layout`, the quit as quitWith.
-struct OkQuit {
-    fw::Scmdbtn* ok;
-    fw::Scmdbtn* quit;
-};
-OkQuit okQuitRow(fw::StdForms* w, QBoxLayout* layout, const QString& cancelled);
+// "command2" (zqquit.bmp) added to `layout`, neither a default button, the
+// quit as quitWith.
+fw::OkQuit okQuitRow(fw::StdForms* w, QBoxLayout* layout, const QString& cancelled);
 
 }  // namespace zq::sales

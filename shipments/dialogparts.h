@@ -10,14 +10,7 @@
 
 namespace zq::shipments {
 
-// A picture button without caption.
-inline fw::Scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture) {
-    auto* b = new fw::Scmdbtn(QString(), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    fw::setPicture(b, QString::fromLatin1(picture));
-    b->setAutoDefault(false);
-    return b;
-}
+using fw::pictureButton;
 
 // A labelled number field of type `type` ("N(10,4)") shown by `picture`.
 fw::Getkey* numberField(QWidget* parent, const char* name, const QString& caption, const QString& type,
