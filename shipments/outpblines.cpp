@@ -12,6 +12,7 @@
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "shipments/outpback.h"
+#include "shipments/calc.h"
 #include "shipments/slipdoc.h"
 
 namespace zq::shipments {
@@ -97,10 +98,10 @@ void OutpbackWindow::calculateQty() {
     db::Cursor& l = lines();
     const int at = l.currentIndex();
     // Outside modes 1 and 3 the calculator only shows the line's figures.
-    rt::state().cObgoodno = quantityRequest(l, pcondflag());
+    rt::state().cObgoodno = quantityRequest(l, pcondflag(), rt::state().cQtydec);
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getobqty"), {}, this);
     lineDialogsDone(at);
-    if (!editing() || !takeQuantity(l, a.value)) return;
+    if (!editing() || !applyQuantityAnswer(l, a.value)) return;
     showTotals();
     itemGrid()->refresh();
 }

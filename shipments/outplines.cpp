@@ -14,6 +14,7 @@
 #include "runtime/state.h"
 #include "shipments/output.h"
 #include "shipments/pickers.h"
+#include "shipments/calc.h"
 #include "shipments/slipdoc.h"
 #include "shipments/tax.h"
 
@@ -61,10 +62,10 @@ void OutputWindow::calculateQty() {
     db::Cursor& l = lines();
     const int at = l.currentIndex();
     // The calculator reads its request from cQgoodno.
-    rt::state().cQgoodno = quantityRequest(l, pcondflag());
+    rt::state().cQgoodno = quantityRequest(l, pcondflag(), rt::state().cQtydec);
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getoqty"), {}, this);
     lineDialogsDone(at);
-    if (!takeQuantity(l, a.value)) return;
+    if (!applyQuantityAnswer(l, a.value)) return;
     showTotals();
     itemGrid()->refresh();
 }

@@ -250,24 +250,6 @@ Decimal numberAt(const QString& text, int from, int width) {
     return Decimal::fromString(text.mid(from - 1, width).trimmed());
 }
 
-QString quantityRequest(const db::Cursor& l, int mode) {
-    const int q = rt::state().cQtydec;
-    return codepage::big5Pad(codeOf(l, s("goodno"), 20), 20) + fixedNumber(l.number(s("pqty1")), 13, q) +
-           fixedNumber(l.number(s("pqty2")), 13, q) + fixedNumber(l.number(s("pqty4")), 13, q) +
-           fixedNumber(l.number(s("pquan1")), 10, 4) + fixedNumber(l.number(s("pquan2")), 10, 4) +
-           codepage::big5Pad(l.text(s("punit1")), 4) + codepage::big5Pad(l.text(s("punit2")), 4) +
-           codepage::big5Pad(l.text(s("unit")), 4) + fixedNumber(l.number(s("tradeqty")), 13, q) + QString::number(mode);
-}
-
-bool takeQuantity(db::Cursor& l, const QString& answer) {
-    if (!answer.startsWith(u'Y')) return false;
-    const std::pair<const char*, std::pair<int, int>> fields[] = {
-        {"tradeqty", {2, 13}}, {"pqty1", {15, 13}}, {"pqty2", {28, 13}}, {"pqty4", {41, 13}},
-        {"pquan1", {54, 10}}, {"pquan2", {64, 10}}};
-    for (const auto& [f, at] : fields) l.setValue(s(f), QVariant::fromValue(numberAt(answer, at.first, at.second)));
-    return true;
-}
-
 Decimal pickSalePrice(fw::RecordWindow& w, const QString& goodno, const QString& ctmno) {
     rt::State& st = rt::state();
     const db::TableDef* item = w.database().findTable(s("st"), s("opitem"));

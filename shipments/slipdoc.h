@@ -119,11 +119,6 @@ StockSide stampLines(db::Cursor& header, db::Cursor& lines, const QVector<int>& 
 QString fixedNumber(const Decimal& v, int width, int decimals);
 Decimal numberAt(const QString& text, int from, int width);
 
-// The quantity calculator's request for the line in window mode `mode`,
-// and its answer taken into the line (false when it did not confirm).
-QString quantityRequest(const db::Cursor& line, int mode);
-bool takeQuantity(db::Cursor& line, const QString& answer);
-
 // The customer's earlier sale prices of the goods item in `lookprice`; the
 // chosen price, 0 when none was chosen.
 Decimal pickSalePrice(fw::RecordWindow& w, const QString& goodno, const QString& ctmno);
