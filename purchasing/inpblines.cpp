@@ -29,7 +29,7 @@ void InpbackWindow::goodsLeft() {
     // Codes not on file are never made here.
     if (!matchGoods()) {
         msgbox(set5(105) != u"0" ? QStringLiteral("S 資料不存,在請重新輸入") : QStringLiteral("S 資料不存在,請重新輸入"));
-        backToGoods();
+        backToGoods(l.currentIndex());
         return;
     }
     if (l.number(s("saleprice")).isZero())

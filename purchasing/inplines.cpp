@@ -42,7 +42,7 @@ void InputWindow::goodsLeft() {
         l.gotoRow(row);
         if (added.isEmpty() || !session().at(s("goods")).seekValues({added})) {
             // Refused: back into the cell.
-            backToGoods();
+            backToGoods(row);
             return;
         }
         l.setValue(s("goodno"), added);

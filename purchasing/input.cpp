@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <functional>
 
 #include "framework/controls.h"
@@ -112,15 +111,7 @@ InputWindow::InputWindow(const rt::WindowArgs& args)
                     {s("saleprice"), QStringLiteral("單價"), 0, st.cPripic},
                     {s("lineamount"), QStringLiteral("總價"), 14}});
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, &InputWindow::cellEntered);
-    connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] {
-        if (!editing()) return;
-        const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getaddr"), {}, this);
-        session().select(kHeader);
-        if (!a.value.isEmpty()) header().setValue(s("addresss"), header().text(s("addresss")).trimmed() + a.value);
-        refresh();
-        edit(s("addresss"))->setFocus(Qt::OtherFocusReason);
-        edit(s("addresss"))->end(false);
-    });
+    connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] { addAddress(); });
     connect(button(s("fillbtn")), &QPushButton::clicked, this, &InputWindow::batchFill);
     cmd()->setClick(QStringLiteral("abortbtn"), [this] {
         cmd()->doUndo();
@@ -162,21 +153,11 @@ bool InputWindow::saving() {
     if (!amountsMayChange()) return false;
     // Empty lines go; the others are numbered 1, 2, 3 … in their order.
     dropEmptyLines();
-    struct Line {
-        Decimal no;
-        int row;
-    };
-    QVector<Line> order;
-    for (int i = 0; i < l.rowsInOrder(); ++i)
-        order << Line{l.rowInOrder(i).values.value(l.columnIndex(s("line_no"))).value<Decimal>(), i};
-    std::stable_sort(order.begin(), order.end(), [](const Line& a, const Line& b) { return a.no < b.no; });
-    QVector<int> rows;
+    const QVector<int> rows = numberLines();
     m_cost = {};
-    for (int k = 0; k < order.size(); ++k) {
-        l.gotoRow(order[k].row);
-        l.setValue(s("line_no"), QVariant::fromValue(Decimal(k + 1)));
+    for (int row : rows) {
+        l.gotoRow(row);
         m_cost.lines << CostLine{code(l, "goodno", 20), l.number(s("tradeqty")), l.number(s("saleprice"))};
-        rows << order[k].row;
     }
     taxAndStamp(rows);
     m_new = pcondflag() == fw::ModeNew;

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 
 #include "framework/controls.h"
@@ -16,7 +15,6 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
-#include "shipments/calc.h"
 #include "shipments/slipdoc.h"
 
 namespace zq::purchasing {
@@ -49,7 +47,7 @@ bool paidOrWrittenOff(db::Database& db, const shipments::StockKind& kind, const 
 }
 
 PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
-    : RecordWindow(std::move(desc)), m_kind(std::move(kind)) {
+    : StockDocWindow(std::move(desc), *kind.stock, kind.lines), m_kind(std::move(kind)) {
     db::DataSession& ss = session();
     for (const auto& [name, tag] : {std::pair{"goods", "goodn"}, {"sup", "supn"}, {"stock", "stockn"},
                                     {"dgoods", "dgoodsg"}, {"currency", "curtypen"}, {"sales", "salesn"}}) {
@@ -78,65 +76,19 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
     });
     connect(edit(s("tradedate")), &QLineEdit::editingFinished, this, &PurchDocWindow::dateLeft);
     connect(edit(s("supno")), &QLineEdit::editingFinished, this, &PurchDocWindow::supplierLeft);
-    connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
-        if (!editing()) return;
-        header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + header().number(s("tax"))));
-        refresh();
-    });
-    if (auto* box = control<fw::Combo>(s("curtype"))) {
-        connect(box, &QComboBox::activated, this, &PurchDocWindow::currencyLeft);
-        if (box->lineEdit()) connect(box->lineEdit(), &QLineEdit::editingFinished, this, &PurchDocWindow::currencyLeft);
-    }
-    if (auto* k = control<fw::Opkey>(s("taxmark"))) connect(k, &fw::Opkey::valueChanged, this, &PurchDocWindow::taxKindLeft);
-    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
-        if (editing()) shipments::pickDate(*this, m_kind.header);
-    });
     connect(button(s("supfindbtn")), &QPushButton::clicked, this, &PurchDocWindow::findSupplier);
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &PurchDocWindow::taxRateButton);
     connect(button(s("untaxbtn")), &QPushButton::clicked, this, &PurchDocWindow::taxIncludedPrices);
     button(s("untaxbtn"))->setVisible(set5(142) == u"1");
 
-    // Query and browse answer a number in cTradeno; none leaves the document shown.
-    cmd()->seekprg = [this] { shipments::queryDocument(*this, description().queryWindow, m_kind.header); };
-    nav()->browseAction = [this] {
-        QVector<db::FieldDef> fields;
-        const QString sql = shipments::browseSql(database(), m_kind.stock->header, fields);
-        const QString picked = browseStored(description().browseWindow, sql, fields);
-        session().select(m_kind.header);
-        if (!picked.trimmed().isEmpty()) seekOrTop(picked);
-        refresh();
-    };
     const QString printWindow = description().printWindow;
     cmd()->printprg = [this, printWindow] {
         rt::state().cTradeno = key()->text1()->text();
         fw::callWindow(printWindow, {}, this);
     };
-
-    cmd()->pdelask = false;
-    cmd()->pfailmsg = QStringLiteral("S存檔不成功,請重存!");
-    cmd()->pcontinue = QStringLiteral("Y存檔完成,是否繼續");
-    cmd()->ptxwrite = [this](bool deleting, QStringList& refusal) {
-        posting(deleting);
-        const shipments::Posting p =
-            shipments::post(database(), *m_kind.stock, number(), deleting ? nullptr : &m_now, false);
-        refusal = p.shortages;
-        return p.ok;
-    };
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
         button(s("supfindbtn"))->setEnabled(fw::inputMode(mode));
     });
-}
-
-db::Cursor& PurchDocWindow::lines() { return session().at(m_kind.lines); }
-
-bool PurchDocWindow::editing() {
-    const db::Cursor* h = session().cursor(m_kind.header);
-    return fw::inputMode(pcondflag()) && h && h->hasRow() && session().cursor(m_kind.lines);
-}
-
-QString PurchDocWindow::number() const {
-    const db::Cursor* h = const_cast<PurchDocWindow*>(this)->session().cursor(m_kind.header);
-    return h && h->hasRow() ? code(*h, "tradeno", 10) : QString();
 }
 
 void PurchDocWindow::setLineColumns(QList<fw::GridColumn> columns) {
@@ -242,12 +194,6 @@ void PurchDocWindow::findSupplier() {
     edit(s("supno"))->setFocus(Qt::OtherFocusReason);
 }
 
-void PurchDocWindow::currencyLeft() {
-    if (!editing()) return;
-    shipments::currencyRate(header(), session().at(s("currency")));
-    refresh();
-}
-
 void PurchDocWindow::taxKindLeft() {
     if (!editing()) return;
     shipments::retax(header(), false, purchaseTaxRules());
@@ -294,17 +240,6 @@ bool PurchDocWindow::matchGoods() {
     return !c.isEmpty() && session().at(s("goods")).seekValues({c});
 }
 
-void PurchDocWindow::backToGoods() {
-    const int row = lines().currentIndex();
-    QMetaObject::invokeMethod(
-        this, [this, row] {
-            const int n = itemGrid()->shownColumnOf(s("goodno"));
-            itemGrid()->grid1()->setFocus(Qt::OtherFocusReason);
-            itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(row, itemGrid()->modelColumn(n)));
-        },
-        Qt::QueuedConnection);
-}
-
 std::optional<Decimal> PurchDocWindow::defaultPrice(const QString& goodno) {
     const QString rule = set5(m_kind.priceSetting);
     if (rule == u"0") {
@@ -328,14 +263,6 @@ std::optional<Decimal> PurchDocWindow::defaultPrice(const QString& goodno) {
 bool PurchDocWindow::amountsMayChange() {
     return pcondflag() != fw::ModeEdit || !paidOrWrittenOff(database(), *m_kind.stock, number()) ||
            msgbox(QStringLiteral("Y此") + m_kind.name + QStringLiteral("已付款或沖帳,是否修改金額?")) == IdYes;
-}
-
-void PurchDocWindow::dropEmptyLines() {
-    db::Cursor& l = lines();
-    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
-        l.gotoRow(i);
-        if (code(l, "goodno", 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
-    }
 }
 
 void PurchDocWindow::taxAndStamp(const QVector<int>& rows) {
@@ -380,41 +307,15 @@ void PurchDocWindow::deleteDocument() {
 
 // ---- Line dialogs ----
 
-void PurchDocWindow::lineDialogsDone(int at) {
-    session().select(m_kind.lines);
-    if (at >= 0 && at < lines().rowsInOrder()) lines().gotoRow(at);
-    itemGrid()->refresh();
-}
-
 void PurchDocWindow::findGoods() {
-    if (!editing() || !lines().hasRow()) return;
-    rt::State& st = rt::state();
-    const int at = lines().currentIndex();
     // The goods finder of the stock documents stands in for the supplier's own.
-    st.cSelgoodno = QString(20, u' ');
-    fw::callWindow(QStringLiteral("getgoods"), {}, this);
-    lineDialogsDone(at);
-    if (!st.cSelgoodno.trimmed().isEmpty()) {
-        lines().setValue(s("goodno"), st.cSelgoodno.trimmed());
-        goodsLeft();
-    }
+    if (pickGoods()) goodsLeft();
 }
 
-void PurchDocWindow::editRemark() {
-    if (!lines().hasRow()) return;
-    const int at = lines().currentIndex();
-    fw::callWindow(m_kind.remarkDialog, {pcondflag()}, this);
-    lineDialogsDone(at);
-}
+void PurchDocWindow::editRemark() { lineRemark(m_kind.remarkDialog); }
 
 void PurchDocWindow::calculateQty() {
-    if (!lines().hasRow()) return;
-    db::Cursor& l = lines();
-    const int at = l.currentIndex();
-    *m_kind.qtyRequest = shipments::quantityRequest(l, pcondflag(), rt::state().cQtydec);
-    const fw::WindowAnswer a = fw::callWindow(m_kind.qtyDialog, {}, this);
-    lineDialogsDone(at);
-    if (!editing() || !shipments::applyQuantityAnswer(l, a.value)) return;
+    if (!lineQuantity(m_kind.qtyDialog, *m_kind.qtyRequest)) return;
     showSubtotal();
     itemGrid()->refresh();
 }

@@ -14,7 +14,6 @@
 #include "runtime/state.h"
 #include "shipments/output.h"
 #include "shipments/pickers.h"
-#include "shipments/calc.h"
 #include "shipments/slipdoc.h"
 #include "shipments/tax.h"
 
@@ -30,42 +29,17 @@ QString goodsOf(const db::Cursor& l) { return codepage::big5Left(l.text(s("goodn
 
 }  // namespace
 
-void OutputWindow::lineDialogsDone(int at) {
-    session().select(QStringLiteral("opitem_v"));
-    if (at >= 0 && at < lines().rowsInOrder()) lines().gotoRow(at);
-    itemGrid()->refresh();
-}
-
 void OutputWindow::findGoods() {
-    if (!editing() || !lines().hasRow()) return;
-    rt::State& st = rt::state();
-    const int at = lines().currentIndex();
-    st.cSelctmno = codepage::big5Pad(header().text(s("ctmno")), 10);
-    st.cSelgoodno = QString(20, u' ');
-    fw::callWindow(QStringLiteral("getgoods"), {}, this);
-    lineDialogsDone(at);
-    if (!st.cSelgoodno.trimmed().isEmpty()) {
-        lines().setValue(s("goodno"), st.cSelgoodno.trimmed());
-        goodsLeft();
-    }
+    if (pickGoods()) goodsLeft();
 }
 
 void OutputWindow::editRemark() {
-    if (!editing() || !lines().hasRow()) return;
-    const int at = lines().currentIndex();
-    fw::callWindow(QStringLiteral("outrem"), {pcondflag()}, this);
-    lineDialogsDone(at);
+    if (editing()) lineRemark(QStringLiteral("outrem"));
 }
 
 void OutputWindow::calculateQty() {
-    if (!editing() || !lines().hasRow()) return;
-    db::Cursor& l = lines();
-    const int at = l.currentIndex();
     // The calculator reads its request from cQgoodno.
-    rt::state().cQgoodno = quantityRequest(l, pcondflag(), rt::state().cQtydec);
-    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getoqty"), {}, this);
-    lineDialogsDone(at);
-    if (!applyQuantityAnswer(l, a.value)) return;
+    if (!editing() || !lineQuantity(QStringLiteral("getoqty"), rt::state().cQgoodno)) return;
     showTotals();
     itemGrid()->refresh();
 }

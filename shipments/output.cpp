@@ -5,8 +5,6 @@
 
 #include <functional>
 
-#include <algorithm>
-
 #include "framework/controls.h"
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
@@ -130,7 +128,7 @@ Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column
 }  // namespace
 
 OutputWindow::OutputWindow(const rt::WindowArgs& args)
-    : RecordWindow(outputDesc(costsAllowed(args))), m_costs(costsAllowed(args)) {
+    : StockDocWindow(outputDesc(costsAllowed(args)), salesSlip(), kLines), m_costs(costsAllowed(args)) {
     rt::State& st = rt::state();
     st.cCtmtemp.clear();
     db::DataSession& ss = session();
@@ -189,16 +187,6 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &OutputWindow::customerLeft);
     connect(edit(s("addresss")), &QLineEdit::editingFinished, this, &OutputWindow::addressLeft);
     connect(edit(s("discrate")), &QLineEdit::editingFinished, this, &OutputWindow::discountLeft);
-    connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
-        if (!editing()) return;
-        header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + header().number(s("tax"))));
-        refresh();
-    });
-    if (auto* box = control<fw::Combo>(s("curtype"))) {
-        connect(box, &QComboBox::activated, this, &OutputWindow::currencyLeft);
-        if (box->lineEdit()) connect(box->lineEdit(), &QLineEdit::editingFinished, this, &OutputWindow::currencyLeft);
-    }
-    if (auto* kind = control<fw::Opkey>(s("taxmark"))) connect(kind, &fw::Opkey::valueChanged, this, &OutputWindow::taxKindLeft);
     // The customer's and the representative's data beside their codes.
     connect(this, &fw::StdForms::refreshed, this, [this] {
         showNames(*this, kHeader, {s("ctmname"), s("attention"), s("tel1"), s("tel2"), s("mobtel"), s("idno")});
@@ -217,21 +205,10 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         edit(s("invono"))->setFocus(Qt::OtherFocusReason);
     });
 
-    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
-        if (editing()) pickDate(*this, kHeader);
-    });
     connect(button(s("ctmfindbtn")), &QPushButton::clicked, this, [this] {
         if (findCustomer(*this, kHeader)) customerLeft();
     });
-    connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] {
-        if (!editing()) return;
-        const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getaddr"), {}, this);
-        session().select(kHeader);
-        if (!a.value.isEmpty()) header().setValue(s("addresss"), header().text(s("addresss")).trimmed() + a.value);
-        refresh();
-        edit(s("addresss"))->setFocus(Qt::OtherFocusReason);
-        edit(s("addresss"))->end(false);
-    });
+    connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] { addAddress(); });
     connect(button(s("fillbtn")), &QPushButton::clicked, this, &OutputWindow::batchFill);
     connect(button(s("discbtn")), &QPushButton::clicked, this, &OutputWindow::batchDiscount);
     connect(button(s("untaxbtn")), &QPushButton::clicked, this, &OutputWindow::taxIncludedPrices);
@@ -261,17 +238,6 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         if (itemGrid()->model()->rowCount() > 0)
             itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(0, itemGrid()->modelColumn(1)));
     });
-    // Query and browse answer a number in cTradeno; none leaves the slip shown.
-    cmd()->seekprg = [this] { queryDocument(*this, QStringLiteral("outpsfmt"), kHeader); };
-    nav()->browseAction = [this] {
-        // Every stored slip with its representative's and customer's names.
-        QVector<db::FieldDef> fields;
-        const QString sql = browseSql(database(), s("outp"), fields);
-        const QString picked = browseStored(QStringLiteral("lookoutpbrs"), sql, fields);
-        session().select(kHeader);
-        if (!picked.trimmed().isEmpty()) seekOrTop(picked);
-        refresh();
-    };
     const std::function<void()> print = cmd()->printprg;
     cmd()->printprg = [this, print] {
         rt::state().lcTradeno = key()->text1()->text();
@@ -285,15 +251,6 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         refresh();
     });
 
-    cmd()->pdelask = false;
-    cmd()->pfailmsg = QStringLiteral("S存檔不成功,請重存!");
-    cmd()->pcontinue = QStringLiteral("Y存檔完成,是否繼續");
-    cmd()->ptxwrite = [this](bool deleting, QStringList& refusal) {
-        const Posting p = post(database(), salesSlip(), number(), deleting ? nullptr : &m_now,
-                               !deleting && set5(127) == u"1");
-        refusal = p.shortages;
-        return p.ok;
-    };
     cmd()->setClick(QStringLiteral("newbtn"), [this] { newSlip(); });
     cmd()->setClick(QStringLiteral("savebtn"), [this] { saveSlip(); });
     cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteSlip(); });
@@ -320,17 +277,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     }
 }
 
-db::Cursor& OutputWindow::lines() { return session().at(kLines); }
-
-bool OutputWindow::editing() {
-    const db::Cursor* h = session().cursor(kHeader);
-    return fw::inputMode(pcondflag()) && h && h->hasRow() && session().cursor(kLines);
-}
-
-QString OutputWindow::number() const {
-    const db::Cursor* h = const_cast<OutputWindow*>(this)->session().cursor(kHeader);
-    return h && h->hasRow() ? code(*h, "tradeno", 10) : QString();
-}
+bool OutputWindow::stockChecked() { return set5(127) == u"1"; }
 
 void OutputWindow::log(const QString& button, const QString& mark, const QString& note, const QString& number) {
     rt::insertlog(windowTitle(), number.isNull() ? key()->text1()->text() : number, button, mark, note);
@@ -393,12 +340,6 @@ void OutputWindow::addressLeft() {
     refresh();
 }
 
-void OutputWindow::currencyLeft() {
-    if (!editing()) return;
-    currencyRate(header(), session().at(s("currency")));
-    refresh();
-}
-
 void OutputWindow::discountLeft() {
     if (!editing()) return;
     db::Cursor& l = lines();
@@ -451,13 +392,7 @@ void OutputWindow::goodsLeft() {
         found = !added.isEmpty() && g.seekValues({added});
         if (!found) {
             // Refused: back into the cell.
-            QMetaObject::invokeMethod(
-                this, [this, row] {
-                    const int n = itemGrid()->shownColumnOf(s("goodno"));
-                    itemGrid()->grid1()->setFocus(Qt::OtherFocusReason);
-                    itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(row, itemGrid()->modelColumn(n)));
-                },
-                Qt::QueuedConnection);
+            backToGoods(row);
             return;
         }
         c = added;
@@ -522,24 +457,8 @@ bool OutputWindow::saving() {
         return false;
     }
     // Empty lines go; the others are stamped and numbered 1, 2, 3 … in their order.
-    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
-        l.gotoRow(i);
-        if (code(l, "goodno", 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
-    }
-    struct Line {
-        Decimal no;
-        int row;
-    };
-    QVector<Line> order;
-    for (int i = 0; i < l.rowsInOrder(); ++i)
-        order << Line{l.rowInOrder(i).values.value(l.columnIndex(s("line_no"))).value<Decimal>(), i};
-    std::stable_sort(order.begin(), order.end(), [](const Line& a, const Line& b) { return a.no < b.no; });
-    QVector<int> rows;
-    for (int k = 0; k < order.size(); ++k) {
-        l.gotoRow(order[k].row);
-        l.setValue(s("line_no"), QVariant::fromValue(Decimal(k + 1)));
-        rows << order[k].row;
-    }
+    dropEmptyLines();
+    const QVector<int> rows = numberLines();
     m_now = stampLines(h, l, rows);
     taxLines(h, l, rows);
     h.setValue(s("costamt"), QVariant::fromValue(linesAmount(l, s("cost"))));
