@@ -222,10 +222,7 @@ Choiceqt::Choiceqt(const rt::WindowArgs& args) : StdForms(QStringLiteral("choice
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
     buttons->addStretch();
-    m_ok = pictureButton(form(), "command1", "zqsure.bmp");
-    m_cancel = pictureButton(form(), "command2", "zqquit.bmp");
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    addOkQuit(form(), buttons, m_ok, m_cancel);
     answerCancelled(QString(20, u' '));
     connect(m_ok, &QPushButton::clicked, this, &Choiceqt::ok);
     connect(m_cancel, &QPushButton::clicked, this, [this] {

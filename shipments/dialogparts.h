@@ -1,5 +1,6 @@
 #pragma once
 // The parts the small dialogs of this folder are made of.
+#include <QBoxLayout>
 #include <QString>
 #include <QVariant>
 
@@ -17,6 +18,15 @@ inline fw::Scmdbtn* pictureButton(QWidget* parent, const char* name, const char*
     fw::setPicture(b, QString::fromLatin1(picture));
     b->setAutoDefault(false);
     return b;
+}
+
+// The OK button "command1" and the quit button "command2" at the end of `row`.
+template <class Button>
+void addOkQuit(QWidget* parent, QBoxLayout* row, Button*& ok, Button*& quit) {
+    ok = pictureButton(parent, "command1", "zqsure.bmp");
+    quit = pictureButton(parent, "command2", "zqquit.bmp");
+    row->addWidget(ok);
+    row->addWidget(quit);
 }
 
 // A labelled number field of type `type` ("N(10,4)") shown by `picture`.
