@@ -300,8 +300,7 @@ bool InpbackWindow::saving() {
     db::Cursor& l = lines();
     if (!amountsMayChange()) return false;
     const QDate date = h.value(s("tradedate")).toDate();
-    const QString numbering = rt::docmode(rt::DocKind::PurchaseReturn);
-    if (pcondflag() == fw::ModeNew && numbering != u"0" && numbering != u"1" && !date.isValid()) {
+    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
         msgbox(QStringLiteral("W進貨日期未輸入"));
         edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
         return false;

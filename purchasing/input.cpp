@@ -34,7 +34,6 @@ QString code(const db::Cursor& c, const char* column, int width) {
     return codepage::big5Left(c.text(s(column)), width).trimmed();
 }
 QString numbering() { return rt::docmode(rt::DocKind::PurchaseReceipt); }
-bool dated() { return numbering() != u"0" && numbering() != u"1"; }
 
 fw::RecordDesc inputDesc() {
     using fw::Control;
@@ -145,7 +144,7 @@ bool InputWindow::saving() {
     db::Cursor& h = header();
     db::Cursor& l = lines();
     const QDate date = h.value(s("tradedate")).toDate();
-    if (pcondflag() == fw::ModeNew && dated() && !date.isValid()) {
+    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
         msgbox(QStringLiteral("X進貨日期未輸入"));
         return false;
     }

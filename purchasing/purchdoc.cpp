@@ -144,19 +144,10 @@ void PurchDocWindow::lineNumberEntered() {
 // ---- Header ----
 
 void PurchDocWindow::newDocument() {
-    cmd()->doNew();
-    if (pcondflag() != fw::ModeNew || !header().hasRow()) return;
-    db::Cursor& h = header();
-    const QString mode = rt::docmode(m_kind.stock->doc);
-    if (mode == u"0") {
-        const rt::Answer<QString> n = shipments::documentNumber(database(), *m_kind.stock, s("0"), {});
-        if (n) h.setValue(s("tradeno"), n.value);
-    }
-    if (mode != u"0" && mode != u"1") h.setValue(s("tradedate"), rt::state()._xtoday);
-    shipments::newDocumentDefaults(h);
-    key()->setEnabled(mode == u"1");
+    if (!beginDocument()) return;
+    key()->setEnabled(rt::docmode(m_kind.stock->doc) == u"1");
     refresh();
-    if (mode != u"0" && mode != u"1") edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+    if (datedNumbering()) edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
 }
 
 void PurchDocWindow::dateLeft() {
@@ -269,24 +260,6 @@ void PurchDocWindow::taxAndStamp(const QVector<int>& rows) {
     shipments::taxLines(header(), lines(), rows, purchaseTaxRules());
     m_now = shipments::stampLines(header(), lines(), rows);
     m_now.total = header().number(s("tamount"));
-}
-
-bool PurchDocWindow::takeNumber() {
-    db::Cursor& h = header();
-    if (pcondflag() == fw::ModeNew && rt::docmode(m_kind.stock->doc) != u"1") {
-        const rt::Answer<QString> n =
-            shipments::documentNumber(database(), *m_kind.stock, s("1"), h.value(s("tradedate")).toDate());
-        if (!n.warning.isEmpty()) msgbox(n.warning);
-        if (!n) return false;
-        h.setValue(s("tradeno"), n.value);
-    }
-    const QString no = number();
-    db::Cursor& l = lines();
-    for (int i = 0; i < l.rowsInOrder(); ++i) {
-        l.gotoRow(i);
-        l.setValue(s("tradeno"), no);
-    }
-    return true;
 }
 
 void PurchDocWindow::deleteDocument() {

@@ -86,14 +86,11 @@ protected:
     bool amountsMayChange();
     // Delete: refused for a document paid or written off, else asked.
     void deleteDocument();
-    // The save's steps after dropEmptyLines(): the tax (whole units) and the
-    // header's figures over the lines at `rows` in their order, those lines
-    // stamped with the header's date, supplier, currency and rate and their
-    // stock effect kept for the posting; a new document's number taken
-    // (every mode but "1"), with a warning when the numbering gives one, and
-    // every line stamped with the number (false when no number was given).
+    // The save's step after dropEmptyLines(), before takeNumber(): the tax
+    // (whole units) and the header's figures over the lines at `rows` in
+    // their order, those lines stamped with the header's date, supplier,
+    // currency and rate and their stock effect kept for the posting.
     void taxAndStamp(const QVector<int>& rows);
-    bool takeNumber();
 
 private:
     PurchaseKind m_kind;

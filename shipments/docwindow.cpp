@@ -12,6 +12,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "runtime/msgbox.h"
 #include "runtime/state.h"
 #include "shipments/calc.h"
 #include "shipments/slipdoc.h"
@@ -80,6 +81,42 @@ void StockDocWindow::currencyLeft() {
     if (!editing()) return;
     currencyRate(header(), session().at(s("currency")));
     refresh();
+}
+
+bool StockDocWindow::beginDocument() {
+    cmd()->doNew();
+    if (pcondflag() != fw::ModeNew || !header().hasRow()) return false;
+    db::Cursor& h = header();
+    const QString mode = rt::docmode(m_stock.doc);
+    if (mode == u"0") {
+        const rt::Answer<QString> n = documentNumber(database(), m_stock, s("0"), {});
+        if (n) h.setValue(s("tradeno"), n.value);
+    }
+    if (datedNumbering()) h.setValue(s("tradedate"), rt::state()._xtoday);
+    newDocumentDefaults(h);
+    return true;
+}
+
+bool StockDocWindow::datedNumbering() const {
+    const QString mode = rt::docmode(m_stock.doc);
+    return mode != u"0" && mode != u"1";
+}
+
+bool StockDocWindow::takeNumber() {
+    db::Cursor& h = header();
+    if (pcondflag() == fw::ModeNew && rt::docmode(m_stock.doc) != u"1") {
+        const rt::Answer<QString> n = documentNumber(database(), m_stock, s("1"), h.value(s("tradedate")).toDate());
+        if (!n.warning.isEmpty()) msgbox(n.warning);
+        if (!n) return false;
+        h.setValue(s("tradeno"), n.value);
+    }
+    const QString no = number();
+    db::Cursor& l = lines();
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        l.gotoRow(i);
+        l.setValue(s("tradeno"), no);
+    }
+    return true;
 }
 
 void StockDocWindow::lineDialogsDone(int at) {

@@ -40,6 +40,17 @@ protected:
     // The stock check of the posting on a save.
     virtual bool stockChecked() { return false; }
 
+    // The tool bar's New; on the new document the number preview of
+    // numbering mode "0", the program date in the dated modes and the
+    // defaults of a new document. False when no new document was begun.
+    bool beginDocument();
+    // The kind's numbering is dated (mode not "0" or "1").
+    bool datedNumbering() const;
+    // At save: a new document's number taken (every mode but "1"), with a
+    // warning when the numbering gives one, and every line stamped with the
+    // number; false when no number was given.
+    bool takeNumber();
+
     // Back on line `at` of the line view after a dialog.
     void lineDialogsDone(int at);
     // The address button: the text the address input gives added to the

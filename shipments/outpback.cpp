@@ -238,19 +238,10 @@ void OutpbackWindow::log(const QString& button, const QString& mark, const QStri
 // ---- Header ----
 
 void OutpbackWindow::newReturn() {
-    cmd()->doNew();
-    if (pcondflag() != fw::ModeNew || !header().hasRow()) return;
-    db::Cursor& h = header();
-    const QString mode = rt::docmode(rt::DocKind::SalesReturn);
-    if (mode == u"0") {
-        const rt::Answer<QString> n = documentNumber(database(), salesReturn(), s("0"), {});
-        if (n) h.setValue(s("tradeno"), n.value);
-    }
-    if (mode != u"0" && mode != u"1") h.setValue(s("tradedate"), rt::state()._xtoday);
-    h.setValue(s("paymark"), 1);
-    newDocumentDefaults(h);
+    if (!beginDocument()) return;
+    header().setValue(s("paymark"), 1);
     refresh();
-    if (mode != u"1") edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+    if (rt::docmode(rt::DocKind::SalesReturn) != u"1") edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
 }
 
 void OutpbackWindow::dateLeft() { previewNumber(*this, salesReturn(), QStringLiteral("X退貨日期未輸入")); }
@@ -334,8 +325,7 @@ bool OutpbackWindow::saving() {
     if (pcondflag() == fw::ModeEdit && settled() && msgbox(QStringLiteral("Y此銷退單已沖帳,是否修改金額?")) != IdYes)
         return false;
     const QDate date = h.value(s("tradedate")).toDate();
-    const QString numbering = rt::docmode(rt::DocKind::SalesReturn);
-    if (pcondflag() == fw::ModeNew && numbering != u"0" && numbering != u"1" && !date.isValid()) {
+    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
         msgbox(QStringLiteral("W退貨日期未輸入"));
         return false;
     }
@@ -362,18 +352,9 @@ bool OutpbackWindow::saving() {
     }
     taxLines(h, l, rows);
     key()->setEnabled(true);
-    if (pcondflag() == fw::ModeNew && numbering != u"1") {
-        const rt::Answer<QString> n = documentNumber(database(), salesReturn(), s("1"), date);
-        if (!n.warning.isEmpty()) msgbox(n.warning);
-        if (!n) return false;
-        h.setValue(s("tradeno"), n.value);
-    }
+    if (!takeNumber()) return false;
     m_saving = number();
     m_now = stampLines(h, l, rows);
-    for (int row : rows) {
-        l.gotoRow(row);
-        l.setValue(s("tradeno"), m_saving);
-    }
     m_now.total = h.number(s("tamount"));
     session().select(kHeader);
     return true;

@@ -286,19 +286,10 @@ void OutputWindow::log(const QString& button, const QString& mark, const QString
 // ---- Header ----
 
 void OutputWindow::newSlip() {
-    cmd()->doNew();
-    if (pcondflag() != fw::ModeNew || !header().hasRow()) return;
-    db::Cursor& h = header();
-    const QString mode = rt::docmode(rt::DocKind::SalesSlip);
-    if (mode == u"0") {
-        const rt::Answer<QString> n = documentNumber(database(), salesSlip(), s("0"), {});
-        if (n) h.setValue(s("tradeno"), n.value);
-    }
+    if (!beginDocument()) return;
     log(s("newbtn"), QString());
-    if (mode != u"0" && mode != u"1") h.setValue(s("tradedate"), rt::state()._xtoday);
-    newDocumentDefaults(h);
     refresh();
-    if (mode != u"0" && mode != u"1") edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+    if (datedNumbering()) edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
 }
 
 void OutputWindow::dateLeft() { previewNumber(*this, salesSlip(), QStringLiteral("W銷貨日期未輸入")); }
@@ -451,8 +442,7 @@ bool OutputWindow::saving() {
         if (!stored.paid.isZero() && msgbox(QStringLiteral("Y此銷貨單已收款或沖帳,是否修改金額?")) != IdYes) return false;
     }
     const QDate date = h.value(s("tradedate")).toDate();
-    const QString numbering = rt::docmode(rt::DocKind::SalesSlip);
-    if (pcondflag() == fw::ModeNew && numbering != u"0" && numbering != u"1" && !date.isValid()) {
+    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
         msgbox(QStringLiteral("W銷貨日期未輸入"));
         return false;
     }
@@ -462,18 +452,8 @@ bool OutputWindow::saving() {
     m_now = stampLines(h, l, rows);
     taxLines(h, l, rows);
     h.setValue(s("costamt"), QVariant::fromValue(linesAmount(l, s("cost"))));
-    if (pcondflag() == fw::ModeNew && rt::docmode(rt::DocKind::SalesSlip) != u"1") {
-        const rt::Answer<QString> n = documentNumber(database(), salesSlip(), s("1"), date);
-        if (!n.warning.isEmpty()) msgbox(n.warning);
-        if (!n) return false;
-        h.setValue(s("tradeno"), n.value);
-    }
-    const QString no = number();
-    m_saving = no;
-    for (int i = 0; i < l.rowsInOrder(); ++i) {
-        l.gotoRow(i);
-        l.setValue(s("tradeno"), no);
-    }
+    if (!takeNumber()) return false;
+    m_saving = number();
     m_now.total = h.number(s("tamount"));
     key()->setEnabled(true);
     session().select(kHeader);
