@@ -30,9 +30,6 @@ const QString kLines = QStringLiteral("ipitem_v");
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
-QString code(const db::Cursor& c, const char* column, int width) {
-    return codepage::big5Left(c.text(s(column)), width).trimmed();
-}
 QString numbering() { return rt::docmode(rt::DocKind::PurchaseReceipt); }
 
 fw::RecordDesc inputDesc() {
@@ -156,7 +153,7 @@ bool InputWindow::saving() {
     m_cost = {};
     for (int row : rows) {
         l.gotoRow(row);
-        m_cost.lines << CostLine{code(l, "goodno", 20), l.number(s("tradeqty")), l.number(s("saleprice"))};
+        m_cost.lines << CostLine{shipments::codeOf(l, "goodno", 20), l.number(s("tradeqty")), l.number(s("saleprice"))};
     }
     taxAndStamp(rows);
     m_new = pcondflag() == fw::ModeNew;

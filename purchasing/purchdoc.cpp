@@ -23,9 +23,6 @@ namespace {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
-QString code(const db::Cursor& c, const char* column, int width) {
-    return codepage::big5Left(c.text(s(column)), width).trimmed();
-}
 
 }  // namespace
 
@@ -62,7 +59,7 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
     connect(this, &fw::StdForms::refreshed, this, [this] {
         if (!session().cursor(m_kind.header)) return;
         db::Cursor* sup = session().cursor(s("sup"));
-        const QString k = header().hasRow() ? code(header(), "supno", 10) : QString();
+        const QString k = header().hasRow() ? shipments::codeOf(header(), "supno", 10) : QString();
         const bool found = sup && !k.isEmpty() && sup->seekValues({k});
         for (const char* field : {"supname", "attention", "tel1", "tel2", "mobtel"})
             if (QWidget* n = control(s(field)))
@@ -157,7 +154,7 @@ void PurchDocWindow::dateLeft() {
 bool PurchDocWindow::supplierLeft() {
     if (!editing()) return true;
     db::Cursor& h = header();
-    const QString sup = code(h, "supno", 10);
+    const QString sup = shipments::codeOf(h, "supno", 10);
     db::Cursor& c = session().at(s("sup"));
     if (sup.isEmpty()) return true;
     if (!c.seekValues({sup})) {
@@ -224,10 +221,10 @@ void PurchDocWindow::taxIncludedPrices() {
 
 bool PurchDocWindow::matchGoods() {
     db::Cursor& l = lines();
-    const QString typed = code(l, "goodno", 25);
+    const QString typed = shipments::codeOf(l, "goodno", 25);
     if (typed.isEmpty()) return false;
     if (const QString named = shipments::goodsByBarcode(database(), typed); named != typed) l.setValue(s("goodno"), named);
-    const QString c = code(l, "goodno", 20);
+    const QString c = shipments::codeOf(l, "goodno", 20);
     return !c.isEmpty() && session().at(s("goods")).seekValues({c});
 }
 
@@ -243,7 +240,7 @@ std::optional<Decimal> PurchDocWindow::defaultPrice(const QString& goodno) {
         const auto last = database().rows(
             QStringLiteral("SELECT saleprice FROM st.ipitem WHERE supno = ? AND goodno = ? "
                            "ORDER BY tradedate DESC, tradeno DESC"),
-            {code(header(), "supno", 10), goodno});
+            {shipments::codeOf(header(), "supno", 10), goodno});
         return last.isEmpty() ? Decimal() : Decimal::fromString(last.first().value(0).toString());
     }
     return std::nullopt;
@@ -305,7 +302,7 @@ void PurchDocWindow::priceHistory() {
         QStringLiteral("SELECT i.tradeno, i.tradedate, i.supno, COALESCE(p.supname, '') AS supname, i.saleprice "
                        "FROM st.ipitem i LEFT JOIN st.sup p ON p.supno = i.supno "
                        "WHERE i.goodno = ? AND i.supno = ? ORDER BY i.tradedate DESC, i.tradeno DESC"),
-        {code(lines(), "goodno", 20), code(header(), "supno", 10)}, alias,
+        {shipments::codeOf(lines(), "goodno", 20), shipments::codeOf(header(), "supno", 10)}, alias,
         {*item->field(s("tradeno")), *item->field(s("tradedate")), *item->field(s("supno")),
          *sup->field(s("supname")), *item->field(s("saleprice"))}));
     st.nSaleprice = Decimal();

@@ -30,7 +30,6 @@ const QString kLines = QStringLiteral("opitem_v");
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
-QString code(const db::Cursor& c, const char* column, int width) { return codeOf(c, s(column), width); }
 
 fw::RecordDesc outputDesc(bool costs) {
     using fw::Control;
@@ -193,7 +192,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     });
     connect(edit(s("invono")), &QLineEdit::editingFinished, this, [this] {
         if (!editing()) return;
-        const QString invoice = code(header(), "invono", 10);
+        const QString invoice = codeOf(header(), "invono", 10);
         bool known = invoice.isEmpty();
         if (!known && !rt::guardData([&] {
                 known = database().scalar(QStringLiteral("SELECT COUNT(*) FROM tr.invoice WHERE invono = ?"), {invoice})
@@ -326,7 +325,7 @@ void OutputWindow::addressLeft() {
     const int n = text.startsWith(u'#') && text.size() >= 2 ? QString(text.at(1)).toInt() : 0;
     if (n < 1 || n > 3) return;
     db::Cursor* c = session().cursor(s("ctm"));
-    const QString ctm = code(header(), "ctmno", 10);
+    const QString ctm = codeOf(header(), "ctmno", 10);
     header().setValue(s("addresss"), c && c->seekValues({ctm}) ? c->text(fields[n - 1]) : QString());
     refresh();
 }
@@ -340,7 +339,7 @@ void OutputWindow::discountLeft() {
     for (int i = 0; i < l.rowsInOrder(); ++i) {
         l.gotoRow(i);
         if (!l.number(s("saleprice")).isZero()) continue;
-        const QString c = code(l, "goodno", 20);
+        const QString c = codeOf(l, "goodno", 20);
         const Decimal list = !c.isEmpty() && g.seekValues({c}) ? g.number(s("listprice")) : Decimal();
         l.setValue(s("saleprice"), QVariant::fromValue(list * rate / Decimal(100)));
     }
@@ -368,7 +367,7 @@ void OutputWindow::showTotals() {
 void OutputWindow::goodsLeft() {
     db::Cursor& l = lines();
     db::Cursor& g = session().at(s("goods"));
-    QString c = code(l, "goodno", 25);
+    QString c = codeOf(l, "goodno", 25);
     // A bar code names its goods.
     if (const QString named = goodsByBarcode(database(), c); named != c) {
         c = named;
@@ -391,7 +390,7 @@ void OutputWindow::goodsLeft() {
     }
     // The price only when the line has none.
     if (l.number(s("saleprice")).isZero() && found)
-        if (const auto price = defaultPrice(database(), g, session().cursor(s("ctm")), set5(117), code(header(), "ctmno", 10)))
+        if (const auto price = defaultPrice(database(), g, session().cursor(s("ctm")), set5(117), codeOf(header(), "ctmno", 10)))
             l.setValue(s("saleprice"), QVariant::fromValue(*price));
     const QString costRule = set5(121);
     if (costRule == u"0" || costRule == u"1") {
@@ -409,7 +408,7 @@ void OutputWindow::goodsLeft() {
 
 void OutputWindow::quantityLeft() {
     db::Cursor& l = lines();
-    const QString c = code(l, "goodno", 20);
+    const QString c = codeOf(l, "goodno", 20);
     db::Cursor& g = session().at(s("goods"));
     if (pcondflag() == fw::ModeNew && set5(123) != u"1" && !c.isEmpty() && g.seekValues({c}) &&
         g.number(s("quantity")) - l.number(s("tradeqty")) < g.number(s("safeqty")))
