@@ -153,9 +153,7 @@ InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
     cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteDocument(); });
     cmd()->setClick(QStringLiteral("abortbtn"), [this] {
         cmd()->doUndo();
-        if (lines().rowsInOrder() > 0) lines().top();
-        session().select(kHeader);
-        refresh();
+        backToHeader();
     });
     resize(1000, 640);
     finish(args);
@@ -322,12 +320,6 @@ bool InpbackWindow::saving() {
     if (!takeNumber()) return false;
     session().select(kHeader);
     return true;
-}
-
-void InpbackWindow::saved(bool) {
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
 }
 
 }  // namespace zq::purchasing

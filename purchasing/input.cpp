@@ -165,12 +165,6 @@ bool InputWindow::saving() {
     return true;
 }
 
-void InputWindow::saved(bool) {
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
-}
-
 // The cost first, over the quantities as they stand, then the stock.
 void InputWindow::posting(bool deleting) { applyCosts(database(), number(), deleting ? nullptr : &m_cost, !deleting && m_new); }
 

@@ -270,9 +270,7 @@ void PurchDocWindow::deleteDocument() {
     }
     if (msgbox(QStringLiteral("Y確定刪除本筆資料")) != IdYes) return;
     cmd()->doDelete();
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(m_kind.header);
-    refresh();
+    backToHeader();
 }
 
 // ---- Line dialogs ----

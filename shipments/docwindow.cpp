@@ -119,6 +119,14 @@ bool StockDocWindow::takeNumber() {
     return true;
 }
 
+void StockDocWindow::saved(bool) { backToHeader(); }
+
+void StockDocWindow::backToHeader() {
+    if (lines().rowsInOrder() > 0) lines().top();
+    session().select(m_header);
+    refresh();
+}
+
 void StockDocWindow::lineDialogsDone(int at) {
     session().select(m_lines);
     if (at >= 0 && at < lines().rowsInOrder()) lines().gotoRow(at);

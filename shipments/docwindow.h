@@ -39,6 +39,8 @@ protected:
     virtual void posting(bool deleting) { (void)deleting; }
     // The stock check of the posting on a save.
     virtual bool stockChecked() { return false; }
+    // After the tool bar's save: the document shown again from its first line.
+    void saved(bool ok) override;
 
     // The tool bar's New; on the new document the number preview of
     // numbering mode "0", the program date in the dated modes and the
@@ -51,6 +53,8 @@ protected:
     // number; false when no number was given.
     bool takeNumber();
 
+    // The lines on their first, the header view selected and shown.
+    void backToHeader();
     // Back on line `at` of the line view after a dialog.
     void lineDialogsDone(int at);
     // The address button: the text the address input gives added to the

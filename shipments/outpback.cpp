@@ -362,9 +362,7 @@ bool OutpbackWindow::saving() {
 
 void OutpbackWindow::saved(bool ok) {
     log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), m_saving);
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
+    StockDocWindow::saved(ok);
 }
 
 void OutpbackWindow::deleteReturn() {
@@ -386,9 +384,7 @@ void OutpbackWindow::deleteReturn() {
     }
     const bool ok = cmd()->doDelete();
     log(s("delbtn"), ok ? s("COMMIT") : s("REVERT"), shown);
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
+    backToHeader();
 }
 
 }  // namespace zq::shipments

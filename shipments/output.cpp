@@ -461,9 +461,7 @@ bool OutputWindow::saving() {
 
 void OutputWindow::saved(bool ok) {
     log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), m_note, m_saving);
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
+    StockDocWindow::saved(ok);
 }
 
 void OutputWindow::deleteSlip() {
@@ -486,9 +484,7 @@ void OutputWindow::deleteSlip() {
     }
     const bool ok = cmd()->doDelete();
     log(s("delbtn"), ok ? s("COMMIT") : s("REVERT"), QString(), shown);
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
+    backToHeader();
 }
 
 }  // namespace zq::shipments
