@@ -58,12 +58,7 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
     // The supplier's fields beside the code, each in the display of its name the window has.
     connect(this, &fw::StdForms::refreshed, this, [this] {
         if (!session().cursor(m_kind.header)) return;
-        db::Cursor* sup = session().cursor(s("sup"));
-        const QString k = header().hasRow() ? shipments::codeOf(header(), "supno", 10) : QString();
-        const bool found = sup && !k.isEmpty() && sup->seekValues({k});
-        for (const char* field : {"supname", "attention", "tel1", "tel2", "mobtel"})
-            if (QWidget* n = control(s(field)))
-                if (auto* e = n->findChild<QLineEdit*>()) e->setText(found ? sup->text(s(field)).trimmed() : QString());
+        shipments::showRowOf(*this, s("sup"), s("supno"), {s("supname"), s("attention"), s("tel1"), s("tel2"), s("mobtel")});
     });
     connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
         if (!editing() || !lines().hasRow() || !itemGrid()->column(n)) return;

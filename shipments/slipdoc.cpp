@@ -372,18 +372,19 @@ QString browseSql(db::Database& db, const QString& table, QVector<db::FieldDef>&
         .arg(columns.join(s(", ")), def->name, partner, name, key);
 }
 
+void showRowOf(fw::RecordWindow& w, const QString& table, const QString& key, const QStringList& fields) {
+    db::Cursor* c = w.session().cursor(table);
+    const QString k = w.table().hasRow() ? codeOf(w.table(), key, 10) : QString();
+    const bool found = c && !k.isEmpty() && c->seekValues({k});
+    for (const QString& f : fields)
+        if (QWidget* n = w.control(f))
+            if (auto* e = n->findChild<QLineEdit*>()) e->setText(found ? c->text(f).trimmed() : QString());
+}
+
 void showNames(fw::RecordWindow& w, const QString& headerView, const QStringList& fields) {
     if (!w.session().cursor(headerView)) return;
-    const auto show = [&w](const char* table, const char* key, const QStringList& names) {
-        db::Cursor* c = w.session().cursor(s(table));
-        const QString k = w.table().hasRow() ? codeOf(w.table(), s(key), 10) : QString();
-        const bool found = c && !k.isEmpty() && c->seekValues({k});
-        for (const QString& f : names)
-            if (QWidget* n = w.control(f))
-                if (auto* e = n->findChild<QLineEdit*>()) e->setText(found ? c->text(f).trimmed() : QString());
-    };
-    show("ctm", "ctmno", fields);
-    show("sales", "salesno", {s("salesname")});
+    showRowOf(w, s("ctm"), s("ctmno"), fields);
+    showRowOf(w, s("sales"), s("salesno"), {s("salesname")});
 }
 
 }  // namespace zq::shipments

@@ -145,6 +145,9 @@ void queryDocument(fw::RecordWindow& w, const QString& window, const QString& he
 // salesperson's and its customer's (or, on a purchase header with a
 // supplier code, its supplier's) names, and the fields of its columns.
 QString browseSql(db::Database& db, const QString& table, QVector<db::FieldDef>& fields);
+// The displays of `fields` of the row of `table` that the header's code
+// `key` names, each blank when none does.
+void showRowOf(fw::RecordWindow& w, const QString& table, const QString& key, const QStringList& fields);
 // The displays of the customer's `fields` and the salesperson's name beside their codes.
 void showNames(fw::RecordWindow& w, const QString& headerView, const QStringList& fields);
 
