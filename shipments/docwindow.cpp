@@ -12,6 +12,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "runtime/changelog.h"
 #include "runtime/msgbox.h"
 #include "runtime/state.h"
 #include "shipments/calc.h"
@@ -120,6 +121,32 @@ bool StockDocWindow::takeNumber() {
 }
 
 void StockDocWindow::saved(bool) { backToHeader(); }
+
+void StockDocWindow::log(const QString& button, const QString& mark, const QString& note, const QString& number) {
+    rt::insertlog(windowTitle(), number.isNull() ? key()->text1()->text() : number, button, mark, note);
+}
+
+void StockDocWindow::deleteLogged(const std::function<bool()>& settled, const QString& refusal, bool refreshKept) {
+    if (!header().hasRow()) {
+        msgbox(QStringLiteral("S檔內無任何資料"));
+        return;
+    }
+    const QString shown = key()->text1()->text();
+    log(s("delbtn"), s("START"));
+    if (settled()) {
+        msgbox(refusal);
+        log(s("delbtn"), s("ABORT"));
+        return;
+    }
+    if (msgbox(QStringLiteral("Y確定刪除本筆資料")) != IdYes) {
+        log(s("delbtn"), s("ABORT"));
+        if (refreshKept) refresh();
+        return;
+    }
+    const bool ok = cmd()->doDelete();
+    log(s("delbtn"), ok ? s("COMMIT") : s("REVERT"), QString(), shown);
+    backToHeader();
+}
 
 void StockDocWindow::backToHeader() {
     if (lines().rowsInOrder() > 0) lines().top();

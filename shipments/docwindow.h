@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 #include "framework/recordwindow.h"
 #include "shipments/stockdoc.h"
 
@@ -53,6 +55,12 @@ protected:
     // number; false when no number was given.
     bool takeNumber();
 
+    // A change-log entry of the number shown (or `number`).
+    void log(const QString& button, const QString& mark, const QString& note = {}, const QString& number = QString());
+    // Delete with its change-log entries (START, then ABORT, COMMIT or
+    // REVERT): refused with `refusal` when `settled`, else asked; `refreshKept`:
+    // a "No" shows the document again.
+    void deleteLogged(const std::function<bool()>& settled, const QString& refusal, bool refreshKept);
     // The lines on their first, the header view selected and shown.
     void backToHeader();
     // Back on line `at` of the line view after a dialog.

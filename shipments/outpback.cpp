@@ -231,10 +231,6 @@ bool OutpbackWindow::eventFilter(QObject* watched, QEvent* e) {
     return RecordWindow::eventFilter(watched, e);
 }
 
-void OutpbackWindow::log(const QString& button, const QString& mark, const QString& number) {
-    rt::insertlog(windowTitle(), number.isNull() ? key()->text1()->text() : number, button, mark, QString());
-}
-
 // ---- Header ----
 
 void OutpbackWindow::newReturn() {
@@ -361,30 +357,12 @@ bool OutpbackWindow::saving() {
 }
 
 void OutpbackWindow::saved(bool ok) {
-    log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), m_saving);
+    log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), QString(), m_saving);
     StockDocWindow::saved(ok);
 }
 
 void OutpbackWindow::deleteReturn() {
-    if (!header().hasRow()) {
-        msgbox(QStringLiteral("S檔內無任何資料"));
-        return;
-    }
-    const QString shown = key()->text1()->text();
-    log(s("delbtn"), s("START"));
-    if (settled()) {
-        msgbox(QStringLiteral("S此銷退單已沖帳,不可刪除"));
-        log(s("delbtn"), s("ABORT"));
-        return;
-    }
-    if (msgbox(QStringLiteral("Y確定刪除本筆資料")) != IdYes) {
-        log(s("delbtn"), s("ABORT"));
-        refresh();
-        return;
-    }
-    const bool ok = cmd()->doDelete();
-    log(s("delbtn"), ok ? s("COMMIT") : s("REVERT"), shown);
-    backToHeader();
+    deleteLogged([this] { return settled(); }, QStringLiteral("S此銷退單已沖帳,不可刪除"), true);
 }
 
 }  // namespace zq::shipments

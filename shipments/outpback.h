@@ -50,7 +50,6 @@ private:
     void newReturn();
     void saveReturn();
     void deleteReturn();
-    void log(const QString& button, const QString& mark, const QString& number = QString());
     // The closing day of the account month: that of customer `ctm` (none: 0)
     // by setting 5/125.
     static int closingDay(const db::Cursor* ctm);

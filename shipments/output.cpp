@@ -278,10 +278,6 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
 
 bool OutputWindow::stockChecked() { return set5(127) == u"1"; }
 
-void OutputWindow::log(const QString& button, const QString& mark, const QString& note, const QString& number) {
-    rt::insertlog(windowTitle(), number.isNull() ? key()->text1()->text() : number, button, mark, note);
-}
-
 // ---- Header ----
 
 void OutputWindow::newSlip() {
@@ -465,26 +461,14 @@ void OutputWindow::saved(bool ok) {
 }
 
 void OutputWindow::deleteSlip() {
-    if (!header().hasRow()) {
-        msgbox(QStringLiteral("S檔內無任何資料"));
-        return;
-    }
-    const QString shown = key()->text1()->text();
-    log(s("delbtn"), s("START"));
-    const bool received =
-        database().scalar(QStringLiteral("SELECT COUNT(*) FROM st.stcashtra WHERE tradeno = ?"), {number()}).toInt() > 0;
-    if (received || !storedSide(database(), salesSlip(), number()).paid.isZero()) {
-        msgbox(QStringLiteral("S此銷貨單已收款或沖帳,不可刪除"));
-        log(s("delbtn"), s("ABORT"));
-        return;
-    }
-    if (msgbox(QStringLiteral("Y確定刪除本筆資料")) != IdYes) {
-        log(s("delbtn"), s("ABORT"));
-        return;
-    }
-    const bool ok = cmd()->doDelete();
-    log(s("delbtn"), ok ? s("COMMIT") : s("REVERT"), QString(), shown);
-    backToHeader();
+    deleteLogged(
+        [this] {
+            const bool received = database()
+                                      .scalar(QStringLiteral("SELECT COUNT(*) FROM st.stcashtra WHERE tradeno = ?"), {number()})
+                                      .toInt() > 0;
+            return received || !storedSide(database(), salesSlip(), number()).paid.isZero();
+        },
+        QStringLiteral("S此銷貨單已收款或沖帳,不可刪除"), false);
 }
 
 }  // namespace zq::shipments

@@ -66,8 +66,6 @@ private:
     void newSlip();
     void saveSlip();
     void deleteSlip();
-    // A change-log entry of the number shown (or `number`).
-    void log(const QString& button, const QString& mark, const QString& note = {}, const QString& number = QString());
 
     // The tax kind's rule after a batch change: tax and total from the amount.
     void retax();
