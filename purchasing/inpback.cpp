@@ -29,9 +29,6 @@ const QString kLines = QStringLiteral("ibitem_v");
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos) { return rt::settings().getnmark(u'5', pos); }
-QString code(const db::Cursor& c, const char* column, int width) {
-    return codepage::big5Left(c.text(s(column)), width).trimmed();
-}
 
 fw::RecordDesc inpbackDesc() {
     using fw::Control;
@@ -156,9 +153,7 @@ InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
     cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteDocument(); });
     cmd()->setClick(QStringLiteral("abortbtn"), [this] {
         cmd()->doUndo();
-        if (lines().rowsInOrder() > 0) lines().top();
-        session().select(kHeader);
-        refresh();
+        backToHeader();
     });
     resize(1000, 640);
     finish(args);
@@ -184,7 +179,7 @@ void InpbackWindow::supplierFilled(const db::Cursor& sup) {
 
 bool InpbackWindow::receiptLeft() {
     if (!editing()) return true;
-    const QString receipt = code(header(), "otradeno", 10);
+    const QString receipt = shipments::codeOf(header(), "otradeno", 10);
     if (receipt.isEmpty() || session().at(s("inp")).seekValues({receipt})) return true;
     edit(s("otradeno"))->setFocus(Qt::OtherFocusReason);
     return false;
@@ -200,7 +195,7 @@ Decimal InpbackWindow::receiptRate(const QString& receipt) {
 void InpbackWindow::copyReceipt() {
     if (!editing()) return;
     db::Cursor& h = header();
-    const QString sup = code(h, "supno", 10);
+    const QString sup = shipments::codeOf(h, "supno", 10);
     QString receipt;
     const db::TableDef* inp = database().findTable(s("st"), s("inp"));
     if (!sup.isEmpty()) {
@@ -229,7 +224,7 @@ void InpbackWindow::copyReceipt() {
         receipt = picked;
         h.setValue(s("otradeno"), receipt);
     } else {
-        receipt = code(h, "otradeno", 10);
+        receipt = shipments::codeOf(h, "otradeno", 10);
         if (receipt.isEmpty()) return;
         db::Cursor& r = session().at(s("inp"));
         if (!r.seekValues({receipt})) {
@@ -239,7 +234,7 @@ void InpbackWindow::copyReceipt() {
         for (const char* f : {"addresss", "curtype", "exrate", "supno"}) h.setValue(s(f), r.value(s(f)));
         h.setValue(s("taxrate"), QVariant::fromValue(receiptRate(receipt)));
         db::Cursor& p = session().at(s("sup"));
-        const bool known = p.seekValues({code(h, "supno", 10)});
+        const bool known = p.seekValues({shipments::codeOf(h, "supno", 10)});
         shipments::fillAccountMonth(h, known ? p.number(s("debtday")).toString(0).toInt() : 0);
         refresh();
     }
@@ -270,7 +265,7 @@ void InpbackWindow::copyReceipt() {
     bool held = false;
     for (int i = 0; i < l.rowsInOrder() && !held; ++i) {
         l.gotoRow(i);
-        held = !code(l, "goodno", 20).isEmpty();
+        held = !shipments::codeOf(l, "goodno", 20).isEmpty();
     }
     if (held && msgbox(QStringLiteral("Y 目前退貨明細中有資料,是否刪除")) != IdYes) {
         session().select(kHeader);
@@ -300,8 +295,7 @@ bool InpbackWindow::saving() {
     db::Cursor& l = lines();
     if (!amountsMayChange()) return false;
     const QDate date = h.value(s("tradedate")).toDate();
-    const QString numbering = rt::docmode(rt::DocKind::PurchaseReturn);
-    if (pcondflag() == fw::ModeNew && numbering != u"0" && numbering != u"1" && !date.isValid()) {
+    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
         msgbox(QStringLiteral("W進貨日期未輸入"));
         edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
         return false;
@@ -326,12 +320,6 @@ bool InpbackWindow::saving() {
     if (!takeNumber()) return false;
     session().select(kHeader);
     return true;
-}
-
-void InpbackWindow::saved(bool) {
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
 }
 
 }  // namespace zq::purchasing

@@ -37,7 +37,6 @@ protected:
     // F5 in the line-number cell: to the account month.
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool saving() override;
-    void saved(bool ok) override;
     void supplierFilled(const db::Cursor& sup) override;
 
 private:

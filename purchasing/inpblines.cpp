@@ -19,21 +19,20 @@ namespace {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos) { return rt::settings().getnmark(u'5', pos); }
-QString goodsOf(const db::Cursor& l) { return codepage::big5Left(l.text(s("goodno")), 20).trimmed(); }
 
 }  // namespace
 
 void InpbackWindow::goodsLeft() {
     db::Cursor& l = lines();
-    if (codepage::big5Left(l.text(s("goodno")), 25).trimmed().isEmpty()) return;
+    if (shipments::codeOf(l, "goodno", 25).isEmpty()) return;
     // Codes not on file are never made here.
     if (!matchGoods()) {
         msgbox(set5(105) != u"0" ? QStringLiteral("S 資料不存,在請重新輸入") : QStringLiteral("S 資料不存在,請重新輸入"));
-        backToGoods();
+        backToGoods(l.currentIndex());
         return;
     }
     if (l.number(s("saleprice")).isZero())
-        if (const std::optional<Decimal> price = defaultPrice(goodsOf(l))) l.setValue(s("saleprice"), QVariant::fromValue(*price));
+        if (const std::optional<Decimal> price = defaultPrice(shipments::codeOf(l, "goodno", 20))) l.setValue(s("saleprice"), QVariant::fromValue(*price));
     shipments::fillUnits(l, session().at(s("goods")));
     showSubtotal();
     itemGrid()->refresh();
@@ -44,7 +43,7 @@ void InpbackWindow::priceEntered() {
     if (!l.number(s("saleprice")).isZero()) return;
     // The stored cost as it is: not divided by the rate, not rounded.
     db::Cursor& g = session().at(s("goods"));
-    const QString c = goodsOf(l);
+    const QString c = shipments::codeOf(l, "goodno", 20);
     if (c.isEmpty() || !g.seekValues({c})) return;
     l.setValue(s("saleprice"), g.value(s("cost")));
     itemGrid()->refresh();

@@ -13,7 +13,6 @@ namespace zq::purchasing {
 namespace {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
-QString goodsOf(const db::Cursor& l) { return codepage::big5Left(l.text(s("goodno")), 20).trimmed(); }
 
 }  // namespace
 
@@ -24,8 +23,8 @@ void InputWindow::cellEntered() {
     if (column == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s("line_no")))) {
         lineNumberEntered();
     } else if (column == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s("goodno")))) {
-        if (!l.number(s("saleprice")).isZero() || goodsOf(l).isEmpty()) return;
-        const std::optional<Decimal> p = defaultPrice(goodsOf(l));
+        if (!l.number(s("saleprice")).isZero() || shipments::codeOf(l, "goodno", 20).isEmpty()) return;
+        const std::optional<Decimal> p = defaultPrice(shipments::codeOf(l, "goodno", 20));
         if (!p) return;
         l.setValue(s("saleprice"), QVariant::fromValue(*p));
         itemGrid()->refresh();
@@ -34,21 +33,21 @@ void InputWindow::cellEntered() {
 
 void InputWindow::goodsLeft() {
     db::Cursor& l = lines();
-    if (codepage::big5Left(l.text(s("goodno")), 25).trimmed().isEmpty()) return;
+    if (shipments::codeOf(l, "goodno", 25).isEmpty()) return;
     if (!matchGoods()) {
         const int row = l.currentIndex();
-        const QString added = shipments::quickAdd(*this, goodsOf(l), false);
+        const QString added = shipments::quickAdd(*this, shipments::codeOf(l, "goodno", 20), false);
         session().select(kind().lines);
         l.gotoRow(row);
         if (added.isEmpty() || !session().at(s("goods")).seekValues({added})) {
             // Refused: back into the cell.
-            backToGoods();
+            backToGoods(row);
             return;
         }
         l.setValue(s("goodno"), added);
     }
     if (l.number(s("saleprice")).isZero())
-        if (const std::optional<Decimal> p = defaultPrice(goodsOf(l))) l.setValue(s("saleprice"), QVariant::fromValue(*p));
+        if (const std::optional<Decimal> p = defaultPrice(shipments::codeOf(l, "goodno", 20))) l.setValue(s("saleprice"), QVariant::fromValue(*p));
     shipments::fillUnits(l, session().at(s("goods")));
     showSubtotal();
     itemGrid()->refresh();

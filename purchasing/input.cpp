@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include <algorithm>
 #include <functional>
 
 #include "framework/controls.h"
@@ -31,11 +30,7 @@ const QString kLines = QStringLiteral("ipitem_v");
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
-QString code(const db::Cursor& c, const char* column, int width) {
-    return codepage::big5Left(c.text(s(column)), width).trimmed();
-}
 QString numbering() { return rt::docmode(rt::DocKind::PurchaseReceipt); }
-bool dated() { return numbering() != u"0" && numbering() != u"1"; }
 
 fw::RecordDesc inputDesc() {
     using fw::Control;
@@ -112,15 +107,7 @@ InputWindow::InputWindow(const rt::WindowArgs& args)
                     {s("saleprice"), QStringLiteral("單價"), 0, st.cPripic},
                     {s("lineamount"), QStringLiteral("總價"), 14}});
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, &InputWindow::cellEntered);
-    connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] {
-        if (!editing()) return;
-        const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getaddr"), {}, this);
-        session().select(kHeader);
-        if (!a.value.isEmpty()) header().setValue(s("addresss"), header().text(s("addresss")).trimmed() + a.value);
-        refresh();
-        edit(s("addresss"))->setFocus(Qt::OtherFocusReason);
-        edit(s("addresss"))->end(false);
-    });
+    connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] { addAddress(); });
     connect(button(s("fillbtn")), &QPushButton::clicked, this, &InputWindow::batchFill);
     cmd()->setClick(QStringLiteral("abortbtn"), [this] {
         cmd()->doUndo();
@@ -154,7 +141,7 @@ bool InputWindow::saving() {
     db::Cursor& h = header();
     db::Cursor& l = lines();
     const QDate date = h.value(s("tradedate")).toDate();
-    if (pcondflag() == fw::ModeNew && dated() && !date.isValid()) {
+    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
         msgbox(QStringLiteral("X進貨日期未輸入"));
         return false;
     }
@@ -162,21 +149,11 @@ bool InputWindow::saving() {
     if (!amountsMayChange()) return false;
     // Empty lines go; the others are numbered 1, 2, 3 … in their order.
     dropEmptyLines();
-    struct Line {
-        Decimal no;
-        int row;
-    };
-    QVector<Line> order;
-    for (int i = 0; i < l.rowsInOrder(); ++i)
-        order << Line{l.rowInOrder(i).values.value(l.columnIndex(s("line_no"))).value<Decimal>(), i};
-    std::stable_sort(order.begin(), order.end(), [](const Line& a, const Line& b) { return a.no < b.no; });
-    QVector<int> rows;
+    const QVector<int> rows = numberLines();
     m_cost = {};
-    for (int k = 0; k < order.size(); ++k) {
-        l.gotoRow(order[k].row);
-        l.setValue(s("line_no"), QVariant::fromValue(Decimal(k + 1)));
-        m_cost.lines << CostLine{code(l, "goodno", 20), l.number(s("tradeqty")), l.number(s("saleprice"))};
-        rows << order[k].row;
+    for (int row : rows) {
+        l.gotoRow(row);
+        m_cost.lines << CostLine{shipments::codeOf(l, "goodno", 20), l.number(s("tradeqty")), l.number(s("saleprice"))};
     }
     taxAndStamp(rows);
     m_new = pcondflag() == fw::ModeNew;
@@ -186,12 +163,6 @@ bool InputWindow::saving() {
     key()->setEnabled(true);
     session().select(kHeader);
     return true;
-}
-
-void InputWindow::saved(bool) {
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
 }
 
 // The cost first, over the quantities as they stand, then the stock.

@@ -27,7 +27,6 @@ public:
 
 protected:
     bool saving() override;
-    void saved(bool ok) override;
     void supplierFilled(const db::Cursor& sup) override;
     void posting(bool deleting) override;
 

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 
 #include "framework/controls.h"
@@ -16,7 +15,6 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
-#include "shipments/calc.h"
 #include "shipments/slipdoc.h"
 
 namespace zq::purchasing {
@@ -25,9 +23,6 @@ namespace {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
-QString code(const db::Cursor& c, const char* column, int width) {
-    return codepage::big5Left(c.text(s(column)), width).trimmed();
-}
 
 }  // namespace
 
@@ -49,7 +44,7 @@ bool paidOrWrittenOff(db::Database& db, const shipments::StockKind& kind, const 
 }
 
 PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
-    : RecordWindow(std::move(desc)), m_kind(std::move(kind)) {
+    : StockDocWindow(std::move(desc), *kind.stock, kind.lines), m_kind(std::move(kind)) {
     db::DataSession& ss = session();
     for (const auto& [name, tag] : {std::pair{"goods", "goodn"}, {"sup", "supn"}, {"stock", "stockn"},
                                     {"dgoods", "dgoodsg"}, {"currency", "curtypen"}, {"sales", "salesn"}}) {
@@ -63,12 +58,7 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
     // The supplier's fields beside the code, each in the display of its name the window has.
     connect(this, &fw::StdForms::refreshed, this, [this] {
         if (!session().cursor(m_kind.header)) return;
-        db::Cursor* sup = session().cursor(s("sup"));
-        const QString k = header().hasRow() ? code(header(), "supno", 10) : QString();
-        const bool found = sup && !k.isEmpty() && sup->seekValues({k});
-        for (const char* field : {"supname", "attention", "tel1", "tel2", "mobtel"})
-            if (QWidget* n = control(s(field)))
-                if (auto* e = n->findChild<QLineEdit*>()) e->setText(found ? sup->text(s(field)).trimmed() : QString());
+        shipments::showRowOf(*this, s("sup"), s("supno"), {s("supname"), s("attention"), s("tel1"), s("tel2"), s("mobtel")});
     });
     connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
         if (!editing() || !lines().hasRow() || !itemGrid()->column(n)) return;
@@ -78,65 +68,19 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
     });
     connect(edit(s("tradedate")), &QLineEdit::editingFinished, this, &PurchDocWindow::dateLeft);
     connect(edit(s("supno")), &QLineEdit::editingFinished, this, &PurchDocWindow::supplierLeft);
-    connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
-        if (!editing()) return;
-        header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + header().number(s("tax"))));
-        refresh();
-    });
-    if (auto* box = control<fw::Combo>(s("curtype"))) {
-        connect(box, &QComboBox::activated, this, &PurchDocWindow::currencyLeft);
-        if (box->lineEdit()) connect(box->lineEdit(), &QLineEdit::editingFinished, this, &PurchDocWindow::currencyLeft);
-    }
-    if (auto* k = control<fw::Opkey>(s("taxmark"))) connect(k, &fw::Opkey::valueChanged, this, &PurchDocWindow::taxKindLeft);
-    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
-        if (editing()) shipments::pickDate(*this, m_kind.header);
-    });
     connect(button(s("supfindbtn")), &QPushButton::clicked, this, &PurchDocWindow::findSupplier);
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &PurchDocWindow::taxRateButton);
     connect(button(s("untaxbtn")), &QPushButton::clicked, this, &PurchDocWindow::taxIncludedPrices);
     button(s("untaxbtn"))->setVisible(set5(142) == u"1");
 
-    // Query and browse answer a number in cTradeno; none leaves the document shown.
-    cmd()->seekprg = [this] { shipments::queryDocument(*this, description().queryWindow, m_kind.header); };
-    nav()->browseAction = [this] {
-        QVector<db::FieldDef> fields;
-        const QString sql = shipments::browseSql(database(), m_kind.stock->header, fields);
-        const QString picked = browseStored(description().browseWindow, sql, fields);
-        session().select(m_kind.header);
-        if (!picked.trimmed().isEmpty()) seekOrTop(picked);
-        refresh();
-    };
     const QString printWindow = description().printWindow;
     cmd()->printprg = [this, printWindow] {
         rt::state().cTradeno = key()->text1()->text();
         fw::callWindow(printWindow, {}, this);
     };
-
-    cmd()->pdelask = false;
-    cmd()->pfailmsg = QStringLiteral("S存檔不成功,請重存!");
-    cmd()->pcontinue = QStringLiteral("Y存檔完成,是否繼續");
-    cmd()->ptxwrite = [this](bool deleting, QStringList& refusal) {
-        posting(deleting);
-        const shipments::Posting p =
-            shipments::post(database(), *m_kind.stock, number(), deleting ? nullptr : &m_now, false);
-        refusal = p.shortages;
-        return p.ok;
-    };
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
         button(s("supfindbtn"))->setEnabled(fw::inputMode(mode));
     });
-}
-
-db::Cursor& PurchDocWindow::lines() { return session().at(m_kind.lines); }
-
-bool PurchDocWindow::editing() {
-    const db::Cursor* h = session().cursor(m_kind.header);
-    return fw::inputMode(pcondflag()) && h && h->hasRow() && session().cursor(m_kind.lines);
-}
-
-QString PurchDocWindow::number() const {
-    const db::Cursor* h = const_cast<PurchDocWindow*>(this)->session().cursor(m_kind.header);
-    return h && h->hasRow() ? code(*h, "tradeno", 10) : QString();
 }
 
 void PurchDocWindow::setLineColumns(QList<fw::GridColumn> columns) {
@@ -192,19 +136,10 @@ void PurchDocWindow::lineNumberEntered() {
 // ---- Header ----
 
 void PurchDocWindow::newDocument() {
-    cmd()->doNew();
-    if (pcondflag() != fw::ModeNew || !header().hasRow()) return;
-    db::Cursor& h = header();
-    const QString mode = rt::docmode(m_kind.stock->doc);
-    if (mode == u"0") {
-        const rt::Answer<QString> n = shipments::documentNumber(database(), *m_kind.stock, s("0"), {});
-        if (n) h.setValue(s("tradeno"), n.value);
-    }
-    if (mode != u"0" && mode != u"1") h.setValue(s("tradedate"), rt::state()._xtoday);
-    shipments::newDocumentDefaults(h);
-    key()->setEnabled(mode == u"1");
+    if (!beginDocument()) return;
+    key()->setEnabled(rt::docmode(m_kind.stock->doc) == u"1");
     refresh();
-    if (mode != u"0" && mode != u"1") edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+    if (datedNumbering()) edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
 }
 
 void PurchDocWindow::dateLeft() {
@@ -214,7 +149,7 @@ void PurchDocWindow::dateLeft() {
 bool PurchDocWindow::supplierLeft() {
     if (!editing()) return true;
     db::Cursor& h = header();
-    const QString sup = code(h, "supno", 10);
+    const QString sup = shipments::codeOf(h, "supno", 10);
     db::Cursor& c = session().at(s("sup"));
     if (sup.isEmpty()) return true;
     if (!c.seekValues({sup})) {
@@ -240,12 +175,6 @@ void PurchDocWindow::findSupplier() {
         refresh();
     }
     edit(s("supno"))->setFocus(Qt::OtherFocusReason);
-}
-
-void PurchDocWindow::currencyLeft() {
-    if (!editing()) return;
-    shipments::currencyRate(header(), session().at(s("currency")));
-    refresh();
 }
 
 void PurchDocWindow::taxKindLeft() {
@@ -287,22 +216,11 @@ void PurchDocWindow::taxIncludedPrices() {
 
 bool PurchDocWindow::matchGoods() {
     db::Cursor& l = lines();
-    const QString typed = code(l, "goodno", 25);
+    const QString typed = shipments::codeOf(l, "goodno", 25);
     if (typed.isEmpty()) return false;
     if (const QString named = shipments::goodsByBarcode(database(), typed); named != typed) l.setValue(s("goodno"), named);
-    const QString c = code(l, "goodno", 20);
+    const QString c = shipments::codeOf(l, "goodno", 20);
     return !c.isEmpty() && session().at(s("goods")).seekValues({c});
-}
-
-void PurchDocWindow::backToGoods() {
-    const int row = lines().currentIndex();
-    QMetaObject::invokeMethod(
-        this, [this, row] {
-            const int n = itemGrid()->shownColumnOf(s("goodno"));
-            itemGrid()->grid1()->setFocus(Qt::OtherFocusReason);
-            itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(row, itemGrid()->modelColumn(n)));
-        },
-        Qt::QueuedConnection);
 }
 
 std::optional<Decimal> PurchDocWindow::defaultPrice(const QString& goodno) {
@@ -317,7 +235,7 @@ std::optional<Decimal> PurchDocWindow::defaultPrice(const QString& goodno) {
         const auto last = database().rows(
             QStringLiteral("SELECT saleprice FROM st.ipitem WHERE supno = ? AND goodno = ? "
                            "ORDER BY tradedate DESC, tradeno DESC"),
-            {code(header(), "supno", 10), goodno});
+            {shipments::codeOf(header(), "supno", 10), goodno});
         return last.isEmpty() ? Decimal() : Decimal::fromString(last.first().value(0).toString());
     }
     return std::nullopt;
@@ -330,36 +248,10 @@ bool PurchDocWindow::amountsMayChange() {
            msgbox(QStringLiteral("Y此") + m_kind.name + QStringLiteral("已付款或沖帳,是否修改金額?")) == IdYes;
 }
 
-void PurchDocWindow::dropEmptyLines() {
-    db::Cursor& l = lines();
-    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
-        l.gotoRow(i);
-        if (code(l, "goodno", 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
-    }
-}
-
 void PurchDocWindow::taxAndStamp(const QVector<int>& rows) {
     shipments::taxLines(header(), lines(), rows, purchaseTaxRules());
     m_now = shipments::stampLines(header(), lines(), rows);
     m_now.total = header().number(s("tamount"));
-}
-
-bool PurchDocWindow::takeNumber() {
-    db::Cursor& h = header();
-    if (pcondflag() == fw::ModeNew && rt::docmode(m_kind.stock->doc) != u"1") {
-        const rt::Answer<QString> n =
-            shipments::documentNumber(database(), *m_kind.stock, s("1"), h.value(s("tradedate")).toDate());
-        if (!n.warning.isEmpty()) msgbox(n.warning);
-        if (!n) return false;
-        h.setValue(s("tradeno"), n.value);
-    }
-    const QString no = number();
-    db::Cursor& l = lines();
-    for (int i = 0; i < l.rowsInOrder(); ++i) {
-        l.gotoRow(i);
-        l.setValue(s("tradeno"), no);
-    }
-    return true;
 }
 
 void PurchDocWindow::deleteDocument() {
@@ -373,48 +265,20 @@ void PurchDocWindow::deleteDocument() {
     }
     if (msgbox(QStringLiteral("Y確定刪除本筆資料")) != IdYes) return;
     cmd()->doDelete();
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(m_kind.header);
-    refresh();
+    backToHeader();
 }
 
 // ---- Line dialogs ----
 
-void PurchDocWindow::lineDialogsDone(int at) {
-    session().select(m_kind.lines);
-    if (at >= 0 && at < lines().rowsInOrder()) lines().gotoRow(at);
-    itemGrid()->refresh();
-}
-
 void PurchDocWindow::findGoods() {
-    if (!editing() || !lines().hasRow()) return;
-    rt::State& st = rt::state();
-    const int at = lines().currentIndex();
     // The goods finder of the stock documents stands in for the supplier's own.
-    st.cSelgoodno = QString(20, u' ');
-    fw::callWindow(QStringLiteral("getgoods"), {}, this);
-    lineDialogsDone(at);
-    if (!st.cSelgoodno.trimmed().isEmpty()) {
-        lines().setValue(s("goodno"), st.cSelgoodno.trimmed());
-        goodsLeft();
-    }
+    if (pickGoods()) goodsLeft();
 }
 
-void PurchDocWindow::editRemark() {
-    if (!lines().hasRow()) return;
-    const int at = lines().currentIndex();
-    fw::callWindow(m_kind.remarkDialog, {pcondflag()}, this);
-    lineDialogsDone(at);
-}
+void PurchDocWindow::editRemark() { lineRemark(m_kind.remarkDialog); }
 
 void PurchDocWindow::calculateQty() {
-    if (!lines().hasRow()) return;
-    db::Cursor& l = lines();
-    const int at = l.currentIndex();
-    *m_kind.qtyRequest = shipments::quantityRequest(l, pcondflag(), rt::state().cQtydec);
-    const fw::WindowAnswer a = fw::callWindow(m_kind.qtyDialog, {}, this);
-    lineDialogsDone(at);
-    if (!editing() || !shipments::applyQuantityAnswer(l, a.value)) return;
+    if (!lineQuantity(m_kind.qtyDialog, *m_kind.qtyRequest)) return;
     showSubtotal();
     itemGrid()->refresh();
 }
@@ -431,7 +295,7 @@ void PurchDocWindow::priceHistory() {
         QStringLiteral("SELECT i.tradeno, i.tradedate, i.supno, COALESCE(p.supname, '') AS supname, i.saleprice "
                        "FROM st.ipitem i LEFT JOIN st.sup p ON p.supno = i.supno "
                        "WHERE i.goodno = ? AND i.supno = ? ORDER BY i.tradedate DESC, i.tradeno DESC"),
-        {code(lines(), "goodno", 20), code(header(), "supno", 10)}, alias,
+        {shipments::codeOf(lines(), "goodno", 20), shipments::codeOf(header(), "supno", 10)}, alias,
         {*item->field(s("tradeno")), *item->field(s("tradedate")), *item->field(s("supno")),
          *sup->field(s("supname")), *item->field(s("saleprice"))}));
     st.nSaleprice = Decimal();

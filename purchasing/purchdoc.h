@@ -11,9 +11,8 @@
 // slip's (shipments/slipdoc.h).
 #include <optional>
 
-#include "framework/recordwindow.h"
 #include "platform/db/decimal.h"
-#include "shipments/stockdoc.h"
+#include "shipments/docwindow.h"
 #include "shipments/tax.h"
 
 namespace zq::purchasing {
@@ -30,20 +29,13 @@ struct PurchaseKind {
     int priceSetting;       // the default price rule of settings 5: 103, 104
 };
 
-class PurchDocWindow : public fw::RecordWindow {
+class PurchDocWindow : public shipments::StockDocWindow {
     Q_OBJECT
 
 public:
     PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind);
 
-    db::Cursor& header() { return table(); }
-    db::Cursor& lines();
-    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
     const PurchaseKind& kind() const { return m_kind; }
-    // In mode 1 or 3 on a document whose data is open.
-    bool editing();
-    // The number of the header's current row, trimmed.
-    QString number() const;
 
     // Leaving the date of a new document in a dated numbering mode: the
     // preview, or "X進貨日期未輸入" (OK keeps the focus in the date).
@@ -52,9 +44,8 @@ public:
     // one fills what the window fills (supplierFilled) and a blank account
     // month; false when refused.
     bool supplierLeft();
-    void currencyLeft();
     // The tax kind chosen: tax and total from the subtotal.
-    void taxKindLeft();
+    void taxKindLeft() override;
     // The subtotal of the lines; tax and total stay.
     void showSubtotal();
     void taxRateButton();
@@ -90,29 +81,16 @@ protected:
     // goods' cost in the document's currency, "1" the supplier's latest
     // receipt price; none for any other rule.
     std::optional<Decimal> defaultPrice(const QString& goodno);
-    // Runs first inside the save or delete transaction, before the stock posting.
-    virtual void posting(bool deleting) { (void)deleting; }
     // An edit of a stored document paid or written off: true when the user
     // lets its amounts change.
     bool amountsMayChange();
     // Delete: refused for a document paid or written off, else asked.
     void deleteDocument();
-    // The save's steps: lines without goods or quantity removed; the tax
+    // The save's step after dropEmptyLines(), before takeNumber(): the tax
     // (whole units) and the header's figures over the lines at `rows` in
     // their order, those lines stamped with the header's date, supplier,
-    // currency and rate and their stock effect kept for the posting; a new
-    // document's number taken (every mode but "1"), with a warning when the
-    // numbering gives one, and every line stamped with the number (false
-    // when no number was given).
-    void dropEmptyLines();
+    // currency and rate and their stock effect kept for the posting.
     void taxAndStamp(const QVector<int>& rows);
-    bool takeNumber();
-    // The focus back into the current line's goods code (a refused code).
-    void backToGoods();
-    // Back on line `at` of the line view after a dialog.
-    void lineDialogsDone(int at);
-    // The stock side of the document as it is to be saved (set by saving()).
-    shipments::StockSide m_now;
 
 private:
     PurchaseKind m_kind;

@@ -158,11 +158,8 @@ QuantityCalculator::QuantityCalculator(const QuantityMember& member, const rt::W
     l->addWidget(total);
 
     auto* buttons = new QHBoxLayout;
-    m_ok = pictureButton(form(), "command1", "zqsure.bmp");
-    m_quit = pictureButton(form(), "command2", "zqquit.bmp");
+    addOkQuit(form(), buttons, m_ok, m_quit);
     m_compute = pictureButton(form(), "command3", "zqtry.bmp");
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_quit);
     buttons->addWidget(m_compute);
     l->addLayout(buttons);
 
@@ -287,10 +284,7 @@ GetDiscrate::GetDiscrate(const rt::WindowArgs& args) : StdForms(QStringLiteral("
     row->addWidget(new QLabel(QStringLiteral("％"), form()));
     l->addLayout(row);
     auto* buttons = new QHBoxLayout;
-    m_ok = pictureButton(form(), "command1", "zqsure.bmp");
-    m_quit = pictureButton(form(), "command2", "zqquit.bmp");
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_quit);
+    addOkQuit(form(), buttons, m_ok, m_quit);
     l->addLayout(buttons);
     answerCancelled(QStringLiteral(" "));
     connect(m_ok, &QPushButton::clicked, this, [this] {

@@ -20,6 +20,7 @@
 #include "schema/schema.h"
 #include "shipments/dialogparts.h"
 #include "shipments/output.h"
+#include "shipments/slipdoc.h"
 
 namespace zq::shipments {
 
@@ -31,9 +32,6 @@ const QString kHeader = QStringLiteral("outp_v");
 const QString kLines = QStringLiteral("opitem_v");
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
-QString code(const db::Cursor& c, const char* column, int width) {
-    return codepage::big5Left(c.text(s(column)), width).trimmed();
-}
 
 // The quotation's lines in line order, the remark taken from its note 15.
 QVector<LineValues> quotationLines(OutputWindow& w, const QString& quotno) {
@@ -46,7 +44,7 @@ QVector<LineValues> quotationLines(OutputWindow& w, const QString& quotno) {
 // slip. False when the customer is not on file.
 bool showCustomer(OutputWindow& w, db::Cursor*& ctm) {
     ctm = w.session().cursor(s("ctm"));
-    const QString no = code(w.header(), "ctmno", 10);
+    const QString no = codeOf(w.header(), "ctmno", 10);
     if (!ctm || no.isEmpty() || !ctm->seekValues({no})) return false;
     w.customerAddress(*ctm);
     return true;
@@ -85,7 +83,7 @@ void fromCustomerQuotation(OutputWindow& w) {
         "SELECT q.quotno, q.datadate, q.ctmno, COALESCE(c.ctmname, '') AS ctmname, q.tamount, q.vaidity "
         "FROM st.quot q LEFT JOIN st.ctm c ON c.ctmno = q.ctmno WHERE q.ctmno = ? ORDER BY q.datadate, q.quotno");
     std::unique_ptr<db::Cursor> hits =
-        db::Cursor::fromQuery(db, sql, {code(w.header(), "ctmno", 10)}, rt::tempfile(s("C")).toLower(), fields);
+        db::Cursor::fromQuery(db, sql, {codeOf(w.header(), "ctmno", 10)}, rt::tempfile(s("C")).toLower(), fields);
     if (hits->rowCount() == 0) {
         msgbox(QStringLiteral("S 報價單資料中,並無此客戶的資料"));
         return;
@@ -151,14 +149,14 @@ Decimal invoiceCost(OutputWindow& w, const LineValues& line, const Decimal& r) {
 
 void copyQuotation(OutputWindow& w) {
     if (!w.editing()) return;
-    if (code(w.header(), "ctmno", 10).isEmpty()) fromChosenDocument(w);
+    if (codeOf(w.header(), "ctmno", 10).isEmpty()) fromChosenDocument(w);
     else fromCustomerQuotation(w);
 }
 
 void copyInvoice(OutputWindow& w) {
     if (!w.editing()) return;
     db::Cursor& h = w.header();
-    const QString invono = code(h, "invono", 10);
+    const QString invono = codeOf(h, "invono", 10);
     QLineEdit* field = w.edit(s("invono"));
     if (invono.isEmpty()) {
         msgbox(QStringLiteral("S 未輸入INVOICE NO"));
@@ -222,10 +220,7 @@ Choiceqt::Choiceqt(const rt::WindowArgs& args) : StdForms(QStringLiteral("choice
     auto* buttons = new QHBoxLayout;
     outer->addLayout(buttons);
     buttons->addStretch();
-    m_ok = pictureButton(form(), "command1", "zqsure.bmp");
-    m_cancel = pictureButton(form(), "command2", "zqquit.bmp");
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    addOkQuit(form(), buttons, m_ok, m_cancel);
     answerCancelled(QString(20, u' '));
     connect(m_ok, &QPushButton::clicked, this, &Choiceqt::ok);
     connect(m_cancel, &QPushButton::clicked, this, [this] {

@@ -153,10 +153,7 @@ GetGoods::GetGoods(const rt::WindowArgs& args) : StdForms(s("getgoods"), false) 
             [this] { typed(m_kind, !m_kind->currentText().trimmed().isEmpty()); });
 
     auto* buttons = new QHBoxLayout;
-    m_ok = pictureButton(form(), "command1", "zqsure.bmp");
-    m_quit = pictureButton(form(), "command2", "zqquit.bmp");
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_quit);
+    addOkQuit(form(), buttons, m_ok, m_quit);
     l->addLayout(buttons);
 
     setAnswerVariable(&rt::state().cSelgoodno, true);

@@ -1,5 +1,6 @@
 #pragma once
 // The parts the small dialogs of this folder are made of.
+#include <QBoxLayout>
 #include <QString>
 #include <QVariant>
 
@@ -11,6 +12,15 @@
 namespace zq::shipments {
 
 using fw::pictureButton;
+
+// The OK button "command1" and the quit button "command2" at the end of `row`.
+template <class Button>
+void addOkQuit(QWidget* parent, QBoxLayout* row, Button*& ok, Button*& quit) {
+    ok = pictureButton(parent, "command1", "zqsure.bmp");
+    quit = pictureButton(parent, "command2", "zqquit.bmp");
+    row->addWidget(ok);
+    row->addWidget(quit);
+}
 
 // A labelled number field of type `type` ("N(10,4)") shown by `picture`.
 fw::Getkey* numberField(QWidget* parent, const char* name, const QString& caption, const QString& type,

@@ -102,7 +102,8 @@ Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column
 
 }  // namespace
 
-OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args) : RecordWindow(outpbackDesc()), m_costs(costsAllowed(args)) {
+OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
+    : StockDocWindow(outpbackDesc(), salesReturn(), kLines), m_costs(costsAllowed(args)) {
     rt::State& st = rt::state();
     db::DataSession& ss = session();
     openTables({{"goods", "goodn"}, {"ctm", "ctmn"}, {"stock", "stockn"},
@@ -141,13 +142,7 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args) : RecordWindow(outpba
         if (field == u"goodno") {
             if (goodsLeft()) return;
             // Refused: back into the cell.
-            QMetaObject::invokeMethod(
-                this, [this, row] {
-                    const int c = itemGrid()->shownColumnOf(s("goodno"));
-                    itemGrid()->grid1()->setFocus(Qt::OtherFocusReason);
-                    itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(row, itemGrid()->modelColumn(c)));
-                },
-                Qt::QueuedConnection);
+            backToGoods(row);
         } else if (field == u"tradeqty" || field == u"saleprice") {
             showTotals();
         }
@@ -167,24 +162,10 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args) : RecordWindow(outpba
     if (auto* k = control<fw::Fgetkey>(s("ctmno"))) k->pexitcond = s(".t.");
     connect(edit(s("tradedate")), &QLineEdit::editingFinished, this, &OutpbackWindow::dateLeft);
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &OutpbackWindow::customerLeft);
-    connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
-        if (!editing()) return;
-        header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + header().number(s("tax"))));
-        refresh();
-    });
     edit(s("tax"))->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edit(s("tax")), &QWidget::customContextMenuRequested, this, &OutpbackWindow::taxByRate);
-    if (auto* box = control<fw::Combo>(s("curtype"))) {
-        connect(box, &QComboBox::activated, this, &OutpbackWindow::currencyLeft);
-        if (box->lineEdit()) connect(box->lineEdit(), &QLineEdit::editingFinished, this, &OutpbackWindow::currencyLeft);
-    }
-    if (auto* kind = control<fw::Opkey>(s("taxmark")))
-        connect(kind, &fw::Opkey::valueChanged, this, &OutpbackWindow::taxKindLeft);
     connect(this, &fw::StdForms::refreshed, this, [this] { showNames(*this, kHeader, {s("ctmname")}); });
 
-    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
-        if (editing()) pickDate(*this, kHeader);
-    });
     connect(button(s("ctmfindbtn")), &QPushButton::clicked, this, [this] {
         if (!editing()) return;
         if (findCustomer(*this, kHeader)) customerLeft();
@@ -205,14 +186,6 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args) : RecordWindow(outpba
         queryDocument(*this, QStringLiteral("outpbacksfmt"), kHeader);
         log(s("seabtn"), QString());
     };
-    nav()->browseAction = [this] {
-        QVector<db::FieldDef> fields;
-        const QString sql = browseSql(database(), s("outback"), fields);
-        const QString picked = browseStored(QStringLiteral("lookoutbbrs"), sql, fields);
-        session().select(kHeader);
-        if (!picked.trimmed().isEmpty()) seekOrTop(picked);
-        refresh();
-    };
     const std::function<void()> print = cmd()->printprg;
     cmd()->printprg = [this, print] {
         log(s("prnbtn"), QString());
@@ -231,14 +204,6 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args) : RecordWindow(outpba
     });
 
     cmd()->pkey.blank = QStringLiteral("S 銷退單號無法為空白,故不可存檔");
-    cmd()->pdelask = false;
-    cmd()->pfailmsg = QStringLiteral("S存檔不成功,請重存!");
-    cmd()->pcontinue = QStringLiteral("Y存檔完成,是否繼續");
-    cmd()->ptxwrite = [this](bool deleting, QStringList& refusal) {
-        const Posting p = post(database(), salesReturn(), number(), deleting ? nullptr : &m_now, false);
-        refusal = p.shortages;
-        return p.ok;
-    };
     cmd()->setClick(QStringLiteral("newbtn"), [this] { newReturn(); });
     cmd()->setClick(QStringLiteral("savebtn"), [this] { saveReturn(); });
     cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteReturn(); });
@@ -255,8 +220,6 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args) : RecordWindow(outpba
     finish(args);
 }
 
-db::Cursor& OutpbackWindow::lines() { return session().at(kLines); }
-
 bool OutpbackWindow::eventFilter(QObject* watched, QEvent* e) {
     // F5 in the number cell goes to the account month.
     if (watched == itemGrid()->grid1() && e->type() == QEvent::KeyPress &&
@@ -268,36 +231,13 @@ bool OutpbackWindow::eventFilter(QObject* watched, QEvent* e) {
     return RecordWindow::eventFilter(watched, e);
 }
 
-bool OutpbackWindow::editing() {
-    const db::Cursor* h = session().cursor(kHeader);
-    return fw::inputMode(pcondflag()) && h && h->hasRow() && session().cursor(kLines);
-}
-
-QString OutpbackWindow::number() const {
-    const db::Cursor* h = const_cast<OutpbackWindow*>(this)->session().cursor(kHeader);
-    return h && h->hasRow() ? codeOf(*h, s("tradeno"), 10) : QString();
-}
-
-void OutpbackWindow::log(const QString& button, const QString& mark, const QString& number) {
-    rt::insertlog(windowTitle(), number.isNull() ? key()->text1()->text() : number, button, mark, QString());
-}
-
 // ---- Header ----
 
 void OutpbackWindow::newReturn() {
-    cmd()->doNew();
-    if (pcondflag() != fw::ModeNew || !header().hasRow()) return;
-    db::Cursor& h = header();
-    const QString mode = rt::docmode(rt::DocKind::SalesReturn);
-    if (mode == u"0") {
-        const rt::Answer<QString> n = documentNumber(database(), salesReturn(), s("0"), {});
-        if (n) h.setValue(s("tradeno"), n.value);
-    }
-    if (mode != u"0" && mode != u"1") h.setValue(s("tradedate"), rt::state()._xtoday);
-    h.setValue(s("paymark"), 1);
-    newDocumentDefaults(h);
+    if (!beginDocument()) return;
+    header().setValue(s("paymark"), 1);
     refresh();
-    if (mode != u"1") edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+    if (rt::docmode(rt::DocKind::SalesReturn) != u"1") edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
 }
 
 void OutpbackWindow::dateLeft() { previewNumber(*this, salesReturn(), QStringLiteral("X退貨日期未輸入")); }
@@ -315,12 +255,6 @@ int OutpbackWindow::closingDay(const db::Cursor* ctm) {
     // Setting 5/125 "0": the month of the return date.
     if (set5(125) == u"0") return 31;
     return ctm ? ctm->number(s("debtday")).toString(0).toInt() : 0;
-}
-
-void OutpbackWindow::currencyLeft() {
-    if (!editing()) return;
-    currencyRate(header(), session().at(s("currency")));
-    refresh();
 }
 
 void OutpbackWindow::taxKindLeft() {
@@ -387,18 +321,14 @@ bool OutpbackWindow::saving() {
     if (pcondflag() == fw::ModeEdit && settled() && msgbox(QStringLiteral("Y此銷退單已沖帳,是否修改金額?")) != IdYes)
         return false;
     const QDate date = h.value(s("tradedate")).toDate();
-    const QString numbering = rt::docmode(rt::DocKind::SalesReturn);
-    if (pcondflag() == fw::ModeNew && numbering != u"0" && numbering != u"1" && !date.isValid()) {
+    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
         msgbox(QStringLiteral("W退貨日期未輸入"));
         return false;
     }
     // Lines without goods or without a quantity go; the others keep their
     // numbers, but a line numbered 0 or with the number of a line before it
     // takes the next number after the highest.
-    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
-        l.gotoRow(i);
-        if (codeOf(l, s("goodno"), 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
-    }
+    dropEmptyLines();
     QVector<int> rows;
     Decimal highest;
     for (int i = 0; i < l.rowsInOrder(); ++i) {
@@ -418,52 +348,21 @@ bool OutpbackWindow::saving() {
     }
     taxLines(h, l, rows);
     key()->setEnabled(true);
-    if (pcondflag() == fw::ModeNew && numbering != u"1") {
-        const rt::Answer<QString> n = documentNumber(database(), salesReturn(), s("1"), date);
-        if (!n.warning.isEmpty()) msgbox(n.warning);
-        if (!n) return false;
-        h.setValue(s("tradeno"), n.value);
-    }
+    if (!takeNumber()) return false;
     m_saving = number();
     m_now = stampLines(h, l, rows);
-    for (int row : rows) {
-        l.gotoRow(row);
-        l.setValue(s("tradeno"), m_saving);
-    }
     m_now.total = h.number(s("tamount"));
     session().select(kHeader);
     return true;
 }
 
 void OutpbackWindow::saved(bool ok) {
-    log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), m_saving);
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
+    log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), QString(), m_saving);
+    StockDocWindow::saved(ok);
 }
 
 void OutpbackWindow::deleteReturn() {
-    if (!header().hasRow()) {
-        msgbox(QStringLiteral("S檔內無任何資料"));
-        return;
-    }
-    const QString shown = key()->text1()->text();
-    log(s("delbtn"), s("START"));
-    if (settled()) {
-        msgbox(QStringLiteral("S此銷退單已沖帳,不可刪除"));
-        log(s("delbtn"), s("ABORT"));
-        return;
-    }
-    if (msgbox(QStringLiteral("Y確定刪除本筆資料")) != IdYes) {
-        log(s("delbtn"), s("ABORT"));
-        refresh();
-        return;
-    }
-    const bool ok = cmd()->doDelete();
-    log(s("delbtn"), ok ? s("COMMIT") : s("REVERT"), shown);
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
+    deleteLogged([this] { return settled(); }, QStringLiteral("S此銷退單已沖帳,不可刪除"), true);
 }
 
 }  // namespace zq::shipments

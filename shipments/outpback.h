@@ -7,29 +7,22 @@
 // tool bar's one transaction, with START and COMMIT, REVERT or ABORT in the
 // change log; no customer figure moves. A return is usually begun by
 // copying the lines of one of the customer's sales slips.
-#include "framework/recordwindow.h"
-#include "shipments/stockdoc.h"
+#include "shipments/docwindow.h"
 
 namespace zq::shipments {
 
-class OutpbackWindow : public fw::RecordWindow {
+class OutpbackWindow : public StockDocWindow {
     Q_OBJECT
 
 public:
     explicit OutpbackWindow(const rt::WindowArgs& args);
 
-    db::Cursor& header() { return table(); }
-    db::Cursor& lines();
-    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
-    // In mode 1 or 3 on a return whose data is open.
-    bool editing();
     bool costsShown() const { return m_costs; }
 
     // The rules of the fields and cells, each on the current row.
     void dateLeft();
     void customerLeft();
-    void currencyLeft();
-    void taxKindLeft();
+    void taxKindLeft() override;
     // The lines' amount, then the tax kind's rule.
     void showTotals();
     // The goods code cell left: false when it refused the code.
@@ -57,21 +50,17 @@ private:
     void newReturn();
     void saveReturn();
     void deleteReturn();
-    void log(const QString& button, const QString& mark, const QString& number = QString());
-    QString number() const;
     // The closing day of the account month: that of customer `ctm` (none: 0)
     // by setting 5/125.
     static int closingDay(const db::Cursor* ctm);
     // Paid, written off or named by a receipt.
     bool settled();
-    void lineDialogsDone(int at);
     // The lines of slip `tradeno` in place of the return's (asking first
     // with `question` when any line has goods), priced by the rule for
     // `ctmno` or, when blank, each line's own customer.
     void copyLines(const QString& tradeno, const QString& ctmno, const QString& question);
 
     bool m_costs = true;
-    StockSide m_now;
     QString m_saving;
 };
 

@@ -26,12 +26,6 @@ QString priceRule() { return rt::settings().getnmark(u'5', 120); }
 
 }  // namespace
 
-void OutpbackWindow::lineDialogsDone(int at) {
-    session().select(kLines);
-    if (at >= 0 && at < lines().rowsInOrder()) lines().gotoRow(at);
-    itemGrid()->refresh();
-}
-
 bool OutpbackWindow::goodsLeft() {
     db::Cursor& l = lines();
     db::Cursor& g = session().at(s("goods"));
@@ -72,35 +66,14 @@ void OutpbackWindow::priceEntered() {
 }
 
 void OutpbackWindow::findGoods() {
-    if (!editing() || !lines().hasRow()) return;
-    rt::State& st = rt::state();
-    const int at = lines().currentIndex();
-    st.cSelctmno = codepage::big5Pad(header().text(s("ctmno")), 10);
-    st.cSelgoodno = QString(20, u' ');
-    fw::callWindow(QStringLiteral("getgoods"), {}, this);
-    lineDialogsDone(at);
-    if (!st.cSelgoodno.trimmed().isEmpty()) {
-        lines().setValue(s("goodno"), st.cSelgoodno.trimmed());
-        goodsLeft();
-    }
+    if (pickGoods()) goodsLeft();
 }
 
-void OutpbackWindow::editRemark() {
-    if (!lines().hasRow()) return;
-    const int at = lines().currentIndex();
-    fw::callWindow(QStringLiteral("outbrem"), {pcondflag()}, this);
-    lineDialogsDone(at);
-}
+void OutpbackWindow::editRemark() { lineRemark(QStringLiteral("outbrem")); }
 
 void OutpbackWindow::calculateQty() {
-    if (!lines().hasRow()) return;
-    db::Cursor& l = lines();
-    const int at = l.currentIndex();
     // Outside modes 1 and 3 the calculator only shows the line's figures.
-    rt::state().cObgoodno = quantityRequest(l, pcondflag());
-    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getobqty"), {}, this);
-    lineDialogsDone(at);
-    if (!editing() || !takeQuantity(l, a.value)) return;
+    if (!lineQuantity(QStringLiteral("getobqty"), rt::state().cObgoodno)) return;
     showTotals();
     itemGrid()->refresh();
 }

@@ -24,47 +24,21 @@ namespace {
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos) { return rt::settings().getnmark(u'5', pos); }
 
-QString goodsOf(const db::Cursor& l) { return codepage::big5Left(l.text(s("goodno")), 20).trimmed(); }
 
 
 }  // namespace
 
-void OutputWindow::lineDialogsDone(int at) {
-    session().select(QStringLiteral("opitem_v"));
-    if (at >= 0 && at < lines().rowsInOrder()) lines().gotoRow(at);
-    itemGrid()->refresh();
-}
-
 void OutputWindow::findGoods() {
-    if (!editing() || !lines().hasRow()) return;
-    rt::State& st = rt::state();
-    const int at = lines().currentIndex();
-    st.cSelctmno = codepage::big5Pad(header().text(s("ctmno")), 10);
-    st.cSelgoodno = QString(20, u' ');
-    fw::callWindow(QStringLiteral("getgoods"), {}, this);
-    lineDialogsDone(at);
-    if (!st.cSelgoodno.trimmed().isEmpty()) {
-        lines().setValue(s("goodno"), st.cSelgoodno.trimmed());
-        goodsLeft();
-    }
+    if (pickGoods()) goodsLeft();
 }
 
 void OutputWindow::editRemark() {
-    if (!editing() || !lines().hasRow()) return;
-    const int at = lines().currentIndex();
-    fw::callWindow(QStringLiteral("outrem"), {pcondflag()}, this);
-    lineDialogsDone(at);
+    if (editing()) lineRemark(QStringLiteral("outrem"));
 }
 
 void OutputWindow::calculateQty() {
-    if (!editing() || !lines().hasRow()) return;
-    db::Cursor& l = lines();
-    const int at = l.currentIndex();
     // The calculator reads its request from cQgoodno.
-    rt::state().cQgoodno = quantityRequest(l, pcondflag());
-    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getoqty"), {}, this);
-    lineDialogsDone(at);
-    if (!takeQuantity(l, a.value)) return;
+    if (!editing() || !lineQuantity(QStringLiteral("getoqty"), rt::state().cQgoodno)) return;
     showTotals();
     itemGrid()->refresh();
 }
@@ -72,7 +46,7 @@ void OutputWindow::calculateQty() {
 void OutputWindow::priceHistory() {
     if (!editing() || !lines().hasRow()) return;
     const int at = lines().currentIndex();
-    const Decimal price = pickSalePrice(*this, goodsOf(lines()), codeOf(header(), s("ctmno"), 10));
+    const Decimal price = pickSalePrice(*this, codeOf(lines(), "goodno", 20), codeOf(header(), s("ctmno"), 10));
     lineDialogsDone(at);
     // A line with a price keeps it.
     if (lines().number(s("saleprice")).isZero() && !price.isZero()) {
@@ -101,7 +75,7 @@ void OutputWindow::markupPrice() {
 void OutputWindow::costByDiscount() {
     if (!editing() || !lines().hasRow()) return;
     const int at = lines().currentIndex();
-    rt::state().lcGoodno = goodsOf(lines());
+    rt::state().lcGoodno = codeOf(lines(), "goodno", 20);
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getcost"), {}, this);
     lineDialogsDone(at);
     if (!a.value.startsWith(u'Y')) return;
@@ -120,7 +94,7 @@ void OutputWindow::retax() {
 
 void OutputWindow::batchFill() {
     if (!editing()) return;
-    rt::state().cCtmtemp = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
+    rt::state().cCtmtemp = codeOf(header(), "ctmno", 10);
     shipments::batchFill(this, QStringLiteral("opgoodadd"));
     lineDialogsDone(0);
     showTotals();
@@ -197,7 +171,7 @@ void OutputWindow::barcodeEntered() {
     g.seekValues({code});
     Decimal price;
     const QString rule = set5(117);
-    const QString ctm = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
+    const QString ctm = codeOf(header(), "ctmno", 10);
     if (rule == u"0") {
         price = g.number(s("listprice"));
     } else if (rule == u"1") {
@@ -215,7 +189,7 @@ void OutputWindow::barcodeEntered() {
     const Decimal cost = g.number(set5(121) == u"0" ? s("scost") : s("cost"));
     for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
         l.gotoRow(i);
-        if (goodsOf(l).isEmpty()) l.remove();
+        if (codeOf(l, "goodno", 20).isEmpty()) l.remove();
     }
     Decimal next(1);
     if (l.rowsInOrder() > 0) {

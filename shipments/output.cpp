@@ -5,8 +5,6 @@
 
 #include <functional>
 
-#include <algorithm>
-
 #include "framework/controls.h"
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
@@ -32,7 +30,6 @@ const QString kLines = QStringLiteral("opitem_v");
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
-QString code(const db::Cursor& c, const char* column, int width) { return codeOf(c, s(column), width); }
 
 fw::RecordDesc outputDesc(bool costs) {
     using fw::Control;
@@ -130,7 +127,7 @@ Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column
 }  // namespace
 
 OutputWindow::OutputWindow(const rt::WindowArgs& args)
-    : RecordWindow(outputDesc(costsAllowed(args))), m_costs(costsAllowed(args)) {
+    : StockDocWindow(outputDesc(costsAllowed(args)), salesSlip(), kLines), m_costs(costsAllowed(args)) {
     rt::State& st = rt::state();
     st.cCtmtemp.clear();
     db::DataSession& ss = session();
@@ -189,23 +186,13 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &OutputWindow::customerLeft);
     connect(edit(s("addresss")), &QLineEdit::editingFinished, this, &OutputWindow::addressLeft);
     connect(edit(s("discrate")), &QLineEdit::editingFinished, this, &OutputWindow::discountLeft);
-    connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
-        if (!editing()) return;
-        header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + header().number(s("tax"))));
-        refresh();
-    });
-    if (auto* box = control<fw::Combo>(s("curtype"))) {
-        connect(box, &QComboBox::activated, this, &OutputWindow::currencyLeft);
-        if (box->lineEdit()) connect(box->lineEdit(), &QLineEdit::editingFinished, this, &OutputWindow::currencyLeft);
-    }
-    if (auto* kind = control<fw::Opkey>(s("taxmark"))) connect(kind, &fw::Opkey::valueChanged, this, &OutputWindow::taxKindLeft);
     // The customer's and the representative's data beside their codes.
     connect(this, &fw::StdForms::refreshed, this, [this] {
         showNames(*this, kHeader, {s("ctmname"), s("attention"), s("tel1"), s("tel2"), s("mobtel"), s("idno")});
     });
     connect(edit(s("invono")), &QLineEdit::editingFinished, this, [this] {
         if (!editing()) return;
-        const QString invoice = code(header(), "invono", 10);
+        const QString invoice = codeOf(header(), "invono", 10);
         bool known = invoice.isEmpty();
         if (!known && !rt::guardData([&] {
                 known = database().scalar(QStringLiteral("SELECT COUNT(*) FROM tr.invoice WHERE invono = ?"), {invoice})
@@ -217,21 +204,10 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         edit(s("invono"))->setFocus(Qt::OtherFocusReason);
     });
 
-    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
-        if (editing()) pickDate(*this, kHeader);
-    });
     connect(button(s("ctmfindbtn")), &QPushButton::clicked, this, [this] {
         if (findCustomer(*this, kHeader)) customerLeft();
     });
-    connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] {
-        if (!editing()) return;
-        const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getaddr"), {}, this);
-        session().select(kHeader);
-        if (!a.value.isEmpty()) header().setValue(s("addresss"), header().text(s("addresss")).trimmed() + a.value);
-        refresh();
-        edit(s("addresss"))->setFocus(Qt::OtherFocusReason);
-        edit(s("addresss"))->end(false);
-    });
+    connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] { addAddress(); });
     connect(button(s("fillbtn")), &QPushButton::clicked, this, &OutputWindow::batchFill);
     connect(button(s("discbtn")), &QPushButton::clicked, this, &OutputWindow::batchDiscount);
     connect(button(s("untaxbtn")), &QPushButton::clicked, this, &OutputWindow::taxIncludedPrices);
@@ -261,17 +237,6 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         if (itemGrid()->model()->rowCount() > 0)
             itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(0, itemGrid()->modelColumn(1)));
     });
-    // Query and browse answer a number in cTradeno; none leaves the slip shown.
-    cmd()->seekprg = [this] { queryDocument(*this, QStringLiteral("outpsfmt"), kHeader); };
-    nav()->browseAction = [this] {
-        // Every stored slip with its representative's and customer's names.
-        QVector<db::FieldDef> fields;
-        const QString sql = browseSql(database(), s("outp"), fields);
-        const QString picked = browseStored(QStringLiteral("lookoutpbrs"), sql, fields);
-        session().select(kHeader);
-        if (!picked.trimmed().isEmpty()) seekOrTop(picked);
-        refresh();
-    };
     const std::function<void()> print = cmd()->printprg;
     cmd()->printprg = [this, print] {
         rt::state().lcTradeno = key()->text1()->text();
@@ -285,15 +250,6 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         refresh();
     });
 
-    cmd()->pdelask = false;
-    cmd()->pfailmsg = QStringLiteral("S存檔不成功,請重存!");
-    cmd()->pcontinue = QStringLiteral("Y存檔完成,是否繼續");
-    cmd()->ptxwrite = [this](bool deleting, QStringList& refusal) {
-        const Posting p = post(database(), salesSlip(), number(), deleting ? nullptr : &m_now,
-                               !deleting && set5(127) == u"1");
-        refusal = p.shortages;
-        return p.ok;
-    };
     cmd()->setClick(QStringLiteral("newbtn"), [this] { newSlip(); });
     cmd()->setClick(QStringLiteral("savebtn"), [this] { saveSlip(); });
     cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteSlip(); });
@@ -320,38 +276,15 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     }
 }
 
-db::Cursor& OutputWindow::lines() { return session().at(kLines); }
-
-bool OutputWindow::editing() {
-    const db::Cursor* h = session().cursor(kHeader);
-    return fw::inputMode(pcondflag()) && h && h->hasRow() && session().cursor(kLines);
-}
-
-QString OutputWindow::number() const {
-    const db::Cursor* h = const_cast<OutputWindow*>(this)->session().cursor(kHeader);
-    return h && h->hasRow() ? code(*h, "tradeno", 10) : QString();
-}
-
-void OutputWindow::log(const QString& button, const QString& mark, const QString& note, const QString& number) {
-    rt::insertlog(windowTitle(), number.isNull() ? key()->text1()->text() : number, button, mark, note);
-}
+bool OutputWindow::stockChecked() { return set5(127) == u"1"; }
 
 // ---- Header ----
 
 void OutputWindow::newSlip() {
-    cmd()->doNew();
-    if (pcondflag() != fw::ModeNew || !header().hasRow()) return;
-    db::Cursor& h = header();
-    const QString mode = rt::docmode(rt::DocKind::SalesSlip);
-    if (mode == u"0") {
-        const rt::Answer<QString> n = documentNumber(database(), salesSlip(), s("0"), {});
-        if (n) h.setValue(s("tradeno"), n.value);
-    }
+    if (!beginDocument()) return;
     log(s("newbtn"), QString());
-    if (mode != u"0" && mode != u"1") h.setValue(s("tradedate"), rt::state()._xtoday);
-    newDocumentDefaults(h);
     refresh();
-    if (mode != u"0" && mode != u"1") edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+    if (datedNumbering()) edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
 }
 
 void OutputWindow::dateLeft() { previewNumber(*this, salesSlip(), QStringLiteral("W銷貨日期未輸入")); }
@@ -388,14 +321,8 @@ void OutputWindow::addressLeft() {
     const int n = text.startsWith(u'#') && text.size() >= 2 ? QString(text.at(1)).toInt() : 0;
     if (n < 1 || n > 3) return;
     db::Cursor* c = session().cursor(s("ctm"));
-    const QString ctm = code(header(), "ctmno", 10);
+    const QString ctm = codeOf(header(), "ctmno", 10);
     header().setValue(s("addresss"), c && c->seekValues({ctm}) ? c->text(fields[n - 1]) : QString());
-    refresh();
-}
-
-void OutputWindow::currencyLeft() {
-    if (!editing()) return;
-    currencyRate(header(), session().at(s("currency")));
     refresh();
 }
 
@@ -408,7 +335,7 @@ void OutputWindow::discountLeft() {
     for (int i = 0; i < l.rowsInOrder(); ++i) {
         l.gotoRow(i);
         if (!l.number(s("saleprice")).isZero()) continue;
-        const QString c = code(l, "goodno", 20);
+        const QString c = codeOf(l, "goodno", 20);
         const Decimal list = !c.isEmpty() && g.seekValues({c}) ? g.number(s("listprice")) : Decimal();
         l.setValue(s("saleprice"), QVariant::fromValue(list * rate / Decimal(100)));
     }
@@ -436,7 +363,7 @@ void OutputWindow::showTotals() {
 void OutputWindow::goodsLeft() {
     db::Cursor& l = lines();
     db::Cursor& g = session().at(s("goods"));
-    QString c = code(l, "goodno", 25);
+    QString c = codeOf(l, "goodno", 25);
     // A bar code names its goods.
     if (const QString named = goodsByBarcode(database(), c); named != c) {
         c = named;
@@ -451,13 +378,7 @@ void OutputWindow::goodsLeft() {
         found = !added.isEmpty() && g.seekValues({added});
         if (!found) {
             // Refused: back into the cell.
-            QMetaObject::invokeMethod(
-                this, [this, row] {
-                    const int n = itemGrid()->shownColumnOf(s("goodno"));
-                    itemGrid()->grid1()->setFocus(Qt::OtherFocusReason);
-                    itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(row, itemGrid()->modelColumn(n)));
-                },
-                Qt::QueuedConnection);
+            backToGoods(row);
             return;
         }
         c = added;
@@ -465,7 +386,7 @@ void OutputWindow::goodsLeft() {
     }
     // The price only when the line has none.
     if (l.number(s("saleprice")).isZero() && found)
-        if (const auto price = defaultPrice(database(), g, session().cursor(s("ctm")), set5(117), code(header(), "ctmno", 10)))
+        if (const auto price = defaultPrice(database(), g, session().cursor(s("ctm")), set5(117), codeOf(header(), "ctmno", 10)))
             l.setValue(s("saleprice"), QVariant::fromValue(*price));
     const QString costRule = set5(121);
     if (costRule == u"0" || costRule == u"1") {
@@ -483,7 +404,7 @@ void OutputWindow::goodsLeft() {
 
 void OutputWindow::quantityLeft() {
     db::Cursor& l = lines();
-    const QString c = code(l, "goodno", 20);
+    const QString c = codeOf(l, "goodno", 20);
     db::Cursor& g = session().at(s("goods"));
     if (pcondflag() == fw::ModeNew && set5(123) != u"1" && !c.isEmpty() && g.seekValues({c}) &&
         g.number(s("quantity")) - l.number(s("tradeqty")) < g.number(s("safeqty")))
@@ -516,45 +437,18 @@ bool OutputWindow::saving() {
         if (!stored.paid.isZero() && msgbox(QStringLiteral("Y此銷貨單已收款或沖帳,是否修改金額?")) != IdYes) return false;
     }
     const QDate date = h.value(s("tradedate")).toDate();
-    const QString numbering = rt::docmode(rt::DocKind::SalesSlip);
-    if (pcondflag() == fw::ModeNew && numbering != u"0" && numbering != u"1" && !date.isValid()) {
+    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
         msgbox(QStringLiteral("W銷貨日期未輸入"));
         return false;
     }
     // Empty lines go; the others are stamped and numbered 1, 2, 3 … in their order.
-    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
-        l.gotoRow(i);
-        if (code(l, "goodno", 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
-    }
-    struct Line {
-        Decimal no;
-        int row;
-    };
-    QVector<Line> order;
-    for (int i = 0; i < l.rowsInOrder(); ++i)
-        order << Line{l.rowInOrder(i).values.value(l.columnIndex(s("line_no"))).value<Decimal>(), i};
-    std::stable_sort(order.begin(), order.end(), [](const Line& a, const Line& b) { return a.no < b.no; });
-    QVector<int> rows;
-    for (int k = 0; k < order.size(); ++k) {
-        l.gotoRow(order[k].row);
-        l.setValue(s("line_no"), QVariant::fromValue(Decimal(k + 1)));
-        rows << order[k].row;
-    }
+    dropEmptyLines();
+    const QVector<int> rows = numberLines();
     m_now = stampLines(h, l, rows);
     taxLines(h, l, rows);
     h.setValue(s("costamt"), QVariant::fromValue(linesAmount(l, s("cost"))));
-    if (pcondflag() == fw::ModeNew && rt::docmode(rt::DocKind::SalesSlip) != u"1") {
-        const rt::Answer<QString> n = documentNumber(database(), salesSlip(), s("1"), date);
-        if (!n.warning.isEmpty()) msgbox(n.warning);
-        if (!n) return false;
-        h.setValue(s("tradeno"), n.value);
-    }
-    const QString no = number();
-    m_saving = no;
-    for (int i = 0; i < l.rowsInOrder(); ++i) {
-        l.gotoRow(i);
-        l.setValue(s("tradeno"), no);
-    }
+    if (!takeNumber()) return false;
+    m_saving = number();
     m_now.total = h.number(s("tamount"));
     key()->setEnabled(true);
     session().select(kHeader);
@@ -563,34 +457,18 @@ bool OutputWindow::saving() {
 
 void OutputWindow::saved(bool ok) {
     log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), m_note, m_saving);
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
+    StockDocWindow::saved(ok);
 }
 
 void OutputWindow::deleteSlip() {
-    if (!header().hasRow()) {
-        msgbox(QStringLiteral("S檔內無任何資料"));
-        return;
-    }
-    const QString shown = key()->text1()->text();
-    log(s("delbtn"), s("START"));
-    const bool received =
-        database().scalar(QStringLiteral("SELECT COUNT(*) FROM st.stcashtra WHERE tradeno = ?"), {number()}).toInt() > 0;
-    if (received || !storedSide(database(), salesSlip(), number()).paid.isZero()) {
-        msgbox(QStringLiteral("S此銷貨單已收款或沖帳,不可刪除"));
-        log(s("delbtn"), s("ABORT"));
-        return;
-    }
-    if (msgbox(QStringLiteral("Y確定刪除本筆資料")) != IdYes) {
-        log(s("delbtn"), s("ABORT"));
-        return;
-    }
-    const bool ok = cmd()->doDelete();
-    log(s("delbtn"), ok ? s("COMMIT") : s("REVERT"), QString(), shown);
-    if (lines().rowsInOrder() > 0) lines().top();
-    session().select(kHeader);
-    refresh();
+    deleteLogged(
+        [this] {
+            const bool received = database()
+                                      .scalar(QStringLiteral("SELECT COUNT(*) FROM st.stcashtra WHERE tradeno = ?"), {number()})
+                                      .toInt() > 0;
+            return received || !storedSide(database(), salesSlip(), number()).paid.isZero();
+        },
+        QStringLiteral("S此銷貨單已收款或沖帳,不可刪除"), false);
 }
 
 }  // namespace zq::shipments

@@ -5,23 +5,17 @@
 // taken at save. Save and Delete post stock, the last shipping date and the
 // customer's used credit through the stock-document core in the tool bar's
 // one transaction, with START and COMMIT, REVERT or ABORT in the change log.
-#include "framework/recordwindow.h"
 #include "platform/db/decimal.h"
-#include "shipments/stockdoc.h"
+#include "shipments/docwindow.h"
 
 namespace zq::shipments {
 
-class OutputWindow : public fw::RecordWindow {
+class OutputWindow : public StockDocWindow {
     Q_OBJECT
 
 public:
     explicit OutputWindow(const rt::WindowArgs& args);
 
-    db::Cursor& header() { return table(); }
-    db::Cursor& lines();
-    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
-    // In mode 1 or 3 on a slip whose data is open.
-    bool editing();
     // Costs are shown (setting 5/118, rights flag 7).
     bool costsShown() const { return m_costs; }
 
@@ -29,13 +23,12 @@ public:
     void dateLeft();
     void customerLeft();
     void addressLeft();
-    void currencyLeft();
     void discountLeft();
     void goodsLeft();
     void quantityLeft();
     void priceLeft();
     // The tax kind validated: the header's tax and total again.
-    void taxKindLeft();
+    void taxKindLeft() override;
     // The lines' amount and cost total, then the tax.
     void showTotals();
     // The customer's three addresses in the delivery address's tooltip; a
@@ -66,22 +59,19 @@ public:
 protected:
     bool saving() override;
     void saved(bool ok) override;
+    // Setting 5/127 "1": the stock check on a save.
+    bool stockChecked() override;
 
 private:
     void newSlip();
     void saveSlip();
     void deleteSlip();
-    // A change-log entry of the number shown (or `number`).
-    void log(const QString& button, const QString& mark, const QString& note = {}, const QString& number = QString());
-    QString number() const;
 
-    void lineDialogsDone(int at);
     // The tax kind's rule after a batch change: tax and total from the amount.
     void retax();
 
     bool m_costs = true;
     bool m_barcode = false;
-    StockSide m_now;
     QString m_note;
     QString m_saving;  // the number being saved, for its change-log entry
 };

@@ -154,12 +154,9 @@ GoodsPicker::GoodsPicker(const PickerMember& member, const rt::WindowArgs& args)
     m_fill = new QPushButton(QStringLiteral("資料代入"), form());
     m_fill->setObjectName(s("command3"));
     m_fill->setAutoDefault(false);
-    m_ok = pictureButton(form(), "command1", "zqsure.bmp");
-    m_cancel = pictureButton(form(), "command2", "zqquit.bmp");
     buttons->addWidget(m_fill);
     buttons->addStretch(1);
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    addOkQuit(form(), buttons, m_ok, m_cancel);
     l->addLayout(buttons);
 
     answerCancelled(QString());

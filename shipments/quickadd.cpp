@@ -67,10 +67,7 @@ QWidget* QuickAdd::field(const QString& column) const { return form()->findChild
 void QuickAdd::finish(const rt::WindowArgs& args, int mode) {
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_ok = pictureButton(form(), "command1", "zqsure.bmp");
-    m_cancel = pictureButton(form(), "command2", "zqquit.bmp");
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    addOkQuit(form(), buttons, m_ok, m_cancel);
     m_fields->addLayout(buttons);
     answerCancelled();
     connect(m_ok, &QPushButton::clicked, this, [this] { save(); });

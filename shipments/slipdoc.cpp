@@ -235,24 +235,6 @@ Decimal numberAt(const QString& text, int from, int width) {
     return Decimal::fromString(text.mid(from - 1, width).trimmed());
 }
 
-QString quantityRequest(const db::Cursor& l, int mode) {
-    const int q = rt::state().cQtydec;
-    return codepage::big5Pad(codeOf(l, s("goodno"), 20), 20) + fixedNumber(l.number(s("pqty1")), 13, q) +
-           fixedNumber(l.number(s("pqty2")), 13, q) + fixedNumber(l.number(s("pqty4")), 13, q) +
-           fixedNumber(l.number(s("pquan1")), 10, 4) + fixedNumber(l.number(s("pquan2")), 10, 4) +
-           codepage::big5Pad(l.text(s("punit1")), 4) + codepage::big5Pad(l.text(s("punit2")), 4) +
-           codepage::big5Pad(l.text(s("unit")), 4) + fixedNumber(l.number(s("tradeqty")), 13, q) + QString::number(mode);
-}
-
-bool takeQuantity(db::Cursor& l, const QString& answer) {
-    if (!answer.startsWith(u'Y')) return false;
-    const std::pair<const char*, std::pair<int, int>> fields[] = {
-        {"tradeqty", {2, 13}}, {"pqty1", {15, 13}}, {"pqty2", {28, 13}}, {"pqty4", {41, 13}},
-        {"pquan1", {54, 10}}, {"pquan2", {64, 10}}};
-    for (const auto& [f, at] : fields) l.setValue(s(f), QVariant::fromValue(numberAt(answer, at.first, at.second)));
-    return true;
-}
-
 Decimal pickSalePrice(fw::RecordWindow& w, const QString& goodno, const QString& ctmno) {
     rt::State& st = rt::state();
     const db::TableDef* item = w.database().findTable(s("st"), s("opitem"));
@@ -375,18 +357,19 @@ QString browseSql(db::Database& db, const QString& table, QVector<db::FieldDef>&
         .arg(columns.join(s(", ")), def->name, partner, name, key);
 }
 
+void showRowOf(fw::RecordWindow& w, const QString& table, const QString& key, const QStringList& fields) {
+    db::Cursor* c = w.session().cursor(table);
+    const QString k = w.table().hasRow() ? codeOf(w.table(), key, 10) : QString();
+    const bool found = c && !k.isEmpty() && c->seekValues({k});
+    for (const QString& f : fields)
+        if (QWidget* n = w.control(f))
+            if (auto* e = n->findChild<QLineEdit*>()) e->setText(found ? c->text(f).trimmed() : QString());
+}
+
 void showNames(fw::RecordWindow& w, const QString& headerView, const QStringList& fields) {
     if (!w.session().cursor(headerView)) return;
-    const auto show = [&w](const char* table, const char* key, const QStringList& names) {
-        db::Cursor* c = w.session().cursor(s(table));
-        const QString k = w.table().hasRow() ? codeOf(w.table(), s(key), 10) : QString();
-        const bool found = c && !k.isEmpty() && c->seekValues({k});
-        for (const QString& f : names)
-            if (QWidget* n = w.control(f))
-                if (auto* e = n->findChild<QLineEdit*>()) e->setText(found ? c->text(f).trimmed() : QString());
-    };
-    show("ctm", "ctmno", fields);
-    show("sales", "salesno", {s("salesname")});
+    showRowOf(w, s("ctm"), s("ctmno"), fields);
+    showRowOf(w, s("sales"), s("salesno"), {s("salesname")});
 }
 
 }  // namespace zq::shipments

@@ -115,11 +115,6 @@ StockSide stampLines(db::Cursor& header, db::Cursor& lines, const QVector<int>& 
 QString fixedNumber(const Decimal& v, int width, int decimals);
 Decimal numberAt(const QString& text, int from, int width);
 
-// The quantity calculator's request for the line in window mode `mode`,
-// and its answer taken into the line (false when it did not confirm).
-QString quantityRequest(const db::Cursor& line, int mode);
-bool takeQuantity(db::Cursor& line, const QString& answer);
-
 // The customer's earlier sale prices of the goods item in `lookprice`; the
 // chosen price, 0 when none was chosen.
 Decimal pickSalePrice(fw::RecordWindow& w, const QString& goodno, const QString& ctmno);
@@ -146,6 +141,9 @@ void queryDocument(fw::RecordWindow& w, const QString& window, const QString& he
 // salesperson's and its customer's (or, on a purchase header with a
 // supplier code, its supplier's) names, and the fields of its columns.
 QString browseSql(db::Database& db, const QString& table, QVector<db::FieldDef>& fields);
+// The displays of `fields` of the row of `table` that the header's code
+// `key` names, each blank when none does.
+void showRowOf(fw::RecordWindow& w, const QString& table, const QString& key, const QStringList& fields);
 // The displays of the customer's `fields` and the salesperson's name beside their codes.
 void showNames(fw::RecordWindow& w, const QString& headerView, const QStringList& fields);
 

@@ -25,10 +25,7 @@ TaxRateDialog::TaxRateDialog(const TaxRateMember& member, const rt::WindowArgs& 
     row->addWidget(new QLabel(QStringLiteral("％"), form()));
     l->addLayout(row);
     auto* buttons = new QHBoxLayout;
-    m_ok = pictureButton(form(), "command1", "zqsure.bmp");
-    m_cancel = pictureButton(form(), "command2", "zqquit.bmp");
-    buttons->addWidget(m_ok);
-    buttons->addWidget(m_cancel);
+    addOkQuit(form(), buttons, m_ok, m_cancel);
     l->addLayout(buttons);
 
     QString field = member.field;

@@ -13,6 +13,7 @@
 #include "masterdata/mdbed.h"
 #include "platform/db/cursor.h"
 #include "runtime/changelog.h"
+#include "shipments/calc.h"
 #include "shipments/output.h"
 #include "shipments/register.h"
 #include "framework/xbrowse.h"
@@ -356,6 +357,7 @@ TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
     typeSlip(w, "3");
     db::Cursor& l = w->lines();
     l.setValue("pqty1", QVariant::fromValue(Decimal(4)));
+    l.setValue("punit1", "箱");
     w->calculateQty();
     // The calculator gets the line as one text: goods, packs, factors, units, quantity, mode.
     const QString passed = rt::state().cQgoodno;
@@ -364,6 +366,11 @@ TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
     EXPECT_EQ(passed.mid(20, 13).trimmed(), "4");
     EXPECT_EQ(passed.mid(91, 13).trimmed(), "3");
     EXPECT_EQ(passed.right(1), "1");
+    // A unit in Chinese keeps the fields after it where the calculator reads them.
+    const shipments::PackFigures read = shipments::parseQuantityRequest(passed);
+    EXPECT_EQ(read.punit1, "箱");
+    EXPECT_EQ(read.tradeqty, Decimal(3));
+    EXPECT_EQ(read.mode, 1);
     EXPECT_EQ(l.number("tradeqty"), Decimal(12));
     EXPECT_EQ(l.number("pqty2"), Decimal(2));
     EXPECT_EQ(l.number("pquan1"), Decimal(6));

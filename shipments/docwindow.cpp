@@ -1,0 +1,241 @@
+#include "shipments/docwindow.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include "framework/controls.h"
+#include "framework/lookups.h"
+#include "framework/xbrowse.h"
+#include "platform/codepage/codepage.h"
+#include "platform/db/cursor.h"
+#include "runtime/changelog.h"
+#include "runtime/msgbox.h"
+#include "runtime/state.h"
+#include "shipments/calc.h"
+#include "shipments/slipdoc.h"
+
+namespace zq::shipments {
+
+namespace {
+
+QString s(const char* latin) { return QString::fromLatin1(latin); }
+
+}  // namespace
+
+StockDocWindow::StockDocWindow(fw::RecordDesc desc, const StockKind& stock, QString linesView)
+    : RecordWindow(std::move(desc)), m_stock(stock), m_header(description().view), m_lines(std::move(linesView)) {
+    connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
+        if (!editing()) return;
+        header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + header().number(s("tax"))));
+        refresh();
+    });
+    if (auto* box = control<fw::Combo>(s("curtype"))) {
+        connect(box, &QComboBox::activated, this, &StockDocWindow::currencyLeft);
+        if (box->lineEdit()) connect(box->lineEdit(), &QLineEdit::editingFinished, this, &StockDocWindow::currencyLeft);
+    }
+    if (auto* kind = control<fw::Opkey>(s("taxmark")))
+        connect(kind, &fw::Opkey::valueChanged, this, &StockDocWindow::taxKindLeft);
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
+        if (editing()) pickDate(*this, m_header);
+    });
+
+    // Query and browse answer a number in cTradeno; none leaves the document shown.
+    cmd()->seekprg = [this] { queryDocument(*this, description().queryWindow, m_header); };
+    nav()->browseAction = [this] {
+        // Every stored document with its representative's and its party's names.
+        QVector<db::FieldDef> fields;
+        const QString sql = browseSql(database(), m_stock.header, fields);
+        const QString picked = browseStored(description().browseWindow, sql, fields);
+        session().select(m_header);
+        if (!picked.trimmed().isEmpty()) seekOrTop(picked);
+        refresh();
+    };
+
+    cmd()->pdelask = false;
+    cmd()->pfailmsg = QStringLiteral("S存檔不成功,請重存!");
+    cmd()->pcontinue = QStringLiteral("Y存檔完成,是否繼續");
+    cmd()->ptxwrite = [this](bool deleting, QStringList& refusal) {
+        posting(deleting);
+        const Posting p = post(database(), m_stock, number(), deleting ? nullptr : &m_now, !deleting && stockChecked());
+        refusal = p.shortages;
+        return p.ok;
+    };
+}
+
+db::Cursor& StockDocWindow::lines() { return session().at(m_lines); }
+
+bool StockDocWindow::editing() {
+    const db::Cursor* h = session().cursor(m_header);
+    return fw::inputMode(pcondflag()) && h && h->hasRow() && session().cursor(m_lines);
+}
+
+QString StockDocWindow::number() const {
+    const db::Cursor* h = const_cast<StockDocWindow*>(this)->session().cursor(m_header);
+    return h && h->hasRow() ? codeOf(*h, s("tradeno"), 10) : QString();
+}
+
+void StockDocWindow::currencyLeft() {
+    if (!editing()) return;
+    currencyRate(header(), session().at(s("currency")));
+    refresh();
+}
+
+bool StockDocWindow::beginDocument() {
+    cmd()->doNew();
+    if (pcondflag() != fw::ModeNew || !header().hasRow()) return false;
+    db::Cursor& h = header();
+    const QString mode = rt::docmode(m_stock.doc);
+    if (mode == u"0") {
+        const rt::Answer<QString> n = documentNumber(database(), m_stock, s("0"), {});
+        if (n) h.setValue(s("tradeno"), n.value);
+    }
+    if (datedNumbering()) h.setValue(s("tradedate"), rt::state()._xtoday);
+    newDocumentDefaults(h);
+    return true;
+}
+
+bool StockDocWindow::datedNumbering() const {
+    const QString mode = rt::docmode(m_stock.doc);
+    return mode != u"0" && mode != u"1";
+}
+
+bool StockDocWindow::takeNumber() {
+    db::Cursor& h = header();
+    if (pcondflag() == fw::ModeNew && rt::docmode(m_stock.doc) != u"1") {
+        const rt::Answer<QString> n = documentNumber(database(), m_stock, s("1"), h.value(s("tradedate")).toDate());
+        if (!n.warning.isEmpty()) msgbox(n.warning);
+        if (!n) return false;
+        h.setValue(s("tradeno"), n.value);
+    }
+    const QString no = number();
+    db::Cursor& l = lines();
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        l.gotoRow(i);
+        l.setValue(s("tradeno"), no);
+    }
+    return true;
+}
+
+void StockDocWindow::saved(bool) { backToHeader(); }
+
+void StockDocWindow::log(const QString& button, const QString& mark, const QString& note, const QString& number) {
+    rt::insertlog(windowTitle(), number.isNull() ? key()->text1()->text() : number, button, mark, note);
+}
+
+void StockDocWindow::deleteLogged(const std::function<bool()>& settled, const QString& refusal, bool refreshKept) {
+    if (!header().hasRow()) {
+        msgbox(QStringLiteral("S檔內無任何資料"));
+        return;
+    }
+    const QString shown = key()->text1()->text();
+    log(s("delbtn"), s("START"));
+    if (settled()) {
+        msgbox(refusal);
+        log(s("delbtn"), s("ABORT"));
+        return;
+    }
+    if (msgbox(QStringLiteral("Y確定刪除本筆資料")) != IdYes) {
+        log(s("delbtn"), s("ABORT"));
+        if (refreshKept) refresh();
+        return;
+    }
+    const bool ok = cmd()->doDelete();
+    log(s("delbtn"), ok ? s("COMMIT") : s("REVERT"), QString(), shown);
+    backToHeader();
+}
+
+void StockDocWindow::backToHeader() {
+    if (lines().rowsInOrder() > 0) lines().top();
+    session().select(m_header);
+    refresh();
+}
+
+void StockDocWindow::lineDialogsDone(int at) {
+    session().select(m_lines);
+    if (at >= 0 && at < lines().rowsInOrder()) lines().gotoRow(at);
+    itemGrid()->refresh();
+}
+
+void StockDocWindow::addAddress() {
+    if (!editing()) return;
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getaddr"), {}, this);
+    session().select(m_header);
+    if (!a.value.isEmpty()) header().setValue(s("addresss"), header().text(s("addresss")).trimmed() + a.value);
+    refresh();
+    edit(s("addresss"))->setFocus(Qt::OtherFocusReason);
+    edit(s("addresss"))->end(false);
+}
+
+bool StockDocWindow::pickGoods() {
+    if (!editing() || !lines().hasRow()) return false;
+    rt::State& st = rt::state();
+    const int at = lines().currentIndex();
+    // A purchase document has no customer: the finder keeps the one it has.
+    if (m_stock.party == u"ctmno") st.cSelctmno = codepage::big5Pad(header().text(s("ctmno")), 10);
+    st.cSelgoodno = QString(20, u' ');
+    fw::callWindow(QStringLiteral("getgoods"), {}, this);
+    lineDialogsDone(at);
+    if (st.cSelgoodno.trimmed().isEmpty()) return false;
+    lines().setValue(s("goodno"), st.cSelgoodno.trimmed());
+    return true;
+}
+
+void StockDocWindow::lineRemark(const QString& dialog) {
+    if (!lines().hasRow()) return;
+    const int at = lines().currentIndex();
+    fw::callWindow(dialog, {pcondflag()}, this);
+    lineDialogsDone(at);
+}
+
+bool StockDocWindow::lineQuantity(const QString& dialog, QString& request) {
+    if (!lines().hasRow()) return false;
+    db::Cursor& l = lines();
+    const int at = l.currentIndex();
+    request = quantityRequest(l, pcondflag(), rt::state().cQtydec);
+    const fw::WindowAnswer a = fw::callWindow(dialog, {}, this);
+    lineDialogsDone(at);
+    return editing() && applyQuantityAnswer(l, a.value);
+}
+
+void StockDocWindow::backToGoods(int row) {
+    QMetaObject::invokeMethod(
+        this, [this, row] {
+            const int n = itemGrid()->shownColumnOf(s("goodno"));
+            itemGrid()->grid1()->setFocus(Qt::OtherFocusReason);
+            itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(row, itemGrid()->modelColumn(n)));
+        },
+        Qt::QueuedConnection);
+}
+
+void StockDocWindow::dropEmptyLines() {
+    db::Cursor& l = lines();
+    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
+        l.gotoRow(i);
+        if (codeOf(l, s("goodno"), 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
+    }
+}
+
+QVector<int> StockDocWindow::numberLines() {
+    db::Cursor& l = lines();
+    struct Line {
+        Decimal no;
+        int row;
+    };
+    QVector<Line> order;
+    for (int i = 0; i < l.rowsInOrder(); ++i)
+        order << Line{l.rowInOrder(i).values.value(l.columnIndex(s("line_no"))).value<Decimal>(), i};
+    std::stable_sort(order.begin(), order.end(), [](const Line& a, const Line& b) { return a.no < b.no; });
+    QVector<int> rows;
+    for (int k = 0; k < order.size(); ++k) {
+        l.gotoRow(order[k].row);
+        l.setValue(s("line_no"), QVariant::fromValue(Decimal(k + 1)));
+        rows << order[k].row;
+    }
+    return rows;
+}
+
+}  // namespace zq::shipments

@@ -1,0 +1,98 @@
+#pragma once
+// The frame of the four stock document windows (sales slip, sales return,
+// purchase receipt, purchase return): a record window over a header view
+// with one line view, and what their fields, buttons and line cells share.
+// It wires the typed tax, the currency, the tax kind and the calendar
+// button, the query and browse of stored documents, the tool bar's save
+// messages and the stock posting of the kind inside its save and delete
+// transaction.
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+#include "framework/recordwindow.h"
+#include "shipments/stockdoc.h"
+
+namespace zq::shipments {
+
+class StockDocWindow : public fw::RecordWindow {
+    Q_OBJECT
+
+public:
+    // `desc.view` is the header view; `linesView` the view of its lines.
+    StockDocWindow(fw::RecordDesc desc, const StockKind& stock, QString linesView);
+
+    db::Cursor& header() { return table(); }
+    db::Cursor& lines();
+    fw::Xbrowse* itemGrid() const { return lineGrid(0); }
+    // In mode 1 or 3 on a document whose data is open.
+    bool editing();
+    // The number of the header's current row, trimmed.
+    QString number() const;
+
+    // The chosen currency's rate when the rate is 0.
+    void currencyLeft();
+    // The tax kind chosen: the header's tax and total again.
+    virtual void taxKindLeft() = 0;
+
+protected:
+    // Runs first inside the save or delete transaction, before the stock posting.
+    virtual void posting(bool deleting) { (void)deleting; }
+    // The stock check of the posting on a save.
+    virtual bool stockChecked() { return false; }
+    // After the tool bar's save: the document shown again from its first line.
+    void saved(bool ok) override;
+
+    // The tool bar's New; on the new document the number preview of
+    // numbering mode "0", the program date in the dated modes and the
+    // defaults of a new document. False when no new document was begun.
+    bool beginDocument();
+    // The kind's numbering is dated (mode not "0" or "1").
+    bool datedNumbering() const;
+    // At save: a new document's number taken (every mode but "1"), with a
+    // warning when the numbering gives one, and every line stamped with the
+    // number; false when no number was given.
+    bool takeNumber();
+
+    // A change-log entry of the number shown (or `number`).
+    void log(const QString& button, const QString& mark, const QString& note = {}, const QString& number = QString());
+    // Delete with its change-log entries (START, then ABORT, COMMIT or
+    // REVERT): refused with `refusal` when `settled`, else asked; `refreshKept`:
+    // a "No" shows the document again.
+    void deleteLogged(const std::function<bool()>& settled, const QString& refusal, bool refreshKept);
+    // The lines on their first, the header view selected and shown.
+    void backToHeader();
+    // Back on line `at` of the line view after a dialog.
+    void lineDialogsDone(int at);
+    // The address button: the text the address input gives added to the
+    // address, the focus at its end.
+    void addAddress();
+    // The goods finder on the current line while editing (on a sales
+    // document for its customer); true when it named goods, which the line
+    // then holds.
+    bool pickGoods();
+    // The remark popup `dialog` of the current line, in the window's mode.
+    void lineRemark(const QString& dialog);
+    // The quantity calculator `dialog` on the current line, which reads its
+    // request from `request` (read-only outside modes 1 and 3); true when
+    // its answer was taken into the line while editing.
+    bool lineQuantity(const QString& dialog, QString& request);
+    // The focus back into the goods code of line `row` (a refused code), once
+    // the events at hand are done.
+    void backToGoods(int row);
+    // Lines without goods or without a quantity removed.
+    void dropEmptyLines();
+    // The lines numbered 1, 2, 3 … in the order of their numbers (equal ones
+    // as they stand); their rows in that order.
+    QVector<int> numberLines();
+
+    // The stock side of the document as it is to be saved (set by saving()).
+    StockSide m_now;
+
+private:
+    const StockKind& m_stock;
+    QString m_header, m_lines;
+};
+
+}  // namespace zq::shipments
