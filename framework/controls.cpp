@@ -103,24 +103,26 @@ void setPicture(QAbstractButton* button, const QString& name) {
     if (button->toolTip().isEmpty()) button->setToolTip(what);
 }
 
-Scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture) {
+Scmdbtn* pictureButton(QWidget* parent, const QString& name, const QString& picture) {
     auto* b = new Scmdbtn(QString(), parent);
-    b->setObjectName(QString::fromLatin1(name));
-    setPicture(b, QString::fromLatin1(picture));
+    b->setObjectName(name);
+    setPicture(b, picture);
     b->setAutoDefault(false);
+    return b;
+}
+
+OkQuit addOkQuit(QWidget* parent, QBoxLayout* row, const QString& okName, const QString& quitName,
+                 const QString& quitPicture) {
+    const OkQuit b{pictureButton(parent, okName, QStringLiteral("zqsure.bmp")), pictureButton(parent, quitName, quitPicture)};
+    row->addWidget(b.ok);
+    row->addWidget(b.quit);
     return b;
 }
 
 OkQuit okQuitButtons(QWidget* parent, QBoxLayout* layout, const QString& okName, const QString& quitName,
                      const QString& quitPicture) {
     auto* row = new QHBoxLayout;
-    const OkQuit b{new Scmdbtn(parent), new Scmdbtn(parent)};
-    b.ok->setObjectName(okName);
-    setPicture(b.ok, QStringLiteral("zqsure.bmp"));
-    b.quit->setObjectName(quitName);
-    setPicture(b.quit, quitPicture);
-    row->addWidget(b.ok);
-    row->addWidget(b.quit);
+    const OkQuit b = addOkQuit(parent, row, okName, quitName, quitPicture);
     layout->addLayout(row);
     return b;
 }

@@ -74,13 +74,17 @@ void setPicture(QAbstractButton* button, const QString& name);
 
 // A button `name` showing only the system picture `picture`, never the
 // dialog's default button.
-Scmdbtn* pictureButton(QWidget* parent, const char* name, const char* picture);
+Scmdbtn* pictureButton(QWidget* parent, const QString& name, const QString& picture);
 
 // A dialog's OK button (picture zqsure.bmp) and its quit button, both
-// showing only their pictures, side by side in a row added to `layout`.
+// showing only their pictures: at the end of `row`, or side by side in a row
+// of their own added to `layout`.
 struct OkQuit {
     Scmdbtn *ok, *quit;
 };
+OkQuit addOkQuit(QWidget* parent, QBoxLayout* row, const QString& okName = QStringLiteral("command1"),
+                 const QString& quitName = QStringLiteral("command2"),
+                 const QString& quitPicture = QStringLiteral("zqquit.bmp"));
 OkQuit okQuitButtons(QWidget* parent, QBoxLayout* layout, const QString& okName, const QString& quitName,
                      const QString& quitPicture = QStringLiteral("zqquit.bmp"));
 

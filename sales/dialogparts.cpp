@@ -13,8 +13,6 @@ void quitWith(fw::StdForms* w, QAbstractButton* quit, const QString& cancelled) 
 
 fw::OkQuit okQuitRow(fw::StdForms* w, QBoxLayout* layout, const QString& cancelled) {
     const fw::OkQuit b = fw::okQuitButtons(w->form(), layout, QStringLiteral("command1"), QStringLiteral("command2"));
-    b.ok->setAutoDefault(false);
-    b.quit->setAutoDefault(false);
     quitWith(w, b.quit, cancelled);
     return b;
 }

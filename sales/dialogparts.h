@@ -17,8 +17,7 @@ using fw::pictureButton;
 void quitWith(fw::StdForms* w, QAbstractButton* quit, const QString& cancelled);
 
 // The row of the OK button "command1" (zqsure.bmp) and the quit button
-// "command2" (zqquit.bmp) added to `layout`, neither a default button, the
-// quit as quitWith.
+// "command2" (zqquit.bmp) added to `layout`, the quit as quitWith.
 fw::OkQuit okQuitRow(fw::StdForms* w, QBoxLayout* layout, const QString& cancelled);
 
 }  // namespace zq::sales

@@ -16,10 +16,9 @@ using fw::pictureButton;
 // The OK button "command1" and the quit button "command2" at the end of `row`.
 template <class Button>
 void addOkQuit(QWidget* parent, QBoxLayout* row, Button*& ok, Button*& quit) {
-    ok = pictureButton(parent, "command1", "zqsure.bmp");
-    quit = pictureButton(parent, "command2", "zqquit.bmp");
-    row->addWidget(ok);
-    row->addWidget(quit);
+    const fw::OkQuit b = fw::addOkQuit(parent, row);
+    ok = b.ok;
+    quit = b.quit;
 }
 
 // A labelled number field of type `type` ("N(10,4)") shown by `picture`.
