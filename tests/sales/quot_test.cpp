@@ -110,15 +110,7 @@ public:
     void fake(const QString& name, QString answer = {}, std::function<void()> act = {}) {
         fakes.add(name, std::move(answer), std::move(act));
     }
-    QuotWindow* openWindow() {
-        QWidget* opened = rt::openWindow("quot", 1, 1);
-        auto* w = opened ? opened->findChild<QuotWindow*>() : nullptr;  // inside its modal frame
-        EXPECT_TRUE(w);
-        if (!w) return nullptr;
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
+    QuotWindow* openWindow() { return openMenu<QuotWindow>("quot", 1, 1); }
     // A line typed as the user does: its number cell entered, goods, quantity, cost left, price.
     static void typeCell(QuotWindow* w, int row, int n, const QString& text) { test::typeCell(w, w->itemGrid(), row, n, text); }
     static void typeLine(QuotWindow* w, int row, const QString& goods, const QString& qty, const QString& price) {

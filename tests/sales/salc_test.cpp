@@ -68,15 +68,7 @@ public:
     void fake(const QString& name, QString answer = {}, std::function<void()> act = {}) {
         fakes.add(name, std::move(answer), std::move(act));
     }
-    SalcWindow* openWindow() {
-        QWidget* opened = rt::openWindow("salc", 1, 2);
-        auto* w = opened ? opened->findChild<SalcWindow*>() : nullptr;
-        EXPECT_TRUE(w);
-        if (!w) return nullptr;
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
+    SalcWindow* openWindow() { return openMenu<SalcWindow>("salc", 1, 2); }
     // A stored order `no` of C1 with lines "goods/ship date/quantity/shipped".
     void storeOrder(const QString& no, const QStringList& lines, const QString& ctm = "C1") {
         auto& db = rt::database();
@@ -131,22 +123,7 @@ public:
 };
 
 // The same bed on each engine, for what two workstations do to one order.
-class SalcPeerTest : public SalcTest, public ::testing::WithParamInterface<db::Engine> {
-public:
-    void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (test::pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            m_pgNames << test::createPgDatabase();
-            server = test::pgConnectionTo(m_pgNames.back());
-        }
-        SalcTest::SetUp();
-    }
-    void TearDown() override {
-        SalcTest::TearDown();
-        test::dropPgDatabases(m_pgNames);
-    }
-    QStringList m_pgNames;
-};
+class SalcPeerTest : public test::OnEngines<SalcTest> {};
 
 TEST_F(SalcTest, OpensOnTheLowestOrderWithItsPagesGridsAndBalance) {
     storeOrder("S2", {"G2/2024-02-01/1/0"});
