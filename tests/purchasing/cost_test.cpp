@@ -4,8 +4,6 @@
 // the same goods, on both engines, replayed in their commit order.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -172,16 +170,7 @@ const bool kSaver = test::registerChild(QStringLiteral("costsaver"), documentSav
 TEST_P(CostConcurrency, ReceiptsAndSlipsAtOnceKeepStockAndCostExact) {
     ASSERT_TRUE(kSaver);
     const int children = 4, each = 12;
-    std::vector<std::unique_ptr<QProcess>> ps;
-    for (int c = 0; c < children; ++c) {
-        ps.push_back(std::make_unique<QProcess>());
-        test::startChild(*ps.back(), QStringLiteral("costsaver"),
-                         childArgs() << QString::number(c * each) << QString::number(each));
-    }
-    for (auto& p : ps) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(test::runChildren(QStringLiteral("costsaver"), childArgs(), children, each));
     // The documents in commit order, each seen once.
     QVector<std::pair<int, int>> order;  // place, document
     for (const char* t : {"st.inp", "st.outp"})

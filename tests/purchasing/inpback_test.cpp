@@ -5,7 +5,6 @@
 // saving returns and slips over the same goods at once.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTest>
 
 #include <cstdio>
@@ -489,36 +488,18 @@ TEST_P(InpbackTest, CellDialogsTakeTheirAnswersOnlyWhileEditing) {
 TEST_P(InpbackTest, QueryBrowseAndPrintHandTheNumberOver) {
     exec("INSERT INTO st.inpback (tradeno, supno, tradedate) VALUES ('R1', 'S1', '2024-03-01'), "
          "('R2', 'S9', '2024-03-01'), ('R3', 'S2', '2024-03-01')");
-    QString answer;
+    test::HandOver h;
     InpbackWindow* w = nullptr;
-    QStringList browsed;
-    fakes.add("ibpsfmt", {}, [&answer] { rt::state().cTradeno = answer; });
-    fakes.add("lookinpbbrs", {}, [&] {
-        rt::state().cTradeno = answer;
-        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
-        browsed.clear();
-        for (int i = 0; i < c.rowsInOrder(); ++i) browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "supname");
-    });
-    QString printed;
-    fakes.add("pinpback", {}, [&printed] { printed = rt::state().cTradeno; });
+    test::fakeHandOver(fakes, h, w, "ibpsfmt", "lookinpbbrs", "pinpback", "supname");
     w = openReturn();
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->header().text("tradeno"), "R1");
-    answer = "R3";
-    press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "R3");
-    answer = "NOSHOW";
-    press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "R3");
-    answer = "R2";
+    test::queryThenBrowse(w, h);
+    h.answer = "          ";
     w->nav()->browseAction();
     EXPECT_EQ(w->header().text("tradeno"), "R2");
-    answer = "          ";
-    w->nav()->browseAction();
-    EXPECT_EQ(w->header().text("tradeno"), "R2");
-    EXPECT_EQ(browsed, (QStringList{"R1/甲供應", "R2/", "R3/乙供應"}));
+    EXPECT_EQ(h.browsed, (QStringList{"R1/甲供應", "R2/", "R3/乙供應"}));
     press(w, "prnbtn");
-    EXPECT_EQ(printed.trimmed(), "R2");
+    EXPECT_EQ(h.printed.trimmed(), "R2");
 }
 
 ZQ_ENGINES(InpbackTest);
@@ -596,16 +577,7 @@ protected:
 TEST_P(ReturnsAndSlipsTest, ProcessesSavingAtOnceKeepStockExact) {
     ASSERT_TRUE(kSaver);
     const int children = 4, each = 15;
-    std::vector<std::unique_ptr<QProcess>> ps;
-    for (int c = 0; c < children; ++c) {
-        ps.push_back(std::make_unique<QProcess>());
-        test::startChild(*ps.back(), QStringLiteral("documentsaver"),
-                         childArgs() << QString::number(c * each) << QString::number(each));
-    }
-    for (auto& p : ps) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(test::runChildren(QStringLiteral("documentsaver"), childArgs(), children, each));
     EXPECT_EQ(count("st.inpback") + count("st.outp"), children * each - children * each / 5);
     // Both kinds take goods out: the stock is the start less every stored line,
     // per goods and per warehouse.

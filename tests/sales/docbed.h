@@ -10,11 +10,22 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
+
+#include "framework/cmdmenu.h"
 #include "framework/recordwindow.h"
 #include "framework/xbrowse.h"
 #include "masterdata/mdbed.h"
 #include "platform/db/cursor.h"
+#include "platform/db/database.h"
 #include "platform/db/decimal.h"
+#include "runtime/dataenv.h"
+#include "runtime/msgbox.h"
+#include "runtime/state.h"
+#include "timingfixture.h"
 
 namespace zq::test {
 
@@ -69,5 +80,111 @@ inline QString line(db::Cursor& l, int i, const char* column) {
 
 // The shown text of Column<n> of line `row` of `grid`.
 inline QString cell(fw::Xbrowse* x, int row, int n) { return x->model()->index(row, x->modelColumn(n)).data().toString(); }
+
+// Starts a new document in `w` with the New button and sets its header
+// fields in the order given.
+template <class W>
+void newDocument(W* w, std::initializer_list<std::pair<const char*, QVariant>> fields) {
+    press(w, "newbtn");
+    for (const auto& [name, value] : fields) w->header().setValue(name, value);
+}
+
+// Appends `lines` lines numbered from 1: line i of goods `goods(i)`, i at
+// 1.25, with the `fields` every line holds.
+inline void appendLines(db::Cursor& l, int lines, const std::function<QString(int)>& goods,
+                        std::initializer_list<std::pair<const char*, QVariant>> fields = {}) {
+    for (int i = 1; i <= lines; ++i) {
+        l.append();
+        for (const auto& [name, value] : fields) l.setValue(name, value);
+        l.setValue("goodno", goods(i));
+        l.setValue("tradeqty", i);
+        l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(u"1.25")));
+        l.setValue("line_no", i);
+    }
+}
+
+// The save figure of stock document window `w`: `runs` times document
+// `number(run)` of partner `partner` (field `partnerField`) from W1 on
+// 2024-03-01 with `lines` lines of `goods`, saved through the window and
+// its lines counted in ST table `linesTable`, against `hand(run)`.
+template <class W>
+void stockSaveFigure(const char* name, W* w, int lines, int runs, const char* partnerField, const char* partner,
+                     const std::function<QString(int)>& number, const std::function<QString(int)>& goods,
+                     const char* linesTable, const std::function<void(int)>& hand) {
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM st.%1 WHERE tradeno = ?").arg(QLatin1String(linesTable));
+    saveFigure(
+        name, lines, runs,
+        [&](int run) {
+            newDocument(w, {{"tradeno", number(run)}, {partnerField, partner}, {"stno", "W1"}, {"tradedate", QDate(2024, 3, 1)}});
+            appendLines(w->lines(), lines, goods);
+        },
+        [&](int) { press(w, "savebtn"); },
+        [&](int run) { ASSERT_EQ(rt::database().scalar(count, {number(run)}).toInt(), lines); }, hand);
+}
+
+// What the Query, Browse and Print buttons of a stock document window hand
+// over: the stand-ins of its query, browse and print windows answer
+// `answer` in cTradeno; the browse notes "number/name" of each row it is
+// handed, the print the number it is opened on.
+struct HandOver {
+    QString answer;
+    QStringList browsed;
+    QString printed;
+};
+
+// Registers the stand-ins of `h` under the names of the window's query,
+// browse and print windows; `nameColumn` is the partner's name in the
+// browse cursor of window `w` (set once it is open).
+template <class W>
+void fakeHandOver(FakeWindows& fakes, HandOver& h, W* const& w, const char* query, const char* browse,
+                  const char* print, const char* nameColumn) {
+    fakes.add(query, {}, [&h] { rt::state().cTradeno = h.answer; });
+    fakes.add(browse, {}, [&h, &w, nameColumn] {
+        rt::state().cTradeno = h.answer;
+        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+        h.browsed.clear();
+        for (int i = 0; i < c.rowsInOrder(); ++i) h.browsed << line(c, i, "tradeno") + "/" + line(c, i, nameColumn);
+    });
+    fakes.add(print, {}, [&h] { h.printed = rt::state().cTradeno; });
+}
+
+// From R1, Query answering R3 and then NOSHOW, then Browse answering R2:
+// the window moves to each number answered and stays on NOSHOW.
+template <class W>
+void queryThenBrowse(W* w, HandOver& h) {
+    EXPECT_EQ(w->header().text("tradeno"), "R1");
+    h.answer = "R3";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), "R3");
+    h.answer = "NOSHOW";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), "R3");
+    h.answer = "R2";
+    w->nav()->browseAction();
+    EXPECT_EQ(w->header().text("tradeno"), "R2");
+}
+
+// A save whose write fails inside its transaction moves nothing and keeps
+// the entries: refused with the save message, `figures()` still `before`
+// and no document stored in ST table `table` (nullptr: not looked at), the
+// window still new with its one line; saved once the fault is gone,
+// declining to go on, `figures()` then `after`.
+template <class W, class F>
+void failedWriteThenSaved(W* w, MsgboxAnswerer& answers, const char* table, F figures,
+                          const std::invoke_result_t<F>& before, const std::invoke_result_t<F>& after) {
+    w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, "disk full"); };
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
+    EXPECT_EQ(figures(), before);
+    if (table) {
+        EXPECT_EQ(rt::database().scalar(QStringLiteral("SELECT COUNT(*) FROM st.") + QLatin1String(table)).toInt(), 0);
+    }
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->lines().rowsInOrder(), 1);
+    w->cmd()->inSaveHook = nullptr;
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(figures(), after);
+}
 
 }  // namespace zq::test

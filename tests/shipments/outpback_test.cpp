@@ -5,8 +5,6 @@
 // numbering; the customer and goods rules; the copy of a sales slip.
 #include <gtest/gtest.h>
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include "framework/recordbed.h"
@@ -104,20 +102,7 @@ public:
                        .arg(r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString());
         return out;
     }
-    // The change-log entries that carry a mark: number, button and mark.
-    static QStringList marks() {
-        QStringList entries;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "return_log_reader");
-            db.setDatabaseName(rt::changeLogPath());
-            EXPECT_TRUE(db.open());
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec("SELECT tradeno, cmdname, okmark FROM syszqlog WHERE okmark <> '' ORDER BY rowid"));
-            while (q.next()) entries << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
-        }
-        QSqlDatabase::removeDatabase("return_log_reader");
-        return entries;
-    }
+    static QStringList marks() { return test::changeLogMarks(); }
     test::FakeWindows fakes;
 };
 
@@ -226,17 +211,7 @@ TEST_F(OutpbackTest, AFailedWriteMovesNothingAndKeepsTheEntries) {
     auto* w = openWindow();
     ASSERT_TRUE(w);
     typeReturn(w, 3);
-    w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, "disk full"); };
-    press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
-    EXPECT_EQ(stock(), "10/W1:10/500/0");
-    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.outback").toInt(), 0);
-    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    EXPECT_EQ(w->lines().rowsInOrder(), 1);
-    w->cmd()->inSaveHook = nullptr;
-    answers.queue(IdNo);
-    press(w, "savebtn");
-    EXPECT_EQ(stock(), "13/W1:13/500/0");
+    test::failedWriteThenSaved(w, answers, "outback", [] { return stock(); }, "10/W1:10/500/0", "13/W1:13/500/0");
 }
 
 TEST_F(OutpbackTest, ABlankNumberIsRefusedAndAnEmptyReturnSavesNoStock) {
@@ -491,33 +466,15 @@ TEST_F(OutpbackTest, QueryBrowseAndPrintGoByTheReturnNumber) {
     auto& db = rt::database();
     db.exec("INSERT INTO st.outback (tradeno, ctmno, tradedate) VALUES ('R1', 'C1', '2024-03-01'), "
             "('R2', 'C1', '2024-03-01'), ('R3', 'C9', '2024-03-01')");
-    QString answer, printed;
+    test::HandOver h;
     OutpbackWindow* w = nullptr;
-    QStringList browsed;  // number and customer name of each return the browse window lists
-    fakes.add("outpbacksfmt", {}, [&answer] { rt::state().cTradeno = answer; });
-    fakes.add("lookoutbbrs", {}, [&] {
-        rt::state().cTradeno = answer;
-        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
-        browsed.clear();
-        for (int i = 0; i < c.rowsInOrder(); ++i)
-            browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "ctmname");
-    });
-    fakes.add("poutpback", {}, [&printed] { printed = rt::state().cTradeno; });
+    test::fakeHandOver(fakes, h, w, "outpbacksfmt", "lookoutbbrs", "poutpback", "ctmname");
     w = openWindow();
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->header().text("tradeno"), "R1");
-    answer = "R3";
-    press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "R3");
-    answer = "NOSHOW";
-    press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "R3");
-    answer = "R2";
-    w->nav()->browseAction();
-    EXPECT_EQ(w->header().text("tradeno"), "R2");
-    EXPECT_EQ(browsed, (QStringList{"R1/甲公司", "R2/甲公司", "R3/"}));
+    test::queryThenBrowse(w, h);
+    EXPECT_EQ(h.browsed, (QStringList{"R1/甲公司", "R2/甲公司", "R3/"}));
     press(w, "prnbtn");
-    EXPECT_EQ(printed, "R2");
+    EXPECT_EQ(h.printed, "R2");
 }
 
 class OutpbackCopyTest : public OutpbackTest {

@@ -4,8 +4,6 @@
 // deleted, and a delete that gives the stock and credit back.
 #include <gtest/gtest.h>
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include "framework/recordbed.h"
@@ -68,20 +66,7 @@ public:
         l.setValue("saleprice", QVariant::fromValue(Decimal(100)));
         w->refresh();
     }
-    // The change-log entries that carry a mark: number, button and mark.
-    static QStringList marks() {
-        QStringList entries;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "slip_log_reader");
-            db.setDatabaseName(rt::changeLogPath());
-            EXPECT_TRUE(db.open());
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec("SELECT tradeno, cmdname, okmark FROM syszqlog WHERE okmark <> '' ORDER BY rowid"));
-            while (q.next()) entries << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
-        }
-        QSqlDatabase::removeDatabase("slip_log_reader");
-        return entries;
-    }
+    static QStringList marks() { return test::changeLogMarks(); }
     // goods, warehouse and used credit as stored.
     QString stock() {
         const auto r = rt::database().rows("SELECT g.quantity, d.quantity, c.usecredit FROM st.goods g, st.dgoods d, st.ctm c");
@@ -166,18 +151,7 @@ TEST_F(OutputTest, AFailedWriteMovesNothingAndKeepsTheEntries) {
     auto* w = openWindow();
     ASSERT_TRUE(w);
     typeSlip(w, "3");
-    w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, "disk full"); };
-    press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
-    EXPECT_EQ(stock(), "10/10/0");
-    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.outp").toInt(), 0);
-    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    EXPECT_EQ(w->lines().rowsInOrder(), 1);
-    // Saved again once the fault is gone.
-    w->cmd()->inSaveHook = nullptr;
-    answers.queue(IdNo);
-    press(w, "savebtn");
-    EXPECT_EQ(stock(), "7/7/315");
+    test::failedWriteThenSaved(w, answers, "outp", [this] { return stock(); }, "10/10/0", "7/7/315");
 }
 
 TEST_F(OutputTest, DeleteGivesStockAndCreditBack) {

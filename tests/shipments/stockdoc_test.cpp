@@ -4,8 +4,6 @@
 // slips over the same goods at once.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <cstdio>
 
 #include "childprocess.h"
@@ -228,16 +226,7 @@ const bool kSaver = test::registerChild(QStringLiteral("slipsaver"), slipSaver);
 TEST_P(StockDocTest, ProcessesSavingAtOnceKeepStockAndCreditExact) {
     ASSERT_TRUE(kSaver);
     const int children = 4, each = 15;
-    std::vector<std::unique_ptr<QProcess>> ps;
-    for (int c = 0; c < children; ++c) {
-        ps.push_back(std::make_unique<QProcess>());
-        test::startChild(*ps.back(), QStringLiteral("slipsaver"),
-                         childArgs() << QString::number(c * each) << QString::number(each));
-    }
-    for (auto& p : ps) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(test::runChildren(QStringLiteral("slipsaver"), childArgs(), children, each));
     const int returns = children * each / 4;
     EXPECT_EQ(count("st.outp"), children * each - returns);
     EXPECT_EQ(count("st.outback"), returns);
