@@ -1,7 +1,8 @@
 #pragma once
-// The test bed of the administration tests: a program folder whose five
-// databases are built by the real builders and opened as the program's
-// database, on SQLite or on the test run's PostgreSQL server.
+// The test beds of the administration tests: the test database over the
+// schema's tables; a program folder whose five databases are built by the
+// real builders and opened as the program's database, on SQLite or on the
+// test run's PostgreSQL server.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -19,9 +20,23 @@
 
 namespace zq::test {
 
-class AdminBed : public DbTest {
+// The test database on each engine over the schema's tables.
+class SchemaDbTest : public DbTest {
 protected:
     const db::Registry& registry() const override { return schema::registry(); }
+    // Runs builder `b` (schema::_indexst, schema::buildAll …) on the test
+    // database; false, its error reported, when it fails.
+    template <class B>
+    bool built(B b) {
+        QString error;
+        if (b(*m_db, {}, &error)) return true;
+        ADD_FAILURE() << error.toStdString();
+        return false;
+    }
+};
+
+class AdminBed : public SchemaDbTest {
+protected:
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
