@@ -34,12 +34,11 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 namespace zq::test {
 namespace {
 
-class ListsTest : public test::RecordBed {
+class ListsTest : public CallerBed<RecordBed> {
 public:
     void SetUp() override {
-        RecordBed::SetUp();
+        CallerBed::SetUp();
         sales::registerWindows();
-        caller = open<Caller>();
         rt::state()._xtoday = QDate(2008, 1, 5);
         // Customers, one quotation whose customer is gone, and orders; the
         // numbers out of date order.
@@ -58,20 +57,9 @@ public:
         exec(salc, {"S001", "2007-12-31", "C001", "PO-1", "B", "Q001"});
     }
     void TearDown() override {
-        RecordBed::TearDown();
-        for (QString* v : {&rt::state().cQuotno, &rt::state().cSalcno, &rt::state().cTfile, &rt::state().cTfileBrs})
-            v->clear();
-        rt::state().nSaleprice = Decimal();
-        rt::state().cPripic.clear();
+        CallerBed::TearDown();
+        for (QString* v : {&rt::state().cQuotno, &rt::state().cSalcno}) v->clear();
     }
-    void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
-
-    QString call(const QString& name, const QVariantList& args = {}) { return test::callFrom(caller, name, args); }
-    void resultSet(const QString& alias, const QString& sql, const QStringList& types) {
-        test::resultSet(caller, alias, sql, types);
-    }
-
-    Caller* caller = nullptr;
 };
 
 // ---- Pick lists ----

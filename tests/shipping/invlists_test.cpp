@@ -19,12 +19,11 @@
 namespace zq::test {
 namespace {
 
-class InvoiceListsTest : public test::ShipBed {
+class InvoiceListsTest : public CallerBed<ShipBed> {
 public:
     void SetUp() override {
-        ShipBed::SetUp();
+        CallerBed::SetUp();
         if (HasFatalFailure()) return;
-        caller = open<Caller>();
         rt::state()._xtoday = QDate(2008, 1, 5);
         const QString ctm = QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, ectmname) VALUES (?, ?, ?)");
         exec(ctm, {"C001", "甲貿易", "Alpha Trading"});
@@ -43,19 +42,9 @@ public:
         exec(packing, {"IV001", "2008-01-04", "C001", "L/C", "SCREWS", "IV001,IV002"});
     }
     void TearDown() override {
-        ShipBed::TearDown();
-        for (QString* v : {&rt::state().cInvono, &rt::state().cTfile, &rt::state().cTfileBrs}) v->clear();
-        rt::state().nSaleprice = Decimal();
-        rt::state().cPripic.clear();
+        CallerBed::TearDown();
+        rt::state().cInvono.clear();
     }
-    void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
-
-    QString call(const QString& name, const QVariantList& args = {}) { return test::callFrom(caller, name, args); }
-    void resultSet(const QString& alias, const QString& sql, const QStringList& types) {
-        test::resultSet(caller, alias, sql, types);
-    }
-
-    Caller* caller = nullptr;
 };
 
 // ---- Pick lists ----

@@ -24,6 +24,7 @@
 #include "framework/querywindow.h"
 #include "framework/stdforms.h"
 #include "platform/db/cursor.h"
+#include "platform/db/decimal.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
 #include "runtime/state.h"
@@ -54,6 +55,31 @@ inline void resultSet(fw::StdForms* w, const QString& alias, const QString& sql,
     w->session().select(alias);
     w->session().at(alias).top();
 }
+
+// A bed whose tests call the list windows from a caller window, opened
+// once the bed is set up; the answers the lists leave are cleared after.
+template <class Bed>
+class CallerBed : public Bed {
+public:
+    void SetUp() override {
+        Bed::SetUp();
+        if (this->HasFatalFailure() || this->IsSkipped()) return;
+        caller = this->template open<Caller>();
+    }
+    void TearDown() override {
+        Bed::TearDown();
+        for (QString* v : {&rt::state().cTfile, &rt::state().cTfileBrs}) v->clear();
+        rt::state().nSaleprice = Decimal();
+        rt::state().cPripic.clear();
+    }
+    void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
+    QString call(const QString& name, const QVariantList& args = {}) { return callFrom(caller, name, args); }
+    void resultSet(const QString& alias, const QString& sql, const QStringList& types) {
+        test::resultSet(caller, alias, sql, types);
+    }
+
+    Caller* caller = nullptr;
+};
 
 // The owner's browse cursor "brs": every document of `table` in database
 // `dbname` ⟕ ctm, its alias in cTfileBrs.
