@@ -1,8 +1,7 @@
 #pragma once
-// The test beds of the administration tests: the test database over the
-// schema's tables; a program folder whose five databases are built by the
-// real builders and opened as the program's database, on SQLite or on the
-// test run's PostgreSQL server.
+// The test bed of the administration tests: a program folder whose five
+// databases are built by the real builders and opened as the program's
+// database, on SQLite or on the test run's PostgreSQL server.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -17,23 +16,9 @@
 #include "runtime/windows.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "schemadbtest.h"
 
 namespace zq::test {
-
-// The test database on each engine over the schema's tables.
-class SchemaDbTest : public DbTest {
-protected:
-    const db::Registry& registry() const override { return schema::registry(); }
-    // Runs builder `b` (schema::_indexst, schema::buildAll …) on the test
-    // database; false, its error reported, when it fails.
-    template <class B>
-    bool built(B b) {
-        QString error;
-        if (b(*m_db, {}, &error)) return true;
-        ADD_FAILURE() << error.toStdString();
-        return false;
-    }
-};
 
 class AdminBed : public SchemaDbTest {
 protected:

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "admin/chkqty.h"
-#include "adminbed.h"
 #include "dbtest.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "schemadbtest.h"
 
 namespace zq::test {
 namespace {

@@ -7,12 +7,12 @@
 #include <QDir>
 
 #include "admin/indatacg.h"
-#include "adminbed.h"
 #include "dbtest.h"
 #include "platform/dbf/dbf.h"
 #include "runtime/msgbox.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "schemadbtest.h"
 
 namespace zq::test {
 namespace {

@@ -16,10 +16,10 @@
 #include "admin/structure.h"
 #include "childprocess.h"
 #include "framework/gendbc.h"
-#include "adminbed.h"
 #include "dbtest.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "schemadbtest.h"
 
 namespace zq::test {
 namespace {

@@ -7,7 +7,6 @@
 
 #include <QTest>
 
-#include <cstdio>
 #include <functional>
 
 #include "childprocess.h"
@@ -16,6 +15,7 @@
 #include "returnbed.h"
 #include "sales/docbed.h"
 #include "schema/schema.h"
+#include "schemadbtest.h"
 #include "shipments/stockdoc.h"
 
 namespace zq {
@@ -536,34 +536,23 @@ void deleteDocument(db::Database& db, const shipments::StockKind& kind, const QS
     tx.commit();
 }
 
-// A child saving `count` documents from `first` on, returns and slips in
-// turn over G1 and G2 in both orders; every third is edited into the other
-// warehouse and every fifth deleted.
-int documentSaver(const QStringList& args) {
-    auto db = test::openInChild(args, schema::registry());
-    const int first = args.value(3).toInt(), n = args.value(4).toInt();
-    try {
-        for (int i = first; i < first + n; ++i) {
-            const shipments::StockKind& kind = i % 2 ? shipments::purchaseReturn() : shipments::salesSlip();
-            const QString no = QStringLiteral("D%1").arg(i, 5, 10, QChar(u'0'));
-            const QVector<shipments::StockLine> lines =
-                i % 4 < 2 ? QVector<shipments::StockLine>{{"G1", Decimal(1)}, {"G2", Decimal(2)}}
-                          : QVector<shipments::StockLine>{{"G2", Decimal(1)}, {"G1", Decimal(3)}};
-            saveDocument(*db, kind, no, "W1", i % 2 ? "S1" : "C1", lines);
-            if (i % 3 == 0) saveDocument(*db, kind, no, "W2", i % 2 ? "S1" : "C1", {{"G1", Decimal(2)}});
-            if (i % 5 == 0) deleteDocument(*db, kind, no);
-        }
-    } catch (const db::DbError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
-    return 0;
+// Document i of a child: returns and slips in turn over G1 and G2 in both
+// orders; every third is edited into the other warehouse and every fifth
+// deleted.
+void saveChildDocument(db::Database& db, int i) {
+    const shipments::StockKind& kind = i % 2 ? shipments::purchaseReturn() : shipments::salesSlip();
+    const QString no = QStringLiteral("D%1").arg(i, 5, 10, QChar(u'0'));
+    const QVector<shipments::StockLine> lines = i % 4 < 2
+                                                    ? QVector<shipments::StockLine>{{"G1", Decimal(1)}, {"G2", Decimal(2)}}
+                                                    : QVector<shipments::StockLine>{{"G2", Decimal(1)}, {"G1", Decimal(3)}};
+    saveDocument(db, kind, no, "W1", i % 2 ? "S1" : "C1", lines);
+    if (i % 3 == 0) saveDocument(db, kind, no, "W2", i % 2 ? "S1" : "C1", {{"G1", Decimal(2)}});
+    if (i % 5 == 0) deleteDocument(db, kind, no);
 }
-const bool kSaver = test::registerChild(QStringLiteral("documentsaver"), documentSaver);
+const bool kSaver = test::registerSaver(QStringLiteral("documentsaver"), saveChildDocument);
 
-class ReturnsAndSlipsTest : public test::DbTest {
+class ReturnsAndSlipsTest : public test::SchemaDbTest {
 protected:
-    const db::Registry& registry() const override { return schema::registry(); }
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;

@@ -4,12 +4,11 @@
 // slips over the same goods at once.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include "childprocess.h"
 #include "dbtest.h"
 #include "platform/db/database.h"
 #include "schema/schema.h"
+#include "schemadbtest.h"
 #include "shipments/stockdoc.h"
 
 namespace zq::shipments {
@@ -81,9 +80,8 @@ TEST(StockValues, RoundToTheFieldOnAssignmentAndKeepTheOriginal) {
     EXPECT_EQ(v.text("remark").size(), 50);
 }
 
-class StockDocTest : public test::DbTest {
+class StockDocTest : public test::SchemaDbTest {
 protected:
-    const db::Registry& registry() const override { return schema::registry(); }
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
@@ -200,28 +198,18 @@ TEST_P(StockDocTest, SecondWorkstationPostsOverWhatTheFirstStored) {
     EXPECT_EQ(credit(), (QStringList{"C1|100", "C2|100"}));
 }
 
-// A child saving `count` documents numbered from `first`, each over G1 and
-// G2: every fourth a return, the others slips.
-int slipSaver(const QStringList& args) {
-    auto db = test::openInChild(args, schema::registry());
-    const int first = args.value(3).toInt(), n = args.value(4).toInt();
-    for (int i = first; i < first + n; ++i) {
-        const bool back = i % 4 == 3;
-        const QByteArray no = QStringLiteral("%1%2").arg(back ? u'Q' : u'P').arg(i, 5, 10, QChar(u'0')).toLatin1();
-        const char* ctm = i % 2 ? "C1" : "C2";
-        const Slip s = back ? Slip{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{"G2", "1"}, {"G1", "1"}}, true}
-                            : Slip{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{i % 2 ? "G1" : "G2", "1"}, {"G1", "2"}}};
-        // A busy database waits (its handler retries); a deadlock would fail here.
-        try {
-            saveSlip(*db, s);
-        } catch (const db::DbError& e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-            return 1;
-        }
-    }
-    return 0;
+// Document i of a child, over G1 and G2: every fourth a return, the others
+// slips. A busy database waits (its handler retries); a deadlock would fail
+// the child.
+void saveChildSlip(db::Database& db, int i) {
+    const bool back = i % 4 == 3;
+    const QByteArray no = QStringLiteral("%1%2").arg(back ? u'Q' : u'P').arg(i, 5, 10, QChar(u'0')).toLatin1();
+    const char* ctm = i % 2 ? "C1" : "C2";
+    const Slip s = back ? Slip{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{"G2", "1"}, {"G1", "1"}}, true}
+                        : Slip{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{i % 2 ? "G1" : "G2", "1"}, {"G1", "2"}}};
+    saveSlip(db, s);
 }
-const bool kSaver = test::registerChild(QStringLiteral("slipsaver"), slipSaver);
+const bool kSaver = test::registerSaver(QStringLiteral("slipsaver"), saveChildSlip);
 
 TEST_P(StockDocTest, ProcessesSavingAtOnceKeepStockAndCreditExact) {
     ASSERT_TRUE(kSaver);
