@@ -300,14 +300,20 @@ public:
     QStringList storedLines() {
         return column(QStringLiteral("SELECT cashino || '/' || tradeno FROM st.cashotra ORDER BY cashino, tradeno"));
     }
-    // Opens `name` with its menu pair as the menu does; the window itself,
-    // active.
+    // Opens `name` with its menu pair as the menu does; the window itself
+    // (the frame of a modal one is passed over).
     template <class W>
-    W* openMenu(const char* name, int column, int row) {
+    static W* openMenuWindow(const char* name, int column, int row) {
         QWidget* top = rt::openWindow(QString::fromLatin1(name), column, row);
         W* w = qobject_cast<W*>(top);
         if (!w && top) w = top->findChild<W*>();
         EXPECT_TRUE(w) << name;
+        return w;
+    }
+    // The same, and the window made active.
+    template <class W>
+    static W* openMenu(const char* name, int column, int row) {
+        W* w = openMenuWindow<W>(name, column, row);
         if (!w) return nullptr;
         w->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));

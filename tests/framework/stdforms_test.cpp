@@ -105,7 +105,9 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(text.toUtf8());
     }
-    QStringList logRows() { return changeLogRows("SELECT sysname, tradeno, cmdname FROM syszqlog ORDER BY rowid", false); }
+    QStringList logRows() {
+        return changeLogRows("SELECT sysname, tradeno, cmdname FROM syszqlog ORDER BY rowid", false);
+    }
 };
 
 // ---- Rights ----

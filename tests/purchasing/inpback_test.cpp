@@ -542,9 +542,9 @@ void deleteDocument(db::Database& db, const shipments::StockKind& kind, const QS
 void saveChildDocument(db::Database& db, int i) {
     const shipments::StockKind& kind = i % 2 ? shipments::purchaseReturn() : shipments::salesSlip();
     const QString no = QStringLiteral("D%1").arg(i, 5, 10, QChar(u'0'));
-    const QVector<shipments::StockLine> lines = i % 4 < 2
-                                                    ? QVector<shipments::StockLine>{{"G1", Decimal(1)}, {"G2", Decimal(2)}}
-                                                    : QVector<shipments::StockLine>{{"G2", Decimal(1)}, {"G1", Decimal(3)}};
+    const QVector<shipments::StockLine> lines =
+        i % 4 < 2 ? QVector<shipments::StockLine>{{"G1", Decimal(1)}, {"G2", Decimal(2)}}
+                  : QVector<shipments::StockLine>{{"G2", Decimal(1)}, {"G1", Decimal(3)}};
     saveDocument(db, kind, no, "W1", i % 2 ? "S1" : "C1", lines);
     if (i % 3 == 0) saveDocument(db, kind, no, "W2", i % 2 ? "S1" : "C1", {{"G1", Decimal(2)}});
     if (i % 5 == 0) deleteDocument(db, kind, no);

@@ -199,7 +199,8 @@ TEST_P(InputTest, FailedWriteMovesNothingAndKeepsTheEntries) {
     ASSERT_TRUE(w);
     typeReceipt(w, "R1", "W1", {{"G1", "10", "12"}});
     test::failedWriteThenSaved(w, answers, nullptr, [] { return stock(); },
-                               {"G1 10/9/2024-01-01", "G2 0/3/", "W1:G1:10"}, {"G1 20/10.5/2024-03-01", "G2 0/3/", "W1:G1:20"});
+                               {"G1 10/9/2024-01-01", "G2 0/3/", "W1:G1:10"},
+                               {"G1 20/10.5/2024-03-01", "G2 0/3/", "W1:G1:20"});
 }
 
 TEST_P(InputTest, TypedNumberSavedMeanwhileElsewhereFailsAndKeepsTheEntries) {

@@ -12,10 +12,13 @@
 
 #include <functional>
 #include <initializer_list>
+#include <tuple>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "framework/cmdmenu.h"
+#include "framework/recordbed.h"
 #include "framework/recordwindow.h"
 #include "framework/xbrowse.h"
 #include "masterdata/mdbed.h"
@@ -28,6 +31,28 @@
 #include "timingfixture.h"
 
 namespace zq::test {
+
+// The bed of a document window's tests: a built ST on program date `date`,
+// the settings given (string, position, value) and the windows `windows`
+// registers; stand-ins gone afterwards.
+class DocWindowBed : public WithFakes<RecordBed> {
+public:
+    using Setting = std::tuple<QChar, int, const char*>;
+    DocWindowBed(QDate date, void (*windows)(), std::vector<Setting> settings)
+        : m_date(date), m_windows(windows), m_settings(std::move(settings)) {}
+    void SetUp() override {
+        RecordBed::SetUp();
+        if (HasFatalFailure()) return;
+        rt::state()._xtoday = m_date;
+        for (const auto& [set, pos, value] : m_settings) setSetting(set, pos, QString::fromLatin1(value));
+        m_windows();
+    }
+
+private:
+    QDate m_date;
+    void (*m_windows)();
+    std::vector<Setting> m_settings;
+};
 
 // Shows the page of `grid` and puts the cell of Column<n> of line `row` current.
 inline void goTo(fw::RecordWindow* w, fw::Xbrowse* grid, int row, int n) {
@@ -115,7 +140,10 @@ void stockSaveFigure(const char* name, W* w, int lines, int runs, const char* pa
     saveFigure(
         name, lines, runs,
         [&](int run) {
-            newDocument(w, {{"tradeno", number(run)}, {partnerField, partner}, {"stno", "W1"}, {"tradedate", QDate(2024, 3, 1)}});
+            newDocument(w, {{"tradeno", number(run)},
+                            {partnerField, partner},
+                            {"stno", "W1"},
+                            {"tradedate", QDate(2024, 3, 1)}});
             appendLines(w->lines(), lines, goods);
         },
         [&](int) { press(w, "savebtn"); },
@@ -133,8 +161,8 @@ struct HandOver {
 };
 
 // Registers the stand-ins of `h` under the names of the window's query,
-// browse and print windows; `nameColumn` is the partner's name in the
-// browse cursor of window `w` (set once it is open).
+// browse and print windows (none: no print stand-in); `nameColumn` is the
+// partner's name in the browse cursor of window `w` (set once it is open).
 template <class W>
 void fakeHandOver(FakeWindows& fakes, HandOver& h, W* const& w, const char* query, const char* browse,
                   const char* print, const char* nameColumn) {
@@ -145,23 +173,25 @@ void fakeHandOver(FakeWindows& fakes, HandOver& h, W* const& w, const char* quer
         h.browsed.clear();
         for (int i = 0; i < c.rowsInOrder(); ++i) h.browsed << line(c, i, "tradeno") + "/" + line(c, i, nameColumn);
     });
-    fakes.add(print, {}, [&h] { h.printed = rt::state().cTradeno; });
+    if (print) fakes.add(print, {}, [&h] { h.printed = rt::state().cTradeno; });
 }
 
-// From R1, Query answering R3 and then NOSHOW, then Browse answering R2:
-// the window moves to each number answered and stays on NOSHOW.
+// From document 1 (numbers `letter`1 to `letter`3), Query answering 3 and
+// then NOSHOW, then Browse answering 2: the window moves to each number
+// answered and stays on NOSHOW.
 template <class W>
-void queryThenBrowse(W* w, HandOver& h) {
-    EXPECT_EQ(w->header().text("tradeno"), "R1");
-    h.answer = "R3";
+void queryThenBrowse(W* w, HandOver& h, QChar letter = u'R') {
+    const auto no = [letter](char n) { return QString(letter) + QLatin1Char(n); };
+    EXPECT_EQ(w->header().text("tradeno"), no('1'));
+    h.answer = no('3');
     press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "R3");
+    EXPECT_EQ(w->header().text("tradeno"), no('3'));
     h.answer = "NOSHOW";
     press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "R3");
-    h.answer = "R2";
+    EXPECT_EQ(w->header().text("tradeno"), no('3'));
+    h.answer = no('2');
     w->nav()->browseAction();
-    EXPECT_EQ(w->header().text("tradeno"), "R2");
+    EXPECT_EQ(w->header().text("tradeno"), no('2'));
 }
 
 // A save whose write fails inside its transaction moves nothing and keeps

@@ -86,7 +86,8 @@ public:
     void SetUp() override {
         SalesDocBed::SetUp();
         if (HasFatalFailure()) return;
-        settings1({{321, "1"}, {241, "2"}, {242, "2"}, {243, "2"}, {265, "0"}, {334, "0"}, {332, "2"}, {31, "1"}});
+        test::setSettings(u'1', {{321, "1"}, {241, "2"}, {242, "2"}, {243, "2"}, {265, "0"}, {334, "0"}, {332, "2"},
+                                 {31, "1"}});
         auto& db = rt::database();
         db.exec("INSERT INTO st.ctm (ctmno, ectmname, attention) VALUES ('C1', 'ALPHA CO.', 'MR. LEE'), "
                 "('C2', 'BETA LTD.', 'MS. WU')");

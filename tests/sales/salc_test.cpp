@@ -41,7 +41,8 @@ public:
     void SetUp() override {
         SalesDocBed::SetUp();
         if (HasFatalFailure()) return;
-        settings1({{309, "1"}, {241, "2"}, {242, "3"}, {243, "2"}, {332, "2"}, {31, "1"}, {301, "0"}, {308, "0"}});
+        test::setSettings(u'1', {{309, "1"}, {241, "2"}, {242, "3"}, {243, "2"}, {332, "2"}, {31, "1"}, {301, "0"},
+                                 {308, "0"}});
         auto& db = rt::database();
         db.exec("INSERT INTO st.ctm (ctmno, ectmname, attention) VALUES ('C1', 'ALPHA CO.', 'MR. LEE'), "
                 "('C10', 'GAMMA CO.', 'MR. HO'), ('C2', 'BETA LTD.', 'MS. WU')");

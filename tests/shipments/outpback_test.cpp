@@ -15,6 +15,7 @@
 #include "runtime/changelog.h"
 #include "shipments/outpback.h"
 #include "shipments/register.h"
+#include "stockbed.h"
 
 namespace zq {
 namespace {
@@ -22,17 +23,12 @@ namespace {
 using shipments::OutpbackWindow;
 using test::press;
 
-class OutpbackTest : public test::RecordBed {
+class OutpbackTest : public test::StockWindowBed {
 public:
     void SetUp() override {
-        RecordBed::SetUp();
+        StockWindowBed::SetUp();
         if (HasFatalFailure()) return;
-        rt::state()._xtoday = QDate(2024, 3, 1);
-        for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {244, "0"}, {31, "1"}})
-            test::setSetting(u'1', pos, QString::fromLatin1(v));
-        for (auto [pos, v] : {std::pair{130, "1"}, {134, "0"}, {140, "0"}, {142, "0"}, {120, "0"}, {105, "0"}, {125, "1"}})
-            test::setSetting(u'5', pos, QString::fromLatin1(v));
-        shipments::registerWindows();
+        test::setSettings(u'5', {{130, "1"}, {134, "0"}, {140, "0"}, {142, "0"}, {120, "0"}, {105, "0"}, {125, "1"}});
         auto& db = rt::database();
         db.exec("INSERT INTO st.ctm (ctmno, ctmname, debtday, usecredit, outside, addresss, addresss2) VALUES "
                 "('C1', '甲公司', 25, 500, 2, '台北市', '新竹市'), ('C2', '乙公司', 0, 0, 0, '', '')");
@@ -42,17 +38,10 @@ public:
         db.exec("INSERT INTO st.stock (stno, stname) VALUES ('W1', '總倉'), ('W2', '分倉')");
     }
     void TearDown() override {
-        RecordBed::TearDown();
-        fakes.clear();
+        StockWindowBed::TearDown();
         rt::unregisterWindow("outpback");
     }
-    OutpbackWindow* openWindow() {
-        QWidget* opened = rt::openWindow("outpback", 7, 33);
-        auto* w = qobject_cast<OutpbackWindow*>(opened);
-        if (!w && opened) w = opened->findChild<OutpbackWindow*>();
-        EXPECT_TRUE(w);
-        return w;
-    }
+    OutpbackWindow* openWindow() { return openMenuWindow<OutpbackWindow>("outpback", 7, 33); }
     static void closeWindow(OutpbackWindow* w) {
         w->release();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -103,7 +92,6 @@ public:
         return out;
     }
     static QStringList marks() { return test::changeLogMarks(); }
-    test::FakeWindows fakes;
 };
 
 TEST_F(OutpbackTest, NewReturnPutsStockBackAndNumbersUnnumberedLines) {

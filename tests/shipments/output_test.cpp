@@ -13,6 +13,7 @@
 #include "runtime/changelog.h"
 #include "shipments/output.h"
 #include "shipments/register.h"
+#include "stockbed.h"
 #include "framework/xbrowse.h"
 
 namespace zq {
@@ -21,17 +22,12 @@ namespace {
 using shipments::OutputWindow;
 using test::press;
 
-class OutputTest : public test::RecordBed {
+class OutputTest : public test::StockWindowBed {
 public:
     void SetUp() override {
-        RecordBed::SetUp();
+        StockWindowBed::SetUp();
         if (HasFatalFailure()) return;
-        rt::state()._xtoday = QDate(2024, 3, 1);
-        for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {244, "0"}, {31, "1"}})
-            test::setSetting(u'1', pos, QString::fromLatin1(v));
-        for (auto [pos, v] : {std::pair{128, "1"}, {134, "0"}, {140, "0"}, {142, "0"}, {127, "0"}})
-            test::setSetting(u'5', pos, QString::fromLatin1(v));
-        shipments::registerWindows();
+        test::setSettings(u'5', {{128, "1"}, {134, "0"}, {140, "0"}, {142, "0"}, {127, "0"}});
         auto& db = rt::database();
         db.exec("INSERT INTO st.ctm (ctmno, ctmname, paytype, payday, debtday, usecredit) VALUES ('C1', '甲公司', 2, 30, 25, 0)");
         db.exec("INSERT INTO st.goods (goodno, goodname, quantity, listprice) VALUES ('G1', '螺絲', 10, 100)");
@@ -39,18 +35,10 @@ public:
         db.exec("INSERT INTO st.stock (stno, stname) VALUES ('W1', '總倉')");
     }
     void TearDown() override {
-        RecordBed::TearDown();
-        fakes.clear();
+        StockWindowBed::TearDown();
         rt::unregisterWindow("output");
     }
-    test::FakeWindows fakes;
-    OutputWindow* openWindow() {
-        QWidget* opened = rt::openWindow("output", 7, 32);
-        auto* w = qobject_cast<OutputWindow*>(opened);
-        if (!w && opened) w = opened->findChild<OutputWindow*>();
-        EXPECT_TRUE(w);
-        return w;
-    }
+    OutputWindow* openWindow() { return openMenuWindow<OutputWindow>("output", 7, 32); }
     // A new slip typed as S1 of C1 from W1 with one line of G1.
     void typeSlip(OutputWindow* w, const char* qty) {
         press(w, "newbtn");
@@ -269,33 +257,16 @@ TEST_F(OutputTest, QueryAndBrowseGoToTheNumberAnsweredAndStayOnNone) {
     auto& db = rt::database();
     db.exec("INSERT INTO st.outp (tradeno, ctmno, tradedate) VALUES ('S1', 'C1', '2024-03-01'), ('S2', 'C1', '2024-03-01'), "
             "('S3', 'C9', '2024-03-01')");
-    QString answer;
+    test::HandOver h;
     OutputWindow* w = nullptr;
-    QStringList browsed;  // number and customer name of each slip the browse window lists
-    fakes.add("outpsfmt", {}, [&answer] { rt::state().cTradeno = answer; });
-    fakes.add("lookoutpbrs", {}, [&] {
-        rt::state().cTradeno = answer;
-        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
-        browsed.clear();
-        for (int i = 0; i < c.rowsInOrder(); ++i)
-            browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "ctmname");
-    });
+    test::fakeHandOver(fakes, h, w, "outpsfmt", "lookoutpbrs", nullptr, "ctmname");
     w = openWindow();
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->header().text("tradeno"), "S1");
-    answer = "S3";
-    press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "S3");
-    answer = "NOSHOW";
-    press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "S3");
-    answer = "S2";
+    test::queryThenBrowse(w, h, u'S');
+    h.answer = "          ";
     w->nav()->browseAction();
     EXPECT_EQ(w->header().text("tradeno"), "S2");
-    answer = "          ";
-    w->nav()->browseAction();
-    EXPECT_EQ(w->header().text("tradeno"), "S2");
-    EXPECT_EQ(browsed, (QStringList{"S1/甲公司", "S2/甲公司", "S3/"}));
+    EXPECT_EQ(h.browsed, (QStringList{"S1/甲公司", "S2/甲公司", "S3/"}));
 }
 
 TEST_F(OutputTest, TheBatchButtonAppendsTheTickedGoods) {
