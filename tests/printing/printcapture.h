@@ -35,6 +35,22 @@ inline QString textOf(const QVariant& v) {
     return v.toString();
 }
 
+// Copies the shipped layouts missing from `rptFolder` there; how many.
+inline int copyShippedLayouts(const QString& rptFolder) {
+    return printing::copyMissingLayouts(testDirOf(__FILE__) + "/../../resources/rpt", rptFolder);
+}
+
+// Installs the print services and hands every print to the printer (kind
+// 1) or the plain preview (kind 2) to `caught` with the print window; the
+// outputs as they were are answered, for the bed to give back.
+inline printing::Outputs catchPrints(std::function<void(int kind, const report::Document&, QWidget* parent)> caught) {
+    printing::install();
+    const printing::Outputs saved = printing::outputs();
+    printing::outputs().printer = [caught](const report::Document& d, report::PageRange, QWidget* p) { caught(1, d, p); };
+    printing::outputs().preview = [caught](const report::Document& d, QWidget* p) { caught(2, d, p); };
+    return saved;
+}
+
 class PrintCapture {
 public:
     // What one print handed to the printer: the pages and the report rows.
