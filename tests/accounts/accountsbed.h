@@ -17,15 +17,11 @@ inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '{' << l.jo
 
 namespace zq::test {
 
-class AccountsBed : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
+class AccountsBed : public OnEngines<> {
 public:
     void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            m_pgNames << createPgDatabase();
-            server = pgConnectionTo(m_pgNames.back());
-        }
-        RecordBed::SetUp();
+        OnEngines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         QString error;
         ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), QStringLiteral("ck"), {}, &error))
             << error.toStdString();
@@ -47,10 +43,6 @@ public:
         d.exec(QStringLiteral("INSERT INTO ck.checkin (cashino, checkno, amount, ctmno, outchk) "
                               "VALUES ('W9', 'CK1', 7, 'C2', 1)"));
         setSetting(u'1', 244, QStringLiteral("2"));
-    }
-    void TearDown() override {
-        RecordBed::TearDown();
-        dropPgDatabases(m_pgNames);
     }
 
     void slip(const char* table, const char* party, const char* no, const char* who, const char* amount,
@@ -115,8 +107,6 @@ public:
             out << r[0].toString() + u'/' + r[1].toString() + u'/' + num(r[2]) + u'/' + r[3].toString();
         return out;
     }
-
-    QStringList m_pgNames;
 };
 
 }  // namespace zq::test

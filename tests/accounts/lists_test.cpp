@@ -20,14 +20,6 @@
 namespace zq::test {
 namespace {
 
-QString blanks() { return QString(10, u' '); }
-
-// The window whose open tables the lists work among.
-class Caller : public fw::StdForms {
-public:
-    Caller() : StdForms(QStringLiteral("caller")) { initialize(); }
-};
-
 class WriteOffListsTest : public AccountsBed {
 public:
     void SetUp() override {
@@ -57,10 +49,7 @@ public:
         for (QString* v : {&rt::state().cCashino, &rt::state().cCtmno, &rt::state().cTfileBrs, &rt::state().cAmopic})
             v->clear();
     }
-    QString call(const QString& name, const QVariantList& args = {}) {
-        const fw::WindowAnswer a = fw::callWindow(name, args, caller);
-        return a.opened() ? a.value : QStringLiteral("<none>");
-    }
+    QString call(const QString& name, const QVariantList& args = {}) { return callFrom(caller, name, args); }
 
     Caller* caller = nullptr;
     FakeWindows fakes;

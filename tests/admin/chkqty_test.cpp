@@ -8,19 +8,18 @@
 #include "dbtest.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "schemadbtest.h"
 
 namespace zq::test {
 namespace {
 
-class ChkqtyTest : public DbTest {
+class ChkqtyTest : public SchemaDbTest {
 protected:
-    const db::Registry& registry() const override { return schema::registry(); }
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
-        QString error;
-        ASSERT_TRUE(schema::_indexst(*m_db, {}, &error)) << error.toStdString();
-        ASSERT_TRUE(schema::_indextr(*m_db, {}, &error)) << error.toStdString();
+        ASSERT_TRUE(built(schema::_indexst));
+        ASSERT_TRUE(built(schema::_indextr));
         // Order lines: S001 two goods, S002 one line twice (same key), S003 and
         // S010 outside the range S001–S002 with stale figures.
         for (const auto& [salcno, goodno, date, qty] :

@@ -12,20 +12,19 @@
 #include "runtime/msgbox.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "schemadbtest.h"
 
 namespace zq::test {
 namespace {
 
 using Row = QVariantList;
 
-class IndatacgTest : public DbTest {
+class IndatacgTest : public SchemaDbTest {
 protected:
-    const db::Registry& registry() const override { return schema::registry(); }
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
-        QString error;
-        ASSERT_TRUE(schema::_indexst(*m_db, {}, &error)) << error.toStdString();
+        ASSERT_TRUE(built(schema::_indexst));
         insert("st.ctm", {"ctmno", "ctmname", "discrate"}, {"C001", "舊客戶", "5"});
         insert("st.ctm", {"ctmno", "ctmname", "discrate"}, {"C002", "留下", "7"});
     }

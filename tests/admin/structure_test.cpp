@@ -19,6 +19,7 @@
 #include "dbtest.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "schemadbtest.h"
 
 namespace zq::test {
 namespace {
@@ -46,14 +47,12 @@ const bool updateRegistered = registerChild("structure-update", [](const QString
     return outcome == admin::Outcome::Done ? 0 : 1;
 });
 
-class StructureTest : public DbTest {
+class StructureTest : public SchemaDbTest {
 protected:
-    const db::Registry& registry() const override { return schema::registry(); }
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
-        QString error;
-        ASSERT_TRUE(schema::buildAll(*m_db, {}, &error)) << error.toStdString();
+        ASSERT_TRUE(built(schema::buildAll));
         temp = m_dir.filePath(QStringLiteral("tmp"));
         QDir().mkpath(temp);
     }

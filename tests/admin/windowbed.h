@@ -21,26 +21,16 @@
 
 namespace zq::test {
 
-class AdminWindowBed : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
+class AdminWindowBed : public OnEngines<> {
 public:
     void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            m_pgNames << createPgDatabase();
-            server = pgConnectionTo(m_pgNames.back());
-        }
-        RecordBed::SetUp();
+        OnEngines::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
         for (const char* db : {"tr", "cr"}) {
             QString error;
             ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), QString::fromLatin1(db), {}, &error))
                 << error.toStdString();
         }
-    }
-
-    void TearDown() override {
-        RecordBed::TearDown();
-        dropPgDatabases(m_pgNames);
     }
 
     // The settings file as it stands on disk.
@@ -66,8 +56,6 @@ public:
         ASSERT_TRUE(o && n >= 1 && n <= o->buttons().size());
         o->buttons().at(n - 1)->click();
     }
-
-    QStringList m_pgNames;
 };
 
 }  // namespace zq::test

@@ -3,8 +3,6 @@
 // and the save state table with failures, conflicts and other workstations.
 #include <gtest/gtest.h>
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -616,16 +614,7 @@ TEST_F(CmdMenuTest, ChangeLogOfUndoAndClose) {
     EXPECT_FALSE(rt::openedWindow("cashout"));
     rt::unregisterWindow("cashout");
 
-    QStringList entries;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fw_log_reader");
-        db.setDatabaseName(rt::changeLogPath());
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("SELECT sysname, tradeno, cmdname FROM syszqlog ORDER BY rowid"));
-        while (q.next()) entries << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
-    }
-    QSqlDatabase::removeDatabase("fw_log_reader");
+    const QStringList entries = changeLogRows("SELECT sysname, tradeno, cmdname FROM syszqlog ORDER BY rowid");
     EXPECT_EQ(entries, QStringList({"付款單維護|進入處理|Form1", "付款單維護|P009|放棄", "付款單維護|P002|closebtn"}));
     EXPECT_EQ(answers.count(), 2);
 }

@@ -56,21 +56,12 @@ const bool saverRegistered = registerChild("saver", [](const QStringList& a) {
 
 const QString kLocked = QStringLiteral("目前檔案被鎖定,請重試");
 
-class BusySaveTest : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
+class BusySaveTest : public OnEngines<> {
 public:
     void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            m_pgNames << createPgDatabase();
-            server = pgConnectionTo(m_pgNames.back());
-        }
-        RecordBed::SetUp();
-        if (HasFatalFailure()) return;
+        OnEngines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         seed();
-    }
-    void TearDown() override {
-        RecordBed::TearDown();
-        dropPgDatabases(m_pgNames);
     }
     void holdWrites(QProcess& kid) {
         startChild(kid, "holdwrite", {dir.path()});
@@ -88,7 +79,6 @@ public:
             EXPECT_FALSE(t.contains(u'[')) << t.toStdString();
         }
     }
-    QStringList m_pgNames;
 };
 
 TEST_P(BusySaveTest, SaveWaitsWhileAnotherProcessWritesAsTheUserAnswers) {

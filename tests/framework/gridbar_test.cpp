@@ -5,8 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
@@ -295,16 +293,7 @@ TEST_F(GridBarTest, CloseWritesTheChangeLogAndQueryAndPrintStayInBrowse) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(alive);
 
-    QStringList entries;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "gridbar_log_reader");
-        db.setDatabaseName(rt::changeLogPath());
-        ASSERT_TRUE(db.open());
-        QSqlQuery q(db);
-        ASSERT_TRUE(q.exec("SELECT sysname, tradeno, cmdname FROM syszqlog ORDER BY rowid"));
-        while (q.next()) entries << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
-    }
-    QSqlDatabase::removeDatabase("gridbar_log_reader");
+    const QStringList entries = changeLogRows("SELECT sysname, tradeno, cmdname FROM syszqlog ORDER BY rowid");
     EXPECT_EQ(entries, QStringList({"類別資料建立|進入處理|Form1", "類別資料建立|離開處理|closebtn"}));
 }
 

@@ -11,8 +11,6 @@
 #include <QLineEdit>
 #include <QPrinter>
 #include <QRadioButton>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -336,21 +334,7 @@ TEST_F(PrtseterTest, AdjustOpensTheWindowsAdjustment) {
 }
 
 TEST_F(PrtseterTest, ExitWritesItsEntryAndCloses) {
-    auto entries = [] {
-        QStringList out;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fw_prtseter_log");
-            db.setDatabaseName(rt::changeLogPath());
-            if (db.open()) {
-                QSqlQuery q(db);
-                q.exec("SELECT sysname, tradeno, cmdname FROM syszqlog ORDER BY rowid");
-                while (q.next())
-                    out << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
-            }
-        }
-        QSqlDatabase::removeDatabase("fw_prtseter_log");
-        return out;
-    };
+    auto entries = [] { return changeLogRows("SELECT sysname, tradeno, cmdname FROM syszqlog ORDER BY rowid", false); };
     // No change-log table: no entry, and the window still closes.
     PrintWindow* w = open();
     w->btn("exitbtn")->click();

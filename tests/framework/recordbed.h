@@ -12,7 +12,10 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -21,6 +24,7 @@
 #include "framework/fpointer.h"
 #include "framework/stdforms.h"
 #include "platform/db/cursor.h"
+#include "runtime/changelog.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
@@ -197,6 +201,35 @@ inline QString openProgram(const QString& folder, bool build) {
     return {};
 }
 
+// The rows of the change log that `sql` selects, their three columns joined
+// by "|". `required`: the log and its table must be there.
+inline QStringList changeLogRows(const char* sql, bool required = true) {
+    QStringList out;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("test_log_reader"));
+        db.setDatabaseName(rt::changeLogPath());
+        const bool opened = db.open();
+        if (required) {
+            EXPECT_TRUE(opened);
+        }
+        if (opened) {
+            QSqlQuery q(db);
+            const bool ran = q.exec(QString::fromLatin1(sql));
+            if (required) {
+                EXPECT_TRUE(ran) << sql;
+            }
+            while (q.next()) out << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("test_log_reader"));
+    return out;
+}
+
+// The change-log entries that carry a mark: number, button and mark.
+inline QStringList changeLogMarks() {
+    return changeLogRows("SELECT tradeno, cmdname, okmark FROM syszqlog WHERE okmark <> '' ORDER BY rowid");
+}
+
 // A fresh program folder with ST built, opened as the program's database.
 class RecordBed : public ::testing::Test {
 public:
@@ -267,6 +300,25 @@ public:
     QStringList storedLines() {
         return column(QStringLiteral("SELECT cashino || '/' || tradeno FROM st.cashotra ORDER BY cashino, tradeno"));
     }
+    // Opens `name` with its menu pair as the menu does; the window itself
+    // (the frame of a modal one is passed over).
+    template <class W>
+    static W* openMenuWindow(const char* name, int column, int row) {
+        QWidget* top = rt::openWindow(QString::fromLatin1(name), column, row);
+        W* w = qobject_cast<W*>(top);
+        if (!w && top) w = top->findChild<W*>();
+        EXPECT_TRUE(w) << name;
+        return w;
+    }
+    // The same, and the window made active.
+    template <class W>
+    static W* openMenu(const char* name, int column, int row) {
+        W* w = openMenuWindow<W>(name, column, row);
+        if (!w) return nullptr;
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        return w;
+    }
     template <class W, class... A>
     W* open(A&&... args) {
         auto* w = new W(std::forward<A>(args)...);
@@ -282,6 +334,31 @@ public:
     QString server;
     std::unique_ptr<db::Database> peerDb;
     std::vector<QPointer<QWidget>> windows;
+};
+
+// A bed run on both engines (ZQ_ENGINES(Suite) after the suite's tests): on
+// PostgreSQL, skipped unless ZQ_TEST_PG names a server, the program folder's
+// data is a database of its own. A bed that goes on after Bed::SetUp checks
+// IsSkipped() first.
+template <class Bed = RecordBed>
+class OnEngines : public Bed, public ::testing::WithParamInterface<db::Engine> {
+public:
+    void SetUp() override {
+        if (isPg()) {
+            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
+            m_pgNames << createPgDatabase();
+            this->server = pgConnectionTo(m_pgNames.back());
+        }
+        Bed::SetUp();
+    }
+    void TearDown() override {
+        Bed::TearDown();
+        dropPgDatabases(m_pgNames);
+    }
+    bool isPg() const { return this->GetParam() == db::Engine::PostgreSQL; }
+
+private:
+    QStringList m_pgNames;
 };
 
 // The record bed of a timing figure: on a new database of the server

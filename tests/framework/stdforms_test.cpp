@@ -11,8 +11,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTabWidget>
 #include <QTest>
 #include <QThread>
@@ -113,19 +111,7 @@ protected:
         f.write(text.toUtf8());
     }
     QStringList logRows() {
-        QStringList out;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "fw_stdforms_log");
-            db.setDatabaseName(rt::changeLogPath());
-            if (db.open()) {
-                QSqlQuery q(db);
-                q.exec("SELECT sysname, tradeno, cmdname FROM syszqlog ORDER BY rowid");
-                while (q.next())
-                    out << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
-            }
-        }
-        QSqlDatabase::removeDatabase("fw_stdforms_log");
-        return out;
+        return changeLogRows("SELECT sysname, tradeno, cmdname FROM syszqlog ORDER BY rowid", false);
     }
 };
 

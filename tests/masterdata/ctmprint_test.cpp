@@ -18,6 +18,7 @@
 #include "platform/report/renderer.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
+#include "printing/printcapture.h"
 #include "printing/printentry.h"
 #include "schema/schema.h"
 
@@ -37,15 +38,8 @@ class PrintBed : public test::RecordBed {
 public:
     void SetUp() override {
         RecordBed::SetUp();
-        ASSERT_GT(printing::copyMissingLayouts(test::testDirOf(__FILE__) + "/../../resources/rpt",
-                                               dir.filePath("rpt")),
-                  0);
-        printing::install();
-        saved = printing::outputs();
-        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget* p) {
-            capture(1, d, p);
-        };
-        printing::outputs().preview = [this](const report::Document& d, QWidget* p) { capture(2, d, p); };
+        ASSERT_GT(test::copyShippedLayouts(dir.filePath("rpt")), 0);
+        saved = test::catchPrints([this](int kind, const report::Document& d, QWidget* p) { capture(kind, d, p); });
         rt::registerWindow("pctm", [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new md::CtmList(a)); });
         rt::registerWindow("pctmcart", [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new md::CtmCard(a)); });
         rt::registerWindow("psup", [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new md::SupList(a)); });

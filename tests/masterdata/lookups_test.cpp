@@ -33,21 +33,18 @@
 #include "runtime/state.h"
 #include "schema/schema.h"
 
-namespace zq {
+namespace zq::test {
 namespace {
 
-using test::actOnList;
-using test::captions;
-using test::child;
-using test::Driver;
-using test::ListAct;
-using test::shownColumn;
-using test::typeInto;
-
-// The window whose open tables the lookups work among.
-class Caller : public fw::StdForms {
-public:
-    Caller() : StdForms(QStringLiteral("caller")) { initialize(); }
+// A case of a master query window: what is typed, what its hit list does,
+// what the window answers.
+struct MasterQueryCase {
+    const char* field;  // objectName of the field typed into; "" for none
+    const char* text;
+    bool list;  // the hit list opens
+    ListAct act;
+    QStringList listed;
+    QString answer;
 };
 
 class LookupsTest : public test::RecordBed {
@@ -108,11 +105,30 @@ public:
         exec(sql, {"S002", "乙公司", "1234", "03-555", "02-1299", "", "台中市中山路", "", "", 2, 45, 20});
     }
 
-    // Opens `name` from the caller as a code field would.
-    QString call(const QString& name, const QVariantList& args = {}) {
-        const fw::WindowAnswer answer = fw::callWindow(name, args, caller);
-        return answer.opened() ? answer.value : QStringLiteral("<none>");
+    // Runs each case through the query window `window` captioned `caption`,
+    // whose hit list is `list`: `answer` holds `before` when it opens and
+    // what the case answers afterwards.
+    template <size_t N>
+    void queryCases(const char* window, const char* caption, const char* list, QString& answer, const QString& before,
+                    const MasterQueryCase (&cases)[N]) {
+        for (const auto& c : cases) {
+            answer = before;
+            Driver d;
+            QStringList listed;
+            d.on(QString::fromUtf8(caption), [&](QWidget* w) {
+                if (*c.field) typeInto(child<QLineEdit>(child<QWidget>(w, c.field), "text1"), QString::fromUtf8(c.text));
+                QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
+            });
+            d.on(QString::fromUtf8(list), [&](QWidget* w) { actOnList(w, c.act, &listed); });
+            call(QString::fromLatin1(window));
+            EXPECT_EQ(answer, c.answer) << c.field << " " << c.text;
+            EXPECT_EQ(d.ran().contains(QString::fromUtf8(list)), c.list) << c.field << " " << c.text;
+            EXPECT_EQ(listed, c.listed) << c.field << " " << c.text;
+        }
     }
+
+    // Opens `name` from the caller as a code field would.
+    QString call(const QString& name, const QVariantList& args = {}) { return callFrom(caller, name, args); }
     // A work cursor of all fields of `table` in the caller's session, selected
     // at its first row, its alias in cTfileBrs.
     void browseCursor(const QString& table, const QString& extra = {}) {
@@ -195,14 +211,7 @@ TEST_F(LookupsTest, CustomerQueryAnswers) {
     seedCustomers();
     MsgboxAnswerer answers;
     const QString blanks(10, u' ');
-    const struct {
-        const char* field;  // objectName of the field typed into; "" for none
-        const char* text;
-        bool list;  // the hit list opens
-        ListAct act;
-        QStringList listed;
-        QString answer;
-    } cases[] = {
+    const MasterQueryCase cases[] = {
         {"fgetkey1", "C002", false, {}, {}, "C002      "},
         {"abbrname", "LPH", false, {}, {}, "C001      "},
         {"ectmname", "alpha", false, {}, {}, "C002      "},  // case counts
@@ -214,20 +223,7 @@ TEST_F(LookupsTest, CustomerQueryAnswers) {
         {"ctmname", "無此", false, {}, {}, blanks},
         {"ctmname", "  ", true, {2}, {"C001", "C002", "C003"}, "C003      "},  // nothing typed: every customer
     };
-    for (const auto& c : cases) {
-        rt::state().cCtmno = blanks;
-        Driver d;
-        QStringList listed;
-        d.on("客戶資料查詢視窗", [&](QWidget* w) {
-            if (*c.field) typeInto(child<QLineEdit>(child<QWidget>(w, c.field), "text1"), QString::fromUtf8(c.text));
-            QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
-        });
-        d.on("客戶資料瀏覽視窗", [&](QWidget* w) { actOnList(w, c.act, &listed); });
-        call("ctmsfmt");
-        EXPECT_EQ(rt::state().cCtmno, c.answer) << c.field << " " << c.text;
-        EXPECT_EQ(d.ran().contains("客戶資料瀏覽視窗"), c.list) << c.field << " " << c.text;
-        EXPECT_EQ(listed, c.listed) << c.field << " " << c.text;
-    }
+    queryCases("ctmsfmt", "客戶資料查詢視窗", "客戶資料瀏覽視窗", rt::state().cCtmno, blanks, cases);
 }
 
 TEST_F(LookupsTest, CustomerQueryUsesOnlyTheFirstCriterionAndRefusesUnknownCodes) {
@@ -268,14 +264,7 @@ TEST_F(LookupsTest, GoodsQueryAnswers) {
     MsgboxAnswerer answers;
     const QString before = QStringLiteral("BEFORE");
     auto code = [](const char* c) { return QString::fromLatin1(c).leftJustified(20, u' '); };
-    const struct {
-        const char* field;
-        const char* text;
-        bool list;
-        ListAct act;
-        QStringList listed;
-        QString answer;
-    } cases[] = {
+    const MasterQueryCase cases[] = {
         {"fgetkey1", "G002", false, {}, {}, code("G002")},
         {"goodname", "Pen", true, {1}, {"G003", "G001"}, code("G001")},  // case counts: not "red pencil"
         {"goodname", "red", false, {}, {}, code("G002")},
@@ -288,20 +277,7 @@ TEST_F(LookupsTest, GoodsQueryAnswers) {
         {"goodname", "Zebra", false, {}, {}, before},
         {"", "", false, {}, {}, before},  // nothing typed: no search
     };
-    for (const auto& c : cases) {
-        rt::state().cGoodno = before;
-        Driver d;
-        QStringList listed;
-        d.on("貨品查詢視窗", [&](QWidget* w) {
-            if (*c.field) typeInto(child<QLineEdit>(child<QWidget>(w, c.field), "text1"), QString::fromUtf8(c.text));
-            QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
-        });
-        d.on("貨品資料瀏覽視窗", [&](QWidget* w) { actOnList(w, c.act, &listed); });
-        call("goodsfmt");
-        EXPECT_EQ(rt::state().cGoodno, c.answer) << c.field << " " << c.text;
-        EXPECT_EQ(d.ran().contains("貨品資料瀏覽視窗"), c.list) << c.field << " " << c.text;
-        EXPECT_EQ(listed, c.listed) << c.field << " " << c.text;
-    }
+    queryCases("goodsfmt", "貨品查詢視窗", "貨品資料瀏覽視窗", rt::state().cGoodno, before, cases);
 
     // Quit leaves the answer; one field at a time takes input.
     rt::state().cGoodno = before;
@@ -341,14 +317,7 @@ TEST_F(LookupsTest, SupplierQueryAnswers) {
     seedSuppliers();
     MsgboxAnswerer answers;
     const QString blanks(10, u' ');
-    const struct {
-        const char* field;
-        const char* text;
-        bool list;
-        ListAct act;
-        QStringList listed;
-        QString answer;
-    } cases[] = {
+    const MasterQueryCase cases[] = {
         {"fgetkey1", "S003", false, {}, {}, "S003      "},
         {"idno", "12345678", false, {}, {}, "S001      "},  // the first with that number
         {"idno", "1234", false, {}, {}, "S002      "},      // the whole number, not its beginning
@@ -360,20 +329,7 @@ TEST_F(LookupsTest, SupplierQueryAnswers) {
         {"addressc", "中山路", true, {0}, {"S002", "S001"}, "S002      "},
         {"", "", false, {}, {}, blanks},
     };
-    for (const auto& c : cases) {
-        rt::state().cSupno = blanks;
-        Driver d;
-        QStringList listed;
-        d.on("廠商資料查詢", [&](QWidget* w) {
-            if (*c.field) typeInto(child<QLineEdit>(child<QWidget>(w, c.field), "text1"), QString::fromUtf8(c.text));
-            QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
-        });
-        d.on("廠商資料瀏覽視窗", [&](QWidget* w) { actOnList(w, c.act, &listed); });
-        call("supssfmt");
-        EXPECT_EQ(rt::state().cSupno, c.answer) << c.field << " " << c.text;
-        EXPECT_EQ(d.ran().contains("廠商資料瀏覽視窗"), c.list) << c.field << " " << c.text;
-        EXPECT_EQ(listed, c.listed) << c.field << " " << c.text;
-    }
+    queryCases("supssfmt", "廠商資料查詢", "廠商資料瀏覽視窗", rt::state().cSupno, blanks, cases);
 
     // Quit answers NOSHOW; a code taken from the pick list leaves the other fields open.
     rt::state().cSupno = blanks;
@@ -668,4 +624,4 @@ TEST(LikeMatches, AsTheEnginesLikeWithCaseCounting) {
 }
 
 }  // namespace
-}  // namespace zq
+}  // namespace zq::test

@@ -83,4 +83,21 @@ struct FakeWindows {
     }
 };
 
+// A bed with stand-ins, gone once the bed is torn down.
+template <class Bed>
+class WithFakes : public Bed {
+public:
+    void TearDown() override {
+        Bed::TearDown();
+        fakes.clear();
+    }
+    // Registers a stand-in `name` that notes its arguments, runs `act` and answers `answer`.
+    void fake(const QString& name, QString answer = {}, std::function<void()> act = {}) {
+        fakes.add(name, std::move(answer), std::move(act));
+    }
+
+    FakeWindows fakes;
+    QHash<QString, QVariantList>& fakeArgs = fakes.args;
+};
+
 }  // namespace zq::test

@@ -1,9 +1,11 @@
 #pragma once
 // Print windows' tests: the shipped layouts installed in the program folder,
 // and every print to the printer caught with the rows of the report cursor
-// it printed; the print services are given back afterwards.
+// it printed; the print services are given back afterwards. A stand-in
+// document window for the document prints, and its Print button driven.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QDate>
 #include <QDir>
 #include <QStringList>
@@ -11,14 +13,18 @@
 #include <functional>
 #include <vector>
 
+#include "framework/cmdmenu.h"
 #include "framework/prtseter.h"
+#include "framework/recordwindow.h"
 #include "pdftext.h"
 #include "platform/db/decimal.h"
 #include "platform/report/renderer.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
 #include "printing/printentry.h"
+#include "printing/printwindow.h"
 #include "runtime/msgbox.h"
+#include "widgettest.h"
 
 namespace zq::test {
 
@@ -27,6 +33,22 @@ inline QString textOf(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
     return v.toString();
+}
+
+// Copies the shipped layouts missing from `rptFolder` there; how many.
+inline int copyShippedLayouts(const QString& rptFolder) {
+    return printing::copyMissingLayouts(testDirOf(__FILE__) + "/../../resources/rpt", rptFolder);
+}
+
+// Installs the print services and hands every print to the printer (kind
+// 1) or the plain preview (kind 2) to `caught` with the print window; the
+// outputs as they were are answered, for the bed to give back.
+inline printing::Outputs catchPrints(std::function<void(int kind, const report::Document&, QWidget* parent)> caught) {
+    printing::install();
+    const printing::Outputs saved = printing::outputs();
+    printing::outputs().printer = [caught](const report::Document& d, report::PageRange, QWidget* p) { caught(1, d, p); };
+    printing::outputs().preview = [caught](const report::Document& d, QWidget* p) { caught(2, d, p); };
+    return saved;
 }
 
 class PrintCapture {
@@ -75,6 +97,15 @@ public:
         expectGolden(expectedDir, name, pdfText(pdf));
     }
     QString variable(const char* name) const { return textOf(printed.back().doc.variables.value(name)); }
+    // Presses the printer button of `p`; the print caught, or nothing.
+    const Printed* printOut(printing::PrintWindow* p) {
+        const size_t before = printed.size();
+        MsgboxAnswerer answers;
+        p->panel()->button("prtbtn")->click();
+        if (printed.size() > before) return &printed.back();
+        ADD_FAILURE() << "nothing printed: " << shown(answers).join(u'\n').toStdString();
+        return nullptr;
+    }
     // The messages shown, kind first, without the print entry's wait message.
     static QStringList shown(const MsgboxAnswerer& a) {
         QStringList out;
@@ -92,5 +123,45 @@ private:
     printing::Outputs m_outputs;
     fw::PrintServices m_services;
 };
+
+// A document window as its print sees it: the header view `header` keyed
+// by `key`, on the number it is opened with; one page ITEM with the line
+// view `lines`, the goods code under `goodsCaption`; the Print button
+// opening `print`.
+class PrintedDocument : public fw::RecordWindow {
+public:
+    PrintedDocument(const rt::WindowArgs& args, const QString& name, const QString& title, const QString& header,
+                    const QString& key, const QString& lines, const QString& print, const QString& goodsCaption)
+        : RecordWindow({.name = name,
+                        .title = title,
+                        .view = header,
+                        .key = key,
+                        .printWindow = print,
+                        .pages = {QStringLiteral("ITEM")},
+                        .lines = {{.view = lines, .page = 1, .columns = {{QStringLiteral("goodno"), goodsCaption}}}}}) {
+        finish(args);
+    }
+};
+
+// Presses the Print button of document window `w` and runs `act` on the
+// print window named `print` as it shows (in its modal frame or a window of
+// its own), which is closed by its exit button afterwards; then closes `w`.
+template <class P>
+void printFrom(fw::RecordWindow* w, const QString& print, const std::function<void(P*)>& act) {
+    bool ran = false;
+    whenShown(print, [&](QWidget* shown) {
+        auto* p = qobject_cast<P*>(shown);
+        if (!p) p = shown->findChild<P*>();
+        ASSERT_TRUE(p);
+        act(p);
+        ran = true;
+        p->panel()->button("exitbtn")->click();
+    });
+    QAbstractButton* prn = w->cmd()->button("prnbtn");
+    ASSERT_TRUE(prn && prn->isEnabled());
+    prn->click();
+    EXPECT_TRUE(ran);
+    w->cmd()->button("closebtn")->click();
+}
 
 }  // namespace zq::test

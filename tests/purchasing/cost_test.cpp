@@ -4,16 +4,14 @@
 // the same goods, on both engines, replayed in their commit order.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
 #include <algorithm>
-#include <cstdio>
 
 #include "childprocess.h"
 #include "dbtest.h"
 #include "platform/db/database.h"
 #include "purchasing/cost.h"
 #include "schema/schema.h"
+#include "schemadbtest.h"
 #include "shipments/stockdoc.h"
 #include "widgettest.h"
 
@@ -109,9 +107,8 @@ TEST(MovingAverage, RunsLineByLineOnRunningFigures) {
 
 // ---- Receipts and slips at once ----
 
-class CostConcurrency : public test::DbTest {
+class CostConcurrency : public test::SchemaDbTest {
 protected:
-    const db::Registry& registry() const override { return schema::registry(); }
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
@@ -128,60 +125,42 @@ QVector<CostLine> linesOf(int i) {
     return {{"G1", Decimal(2), Decimal(30)}, {"G2", Decimal(1), Decimal(40)}};
 }
 
-// A child saving `count` documents numbered from `first`, each in its own
-// transaction, with its place in the commit order in `recpno`.
-int documentSaver(const QStringList& args) {
-    auto db = test::openInChild(args, schema::registry());
+// Document i of a child, in its own transaction, with its place in the
+// commit order in `recpno`.
+void saveCostDocument(db::Database& db, int i) {
+    const QString no = QStringLiteral("D%1").arg(i, 5, 10, QChar(u'0'));
+    const bool receipt = i % 2 == 0;
+    const shipments::StockKind& kind = receipt ? shipments::purchaseReceipt() : shipments::salesSlip();
+    const CostReceipt doc{{Decimal(1), Decimal(5), 1}, linesOf(i)};
+    shipments::StockSide side;
+    side.stno = QStringLiteral("W1");
+    side.date = QDate(2024, 3, 1);
+    for (const CostLine& l : doc.lines) side.lines << shipments::StockLine{l.goodno, l.qty};
+    db::Transaction tx(db);
+    if (receipt) applyCosts(db, no, &doc, true);
+    shipments::post(db, kind, no, &side, false);
+    // The goods rows are held: the documents before this one are committed.
+    const QString seq = db.scalar("SELECT (SELECT COUNT(*) FROM st.inp) + (SELECT COUNT(*) FROM st.outp)").toString();
+    db.exec(QStringLiteral("INSERT INTO st.%1 (tradeno, stno, tradedate, recpno) VALUES (?, 'W1', '2024-03-01', ?)")
+                .arg(kind.header),
+            {no, seq});
+    int line = 0;
+    for (const CostLine& l : doc.lines)
+        db.exec(QStringLiteral("INSERT INTO st.%1 (tradeno, line_no, goodno, tradeqty, saleprice) VALUES (?, ?, ?, ?, ?)")
+                    .arg(kind.lines),
+                {no, ++line, l.goodno, QVariant::fromValue(l.qty), QVariant::fromValue(l.price)});
+    tx.commit();
+}
+const bool kSaver = test::registerSaver(QStringLiteral("costsaver"), saveCostDocument, [] {
     test::setSetting(u'1', 241, "0");
     test::setSetting(u'1', 242, "2");
     test::setSetting(u'5', 109, "1");
-    const int first = args.value(3).toInt(), n = args.value(4).toInt();
-    for (int i = first; i < first + n; ++i) {
-        const QString no = QStringLiteral("D%1").arg(i, 5, 10, QChar(u'0'));
-        const bool receipt = i % 2 == 0;
-        const shipments::StockKind& kind = receipt ? shipments::purchaseReceipt() : shipments::salesSlip();
-        const CostReceipt doc{{Decimal(1), Decimal(5), 1}, linesOf(i)};
-        shipments::StockSide side;
-        side.stno = QStringLiteral("W1");
-        side.date = QDate(2024, 3, 1);
-        for (const CostLine& l : doc.lines) side.lines << shipments::StockLine{l.goodno, l.qty};
-        try {
-            db::Transaction tx(*db);
-            if (receipt) applyCosts(*db, no, &doc, true);
-            shipments::post(*db, kind, no, &side, false);
-            // The goods rows are held: the documents before this one are committed.
-            const QString seq = db->scalar("SELECT (SELECT COUNT(*) FROM st.inp) + (SELECT COUNT(*) FROM st.outp)").toString();
-            db->exec(QStringLiteral("INSERT INTO st.%1 (tradeno, stno, tradedate, recpno) VALUES (?, 'W1', '2024-03-01', ?)")
-                         .arg(kind.header),
-                     {no, seq});
-            int line = 0;
-            for (const CostLine& l : doc.lines)
-                db->exec(QStringLiteral("INSERT INTO st.%1 (tradeno, line_no, goodno, tradeqty, saleprice) VALUES (?, ?, ?, ?, ?)")
-                             .arg(kind.lines),
-                         {no, ++line, l.goodno, QVariant::fromValue(l.qty), QVariant::fromValue(l.price)});
-            tx.commit();
-        } catch (const db::DbError& e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-            return 1;
-        }
-    }
-    return 0;
-}
-const bool kSaver = test::registerChild(QStringLiteral("costsaver"), documentSaver);
+});
 
 TEST_P(CostConcurrency, ReceiptsAndSlipsAtOnceKeepStockAndCostExact) {
     ASSERT_TRUE(kSaver);
     const int children = 4, each = 12;
-    std::vector<std::unique_ptr<QProcess>> ps;
-    for (int c = 0; c < children; ++c) {
-        ps.push_back(std::make_unique<QProcess>());
-        test::startChild(*ps.back(), QStringLiteral("costsaver"),
-                         childArgs() << QString::number(c * each) << QString::number(each));
-    }
-    for (auto& p : ps) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(test::runChildren(QStringLiteral("costsaver"), childArgs(), children, each));
     // The documents in commit order, each seen once.
     QVector<std::pair<int, int>> order;  // place, document
     for (const char* t : {"st.inp", "st.outp"})

@@ -5,10 +5,8 @@
 // saving returns and slips over the same goods at once.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QTest>
 
-#include <cstdio>
 #include <functional>
 
 #include "childprocess.h"
@@ -17,6 +15,7 @@
 #include "returnbed.h"
 #include "sales/docbed.h"
 #include "schema/schema.h"
+#include "schemadbtest.h"
 #include "shipments/stockdoc.h"
 
 namespace zq {
@@ -489,36 +488,18 @@ TEST_P(InpbackTest, CellDialogsTakeTheirAnswersOnlyWhileEditing) {
 TEST_P(InpbackTest, QueryBrowseAndPrintHandTheNumberOver) {
     exec("INSERT INTO st.inpback (tradeno, supno, tradedate) VALUES ('R1', 'S1', '2024-03-01'), "
          "('R2', 'S9', '2024-03-01'), ('R3', 'S2', '2024-03-01')");
-    QString answer;
+    test::HandOver h;
     InpbackWindow* w = nullptr;
-    QStringList browsed;
-    fakes.add("ibpsfmt", {}, [&answer] { rt::state().cTradeno = answer; });
-    fakes.add("lookinpbbrs", {}, [&] {
-        rt::state().cTradeno = answer;
-        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
-        browsed.clear();
-        for (int i = 0; i < c.rowsInOrder(); ++i) browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "supname");
-    });
-    QString printed;
-    fakes.add("pinpback", {}, [&printed] { printed = rt::state().cTradeno; });
+    test::fakeHandOver(fakes, h, w, "ibpsfmt", "lookinpbbrs", "pinpback", "supname");
     w = openReturn();
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->header().text("tradeno"), "R1");
-    answer = "R3";
-    press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "R3");
-    answer = "NOSHOW";
-    press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "R3");
-    answer = "R2";
+    test::queryThenBrowse(w, h);
+    h.answer = "          ";
     w->nav()->browseAction();
     EXPECT_EQ(w->header().text("tradeno"), "R2");
-    answer = "          ";
-    w->nav()->browseAction();
-    EXPECT_EQ(w->header().text("tradeno"), "R2");
-    EXPECT_EQ(browsed, (QStringList{"R1/甲供應", "R2/", "R3/乙供應"}));
+    EXPECT_EQ(h.browsed, (QStringList{"R1/甲供應", "R2/", "R3/乙供應"}));
     press(w, "prnbtn");
-    EXPECT_EQ(printed.trimmed(), "R2");
+    EXPECT_EQ(h.printed.trimmed(), "R2");
 }
 
 ZQ_ENGINES(InpbackTest);
@@ -555,34 +536,23 @@ void deleteDocument(db::Database& db, const shipments::StockKind& kind, const QS
     tx.commit();
 }
 
-// A child saving `count` documents from `first` on, returns and slips in
-// turn over G1 and G2 in both orders; every third is edited into the other
-// warehouse and every fifth deleted.
-int documentSaver(const QStringList& args) {
-    auto db = test::openInChild(args, schema::registry());
-    const int first = args.value(3).toInt(), n = args.value(4).toInt();
-    try {
-        for (int i = first; i < first + n; ++i) {
-            const shipments::StockKind& kind = i % 2 ? shipments::purchaseReturn() : shipments::salesSlip();
-            const QString no = QStringLiteral("D%1").arg(i, 5, 10, QChar(u'0'));
-            const QVector<shipments::StockLine> lines =
-                i % 4 < 2 ? QVector<shipments::StockLine>{{"G1", Decimal(1)}, {"G2", Decimal(2)}}
-                          : QVector<shipments::StockLine>{{"G2", Decimal(1)}, {"G1", Decimal(3)}};
-            saveDocument(*db, kind, no, "W1", i % 2 ? "S1" : "C1", lines);
-            if (i % 3 == 0) saveDocument(*db, kind, no, "W2", i % 2 ? "S1" : "C1", {{"G1", Decimal(2)}});
-            if (i % 5 == 0) deleteDocument(*db, kind, no);
-        }
-    } catch (const db::DbError& e) {
-        std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-        return 1;
-    }
-    return 0;
+// Document i of a child: returns and slips in turn over G1 and G2 in both
+// orders; every third is edited into the other warehouse and every fifth
+// deleted.
+void saveChildDocument(db::Database& db, int i) {
+    const shipments::StockKind& kind = i % 2 ? shipments::purchaseReturn() : shipments::salesSlip();
+    const QString no = QStringLiteral("D%1").arg(i, 5, 10, QChar(u'0'));
+    const QVector<shipments::StockLine> lines =
+        i % 4 < 2 ? QVector<shipments::StockLine>{{"G1", Decimal(1)}, {"G2", Decimal(2)}}
+                  : QVector<shipments::StockLine>{{"G2", Decimal(1)}, {"G1", Decimal(3)}};
+    saveDocument(db, kind, no, "W1", i % 2 ? "S1" : "C1", lines);
+    if (i % 3 == 0) saveDocument(db, kind, no, "W2", i % 2 ? "S1" : "C1", {{"G1", Decimal(2)}});
+    if (i % 5 == 0) deleteDocument(db, kind, no);
 }
-const bool kSaver = test::registerChild(QStringLiteral("documentsaver"), documentSaver);
+const bool kSaver = test::registerSaver(QStringLiteral("documentsaver"), saveChildDocument);
 
-class ReturnsAndSlipsTest : public test::DbTest {
+class ReturnsAndSlipsTest : public test::SchemaDbTest {
 protected:
-    const db::Registry& registry() const override { return schema::registry(); }
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
@@ -596,16 +566,7 @@ protected:
 TEST_P(ReturnsAndSlipsTest, ProcessesSavingAtOnceKeepStockExact) {
     ASSERT_TRUE(kSaver);
     const int children = 4, each = 15;
-    std::vector<std::unique_ptr<QProcess>> ps;
-    for (int c = 0; c < children; ++c) {
-        ps.push_back(std::make_unique<QProcess>());
-        test::startChild(*ps.back(), QStringLiteral("documentsaver"),
-                         childArgs() << QString::number(c * each) << QString::number(each));
-    }
-    for (auto& p : ps) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(test::runChildren(QStringLiteral("documentsaver"), childArgs(), children, each));
     EXPECT_EQ(count("st.inpback") + count("st.outp"), children * each - children * each / 5);
     // Both kinds take goods out: the stock is the start less every stored line,
     // per goods and per warehouse.

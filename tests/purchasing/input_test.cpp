@@ -198,16 +198,9 @@ TEST_P(InputTest, FailedWriteMovesNothingAndKeepsTheEntries) {
     auto* w = openInput();
     ASSERT_TRUE(w);
     typeReceipt(w, "R1", "W1", {{"G1", "10", "12"}});
-    w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, "disk full"); };
-    press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
-    EXPECT_EQ(stock(), (QStringList{"G1 10/9/2024-01-01", "G2 0/3/", "W1:G1:10"}));
-    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    EXPECT_EQ(w->lines().rowsInOrder(), 1);
-    w->cmd()->inSaveHook = nullptr;
-    answers.queue(IdNo);
-    press(w, "savebtn");
-    EXPECT_EQ(stock(), (QStringList{"G1 20/10.5/2024-03-01", "G2 0/3/", "W1:G1:20"}));
+    test::failedWriteThenSaved(w, answers, nullptr, [] { return stock(); },
+                               {"G1 10/9/2024-01-01", "G2 0/3/", "W1:G1:10"},
+                               {"G1 20/10.5/2024-03-01", "G2 0/3/", "W1:G1:20"});
 }
 
 TEST_P(InputTest, TypedNumberSavedMeanwhileElsewhereFailsAndKeepsTheEntries) {

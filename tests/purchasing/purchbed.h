@@ -24,16 +24,11 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 
 namespace zq::test {
 
-class PurchBed : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
+class PurchBed : public OnEngines<> {
 public:
     void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            pgNames << createPgDatabase();
-            server = pgConnectionTo(pgNames.back());
-        }
-        RecordBed::SetUp();
-        if (HasFatalFailure()) return;
+        OnEngines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         rt::state()._xtoday = QDate(2024, 3, 1);
         for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {244, "0"}, {31, "1"}})
             setSetting(u'1', pos, QString::fromLatin1(v));
@@ -43,22 +38,19 @@ public:
         purchasing::registerWindows();
     }
     void TearDown() override {
-        RecordBed::TearDown();
+        OnEngines::TearDown();
         fakes.clear();
         for (const char* name : {"input", "inpback"}) rt::unregisterWindow(name);
         rt::State& st = rt::state();
         for (QString* v : {&st.cTradeno, &st.cSupno, &st.cSelgoodno, &st.cIgoodno, &st.cIbgoodno, &st.cTfile})
             v->clear();
-        dropPgDatabases(pgNames);
     }
-    bool isPg() const { return GetParam() == db::Engine::PostgreSQL; }
     static void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
     static QVariant scalar(const QString& sql, const QVariantList& values = {}) {
         return rt::database().scalar(sql, values);
     }
 
     FakeWindows fakes;
-    QStringList pgNames;
 };
 
 }  // namespace zq::test

@@ -4,14 +4,10 @@
 // hand: --gtest_also_run_disabled_tests.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstdio>
-
 #include "framework/recordbed.h"
-#include "masterdata/mdbed.h"
-#include "platform/db/cursor.h"
 #include "purchasing/input.h"
 #include "purchasing/register.h"
+#include "sales/docbed.h"
 #include "shipments/register.h"
 #include "timingfixture.h"
 
@@ -55,43 +51,21 @@ TEST_F(ReceiptTimings, DISABLED_ReceiptSave) {
     auto* w = qobject_cast<InputWindow*>(opened);
     if (!w && opened) w = opened->findChild<InputWindow*>();
     ASSERT_TRUE(w);
-    double window = 1e300, direct = 1e300;
-    for (int run = 0; run < runs; ++run) {
-        test::press(w, "newbtn");
-        w->header().setValue("tradeno", receipt(run));
-        w->header().setValue("supno", "S1");
-        w->header().setValue("stno", "W1");
-        w->header().setValue("tradedate", QDate(2024, 3, 1));
-        db::Cursor& l = w->lines();
-        for (int i = 1; i <= lines; ++i) {
-            l.append();
-            l.setValue("goodno", goods(i));
-            l.setValue("tradeqty", i);
-            l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(u"1.25")));
-            l.setValue("line_no", i);
-        }
-        window = std::min(window, test::msOf([&] { test::press(w, "savebtn"); }));
-        ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM st.ipitem WHERE tradeno = ?", {receipt(run)}).toInt(), lines);
-
+    test::stockSaveFigure("receipt_save", w, lines, runs, "supno", "S1", receipt, goods, "ipitem", [&](int run) {
         const QString hand = receipt(1000 + run);
-        direct = std::min(direct, test::msOf([&] {
-            db.begin();
-            db.exec("INSERT INTO st.inp (tradeno, tradedate, supno, stno, amount, tax, tamount) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {hand, QStringLiteral("2024-03-01"), QStringLiteral("S1"), QStringLiteral("W1"), 1594, 80, 1674});
-            for (int i = 1; i <= lines; ++i) {
-                db.exec("INSERT INTO st.ipitem (tradeno, tradedate, supno, goodno, tradeqty, saleprice, line_no, taxamt) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                        {hand, QStringLiteral("2024-03-01"), QStringLiteral("S1"), goods(i), i, 1.25, i, 0.06});
-                db.exec("UPDATE st.goods SET quantity = quantity + ?, cost = ?, lastin = ? WHERE goodno = ?",
-                        {i, 1.01, QStringLiteral("2024-03-01"), goods(i)});
-                db.exec("UPDATE st.dgoods SET quantity = quantity + ? WHERE stno = 'W1' AND goodno = ?", {i, goods(i)});
-            }
-            db.commit();
-        }));
-    }
-    std::printf("receipt_save: %d lines, window %.1f ms, direct %.1f ms, ratio %.2f\n", lines, window, direct,
-                window / direct);
-    EXPECT_LE(window / direct, 3.0);
+        db.begin();
+        db.exec("INSERT INTO st.inp (tradeno, tradedate, supno, stno, amount, tax, tamount) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {hand, QStringLiteral("2024-03-01"), QStringLiteral("S1"), QStringLiteral("W1"), 1594, 80, 1674});
+        for (int i = 1; i <= lines; ++i) {
+            db.exec("INSERT INTO st.ipitem (tradeno, tradedate, supno, goodno, tradeqty, saleprice, line_no, taxamt) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                    {hand, QStringLiteral("2024-03-01"), QStringLiteral("S1"), goods(i), i, 1.25, i, 0.06});
+            db.exec("UPDATE st.goods SET quantity = quantity + ?, cost = ?, lastin = ? WHERE goodno = ?",
+                    {i, 1.01, QStringLiteral("2024-03-01"), goods(i)});
+            db.exec("UPDATE st.dgoods SET quantity = quantity + ? WHERE stno = 'W1' AND goodno = ?", {i, goods(i)});
+        }
+        db.commit();
+    });
 }
 
 }  // namespace

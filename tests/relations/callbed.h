@@ -25,16 +25,11 @@
 namespace zq::test {
 
 // Run on both engines: ZQ_ENGINES(Suite) after the suite's tests.
-class CallBed : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
+class CallBed : public OnEngines<> {
 public:
     void SetUp() override {
-        if (isPg()) {
-            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            m_pgNames << createPgDatabase();
-            server = pgConnectionTo(m_pgNames.back());
-        }
-        RecordBed::SetUp();
-        if (HasFatalFailure()) return;
+        OnEngines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         QString error;
         ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), "cr", {}, &error)) << error.toStdString();
         fw::registerLookupWindows();
@@ -51,10 +46,8 @@ public:
         host.reset();
         rt::state()._xtelstatus = 0;
         rt::state()._xtelidno.clear();
-        RecordBed::TearDown();
-        dropPgDatabases(m_pgNames);
+        OnEngines::TearDown();
     }
-    bool isPg() const { return GetParam() == db::Engine::PostgreSQL; }
 
     void addCustomer(const QString& no, const QString& name, const QStringList& columns = {},
                      const QVariantList& values = {}) {
@@ -100,7 +93,6 @@ public:
     }
 
     std::unique_ptr<DialHost> host;
-    QStringList m_pgNames;
 };
 
 }  // namespace zq::test

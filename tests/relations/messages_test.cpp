@@ -16,7 +16,6 @@
 #include "relations/registry.h"
 #include "relations/svevent.h"
 #include "runtime/docno.h"
-#include "engines.h"
 
 namespace zq {
 namespace {

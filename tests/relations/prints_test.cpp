@@ -16,7 +16,6 @@
 #include "relations/prints.h"
 #include "relations/register.h"
 #include "schema/schema.h"
-#include "engines.h"
 
 namespace zq {
 namespace {

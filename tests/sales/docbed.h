@@ -10,13 +10,49 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
+#include <initializer_list>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "framework/cmdmenu.h"
+#include "framework/recordbed.h"
 #include "framework/recordwindow.h"
 #include "framework/xbrowse.h"
 #include "masterdata/mdbed.h"
 #include "platform/db/cursor.h"
+#include "platform/db/database.h"
 #include "platform/db/decimal.h"
+#include "runtime/dataenv.h"
+#include "runtime/msgbox.h"
+#include "runtime/state.h"
+#include "timingfixture.h"
 
 namespace zq::test {
+
+// The bed of a document window's tests: a built ST on program date `date`,
+// the settings given (string, position, value) and the windows `windows`
+// registers; stand-ins gone afterwards.
+class DocWindowBed : public WithFakes<RecordBed> {
+public:
+    using Setting = std::tuple<QChar, int, const char*>;
+    DocWindowBed(QDate date, void (*windows)(), std::vector<Setting> settings)
+        : m_date(date), m_windows(windows), m_settings(std::move(settings)) {}
+    void SetUp() override {
+        RecordBed::SetUp();
+        if (HasFatalFailure()) return;
+        rt::state()._xtoday = m_date;
+        for (const auto& [set, pos, value] : m_settings) setSetting(set, pos, QString::fromLatin1(value));
+        m_windows();
+    }
+
+private:
+    QDate m_date;
+    void (*m_windows)();
+    std::vector<Setting> m_settings;
+};
 
 // Shows the page of `grid` and puts the cell of Column<n> of line `row` current.
 inline void goTo(fw::RecordWindow* w, fw::Xbrowse* grid, int row, int n) {
@@ -69,5 +105,116 @@ inline QString line(db::Cursor& l, int i, const char* column) {
 
 // The shown text of Column<n> of line `row` of `grid`.
 inline QString cell(fw::Xbrowse* x, int row, int n) { return x->model()->index(row, x->modelColumn(n)).data().toString(); }
+
+// Starts a new document in `w` with the New button and sets its header
+// fields in the order given.
+template <class W>
+void newDocument(W* w, std::initializer_list<std::pair<const char*, QVariant>> fields) {
+    press(w, "newbtn");
+    for (const auto& [name, value] : fields) w->header().setValue(name, value);
+}
+
+// Appends `lines` lines numbered from 1: line i of goods `goods(i)`, i at
+// 1.25, with the `fields` every line holds.
+inline void appendLines(db::Cursor& l, int lines, const std::function<QString(int)>& goods,
+                        std::initializer_list<std::pair<const char*, QVariant>> fields = {}) {
+    for (int i = 1; i <= lines; ++i) {
+        l.append();
+        for (const auto& [name, value] : fields) l.setValue(name, value);
+        l.setValue("goodno", goods(i));
+        l.setValue("tradeqty", i);
+        l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(u"1.25")));
+        l.setValue("line_no", i);
+    }
+}
+
+// The save figure of stock document window `w`: `runs` times document
+// `number(run)` of partner `partner` (field `partnerField`) from W1 on
+// 2024-03-01 with `lines` lines of `goods`, saved through the window and
+// its lines counted in ST table `linesTable`, against `hand(run)`.
+template <class W>
+void stockSaveFigure(const char* name, W* w, int lines, int runs, const char* partnerField, const char* partner,
+                     const std::function<QString(int)>& number, const std::function<QString(int)>& goods,
+                     const char* linesTable, const std::function<void(int)>& hand) {
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM st.%1 WHERE tradeno = ?").arg(QLatin1String(linesTable));
+    saveFigure(
+        name, lines, runs,
+        [&](int run) {
+            newDocument(w, {{"tradeno", number(run)},
+                            {partnerField, partner},
+                            {"stno", "W1"},
+                            {"tradedate", QDate(2024, 3, 1)}});
+            appendLines(w->lines(), lines, goods);
+        },
+        [&](int) { press(w, "savebtn"); },
+        [&](int run) { ASSERT_EQ(rt::database().scalar(count, {number(run)}).toInt(), lines); }, hand);
+}
+
+// What the Query, Browse and Print buttons of a stock document window hand
+// over: the stand-ins of its query, browse and print windows answer
+// `answer` in cTradeno; the browse notes "number/name" of each row it is
+// handed, the print the number it is opened on.
+struct HandOver {
+    QString answer;
+    QStringList browsed;
+    QString printed;
+};
+
+// Registers the stand-ins of `h` under the names of the window's query,
+// browse and print windows (none: no print stand-in); `nameColumn` is the
+// partner's name in the browse cursor of window `w` (set once it is open).
+template <class W>
+void fakeHandOver(FakeWindows& fakes, HandOver& h, W* const& w, const char* query, const char* browse,
+                  const char* print, const char* nameColumn) {
+    fakes.add(query, {}, [&h] { rt::state().cTradeno = h.answer; });
+    fakes.add(browse, {}, [&h, &w, nameColumn] {
+        rt::state().cTradeno = h.answer;
+        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+        h.browsed.clear();
+        for (int i = 0; i < c.rowsInOrder(); ++i) h.browsed << line(c, i, "tradeno") + "/" + line(c, i, nameColumn);
+    });
+    if (print) fakes.add(print, {}, [&h] { h.printed = rt::state().cTradeno; });
+}
+
+// From document 1 (numbers `letter`1 to `letter`3), Query answering 3 and
+// then NOSHOW, then Browse answering 2: the window moves to each number
+// answered and stays on NOSHOW.
+template <class W>
+void queryThenBrowse(W* w, HandOver& h, QChar letter = u'R') {
+    const auto no = [letter](char n) { return QString(letter) + QLatin1Char(n); };
+    EXPECT_EQ(w->header().text("tradeno"), no('1'));
+    h.answer = no('3');
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), no('3'));
+    h.answer = "NOSHOW";
+    press(w, "seabtn");
+    EXPECT_EQ(w->header().text("tradeno"), no('3'));
+    h.answer = no('2');
+    w->nav()->browseAction();
+    EXPECT_EQ(w->header().text("tradeno"), no('2'));
+}
+
+// A save whose write fails inside its transaction moves nothing and keeps
+// the entries: refused with the save message, `figures()` still `before`
+// and no document stored in ST table `table` (nullptr: not looked at), the
+// window still new with its one line; saved once the fault is gone,
+// declining to go on, `figures()` then `after`.
+template <class W, class F>
+void failedWriteThenSaved(W* w, MsgboxAnswerer& answers, const char* table, F figures,
+                          const std::invoke_result_t<F>& before, const std::invoke_result_t<F>& after) {
+    w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, "disk full"); };
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
+    EXPECT_EQ(figures(), before);
+    if (table) {
+        EXPECT_EQ(rt::database().scalar(QStringLiteral("SELECT COUNT(*) FROM st.") + QLatin1String(table)).toInt(), 0);
+    }
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->lines().rowsInOrder(), 1);
+    w->cmd()->inSaveHook = nullptr;
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(figures(), after);
+}
 
 }  // namespace zq::test

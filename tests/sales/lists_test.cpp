@@ -31,31 +31,14 @@
 // Texts in failure messages as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
-namespace zq {
+namespace zq::test {
 namespace {
 
-using test::actOnList;
-using test::captions;
-using test::child;
-using test::Driver;
-using test::QueryAct;
-using test::shownColumn;
-using test::typeInto;
-
-// The window whose open tables the lists work among.
-class Caller : public fw::StdForms {
-public:
-    Caller() : StdForms(QStringLiteral("caller")) { initialize(); }
-};
-
-QString blanks() { return QString(10, u' '); }
-
-class ListsTest : public test::RecordBed {
+class ListsTest : public CallerBed<RecordBed> {
 public:
     void SetUp() override {
-        RecordBed::SetUp();
+        CallerBed::SetUp();
         sales::registerWindows();
-        caller = open<Caller>();
         rt::state()._xtoday = QDate(2008, 1, 5);
         // Customers, one quotation whose customer is gone, and orders; the
         // numbers out of date order.
@@ -74,28 +57,9 @@ public:
         exec(salc, {"S001", "2007-12-31", "C001", "PO-1", "B", "Q001"});
     }
     void TearDown() override {
-        RecordBed::TearDown();
-        for (QString* v : {&rt::state().cQuotno, &rt::state().cSalcno, &rt::state().cTfile, &rt::state().cTfileBrs})
-            v->clear();
-        rt::state().nSaleprice = Decimal();
-        rt::state().cPripic.clear();
+        CallerBed::TearDown();
+        for (QString* v : {&rt::state().cQuotno, &rt::state().cSalcno}) v->clear();
     }
-    void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
-
-    QString call(const QString& name, const QVariantList& args = {}) {
-        const fw::WindowAnswer answer = fw::callWindow(name, args, caller);
-        return answer.opened() ? answer.value : QStringLiteral("<none>");
-    }
-    // A result set in the caller's session under `alias`, selected at its first row.
-    void resultSet(const QString& alias, const QString& sql, const QStringList& types) {
-        QList<db::FieldDef> defs;
-        for (const QString& t : types) defs << db::FieldDef::parse(t);
-        caller->session().add(db::Cursor::fromQuery(rt::database(), sql, {}, alias, defs));
-        caller->session().select(alias);
-        caller->session().at(alias).top();
-    }
-
-    Caller* caller = nullptr;
 };
 
 // ---- Pick lists ----
@@ -342,35 +306,12 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
 
 // ---- Browse-all windows ----
 
-// The owner's browse cursor: every document ⟕ ctm, its alias in cTfileBrs.
-void browseCursor(Caller* caller, const QString& table) {
-    const db::TableDef& def = schema::registry().tableDef("st", table);
-    QStringList cols;
-    QList<db::FieldDef> types(def.fields.begin(), def.fields.end());
-    for (const db::FieldDef& f : def.fields) cols << "t." + f.name;
-    cols << "c.ectmname";
-    types << db::FieldDef::parse("ectmname C(50)");
-    caller->session().add(db::Cursor::fromQuery(
-        rt::database(),
-        "SELECT " + cols.join(", ") + " FROM st." + table + " t LEFT JOIN st.ctm c ON c.ctmno = t.ctmno", {}, "brs",
-        types));
-    caller->session().select("brs");
-    caller->session().at("brs").top();
-    rt::state().cTfileBrs = "brs";
-}
-
-struct BrowseAct {
-    QString sort;  // a sort entry to choose ("" keeps the first)
-    QString seek;  // quick-seek text (null: none)
-    bool quit = false;
-};
-
 TEST_F(ListsTest, BrowseAllWindowsSortSeekAndAnswer) {
     const struct {
         const char* window;
         const char* table;
         const char* setting301;
-        BrowseAct act;
+        test::BrowseAct act;
         QString firstHeader;
         QStringList order;  // column 1 top to bottom
         QString answer;
@@ -390,7 +331,7 @@ TEST_F(ListsTest, BrowseAllWindowsSortSeekAndAnswer) {
     rt::init(2);
     for (const auto& c : cases) {
         test::setSetting(u'1', 301, QString::fromLatin1(c.setting301));
-        browseCursor(caller, QString::fromLatin1(c.table));
+        test::browseCursor(caller, "st", QString::fromLatin1(c.table));
         QString* variable = QString::fromLatin1(c.table) == "quot" ? &rt::state().cQuotno : &rt::state().cSalcno;
         *variable = blanks();
         Driver d;
@@ -401,16 +342,7 @@ TEST_F(ListsTest, BrowseAllWindowsSortSeekAndAnswer) {
             ASSERT_TRUE(b);
             header = captions(b->showgrid1()).value(0);
             firstSort = b->sortList()->itemText(0);
-            if (!c.act.sort.isEmpty()) {
-                b->sortList()->setCurrentText(c.act.sort);
-                b->sortBy(c.act.sort);
-            }
-            order = shownColumn(b->showgrid1(), 1);
-            if (!c.act.seek.isNull()) {
-                typeInto(b->quickSeekField(), c.act.seek);
-                b->showgrid1()->grid1()->setFocus(Qt::TabFocusReason);
-            }
-            QTest::mouseClick(c.act.quit ? b->showgrid1()->command2() : b->showgrid1()->command1(), Qt::LeftButton);
+            test::actOnBrowse(b, c.act, [&] { order = shownColumn(b->showgrid1(), 1); });
         });
         call(QString::fromLatin1(c.window));
         EXPECT_EQ(*variable, c.answer) << c.window << c.act.sort.toStdString() << c.act.seek.toStdString();
@@ -468,4 +400,4 @@ TEST_P(DocumentsTest, RangeAndCustomerAreBound) {
 ZQ_ENGINES(DocumentsTest);
 
 }  // namespace
-}  // namespace zq
+}  // namespace zq::test

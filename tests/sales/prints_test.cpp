@@ -22,6 +22,7 @@
 #include "platform/report/renderer.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
+#include "printing/printcapture.h"
 #include "printing/printentry.h"
 #include "sales/prints.h"
 #include "sales/quot.h"
@@ -44,12 +45,7 @@ QString text(const QVariant& v) {
 }
 
 // The messages shown, each with its kind letter; the passing note left out.
-QStringList shown(const MsgboxAnswerer& answers) {
-    QStringList out;
-    for (const MsgboxRecord& m : answers.messages())
-        if (m.kind != u'C') out << m.kind + m.text;
-    return out;
-}
+QStringList shown(const MsgboxAnswerer& answers) { return test::PrintCapture::shown(answers); }
 
 // What one run handed to the preview: the pages, the named values as the
 // layout saw them, and the print rows with their table's name.
@@ -67,42 +63,22 @@ struct Printed {
     }
 };
 
-// The order window as the print sees it: the header view salc_v and the
-// line view sitem_v, positioned on the order number it is opened with.
-class OrderWindow : public fw::RecordWindow {
-public:
-    explicit OrderWindow(const rt::WindowArgs& args)
-        : RecordWindow({.name = QStringLiteral("salc"),
-                        .title = QStringLiteral("訂單資料管理系統"),
-                        .view = QStringLiteral("salc_v"),
-                        .key = QStringLiteral("salcno"),
-                        .printWindow = QStringLiteral("psalc"),
-                        .pages = {QStringLiteral("ITEM")},
-                        .lines = {{.view = QStringLiteral("sitem_v"),
-                                   .page = 1,
-                                   .columns = {{QStringLiteral("goodno"), QStringLiteral("Item No")}}}}}) {
-        finish(args);
-    }
-};
-
 // Each case runs on SQLite and, when ZQ_TEST_PG names a server, on PostgreSQL.
-class PrintsTest : public test::RecordBed, public ::testing::WithParamInterface<db::Engine> {
+class PrintsTest : public test::OnEngines<> {
 public:
     void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (test::pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            pgNames << test::createPgDatabase();
-            server = test::pgConnectionTo(pgNames.back());
-        }
-        RecordBed::SetUp();
-        if (HasFatalFailure()) return;
+        OnEngines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         ASSERT_GT(printing::copyMissingLayouts(test::testDirOf(__FILE__) + "/../../resources/rpt", dir.filePath("rpt")),
                   0);
         printing::install();
         saved = printing::outputs();
         printing::outputs().preview = [this](const report::Document& d, QWidget* parent) { capture(d, parent); };
         sales::registerWindows();
-        rt::registerWindow("salc", [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new OrderWindow(a)); });
+        rt::registerWindow("salc", [](const rt::WindowArgs& a) -> QWidget* {
+            return fw::asModal(new test::PrintedDocument(a, "salc", "訂單資料管理系統", "salc_v", "salcno", "sitem_v", "psalc",
+                                                         "Item No"));
+        });
         for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {243, "2"}, {244, "0"}, {300, "0"}, {301, "0"},
                               {328, " "}, {31, "1"}, {40, "0"}})
             test::setSetting(u'1', pos, QString::fromLatin1(v));
@@ -117,9 +93,8 @@ public:
     }
     void TearDown() override {
         printing::outputs() = saved;
-        RecordBed::TearDown();
+        OnEngines::TearDown();
         for (const char* n : {"quot", "salc", "pquot", "psalc", "getprice"}) rt::unregisterWindow(n);
-        test::dropPgDatabases(pgNames);
     }
 
     void seed() {
@@ -185,19 +160,7 @@ public:
         auto* w = top ? top->findChild<fw::RecordWindow*>() : nullptr;
         ASSERT_TRUE(w);
         owner = w;
-        bool ran = false;
-        test::whenShown(QString::fromLatin1(print), [&](QWidget* shown) {
-            auto* p = shown->findChild<P*>();
-            ASSERT_TRUE(p);
-            act(p);
-            ran = true;
-            p->panel()->button("exitbtn")->click();
-        });
-        QAbstractButton* prn = w->cmd()->button("prnbtn");
-        ASSERT_TRUE(prn && prn->isEnabled());
-        prn->click();
-        EXPECT_TRUE(ran);
-        w->cmd()->button("closebtn")->click();
+        test::printFrom<P>(w, QString::fromLatin1(print), act);
     }
     void withQuot(const std::function<void(sales::Pquot*)>& act) {
         withPrint<sales::Pquot>("quot", "Q001", "pquot", act);
@@ -231,7 +194,6 @@ public:
     printing::Outputs saved;
     std::vector<Printed> printed;
     QPointer<fw::RecordWindow> owner;
-    QStringList pgNames;
 };
 
 // ---- the frame's texts ----

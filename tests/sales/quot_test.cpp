@@ -14,6 +14,7 @@
 #include "framework/xbrowse.h"
 #include "masterdata/mdbed.h"
 #include "docbed.h"
+#include "salesbed.h"
 #include "platform/db/cursor.h"
 #include "sales/getprice.h"
 #include "sales/qtyform.h"
@@ -80,17 +81,13 @@ TEST_F(GetPriceTest, CancelAnswersAnEmptyText) {
 
 // ---- quot ----
 
-class QuotTest : public test::RecordBed {
+class QuotTest : public test::SalesDocBed {
 public:
     void SetUp() override {
-        RecordBed::SetUp();
+        SalesDocBed::SetUp();
         if (HasFatalFailure()) return;
-        rt::state()._xtoday = QDate(2024, 1, 5);
-        for (auto [pos, v] : {std::pair{321, "1"}, {241, "2"}, {242, "2"}, {243, "2"}, {265, "0"}, {334, "0"},
-                              {332, "2"}, {31, "1"}})
-            test::setSetting(u'1', pos, QString::fromLatin1(v));
-        test::setSetting(u'3', 35, "02");
-        sales::registerWindows();
+        test::setSettings(u'1', {{321, "1"}, {241, "2"}, {242, "2"}, {243, "2"}, {265, "0"}, {334, "0"}, {332, "2"},
+                                 {31, "1"}});
         auto& db = rt::database();
         db.exec("INSERT INTO st.ctm (ctmno, ectmname, attention) VALUES ('C1', 'ALPHA CO.', 'MR. LEE'), "
                 "('C2', 'BETA LTD.', 'MS. WU')");
@@ -101,24 +98,11 @@ public:
         db.exec("INSERT INTO st.currency (curtype, exrate) VALUES ('USD', 30), ('EUR', 33)");
     }
     void TearDown() override {
-        RecordBed::TearDown();
-        fakes.clear();
+        SalesDocBed::TearDown();
         rt::unregisterWindow("quot");
         rt::unregisterWindow("getprice");
     }
-    // Registers a stand-in `name` that notes its arguments, runs `act` and answers `answer`.
-    void fake(const QString& name, QString answer = {}, std::function<void()> act = {}) {
-        fakes.add(name, std::move(answer), std::move(act));
-    }
-    QuotWindow* openWindow() {
-        QWidget* opened = rt::openWindow("quot", 1, 1);
-        auto* w = opened ? opened->findChild<QuotWindow*>() : nullptr;  // inside its modal frame
-        EXPECT_TRUE(w);
-        if (!w) return nullptr;
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
+    QuotWindow* openWindow() { return openMenu<QuotWindow>("quot", 1, 1); }
     // A line typed as the user does: its number cell entered, goods, quantity, cost left, price.
     static void typeCell(QuotWindow* w, int row, int n, const QString& text) { test::typeCell(w, w->itemGrid(), row, n, text); }
     static void typeLine(QuotWindow* w, int row, const QString& goods, const QString& qty, const QString& price) {
@@ -144,9 +128,6 @@ public:
         leave(w->edit("exrate"), rate);
         return w;
     }
-
-    test::FakeWindows fakes;
-    QHash<QString, QVariantList>& fakeArgs = fakes.args;
 };
 
 TEST_F(QuotTest, OpensOnTheLowestQuotationWithItsPagesAndGrids) {

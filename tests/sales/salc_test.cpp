@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "docbed.h"
+#include "salesbed.h"
 #include "framework/controls.h"
 #include "framework/fields.h"
 #include "framework/gendbc.h"
@@ -35,17 +36,13 @@ using test::line;
 using test::press;
 using test::rightClick;
 
-class SalcTest : public test::RecordBed {
+class SalcTest : public test::SalesDocBed {
 public:
     void SetUp() override {
-        RecordBed::SetUp();
+        SalesDocBed::SetUp();
         if (HasFatalFailure()) return;
-        rt::state()._xtoday = QDate(2024, 1, 5);
-        for (auto [pos, v] : {std::pair{309, "1"}, {241, "2"}, {242, "3"}, {243, "2"}, {332, "2"}, {31, "1"},
-                              {301, "0"}, {308, "0"}})
-            test::setSetting(u'1', pos, QString::fromLatin1(v));
-        test::setSetting(u'3', 35, "02");
-        sales::registerWindows();
+        test::setSettings(u'1', {{309, "1"}, {241, "2"}, {242, "3"}, {243, "2"}, {332, "2"}, {31, "1"}, {301, "0"},
+                                 {308, "0"}});
         auto& db = rt::database();
         db.exec("INSERT INTO st.ctm (ctmno, ectmname, attention) VALUES ('C1', 'ALPHA CO.', 'MR. LEE'), "
                 "('C10', 'GAMMA CO.', 'MR. HO'), ('C2', 'BETA LTD.', 'MS. WU')");
@@ -61,22 +58,10 @@ public:
                 "('Q1', 2, 'G1', 3, 1.125, 1, '', 'C1', '', ''), ('Q1', 3, 'G1', 4, 1.2, 1, '', 'C1', '', '')");
     }
     void TearDown() override {
-        RecordBed::TearDown();
-        fakes.clear();
+        SalesDocBed::TearDown();
         for (const char* n : {"salc", "sqtyform", "qqtyform", "reindqi", "lookqdata"}) rt::unregisterWindow(n);
     }
-    void fake(const QString& name, QString answer = {}, std::function<void()> act = {}) {
-        fakes.add(name, std::move(answer), std::move(act));
-    }
-    SalcWindow* openWindow() {
-        QWidget* opened = rt::openWindow("salc", 1, 2);
-        auto* w = opened ? opened->findChild<SalcWindow*>() : nullptr;
-        EXPECT_TRUE(w);
-        if (!w) return nullptr;
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        return w;
-    }
+    SalcWindow* openWindow() { return openMenu<SalcWindow>("salc", 1, 2); }
     // A stored order `no` of C1 with lines "goods/ship date/quantity/shipped".
     void storeOrder(const QString& no, const QStringList& lines, const QString& ctm = "C1") {
         auto& db = rt::database();
@@ -125,28 +110,10 @@ public:
         l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(qty))));
         l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(price))));
     }
-
-    test::FakeWindows fakes;
-    QHash<QString, QVariantList>& fakeArgs = fakes.args;
 };
 
 // The same bed on each engine, for what two workstations do to one order.
-class SalcPeerTest : public SalcTest, public ::testing::WithParamInterface<db::Engine> {
-public:
-    void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (test::pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            m_pgNames << test::createPgDatabase();
-            server = test::pgConnectionTo(m_pgNames.back());
-        }
-        SalcTest::SetUp();
-    }
-    void TearDown() override {
-        SalcTest::TearDown();
-        test::dropPgDatabases(m_pgNames);
-    }
-    QStringList m_pgNames;
-};
+class SalcPeerTest : public test::OnEngines<SalcTest> {};
 
 TEST_F(SalcTest, OpensOnTheLowestOrderWithItsPagesGridsAndBalance) {
     storeOrder("S2", {"G2/2024-02-01/1/0"});

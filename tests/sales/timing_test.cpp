@@ -11,8 +11,7 @@
 #include <cstdio>
 
 #include "framework/recordbed.h"
-#include "masterdata/mdbed.h"
-#include "platform/db/cursor.h"
+#include "sales/docbed.h"
 #include "sales/register.h"
 #include "sales/salc.h"
 #include "timingfixture.h"
@@ -51,26 +50,18 @@ TEST_F(SalcTimings, DISABLED_OrderSave) {
     MsgboxAnswerer answers;
     SalcWindow* w = openOn({});
     ASSERT_TRUE(w);
-    double window = 1e300, direct = 1e300;
-    for (int run = 0; run < runs; ++run) {
-        test::press(w, "newbtn");
-        w->header().setValue("salcno", order(run));
-        w->header().setValue("ctmno", "C1");
-        w->header().setValue("datadate", QDate(2024, 1, 5));
-        db::Cursor& l = w->lines();
-        for (int i = 1; i <= lines; ++i) {
-            l.append();
-            l.setValue("goodno", goods(i));
-            l.setValue("shipdate", QDate(2024, 2, 1));
-            l.setValue("tradeqty", i);
-            l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(u"1.25")));
-            l.setValue("line_no", i);
-        }
-        window = std::min(window, test::msOf([&] { test::press(w, "savebtn"); }));
-        ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM st.sitem WHERE salcno = ?", {order(run)}).toInt(), lines);
-
-        const QString hand = order(1000 + run);
-        direct = std::min(direct, test::msOf([&] {
+    test::saveFigure(
+        "order_save", lines, runs,
+        [&](int run) {
+            test::newDocument(w, {{"salcno", order(run)}, {"ctmno", "C1"}, {"datadate", QDate(2024, 1, 5)}});
+            test::appendLines(w->lines(), lines, goods, {{"shipdate", QDate(2024, 2, 1)}});
+        },
+        [&](int) { test::press(w, "savebtn"); },
+        [&](int run) {
+            ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM st.sitem WHERE salcno = ?", {order(run)}).toInt(), lines);
+        },
+        [&](int run) {
+            const QString hand = order(1000 + run);
             db.begin();
             db.exec("INSERT INTO st.salc (salcno, datadate, ctmno, amount, dts) VALUES (?, ?, ?, ?, ?)",
                     {hand, QStringLiteral("2024-01-05"), QStringLiteral("C1"), 1593.75, QStringLiteral("TR-出口貿易")});
@@ -80,12 +71,8 @@ TEST_F(SalcTimings, DISABLED_OrderSave) {
                         {hand, QStringLiteral("2024-01-05"), QStringLiteral("C1"), goods(i), QStringLiteral("2024-02-01"),
                          i, 1.25, i});
             db.commit();
-        }));
-    }
+        });
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
-    std::printf("order_save: %d lines, window %.1f ms, direct %.1f ms, ratio %.2f\n", lines, window, direct,
-                window / direct);
-    EXPECT_LE(window / direct, 3.0);
 }
 
 TEST_F(SalcTimings, DISABLED_DocOpen) {

@@ -8,10 +8,8 @@
 #include <map>
 #include <vector>
 
+#include "declared.h"
 #include "schema/schema.h"
-
-// Readable names in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using zq::db::FieldDef;
 using zq::db::FieldType;
@@ -24,12 +22,7 @@ namespace {
 
 // CK and CR alone: neither reads another database.
 const Registry& ckcr() {
-    static const Registry reg = [] {
-        Registry r;
-        zq::schema::declareCk(r);
-        zq::schema::declareCr(r);
-        return r;
-    }();
+    static const Registry reg = zq::test::declared({zq::schema::declareCk, zq::schema::declareCr});
     return reg;
 }
 

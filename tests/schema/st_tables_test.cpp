@@ -6,10 +6,8 @@
 #include <functional>
 #include <map>
 
+#include "declared.h"
 #include "schema/schema.h"
-
-// Readable names in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 using zq::db::FieldDef;
 using zq::db::FieldType;
@@ -22,11 +20,7 @@ namespace {
 
 // ST's tables alone, declared the way the full registry declares them.
 const Registry& st() {
-    static const Registry reg = [] {
-        Registry r;
-        zq::schema::declareStTables(r);
-        return r;
-    }();
+    static const Registry reg = zq::test::declared({zq::schema::declareStTables});
     return reg;
 }
 

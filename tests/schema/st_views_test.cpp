@@ -11,10 +11,8 @@
 
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "declared.h"
 #include "schema/schema.h"
-
-// Readable names in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -30,12 +28,7 @@ using zq::db::ViewRole;
 
 // ST alone, tables then views, as the full registry declares them.
 const Registry& st() {
-    static const Registry reg = [] {
-        Registry r;
-        zq::schema::declareStTables(r);
-        zq::schema::declareStViews(r);
-        return r;
-    }();
+    static const Registry reg = zq::test::declared({zq::schema::declareStTables, zq::schema::declareStViews});
     return reg;
 }
 

@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 
 #include "platform/db/database.h"
+#include "declared.h"
 #include "schema/schema.h"
 
 namespace {
@@ -18,13 +19,8 @@ using zq::db::ViewRole;
 
 // ST's tables first: the TR views join st.ctm.
 const Registry& reg() {
-    static const Registry r = [] {
-        Registry x;
-        zq::schema::declareStTables(x);
-        zq::schema::declareTr(x);
-        zq::schema::declareWk(x);
-        return x;
-    }();
+    static const Registry r =
+        zq::test::declared({zq::schema::declareStTables, zq::schema::declareTr, zq::schema::declareWk});
     return r;
 }
 

@@ -5,8 +5,6 @@
 // numbering; the customer and goods rules; the copy of a sales slip.
 #include <gtest/gtest.h>
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include "framework/recordbed.h"
@@ -17,6 +15,7 @@
 #include "runtime/changelog.h"
 #include "shipments/outpback.h"
 #include "shipments/register.h"
+#include "stockbed.h"
 
 namespace zq {
 namespace {
@@ -24,17 +23,12 @@ namespace {
 using shipments::OutpbackWindow;
 using test::press;
 
-class OutpbackTest : public test::RecordBed {
+class OutpbackTest : public test::StockWindowBed {
 public:
     void SetUp() override {
-        RecordBed::SetUp();
+        StockWindowBed::SetUp();
         if (HasFatalFailure()) return;
-        rt::state()._xtoday = QDate(2024, 3, 1);
-        for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {244, "0"}, {31, "1"}})
-            test::setSetting(u'1', pos, QString::fromLatin1(v));
-        for (auto [pos, v] : {std::pair{130, "1"}, {134, "0"}, {140, "0"}, {142, "0"}, {120, "0"}, {105, "0"}, {125, "1"}})
-            test::setSetting(u'5', pos, QString::fromLatin1(v));
-        shipments::registerWindows();
+        test::setSettings(u'5', {{130, "1"}, {134, "0"}, {140, "0"}, {142, "0"}, {120, "0"}, {105, "0"}, {125, "1"}});
         auto& db = rt::database();
         db.exec("INSERT INTO st.ctm (ctmno, ctmname, debtday, usecredit, outside, addresss, addresss2) VALUES "
                 "('C1', '甲公司', 25, 500, 2, '台北市', '新竹市'), ('C2', '乙公司', 0, 0, 0, '', '')");
@@ -44,17 +38,10 @@ public:
         db.exec("INSERT INTO st.stock (stno, stname) VALUES ('W1', '總倉'), ('W2', '分倉')");
     }
     void TearDown() override {
-        RecordBed::TearDown();
-        fakes.clear();
+        StockWindowBed::TearDown();
         rt::unregisterWindow("outpback");
     }
-    OutpbackWindow* openWindow() {
-        QWidget* opened = rt::openWindow("outpback", 7, 33);
-        auto* w = qobject_cast<OutpbackWindow*>(opened);
-        if (!w && opened) w = opened->findChild<OutpbackWindow*>();
-        EXPECT_TRUE(w);
-        return w;
-    }
+    OutpbackWindow* openWindow() { return openMenuWindow<OutpbackWindow>("outpback", 7, 33); }
     static void closeWindow(OutpbackWindow* w) {
         w->release();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -104,21 +91,7 @@ public:
                        .arg(r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(), r[5].toString());
         return out;
     }
-    // The change-log entries that carry a mark: number, button and mark.
-    static QStringList marks() {
-        QStringList entries;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "return_log_reader");
-            db.setDatabaseName(rt::changeLogPath());
-            EXPECT_TRUE(db.open());
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec("SELECT tradeno, cmdname, okmark FROM syszqlog WHERE okmark <> '' ORDER BY rowid"));
-            while (q.next()) entries << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
-        }
-        QSqlDatabase::removeDatabase("return_log_reader");
-        return entries;
-    }
-    test::FakeWindows fakes;
+    static QStringList marks() { return test::changeLogMarks(); }
 };
 
 TEST_F(OutpbackTest, NewReturnPutsStockBackAndNumbersUnnumberedLines) {
@@ -226,17 +199,7 @@ TEST_F(OutpbackTest, AFailedWriteMovesNothingAndKeepsTheEntries) {
     auto* w = openWindow();
     ASSERT_TRUE(w);
     typeReturn(w, 3);
-    w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, "disk full"); };
-    press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
-    EXPECT_EQ(stock(), "10/W1:10/500/0");
-    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.outback").toInt(), 0);
-    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    EXPECT_EQ(w->lines().rowsInOrder(), 1);
-    w->cmd()->inSaveHook = nullptr;
-    answers.queue(IdNo);
-    press(w, "savebtn");
-    EXPECT_EQ(stock(), "13/W1:13/500/0");
+    test::failedWriteThenSaved(w, answers, "outback", [] { return stock(); }, "10/W1:10/500/0", "13/W1:13/500/0");
 }
 
 TEST_F(OutpbackTest, ABlankNumberIsRefusedAndAnEmptyReturnSavesNoStock) {
@@ -491,33 +454,15 @@ TEST_F(OutpbackTest, QueryBrowseAndPrintGoByTheReturnNumber) {
     auto& db = rt::database();
     db.exec("INSERT INTO st.outback (tradeno, ctmno, tradedate) VALUES ('R1', 'C1', '2024-03-01'), "
             "('R2', 'C1', '2024-03-01'), ('R3', 'C9', '2024-03-01')");
-    QString answer, printed;
+    test::HandOver h;
     OutpbackWindow* w = nullptr;
-    QStringList browsed;  // number and customer name of each return the browse window lists
-    fakes.add("outpbacksfmt", {}, [&answer] { rt::state().cTradeno = answer; });
-    fakes.add("lookoutbbrs", {}, [&] {
-        rt::state().cTradeno = answer;
-        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
-        browsed.clear();
-        for (int i = 0; i < c.rowsInOrder(); ++i)
-            browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "ctmname");
-    });
-    fakes.add("poutpback", {}, [&printed] { printed = rt::state().cTradeno; });
+    test::fakeHandOver(fakes, h, w, "outpbacksfmt", "lookoutbbrs", "poutpback", "ctmname");
     w = openWindow();
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->header().text("tradeno"), "R1");
-    answer = "R3";
-    press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "R3");
-    answer = "NOSHOW";
-    press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "R3");
-    answer = "R2";
-    w->nav()->browseAction();
-    EXPECT_EQ(w->header().text("tradeno"), "R2");
-    EXPECT_EQ(browsed, (QStringList{"R1/甲公司", "R2/甲公司", "R3/"}));
+    test::queryThenBrowse(w, h);
+    EXPECT_EQ(h.browsed, (QStringList{"R1/甲公司", "R2/甲公司", "R3/"}));
     press(w, "prnbtn");
-    EXPECT_EQ(printed, "R2");
+    EXPECT_EQ(h.printed, "R2");
 }
 
 class OutpbackCopyTest : public OutpbackTest {

@@ -4,8 +4,6 @@
 // deleted, and a delete that gives the stock and credit back.
 #include <gtest/gtest.h>
 
-#include <QSqlDatabase>
-#include <QSqlQuery>
 #include <QTest>
 
 #include "framework/recordbed.h"
@@ -16,6 +14,7 @@
 #include "shipments/calc.h"
 #include "shipments/output.h"
 #include "shipments/register.h"
+#include "stockbed.h"
 #include "framework/xbrowse.h"
 
 namespace zq {
@@ -24,17 +23,12 @@ namespace {
 using shipments::OutputWindow;
 using test::press;
 
-class OutputTest : public test::RecordBed {
+class OutputTest : public test::StockWindowBed {
 public:
     void SetUp() override {
-        RecordBed::SetUp();
+        StockWindowBed::SetUp();
         if (HasFatalFailure()) return;
-        rt::state()._xtoday = QDate(2024, 3, 1);
-        for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {244, "0"}, {31, "1"}})
-            test::setSetting(u'1', pos, QString::fromLatin1(v));
-        for (auto [pos, v] : {std::pair{128, "1"}, {134, "0"}, {140, "0"}, {142, "0"}, {127, "0"}})
-            test::setSetting(u'5', pos, QString::fromLatin1(v));
-        shipments::registerWindows();
+        test::setSettings(u'5', {{128, "1"}, {134, "0"}, {140, "0"}, {142, "0"}, {127, "0"}});
         auto& db = rt::database();
         db.exec("INSERT INTO st.ctm (ctmno, ctmname, paytype, payday, debtday, usecredit) VALUES ('C1', '甲公司', 2, 30, 25, 0)");
         db.exec("INSERT INTO st.goods (goodno, goodname, quantity, listprice) VALUES ('G1', '螺絲', 10, 100)");
@@ -42,18 +36,10 @@ public:
         db.exec("INSERT INTO st.stock (stno, stname) VALUES ('W1', '總倉')");
     }
     void TearDown() override {
-        RecordBed::TearDown();
-        fakes.clear();
+        StockWindowBed::TearDown();
         rt::unregisterWindow("output");
     }
-    test::FakeWindows fakes;
-    OutputWindow* openWindow() {
-        QWidget* opened = rt::openWindow("output", 7, 32);
-        auto* w = qobject_cast<OutputWindow*>(opened);
-        if (!w && opened) w = opened->findChild<OutputWindow*>();
-        EXPECT_TRUE(w);
-        return w;
-    }
+    OutputWindow* openWindow() { return openMenuWindow<OutputWindow>("output", 7, 32); }
     // A new slip typed as S1 of C1 from W1 with one line of G1.
     void typeSlip(OutputWindow* w, const char* qty) {
         press(w, "newbtn");
@@ -69,20 +55,7 @@ public:
         l.setValue("saleprice", QVariant::fromValue(Decimal(100)));
         w->refresh();
     }
-    // The change-log entries that carry a mark: number, button and mark.
-    static QStringList marks() {
-        QStringList entries;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "slip_log_reader");
-            db.setDatabaseName(rt::changeLogPath());
-            EXPECT_TRUE(db.open());
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec("SELECT tradeno, cmdname, okmark FROM syszqlog WHERE okmark <> '' ORDER BY rowid"));
-            while (q.next()) entries << q.value(0).toString() + "|" + q.value(1).toString() + "|" + q.value(2).toString();
-        }
-        QSqlDatabase::removeDatabase("slip_log_reader");
-        return entries;
-    }
+    static QStringList marks() { return test::changeLogMarks(); }
     // goods, warehouse and used credit as stored.
     QString stock() {
         const auto r = rt::database().rows("SELECT g.quantity, d.quantity, c.usecredit FROM st.goods g, st.dgoods d, st.ctm c");
@@ -167,18 +140,7 @@ TEST_F(OutputTest, AFailedWriteMovesNothingAndKeepsTheEntries) {
     auto* w = openWindow();
     ASSERT_TRUE(w);
     typeSlip(w, "3");
-    w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, "disk full"); };
-    press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
-    EXPECT_EQ(stock(), "10/10/0");
-    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.outp").toInt(), 0);
-    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    EXPECT_EQ(w->lines().rowsInOrder(), 1);
-    // Saved again once the fault is gone.
-    w->cmd()->inSaveHook = nullptr;
-    answers.queue(IdNo);
-    press(w, "savebtn");
-    EXPECT_EQ(stock(), "7/7/315");
+    test::failedWriteThenSaved(w, answers, "outp", [this] { return stock(); }, "10/10/0", "7/7/315");
 }
 
 TEST_F(OutputTest, DeleteGivesStockAndCreditBack) {
@@ -296,33 +258,16 @@ TEST_F(OutputTest, QueryAndBrowseGoToTheNumberAnsweredAndStayOnNone) {
     auto& db = rt::database();
     db.exec("INSERT INTO st.outp (tradeno, ctmno, tradedate) VALUES ('S1', 'C1', '2024-03-01'), ('S2', 'C1', '2024-03-01'), "
             "('S3', 'C9', '2024-03-01')");
-    QString answer;
+    test::HandOver h;
     OutputWindow* w = nullptr;
-    QStringList browsed;  // number and customer name of each slip the browse window lists
-    fakes.add("outpsfmt", {}, [&answer] { rt::state().cTradeno = answer; });
-    fakes.add("lookoutpbrs", {}, [&] {
-        rt::state().cTradeno = answer;
-        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
-        browsed.clear();
-        for (int i = 0; i < c.rowsInOrder(); ++i)
-            browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "ctmname");
-    });
+    test::fakeHandOver(fakes, h, w, "outpsfmt", "lookoutpbrs", nullptr, "ctmname");
     w = openWindow();
     ASSERT_TRUE(w);
-    EXPECT_EQ(w->header().text("tradeno"), "S1");
-    answer = "S3";
-    press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "S3");
-    answer = "NOSHOW";
-    press(w, "seabtn");
-    EXPECT_EQ(w->header().text("tradeno"), "S3");
-    answer = "S2";
+    test::queryThenBrowse(w, h, u'S');
+    h.answer = "          ";
     w->nav()->browseAction();
     EXPECT_EQ(w->header().text("tradeno"), "S2");
-    answer = "          ";
-    w->nav()->browseAction();
-    EXPECT_EQ(w->header().text("tradeno"), "S2");
-    EXPECT_EQ(browsed, (QStringList{"S1/甲公司", "S2/甲公司", "S3/"}));
+    EXPECT_EQ(h.browsed, (QStringList{"S1/甲公司", "S2/甲公司", "S3/"}));
 }
 
 TEST_F(OutputTest, TheBatchButtonAppendsTheTickedGoods) {

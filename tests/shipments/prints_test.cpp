@@ -29,25 +29,6 @@ namespace {
 using shipments::StockPrint;
 using Doc = StockPrint::Doc;
 
-// A stock document window as its print sees it: the header view on the
-// number it is opened with, the line view, the Print button.
-class DocumentWindow : public fw::RecordWindow {
-public:
-    DocumentWindow(const rt::WindowArgs& args, const char* name, const char* header, const char* lines,
-                   const char* print)
-        : RecordWindow({.name = QString::fromLatin1(name),
-                        .title = QString::fromLatin1(name),
-                        .view = QString::fromLatin1(header),
-                        .key = QStringLiteral("tradeno"),
-                        .printWindow = QString::fromLatin1(print),
-                        .pages = {QStringLiteral("ITEM")},
-                        .lines = {{.view = QString::fromLatin1(lines),
-                                   .page = 1,
-                                   .columns = {{QStringLiteral("goodno"), QStringLiteral("貨品編號")}}}}}) {
-        finish(args);
-    }
-};
-
 struct DocCase {
     Doc doc;
     const char* window;  // the document window: output, or a stand-in's name
@@ -64,16 +45,11 @@ const DocCase kDocs[] = {
 const DocCase& docCase(Doc doc) { return kDocs[int(doc)]; }
 
 // Each case runs on SQLite and, when ZQ_TEST_PG names a server, on PostgreSQL.
-class StockPrintsTest : public test::RecordBed, public ::testing::WithParamInterface<db::Engine> {
+class StockPrintsTest : public test::OnEngines<> {
 public:
     void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (test::pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            pgNames << test::createPgDatabase();
-            server = test::pgConnectionTo(pgNames.back());
-        }
-        RecordBed::SetUp();
-        if (HasFatalFailure()) return;
+        OnEngines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         capture.emplace(QDir(dir.path()), [this] { return print ? &print->session() : nullptr; });
         capture->columns = {"goodno", "tradeqty", "saleprice"};
         shipments::registerWindows();
@@ -81,7 +57,7 @@ public:
              {std::tuple{"test_outpback", "outpback_v", "obitem_v", "poutpback"},
               {"test_input", "inp_v", "ipitem_v", "pinput"}, {"test_inpback", "inpback_v", "ibitem_v", "pinpback"}})
             rt::registerWindow(QString::fromLatin1(name), [=](const rt::WindowArgs& a) -> QWidget* {
-                return fw::asModal(new DocumentWindow(a, name, header, lines, print));
+                return fw::asModal(new test::PrintedDocument(a, name, name, header, "tradeno", lines, print, "貨品編號"));
             });
         for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {244, "0"}, {31, "1"}, {40, "0"}})
             test::setSetting(u'1', pos, QString::fromLatin1(v));
@@ -98,12 +74,11 @@ public:
     }
     void TearDown() override {
         capture.reset();
-        RecordBed::TearDown();
+        OnEngines::TearDown();
         for (const char* n : {"output", "poutput", "poutpback", "pinput", "pinpback", "test_outpback", "test_input",
                               "test_inpback"})
             rt::unregisterWindow(n);
         rt::state().lcTradeno.clear();
-        test::dropPgDatabases(pgNames);
     }
 
     void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
@@ -180,30 +155,13 @@ public:
         ASSERT_EQ(w->table().text("tradeno").trimmed(), number);
         owner = w;
         ownerLines = &w->session().at(QString::fromLatin1(c.lines));
-        bool ran = false;
-        test::whenShown(QString::fromLatin1(c.print), [&](QWidget* shown) {
-            auto* p = shown->findChild<StockPrint*>();
-            ASSERT_TRUE(p);
+        test::printFrom<StockPrint>(w, QString::fromLatin1(c.print), [&](StockPrint* p) {
             print = p;
             act(p);
-            ran = true;
-            p->panel()->button("exitbtn")->click();
         });
-        QAbstractButton* prn = w->cmd()->button("prnbtn");
-        ASSERT_TRUE(prn && prn->isEnabled());
-        prn->click();
-        EXPECT_TRUE(ran);
-        w->cmd()->button("closebtn")->click();
     }
     // Presses the printer button; the print caught, or nothing.
-    const test::PrintCapture::Printed* printOut(StockPrint* p) {
-        const size_t before = capture->printed.size();
-        MsgboxAnswerer answers;
-        p->panel()->button("prtbtn")->click();
-        if (capture->printed.size() > before) return &capture->printed.back();
-        ADD_FAILURE() << "nothing printed: " << test::PrintCapture::shown(answers).join(u'\n').toStdString();
-        return nullptr;
-    }
+    const test::PrintCapture::Printed* printOut(StockPrint* p) { return capture->printOut(p); }
     QString value(const char* name) const { return capture->variable(name); }
     void expectPdf(const QString& name) {
         capture->expectPrinted(test::testDirOf(__FILE__) + "/expected", name);
@@ -213,7 +171,6 @@ public:
     QPointer<StockPrint> print;
     QPointer<fw::RecordWindow> owner;
     db::Cursor* ownerLines = nullptr;  // the document window's line view
-    QStringList pgNames;
 };
 
 // ---- layouts and filler rows ----

@@ -41,16 +41,11 @@ public:
 };
 
 // Each case runs on SQLite and, when ZQ_TEST_PG names a server, on PostgreSQL.
-class SlipBed : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
+class SlipBed : public OnEngines<> {
 public:
     void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            pgNames << createPgDatabase();
-            server = pgConnectionTo(pgNames.back());
-        }
-        RecordBed::SetUp();
-        if (HasFatalFailure()) return;
+        OnEngines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         md::registerWindows();
         shipments::registerWindows();
         rt::state()._xtoday = QDate(2008, 1, 5);
@@ -58,26 +53,21 @@ public:
         opener = open<Opener>();
     }
     void TearDown() override {
-        RecordBed::TearDown();
+        OnEngines::TearDown();
         rt::State& st = rt::state();
         for (QString* v : {&st.cTradeno, &st.cCtmno, &st.cSupno, &st.cSelgoodno, &st.lcGoodno, &st.cQgoodno,
                            &st.cObgoodno, &st.cTfile, &st.cTfileBrs, &st.cAmopic, &st.cPripic, &st.cQtypic})
             v->clear();
         st.nSaleprice = Decimal();
         st.cPridec = 0;
-        dropPgDatabases(pgNames);
     }
-    bool isPg() const { return GetParam() == db::Engine::PostgreSQL; }
     void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
     QVariant scalar(const QString& sql, const QVariantList& values = {}) { return rt::database().scalar(sql, values); }
 
     static void setMark(QChar set, int pos, const QString& value) { setSetting(set, pos, value); }
 
     // The answer of a window called by the opener: its text, or "<none>" when it did not open.
-    QString call(const QString& name, const QVariantList& args = {}) {
-        const fw::WindowAnswer a = fw::callWindow(name, args, opener);
-        return a.opened() ? a.value : QStringLiteral("<none>");
-    }
+    QString call(const QString& name, const QVariantList& args = {}) { return callFrom(opener, name, args); }
 
     // Customers (one with no documents), suppliers, goods, and slips,
     // returns and receipts, some of a partner no longer on file.
@@ -112,7 +102,6 @@ public:
     }
 
     Opener* opener = nullptr;
-    QStringList pgNames;
 };
 
 }  // namespace zq::test

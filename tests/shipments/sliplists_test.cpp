@@ -19,8 +19,6 @@ namespace {
 
 class SlipListsTest : public SlipBed {};
 
-QString blanks() { return QString(10, u' '); }
-
 void leave(QWidget* field) { QTest::keyClick(field, Qt::Key_Tab); }
 
 TEST_P(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {

@@ -4,14 +4,11 @@
 // slips over the same goods at once.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-
-#include <cstdio>
-
 #include "childprocess.h"
 #include "dbtest.h"
 #include "platform/db/database.h"
 #include "schema/schema.h"
+#include "schemadbtest.h"
 #include "shipments/stockdoc.h"
 
 namespace zq::shipments {
@@ -83,9 +80,8 @@ TEST(StockValues, RoundToTheFieldOnAssignmentAndKeepTheOriginal) {
     EXPECT_EQ(v.text("remark").size(), 50);
 }
 
-class StockDocTest : public test::DbTest {
+class StockDocTest : public test::SchemaDbTest {
 protected:
-    const db::Registry& registry() const override { return schema::registry(); }
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped()) return;
@@ -202,42 +198,23 @@ TEST_P(StockDocTest, SecondWorkstationPostsOverWhatTheFirstStored) {
     EXPECT_EQ(credit(), (QStringList{"C1|100", "C2|100"}));
 }
 
-// A child saving `count` documents numbered from `first`, each over G1 and
-// G2: every fourth a return, the others slips.
-int slipSaver(const QStringList& args) {
-    auto db = test::openInChild(args, schema::registry());
-    const int first = args.value(3).toInt(), n = args.value(4).toInt();
-    for (int i = first; i < first + n; ++i) {
-        const bool back = i % 4 == 3;
-        const QByteArray no = QStringLiteral("%1%2").arg(back ? u'Q' : u'P').arg(i, 5, 10, QChar(u'0')).toLatin1();
-        const char* ctm = i % 2 ? "C1" : "C2";
-        const Slip s = back ? Slip{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{"G2", "1"}, {"G1", "1"}}, true}
-                            : Slip{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{i % 2 ? "G1" : "G2", "1"}, {"G1", "2"}}};
-        // A busy database waits (its handler retries); a deadlock would fail here.
-        try {
-            saveSlip(*db, s);
-        } catch (const db::DbError& e) {
-            std::fprintf(stderr, "%s\n", qPrintable(e.message()));
-            return 1;
-        }
-    }
-    return 0;
+// Document i of a child, over G1 and G2: every fourth a return, the others
+// slips. A busy database waits (its handler retries); a deadlock would fail
+// the child.
+void saveChildSlip(db::Database& db, int i) {
+    const bool back = i % 4 == 3;
+    const QByteArray no = QStringLiteral("%1%2").arg(back ? u'Q' : u'P').arg(i, 5, 10, QChar(u'0')).toLatin1();
+    const char* ctm = i % 2 ? "C1" : "C2";
+    const Slip s = back ? Slip{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{"G2", "1"}, {"G1", "1"}}, true}
+                        : Slip{no.constData(), i % 3 ? "W1" : "W2", ctm, "7", {{i % 2 ? "G1" : "G2", "1"}, {"G1", "2"}}};
+    saveSlip(db, s);
 }
-const bool kSaver = test::registerChild(QStringLiteral("slipsaver"), slipSaver);
+const bool kSaver = test::registerSaver(QStringLiteral("slipsaver"), saveChildSlip);
 
 TEST_P(StockDocTest, ProcessesSavingAtOnceKeepStockAndCreditExact) {
     ASSERT_TRUE(kSaver);
     const int children = 4, each = 15;
-    std::vector<std::unique_ptr<QProcess>> ps;
-    for (int c = 0; c < children; ++c) {
-        ps.push_back(std::make_unique<QProcess>());
-        test::startChild(*ps.back(), QStringLiteral("slipsaver"),
-                         childArgs() << QString::number(c * each) << QString::number(each));
-    }
-    for (auto& p : ps) {
-        ASSERT_TRUE(p->waitForFinished(120000));
-        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
-    }
+    ASSERT_NO_FATAL_FAILURE(test::runChildren(QStringLiteral("slipsaver"), childArgs(), children, each));
     const int returns = children * each / 4;
     EXPECT_EQ(count("st.outp"), children * each - returns);
     EXPECT_EQ(count("st.outback"), returns);

@@ -10,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 
-#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -18,8 +17,7 @@
 #include <vector>
 
 #include "framework/recordbed.h"
-#include "masterdata/mdbed.h"
-#include "platform/db/cursor.h"
+#include "sales/docbed.h"
 #include "shipments/output.h"
 #include "shipments/register.h"
 #include "childprocess.h"
@@ -68,19 +66,11 @@ public:
 // Slip `n` of the concurrent figure: customer C1–C4, five lines over 20 of
 // the goods, so that slips saved at once share goods.
 void typeSlip(OutputWindow* w, int n) {
-    test::press(w, "newbtn");
-    w->header().setValue("tradeno", SlipTimings::slip(n));
-    w->header().setValue("ctmno", QStringLiteral("C%1").arg(n % 4 + 1));
-    w->header().setValue("stno", "W1");
-    w->header().setValue("tradedate", QDate(2024, 3, 1));
-    db::Cursor& l = w->lines();
-    for (int k = 0; k < 5; ++k) {
-        l.append();
-        l.setValue("goodno", SlipTimings::goods((n * 3 + k * 4) % 20 + 1));
-        l.setValue("tradeqty", k + 1);
-        l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(u"1.25")));
-        l.setValue("line_no", k + 1);
-    }
+    test::newDocument(w, {{"tradeno", SlipTimings::slip(n)},
+                          {"ctmno", QStringLiteral("C%1").arg(n % 4 + 1)},
+                          {"stno", "W1"},
+                          {"tradedate", QDate(2024, 3, 1)}});
+    test::appendLines(w->lines(), 5, [n](int i) { return SlipTimings::goods((n * 3 + (i - 1) * 4) % 20 + 1); });
 }
 
 // A process of the concurrent figure: opens the program folder args[0],
@@ -123,44 +113,22 @@ TEST_F(SlipTimings, DISABLED_SlipSave) {
     MsgboxAnswerer answers{IdNo, IdNo, IdNo, IdNo, IdNo};
     OutputWindow* w = openSlips();
     ASSERT_TRUE(w);
-    double window = 1e300, direct = 1e300;
-    for (int run = 0; run < runs; ++run) {
-        test::press(w, "newbtn");
-        w->header().setValue("tradeno", slip(run));
-        w->header().setValue("ctmno", "C1");
-        w->header().setValue("stno", "W1");
-        w->header().setValue("tradedate", QDate(2024, 3, 1));
-        db::Cursor& l = w->lines();
-        for (int i = 1; i <= lines; ++i) {
-            l.append();
-            l.setValue("goodno", goods(i));
-            l.setValue("tradeqty", i);
-            l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(u"1.25")));
-            l.setValue("line_no", i);
-        }
-        window = std::min(window, test::msOf([&] { test::press(w, "savebtn"); }));
-        ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM st.opitem WHERE tradeno = ?", {slip(run)}).toInt(), lines);
-
+    test::stockSaveFigure("slip_save", w, lines, runs, "ctmno", "C1", slip, goods, "opitem", [&](int run) {
         const QString hand = slip(1000 + run);
-        direct = std::min(direct, test::msOf([&] {
-            db.begin();
-            db.exec("INSERT INTO st.outp (tradeno, tradedate, ctmno, stno, amount, tax, tamount) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                    {hand, QStringLiteral("2024-03-01"), QStringLiteral("C1"), QStringLiteral("W1"), 1593.75, 80, 1673.44});
-            for (int i = 1; i <= lines; ++i) {
-                db.exec("INSERT INTO st.opitem (tradeno, tradedate, ctmno, goodno, tradeqty, saleprice, line_no, taxamt) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
-                        {hand, QStringLiteral("2024-03-01"), QStringLiteral("C1"), goods(i), i, 1.25, i, 0.06});
-                db.exec("UPDATE st.goods SET quantity = quantity - ?, lastout = ? WHERE goodno = ?",
-                        {i, QStringLiteral("2024-03-01"), goods(i)});
-                db.exec("UPDATE st.dgoods SET quantity = quantity - ? WHERE stno = 'W1' AND goodno = ?", {i, goods(i)});
-            }
-            db.exec("UPDATE st.ctm SET usecredit = usecredit + 1673 WHERE ctmno = 'C1'");
-            db.commit();
-        }));
-    }
-    std::printf("slip_save: %d lines, window %.1f ms, direct %.1f ms, ratio %.2f\n", lines, window, direct,
-                window / direct);
-    EXPECT_LE(window / direct, 3.0);
+        db.begin();
+        db.exec("INSERT INTO st.outp (tradeno, tradedate, ctmno, stno, amount, tax, tamount) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                {hand, QStringLiteral("2024-03-01"), QStringLiteral("C1"), QStringLiteral("W1"), 1593.75, 80, 1673.44});
+        for (int i = 1; i <= lines; ++i) {
+            db.exec("INSERT INTO st.opitem (tradeno, tradedate, ctmno, goodno, tradeqty, saleprice, line_no, taxamt) "
+                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                    {hand, QStringLiteral("2024-03-01"), QStringLiteral("C1"), goods(i), i, 1.25, i, 0.06});
+            db.exec("UPDATE st.goods SET quantity = quantity - ?, lastout = ? WHERE goodno = ?",
+                    {i, QStringLiteral("2024-03-01"), goods(i)});
+            db.exec("UPDATE st.dgoods SET quantity = quantity - ? WHERE stno = 'W1' AND goodno = ?", {i, goods(i)});
+        }
+        db.exec("UPDATE st.ctm SET usecredit = usecredit + 1673 WHERE ctmno = 'C1'");
+        db.commit();
+    });
 }
 
 TEST_F(SlipTimings, DISABLED_SlipsConcurrent) {

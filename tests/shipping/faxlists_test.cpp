@@ -18,13 +18,12 @@ namespace {
 
 using shipping::FaxbookWindow;
 using test::actOnList;
+using test::blanks;
 using test::captions;
 using test::Driver;
 using test::press;
 using test::shownColumn;
 using test::typeInto;
-
-QString blanks() { return QString(10, u' '); }
 
 class FaxListsTest : public test::FaxBed {
 protected:

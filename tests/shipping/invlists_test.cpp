@@ -16,31 +16,14 @@
 #include "runtime/init.h"
 #include "shipbed.h"
 
-namespace zq {
+namespace zq::test {
 namespace {
 
-using test::actOnList;
-using test::captions;
-using test::Driver;
-using test::fillQuery;
-using test::QueryAct;
-using test::shownColumn;
-using test::typeInto;
-
-// The window whose open tables the lists work among.
-class Caller : public fw::StdForms {
-public:
-    Caller() : StdForms(QStringLiteral("caller")) { initialize(); }
-};
-
-QString blanks() { return QString(10, u' '); }
-
-class InvoiceListsTest : public test::ShipBed {
+class InvoiceListsTest : public CallerBed<ShipBed> {
 public:
     void SetUp() override {
-        ShipBed::SetUp();
+        CallerBed::SetUp();
         if (HasFatalFailure()) return;
-        caller = open<Caller>();
         rt::state()._xtoday = QDate(2008, 1, 5);
         const QString ctm = QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname, ectmname) VALUES (?, ?, ?)");
         exec(ctm, {"C001", "甲貿易", "Alpha Trading"});
@@ -59,27 +42,9 @@ public:
         exec(packing, {"IV001", "2008-01-04", "C001", "L/C", "SCREWS", "IV001,IV002"});
     }
     void TearDown() override {
-        ShipBed::TearDown();
-        for (QString* v : {&rt::state().cInvono, &rt::state().cTfile, &rt::state().cTfileBrs}) v->clear();
-        rt::state().nSaleprice = Decimal();
-        rt::state().cPripic.clear();
+        CallerBed::TearDown();
+        rt::state().cInvono.clear();
     }
-    void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
-
-    QString call(const QString& name, const QVariantList& args = {}) {
-        const fw::WindowAnswer answer = fw::callWindow(name, args, caller);
-        return answer.opened() ? answer.value : QStringLiteral("<none>");
-    }
-    // A result set in the caller's session under `alias`, selected at its first row.
-    void resultSet(const QString& alias, const QString& sql, const QStringList& types) {
-        QList<db::FieldDef> defs;
-        for (const QString& t : types) defs << db::FieldDef::parse(t);
-        caller->session().add(db::Cursor::fromQuery(rt::database(), sql, {}, alias, defs));
-        caller->session().select(alias);
-        caller->session().at(alias).top();
-    }
-
-    Caller* caller = nullptr;
 };
 
 // ---- Pick lists ----
@@ -288,29 +253,6 @@ TEST_F(InvoiceListsTest, QueryWindowsAnswerANumberOrTheSelectListsPick) {
 
 // ---- Browse-all windows ----
 
-// The owner's browse cursor: every document ⟕ ctm, its alias in cTfileBrs.
-void browseCursor(Caller* caller, const QString& table) {
-    const db::TableDef& def = schema::registry().tableDef("tr", table);
-    QStringList cols;
-    QList<db::FieldDef> types(def.fields.begin(), def.fields.end());
-    for (const db::FieldDef& f : def.fields) cols << "t." + f.name;
-    cols << "c.ectmname";
-    types << db::FieldDef::parse("ectmname C(50)");
-    caller->session().add(db::Cursor::fromQuery(
-        rt::database(),
-        "SELECT " + cols.join(", ") + " FROM tr." + table + " t LEFT JOIN st.ctm c ON c.ctmno = t.ctmno", {}, "brs",
-        types));
-    caller->session().select("brs");
-    caller->session().at("brs").top();
-    rt::state().cTfileBrs = "brs";
-}
-
-struct BrowseAct {
-    QString sort;  // a sort entry to choose ("" keeps the first)
-    QString seek;  // quick-seek text (null: none)
-    bool quit = false;
-};
-
 TEST_F(InvoiceListsTest, BrowseAllWindowsSortSeekAndAnswer) {
     const struct {
         const char* window;
@@ -339,7 +281,7 @@ TEST_F(InvoiceListsTest, BrowseAllWindowsSortSeekAndAnswer) {
     for (const auto& c : cases) {
         const bool invoices = QString::fromLatin1(c.window) == "lookinvobrs";
         test::setSetting(u'1', 301, QString::fromLatin1(c.setting301));
-        browseCursor(caller, invoices ? "invoice" : "packing");
+        browseCursor(caller, "tr", invoices ? "invoice" : "packing");
         rt::state().cInvono = invoices ? QString() : QStringLiteral("OWNER");
         Driver d;
         QStringList order, headers, sorts;
@@ -349,17 +291,10 @@ TEST_F(InvoiceListsTest, BrowseAllWindowsSortSeekAndAnswer) {
             ASSERT_TRUE(b);
             headers = captions(b->showgrid1());
             for (int i = 0; i < b->sortList()->count(); ++i) sorts << b->sortList()->itemText(i);
-            if (!c.act.sort.isEmpty()) {
-                b->sortList()->setCurrentText(c.act.sort);
-                b->sortBy(c.act.sort);
-            }
-            order = shownColumn(b->showgrid1(), 1);
-            marked = b->highlighted();
-            if (!c.act.seek.isNull()) {
-                typeInto(b->quickSeekField(), c.act.seek);
-                b->showgrid1()->grid1()->setFocus(Qt::TabFocusReason);
-            }
-            QTest::mouseClick(c.act.quit ? b->showgrid1()->command2() : b->showgrid1()->command1(), Qt::LeftButton);
+            actOnBrowse(b, c.act, [&] {
+                order = shownColumn(b->showgrid1(), 1);
+                marked = b->highlighted();
+            });
         });
         call(QString::fromLatin1(c.window));
         SCOPED_TRACE(std::string(c.window) + " " + c.act.sort.toStdString() + " " + c.act.seek.toStdString());
@@ -380,4 +315,4 @@ TEST_F(InvoiceListsTest, BrowseAllWindowsSortSeekAndAnswer) {
 }
 
 }  // namespace
-}  // namespace zq
+}  // namespace zq::test

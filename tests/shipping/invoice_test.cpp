@@ -127,22 +127,7 @@ public:
     test::FakeWindows fakes;
 };
 
-class InvoicePeerTest : public InvoiceTest, public ::testing::WithParamInterface<db::Engine> {
-public:
-    void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (test::pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            m_pgNames << test::createPgDatabase();
-            server = test::pgConnectionTo(m_pgNames.back());
-        }
-        InvoiceTest::SetUp();
-    }
-    void TearDown() override {
-        InvoiceTest::TearDown();
-        test::dropPgDatabases(m_pgNames);
-    }
-    QStringList m_pgNames;
-};
+class InvoicePeerTest : public test::OnEngines<InvoiceTest> {};
 
 auto qty(const char* v) {
     return [v](db::Cursor& l) { l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v)))); };

@@ -12,7 +12,6 @@
 #include "framework/gendbc.h"
 #include "platform/db/cursor.h"
 #include "platform/db/decimal.h"
-#include "relations/engines.h"
 #include "sales/docbed.h"
 #include "shipbed.h"
 #include "shipping/packing.h"

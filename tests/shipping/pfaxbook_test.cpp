@@ -11,6 +11,7 @@
 #include "platform/report/renderer.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
+#include "printing/printcapture.h"
 #include "printing/printentry.h"
 #include "runtime/state.h"
 #include "shipping/pfaxbook.h"
@@ -35,15 +36,8 @@ protected:
     void SetUp() override {
         FaxBed::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        ASSERT_GT(printing::copyMissingLayouts(test::testDirOf(__FILE__) + "/../../resources/rpt",
-                                               m_dir.filePath("rpt")),
-                  0);
-        printing::install();
-        saved = printing::outputs();
-        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget* p) {
-            capture(1, d, p);
-        };
-        printing::outputs().preview = [this](const report::Document& d, QWidget* p) { capture(2, d, p); };
+        ASSERT_GT(test::copyShippedLayouts(m_dir.filePath("rpt")), 0);
+        saved = test::catchPrints([this](int kind, const report::Document& d, QWidget* p) { capture(kind, d, p); });
         rt::State& s = rt::state();
         s._xtitle = "大同國際貿易股份有限公司";
         s._xetitle = "TA TUNG INTERNATIONAL TRADING CO., LTD.";

@@ -24,46 +24,24 @@ namespace {
 
 using test::choose;
 
-// A document window as the prints see it: its header view on the number it
-// is opened with, its line view, its Print button.
-class DocumentWindow : public fw::RecordWindow {
-public:
-    DocumentWindow(const rt::WindowArgs& args, const char* name, const char* header, const char* lines,
-                   const char* print)
-        : RecordWindow({.name = QString::fromLatin1(name),
-                        .title = QString::fromLatin1(name),
-                        .view = QString::fromLatin1(header),
-                        .key = QStringLiteral("invono"),
-                        .printWindow = QString::fromLatin1(print),
-                        .pages = {QStringLiteral("ITEM")},
-                        .lines = {{.view = QString::fromLatin1(lines),
-                                   .page = 1,
-                                   .columns = {{QStringLiteral("goodno"), QStringLiteral("Item No")}}}}}) {
-        finish(args);
-    }
-};
-
 // Each case runs on SQLite and, when ZQ_TEST_PG names a server, on PostgreSQL.
-class ShippingPrintsTest : public test::RecordBed, public ::testing::WithParamInterface<db::Engine> {
+class ShippingPrintsTest : public test::OnEngines<> {
 public:
     void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (test::pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            pgNames << test::createPgDatabase();
-            server = test::pgConnectionTo(pgNames.back());
-        }
-        RecordBed::SetUp();
-        if (HasFatalFailure()) return;
+        OnEngines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         QString error;
         ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), QStringLiteral("tr"), {}, &error))
             << error.toStdString();
         capture.emplace(QDir(dir.path()), [this] { return print ? &print->session() : nullptr; });
         shipping::registerWindows();
         rt::registerWindow("invoice", [](const rt::WindowArgs& a) -> QWidget* {
-            return fw::asModal(new DocumentWindow(a, "invoice", "invoice_v", "iitem_v", "pinvo"));
+            return fw::asModal(
+                new test::PrintedDocument(a, "invoice", "invoice", "invoice_v", "invono", "iitem_v", "pinvo", "Item No"));
         });
         rt::registerWindow("packing", [](const rt::WindowArgs& a) -> QWidget* {
-            return fw::asModal(new DocumentWindow(a, "packing", "packing_v", "paitem_v", "ppack"));
+            return fw::asModal(
+                new test::PrintedDocument(a, "packing", "packing", "packing_v", "invono", "paitem_v", "ppack", "Item No"));
         });
         for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {243, "2"}, {244, "0"}, {301, "0"}, {311, "1"},
                               {31, "1"}, {40, "0"}})
@@ -78,9 +56,8 @@ public:
     }
     void TearDown() override {
         capture.reset();
-        RecordBed::TearDown();
+        OnEngines::TearDown();
         for (const char* n : {"invoice", "packing", "pinvo", "ppack"}) rt::unregisterWindow(n);
-        test::dropPgDatabases(pgNames);
     }
 
     void seed() {
@@ -139,21 +116,11 @@ public:
         auto* w = top ? top->findChild<fw::RecordWindow*>() : nullptr;
         ASSERT_TRUE(w);
         owner = w;
-        bool ran = false;
-        test::whenShown(QString::fromUtf8(caption), [&](QWidget* shown) {
-            // Modeless: the print is a window of its own.
-            auto* p = qobject_cast<P*>(shown);
-            ASSERT_TRUE(p);
+        // Modeless: the print is a window of its own.
+        test::printFrom<P>(w, QString::fromUtf8(caption), [&](P* p) {
             print = p;
             act(p);
-            ran = true;
-            p->panel()->button("exitbtn")->click();
         });
-        QAbstractButton* prn = w->cmd()->button("prnbtn");
-        ASSERT_TRUE(prn && prn->isEnabled());
-        prn->click();
-        EXPECT_TRUE(ran);
-        w->cmd()->button("closebtn")->click();
     }
     void withInvoice(const std::function<void(shipping::Pinvo*)>& act, const char* number = "IV24001") {
         withPrint<shipping::Pinvo>("invoice", number, "pinvo", act);
@@ -162,21 +129,13 @@ public:
         withPrint<shipping::Ppack>("packing", "IV24001", "ppack", act);
     }
     // Presses the printer button; the print caught, or nothing.
-    const test::PrintCapture::Printed* printOut(printing::DocPrint* p) {
-        const size_t before = capture->printed.size();
-        MsgboxAnswerer answers;
-        p->panel()->button("prtbtn")->click();
-        if (capture->printed.size() > before) return &capture->printed.back();
-        ADD_FAILURE() << "nothing printed: " << test::PrintCapture::shown(answers).join(u'\n').toStdString();
-        return nullptr;
-    }
+    const test::PrintCapture::Printed* printOut(printing::DocPrint* p) { return capture->printOut(p); }
     QString value(const char* name) const { return capture->variable(name); }
     void expectPdf(const char* name) { capture->expectPrinted(test::testDirOf(__FILE__) + "/expected", name); }
 
     std::optional<test::PrintCapture> capture;
     QPointer<printing::DocPrint> print;
     QPointer<fw::RecordWindow> owner;
-    QStringList pgNames;
 };
 
 // ---- the frame's per-unit totals ----

@@ -35,19 +35,6 @@ public:
         fw::registerLookupWindows();
         shipping::registerWindows();
     }
-    // Opens `name` with its menu pair as the menu does; the window itself.
-    template <class W>
-    W* openMenu(const char* name, int column, int row) {
-        QWidget* top = rt::openWindow(QString::fromLatin1(name), column, row);
-        W* w = qobject_cast<W*>(top);
-        if (!w && top) w = top->findChild<W*>();
-        EXPECT_TRUE(w) << name;
-        if (!w) return nullptr;
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
-        return w;
-    }
-
     // Answers every message no test answers itself with its first button.
     MsgboxAnswerer quiet;
 };

@@ -6,10 +6,7 @@
 
 #include <QTest>
 
-#include <algorithm>
-#include <cstdio>
-
-#include "platform/db/cursor.h"
+#include "sales/docbed.h"
 #include "shipbed.h"
 #include "shipping/invoice.h"
 #include "timingfixture.h"
@@ -46,27 +43,18 @@ TEST_F(InvoiceTimings, DISABLED_InvoiceSave) {
     MsgboxAnswerer answers;
     auto* w = openMenu<InvoiceWindow>("invoice", 2, 1);
     ASSERT_TRUE(w);
-    double window = 1e300, direct = 1e300;
-    for (int run = 0; run < runs; ++run) {
-        test::press(w, "newbtn");
-        w->header().setValue("invono", invoice(run));
-        w->header().setValue("ctmno", "C1");
-        w->header().setValue("datadate", QDate(2024, 1, 5));
-        db::Cursor& l = w->lines();
-        for (int i = 1; i <= kLines; ++i) {
-            l.append();
-            l.setValue("salcno", "S1");
-            l.setValue("goodno", goods(i));
-            l.setValue("shipdate", QDate(2024, 2, 1));
-            l.setValue("tradeqty", i);
-            l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(u"1.25")));
-            l.setValue("line_no", i);
-        }
-        window = std::min(window, test::msOf([&] { test::press(w, "savebtn"); }));
-        ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM tr.iitem WHERE invono = ?", {invoice(run)}).toInt(), kLines);
-
-        const QString hand = invoice(1000 + run);
-        direct = std::min(direct, test::msOf([&] {
+    test::saveFigure(
+        "invoice_save", kLines, runs,
+        [&](int run) {
+            test::newDocument(w, {{"invono", invoice(run)}, {"ctmno", "C1"}, {"datadate", QDate(2024, 1, 5)}});
+            test::appendLines(w->lines(), kLines, goods, {{"salcno", "S1"}, {"shipdate", QDate(2024, 2, 1)}});
+        },
+        [&](int) { test::press(w, "savebtn"); },
+        [&](int run) {
+            ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM tr.iitem WHERE invono = ?", {invoice(run)}).toInt(), kLines);
+        },
+        [&](int run) {
+            const QString hand = invoice(1000 + run);
             db.begin();
             db.exec("INSERT INTO tr.invoice (invono, datadate, ctmno, amount, oamount) VALUES (?, ?, ?, ?, ?)",
                     {hand, QStringLiteral("2024-01-05"), QStringLiteral("C1"), 1593.75, 1593.75});
@@ -79,12 +67,8 @@ TEST_F(InvoiceTimings, DISABLED_InvoiceSave) {
                         {i, QStringLiteral("S1"), goods(i), QStringLiteral("2024-02-01")});
             }
             db.commit();
-        }));
-    }
+        });
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
-    std::printf("invoice_save: %d lines, window %.1f ms, direct %.1f ms, ratio %.2f\n", kLines, window, direct,
-                window / direct);
-    EXPECT_LE(window / direct, 3.0);
 }
 
 }  // namespace

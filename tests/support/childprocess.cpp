@@ -1,8 +1,12 @@
 #include "childprocess.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace zq::test {
 
@@ -31,6 +35,18 @@ void startChild(QProcess& p, const QString& name, const QStringList& args) {
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p.start(QCoreApplication::applicationFilePath(), QStringList{QStringLiteral("--zq-child"), name} + args);
     p.waitForStarted();
+}
+
+void runChildren(const QString& name, const QStringList& args, int children, int each) {
+    std::vector<std::unique_ptr<QProcess>> ps;
+    for (int c = 0; c < children; ++c) {
+        ps.push_back(std::make_unique<QProcess>());
+        startChild(*ps.back(), name, QStringList(args) << QString::number(c * each) << QString::number(each));
+    }
+    for (auto& p : ps) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
 }
 
 }  // namespace zq::test

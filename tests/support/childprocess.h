@@ -16,5 +16,9 @@ bool registerChild(const QString& name, ChildMain main);
 int runChildIfAsked(int argc, char** argv);
 // Starts this binary as the child NAME with ARGS (stdout/stdin piped).
 void startChild(QProcess& p, const QString& name, const QStringList& args);
+// Runs `children` children NAME at once, child c with ARGS followed by its
+// share of the work (from c * each, each), and waits for them all: each must
+// end with 0.
+void runChildren(const QString& name, const QStringList& args, int children, int each);
 
 }  // namespace zq::test

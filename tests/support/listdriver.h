@@ -15,12 +15,89 @@
 
 #include <functional>
 
+#include "framework/browsewindow.h"
+#include "framework/controls.h"
 #include "framework/fields.h"
 #include "framework/lookupfields.h"
+#include "framework/lookups.h"
 #include "framework/pickgrid.h"
 #include "framework/querywindow.h"
+#include "framework/stdforms.h"
+#include "platform/db/cursor.h"
+#include "platform/db/decimal.h"
+#include "runtime/dataenv.h"
+#include "runtime/init.h"
+#include "runtime/state.h"
+#include "schema/schema.h"
 
 namespace zq::test {
+
+// The window whose open tables the lists work among.
+class Caller : public fw::StdForms {
+public:
+    Caller() : StdForms(QStringLiteral("caller")) { initialize(); }
+};
+
+// A document number's empty answer.
+inline QString blanks() { return QString(10, u' '); }
+
+// The answer of window `name` called by `from`: its text, or "<none>" when it did not open.
+inline QString callFrom(fw::StdForms* from, const QString& name, const QVariantList& args = {}) {
+    const fw::WindowAnswer answer = fw::callWindow(name, args, from);
+    return answer.opened() ? answer.value : QStringLiteral("<none>");
+}
+
+// A result set in the session of `w` under `alias`, selected at its first row.
+inline void resultSet(fw::StdForms* w, const QString& alias, const QString& sql, const QStringList& types) {
+    QList<db::FieldDef> defs;
+    for (const QString& t : types) defs << db::FieldDef::parse(t);
+    w->session().add(db::Cursor::fromQuery(rt::database(), sql, {}, alias, defs));
+    w->session().select(alias);
+    w->session().at(alias).top();
+}
+
+// A bed whose tests call the list windows from a caller window, opened
+// once the bed is set up; the answers the lists leave are cleared after.
+template <class Bed>
+class CallerBed : public Bed {
+public:
+    void SetUp() override {
+        Bed::SetUp();
+        if (this->HasFatalFailure() || this->IsSkipped()) return;
+        caller = this->template open<Caller>();
+    }
+    void TearDown() override {
+        Bed::TearDown();
+        for (QString* v : {&rt::state().cTfile, &rt::state().cTfileBrs}) v->clear();
+        rt::state().nSaleprice = Decimal();
+        rt::state().cPripic.clear();
+    }
+    void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
+    QString call(const QString& name, const QVariantList& args = {}) { return callFrom(caller, name, args); }
+    void resultSet(const QString& alias, const QString& sql, const QStringList& types) {
+        test::resultSet(caller, alias, sql, types);
+    }
+
+    Caller* caller = nullptr;
+};
+
+// The owner's browse cursor "brs": every document of `table` in database
+// `dbname` ⟕ ctm, its alias in cTfileBrs.
+inline void browseCursor(fw::StdForms* owner, const QString& dbname, const QString& table) {
+    const db::TableDef& def = schema::registry().tableDef(dbname, table);
+    QStringList cols;
+    QList<db::FieldDef> types(def.fields.begin(), def.fields.end());
+    for (const db::FieldDef& f : def.fields) cols << "t." + f.name;
+    cols << QStringLiteral("c.ectmname");
+    types << db::FieldDef::parse(QStringLiteral("ectmname C(50)"));
+    owner->session().add(db::Cursor::fromQuery(rt::database(),
+                                               "SELECT " + cols.join(QStringLiteral(", ")) + " FROM " + dbname + "." +
+                                                   table + " t LEFT JOIN st.ctm c ON c.ctmno = t.ctmno",
+                                               {}, QStringLiteral("brs"), types));
+    owner->session().select(QStringLiteral("brs"));
+    owner->session().at(QStringLiteral("brs")).top();
+    rt::state().cTfileBrs = QStringLiteral("brs");
+}
 
 // Acts on windows as they show inside the modal waits that open them: each
 // step runs once, on the first visible top-level window of its caption that
@@ -104,6 +181,29 @@ inline void actOnList(QWidget* top, const ListAct& act, QStringList* listed) {
     }
     if (act.row > 0) s->grid1()->setCurrentIndex(s->grid1()->model()->index(act.row, s->modelColumn(1)));
     QTest::mouseClick(s->command1(), Qt::LeftButton);
+}
+
+// What a test does in a browse-all window: a sort entry to choose ("" keeps
+// the first), the quick-seek text (null: none), then OK or quit.
+struct BrowseAct {
+    QString sort;
+    QString seek;
+    bool quit = false;
+};
+
+// Chooses the sort entry, runs `sorted` (which reads the window in that
+// order), types the seek text and leaves it, then presses OK or quit.
+inline void actOnBrowse(fw::BrowseWindow* b, const BrowseAct& act, const std::function<void()>& sorted) {
+    if (!act.sort.isEmpty()) {
+        b->sortList()->setCurrentText(act.sort);
+        b->sortBy(act.sort);
+    }
+    sorted();
+    if (!act.seek.isNull()) {
+        typeInto(b->quickSeekField(), act.seek);
+        b->showgrid1()->grid1()->setFocus(Qt::TabFocusReason);
+    }
+    QTest::mouseClick(act.quit ? b->showgrid1()->command2() : b->showgrid1()->command1(), Qt::LeftButton);
 }
 
 // What a test does in a document query window: the number and the partner

@@ -1,8 +1,13 @@
 #include "timingfixture.h"
 
+#include <gtest/gtest.h>
+
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <cstdio>
 
 #include "platform/db/decimal.h"
 
@@ -44,6 +49,22 @@ double msOf(const std::function<void()>& work) {
     t.start();
     work();
     return t.nsecsElapsed() / 1e6;
+}
+
+void saveFigure(const char* name, int lines, int runs, const std::function<void(int)>& type,
+                const std::function<void(int)>& save, const std::function<void(int)>& check,
+                const std::function<void(int)>& hand) {
+    double window = 1e300, direct = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        type(run);
+        window = std::min(window, msOf([&] { save(run); }));
+        check(run);
+        if (::testing::Test::HasFatalFailure()) return;
+        direct = std::min(direct, msOf([&] { hand(run); }));
+    }
+    std::printf("%s: %d lines, window %.1f ms, direct %.1f ms, ratio %.2f\n", name, lines, window, direct,
+                window / direct);
+    EXPECT_LE(window / direct, 3.0);
 }
 
 }  // namespace zq::test

@@ -1,6 +1,7 @@
 #pragma once
 // The 1,000-page grouped report of the timing figures (report_pdf,
-// preview_first_page): its rows, variables and layout, and a stopwatch.
+// preview_first_page): its rows, variables and layout; a stopwatch; and
+// the run of a document window's save figure.
 #include <QString>
 #include <QVariantMap>
 
@@ -19,5 +20,13 @@ QVariantMap bigReportVariables();
 QString groupedLayoutFile();
 // Milliseconds `work` takes.
 double msOf(const std::function<void()>& work);
+// A save figure `name`: `runs` times a document of `lines` lines typed by
+// `type(run)`, saved through the window by `save(run)` and looked at by
+// `check(run)`, against `hand(run)` writing the same rows by hand in one
+// transaction. The best time of each is printed; the window may take three
+// times the hand at most.
+void saveFigure(const char* name, int lines, int runs, const std::function<void(int)>& type,
+                const std::function<void(int)>& save, const std::function<void(int)>& check,
+                const std::function<void(int)>& hand);
 
 }  // namespace zq::test

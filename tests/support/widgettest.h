@@ -14,7 +14,9 @@
 #include <QWindow>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "runtime/settings.h"
 
@@ -26,6 +28,11 @@ inline void setSetting(QChar set, int pos, const QString& value) {
     if (s.size() < pos - 1 + value.size()) s = s.leftJustified(pos - 1 + value.size(), u' ');
     s.replace(pos - 1, value.size(), value);
     rt::settings().setText(set, s);
+}
+
+// Sets each position of settings string `set` to its value.
+inline void setSettings(QChar set, std::initializer_list<std::pair<int, const char*>> values) {
+    for (auto [pos, v] : values) setSetting(set, pos, QString::fromLatin1(v));
 }
 
 // Runs `act` on the widget `find` answers once it answers one (inside the

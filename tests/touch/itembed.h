@@ -77,16 +77,11 @@ private:
     QWidget m_form;
 };
 
-class ItemBed : public RecordBed, public ::testing::WithParamInterface<db::Engine> {
+class ItemBed : public OnEngines<> {
 public:
     void SetUp() override {
-        if (GetParam() == db::Engine::PostgreSQL) {
-            if (pgConnection().isEmpty()) GTEST_SKIP() << "no PostgreSQL server (ZQ_TEST_PG)";
-            pgNames << createPgDatabase();
-            server = pgConnectionTo(pgNames.back());
-        }
-        RecordBed::SetUp();
-        if (HasFatalFailure()) return;
+        OnEngines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         schema::createTouchTables(rt::database());
         rt::state()._xtoday = QDate(2026, 3, 2);
         for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {244, "0"}, {31, "1"}, {274, "1"}, {328, "1"}})
@@ -111,9 +106,8 @@ public:
     void TearDown() override {
         buttons.clear();
         host.reset();
-        RecordBed::TearDown();
+        OnEngines::TearDown();
         rt::unregisterWindow("output");
-        dropPgDatabases(pgNames);
     }
 
     void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
@@ -177,7 +171,6 @@ public:
     shipments::OutputWindow* slip = nullptr;
     std::unique_ptr<SalesForm> host;
     std::vector<std::unique_ptr<touch::ItemButton>> buttons;
-    QStringList pgNames;
 };
 
 }  // namespace zq::test
