@@ -6,6 +6,8 @@
 // PDF and compared as text.
 #include <gtest/gtest.h>
 
+#include <QFile>
+
 #include <QAbstractButton>
 
 #include <functional>
@@ -215,6 +217,22 @@ TEST_P(StockPrintsTest, SlipLayoutAndFillerRowsBySetting) {
             }
         });
     }
+}
+
+// The installation's screen script of the slip's print sets its page length.
+TEST_P(StockPrintsTest, ScreenScriptSetsThePageLength) {
+    QFile script(dir.filePath("prg/Scr_poutput.js"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("ooKey.xpage_line = 8;\n");
+    script.close();
+    test::setSetting(u'5', 119, "1");
+    withPrint(Doc::SalesSlip, "S013", [&](StockPrint* p) {
+        EXPECT_EQ(p->property("xpage_line").toInt(), 8);
+        const auto* r = printOut(p);
+        ASSERT_TRUE(r);
+        ASSERT_EQ(r->rows.size(), 16);
+        EXPECT_EQ(r->doc.pageCount(), 2);
+    });
 }
 
 // Every shipped layout, chosen by its setting, as text; the other values of
