@@ -177,11 +177,19 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     for (fw::Xbrowse* g : {packingGrid(), balanceGrid()})
         for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();
 
-    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
+    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int row, int n) {
         if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
-        const QString field = itemGrid()->column(n) ? itemGrid()->column(n)->field : QString();
-        if (field == QLatin1String("goodno")) goodsLeft();
-        else if (field == QLatin1String("desc")) descriptionLeft();
+        fw::Xbrowse* x = itemGrid();
+        const QString field = x->column(n) ? x->column(n)->field : QString();
+        if (field == QLatin1String("goodno")) {
+            goodsLeft();
+            // Tab passes over the description cell: its rule runs as if it had been left.
+            const QModelIndex now = x->grid1()->currentIndex();
+            const int desc = x->shownColumnOf(s("desc"));
+            if (now.row() == row && desc > n && now.column() > x->modelColumn(desc)) descriptionLeft();
+        } else if (field == QLatin1String("desc")) {
+            descriptionLeft();
+        }
         else if (field == QLatin1String("tradeqty") || field == QLatin1String("saleprice")) showTotal();
     });
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {

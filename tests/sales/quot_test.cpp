@@ -107,10 +107,7 @@ public:
     static void typeCell(QuotWindow* w, int row, int n, const QString& text) { test::typeCell(w, w->itemGrid(), row, n, text); }
     static void typeLine(QuotWindow* w, int row, const QString& goods, const QString& qty, const QString& price) {
         fw::Xbrowse* x = w->itemGrid();
-        if (row >= w->lines().rowsInOrder()) {
-            goTo(w, x, row - 1, 7);
-            QTest::keyClick(x->grid1(), Qt::Key_Down);
-        }
+        if (row >= x->model()->rowCount()) test::newLine(w, x);
         goTo(w, x, row, 1);  // numbers the line
         typeCell(w, row, 2, goods);
         if (!qty.isEmpty()) typeCell(w, row, 4, qty);
@@ -151,6 +148,31 @@ TEST_F(QuotTest, OpensOnTheLowestQuotationWithItsPagesAndGrids) {
     EXPECT_EQ(w->descGrid()->columnCount(), 7);
     w->pageFrame()->setCurrentIndex(3);
     EXPECT_EQ(w->packingGrid()->columnCount(), 8);
+}
+
+TEST_F(QuotTest, EachGridTakesTypingInExactlyTheColumnsItsPageMakesEditable) {
+    auto& db = rt::database();
+    db.exec("INSERT INTO st.quot (quotno, ctmno, exrate) VALUES ('Q1', 'C1', 30)");
+    db.exec("INSERT INTO st.qitem (quotno, line_no, goodno, tradeqty, cost, saleprice) VALUES ('Q1', 1, 'G2', 2, 10, 12)");
+    // One flag a column, "1" where the page's columns say editable. The Edit
+    // Desc column is the button "Edit Spec": its text takes no typing.
+    const QHash<QString, QString> typed = {
+        {"goodno", "G1"}, {"line_no", "5"}, {"tradeqty", "3"}, {"cost", "6"}, {"saleprice", "8"}};
+    test::typeIntoGrids<QuotWindow>([this] { return openWindow(); },
+                                    {
+                                        // No, Item No, Description, Quantity, Unit, Base Cost, Unit Price
+                                        {"ITEM", "newbtn", "1101011"},
+                                        {"ITEM", "editbtn", "1101011"},
+                                        {"ITEM", "", "0000000"},
+                                        // No, Item No, Description, Quantity, Unit, Unit Price, Edit Desc
+                                        {"DESCRIPTION", "newbtn", "0000000"},
+                                        {"DESCRIPTION", "editbtn", "0000000"},
+                                        // No, Item No, Description, Packing, QTY/CTN, N.W., G.W., Meas
+                                        {"PACKING", "newbtn", "00011111"},
+                                        {"PACKING", "editbtn", "00011111"},
+                                        {"PACKING", "", "00000000"},
+                                    },
+                                    typed);
 }
 
 TEST_F(QuotTest, LinePricingUnderEachRule) {

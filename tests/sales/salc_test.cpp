@@ -155,6 +155,31 @@ TEST_F(SalcTest, OpensOnTheLowestOrderWithItsPagesGridsAndBalance) {
     EXPECT_TRUE(w->form()->findChild<fw::Getimage*>());
 }
 
+TEST_F(SalcTest, EachGridTakesTypingInExactlyTheColumnsItsPageMakesEditable) {
+    storeOrder("S1", {"G1/2024-02-01/14/4"});  // 14: a whole number of cartons of 7
+    // One flag a column, "1" where the page's columns say editable. The Edit
+    // Desc column is the button "Edit Spec": its text takes no typing.
+    const QHash<QString, QString> typed = {
+        {"goodno", "G2"}, {"shipdate", "2024/03/05"}, {"tradeqty", "3"}, {"saleprice", "8"}};
+    test::typeIntoGrids<SalcWindow>([this] { return openWindow(); },
+                                    {
+                                        // Item No, Description, Ship Date, Quantity, Unit, Unit Price, Amount
+                                        {"ITEM", "newbtn", "1011010"},
+                                        {"ITEM", "editbtn", "1011010"},
+                                        {"ITEM", "", "0000000"},
+                                        // Item No, Description, Ship Date, Quantity, Unit, Unit Price, Edit Desc
+                                        {"DESCRIPTION", "editbtn", "0000000"},
+                                        // Item No, Description, Ship Date, Packing, QTY/CTN, N.W, G.W, Meas
+                                        {"PACKING", "newbtn", "00011111"},
+                                        {"PACKING", "editbtn", "00011111"},
+                                        // Item No, Description, Ship Date, Quantity, Unit, Ship.Qty, Balance
+                                        {"BALANCE", "editbtn", "0000010"},
+                                        {"BALANCE", "newbtn", "0000010"},
+                                        {"BALANCE", "", "0000000"},
+                                    },
+                                    typed);
+}
+
 TEST_F(SalcTest, CopiedFromAQuotationThenSavedStampedAndTotalled) {
     MsgboxAnswerer answers{IdNo, IdNo};
     auto* w = openWindow();
