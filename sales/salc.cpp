@@ -186,7 +186,10 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
             // Tab passes over the description cell: its rule runs as if it had been left.
             const QModelIndex now = x->grid1()->currentIndex();
             const int desc = x->shownColumnOf(s("desc"));
-            if (now.row() == row && desc > n && now.column() > x->modelColumn(desc)) descriptionLeft();
+            int to = 0;  // the shown column moved to
+            for (int k = 1; k <= x->columnCount(); ++k)
+                if (x->modelColumn(k) == now.column()) to = k;
+            if (now.row() == row && n < desc && desc < to) descriptionLeft();
         } else if (field == QLatin1String("desc")) {
             descriptionLeft();
         }

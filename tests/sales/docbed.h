@@ -115,13 +115,16 @@ inline void key(Qt::Key k) {
     QCoreApplication::sendPostedEvents();
 }
 
-// Clicks the cell of Column<n> of line `row` of `grid`, types `text`, then Enter.
-inline void typeCell(fw::RecordWindow* w, fw::Xbrowse* x, int row, int n, const QString& text) {
+// Clicks the cell of Column<n> of line `row` of `grid`, types `text`, then
+// leaves it with `leaving` (Enter: on to the next entry cell, from the last
+// of the last line to a new line).
+inline void typeCell(fw::RecordWindow* w, fw::Xbrowse* x, int row, int n, const QString& text,
+                     Qt::Key leaving = Qt::Key_Return) {
     goTo(w, x, row, n);
     keys(text);
     QWidget* editor = QApplication::focusWidget();
     ASSERT_TRUE(editor && editor != x->grid1() && x->grid1()->isAncestorOf(editor)) << "no editor in column " << n;
-    key(Qt::Key_Return);
+    key(leaving);
 }
 
 // Down from the last line of `grid`: a new line at the bottom.
