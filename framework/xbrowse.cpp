@@ -404,6 +404,12 @@ XbrowseGrid::XbrowseGrid(Xbrowse* owner) : QTableView(owner), m_owner(owner) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(u'W') * 2);  // the record mark
     installFunctionKeys(this);
+    m_clickEdit = new QTimer(this);
+    m_clickEdit->setSingleShot(true);
+    m_clickEdit->setInterval(QApplication::doubleClickInterval());
+    connect(m_clickEdit, &QTimer::timeout, this, [this] {
+        if (state() != EditingState && hasFocus() && currentIndex().isValid()) QTableView::edit(currentIndex());
+    });
 }
 
 void XbrowseGrid::keyPressEvent(QKeyEvent* e) {
@@ -440,6 +446,13 @@ void XbrowseGrid::keyPressEvent(QKeyEvent* e) {
 }
 
 bool XbrowseGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger == SelectedClicked) {
+        // In place of the view's own delay, which refuses a key typed meanwhile.
+        if (!(editTriggers() & SelectedClicked)) return false;
+        m_clickEdit->start();
+        return true;
+    }
+    if (trigger != NoEditTriggers) m_clickEdit->stop();
     m_owner->m_delegate->m_keyOpening = trigger == AnyKeyPressed;
     const bool opened = QTableView::edit(index, trigger, event);
     m_owner->m_delegate->m_keyOpening = false;
@@ -458,6 +471,7 @@ QModelIndex XbrowseGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
 }
 
 void XbrowseGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    m_clickEdit->stop();
     QTableView::currentChanged(current, previous);
     if (!current.isValid()) return;
     auto* m = qobject_cast<db::CursorModel*>(model());
@@ -480,6 +494,7 @@ void XbrowseGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
 }
 
 void XbrowseGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    m_clickEdit->stop();
     const QModelIndex at = indexAt(e->position().toPoint());
     if (auto act = m_owner->cellAction(at.column(), false); at.isValid() && act) {
         setCurrentIndex(at);

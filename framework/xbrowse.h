@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QTableView>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -47,6 +48,9 @@ protected:
 
 private:
     Xbrowse* m_owner;
+    // A click on the current cell opens it once no double-click followed;
+    // a key typed meanwhile opens it at once.
+    QTimer* m_clickEdit;
 };
 
 class Xbrowse : public QFrame {

@@ -82,7 +82,7 @@ fw::RecordDesc quotDesc() {
                   .beside = s("datadate")},
                  {.name = s("sortbtn"), .tip = s("以NO or  ITEM NO 排序"), .picture = s("zqsort.bmp"), .page = Item},
                  {.name = s("remcopybtn"), .caption = s("Copy"), .page = Remark}};
-    d.lines = {{.view = kLines, .page = Item},
+    d.lines = {{.view = kLines, .page = Item, .mark = s("1101011")},
                {.view = kLines, .page = Description, .mark = s("0000001")},
                {.view = kLines, .page = Packing, .mark = s("00011111")}};
     return d;
@@ -137,8 +137,11 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc()) 
         else if (field == QLatin1String("cost")) costLeft();
         else if (field == QLatin1String("saleprice")) priceLeft();
     });
-    for (fw::Xbrowse* g : {itemGrid(), descGrid(), packingGrid()})
+    for (fw::Xbrowse* g : {itemGrid(), descGrid(), packingGrid()}) {
         connect(g, &fw::Xbrowse::activeCellMoved, this, &QuotWindow::cellEntered);
+        // A line added below the last starts past its No cell: it is numbered by its row.
+        connect(g, &fw::Xbrowse::rowAppended, this, [this, g] { numberLine(g); });
+    }
 
     datesFromToday({"datadate"});
     connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &QuotWindow::dateLeft);
@@ -283,10 +286,14 @@ void QuotWindow::showTotal() {
 void QuotWindow::cellEntered() {
     // Entering the No cell numbers a line numbered 0 by its row.
     auto* grid = qobject_cast<fw::Xbrowse*>(sender());
-    if (!grid || !fw::inputMode(pcondflag()) || !lines().hasRow()) return;
+    if (!grid) return;
     const int n = grid->shownColumnOf(s("line_no"));
     if (n <= 0 || grid->grid1()->currentIndex().column() != grid->modelColumn(n)) return;
-    if (!num(lines().value(s("line_no"))).isZero()) return;
+    numberLine(grid);
+}
+
+void QuotWindow::numberLine(fw::Xbrowse* grid) {
+    if (!fw::inputMode(pcondflag()) || !lines().hasRow() || !num(lines().value(s("line_no"))).isZero()) return;
     lines().setValue(s("line_no"), lines().position() + 1);
     grid->refresh();
 }

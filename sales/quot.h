@@ -47,6 +47,8 @@ private:
     void showTotal();
     void showNames();
     void cellEntered();
+    // A line numbered 0 takes the number of its row (shown again in `grid`).
+    void numberLine(fw::Xbrowse* grid);
     void markup();
     void recentPrices();
     void lineDetails();

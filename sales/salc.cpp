@@ -177,11 +177,22 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     for (fw::Xbrowse* g : {packingGrid(), balanceGrid()})
         for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();
 
-    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
+    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int row, int n) {
         if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
-        const QString field = itemGrid()->column(n) ? itemGrid()->column(n)->field : QString();
-        if (field == QLatin1String("goodno")) goodsLeft();
-        else if (field == QLatin1String("desc")) descriptionLeft();
+        fw::Xbrowse* x = itemGrid();
+        const QString field = x->column(n) ? x->column(n)->field : QString();
+        if (field == QLatin1String("goodno")) {
+            goodsLeft();
+            // Tab passes over the description cell: its rule runs as if it had been left.
+            const QModelIndex now = x->grid1()->currentIndex();
+            const int desc = x->shownColumnOf(s("desc"));
+            int to = 0;  // the shown column moved to
+            for (int k = 1; k <= x->columnCount(); ++k)
+                if (x->modelColumn(k) == now.column()) to = k;
+            if (now.row() == row && n < desc && desc < to) descriptionLeft();
+        } else if (field == QLatin1String("desc")) {
+            descriptionLeft();
+        }
         else if (field == QLatin1String("tradeqty") || field == QLatin1String("saleprice")) showTotal();
     });
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {

@@ -4,12 +4,15 @@
 // cell, fields typed and left, and the buffered lines read back.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <initializer_list>
 #include <tuple>
@@ -21,6 +24,7 @@
 #include "framework/recordbed.h"
 #include "framework/recordwindow.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 #include "masterdata/mdbed.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -54,28 +58,116 @@ private:
     std::vector<Setting> m_settings;
 };
 
-// Shows the page of `grid` and puts the cell of Column<n> of line `row` current.
-inline void goTo(fw::RecordWindow* w, fw::Xbrowse* grid, int row, int n) {
-    w->pageFrame()->setCurrentWidget(grid->parentWidget());
-    grid->grid1()->setFocus(Qt::TabFocusReason);
-    grid->grid1()->setCurrentIndex(grid->model()->index(row, grid->modelColumn(n)));
+// Clicks the visible button `name` of a record window's tool bar,
+// navigator or form with the mouse.
+template <class W>
+void click(W* w, const char* name) {
+    QAbstractButton* b = w->cmd()->button(name);
+    if (!b) b = w->nav()->button(name);
+    if (!b) b = w->button(name);
+    ASSERT_TRUE(b) << name;
+    ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name << " is not there to click";
+    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    QCoreApplication::sendPostedEvents();
 }
 
-// Types `text` into Column<n> of line `row` of `grid`, then Enter.
-inline void typeCell(fw::RecordWindow* w, fw::Xbrowse* x, int row, int n, const QString& text) {
-    goTo(w, x, row, n);
-    QTest::keyClicks(x->grid1(), text.left(1));
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_TRUE(editor && editor != x->grid1()) << "no editor in column " << n;
-    // A cell holding a code keeps it in its editor: the typing replaces it.
-    if (auto* e = qobject_cast<QLineEdit*>(editor); e && e->text() != text.left(1)) {
-        e->selectAll();
-        QTest::keyClicks(editor, text);
-    } else {
-        QTest::keyClicks(editor, text.mid(1));
+// Shows the page of `grid` by a click on its tab.
+inline void showPage(fw::RecordWindow* w, fw::Xbrowse* grid) {
+    QTabWidget* pages = w->pageFrame();
+    const int i = pages->indexOf(grid->parentWidget());
+    ASSERT_GE(i, 0);
+    if (pages->currentIndex() == i) return;
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(i).center());
+    ASSERT_EQ(pages->currentIndex(), i);
+    QCoreApplication::processEvents();  // the page laid out, its grid's columns where they show
+}
+
+// Shows the page of `grid` and clicks the cell of Column<n> of line `row`;
+// a click into the grid first when it has not the focus or not that line
+// (the grid adds a blank line when it takes the focus over none).
+inline void goTo(fw::RecordWindow* w, fw::Xbrowse* grid, int row, int n) {
+    showPage(w, grid);
+    QTableView* view = grid->grid1();
+    QWidget* focus = QApplication::focusWidget();
+    if (row >= grid->model()->rowCount() || !(focus == view || view->isAncestorOf(focus))) {
+        // Into the grid first: as it takes the focus it goes to its first line.
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        QCoreApplication::sendPostedEvents();
     }
-    QTest::keyClick(editor, Qt::Key_Return);
+    const QModelIndex at = grid->model()->index(row, grid->modelColumn(n));
+    ASSERT_TRUE(at.isValid()) << "no line " << row << " in the grid";
+    QCoreApplication::processEvents();  // the grid's pending layout, so that it scrolls
+    view->scrollTo(at);
+    QCoreApplication::processEvents();
+    const QRect cell = view->visualRect(at);
+    ASSERT_TRUE(view->viewport()->rect().contains(cell.center())) << "column " << n << " out of sight";
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell.center());
     QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(view->currentIndex(), at) << "the click missed column " << n;
+}
+
+// Keys into the widget that has the focus, each into the one that has it then.
+inline void keys(const QString& text) {
+    for (QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+inline void key(Qt::Key k) {
+    QTest::keyClick(QApplication::focusWidget(), k);
+    QCoreApplication::sendPostedEvents();
+}
+
+// Clicks the cell of Column<n> of line `row` of `grid`, types `text`, then
+// leaves it with `leaving` (Enter: on to the next entry cell, from the last
+// of the last line to a new line).
+inline void typeCell(fw::RecordWindow* w, fw::Xbrowse* x, int row, int n, const QString& text,
+                     Qt::Key leaving = Qt::Key_Return) {
+    goTo(w, x, row, n);
+    keys(text);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != x->grid1() && x->grid1()->isAncestorOf(editor)) << "no editor in column " << n;
+    key(leaving);
+}
+
+// Down from the last line of `grid`: a new line at the bottom.
+inline void newLine(fw::RecordWindow* w, fw::Xbrowse* x) {
+    const int rows = x->model()->rowCount();
+    goTo(w, x, std::max(rows - 1, 0), 1);
+    if (rows == 0) return;  // the click gave an empty grid its first line
+    key(Qt::Key_Down);
+}
+
+// A case of a grid table: the page of the grid, the button that starts the
+// input (none: browsing), and one flag a shown column, "1" where typing
+// changes the cell.
+struct GridCase {
+    const char* page;
+    const char* button;
+    const char* flags;
+};
+
+// Each case in a window `open` gives: its button clicked, its page's grid
+// typed into column by column (`typed` by field) and the flags compared;
+// no message shown, the input undone.
+template <class W>
+void typeIntoGrids(const std::function<W*()>& open, std::initializer_list<GridCase> cases,
+                   const QHash<QString, QString>& typed) {
+    for (const GridCase& c : cases) {
+        SCOPED_TRACE(std::string(c.page) + " " + c.button);
+        MsgboxAnswerer answers;
+        W* w = open();
+        ASSERT_TRUE(w);
+        fw::Xbrowse* x = nullptr;
+        for (int i = 0; i < w->pageFrame()->count(); ++i)
+            if (w->pageFrame()->tabText(i) == QLatin1String(c.page))
+                x = w->pageFrame()->widget(i)->template findChild<fw::Xbrowse*>();
+        ASSERT_TRUE(x) << "no grid on " << c.page;
+        if (*c.button) click(w, c.button);
+        goTo(w, x, 0, 1);
+        ASSERT_GE(x->model()->rowCount(), 1);
+        EXPECT_EQ(typeIntoEveryColumn(x, typed), QString::fromLatin1(c.flags));
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+        if (*c.button) click(w, "abortbtn");
+        ASSERT_TRUE(w->close());
+    }
 }
 
 // Types `text` into a field and leaves it.

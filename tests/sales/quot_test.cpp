@@ -107,10 +107,7 @@ public:
     static void typeCell(QuotWindow* w, int row, int n, const QString& text) { test::typeCell(w, w->itemGrid(), row, n, text); }
     static void typeLine(QuotWindow* w, int row, const QString& goods, const QString& qty, const QString& price) {
         fw::Xbrowse* x = w->itemGrid();
-        if (row >= w->lines().rowsInOrder()) {
-            goTo(w, x, row - 1, 7);
-            QTest::keyClick(x->grid1(), Qt::Key_Down);
-        }
+        if (row >= x->model()->rowCount()) test::newLine(w, x);
         goTo(w, x, row, 1);  // numbers the line
         typeCell(w, row, 2, goods);
         if (!qty.isEmpty()) typeCell(w, row, 4, qty);
@@ -151,6 +148,31 @@ TEST_F(QuotTest, OpensOnTheLowestQuotationWithItsPagesAndGrids) {
     EXPECT_EQ(w->descGrid()->columnCount(), 7);
     w->pageFrame()->setCurrentIndex(3);
     EXPECT_EQ(w->packingGrid()->columnCount(), 8);
+}
+
+TEST_F(QuotTest, EachGridTakesTypingInExactlyTheColumnsItsPageMakesEditable) {
+    auto& db = rt::database();
+    db.exec("INSERT INTO st.quot (quotno, ctmno, exrate) VALUES ('Q1', 'C1', 30)");
+    db.exec("INSERT INTO st.qitem (quotno, line_no, goodno, tradeqty, cost, saleprice) VALUES ('Q1', 1, 'G2', 2, 10, 12)");
+    // One flag a column, "1" where the page's columns say editable. The Edit
+    // Desc column is the button "Edit Spec": its text takes no typing.
+    const QHash<QString, QString> typed = {
+        {"goodno", "G1"}, {"line_no", "5"}, {"tradeqty", "3"}, {"cost", "6"}, {"saleprice", "8"}};
+    test::typeIntoGrids<QuotWindow>([this] { return openWindow(); },
+                                    {
+                                        // No, Item No, Description, Quantity, Unit, Base Cost, Unit Price
+                                        {"ITEM", "newbtn", "1101011"},
+                                        {"ITEM", "editbtn", "1101011"},
+                                        {"ITEM", "", "0000000"},
+                                        // No, Item No, Description, Quantity, Unit, Unit Price, Edit Desc
+                                        {"DESCRIPTION", "newbtn", "0000000"},
+                                        {"DESCRIPTION", "editbtn", "0000000"},
+                                        // No, Item No, Description, Packing, QTY/CTN, N.W., G.W., Meas
+                                        {"PACKING", "newbtn", "00011111"},
+                                        {"PACKING", "editbtn", "00011111"},
+                                        {"PACKING", "", "00000000"},
+                                    },
+                                    typed);
 }
 
 TEST_F(QuotTest, LinePricingUnderEachRule) {
@@ -219,8 +241,8 @@ TEST_F(QuotTest, GoodsDefaultsFillOnlyEmptyFields) {
     EXPECT_EQ(l.text("desc2"), "M3");
     EXPECT_EQ(l.text("ctmgno"), "");  // G2 has no item number of C1
     // Changed goods keep what the line already holds.
-    l.setValue("nw", 9);
-    l.setValue("packing", "BAG");
+    test::typeCell(w, w->packingGrid(), 0, 4, "BAG");
+    test::typeCell(w, w->packingGrid(), 0, 6, "9");
     typeCell(w, 0, 2, "G1");
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
     EXPECT_EQ(l.text("goodno"), "G1");
@@ -234,20 +256,24 @@ TEST_F(QuotTest, GoodsDefaultsFillOnlyEmptyFields) {
 
 TEST_F(QuotTest, SaveDropsUnnumberedAndBlankLinesStampsAndTotalsRounded) {
     MsgboxAnswerer answers{IdNo};
+    test::setSetting(u'1', 242, "3");  // prices of three decimals
     auto* w = newQuotation();
     w->currencyBox()->setCurrentText("USD");
     emit w->currencyBox()->lineEdit()->editingFinished();
     EXPECT_EQ(w->header().number("exrate"), Decimal::fromString(u"30"));  // a rate set before is kept
-    db::Cursor& l = w->lines();
-    // Lines numbered 3, 1, 2, one without a number and one without goods.
-    for (auto [no, goods, qty, price] : {std::tuple{3, "G1", "3", "1.005"}, {1, "G2", "1", "2"},
-                                         {2, "G1", "1", "1.005"}, {0, "G2", "5", "9"}, {4, "", "1", "1"}}) {
-        l.append();
-        l.setValue("line_no", no);
-        l.setValue("goodno", goods);
-        l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(qty))));
-        l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(price))));
+    // Lines numbered 3, 1, 2, one without a number and one without goods;
+    // Enter from each price goes on to a new line.
+    int row = 0;
+    for (auto [no, goods, qty, price] : {std::tuple{"3", "G1", "3", "1.005"}, {"1", "G2", "1", "2"},
+                                         {"2", "G1", "1", "1.005"}, {"0", "G2", "5", "9"}, {"4", "", "1", "1"}}) {
+        typeCell(w, row, 1, no);
+        if (*goods) typeCell(w, row, 2, goods);
+        typeCell(w, row, 4, qty);
+        typeCell(w, row, 7, price);
+        ++row;
     }
+    EXPECT_EQ(w->lines().rowsInOrder(), 6);
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
     const QString day = w->header().value("datadate").toDate().toString("yyyy-MM-dd");
@@ -297,7 +323,7 @@ TEST_F(QuotTest, NumberingByModeDateFormatDateSerialsAndPrefix) {
         for (const QString& n : c.stored) db.exec("INSERT INTO st.qseqno (seqno) VALUES (?)", {n});
         MsgboxAnswerer answers;
         if (*c.number) answers.queue(IdNo);                 // the question after the save
-        else if (!c.date.isValid()) answers.queue(IdCancel);  // "X日期未輸入": go on with no date
+        else if (!c.date.isValid()) answers.queue({IdCancel, IdCancel});  // "X日期未輸入", left again: go on with no date
         auto* w = openWindow();
         press(w, "newbtn");
         EXPECT_FALSE(w->key()->isEnabled());
@@ -309,9 +335,7 @@ TEST_F(QuotTest, NumberingByModeDateFormatDateSerialsAndPrefix) {
         if (*c.number) {
             EXPECT_EQ(w->key()->text1()->text(), c.number);
         }
-        w->lines().append();
-        w->lines().setValue("line_no", 1);
-        w->lines().setValue("goodno", "G1");
+        typeCell(w, 0, 2, "G1");
         press(w, "savebtn");
         if (*c.number) {
             EXPECT_EQ(column("SELECT quotno FROM st.quot"), QStringList{c.number});
@@ -389,14 +413,15 @@ TEST_F(QuotTest, MarkupRecentPricesAndSortFromTheGrid) {
     EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(u"8"));
 
     // Sort by goods: B (1), blank (2), A (3) -> A 1, B 2, the reserved blank lines 3 and 4.
+    rt::database().exec("INSERT INTO st.goods (goodno) VALUES ('A'), ('B')");
     db::Cursor& l = w->lines();
-    l.gotoRow(0);
-    l.setValue("goodno", "B");
-    l.append();
-    l.setValue("line_no", 2);
-    l.append();
-    l.setValue("line_no", 3);
-    l.setValue("goodno", "A");
+    typeCell(w, 0, 2, "B");
+    test::newLine(w, x);
+    test::newLine(w, x);
+    typeCell(w, 2, 2, "A");
+    QStringList typed;  // a line added below the last is numbered by its row
+    for (int i = 0; i < l.rowsInOrder(); ++i) typed << line(l, i, "line_no").section('.', 0, 0) + ":" + line(l, i, "goodno");
+    EXPECT_EQ(typed, QStringList({"1:B", "2:", "3:A"}));
     fake("reindqi", "Y2");
     press(w, "sortbtn");
     QStringList shown;

@@ -102,13 +102,16 @@ public:
         leave(w->edit("ctmno"), ctm);
         return w;
     }
+    // A line typed into the ITEM grid as the user does, on a new line below
+    // the last (date "yyyy/MM/dd" or none); the price left with Tab.
     static void addLine(SalcWindow* w, const char* goods, const char* date, const char* qty, const char* price) {
-        db::Cursor& l = w->lines();
-        l.append();
-        l.setValue("goodno", goods);
-        if (*date) l.setValue("shipdate", QDate::fromString(QString::fromLatin1(date), Qt::ISODate));
-        l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(qty))));
-        l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(price))));
+        fw::Xbrowse* x = w->itemGrid();
+        const int row = x->model()->rowCount();
+        if (row > 0) test::newLine(w, x);
+        test::typeCell(w, x, row, 1, goods);
+        if (*date) test::typeCell(w, x, row, 3, date);
+        test::typeCell(w, x, row, 4, qty);
+        test::typeCell(w, x, row, 6, price, Qt::Key_Tab);
     }
 };
 
@@ -155,6 +158,31 @@ TEST_F(SalcTest, OpensOnTheLowestOrderWithItsPagesGridsAndBalance) {
     EXPECT_TRUE(w->form()->findChild<fw::Getimage*>());
 }
 
+TEST_F(SalcTest, EachGridTakesTypingInExactlyTheColumnsItsPageMakesEditable) {
+    storeOrder("S1", {"G1/2024-02-01/14/4"});  // 14: a whole number of cartons of 7
+    // One flag a column, "1" where the page's columns say editable. The Edit
+    // Desc column is the button "Edit Spec": its text takes no typing.
+    const QHash<QString, QString> typed = {
+        {"goodno", "G2"}, {"shipdate", "2024/03/05"}, {"tradeqty", "3"}, {"saleprice", "8"}};
+    test::typeIntoGrids<SalcWindow>([this] { return openWindow(); },
+                                    {
+                                        // Item No, Description, Ship Date, Quantity, Unit, Unit Price, Amount
+                                        {"ITEM", "newbtn", "1011010"},
+                                        {"ITEM", "editbtn", "1011010"},
+                                        {"ITEM", "", "0000000"},
+                                        // Item No, Description, Ship Date, Quantity, Unit, Unit Price, Edit Desc
+                                        {"DESCRIPTION", "editbtn", "0000000"},
+                                        // Item No, Description, Ship Date, Packing, QTY/CTN, N.W, G.W, Meas
+                                        {"PACKING", "newbtn", "00011111"},
+                                        {"PACKING", "editbtn", "00011111"},
+                                        // Item No, Description, Ship Date, Quantity, Unit, Ship.Qty, Balance
+                                        {"BALANCE", "editbtn", "0000010"},
+                                        {"BALANCE", "newbtn", "0000010"},
+                                        {"BALANCE", "", "0000000"},
+                                    },
+                                    typed);
+}
+
 TEST_F(SalcTest, CopiedFromAQuotationThenSavedStampedAndTotalled) {
     MsgboxAnswerer answers{IdNo, IdNo};
     auto* w = openWindow();
@@ -176,8 +204,7 @@ TEST_F(SalcTest, CopiedFromAQuotationThenSavedStampedAndTotalled) {
         EXPECT_EQ(w->header().text(field), value) << field;
     EXPECT_EQ(w->header().value("indate").toDate(), QDate(2024, 1, 2));
     // Copied again into lines that hold goods: asked first, No keeps them.
-    l.gotoRow(0);
-    l.setValue("shipdate", QDate(2024, 3, 1));
+    test::typeCell(w, w->itemGrid(), 0, 3, "2024/03/01");
     press(w, "quotbtn");
     EXPECT_EQ(answers.texts(), QStringList{"此客戶訂單已有資料,是否刪除重新抓入"});
     EXPECT_EQ(shown(w).first(), "G1/0301");
@@ -197,9 +224,9 @@ TEST_F(SalcTest, CopiedFromAQuotationThenSavedStampedAndTotalled) {
 TEST_F(SalcTest, TwoLinesOfOneGoodsAndShipDateAreRefusedWithTheEntriesKept) {
     MsgboxAnswerer answers;
     auto* w = newOrder();
-    addLine(w, "G1", "2024-03-01", "1", "1");
-    addLine(w, "G2", "2024-03-01", "1", "1");
-    addLine(w, "G1", "2024-03-01", "2", "1");
+    addLine(w, "G1", "2024/03/01", "1", "1");
+    addLine(w, "G2", "2024/03/01", "1", "1");
+    addLine(w, "G1", "2024/03/01", "2", "1");
     press(w, "savebtn");
     ASSERT_EQ(answers.texts().size(), 1);
     EXPECT_TRUE(answers.texts().first().startsWith("同一貨品同一出貨日期的明細重複")) << answers.texts().first().toStdString();
@@ -207,8 +234,7 @@ TEST_F(SalcTest, TwoLinesOfOneGoodsAndShipDateAreRefusedWithTheEntriesKept) {
     EXPECT_EQ(w->lines().rowsInOrder(), 3);
     EXPECT_TRUE(column("SELECT salcno FROM st.salc").isEmpty());
     // Another date tells them apart.
-    w->lines().gotoRow(2);
-    w->lines().setValue("shipdate", QDate(2024, 3, 2));
+    test::typeCell(w, w->itemGrid(), 2, 3, "2024/03/02");
     answers.clear();
     answers.queue(IdNo);
     press(w, "savebtn");
@@ -220,10 +246,9 @@ TEST_P(SalcPeerTest, ResortAndSaveKeepTheShippedQuantityAnotherWorkstationWrote)
     MsgboxAnswerer answers{IdNo, IdNo};
     auto* w = openWindow();
     press(w, "editbtn");
-    db::Cursor& l = w->lines();
     // Typed lines and a blank one after the stored ones.
-    addLine(w, "G1", "2024-02-10", "1", "1");
-    l.append();
+    addLine(w, "G1", "2024/02/10", "1", "1");
+    test::newLine(w, w->itemGrid());
     // An invoice saved on another workstation ships 15 more of G1 of 5 March.
     peer().exec("UPDATE st.sitem SET shipqty = 55 WHERE salcno = 'S1' AND goodno = 'G1' AND shipdate = '2024-03-05'");
     press(w, "sortbtn");
@@ -231,14 +256,14 @@ TEST_P(SalcPeerTest, ResortAndSaveKeepTheShippedQuantityAnotherWorkstationWrote)
     EXPECT_EQ(shown(w), QStringList({"/", "G1/0105", "G1/0210", "G1/0305", "G2/0201", "/", "/"}));
     EXPECT_EQ(QApplication::focusWidget(), w->button("sortbtn"));
     // The row buttons leave the stored lines in their rows as well.
-    l.gotoRow(0);
-    w->itemGrid()->deleteLine();
-    l.gotoRow(0);
-    w->itemGrid()->insertLine();
+    fw::Xbrowse* x = w->itemGrid();
+    goTo(w, x, 0, 1);
+    QTest::mouseClick(x->scmdbtn2(), Qt::LeftButton);
+    goTo(w, x, 0, 1);
+    QTest::mouseClick(x->scmdbtn1(), Qt::LeftButton);
     EXPECT_EQ(shown(w), QStringList({"G1/0105", "/", "G1/0210", "G1/0305", "G2/0201", "/", "/"}));
     // The quantity of a stored line changed, its shipped quantity not.
-    l.gotoRow(3);
-    l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(u"120")));
+    test::typeCell(w, x, 3, 4, "120");
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
     EXPECT_EQ(stored("S1"), QStringList({"G1/2024-01-05/5/0", "G1/2024-02-10/1/0", "G1/2024-03-05/120/55",
@@ -260,8 +285,7 @@ TEST_P(SalcPeerTest, TheSecondOfTwoSavesOfOneOrderIsRefusedWithItsEntriesKept) {
     MsgboxAnswerer answers;
     auto* w = openWindow();
     press(w, "editbtn");
-    w->lines().top();
-    w->lines().setValue("tradeqty", QVariant::fromValue(Decimal::fromString(u"90")));
+    test::typeCell(w, w->itemGrid(), 0, 4, "90");
     // Another workstation saved the same order first.
     peer().exec("UPDATE st.sitem SET tradeqty = 80 WHERE salcno = 'S1'");
     peer().exec("UPDATE st.salc SET amount = 160 WHERE salcno = 'S1'");
@@ -309,7 +333,7 @@ TEST_F(SalcTest, NumberingByModeDateFormatDateSerialsAndPrefix) {
         for (const QString& n : c.stored) db.exec("INSERT INTO st.sseqno (seqno) VALUES (?)", {n});
         MsgboxAnswerer answers;
         if (*c.number) answers.queue(IdNo);                 // the question after the save
-        else if (!c.date.isValid()) answers.queue(IdCancel);  // "X日期未輸入": go on with no date
+        else if (!c.date.isValid()) answers.queue({IdCancel, IdCancel});  // "X日期未輸入", left again: go on with no date
         auto* w = openWindow();
         press(w, "newbtn");
         EXPECT_FALSE(w->key()->isEnabled());
@@ -413,14 +437,13 @@ TEST_F(SalcTest, LineCellsQuotationPickRecentPricesAndCartonCheck) {
     EXPECT_EQ(l.text("desc2"), "SCREW\rM3 STEEL");
     EXPECT_EQ(l.number("pquan"), Decimal::fromString(u"12"));
     EXPECT_TRUE(l.number("saleprice").isZero());
-    l.setValue("shipdate", QDate(2024, 3, 5));
-    // The next line takes the ship date of the line above when its description cell is left.
-    l.append();
-    l.setValue("goodno", "G2");
-    x->refresh();
-    goTo(w, x, 1, 2);
-    goTo(w, x, 1, 3);
-    EXPECT_EQ(l.value("shipdate").toDate(), QDate(2024, 3, 5));
+    test::typeCell(w, x, 0, 3, "2024/03/05");
+    // Tab from the next line's goods passes over its description: the ship date of the line above.
+    test::newLine(w, x);
+    test::typeCell(w, x, 1, 1, "G2", Qt::Key_Tab);
+    EXPECT_EQ(x->grid1()->currentIndex(), x->model()->index(1, x->modelColumn(3)));
+    EXPECT_EQ(line(l, 1, "shipdate"), "2024-03-05");
+    EXPECT_EQ(cell(x, 1, 3), "2024/03/05");
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
 
     // Recent prices fill only a zero price; a cancel leaves it.
@@ -429,25 +452,23 @@ TEST_F(SalcTest, LineCellsQuotationPickRecentPricesAndCartonCheck) {
         rows = w->session().at(rt::state().cTfile).rowCount();
         rt::state().nSaleprice = Decimal::fromString(u"9");
     });
-    l.gotoRow(0);
     test::doubleClick(x, 0, 6);
     EXPECT_EQ(rows, 1);
-    EXPECT_EQ(l.number("saleprice"), Decimal::fromString(u"9"));
-    l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(u"5")));
+    EXPECT_EQ(line(l, 0, "saleprice"), "9");
+    test::typeCell(w, x, 0, 6, "5");
     test::doubleClick(x, 0, 6);
-    EXPECT_EQ(l.number("saleprice"), Decimal::fromString(u"5"));
+    EXPECT_EQ(line(l, 0, "saleprice"), "5");
     fakes.clear();
     fake("looksprice", "NOSHOW", [] { rt::state().nSaleprice = Decimal::fromString(u"1"); });
-    l.setValue("saleprice", QVariant::fromValue(Decimal()));
+    test::typeCell(w, x, 0, 6, "0");
     test::doubleClick(x, 0, 6);
-    EXPECT_TRUE(l.number("saleprice").isZero());
+    EXPECT_EQ(line(l, 0, "saleprice"), "0");
 
     // Carton check on PACKING: 30 of 12 a carton warns, 36 does not.
     fw::Xbrowse* p = w->packingGrid();
     for (auto [qty, warned] : {std::pair{"30", true}, {"36", false}}) {
+        test::typeCell(w, x, 0, 4, qty);
         answers.clear();
-        l.gotoRow(0);
-        l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(qty))));
         goTo(w, p, 0, 5);
         goTo(w, p, 0, 6);
         EXPECT_EQ(answers.texts(), warned ? QStringList{"數量有不滿箱"} : QStringList()) << qty;
@@ -460,8 +481,7 @@ TEST_F(SalcTest, LineCellsQuotationPickRecentPricesAndCartonCheck) {
         db::Cursor& c = s->at(s->selected());
         for (c.top(); c.hasRow(); c.skip()) picked << c.text("goodno");
     });
-    w->header().setValue("ctmno", "C2");
-    l.gotoRow(0);
+    leave(w->edit("ctmno"), "C2");
     rightClick(x, 0, 1);
     EXPECT_EQ(picked, QStringList({"G1", "G1", "G2"}));
     EXPECT_EQ(w->header().text("ctmno"), "C1");  // the quotation's customer
@@ -470,7 +490,7 @@ TEST_F(SalcTest, LineCellsQuotationPickRecentPricesAndCartonCheck) {
     // A cancel leaves the lines, though the customer became the quotation's.
     fakes.clear();
     fake("lookqdata", "          ");
-    w->header().setValue("ctmno", "C2");
+    leave(w->edit("ctmno"), "C2");
     rightClick(x, 0, 1);
     EXPECT_EQ(w->header().text("ctmno"), "C1");
     EXPECT_EQ(shown(w), QStringList({"G2/0305", "G1/", "G1/"}));
@@ -514,8 +534,7 @@ TEST_F(SalcTest, TheLineDetailDialogEditsTheCurrentLineAndFillsAZeroQuantity) {
             if (form->pcondflag() != fw::ModeBrowse) test::type(form->field("gcolor1")->text1(), "RED");
             form->okButton()->click();
         });
-        w->pageFrame()->setCurrentIndex(1);
-        w->lines().gotoRow(row);
+        test::showPage(w, x);
         rightClick(x, row, 4);
     };
     // In browse mode it only shows.
