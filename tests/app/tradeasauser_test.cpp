@@ -1,0 +1,414 @@
+// One export trade carried through the program's windows as a user does it:
+// only clicks on visible buttons, fields and grid cells and keys typed into
+// the widget that has the focus, the messages answered from the queue. The
+// fixture writes only the settings and the company before the user starts;
+// every other row comes from the windows. After each step the window and
+// the stored rows are compared with figures worked out by hand.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "app/windowset.h"
+#include "framework/recordbed.h"
+#include "framework/stdforms.h"
+#include "framework/xbrowse.h"
+#include "pdftext.h"
+#include "platform/report/renderer.h"
+#include "printing/install.h"
+#include "printing/layouts.h"
+#include "printing/printentry.h"
+#include "runtime/mainwindow.h"
+#include "runtime/msgbox.h"
+#include "runtime/pictures.h"
+#include "runtime/state.h"
+#include "widgettest.h"
+
+namespace zq {
+namespace {
+
+// The figures of the trade, worked out by hand. Goods G01 comes in twice
+// into warehouse W1: 100 at 10.00 (amount 1000, tax 5% added 50, total
+// 1050) and 50 at 13.00 (650, tax 32.5 rounded 33, total 683); the moving
+// average cost goes 0 -> 1000/100 = 10.00 -> (100 x 10 + 650)/150 = 11.00.
+// The customer is quoted 100 G01 at 25.00, orders 120 (3000.00); the
+// invoice ships 80 (2000.00), leaving 40; packed 10 a carton, cartons 1-8.
+// The sales slip sells 40 G01 at 20.00 from W1: amount 800, tax 40, total
+// 840, cost 40 x 11 = 440; stock 150 -> 110; the customer's used credit 840.
+// A second slip of 200 is refused (110 on hand). Cash at sale takes 300
+// (unpaid 540, open); a receipt write-off takes the 540 by cheque (unpaid
+// 0, closed) and lowers the used credit by 540 to 300. A return of 10 G01
+// at 20.00: amount 200, tax 10, total 210; stock back to 120, still open.
+struct Figure {
+    const char* step;
+    const char* what;      // "shown:<field>" in the step's window, or an SQL query
+    const char* expected;  // its value as text
+};
+
+const Figure kFigures[] = {
+    // master data
+    {"master", "SELECT supno || '|' || supname FROM st.sup", "S01|EAST SUPPLY CO."},
+    {"master", "SELECT ctmno || '|' || ectmname || '|' || CAST(credit AS INTEGER) FROM st.ctm", "C01|ALPHA TRADING CO.|100000"},
+    {"master", "SELECT stno || '|' || stname FROM st.stock", "W1|MAIN STORE"},
+    {"master", "SELECT COUNT(*) FROM st.goods", "2"},
+    {"master", "SELECT unit || '|' || packing || '|' || CAST(pquan AS INTEGER) FROM st.goods WHERE goodno = 'G01'",
+     "PCS|CTN|10"},
+    // the first receipt
+    {"receipt1", "shown:amount", "1000"},
+    {"receipt1", "shown:tax", "50"},
+    {"receipt1", "shown:tamount", "1050"},
+    {"receipt1", "SELECT CAST(amount AS INTEGER) || '|' || CAST(tax AS INTEGER) || '|' || CAST(tamount AS INTEGER) FROM st.inp",
+     "1000|50|1050"},
+    {"receipt1", "SELECT CAST(quantity AS INTEGER) || '|' || CAST(ROUND(cost * 100) AS INTEGER) FROM st.goods WHERE goodno = 'G01'",
+     "100|1000"},
+    {"receipt1", "SELECT stno || '|' || CAST(quantity AS INTEGER) FROM st.dgoods WHERE goodno = 'G01'", "W1|100"},
+    // the second receipt
+    {"receipt2", "shown:amount", "650"},
+    {"receipt2", "shown:tax", "33"},
+    {"receipt2", "shown:tamount", "683"},
+    {"receipt2", "SELECT COUNT(*) FROM st.inp", "2"},
+    {"receipt2", "SELECT CAST(quantity AS INTEGER) || '|' || CAST(ROUND(cost * 100) AS INTEGER) FROM st.goods WHERE goodno = 'G01'",
+     "150|1100"},
+    {"receipt2", "SELECT stno || '|' || CAST(quantity AS INTEGER) FROM st.dgoods WHERE goodno = 'G01'", "W1|150"},
+};
+
+class TradeAsAUser : public test::OnEngines<> {
+public:
+    void SetUp() override {
+        OnEngines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        QString error;
+        for (const char* d : {"tr", "wk", "ck", "cr"})
+            ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), d, {}, &error)) << error.toStdString();
+        // Western years, whole quantities, prices in cents, whole amounts;
+        // the purchase and sales modules on; a slip checks the stock.
+        test::setSettings(u'1', {{31, "1"}, {241, "0"}, {242, "2"}, {243, "2"}, {244, "0"}});
+        test::setSettings(u'5', {{101, "1"}, {116, "1"}, {127, "1"}});
+        rt::fillNumberPictures();
+        rt::State& st = rt::state();
+        st._xtoday = QDate(2026, 12, 1);
+        st._xetitle = QStringLiteral("GREAT UNION TRADING CO., LTD.");
+        printing::installDefaultLayouts(dir.filePath("rpt"));
+        printing::install();
+        m_outputs = printing::outputs();
+        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget*) { m_printed.push_back(d); };
+        registerProgramWindows();
+        m_main = std::make_unique<rt::MainWindow>(QStringLiteral("進出口貿易系統"));
+        m_main->show();
+    }
+    void TearDown() override {
+        closeWindows();
+        m_main.reset();
+        printing::outputs() = m_outputs;
+        OnEngines::TearDown();
+    }
+
+    // ---- what the user does
+
+    // Opens the window of menu bar (column, row) through the window factory; the window itself.
+    fw::StdForms* open(const char* name, int column, int row) {
+        QWidget* top = rt::openWindow(QString::fromLatin1(name), column, row);
+        auto* w = qobject_cast<fw::StdForms*>(top);
+        if (!w && top) w = top->findChild<fw::StdForms*>();
+        EXPECT_TRUE(w) << name;
+        if (!w) return nullptr;
+        // What the window manager does with a window that is mapped: it
+        // becomes the active one.
+        QTest::qWait(1);
+        w->window()->activateWindow();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window())) << name;
+        m_window = w;
+        return w;
+    }
+    // The visible widget `name` of the window (inside `inside` when given).
+    static QWidget* visible(QWidget* w, const QString& name, const QString& inside = {}) {
+        for (QWidget* c : w->findChildren<QWidget*>(name))
+            if (c->isVisible() && (inside.isEmpty() || (c->parentWidget() && c->parentWidget()->objectName() == inside)))
+                return c;
+        return nullptr;
+    }
+    // Clicks the visible, enabled button `name` at its centre.
+    void press(const char* name, QWidget* in = nullptr) {
+        QWidget* w = in ? in : m_window.data();
+        ASSERT_TRUE(w);
+        auto* b = qobject_cast<QAbstractButton*>(visible(w, QString::fromLatin1(name)));
+        ASSERT_TRUE(b) << "no visible button " << name;
+        ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QCoreApplication::sendPostedEvents();
+    }
+    // The text box of field `name`: the box itself or its text1.
+    static QLineEdit* box(QWidget* w, const QString& name) {
+        QWidget* f = visible(w, name);
+        if (!f) return nullptr;
+        if (auto* e = qobject_cast<QLineEdit*>(f)) return e;
+        for (auto* e : f->findChildren<QLineEdit*>(QStringLiteral("text1")))
+            if (e->isVisible()) return e;
+        return f->findChild<QLineEdit*>();
+    }
+    // Types `text` key by key into whatever has the focus (the first key
+    // typed on a grid cell opens its editor, which takes the rest).
+    static void keys(const QString& text) {
+        for (QChar c : text) {
+            test::typeText(QApplication::focusWidget(), QString(c));
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    // Clicks field `name`, selects what it holds, types `text` and leaves it with Tab.
+    void type(const char* name, const QString& text) {
+        ASSERT_TRUE(m_window);
+        QLineEdit* e = box(m_window, QString::fromLatin1(name));
+        ASSERT_TRUE(e) << "no visible field " << name;
+        ASSERT_TRUE(e->isEnabled() && !e->isReadOnly()) << name << " takes no input";
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), e) << name << " did not take the focus; active: "
+                                                  << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+        QTest::keyClick(e, Qt::Key_Home);
+        QTest::keyClick(e, Qt::Key_End, Qt::ShiftModifier);
+        keys(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
+    }
+    // Opens drop-down `name` with a click and clicks its item that begins with `text`.
+    void choose(const char* name, const QString& text) {
+        ASSERT_TRUE(m_window);
+        QWidget* f = visible(m_window, QString::fromLatin1(name));
+        auto* c = qobject_cast<QComboBox*>(f);
+        if (!c && f) c = f->findChild<QComboBox*>();
+        ASSERT_TRUE(c && c->isVisible() && c->isEnabled()) << "no drop-down " << name;
+        // The arrow at its right opens the list (the rest of an editable one takes typing).
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        const QRect arrow = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, c);
+        QTest::mouseClick(c, Qt::LeftButton, {}, arrow.isValid() ? arrow.center() : c->rect().center());
+        QAbstractItemView* list = c->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000)) << name << " did not drop down; items: " << c->count();
+        int found = -1;
+        for (int i = 0; i < c->count() && found < 0; ++i)
+            if (c->itemText(i).trimmed().startsWith(text)) found = i;
+        ASSERT_GE(found, 0) << name << " lists no " << text.toStdString();
+        // The open list takes the keys: down to the item, Enter.
+        const int from = std::max(list->currentIndex().row(), 0);
+        if (!list->currentIndex().isValid()) QTest::keyClick(list, Qt::Key_Home);
+        for (int k = from; k < found; ++k) QTest::keyClick(list, Qt::Key_Down);
+        for (int k = found; k < from; ++k) QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(c->currentText().trimmed().startsWith(text)) << name << " shows " << c->currentText().toStdString();
+    }
+    // Clicks the tab of page `caption` in the window's page frame.
+    void page(const QString& caption) {
+        for (QTabWidget* t : m_window->findChildren<QTabWidget*>()) {
+            if (!t->isVisible()) continue;
+            for (int i = 0; i < t->count(); ++i)
+                if (t->tabText(i).trimmed() == caption) {
+                    QTabBar* bar = t->tabBar();
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                    QCoreApplication::sendPostedEvents();
+                    return;
+                }
+        }
+        ADD_FAILURE() << "no page " << caption.toStdString();
+    }
+    // The visible line grid (the one on the page shown).
+    fw::Xbrowse* grid() {
+        for (fw::Xbrowse* x : m_window->findChildren<fw::Xbrowse*>())
+            if (x->isVisible()) return x;
+        return nullptr;
+    }
+    // The shown column of `field`, 0 when it is not shown.
+    static int columnOf(fw::Xbrowse* x, const QString& field) {
+        for (int n = 1; n <= x->columnCount(); ++n)
+            if (x->column(n) && x->column(n)->field == field) return n;
+        return 0;
+    }
+    QModelIndex cellIndex(fw::Xbrowse* x, int row, const QString& field) {
+        const int n = columnOf(x, field);
+        EXPECT_GT(n, 0) << "no column " << field.toStdString();
+        return x->model()->index(row, x->modelColumn(n));
+    }
+    // Clicks cell (row, field) of the visible grid.
+    void clickCell(int row, const char* field) {
+        fw::Xbrowse* x = grid();
+        ASSERT_TRUE(x) << "no grid shown";
+        const QModelIndex i = cellIndex(x, row, QString::fromLatin1(field));
+        ASSERT_TRUE(i.isValid()) << "no line " << row << " in column " << field;
+        x->grid1()->scrollTo(i);
+        QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, x->grid1()->visualRect(i).center());
+        QCoreApplication::sendPostedEvents();
+    }
+    // Types line `row` of the visible grid cell by cell: each cell clicked,
+    // typed and left with Tab. A line below the last one is reached with
+    // Down from the last line, as the grid gives it.
+    void typeLine(int row, std::initializer_list<std::pair<const char*, QString>> cells) {
+        fw::Xbrowse* x = grid();
+        ASSERT_TRUE(x) << "no grid shown";
+        if (x->model()->rowCount() == 0) {  // an empty grid: a click into it, then Down
+            QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCoreApplication::sendPostedEvents();
+        }
+        if (row >= x->model()->rowCount()) {
+            ASSERT_GT(x->model()->rowCount(), 0);
+            clickCell(x->model()->rowCount() - 1, cells.begin()->first);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCoreApplication::sendPostedEvents();
+            ASSERT_GT(x->model()->rowCount(), row) << "Down on the last line added none";
+        }
+        for (const auto& [field, text] : cells) {
+            clickCell(row, field);
+            keys(text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(cellText(row, field).remove(u',').startsWith(text))
+                << "line " << row << ", " << field << ": typed " << text.toStdString() << ", the cell shows "
+                << cellText(row, field).toStdString();
+        }
+    }
+    QString cellText(int row, const char* field) {
+        fw::Xbrowse* x = grid();
+        return x ? cellIndex(x, row, QString::fromLatin1(field)).data().toString().trimmed() : QString();
+    }
+    // Closes the window with its exit button.
+    void closeWindow(const char* button = "closebtn") {
+        QPointer<QWidget> w = m_window;
+        press(button);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!w || !w->isVisible()) << "the window stayed open";
+    }
+
+    // ---- checks
+
+    // Compares the figures of `step` with the window and the stored rows.
+    void check(const char* step) {
+        for (const Figure& f : kFigures) {
+            if (QByteArray(f.step) != step) continue;
+            const QString what = QString::fromUtf8(f.what);
+            QString got;
+            if (what.startsWith(u"shown:")) {
+                QLineEdit* e = m_window ? box(m_window, what.mid(6)) : nullptr;
+                got = e ? e->text().trimmed() : QStringLiteral("<no field>");
+            } else {
+                QStringList rows;
+                for (const auto& r : rt::database().rows(what)) rows << r.value(0).toString();
+                got = rows.join(u'\n');
+            }
+            EXPECT_EQ(got.toStdString(), f.expected) << step << ": " << f.what;
+        }
+    }
+    // Presses the window's print button, prints from the print window that
+    // appears and answers the printed text (the PDF read back).
+    QString printDocument(const char* printWindow) {
+        const size_t before = m_printed.size();
+        bool shown = false;
+        test::whenShown(QString::fromLatin1(printWindow), [&](QWidget* p) {
+            shown = true;
+            QWidget* keep = m_window;
+            m_window = p;
+            press("prtbtn", p);
+            press("exitbtn", p);
+            m_window = keep;
+        });
+        QPointer<QWidget> doc = m_window;
+        press("prnbtn");
+        if (!shown) (void)QTest::qWaitFor([&] { return shown; }, 3000);
+        m_window = doc;
+        EXPECT_TRUE(shown) << "print window " << printWindow << " never appeared";
+        if (m_printed.size() == before) return {};
+        const QString pdf = dir.filePath(QString::fromLatin1(printWindow) + ".pdf");
+        report::writePdf(m_printed.back(), pdf);
+        return test::pdfText(pdf);
+    }
+    static QString stored(const QString& sql) { return rt::database().scalar(sql).toString(); }
+
+    // ---- the steps
+
+    void masterData(MsgboxAnswerer& answers) {
+        // The supplier.
+        ASSERT_TRUE(open("sup", 7, 16));
+        press("newbtn");
+        type("fgetkey1", "S01");
+        type("supname", "EAST SUPPLY CO.");
+        answers.queue(IdNo);
+        press("savebtn");
+        closeWindow();
+        // The customer with a credit limit.
+        ASSERT_TRUE(open("ctm", 5, 1));
+        press("newbtn");
+        type("fgetkey1", "C01");
+        type("ectmname", "ALPHA TRADING CO.");
+        type("credit", "100000");
+        answers.queue(IdNo);
+        press("savebtn");
+        closeWindow();
+        // The warehouse, a line of the code table.
+        ASSERT_TRUE(open("stock", 7, 15));
+        press("editbtn");
+        typeLine(0, {{"stno", "W1"}, {"stname", "MAIN STORE"}});
+        press("savebtn");
+        closeWindow();
+        // Two goods.
+        ASSERT_TRUE(open("goods", 5, 2));
+        for (auto [code, name, pquan] : {std::tuple{"G01", "WIDGET", "10"}, {"G02", "GADGET", "5"}}) {
+            press("newbtn");
+            type("fgetkey1", code);
+            type("goodname", name);
+            type("unit", "PCS");
+            type("packing", "CTN");
+            type("pquan", pquan);
+            answers.queue(IdNo);
+            press("savebtn");
+        }
+        closeWindow();
+        check("master");
+    }
+
+    // A purchase receipt from S01 into W1 of `qty` G01 at `price`.
+    void receipt(MsgboxAnswerer& answers, const char* step, const char* qty, const char* price) {
+        ASSERT_TRUE(open("input", 7, 17));
+        press("newbtn");
+        type("supno", "S01");
+        choose("stno", "W1");
+        typeLine(0, {{"goodno", "G01"}, {"tradeqty", qty}, {"saleprice", price}});
+        answers.queue(IdNo);
+        press("savebtn");
+        check(step);
+        const QString text = printDocument("pinput");
+        EXPECT_TRUE(text.contains("G01")) << text.toStdString();
+        closeWindow();
+    }
+
+    std::unique_ptr<rt::MainWindow> m_main;
+    QPointer<QWidget> m_window;  // the window the user works in
+    std::vector<report::Document> m_printed;
+    printing::Outputs m_outputs;
+};
+
+TEST_P(TradeAsAUser, SellsCollectsAndStatesThroughTheKeyboard) {
+    MsgboxAnswerer answers;
+    masterData(answers);
+    receipt(answers, "receipt1", "100", "10");
+    receipt(answers, "receipt2", "50", "13");
+    EXPECT_EQ(answers.pending(), 0);
+    for (const QString& t : answers.texts()) std::printf("msg: %s\n", qPrintable(t));
+}
+
+ZQ_ENGINES(TradeAsAUser);
+
+}  // namespace
+}  // namespace zq
