@@ -16,8 +16,10 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
+#include <memory>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -83,6 +85,24 @@ const Figure kFigures[] = {
     {"receipt2", "SELECT CAST(quantity AS INTEGER) || '|' || CAST(ROUND(cost * 100) AS INTEGER) FROM st.goods WHERE goodno = 'G01'",
      "150|1100"},
     {"receipt2", "SELECT stno || '|' || CAST(quantity AS INTEGER) FROM st.dgoods WHERE goodno = 'G01'", "W1|150"},
+    // the quotation: 100 at 25.00
+    {"quotation", "SELECT goodno || '|' || CAST(tradeqty AS INTEGER) || '|' || CAST(ROUND(saleprice * 100) AS INTEGER) "
+                  "FROM st.qitem WHERE quotno = 'Q01'", "G01|100|2500"},
+    {"quotation", "SELECT ctmno FROM st.quot WHERE quotno = 'Q01'", "C01"},
+    // the order copied from it, 120 ordered: 3000
+    {"order", "SELECT goodno || '|' || CAST(tradeqty AS INTEGER) || '|' || CAST(ROUND(saleprice * 100) AS INTEGER) || '|' "
+              "|| CAST(shipqty AS INTEGER) FROM st.sitem WHERE salcno = 'S01' AND goodno <> ''", "G01|120|2500|0"},
+    {"order", "SELECT ctmno || '|' || CAST(amount AS INTEGER) FROM st.salc WHERE salcno = 'S01'", "C01|3000"},
+    // the invoice of 85 of them: 2125; 35 left to ship
+    {"invoice", "SELECT goodno || '|' || CAST(tradeqty AS INTEGER) || '|' || salcno FROM tr.iitem WHERE invono = 'I01' "
+                "AND goodno <> ''", "G01|85|S01"},
+    {"invoice", "SELECT ctmno || '|' || CAST(amount AS INTEGER) FROM tr.invoice WHERE invono = 'I01'", "C01|2125"},
+    {"invoice", "SELECT CAST(shipqty AS INTEGER) || '|' || CAST(tradeqty - shipqty AS INTEGER) FROM st.sitem "
+                "WHERE salcno = 'S01' AND goodno = 'G01'", "85|35"},
+    // the packing list: 8 full cartons of 10 (0001-0008) and a remainder of 5
+    {"packing", "SELECT goodno || '|' || ctnno || '|' || CAST(pkgs AS INTEGER) || '|' || CAST(tradeqty AS INTEGER) "
+                "FROM tr.paitem WHERE invono = 'P01' AND goodno <> '' ORDER BY line_no", "G01|0001-0008|8|80\nG01||0|5"},
+    {"packing", "SELECT pmark FROM tr.iitem WHERE invono = 'I01' AND goodno <> ''", "Y"},
 };
 
 class TradeAsAUser : public test::OnEngines<> {
@@ -315,22 +335,41 @@ public:
     // appears and answers the printed text (the PDF read back).
     QString printDocument(const char* printWindow) {
         const size_t before = m_printed.size();
-        bool shown = false;
-        test::whenShown(QString::fromLatin1(printWindow), [&](QWidget* p) {
-            shown = true;
-            QWidget* keep = m_window;
-            m_window = p;
-            press("prtbtn", p);
-            press("exitbtn", p);
-            m_window = keep;
-        });
+        const QString name = QString::fromLatin1(printWindow);
         QPointer<QWidget> doc = m_window;
+        bool shown = false, done = false;
+        // Acts on the print window once it shows; one that never shows fails
+        // the step and is closed, so its wait ends.
+        auto* timer = new QTimer;
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [&, timer, tries, name] {
+            QWidget* found = nullptr;
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName() == name) found = w;
+            if (found && found->isVisible() && found->window()->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                shown = true;
+                m_window = found;
+                press("prtbtn", found);
+                press("exitbtn", found);
+                done = true;
+                return;
+            }
+            if (++*tries > 600) {  // three seconds
+                timer->stop();
+                timer->deleteLater();
+                if (found) found->window()->close();
+                done = true;
+            }
+        });
+        timer->start(5);
         press("prnbtn");
-        if (!shown) (void)QTest::qWaitFor([&] { return shown; }, 3000);
+        if (!done) (void)QTest::qWaitFor([&] { return done; }, 5000);
         m_window = doc;
         EXPECT_TRUE(shown) << "print window " << printWindow << " never appeared";
         if (m_printed.size() == before) return {};
-        const QString pdf = dir.filePath(QString::fromLatin1(printWindow) + ".pdf");
+        const QString pdf = dir.filePath(name + ".pdf");
         report::writePdf(m_printed.back(), pdf);
         return test::pdfText(pdf);
     }
@@ -393,6 +432,74 @@ public:
         closeWindow();
     }
 
+    // The quotation Q01 of C01: 100 G01 at 25.00.
+    void quotation(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("quot", 1, 1));
+        press("newbtn");
+        type("fgetkey1", "Q01");
+        type("ctmno", "C01");
+        page("ITEM");
+        typeLine(0, {{"goodno", "G01"}, {"tradeqty", "100"}, {"saleprice", "25"}});
+        answers.queue(IdNo);
+        press("savebtn");
+        check("quotation");
+        const QString text = printDocument("pquot");
+        EXPECT_TRUE(text.contains("G01") && text.contains("2,500.00")) << text.toStdString();
+        closeWindow();
+    }
+    // The order S01 copied from Q01, the quantity changed to 120.
+    void order(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("salc", 1, 2));
+        press("newbtn");
+        type("fgetkey1", "S01");
+        type("quotno", "Q01");
+        press("quotbtn");
+        page("ITEM");
+        EXPECT_EQ(cellText(0, "goodno"), "G01");
+        EXPECT_EQ(cellText(0, "tradeqty").remove(u','), "100");
+        typeLine(0, {{"tradeqty", "120"}});
+        answers.queue(IdNo);
+        press("savebtn");
+        check("order");
+        const QString text = printDocument("psalc");
+        EXPECT_TRUE(text.contains("3,000.00") || text.contains("3000.00")) << text.toStdString();
+        closeWindow();
+    }
+    // The invoice I01 of order S01, 85 of its 120 shipped.
+    void invoice(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("invoice", 2, 1));
+        press("newbtn");
+        type("fgetkey1", "I01");
+        type("salcno2", "S01");
+        press("salcbtn");
+        page("ITEM");
+        EXPECT_EQ(cellText(0, "goodno"), "G01");
+        typeLine(0, {{"tradeqty", "85"}});
+        answers.queue(IdNo);
+        press("savebtn");
+        check("invoice");
+        const QString text = printDocument("pinvo");
+        EXPECT_TRUE(text.contains("2,125.00") || text.contains("2125.00")) << text.toStdString();
+        closeWindow();
+    }
+    // The packing list P01 of invoice I01, its cartons numbered.
+    void packing(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("packing", 2, 2));
+        press("newbtn");
+        type("fgetkey1", "P01");
+        type("invono2", "I01");
+        press("bringbtn");
+        page("ITEM");
+        press("ctnsbtn");
+        EXPECT_EQ(cellText(0, "ctnno"), "0001-0008");
+        answers.queue(IdNo);
+        press("savebtn");
+        check("packing");
+        const QString text = printDocument("ppack");
+        EXPECT_TRUE(text.contains("0001-0008")) << text.toStdString();
+        closeWindow();
+    }
+
     std::unique_ptr<rt::MainWindow> m_main;
     QPointer<QWidget> m_window;  // the window the user works in
     std::vector<report::Document> m_printed;
@@ -404,6 +511,10 @@ TEST_P(TradeAsAUser, SellsCollectsAndStatesThroughTheKeyboard) {
     masterData(answers);
     receipt(answers, "receipt1", "100", "10");
     receipt(answers, "receipt2", "50", "13");
+    quotation(answers);
+    order(answers);
+    invoice(answers);
+    packing(answers);
     EXPECT_EQ(answers.pending(), 0);
     for (const QString& t : answers.texts()) std::printf("msg: %s\n", qPrintable(t));
 }
