@@ -103,6 +103,40 @@ const Figure kFigures[] = {
     {"packing", "SELECT goodno || '|' || ctnno || '|' || CAST(pkgs AS INTEGER) || '|' || CAST(tradeqty AS INTEGER) "
                 "FROM tr.paitem WHERE invono = 'P01' AND goodno <> '' ORDER BY line_no", "G01|0001-0008|8|80\nG01||0|5"},
     {"packing", "SELECT pmark FROM tr.iitem WHERE invono = 'I01' AND goodno <> ''", "Y"},
+    // the sales slip: 40 at 20.00 from W1
+    {"slip", "shown:amount", "800"},
+    {"slip", "shown:tax", "40"},
+    {"slip", "shown:tamount", "840"},
+    {"slip", "SELECT CAST(amount AS INTEGER) || '|' || CAST(tax AS INTEGER) || '|' || CAST(tamount AS INTEGER) || '|' || "
+             "CAST(costamt AS INTEGER) || '|' || stno FROM st.outp", "800|40|840|440|W1"},
+    {"slip", "SELECT goodno || '|' || CAST(tradeqty AS INTEGER) || '|' || CAST(ROUND(cost * 100) AS INTEGER) || '|' || "
+             "CAST(taxamt AS INTEGER) FROM st.opitem", "G01|40|1100|40"},
+    {"slip", "SELECT CAST(quantity AS INTEGER) || '|' || CAST(ROUND(cost * 100) AS INTEGER) FROM st.goods WHERE goodno = 'G01'",
+     "110|1100"},
+    {"slip", "SELECT stno || '|' || CAST(quantity AS INTEGER) FROM st.dgoods WHERE goodno = 'G01'", "W1|110"},
+    {"slip", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "840"},
+    // the second slip, refused: nothing more stored
+    {"refused", "SELECT COUNT(*) FROM st.outp", "1"},
+    {"refused", "SELECT CAST(quantity AS INTEGER) FROM st.goods WHERE goodno = 'G01'", "110"},
+    // cash at sale of 300: 540 open; the credit used stays
+    {"cash", "SELECT CAST(moneypay AS INTEGER) || '|' || CAST(unpay AS INTEGER) || '|' || clsmark FROM st.outp", "300|540|N"},
+    {"cash", "SELECT CAST(totpay AS INTEGER) || '|' || CAST(cashpay AS INTEGER) || '|' || ctmno FROM st.stcashin", "300|300|C01"},
+    {"cash", "SELECT CAST(tpay AS INTEGER) FROM st.stcashtra", "300"},
+    {"cash", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "840"},
+    // the write-off of the 540 by cheque: the slip closed, the credit used 840 - 540
+    {"writeoff", "shown:totpay", "540"},
+    {"writeoff", "SELECT CAST(moneypay AS INTEGER) || '|' || CAST(unpay AS INTEGER) || '|' || clsmark FROM st.outp", "840|0|Y"},
+    {"writeoff", "SELECT CAST(totpay AS INTEGER) || '|' || CAST(checkpay AS INTEGER) || '|' || checkno FROM st.stcashin "
+                 "WHERE checkpay <> 0", "540|540|CHK001"},
+    {"writeoff", "SELECT CAST(amount AS INTEGER) || '|' || checkno || '|' || ctmno FROM ck.checkin", "540|CHK001|C01"},
+    {"writeoff", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "300"},
+    // the return of 10: 200, tax 10, 210; back in W1, open
+    {"return", "shown:tamount", "210"},
+    {"return", "SELECT CAST(amount AS INTEGER) || '|' || CAST(tax AS INTEGER) || '|' || CAST(tamount AS INTEGER) || '|' || "
+               "CAST(paymark AS INTEGER) FROM st.outback", "200|10|210|1"},
+    {"return", "SELECT CAST(quantity AS INTEGER) FROM st.goods WHERE goodno = 'G01'", "120"},
+    {"return", "SELECT stno || '|' || CAST(quantity AS INTEGER) FROM st.dgoods WHERE goodno = 'G01'", "W1|120"},
+    {"return", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "300"},
 };
 
 class TradeAsAUser : public test::OnEngines<> {
@@ -114,9 +148,10 @@ public:
         for (const char* d : {"tr", "wk", "ck", "cr"})
             ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), d, {}, &error)) << error.toStdString();
         // Western years, whole quantities, prices in cents, whole amounts;
-        // the purchase and sales modules on; a slip checks the stock.
+        // the purchase and sales modules on; a slip shows its costs, takes
+        // the moving-average cost and checks the stock.
         test::setSettings(u'1', {{31, "1"}, {241, "0"}, {242, "2"}, {243, "2"}, {244, "0"}});
-        test::setSettings(u'5', {{101, "1"}, {116, "1"}, {127, "1"}});
+        test::setSettings(u'5', {{101, "1"}, {116, "1"}, {118, "1"}, {121, "1"}, {127, "1"}});
         rt::fillNumberPictures();
         rt::State& st = rt::state();
         st._xtoday = QDate(2026, 12, 1);
@@ -161,6 +196,14 @@ public:
                 return c;
         return nullptr;
     }
+    // A click into a window that is not the active one makes it active
+    // under a window manager; the offscreen platform leaves that to us.
+    void activate() {
+        QWidget* top = m_window ? m_window->window() : nullptr;
+        if (!top || QApplication::activeWindow() == top) return;
+        top->activateWindow();
+        (void)QTest::qWaitForWindowActive(top, 1000);
+    }
     // Clicks the visible, enabled button `name` at its centre.
     void press(const char* name, QWidget* in = nullptr) {
         QWidget* w = in ? in : m_window.data();
@@ -194,9 +237,12 @@ public:
         QLineEdit* e = box(m_window, QString::fromLatin1(name));
         ASSERT_TRUE(e) << "no visible field " << name;
         ASSERT_TRUE(e->isEnabled() && !e->isReadOnly()) << name << " takes no input";
+        activate();
         QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
         ASSERT_EQ(QApplication::focusWidget(), e) << name << " did not take the focus; active: "
-                                                  << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+                                                  << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none")
+                                                  << "; focus: "
+                                                  << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
         QTest::keyClick(e, Qt::Key_Home);
         QTest::keyClick(e, Qt::Key_End, Qt::ShiftModifier);
         keys(text);
@@ -266,6 +312,7 @@ public:
     void clickCell(int row, const char* field) {
         fw::Xbrowse* x = grid();
         ASSERT_TRUE(x) << "no grid shown";
+        activate();
         const QModelIndex i = cellIndex(x, row, QString::fromLatin1(field));
         ASSERT_TRUE(i.isValid()) << "no line " << row << " in column " << field;
         x->grid1()->scrollTo(i);
@@ -333,26 +380,37 @@ public:
     }
     // Presses the window's print button, prints from the print window that
     // appears and answers the printed text (the PDF read back).
-    QString printDocument(const char* printWindow) {
-        const size_t before = m_printed.size();
-        const QString name = QString::fromLatin1(printWindow);
+    // Presses `button` of the window, which opens the modal window `name`;
+    // `act` works in that window while it is open (the user's window is it
+    // meanwhile). One that never shows fails the step and is closed, so its
+    // wait ends. Whether it showed.
+    bool inWindow(const char* button, const char* name, const std::function<void()>& act) {
+        const QString wanted = QString::fromLatin1(name);
         QPointer<QWidget> doc = m_window;
         bool shown = false, done = false;
-        // Acts on the print window once it shows; one that never shows fails
-        // the step and is closed, so its wait ends.
         auto* timer = new QTimer;
         auto tries = std::make_shared<int>(0);
-        QObject::connect(timer, &QTimer::timeout, [&, timer, tries, name] {
+        QObject::connect(timer, &QTimer::timeout, [&, timer, tries, wanted] {
             QWidget* found = nullptr;
             for (QWidget* w : QApplication::allWidgets())
-                if (w->objectName() == name) found = w;
+                if (w->objectName() == wanted) found = w;
             if (found && found->isVisible() && found->window()->isVisible()) {
                 timer->stop();
                 timer->deleteLater();
                 shown = true;
                 m_window = found;
-                press("prtbtn", found);
-                press("exitbtn", found);
+                // It shows over the user's window, a window of its own, and is the active one.
+                QWidget* top = found->window();
+                QTest::qWait(20);  // its showing settles
+                EXPECT_NE(top, m_main.get()) << wanted.toStdString() << " shows inside the main window";
+                EXPECT_TRUE(QTest::qWaitForWindowActive(top, 1000))
+                    << wanted.toStdString() << " is not the active window; active: "
+                    << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+                act();
+                // What the step left open (it failed) is closed, so the wait ends.
+                QPointer<QWidget> left = top;
+                QCoreApplication::sendPostedEvents();
+                if (left && left->isVisible() && left != m_main.get()) left->close();
                 done = true;
                 return;
             }
@@ -364,14 +422,29 @@ public:
             }
         });
         timer->start(5);
-        press("prnbtn");
+        press(button);
         if (!done) (void)QTest::qWaitFor([&] { return done; }, 5000);
         m_window = doc;
-        EXPECT_TRUE(shown) << "print window " << printWindow << " never appeared";
+        EXPECT_TRUE(shown) << "window " << name << " never appeared";
+        return shown;
+    }
+    // Prints the document through its print window and answers the printed
+    // text (the PDF read back).
+    QString printDocument(const char* printWindow) {
+        const size_t before = m_printed.size();
+        inWindow("prnbtn", printWindow, [this] {
+            press("prtbtn");
+            press("exitbtn");
+        });
         if (m_printed.size() == before) return {};
-        const QString pdf = dir.filePath(name + ".pdf");
+        const QString pdf = dir.filePath(QString::fromLatin1(printWindow) + ".pdf");
         report::writePdf(m_printed.back(), pdf);
         return test::pdfText(pdf);
+    }
+    // The number the window shows in its key field.
+    QString shownNumber() {
+        QLineEdit* e = m_window ? box(m_window, QStringLiteral("fgetkey1")) : nullptr;
+        return e ? e->text().trimmed() : QString();
     }
     static QString stored(const QString& sql) { return rt::database().scalar(sql).toString(); }
 
@@ -500,6 +573,108 @@ public:
         closeWindow();
     }
 
+    // The sales slip of 40 G01 at 20.00 from W1, typed line by line, then
+    // one of 200 that the stock refuses; then 300 cash at sale.
+    void slip(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("output", 7, 32));
+        press("newbtn");
+        type("ctmno", "C01");
+        choose("stno", "W1");
+        typeLine(0, {{"goodno", "G01"}, {"tradeqty", "40"}, {"saleprice", "20"}});
+        answers.queue(IdNo);
+        press("savebtn");
+        check("slip");
+        m_slipNo = shownNumber();
+        EXPECT_FALSE(m_slipNo.isEmpty());
+        const QString text = printDocument("poutput");
+        EXPECT_TRUE(text.contains("G01") && text.contains("840")) << text.toStdString();
+
+        press("newbtn");
+        type("ctmno", "C01");
+        choose("stno", "W1");
+        typeLine(0, {{"goodno", "G01"}, {"tradeqty", "200"}, {"saleprice", "20"}});
+        answers.clear();
+        press("savebtn");
+        EXPECT_TRUE(answers.texts().join(u'|').contains("目前G01的庫存數為110不足")) << answers.texts().join(u'|').toStdString();
+        press("abortbtn");
+        check("refused");
+
+        // Cash at sale on the slip shown.
+        if (shownNumber() != m_slipNo) press("topbtn");
+        EXPECT_EQ(shownNumber(), m_slipNo);
+        inWindow("paybtn", "getmoney", [this] {
+            type("getkey3", "300");
+            press("command1");
+        });
+        check("cash");
+        closeWindow();
+    }
+    // The receipt write-off of the open 540 by a cheque.
+    void writeOff(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("cashin", 7, 41));
+        press("newbtn");
+        type("ctmno", "C01");
+        type("checkpay", "540");
+        press("fetchbtn");
+        press("autobtn");
+        inWindow("checkbtn", "cashckin", [this] {
+            type("checkno", "CHK001");
+            type("paybank", "FIRST BANK");
+            press("command1");
+        });
+        answers.queue(IdNo);
+        press("savebtn");
+        check("writeoff");
+        const QString text = printDocument("pcashin");
+        EXPECT_TRUE(text.contains("540")) << text.toStdString();
+        closeWindow();
+    }
+    // The return of 10 of the slip's 40.
+    void salesReturn(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("outpback", 7, 33));
+        press("newbtn");
+        // The slip's number alone: its customer and lines come with the copy.
+        type("otradeno", m_slipNo);
+        press("copybtn");
+        choose("stno", "W1");
+        EXPECT_EQ(cellText(0, "goodno"), "G01");
+        typeLine(0, {{"tradeqty", "10"}});
+        answers.queue(IdNo);
+        press("savebtn");
+        check("return");
+        const QString text = printDocument("poutpback");
+        EXPECT_TRUE(text.contains("210")) << text.toStdString();
+        closeWindow();
+    }
+
+    // Runs report window `name` and answers the printed text.
+    QString report(const char* name, int column, int row) {
+        if (!open(name, column, row)) return {};
+        const size_t before = m_printed.size();
+        press("prtbtn");
+        QString text;
+        if (m_printed.size() > before) {
+            const QString pdf = dir.filePath(QString::fromLatin1(name) + ".pdf");
+            report::writePdf(m_printed.back(), pdf);
+            text = test::pdfText(pdf);
+        }
+        EXPECT_FALSE(text.isEmpty()) << name << " printed nothing";
+        closeWindow("exitbtn");
+        return text;
+    }
+    // The statement of December: the slip paid in full drops out, the open
+    // return of 10 x 20.00 (210 with its tax) stays; the receivables over
+    // the month; the slips of the period: 40 G01 at 20.00, 800.
+    void statements() {
+        const QString statement = report("pctmde2", 7, 39);
+        EXPECT_TRUE(statement.contains("C01") && statement.contains("210")) << statement.toStdString();
+        const QString summary = report("ptctmde1", 7, 40);
+        EXPECT_TRUE(summary.contains("C01")) << summary.toStdString();
+        const QString period = report("pdayoc", 7, 34);
+        EXPECT_TRUE(period.contains("G01") && period.contains("800")) << period.toStdString();
+    }
+
+    QString m_slipNo;
     std::unique_ptr<rt::MainWindow> m_main;
     QPointer<QWidget> m_window;  // the window the user works in
     std::vector<report::Document> m_printed;
@@ -515,6 +690,10 @@ TEST_P(TradeAsAUser, SellsCollectsAndStatesThroughTheKeyboard) {
     order(answers);
     invoice(answers);
     packing(answers);
+    slip(answers);
+    writeOff(answers);
+    salesReturn(answers);
+    statements();
     EXPECT_EQ(answers.pending(), 0);
     for (const QString& t : answers.texts()) std::printf("msg: %s\n", qPrintable(t));
 }
