@@ -695,7 +695,6 @@ TEST_P(TradeAsAUser, SellsCollectsAndStatesThroughTheKeyboard) {
     salesReturn(answers);
     statements();
     EXPECT_EQ(answers.pending(), 0);
-    for (const QString& t : answers.texts()) std::printf("msg: %s\n", qPrintable(t));
 }
 
 ZQ_ENGINES(TradeAsAUser);
