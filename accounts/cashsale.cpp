@@ -53,7 +53,10 @@ bool takeCash(db::Database& db, const QString& tradeno, const SlipFigures& seen,
             {cashino, h.value(0), ctmno, h.value(2), h.value(3), h.value(4), amount, amount});
     db.exec(s("INSERT INTO st.stcashtra (cashino, tradeno, tpay, tdis) VALUES (?, ?, ?, 0)"), {cashino, tradeno, amount});
     WriteOff receipt{.cashino = cashino, .party = ctmno, .totpay = cash, .slips = {{tradeno, cash, Decimal()}}};
-    post(db, receiptSide(), std::nullopt, receipt, amountDecimals);
+    // Cash taken at the sale leaves the customer's used credit alone.
+    Side side = receiptSide();
+    side.credit = false;
+    post(db, side, std::nullopt, receipt, amountDecimals);
     if (beforeCommit) beforeCommit();
     tx.commit();
     return true;

@@ -108,14 +108,13 @@ TEST_P(CashSaleTest, CashIsCutToWhatIsOpenAndWrittenAsAReceipt) {
         QString slip;
         QString remarkAfter;
         QString taken;
-        QString credit;
         QString message;
     } cases[] = {
-        {"40", "", "0.00", "S1:40/0/60/N", "", "40", "C1:960", "此筆應收帳未沖完!"},
-        {"100", "PAID", "0.00", "S1:100/0/0/Y", "PAID", "100", "C1:900", "此筆收帳沖完!"},
-        {"130", "PAID", "30.00", "S1:100/0/0/Y", "PAID 找零:30.00", "100", "C1:900", "此筆收帳沖完!"},
+        {"40", "", "0.00", "S1:40/0/60/N", "", "40", "此筆應收帳未沖完!"},
+        {"100", "PAID", "0.00", "S1:100/0/0/Y", "PAID", "100", "此筆收帳沖完!"},
+        {"130", "PAID", "30.00", "S1:100/0/0/Y", "PAID 找零:30.00", "100", "此筆收帳沖完!"},
         // The change text is cut at the remark's 50 bytes, never inside a character.
-        {"130.5", long46, "30.50", "S1:100/0/0/Y", long46 + " 找", "100", "C1:900", "此筆收帳沖完!"},
+        {"130.5", long46, "30.50", "S1:100/0/0/Y", long46 + " 找", "100", "此筆收帳沖完!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cash);
@@ -136,7 +135,8 @@ TEST_P(CashSaleTest, CashIsCutToWhatIsOpenAndWrittenAsAReceipt) {
         EXPECT_EQ(remark(), c.remarkAfter);
         EXPECT_EQ(receipts(), QStringList{"R00001|2024-03-01|C1|USD|30|2024-01|" + c.taken + u'|' + c.taken});
         EXPECT_EQ(rows(), QStringList{"R00001|S1|" + c.taken + "|0"});
-        EXPECT_EQ(credit(), (QStringList{c.credit, "C2:500"}));
+        // Cash at sale leaves the used credit as it was.
+        EXPECT_EQ(credit(), (QStringList{"C1:1000", "C2:500"}));
         // The window shows the paid slip, in browse mode.
         EXPECT_EQ(w->header().text("tradeno"), "S1");
         EXPECT_EQ(w->header().number("moneypay").toString(), c.taken);
@@ -161,7 +161,7 @@ TEST_P(CashSaleTest, TheReceiptEditedAndDeletedInTheReceiptsWindowMovesSlipAndCr
         "paypicbtn"));
     EXPECT_EQ(open, "60.00");
     EXPECT_EQ(slip(), "S1:50/0/50/N");
-    EXPECT_EQ(credit(), (QStringList{"C1:950", "C2:500"}));
+    EXPECT_EQ(credit(), (QStringList{"C1:1000", "C2:500"}));
 
     QWidget* opened = rt::openWindow(QStringLiteral("cashin"), 7, 41);
     auto* r = opened ? opened->findChild<accounts::WriteOffWindow*>() : nullptr;
@@ -176,13 +176,14 @@ TEST_P(CashSaleTest, TheReceiptEditedAndDeletedInTheReceiptsWindowMovesSlipAndCr
     press(r, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList());
     EXPECT_EQ(slip(), "S1:70/0/30/N");
-    EXPECT_EQ(credit(), (QStringList{"C1:930", "C2:500"}));
+    // Edited there, the receipt moves the credit as a receipt of that window does: + 40 stored, - 60 now.
+    EXPECT_EQ(credit(), (QStringList{"C1:980", "C2:500"}));
 
     answers.queue(IdYes);
     press(r, "delbtn");
     EXPECT_EQ(receipts().size(), 1);
     EXPECT_EQ(slip(), "S1:10/0/90/N");
-    EXPECT_EQ(credit(), (QStringList{"C1:990", "C2:500"}));
+    EXPECT_EQ(credit(), (QStringList{"C1:1040", "C2:500"}));
 }
 
 TEST_P(CashSaleTest, AFailedOrOvertakenWriteMovesNothing) {

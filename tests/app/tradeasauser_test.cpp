@@ -1,0 +1,703 @@
+// One export trade carried through the program's windows as a user does it:
+// only clicks on visible buttons, fields and grid cells and keys typed into
+// the widget that has the focus, the messages answered from the queue. The
+// fixture writes only the settings and the company before the user starts;
+// every other row comes from the windows. After each step the window and
+// the stored rows are compared with figures worked out by hand.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "app/windowset.h"
+#include "framework/recordbed.h"
+#include "framework/stdforms.h"
+#include "framework/xbrowse.h"
+#include "pdftext.h"
+#include "platform/report/renderer.h"
+#include "printing/install.h"
+#include "printing/layouts.h"
+#include "printing/printentry.h"
+#include "runtime/mainwindow.h"
+#include "runtime/msgbox.h"
+#include "runtime/pictures.h"
+#include "runtime/state.h"
+#include "widgettest.h"
+
+namespace zq {
+namespace {
+
+// The figures of the trade, worked out by hand. Goods G01 comes in twice
+// into warehouse W1: 100 at 10.00 (amount 1000, tax 5% added 50, total
+// 1050) and 50 at 13.00 (650, tax 32.5 rounded 33, total 683); the moving
+// average cost goes 0 -> 1000/100 = 10.00 -> (100 x 10 + 650)/150 = 11.00.
+// The customer is quoted 100 G01 at 25.00, orders 120 (3000.00); the
+// invoice ships 80 (2000.00), leaving 40; packed 10 a carton, cartons 1-8.
+// The sales slip sells 40 G01 at 20.00 from W1: amount 800, tax 40, total
+// 840, cost 40 x 11 = 440; stock 150 -> 110; the customer's used credit 840.
+// A second slip of 200 is refused (110 on hand). Cash at sale takes 300
+// (unpaid 540, open); a receipt write-off takes the 540 by cheque (unpaid
+// 0, closed) and lowers the used credit by 540 to 300. A return of 10 G01
+// at 20.00: amount 200, tax 10, total 210; stock back to 120, still open.
+struct Figure {
+    const char* step;
+    const char* what;      // "shown:<field>" in the step's window, or an SQL query
+    const char* expected;  // its value as text
+};
+
+const Figure kFigures[] = {
+    // master data
+    {"master", "SELECT supno || '|' || supname FROM st.sup", "S01|EAST SUPPLY CO."},
+    {"master", "SELECT ctmno || '|' || ectmname || '|' || CAST(credit AS INTEGER) FROM st.ctm", "C01|ALPHA TRADING CO.|100000"},
+    {"master", "SELECT stno || '|' || stname FROM st.stock", "W1|MAIN STORE"},
+    {"master", "SELECT COUNT(*) FROM st.goods", "2"},
+    {"master", "SELECT unit || '|' || packing || '|' || CAST(pquan AS INTEGER) FROM st.goods WHERE goodno = 'G01'",
+     "PCS|CTN|10"},
+    // the first receipt
+    {"receipt1", "shown:amount", "1000"},
+    {"receipt1", "shown:tax", "50"},
+    {"receipt1", "shown:tamount", "1050"},
+    {"receipt1", "SELECT CAST(amount AS INTEGER) || '|' || CAST(tax AS INTEGER) || '|' || CAST(tamount AS INTEGER) FROM st.inp",
+     "1000|50|1050"},
+    {"receipt1", "SELECT CAST(quantity AS INTEGER) || '|' || CAST(ROUND(cost * 100) AS INTEGER) FROM st.goods WHERE goodno = 'G01'",
+     "100|1000"},
+    {"receipt1", "SELECT stno || '|' || CAST(quantity AS INTEGER) FROM st.dgoods WHERE goodno = 'G01'", "W1|100"},
+    // the second receipt
+    {"receipt2", "shown:amount", "650"},
+    {"receipt2", "shown:tax", "33"},
+    {"receipt2", "shown:tamount", "683"},
+    {"receipt2", "SELECT COUNT(*) FROM st.inp", "2"},
+    {"receipt2", "SELECT CAST(quantity AS INTEGER) || '|' || CAST(ROUND(cost * 100) AS INTEGER) FROM st.goods WHERE goodno = 'G01'",
+     "150|1100"},
+    {"receipt2", "SELECT stno || '|' || CAST(quantity AS INTEGER) FROM st.dgoods WHERE goodno = 'G01'", "W1|150"},
+    // the quotation: 100 at 25.00
+    {"quotation", "SELECT goodno || '|' || CAST(tradeqty AS INTEGER) || '|' || CAST(ROUND(saleprice * 100) AS INTEGER) "
+                  "FROM st.qitem WHERE quotno = 'Q01'", "G01|100|2500"},
+    {"quotation", "SELECT ctmno FROM st.quot WHERE quotno = 'Q01'", "C01"},
+    // the order copied from it, 120 ordered: 3000
+    {"order", "SELECT goodno || '|' || CAST(tradeqty AS INTEGER) || '|' || CAST(ROUND(saleprice * 100) AS INTEGER) || '|' "
+              "|| CAST(shipqty AS INTEGER) FROM st.sitem WHERE salcno = 'S01' AND goodno <> ''", "G01|120|2500|0"},
+    {"order", "SELECT ctmno || '|' || CAST(amount AS INTEGER) FROM st.salc WHERE salcno = 'S01'", "C01|3000"},
+    // the invoice of 85 of them: 2125; 35 left to ship
+    {"invoice", "SELECT goodno || '|' || CAST(tradeqty AS INTEGER) || '|' || salcno FROM tr.iitem WHERE invono = 'I01' "
+                "AND goodno <> ''", "G01|85|S01"},
+    {"invoice", "SELECT ctmno || '|' || CAST(amount AS INTEGER) FROM tr.invoice WHERE invono = 'I01'", "C01|2125"},
+    {"invoice", "SELECT CAST(shipqty AS INTEGER) || '|' || CAST(tradeqty - shipqty AS INTEGER) FROM st.sitem "
+                "WHERE salcno = 'S01' AND goodno = 'G01'", "85|35"},
+    // the packing list: 8 full cartons of 10 (0001-0008) and a remainder of 5
+    {"packing", "SELECT goodno || '|' || ctnno || '|' || CAST(pkgs AS INTEGER) || '|' || CAST(tradeqty AS INTEGER) "
+                "FROM tr.paitem WHERE invono = 'P01' AND goodno <> '' ORDER BY line_no", "G01|0001-0008|8|80\nG01||0|5"},
+    {"packing", "SELECT pmark FROM tr.iitem WHERE invono = 'I01' AND goodno <> ''", "Y"},
+    // the sales slip: 40 at 20.00 from W1
+    {"slip", "shown:amount", "800"},
+    {"slip", "shown:tax", "40"},
+    {"slip", "shown:tamount", "840"},
+    {"slip", "SELECT CAST(amount AS INTEGER) || '|' || CAST(tax AS INTEGER) || '|' || CAST(tamount AS INTEGER) || '|' || "
+             "CAST(costamt AS INTEGER) || '|' || stno FROM st.outp", "800|40|840|440|W1"},
+    {"slip", "SELECT goodno || '|' || CAST(tradeqty AS INTEGER) || '|' || CAST(ROUND(cost * 100) AS INTEGER) || '|' || "
+             "CAST(taxamt AS INTEGER) FROM st.opitem", "G01|40|1100|40"},
+    {"slip", "SELECT CAST(quantity AS INTEGER) || '|' || CAST(ROUND(cost * 100) AS INTEGER) FROM st.goods WHERE goodno = 'G01'",
+     "110|1100"},
+    {"slip", "SELECT stno || '|' || CAST(quantity AS INTEGER) FROM st.dgoods WHERE goodno = 'G01'", "W1|110"},
+    {"slip", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "840"},
+    // the second slip, refused: nothing more stored
+    {"refused", "SELECT COUNT(*) FROM st.outp", "1"},
+    {"refused", "SELECT CAST(quantity AS INTEGER) FROM st.goods WHERE goodno = 'G01'", "110"},
+    // cash at sale of 300: 540 open; the credit used stays
+    {"cash", "SELECT CAST(moneypay AS INTEGER) || '|' || CAST(unpay AS INTEGER) || '|' || clsmark FROM st.outp", "300|540|N"},
+    {"cash", "SELECT CAST(totpay AS INTEGER) || '|' || CAST(cashpay AS INTEGER) || '|' || ctmno FROM st.stcashin", "300|300|C01"},
+    {"cash", "SELECT CAST(tpay AS INTEGER) FROM st.stcashtra", "300"},
+    {"cash", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "840"},
+    // the write-off of the 540 by cheque: the slip closed, the credit used 840 - 540
+    {"writeoff", "shown:totpay", "540"},
+    {"writeoff", "SELECT CAST(moneypay AS INTEGER) || '|' || CAST(unpay AS INTEGER) || '|' || clsmark FROM st.outp", "840|0|Y"},
+    {"writeoff", "SELECT CAST(totpay AS INTEGER) || '|' || CAST(checkpay AS INTEGER) || '|' || checkno FROM st.stcashin "
+                 "WHERE checkpay <> 0", "540|540|CHK001"},
+    {"writeoff", "SELECT CAST(amount AS INTEGER) || '|' || checkno || '|' || ctmno FROM ck.checkin", "540|CHK001|C01"},
+    {"writeoff", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "300"},
+    // the return of 10: 200, tax 10, 210; back in W1, open
+    {"return", "shown:tamount", "210"},
+    {"return", "SELECT CAST(amount AS INTEGER) || '|' || CAST(tax AS INTEGER) || '|' || CAST(tamount AS INTEGER) || '|' || "
+               "CAST(paymark AS INTEGER) FROM st.outback", "200|10|210|1"},
+    {"return", "SELECT CAST(quantity AS INTEGER) FROM st.goods WHERE goodno = 'G01'", "120"},
+    {"return", "SELECT stno || '|' || CAST(quantity AS INTEGER) FROM st.dgoods WHERE goodno = 'G01'", "W1|120"},
+    {"return", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "300"},
+};
+
+class TradeAsAUser : public test::OnEngines<> {
+public:
+    void SetUp() override {
+        OnEngines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        QString error;
+        for (const char* d : {"tr", "wk", "ck", "cr"})
+            ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), d, {}, &error)) << error.toStdString();
+        // Western years, whole quantities, prices in cents, whole amounts;
+        // the purchase and sales modules on; a slip shows its costs, takes
+        // the moving-average cost and checks the stock.
+        test::setSettings(u'1', {{31, "1"}, {241, "0"}, {242, "2"}, {243, "2"}, {244, "0"}});
+        test::setSettings(u'5', {{101, "1"}, {116, "1"}, {118, "1"}, {121, "1"}, {127, "1"}});
+        rt::fillNumberPictures();
+        rt::State& st = rt::state();
+        st._xtoday = QDate(2026, 12, 1);
+        st._xetitle = QStringLiteral("GREAT UNION TRADING CO., LTD.");
+        printing::installDefaultLayouts(dir.filePath("rpt"));
+        printing::install();
+        m_outputs = printing::outputs();
+        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget*) { m_printed.push_back(d); };
+        registerProgramWindows();
+        m_main = std::make_unique<rt::MainWindow>(QStringLiteral("進出口貿易系統"));
+        m_main->show();
+    }
+    void TearDown() override {
+        closeWindows();
+        m_main.reset();
+        printing::outputs() = m_outputs;
+        OnEngines::TearDown();
+    }
+
+    // ---- what the user does
+
+    // Opens the window of menu bar (column, row) through the window factory; the window itself.
+    fw::StdForms* open(const char* name, int column, int row) {
+        QWidget* top = rt::openWindow(QString::fromLatin1(name), column, row);
+        auto* w = qobject_cast<fw::StdForms*>(top);
+        if (!w && top) w = top->findChild<fw::StdForms*>();
+        EXPECT_TRUE(w) << name;
+        if (!w) return nullptr;
+        // What the window manager does with a window that is mapped: it
+        // becomes the active one.
+        QTest::qWait(1);
+        w->window()->activateWindow();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window())) << name;
+        m_window = w;
+        return w;
+    }
+    // The visible widget `name` of the window (inside `inside` when given).
+    static QWidget* visible(QWidget* w, const QString& name, const QString& inside = {}) {
+        for (QWidget* c : w->findChildren<QWidget*>(name))
+            if (c->isVisible() && (inside.isEmpty() || (c->parentWidget() && c->parentWidget()->objectName() == inside)))
+                return c;
+        return nullptr;
+    }
+    // A click into a window that is not the active one makes it active
+    // under a window manager; the offscreen platform leaves that to us.
+    void activate() {
+        QWidget* top = m_window ? m_window->window() : nullptr;
+        if (!top || QApplication::activeWindow() == top) return;
+        top->activateWindow();
+        (void)QTest::qWaitForWindowActive(top, 1000);
+    }
+    // Clicks the visible, enabled button `name` at its centre.
+    void press(const char* name, QWidget* in = nullptr) {
+        QWidget* w = in ? in : m_window.data();
+        ASSERT_TRUE(w);
+        auto* b = qobject_cast<QAbstractButton*>(visible(w, QString::fromLatin1(name)));
+        ASSERT_TRUE(b) << "no visible button " << name;
+        ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QCoreApplication::sendPostedEvents();
+    }
+    // The text box of field `name`: the box itself or its text1.
+    static QLineEdit* box(QWidget* w, const QString& name) {
+        QWidget* f = visible(w, name);
+        if (!f) return nullptr;
+        if (auto* e = qobject_cast<QLineEdit*>(f)) return e;
+        for (auto* e : f->findChildren<QLineEdit*>(QStringLiteral("text1")))
+            if (e->isVisible()) return e;
+        return f->findChild<QLineEdit*>();
+    }
+    // Types `text` key by key into whatever has the focus (the first key
+    // typed on a grid cell opens its editor, which takes the rest).
+    static void keys(const QString& text) {
+        for (QChar c : text) {
+            test::typeText(QApplication::focusWidget(), QString(c));
+            QCoreApplication::sendPostedEvents();
+        }
+    }
+    // Clicks field `name`, selects what it holds, types `text` and leaves it with Tab.
+    void type(const char* name, const QString& text) {
+        ASSERT_TRUE(m_window);
+        QLineEdit* e = box(m_window, QString::fromLatin1(name));
+        ASSERT_TRUE(e) << "no visible field " << name;
+        ASSERT_TRUE(e->isEnabled() && !e->isReadOnly()) << name << " takes no input";
+        activate();
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+        ASSERT_EQ(QApplication::focusWidget(), e) << name << " did not take the focus; active: "
+                                                  << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none")
+                                                  << "; focus: "
+                                                  << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        QTest::keyClick(e, Qt::Key_Home);
+        QTest::keyClick(e, Qt::Key_End, Qt::ShiftModifier);
+        keys(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
+    }
+    // Opens drop-down `name` with a click and clicks its item that begins with `text`.
+    void choose(const char* name, const QString& text) {
+        ASSERT_TRUE(m_window);
+        QWidget* f = visible(m_window, QString::fromLatin1(name));
+        auto* c = qobject_cast<QComboBox*>(f);
+        if (!c && f) c = f->findChild<QComboBox*>();
+        ASSERT_TRUE(c && c->isVisible() && c->isEnabled()) << "no drop-down " << name;
+        // The arrow at its right opens the list (the rest of an editable one takes typing).
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = c->isEditable();
+        const QRect arrow = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, c);
+        QTest::mouseClick(c, Qt::LeftButton, {}, arrow.isValid() ? arrow.center() : c->rect().center());
+        QAbstractItemView* list = c->view();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000)) << name << " did not drop down; items: " << c->count();
+        int found = -1;
+        for (int i = 0; i < c->count() && found < 0; ++i)
+            if (c->itemText(i).trimmed().startsWith(text)) found = i;
+        ASSERT_GE(found, 0) << name << " lists no " << text.toStdString();
+        // The open list takes the keys: down to the item, Enter.
+        const int from = std::max(list->currentIndex().row(), 0);
+        if (!list->currentIndex().isValid()) QTest::keyClick(list, Qt::Key_Home);
+        for (int k = from; k < found; ++k) QTest::keyClick(list, Qt::Key_Down);
+        for (int k = found; k < from; ++k) QTest::keyClick(list, Qt::Key_Up);
+        QTest::keyClick(list, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(c->currentText().trimmed().startsWith(text)) << name << " shows " << c->currentText().toStdString();
+    }
+    // Clicks the tab of page `caption` in the window's page frame.
+    void page(const QString& caption) {
+        for (QTabWidget* t : m_window->findChildren<QTabWidget*>()) {
+            if (!t->isVisible()) continue;
+            for (int i = 0; i < t->count(); ++i)
+                if (t->tabText(i).trimmed() == caption) {
+                    QTabBar* bar = t->tabBar();
+                    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(i).center());
+                    QCoreApplication::sendPostedEvents();
+                    return;
+                }
+        }
+        ADD_FAILURE() << "no page " << caption.toStdString();
+    }
+    // The visible line grid (the one on the page shown).
+    fw::Xbrowse* grid() {
+        for (fw::Xbrowse* x : m_window->findChildren<fw::Xbrowse*>())
+            if (x->isVisible()) return x;
+        return nullptr;
+    }
+    // The shown column of `field`, 0 when it is not shown.
+    static int columnOf(fw::Xbrowse* x, const QString& field) {
+        for (int n = 1; n <= x->columnCount(); ++n)
+            if (x->column(n) && x->column(n)->field == field) return n;
+        return 0;
+    }
+    QModelIndex cellIndex(fw::Xbrowse* x, int row, const QString& field) {
+        const int n = columnOf(x, field);
+        EXPECT_GT(n, 0) << "no column " << field.toStdString();
+        return x->model()->index(row, x->modelColumn(n));
+    }
+    // Clicks cell (row, field) of the visible grid.
+    void clickCell(int row, const char* field) {
+        fw::Xbrowse* x = grid();
+        ASSERT_TRUE(x) << "no grid shown";
+        activate();
+        const QModelIndex i = cellIndex(x, row, QString::fromLatin1(field));
+        ASSERT_TRUE(i.isValid()) << "no line " << row << " in column " << field;
+        x->grid1()->scrollTo(i);
+        QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, x->grid1()->visualRect(i).center());
+        QCoreApplication::sendPostedEvents();
+    }
+    // Types line `row` of the visible grid cell by cell: each cell clicked,
+    // typed and left with Tab. A line below the last one is reached with
+    // Down from the last line, as the grid gives it.
+    void typeLine(int row, std::initializer_list<std::pair<const char*, QString>> cells) {
+        fw::Xbrowse* x = grid();
+        ASSERT_TRUE(x) << "no grid shown";
+        if (x->model()->rowCount() == 0) {  // an empty grid: a click into it, then Down
+            QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCoreApplication::sendPostedEvents();
+        }
+        if (row >= x->model()->rowCount()) {
+            ASSERT_GT(x->model()->rowCount(), 0);
+            clickCell(x->model()->rowCount() - 1, cells.begin()->first);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+            QCoreApplication::sendPostedEvents();
+            ASSERT_GT(x->model()->rowCount(), row) << "Down on the last line added none";
+        }
+        for (const auto& [field, text] : cells) {
+            clickCell(row, field);
+            keys(text);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCoreApplication::sendPostedEvents();
+            EXPECT_TRUE(cellText(row, field).remove(u',').startsWith(text))
+                << "line " << row << ", " << field << ": typed " << text.toStdString() << ", the cell shows "
+                << cellText(row, field).toStdString();
+        }
+    }
+    QString cellText(int row, const char* field) {
+        fw::Xbrowse* x = grid();
+        return x ? cellIndex(x, row, QString::fromLatin1(field)).data().toString().trimmed() : QString();
+    }
+    // Closes the window with its exit button.
+    void closeWindow(const char* button = "closebtn") {
+        QPointer<QWidget> w = m_window;
+        press(button);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!w || !w->isVisible()) << "the window stayed open";
+    }
+
+    // ---- checks
+
+    // Compares the figures of `step` with the window and the stored rows.
+    void check(const char* step) {
+        for (const Figure& f : kFigures) {
+            if (QByteArray(f.step) != step) continue;
+            const QString what = QString::fromUtf8(f.what);
+            QString got;
+            if (what.startsWith(u"shown:")) {
+                QLineEdit* e = m_window ? box(m_window, what.mid(6)) : nullptr;
+                got = e ? e->text().trimmed() : QStringLiteral("<no field>");
+            } else {
+                QStringList rows;
+                for (const auto& r : rt::database().rows(what)) rows << r.value(0).toString();
+                got = rows.join(u'\n');
+            }
+            EXPECT_EQ(got.toStdString(), f.expected) << step << ": " << f.what;
+        }
+    }
+    // Presses the window's print button, prints from the print window that
+    // appears and answers the printed text (the PDF read back).
+    // Presses `button` of the window, which opens the modal window `name`;
+    // `act` works in that window while it is open (the user's window is it
+    // meanwhile). One that never shows fails the step and is closed, so its
+    // wait ends. Whether it showed.
+    bool inWindow(const char* button, const char* name, const std::function<void()>& act) {
+        const QString wanted = QString::fromLatin1(name);
+        QPointer<QWidget> doc = m_window;
+        bool shown = false, done = false;
+        auto* timer = new QTimer;
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [&, timer, tries, wanted] {
+            QWidget* found = nullptr;
+            for (QWidget* w : QApplication::allWidgets())
+                if (w->objectName() == wanted) found = w;
+            if (found && found->isVisible() && found->window()->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                shown = true;
+                m_window = found;
+                // It shows over the user's window, a window of its own, and is the active one.
+                QWidget* top = found->window();
+                QTest::qWait(20);  // its showing settles
+                EXPECT_NE(top, m_main.get()) << wanted.toStdString() << " shows inside the main window";
+                EXPECT_TRUE(QTest::qWaitForWindowActive(top, 1000))
+                    << wanted.toStdString() << " is not the active window; active: "
+                    << (QApplication::activeWindow() ? QApplication::activeWindow()->objectName().toStdString() : "none");
+                act();
+                // What the step left open (it failed) is closed, so the wait ends.
+                QPointer<QWidget> left = top;
+                QCoreApplication::sendPostedEvents();
+                if (left && left->isVisible() && left != m_main.get()) left->close();
+                done = true;
+                return;
+            }
+            if (++*tries > 600) {  // three seconds
+                timer->stop();
+                timer->deleteLater();
+                if (found) found->window()->close();
+                done = true;
+            }
+        });
+        timer->start(5);
+        press(button);
+        if (!done) (void)QTest::qWaitFor([&] { return done; }, 5000);
+        m_window = doc;
+        EXPECT_TRUE(shown) << "window " << name << " never appeared";
+        return shown;
+    }
+    // Prints the document through its print window and answers the printed
+    // text (the PDF read back).
+    QString printDocument(const char* printWindow) {
+        const size_t before = m_printed.size();
+        inWindow("prnbtn", printWindow, [this] {
+            press("prtbtn");
+            press("exitbtn");
+        });
+        if (m_printed.size() == before) return {};
+        const QString pdf = dir.filePath(QString::fromLatin1(printWindow) + ".pdf");
+        report::writePdf(m_printed.back(), pdf);
+        return test::pdfText(pdf);
+    }
+    // The number the window shows in its key field.
+    QString shownNumber() {
+        QLineEdit* e = m_window ? box(m_window, QStringLiteral("fgetkey1")) : nullptr;
+        return e ? e->text().trimmed() : QString();
+    }
+    static QString stored(const QString& sql) { return rt::database().scalar(sql).toString(); }
+
+    // ---- the steps
+
+    void masterData(MsgboxAnswerer& answers) {
+        // The supplier.
+        ASSERT_TRUE(open("sup", 7, 16));
+        press("newbtn");
+        type("fgetkey1", "S01");
+        type("supname", "EAST SUPPLY CO.");
+        answers.queue(IdNo);
+        press("savebtn");
+        closeWindow();
+        // The customer with a credit limit.
+        ASSERT_TRUE(open("ctm", 5, 1));
+        press("newbtn");
+        type("fgetkey1", "C01");
+        type("ectmname", "ALPHA TRADING CO.");
+        type("credit", "100000");
+        answers.queue(IdNo);
+        press("savebtn");
+        closeWindow();
+        // The warehouse, a line of the code table.
+        ASSERT_TRUE(open("stock", 7, 15));
+        press("editbtn");
+        typeLine(0, {{"stno", "W1"}, {"stname", "MAIN STORE"}});
+        press("savebtn");
+        closeWindow();
+        // Two goods.
+        ASSERT_TRUE(open("goods", 5, 2));
+        for (auto [code, name, pquan] : {std::tuple{"G01", "WIDGET", "10"}, {"G02", "GADGET", "5"}}) {
+            press("newbtn");
+            type("fgetkey1", code);
+            type("goodname", name);
+            type("unit", "PCS");
+            type("packing", "CTN");
+            type("pquan", pquan);
+            answers.queue(IdNo);
+            press("savebtn");
+        }
+        closeWindow();
+        check("master");
+    }
+
+    // A purchase receipt from S01 into W1 of `qty` G01 at `price`.
+    void receipt(MsgboxAnswerer& answers, const char* step, const char* qty, const char* price) {
+        ASSERT_TRUE(open("input", 7, 17));
+        press("newbtn");
+        type("supno", "S01");
+        choose("stno", "W1");
+        typeLine(0, {{"goodno", "G01"}, {"tradeqty", qty}, {"saleprice", price}});
+        answers.queue(IdNo);
+        press("savebtn");
+        check(step);
+        const QString text = printDocument("pinput");
+        EXPECT_TRUE(text.contains("G01")) << text.toStdString();
+        closeWindow();
+    }
+
+    // The quotation Q01 of C01: 100 G01 at 25.00.
+    void quotation(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("quot", 1, 1));
+        press("newbtn");
+        type("fgetkey1", "Q01");
+        type("ctmno", "C01");
+        page("ITEM");
+        typeLine(0, {{"goodno", "G01"}, {"tradeqty", "100"}, {"saleprice", "25"}});
+        answers.queue(IdNo);
+        press("savebtn");
+        check("quotation");
+        const QString text = printDocument("pquot");
+        EXPECT_TRUE(text.contains("G01") && text.contains("2,500.00")) << text.toStdString();
+        closeWindow();
+    }
+    // The order S01 copied from Q01, the quantity changed to 120.
+    void order(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("salc", 1, 2));
+        press("newbtn");
+        type("fgetkey1", "S01");
+        type("quotno", "Q01");
+        press("quotbtn");
+        page("ITEM");
+        EXPECT_EQ(cellText(0, "goodno"), "G01");
+        EXPECT_EQ(cellText(0, "tradeqty").remove(u','), "100");
+        typeLine(0, {{"tradeqty", "120"}});
+        answers.queue(IdNo);
+        press("savebtn");
+        check("order");
+        const QString text = printDocument("psalc");
+        EXPECT_TRUE(text.contains("3,000.00") || text.contains("3000.00")) << text.toStdString();
+        closeWindow();
+    }
+    // The invoice I01 of order S01, 85 of its 120 shipped.
+    void invoice(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("invoice", 2, 1));
+        press("newbtn");
+        type("fgetkey1", "I01");
+        type("salcno2", "S01");
+        press("salcbtn");
+        page("ITEM");
+        EXPECT_EQ(cellText(0, "goodno"), "G01");
+        typeLine(0, {{"tradeqty", "85"}});
+        answers.queue(IdNo);
+        press("savebtn");
+        check("invoice");
+        const QString text = printDocument("pinvo");
+        EXPECT_TRUE(text.contains("2,125.00") || text.contains("2125.00")) << text.toStdString();
+        closeWindow();
+    }
+    // The packing list P01 of invoice I01, its cartons numbered.
+    void packing(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("packing", 2, 2));
+        press("newbtn");
+        type("fgetkey1", "P01");
+        type("invono2", "I01");
+        press("bringbtn");
+        page("ITEM");
+        press("ctnsbtn");
+        EXPECT_EQ(cellText(0, "ctnno"), "0001-0008");
+        answers.queue(IdNo);
+        press("savebtn");
+        check("packing");
+        const QString text = printDocument("ppack");
+        EXPECT_TRUE(text.contains("0001-0008")) << text.toStdString();
+        closeWindow();
+    }
+
+    // The sales slip of 40 G01 at 20.00 from W1, typed line by line, then
+    // one of 200 that the stock refuses; then 300 cash at sale.
+    void slip(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("output", 7, 32));
+        press("newbtn");
+        type("ctmno", "C01");
+        choose("stno", "W1");
+        typeLine(0, {{"goodno", "G01"}, {"tradeqty", "40"}, {"saleprice", "20"}});
+        answers.queue(IdNo);
+        press("savebtn");
+        check("slip");
+        m_slipNo = shownNumber();
+        EXPECT_FALSE(m_slipNo.isEmpty());
+        const QString text = printDocument("poutput");
+        EXPECT_TRUE(text.contains("G01") && text.contains("840")) << text.toStdString();
+
+        press("newbtn");
+        type("ctmno", "C01");
+        choose("stno", "W1");
+        typeLine(0, {{"goodno", "G01"}, {"tradeqty", "200"}, {"saleprice", "20"}});
+        answers.clear();
+        press("savebtn");
+        EXPECT_TRUE(answers.texts().join(u'|').contains("目前G01的庫存數為110不足")) << answers.texts().join(u'|').toStdString();
+        press("abortbtn");
+        check("refused");
+
+        // Cash at sale on the slip shown.
+        if (shownNumber() != m_slipNo) press("topbtn");
+        EXPECT_EQ(shownNumber(), m_slipNo);
+        inWindow("paybtn", "getmoney", [this] {
+            type("getkey3", "300");
+            press("command1");
+        });
+        check("cash");
+        closeWindow();
+    }
+    // The receipt write-off of the open 540 by a cheque.
+    void writeOff(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("cashin", 7, 41));
+        press("newbtn");
+        type("ctmno", "C01");
+        type("checkpay", "540");
+        press("fetchbtn");
+        press("autobtn");
+        inWindow("checkbtn", "cashckin", [this] {
+            type("checkno", "CHK001");
+            type("paybank", "FIRST BANK");
+            press("command1");
+        });
+        answers.queue(IdNo);
+        press("savebtn");
+        check("writeoff");
+        const QString text = printDocument("pcashin");
+        EXPECT_TRUE(text.contains("540")) << text.toStdString();
+        closeWindow();
+    }
+    // The return of 10 of the slip's 40.
+    void salesReturn(MsgboxAnswerer& answers) {
+        ASSERT_TRUE(open("outpback", 7, 33));
+        press("newbtn");
+        // The slip's number alone: its customer and lines come with the copy.
+        type("otradeno", m_slipNo);
+        press("copybtn");
+        choose("stno", "W1");
+        EXPECT_EQ(cellText(0, "goodno"), "G01");
+        typeLine(0, {{"tradeqty", "10"}});
+        answers.queue(IdNo);
+        press("savebtn");
+        check("return");
+        const QString text = printDocument("poutpback");
+        EXPECT_TRUE(text.contains("210")) << text.toStdString();
+        closeWindow();
+    }
+
+    // Runs report window `name` and answers the printed text.
+    QString report(const char* name, int column, int row) {
+        if (!open(name, column, row)) return {};
+        const size_t before = m_printed.size();
+        press("prtbtn");
+        QString text;
+        if (m_printed.size() > before) {
+            const QString pdf = dir.filePath(QString::fromLatin1(name) + ".pdf");
+            report::writePdf(m_printed.back(), pdf);
+            text = test::pdfText(pdf);
+        }
+        EXPECT_FALSE(text.isEmpty()) << name << " printed nothing";
+        closeWindow("exitbtn");
+        return text;
+    }
+    // The statement of December: the slip paid in full drops out, the open
+    // return of 10 x 20.00 (210 with its tax) stays; the receivables over
+    // the month; the slips of the period: 40 G01 at 20.00, 800.
+    void statements() {
+        const QString statement = report("pctmde2", 7, 39);
+        EXPECT_TRUE(statement.contains("C01") && statement.contains("210")) << statement.toStdString();
+        const QString summary = report("ptctmde1", 7, 40);
+        EXPECT_TRUE(summary.contains("C01")) << summary.toStdString();
+        const QString period = report("pdayoc", 7, 34);
+        EXPECT_TRUE(period.contains("G01") && period.contains("800")) << period.toStdString();
+    }
+
+    QString m_slipNo;
+    std::unique_ptr<rt::MainWindow> m_main;
+    QPointer<QWidget> m_window;  // the window the user works in
+    std::vector<report::Document> m_printed;
+    printing::Outputs m_outputs;
+};
+
+TEST_P(TradeAsAUser, SellsCollectsAndStatesThroughTheKeyboard) {
+    MsgboxAnswerer answers;
+    masterData(answers);
+    receipt(answers, "receipt1", "100", "10");
+    receipt(answers, "receipt2", "50", "13");
+    quotation(answers);
+    order(answers);
+    invoice(answers);
+    packing(answers);
+    slip(answers);
+    writeOff(answers);
+    salesReturn(answers);
+    statements();
+    EXPECT_EQ(answers.pending(), 0);
+}
+
+ZQ_ENGINES(TradeAsAUser);
+
+}  // namespace
+}  // namespace zq
