@@ -137,7 +137,7 @@ WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* 
     QWidget* w = nullptr;
     {
         const RightsOwnerScope owner(caller);
-        w = rt::openWindow(name, 0, 0, args);
+        w = rt::openWindow(name, 0, 0, args, caller);
     }
     if (!w) return {};
     QPointer<StdForms> form = qobject_cast<StdForms*>(w);
@@ -152,6 +152,8 @@ WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* 
         frame->hide();
         frame->setWindowModality(Qt::ApplicationModal);
         frame->show();
+        frame->raise();
+        frame->activateWindow();
     }
     if (!alive || !frame->isVisible()) return form ? form->answer() : answer;
 

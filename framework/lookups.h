@@ -22,8 +22,9 @@ namespace zq::fw {
 // window's caption and name, and closes when the window closes (release).
 QDialog* asModal(StdForms* window);
 
-// Opens the window `name` of the factory modally with `args` and waits until
-// it closes. The answer is the window's answer (StdForms::answer) as it stood
+// Opens the window `name` of the factory modally with `args`, over
+// `caller`'s window and active, and waits until it closes. A window of its own (a modal window's dialog) stands over
+// `caller`'s window, active. The answer is the window's answer (StdForms::answer) as it stood
 // when it closed; NotOpened when no window of that name could be opened.
 // While it runs, callerSession() is the session of `caller`'s window. The
 // window takes the rights text of `caller`'s window (RightsOwnerScope).

@@ -541,11 +541,16 @@ bool Zqpreview::openDocument(const QString& path) {
 void Zqpreview::exec() {
     QEventLoop loop;
     m_loop = &loop;
-    // A modal window that asked for the previewer blocks the main window:
-    // the previewer then stands in front of it.
+    // A modal window that asked for the previewer blocks the main window,
+    // and a window of its own that asked would stand over it: the previewer
+    // then stands in front of it, blocking it, so it stays while its run
+    // waits here.
     QWidget* modal = QApplication::activeModalWidget();
+    auto* mw = rt::MainWindow::instance();
+    if (QWidget* asker = m_job ? m_job->parent : nullptr; !modal && asker && asker->window() != mw)
+        modal = asker->window();
     QMdiArea* mdi = nullptr;
-    if (auto* mw = rt::MainWindow::instance(); mw && !modal) mdi = mw->mdiArea();
+    if (mw && !modal) mdi = mw->mdiArea();
     QList<QPointer<QWidget>> disabled;
     if (mdi) {
         // Modal inside the main window: the other windows wait.

@@ -1,5 +1,6 @@
 #include "printing/printwindow.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -16,6 +17,8 @@ PrintWindow::PrintWindow(const QString& name, const QString& caption, bool priva
     setWindowTitle(caption);
     m_panel = new fw::Prtseter(form());
     m_panel->setRunbtn([this](int kind, int first, int last, const QString& exportScript) {
+        m_running = true;
+        const auto ended = qScopeGuard([this] { m_running = false; });
         try {
             run(kind, first, last, exportScript);
         } catch (const db::DbError& e) {
@@ -24,6 +27,14 @@ PrintWindow::PrintWindow(const QString& name, const QString& caption, bool priva
             msgbox(QStringLiteral("W") + QString::fromUtf8(e.what()));
         }
     });
+}
+
+void PrintWindow::closeEvent(QCloseEvent* e) {
+    if (m_running) {
+        e->ignore();
+        return;
+    }
+    StdForms::closeEvent(e);
 }
 
 fw::PchoiceW* PrintWindow::codeRangeChooser(QWidget* parent, const QString& name, const QString& caption,

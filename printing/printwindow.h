@@ -55,9 +55,13 @@ protected:
     db::Cursor& newTable(const QVector<db::FieldDef>& fields);
     void printTable(db::Cursor& table, int kind, const QString& layout, int first, int last,
                     const QString& exportScript, const QVariantMap& variables);
+    // A run in progress (a previewer open over it) works on the window's
+    // tables: the window stays until it ends.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     fw::Prtseter* m_panel;
+    bool m_running = false;
 };
 
 }  // namespace zq::printing

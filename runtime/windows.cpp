@@ -62,7 +62,7 @@ QStringList registeredWindows() {
     return names;
 }
 
-QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVariantList& extra) {
+QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVariantList& extra, QWidget* owner) {
     const auto it = creators().constFind(key(name));
     if (it == creators().constEnd()) {
         if (!key(name).isEmpty()) msgbox(txt(u"S此功能尚未提供 (%1)").arg(name.trimmed()));
@@ -77,7 +77,10 @@ QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVar
     MainWindow* main = MainWindow::instance();
     // A modal window blocks the main window and its sub-windows: what it
     // opens becomes a window of its own over it, which it does not block.
+    // So does what a window of its own opens: inside the main window it
+    // would stand behind that window.
     QWidget* modal = QApplication::activeModalWidget();
+    if (!modal && owner) modal = owner->window();
     if (modal == main) modal = nullptr;
     if (qobject_cast<QDialog*>(window)) {
         if (modal && !window->parentWidget()) window->setParent(modal, window->windowFlags() | Qt::Dialog);

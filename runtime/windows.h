@@ -43,11 +43,15 @@ QStringList registeredWindows();
 // Opens a new instance of a window. A dialog is shown as a top-level window
 // over the main window; any other widget goes into the main window's
 // multiple-document area (or is shown on its own when there is no main
-// window). The window is deleted when it closes. Returns nullptr (and opens
-// nothing) when its creator failed, and when no window of that name is
-// registered, after the message "S此功能尚未提供 (<name>)" unless the name
-// is blank.
-QWidget* openWindow(const QString& name, int menuColumn = 0, int menuRow = 0, const QVariantList& extra = {});
+// window). Opened from `owner` (a widget of the window that opens it) or
+// while a modal window runs, it stands over that window instead: a dialog
+// is owned by it, any other widget becomes a window of its own over it,
+// unless that window is the main window. The window is deleted when it
+// closes. Returns nullptr (and opens nothing) when its creator failed, and
+// when no window of that name is registered, after the message
+// "S此功能尚未提供 (<name>)" unless the name is blank.
+QWidget* openWindow(const QString& name, int menuColumn = 0, int menuRow = 0, const QVariantList& extra = {},
+                    QWidget* owner = nullptr);
 
 // The window last opened under `name` while it is open, else nullptr.
 QWidget* openedWindow(const QString& name);

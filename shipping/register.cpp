@@ -44,9 +44,8 @@ void registerWindows() {
                                                  .notes = false, .cartons = true, .script = QStringLiteral("iqtyform")}));
     registerOrderPicks();
     registerInvoiceLists();
-    // Modeless, over the open invoice or packing list window.
-    rt::registerWindow(QStringLiteral("pinvo"), [](const rt::WindowArgs& a) -> QWidget* { return new Pinvo(a); });
-    rt::registerWindow(QStringLiteral("ppack"), [](const rt::WindowArgs& a) -> QWidget* { return new Ppack(a); });
+    rt::registerWindow(QStringLiteral("pinvo"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new Pinvo(a)); });
+    rt::registerWindow(QStringLiteral("ppack"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new Ppack(a)); });
 }
 
 }  // namespace zq::shipping

@@ -116,7 +116,7 @@ public:
         auto* w = top ? top->findChild<fw::RecordWindow*>() : nullptr;
         ASSERT_TRUE(w);
         owner = w;
-        // Modeless: the print is a window of its own.
+        // The print stands in a window of its own over the document window.
         test::printFrom<P>(w, QString::fromUtf8(caption), [&](P* p) {
             print = p;
             act(p);
@@ -285,7 +285,8 @@ TEST_P(ShippingPrintsTest, ModelessInvoicePrintFollowsTheInvoiceWindow) {
     QWidget* top = rt::openWindow("invoice", 2, 1, {QStringLiteral("IV24001")});
     auto* w = top ? top->findChild<fw::RecordWindow*>() : nullptr;
     ASSERT_TRUE(w);
-    auto* p = qobject_cast<shipping::Pinvo*>(rt::openWindow("pinvo"));
+    QWidget* opened = rt::openWindow("pinvo");
+    auto* p = opened ? opened->findChild<shipping::Pinvo*>() : nullptr;
     ASSERT_TRUE(p);
     print = p;
     EXPECT_FALSE(p->window()->isModal());
