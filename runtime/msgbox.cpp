@@ -15,6 +15,8 @@
 #include <QSpacerItem>
 
 #include <algorithm>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -151,6 +153,39 @@ private:
     bool escapable_ = true;
 };
 
+// Where the user was when a message came: the widget with the focus, its
+// sub-window of the main window and its top-level window. They are active
+// again, the focus back in that widget, once the message is answered.
+class FocusReturn {
+public:
+    FocusReturn() {
+        if (!haveWidgets()) return;
+        m_focus = QApplication::focusWidget();
+        if (!m_focus) return;
+        m_top = m_focus->window();
+        for (QWidget* p = m_focus; p; p = p->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+                m_sub = sub;
+                break;
+            }
+    }
+    ~FocusReturn() {
+        if (QCoreApplication::closingDown()) return;
+        if (m_top && m_top->isVisible() && !m_top->isActiveWindow()) m_top->activateWindow();
+        if (m_sub && m_sub->isVisible())
+            if (QMdiArea* area = m_sub->mdiArea(); area && area->activeSubWindow() != m_sub)
+                area->setActiveSubWindow(m_sub);
+        if (m_focus && m_focus->isVisible() && m_focus->isEnabled() && QApplication::focusWidget() != m_focus)
+            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_focus, m_top;
+    QPointer<QMdiSubWindow> m_sub;
+};
+
 int showBox(const Kind& kind, const QString& title, const QString& text) {
     if (!haveWidgets()) {
         qWarning("msgbox without a widget application: %s", qUtf8Printable(text));
@@ -279,6 +314,7 @@ int msgbox(const QString& text) {
     MsgboxAnswerer* answerer = MsgboxAnswerer::current();
     if (const Kind* k = boxKind(kind)) {
         const QString title = txt(k->title);  // in English every title is "Message window"
+        FocusReturn back;
         answer = answerer ? answerer->answer({kind, title, shown, k->buttons}) : showBox(*k, title, shown);
     } else if (kind == u'D' || kind == u'C') {
         if (answerer)
