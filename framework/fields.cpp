@@ -30,6 +30,7 @@
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
 #include "runtime/tables.h"
+#include "runtime/windows.h"
 
 namespace zq::fw {
 
@@ -77,11 +78,7 @@ void refuseFocus(QWidget* control, std::function<bool()> allowed) {
     });
 }
 
-void returnFocus(QWidget* field) {
-    if (!field) return;
-    if (QWidget* top = field->window(); top && !top->isActiveWindow()) top->activateWindow();
-    field->setFocus(Qt::OtherFocusReason);
-}
+void returnFocus(QWidget* field) { rt::focusBack(field); }
 
 QString sqlTableName(const db::Database& db, const db::TableDef& table) {
     return table.db == QLatin1String("temp") ? db.tempQualified(table.name)
@@ -535,8 +532,11 @@ void FieldEdit::focusInEvent(QFocusEvent* e) {
         });
     else
         deselect();
-    // A date is typed over from its first digit.
-    if (f.type == FieldType::D && e->reason() != Qt::MouseFocusReason) home(false);
+    // A date entered by the keys or by the program is typed over from its first digit.
+    const Qt::FocusReason why = e->reason();
+    if (f.type == FieldType::D && (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason ||
+                                   why == Qt::ShortcutFocusReason || why == Qt::OtherFocusReason))
+        home(false);
     switchLayout(true, pimemode7);
 }
 

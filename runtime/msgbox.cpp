@@ -3,6 +3,7 @@
 #include "platform/text/text.h"
 #include "runtime/mainwindow.h"
 #include "runtime/settings.h"
+#include "runtime/windows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,7 +16,6 @@
 #include <QSpacerItem>
 
 #include <algorithm>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
@@ -153,36 +153,27 @@ private:
     bool escapable_ = true;
 };
 
-// Where the user was when a message came: the widget with the focus, its
-// sub-window of the main window and its top-level window. They are active
-// again, the focus back in that widget, once the message is answered.
+// Where the user was when a message came: the widget with the focus and
+// its sub-window of the main window. The focus is back there once the
+// message is answered; when the widget went meanwhile (a cell's editor),
+// its sub-window is active again.
 class FocusReturn {
 public:
     FocusReturn() {
         if (!haveWidgets()) return;
         m_focus = QApplication::focusWidget();
-        if (!m_focus) return;
-        m_top = m_focus->window();
-        for (QWidget* p = m_focus; p; p = p->parentWidget())
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
-                m_sub = sub;
-                break;
-            }
+        for (QWidget* p = m_focus; p && !m_sub; p = p->parentWidget()) m_sub = qobject_cast<QMdiSubWindow*>(p);
     }
     ~FocusReturn() {
         if (QCoreApplication::closingDown()) return;
-        if (m_top && m_top->isVisible() && !m_top->isActiveWindow()) m_top->activateWindow();
-        if (m_sub && m_sub->isVisible())
-            if (QMdiArea* area = m_sub->mdiArea(); area && area->activeSubWindow() != m_sub)
-                area->setActiveSubWindow(m_sub);
-        if (m_focus && m_focus->isVisible() && m_focus->isEnabled() && QApplication::focusWidget() != m_focus)
-            m_focus->setFocus(Qt::ActiveWindowFocusReason);
+        if (m_focus) rt::focusBack(m_focus, Qt::ActiveWindowFocusReason);
+        else if (m_sub) rt::focusBack(m_sub);
     }
     FocusReturn(const FocusReturn&) = delete;
     FocusReturn& operator=(const FocusReturn&) = delete;
 
 private:
-    QPointer<QWidget> m_focus, m_top;
+    QPointer<QWidget> m_focus;
     QPointer<QMdiSubWindow> m_sub;
 };
 
