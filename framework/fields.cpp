@@ -1,6 +1,7 @@
 #include "framework/fields.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -29,6 +30,7 @@
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
 #include "runtime/tables.h"
+#include "runtime/windows.h"
 
 namespace zq::fw {
 
@@ -76,11 +78,7 @@ void refuseFocus(QWidget* control, std::function<bool()> allowed) {
     });
 }
 
-void returnFocus(QWidget* field) {
-    if (!field) return;
-    if (QWidget* top = field->window(); top && !top->isActiveWindow()) top->activateWindow();
-    field->setFocus(Qt::OtherFocusReason);
-}
+void returnFocus(QWidget* field) { rt::focusBack(field); }
 
 QString sqlTableName(const db::Database& db, const db::TableDef& table) {
     return table.db == QLatin1String("temp") ? db.tempQualified(table.name)
@@ -106,7 +104,64 @@ void switchLayout(bool chinese, bool pimemode7) {
     services::keyboardLayouts().activate(chinese ? services::kChineseLayout : services::kEnglishLayout);
 }
 
+// The field whose refused value is taking the focus back: the focus it
+// takes away from another field runs no check there.
+QPointer<QWidget> g_restoring;
+
+// The field refused by the click that took its focus away, and the press
+// that click began with: the clicked button's own check of the field is
+// that same check, already shown. Presses are counted as they reach a
+// window, before the widget under them takes the focus.
+QPointer<QWidget> g_refusedByClick;
+quint64 g_presses = 0, g_refusedAt = 0;
+
+class PressCounter : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const auto t = e->type();
+        if (o->isWindowType() &&
+            (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress))
+            ++g_presses;
+        return false;
+    }
+};
+
+void refusedByClick(QWidget* field) {
+    static PressCounter* counter = nullptr;
+    if (!counter) {
+        counter = new PressCounter(qApp);
+        qApp->installEventFilter(counter);
+        ++g_presses;  // the press being delivered, unseen
+    }
+    g_refusedByClick = field;
+    g_refusedAt = g_presses;
+}
+
+// The input mask of a date: a digit for each letter of the date format,
+// its separators as they are.
+QString dateMask() {
+    QString mask = rt::dateFormat();
+    for (QChar& c : mask)
+        if (c == u'y' || c == u'M' || c == u'd') c = u'0';
+    return mask;
+}
+
+bool hasDigit(const QString& text) {
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
 }  // namespace
+
+bool checkFocusedField() {
+    if (QWidget* refused = g_refusedByClick; refused && g_refusedAt == g_presses) {
+        g_refusedByClick = nullptr;
+        refused->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    auto* field = qobject_cast<FieldEdit*>(QApplication::focusWidget());
+    return !field || !field->canEnter() || field->valid();
+}
 
 KeepSelected::KeepSelected(const QWidget* control) : m_session(sessionOf(control)) {
     if (m_session) m_alias = m_session->selected();
@@ -201,6 +256,8 @@ FieldEdit::FieldEdit(QWidget* parent) : QLineEdit(parent) {
     setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     installFunctionKeys(this);
     connect(this, &QLineEdit::textEdited, this, &FieldEdit::onTextEdited);
+    // A value typed after a check is checked again when the field is left.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_checked = false; });
 }
 
 FieldDef FieldEdit::fieldDef() const {
@@ -240,6 +297,33 @@ bool FieldEdit::entryAllowed(int mode) const { return inputMode(mode); }
 
 bool FieldEdit::canEnter() const { return entryAllowed(controlMode(this)); }
 
+bool FieldEdit::valid() {
+    m_checking = true;
+    auto done = qScopeGuard([this] { m_checking = false; });
+    return check();
+}
+
+bool FieldEdit::check() {
+    if (fieldDef().type != FieldType::D || controlMode(this) == ModeAbort) return true;
+    bool ok = true;
+    parseText(text(), &ok);
+    if (ok) {
+        commitText();  // a date typed short ("2024.2.9") is written as it is left
+        return true;
+    }
+    msgbox(txt(u"W日期不正確,請重新輸入"));
+    selectAll();  // typing replaces it
+    return false;
+}
+
+bool FieldEdit::leaveAllowed() {
+    if (m_checking) return false;
+    if (!canEnter()) return true;
+    const bool ok = valid();
+    m_checked = ok;
+    return ok;
+}
+
 void FieldEdit::applyType() {
     const FieldDef f = fieldDef();
     QValidator* v = nullptr;
@@ -254,9 +338,7 @@ void FieldEdit::applyType() {
     case FieldType::I:
         v = new PictureValidator(m_picture.isEmpty() ? QStringLiteral("99999999999") : m_picture, this);
         break;
-    case FieldType::D:
-        v = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9./-]{0,10}")), this);
-        break;
+    case FieldType::D: break;  // the input mask of the date format
     case FieldType::L:
         v = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[.TFYNtfyn]{0,3}")), this);
         break;
@@ -265,6 +347,7 @@ void FieldEdit::applyType() {
     const QValidator* old = validator();
     setValidator(v);
     if (old && old->parent() == this) delete old;
+    followDateFormat();
     setAlignment(f.type == FieldType::N || f.type == FieldType::I ? Qt::AlignRight | Qt::AlignVCenter
                                                                    : Qt::AlignLeft | Qt::AlignVCenter);
     updateGeometry();  // its width follows the type
@@ -306,7 +389,7 @@ QVariant FieldEdit::parseText(const QString& text, bool* ok) const {
     }
     case FieldType::I: return text.trimmed().toLongLong();
     case FieldType::D: {
-        if (text.trimmed().isEmpty()) return QDate();
+        if (!hasDigit(text)) return QDate();  // blank, or the separators of the mask alone
         const QDate d = rt::parseDate(text.trimmed());
         *ok = d.isValid();
         return d;
@@ -324,7 +407,17 @@ QVariant FieldEdit::value() const {
     return parseText(text(), &ok);
 }
 
+void FieldEdit::followDateFormat() {
+    const QString mask = fieldDef().type == FieldType::D ? dateMask() : QString();
+    if (inputMask() == mask) return;
+    const bool was = m_displaying;
+    m_displaying = true;
+    setInputMask(mask);
+    m_displaying = was;
+}
+
 void FieldEdit::display(const QVariant& value) {
+    followDateFormat();
     m_displaying = true;
     setText(textOf(value));
     if (!hasFocus()) setCursorPosition(0);
@@ -368,7 +461,9 @@ void FieldEdit::onTextEdited(const QString& text) {
         setText(treated);
         setCursorPosition(pos);
     }
-    commitText();
+    // A date is written once all its digits are typed (or none is left).
+    const QString now = QLineEdit::text();
+    if (fieldDef().type != FieldType::D || !hasDigit(now) || now.size() == rt::dateFormat().size()) commitText();
     emit valueEdited();
 }
 
@@ -412,6 +507,10 @@ bool FieldEdit::event(QEvent* e) {
 }
 
 void FieldEdit::focusInEvent(QFocusEvent* e) {
+    m_checked = false;
+    // The date format changed since the field was shown.
+    if (fieldDef().type == FieldType::D && inputMask() != dateMask())
+        display(isBound() && boundCursor() ? boundValue() : value());
     QLineEdit::focusInEvent(e);
     followWindow(this);
     if (!canEnter()) {
@@ -434,6 +533,11 @@ void FieldEdit::focusInEvent(QFocusEvent* e) {
         });
     else
         deselect();
+    // A date entered by the keys or by the program is typed over from its first digit.
+    const Qt::FocusReason why = e->reason();
+    if (f.type == FieldType::D && (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason ||
+                                   why == Qt::ShortcutFocusReason || why == Qt::OtherFocusReason))
+        home(false);
     switchLayout(true, pimemode7);
 }
 
@@ -441,7 +545,18 @@ void FieldEdit::focusOutEvent(QFocusEvent* e) {
     switchLayout(false, pimemode7);
     QLineEdit::focusOutEvent(e);
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
-    // Show what the column holds (a date typed half way, a number unformatted).
+    const bool checked = std::exchange(m_checked, false);
+    if (!checked && !m_checking && !g_restoring && canEnter() && !valid()) {
+        // Refused: the focus comes back once the move that took it has ended.
+        if (e->reason() == Qt::MouseFocusReason) refusedByClick(this);
+        g_restoring = this;
+        QTimer::singleShot(0, this, [this] {
+            setFocus(Qt::OtherFocusReason);
+            g_restoring = nullptr;
+        });
+        return;
+    }
+    // Show what the column holds (a number unformatted).
     if (isBound() && boundCursor())
         display(boundValue());
     else if (fieldDef().type == FieldType::N)

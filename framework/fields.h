@@ -144,6 +144,10 @@ public:
 
     // True while the window's mode lets the field be entered.
     bool canEnter() const;
+    // The check of the value as the field is left (Valid): true lets the
+    // focus go on; a refusal has shown its message. A date field refuses a
+    // text that is neither blank nor a date.
+    bool valid();
     void refresh() override;
     // As wide as its data: the column's width (at most 60 characters), a
     // date's ten, a number's picture.
@@ -162,8 +166,13 @@ protected:
     virtual bool hasEditMenu() const { return true; }
     // Typed text after the field's own treatment (capitals), before write-back.
     virtual QString treatTyped(const QString& text) { return text; }
+    // The field's own check behind valid(): shows its message and answers
+    // false to refuse the value.
+    virtual bool check();
     // Asked before Tab, Backtab or Enter moves the focus on; false keeps it.
-    virtual bool leaveAllowed() { return true; }
+    // The check runs here; leaving by a click runs it as the focus goes, and
+    // a refusal brings the focus back.
+    bool leaveAllowed();
 
     bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
@@ -179,6 +188,8 @@ protected:
     void display(const QVariant& value);
     // Writes the shown text back into the bound column.
     void commitText();
+    // A date field takes the input mask of the date format in force.
+    void followDateFormat();
     void applyMode();
 
 private:
@@ -190,7 +201,14 @@ private:
     std::optional<db::FieldDef> m_unboundDef;
     QString m_picture;
     bool m_displaying = false;
+    bool m_checked = false;   // the last Tab or Enter already ran the check
+    bool m_checking = false;  // a check is running (its message takes the focus)
 };
+
+// Runs the check of the input field that has the focus, as leaving it
+// would: false when it refuses (its message shown). Keys that act on the
+// window without moving the focus (F3 save) call it first.
+bool checkFocusedField();
 
 // ---- Double-click options shared by the input fields ----
 

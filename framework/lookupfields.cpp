@@ -34,40 +34,6 @@ QWidget* markHolder(const QWidget* w) {
     return const_cast<QWidget*>(w)->window();
 }
 
-// The lookup field whose refused value is taking the focus back: the
-// focus it takes away from another lookup field runs no check there.
-QPointer<QWidget> g_restoring;
-
-// The lookup field refused by the click that took its focus away, and the
-// press that click began with: the clicked button's own check of the field
-// is that same check, already shown. Presses are counted as they reach a
-// window, before the widget under them takes the focus.
-QPointer<QWidget> g_refusedByClick;
-quint64 g_presses = 0, g_refusedAt = 0;
-
-class PressCounter : public QObject {
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject* o, QEvent* e) override {
-        const auto t = e->type();
-        if (o->isWindowType() &&
-            (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonDblClick || t == QEvent::KeyPress))
-            ++g_presses;
-        return false;
-    }
-};
-
-void refusedByClick(QWidget* field) {
-    static PressCounter* counter = nullptr;
-    if (!counter) {
-        counter = new PressCounter(qApp);
-        qApp->installEventFilter(counter);
-        ++g_presses;  // the press being delivered, unseen
-    }
-    g_refusedByClick = field;
-    g_refusedAt = g_presses;
-}
-
 void refuse(const QString& chinese) { msgbox(u'W' + txt(chinese)); }
 
 QString toolTipText() {
@@ -95,23 +61,9 @@ bool exitConditionHolds(const QString& condition) {
            c == QLatin1String(".y.");
 }
 
-bool checkFocusedField() {
-    if (QWidget* refused = g_refusedByClick; refused && g_refusedAt == g_presses) {
-        g_refusedByClick = nullptr;
-        refused->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
-    auto* field = qobject_cast<LookupEdit*>(QApplication::focusWidget());
-    return !field || !field->canEnter() || field->valid();
-}
-
 // ---- LookupEdit ----
 
-LookupEdit::LookupEdit(QWidget* parent) : FieldEdit(parent) {
-    setToolTip(toolTipText());
-    // A value typed after a check is checked again when the field is left.
-    connect(this, &QLineEdit::textEdited, this, [this] { m_checked = false; });
-}
+LookupEdit::LookupEdit(QWidget* parent) : FieldEdit(parent) { setToolTip(toolTipText()); }
 
 bool LookupEdit::entryAllowed(int mode) const {
     if (options().pmainkey) return mode == ModeNew;
@@ -133,41 +85,13 @@ void LookupEdit::keyPressEvent(QKeyEvent* e) {
 }
 
 void LookupEdit::focusInEvent(QFocusEvent* e) {
-    m_checked = false;
     // Coming back to the window is not entering the field.
     if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason)
         setPshowmark(this, false);
     FieldEdit::focusInEvent(e);
 }
 
-bool LookupEdit::leaveAllowed() {
-    if (m_checking) return false;
-    if (!canEnter()) return true;
-    const bool ok = valid();
-    m_checked = ok;
-    return ok;
-}
-
-void LookupEdit::focusOutEvent(QFocusEvent* e) {
-    FieldEdit::focusOutEvent(e);
-    if (m_checked) {
-        m_checked = false;
-        return;
-    }
-    if (m_checking || g_restoring || e->reason() == Qt::ActiveWindowFocusReason ||
-        e->reason() == Qt::PopupFocusReason || !canEnter())
-        return;
-    if (valid()) return;
-    // Refused: the focus comes back once the move that took it has ended.
-    if (e->reason() == Qt::MouseFocusReason) refusedByClick(this);
-    g_restoring = this;
-    QTimer::singleShot(0, this, [this] {
-        setFocus(Qt::OtherFocusReason);
-        g_restoring = nullptr;
-    });
-}
-
-bool LookupEdit::valid() {
+bool LookupEdit::check() {
     const LookupOptions s = options();
     KeepSelected keep(this);
     StdForms* w = formsetOf(this);
@@ -180,8 +104,6 @@ bool LookupEdit::valid() {
     const QString v = text();
     if (v.trimmed().isEmpty()) return true;
 
-    m_checking = true;
-    auto done = qScopeGuard([this] { m_checking = false; });
     const LookupResult r = look(v);
     if (r == LookupResult::Failed) {
         refuse(QStringLiteral("無法連接資料通道,請重新執行"));

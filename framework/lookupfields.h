@@ -52,9 +52,6 @@ class LookupEdit : public FieldEdit {
 public:
     explicit LookupEdit(QWidget* parent = nullptr);
 
-    // The check of the value (Valid): true lets the focus go on. A refusal
-    // shows its message and, in touch mode, empties the field.
-    bool valid();
     // Opens the pick window with the current value (F2 or a double-click).
     void lookup();
     // Looks the value up by the field's way, without any message.
@@ -70,18 +67,16 @@ protected:
     bool entryAllowed(int mode) const override;
     void doubleClicked() override { lookup(); }
     QString treatTyped(const QString& text) override;
-    bool leaveAllowed() override;
+    // The code on file (or, for a new record key, not on file). A refusal
+    // shows its message and, in touch mode, empties the field.
+    bool check() override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
 
 private:
     LookupResult query(const LookupOptions& s, const QString& value);
     LookupResult seek(const LookupOptions& s, const QString& value);
     LookupResult serverQuery(const LookupOptions& s, const QString& value);
-
-    bool m_checked = false;   // the last Tab or Enter already ran the check
-    bool m_checking = false;  // a check is running (its message takes the focus)
 };
 
 // ---- fgetkey ----
@@ -142,11 +137,6 @@ public:
 protected:
     bool hasEditMenu() const override { return false; }
 };
-
-// Runs the check of the lookup field that has the focus, as leaving it
-// would: false when it refuses (its message shown). Keys that act on the
-// window without moving the focus (F3 save) call it first.
-bool checkFocusedField();
 
 // True when the text of a pexitcond holds: ".t.", "t", "true", ".y." (any
 // case); anything else, ".f." included, never holds.

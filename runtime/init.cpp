@@ -457,7 +457,33 @@ QString formatDate(const QDate& date) { return date.isValid() ? date.toString(da
 QDate parseDate(const QString& text) {
     const QString t = text.trimmed();
     if (t.isEmpty()) return {};
-    return QDate::fromString(t, dateFormat());
+    // Year, month and day in the order the format names them.
+    QString order;
+    for (QChar c : dateFormat())
+        if ((c == u'y' || c == u'M' || c == u'd') && !order.contains(c)) order += c;
+    if (order.size() != 3) return QDate::fromString(t, dateFormat());
+    static const QRegularExpression packed(QStringLiteral("^[0-9]{8}$"));
+    static const QRegularExpression separated(QStringLiteral("^([0-9]{1,4})[./-]([0-9]{1,4})[./-]([0-9]{1,4})$"));
+    QStringList parts;
+    if (packed.match(t).hasMatch()) {
+        int at = 0;
+        for (QChar c : order) {
+            const int n = c == u'y' ? 4 : 2;
+            parts << t.mid(at, n);
+            at += n;
+        }
+    } else if (const auto m = separated.match(t); m.hasMatch()) {
+        parts = {m.captured(1), m.captured(2), m.captured(3)};
+    } else {
+        return {};
+    }
+    int year = 0, month = 0, day = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString& p = parts.at(i);
+        if ((order.at(i) == u'y') != (p.size() == 4) || p.size() == 3) return {};
+        (order.at(i) == u'y' ? year : order.at(i) == u'M' ? month : day) = p.toInt();
+    }
+    return QDate(year, month, day);
 }
 
 QString helpTable() { return g_help; }

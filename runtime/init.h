@@ -52,7 +52,10 @@ QString dateFormatFor(QChar setting131);
 QString dateFormat();
 // A date in that format; the empty date gives empty text.
 QString formatDate(const QDate& date);
-// A text in that format; blank or unreadable text gives the empty date.
+// A text in that format's order of year, month and day: separated by any of
+// ". / -" (month and day of one or two digits) or eight digits without
+// separators; the year has four digits. Blank or unreadable text, or a day
+// that does not exist, gives the empty date.
 QDate parseDate(const QString& text);
 
 // The help table of the program: helpzq.db in the program folder when it

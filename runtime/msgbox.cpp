@@ -3,6 +3,7 @@
 #include "platform/text/text.h"
 #include "runtime/mainwindow.h"
 #include "runtime/settings.h"
+#include "runtime/windows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QSpacerItem>
 
 #include <algorithm>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -151,6 +153,30 @@ private:
     bool escapable_ = true;
 };
 
+// Where the user was when a message came: the widget with the focus and
+// its sub-window of the main window. The focus is back there once the
+// message is answered; when the widget went meanwhile (a cell's editor),
+// its sub-window is active again.
+class FocusReturn {
+public:
+    FocusReturn() {
+        if (!haveWidgets()) return;
+        m_focus = QApplication::focusWidget();
+        for (QWidget* p = m_focus; p && !m_sub; p = p->parentWidget()) m_sub = qobject_cast<QMdiSubWindow*>(p);
+    }
+    ~FocusReturn() {
+        if (QCoreApplication::closingDown()) return;
+        if (m_focus) rt::focusBack(m_focus, Qt::ActiveWindowFocusReason);
+        else if (m_sub) rt::focusBack(m_sub);
+    }
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> m_focus;
+    QPointer<QMdiSubWindow> m_sub;
+};
+
 int showBox(const Kind& kind, const QString& title, const QString& text) {
     if (!haveWidgets()) {
         qWarning("msgbox without a widget application: %s", qUtf8Printable(text));
@@ -279,6 +305,7 @@ int msgbox(const QString& text) {
     MsgboxAnswerer* answerer = MsgboxAnswerer::current();
     if (const Kind* k = boxKind(kind)) {
         const QString title = txt(k->title);  // in English every title is "Message window"
+        FocusReturn back;
         answer = answerer ? answerer->answer({kind, title, shown, k->buttons}) : showBox(*k, title, shown);
     } else if (kind == u'D' || kind == u'C') {
         if (answerer)

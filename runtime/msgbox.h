@@ -32,6 +32,9 @@ enum MsgboxAnswer { IdNone = 0, IdOk = 1, IdCancel = 2, IdAbort = 3, IdRetry = 4
 // The answer of the last msgbox() call.
 extern int nchoice;
 
+// Once a box is answered (by the user or an answerer) the focus is back in
+// the widget that had it when the message came, its sub-window of the main
+// window and its top-level window active again.
 int msgbox(const QString& text);
 
 // The wait window of the last D or C text, or nullptr when none is shown.

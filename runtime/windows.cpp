@@ -97,6 +97,16 @@ QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVar
     return window;
 }
 
+void focusBack(QWidget* widget, Qt::FocusReason reason) {
+    if (!widget || !widget->isVisible()) return;
+    if (QWidget* top = widget->window(); !top->isActiveWindow()) top->activateWindow();
+    QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(widget);
+    for (QWidget* p = widget; p && !sub; p = p->parentWidget()) sub = qobject_cast<QMdiSubWindow*>(p);
+    if (sub)
+        if (QMdiArea* area = sub->mdiArea(); area && area->activeSubWindow() != sub) area->setActiveSubWindow(sub);
+    if (sub != widget && widget->isEnabled() && QApplication::focusWidget() != widget) widget->setFocus(reason);
+}
+
 QWidget* openedWindow(const QString& name) {
     prune();
     const QString k = key(name);

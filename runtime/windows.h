@@ -53,6 +53,12 @@ QStringList registeredWindows();
 QWidget* openWindow(const QString& name, int menuColumn = 0, int menuRow = 0, const QVariantList& extra = {},
                     QWidget* owner = nullptr);
 
+// Gives the focus back to `widget` after a message or a modal window
+// answered: its top-level window and its sub-window of the main window are
+// active again. A sub-window passed itself is only made active (the focus
+// goes back to where it was in it).
+void focusBack(QWidget* widget, Qt::FocusReason reason = Qt::OtherFocusReason);
+
 // The window last opened under `name` while it is open, else nullptr.
 QWidget* openedWindow(const QString& name);
 

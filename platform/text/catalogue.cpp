@@ -42,6 +42,7 @@ constexpr TextPair kTexts[] = {
     {u"進入處理", u"Enter ther form"},
     {u"第 %1 行: ", u"line %1: "},
     {u"W輸入的數值不合格式 %1,請重新輸入", u"WThe number does not fit the picture %1,please re-enter"},
+    {u"W日期不正確,請重新輸入", u"WInvalid date, please re-enter"},
     {u"新增", u" New"},
     {u"新增", u"new data", u"tip"},
     {u"查詢", u"Read"},

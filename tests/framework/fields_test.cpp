@@ -11,7 +11,10 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -28,6 +31,7 @@
 #include "platform/services/keyboard.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
+#include "runtime/mainwindow.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
@@ -218,7 +222,8 @@ TEST_F(Fields, BoundFieldsShowTheCurrentRowAndWriteIntoIt) {
     EXPECT_EQ(w->doc().text(QStringLiteral("name")), QStringLiteral("FIRST"));  // only the current row
     w->doc().skip();
 
-    // A date is written once it reads as one; leaving shows what the column holds.
+    // A date is written once it reads as one; one typed half way is refused
+    // when a click leaves it, and the focus comes back.
     setSetting(u'1', 31, QStringLiteral("2"));
     rt::init(2);
     focus(w->date);
@@ -227,13 +232,165 @@ TEST_F(Fields, BoundFieldsShowTheCurrentRowAndWriteIntoIt) {
     QTest::keyClicks(w->date, QStringLiteral("5"));
     EXPECT_EQ(w->doc().value(QStringLiteral("datadate")).toDate(), QDate(2024, 3, 5));
     QTest::keyClick(w->date, Qt::Key_Backspace);
+    {
+        MsgboxAnswerer answers;
+        QTest::mouseClick(w->qty, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("日期不正確,請重新輸入")});
+        EXPECT_EQ(QApplication::focusWidget(), w->date);
+        EXPECT_EQ(w->date->text(), QStringLiteral("2024/03/0"));
+        EXPECT_EQ(w->doc().value(QStringLiteral("datadate")).toDate(), QDate(2024, 3, 5));
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20240306"));
     focus(w->qty);
-    EXPECT_EQ(w->date->text(), QStringLiteral("2024/03/05"));
+    EXPECT_EQ(w->date->text(), QStringLiteral("2024/03/06"));
+    EXPECT_EQ(w->doc().value(QStringLiteral("datadate")).toDate(), QDate(2024, 3, 6));
 
     // The memo writes as typed.
     focus(w->rem);
     QTest::keyClicks(w->rem, QStringLiteral("line"));
     EXPECT_EQ(w->doc().text(QStringLiteral("rem")), QStringLiteral("line"));
+}
+
+TEST_F(Fields, DatesTypedInTheOrderOfTheDateFormat) {
+    const struct {
+        const char* format;  // setting 1/31
+        const char* typed;
+        QDate stored;        // null: refused, the column keeps its empty date
+        const char* shown;   // after the Tab
+    } cases[] = {
+        {"0", "20261201", {2026, 12, 1}, "2026.12.01"},
+        {"0", "2026/12/01", {2026, 12, 1}, "2026.12.01"},
+        {"0", "2026.12.01", {2026, 12, 1}, "2026.12.01"},
+        {"0", "2026-12-01", {2026, 12, 1}, "2026.12.01"},
+        {"0", "2024.2.29", {2024, 2, 29}, "2024.02.29"},
+        {"0", "", {}, "    .  .  "},
+        {"0", "20261301", {}, "2026.13.01"},
+        {"0", "20230229", {}, "2023.02.29"},
+        {"0", "202612", {}, "2026.12.  "},
+        {"1", "12012026", {2026, 12, 1}, "12/01/2026"},
+        {"1", "12/01/2026", {2026, 12, 1}, "12/01/2026"},
+        {"1", "20261201", {}, "20/26/1201"},
+        {"3", "01122026", {2026, 12, 1}, "01/12/2026"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.typed);
+        setSetting(u'1', 31, QString::fromLatin1(c.format));
+        rt::init(2);
+        w->doc().setValue(QStringLiteral("datadate"), QDate());
+        fw::refreshControls(w->form());
+        focus(w->qty);
+        MsgboxAnswerer answers;
+        // Reached with Tab from the field before, as a user goes.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->date);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        const bool refused = !c.stored.isValid() && *c.typed;
+        EXPECT_EQ(answers.texts(), refused ? QStringList{QStringLiteral("日期不正確,請重新輸入")} : QStringList());
+        EXPECT_EQ(QApplication::focusWidget() == w->date, refused);
+        EXPECT_EQ(w->doc().value(QStringLiteral("datadate")).toDate(), c.stored);
+        EXPECT_EQ(w->date->displayText(), QString::fromLatin1(c.shown));
+        if (refused) {
+            // The text is selected: the next digits replace it.
+            QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.format) == "0" ? "20261202" : "02012026");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_EQ(w->doc().value(QStringLiteral("datadate")).toDate(),
+                      QString::fromLatin1(c.format) == "0" ? QDate(2026, 12, 2) : QDate(2026, 2, 1));
+            EXPECT_EQ(answers.count(), 1);
+        }
+    }
+}
+
+TEST_F(Fields, AnAnsweredMessageGivesTheFocusBackToTheField) {
+    setSetting(u'1', 31, QStringLiteral("0"));
+    rt::init(2);
+    rt::MainWindow main(QStringLiteral("主視窗"));
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    rt::registerWindow(QStringLiteral("fieldwin"), [](const rt::WindowArgs&) -> QWidget* { return new FieldWindow; });
+    const struct {
+        const char* what;
+        bool inMain;  // a sub-window of the main window, else a window of its own
+        bool real;    // the box shown and answered with Enter, else the answerer
+    } cases[] = {
+        {"sub-window, box", true, true},
+        {"sub-window, answerer", true, false},
+        {"own window, box", false, true},
+        {"own window, answerer", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QPointer<FieldWindow> f;
+        if (c.inMain) {
+            f = dynamic_cast<FieldWindow*>(rt::openWindow(QStringLiteral("fieldwin"), 1, 1));
+            ASSERT_TRUE(f);
+            // A second document over it; the user clicks back into the first.
+            QPointer<QWidget> other = rt::openWindow(QStringLiteral("fieldwin"), 1, 1);
+            ASSERT_TRUE(other);
+            EXPECT_NE(main.mdiArea()->activeSubWindow()->widget(), f.data());
+            QTest::mouseClick(f->date, Qt::LeftButton);
+        } else {
+            f = new FieldWindow;
+            f->setAttribute(Qt::WA_DeleteOnClose);
+            f->show();
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            QTest::mouseClick(f->date, Qt::LeftButton);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), f->date);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("20261301"));
+
+        QString shown;
+        QTimer poll;
+        std::unique_ptr<MsgboxAnswerer> answers;
+        if (c.real) {
+            ASSERT_EQ(MsgboxAnswerer::current(), nullptr);
+            poll.setInterval(10);
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible() || !box->isAncestorOf(QApplication::focusWidget())) return;
+                poll.stop();
+                shown = box->text();
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            });
+            poll.start();
+        } else {
+            answers = std::make_unique<MsgboxAnswerer>();
+            // As a closing box leaves it under a window manager: the main
+            // window active, no document, no focus.
+            answers->onAnswer = [&](const MsgboxRecord& r) {
+                shown = r.text;
+                main.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+                main.mdiArea()->setActiveSubWindow(nullptr);
+                if (QWidget* now = QApplication::focusWidget()) now->clearFocus();
+            };
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown, QStringLiteral("日期不正確,請重新輸入"));
+        EXPECT_EQ(QApplication::focusWidget(), f->date);
+        EXPECT_EQ(QApplication::activeWindow(), f->window());
+        if (c.inMain) {
+            ASSERT_TRUE(main.mdiArea()->activeSubWindow());
+            EXPECT_EQ(main.mdiArea()->activeSubWindow()->widget(), f.data());
+        }
+        // The next keys land in the field.
+        if (QWidget* now = QApplication::focusWidget()) {
+            QTest::keyClicks(now, QStringLiteral("20261202"));
+            QTest::keyClick(now, Qt::Key_Tab);
+        }
+        EXPECT_EQ(f->doc().value(QStringLiteral("datadate")).toDate(), QDate(2026, 12, 2));
+        answers.reset();
+        for (QWidget* o : rt::openWindows()) o->close();
+        if (f) f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    rt::unregisterWindow(QStringLiteral("fieldwin"));
 }
 
 TEST_F(Fields, EntryOnlyInNewAndEditModes) {

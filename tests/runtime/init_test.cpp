@@ -346,6 +346,29 @@ TEST_F(InitTest, DateFormatBySetting131) {
     EXPECT_EQ(formatDate(QDate()), "");
     EXPECT_EQ(parseDate("  "), QDate());
     EXPECT_EQ(parseDate("2024-13-45"), QDate());
+
+    // Typed text: the format's order of year, month and day, with any of the
+    // three separators or none.
+    const struct {
+        QChar setting;
+        const char* text;
+        QDate date;  // null: not a date
+    } typed[] = {
+        {u'0', "20261201", {2026, 12, 1}},  {u'0', "2026/12/01", {2026, 12, 1}}, {u'0', "2026-12-01", {2026, 12, 1}},
+        {u'0', "2026.1.5", {2026, 1, 5}},   {u'0', " 2026.12.01 ", {2026, 12, 1}}, {u'0', "20261301", {}},
+        {u'0', "20230229", {}},             {u'0', "20240229", {2024, 2, 29}},   {u'0', "202612", {}},
+        {u'0', "26.12.01", {}},             {u'0', "2026.012.01", {}},           {u'0', "2026.12.01.", {}},
+        {u'0', "..", {}},                   {u'1', "12012026", {2026, 12, 1}},   {u'1', "12-1-2026", {2026, 12, 1}},
+        {u'1', "2026/12/01", {}},           {u'3', "01122026", {2026, 12, 1}},   {u'3', "1.12.2026", {2026, 12, 1}},
+        {u'2', "2026.12.01", {2026, 12, 1}},
+    };
+    for (const auto& c : typed) {
+        QString one = settings().text(u'1');
+        one[30] = c.setting;
+        settings().setText(u'1', one);
+        init(2);
+        EXPECT_EQ(parseDate(c.text), c.date) << c.setting.toLatin1() << " " << c.text;
+    }
 }
 
 TEST_F(InitTest, LoadType2RefreshesTheDateAndLoadsNothing) {

@@ -283,7 +283,7 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
         // An unknown number empties them.
         typeInto(q->codeField()->text1(), "Q'%");
         q->toField()->setFocus(Qt::TabFocusReason);
-        ctmAfterUnknown = q->customerField()->text1()->text() + "|" + q->fromField()->text();
+        ctmAfterUnknown = q->customerField()->text1()->text() + "|" + q->fromField()->value().toDate().toString();
         // Blank again: the customer takes input; a code with a quote is not on file.
         typeInto(q->codeField()->text1(), "");
         q->fromField()->setFocus(Qt::TabFocusReason);

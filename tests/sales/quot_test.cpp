@@ -351,6 +351,29 @@ TEST_F(QuotTest, NumberingByModeDateFormatDateSerialsAndPrefix) {
     }
 }
 
+TEST_F(QuotTest, KeysTypedAtOnceAfterNewFillTheDate) {
+    // Dated numbers: New leaves the focus in the date, which shows the
+    // program date; the typing goes over it in the month/day/year order.
+    test::setSetting(u'1', 321, "2");
+    for (const char* typed : {"12012026", "12/01/2026"}) {
+        SCOPED_TRACE(typed);
+        MsgboxAnswerer answers;
+        auto* w = openWindow();
+        QAbstractButton* add = w->cmd()->button("newbtn");
+        ASSERT_TRUE(add && add->isVisible() && add->isEnabled());
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTest::keyClicks(QApplication::focusWidget(), typed);
+        EXPECT_EQ(QApplication::focusWidget(), w->edit("datadate"));
+        EXPECT_EQ(w->edit("datadate")->text(), "12/01/2026");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(w->header().value("datadate").toDate(), QDate(2026, 12, 1));
+        EXPECT_EQ(w->key()->text1()->text(), "2026120101");  // the number follows the date
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+        press(w, "abortbtn");
+        ASSERT_TRUE(w->close());
+    }
+}
+
 TEST_F(QuotTest, ContinuousAndTypedNumbers) {
     // Continuous: previewed on New without using the counter, taken at save.
     test::setSetting(u'1', 321, "0");
