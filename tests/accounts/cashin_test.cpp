@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTabBar>
 #include <QTest>
 
 #include "accounts/cashin.h"
@@ -12,10 +13,12 @@
 #include "accountsbed.h"
 #include "framework/fields.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 #include "masterdata/mdbed.h"
 #include "platform/db/cursor.h"
 #include "runtime/msgbox.h"
 #include "sales/docbed.h"
+#include "widgettest.h"
 
 namespace zq::test {
 namespace {
@@ -38,22 +41,29 @@ public:
         QWidget* opened = rt::openWindow(QString::fromLatin1(name), 7, 41);
         auto* w = opened ? opened->findChild<WriteOffWindow*>() : nullptr;
         EXPECT_TRUE(w);
-        if (w) w->activateWindow();
+        if (w) {
+            w->window()->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        }
         rt::state()._xtoday = QDate(2024, 3, 5);  // the window's load took the clock's
         return w;
     }
-    static void addSlip(WriteOffWindow* w, const char* no, const char* tpay, const char* tdis = "0") {
-        db::Cursor& l = w->slipRows();
-        l.append();
-        l.setValue("tradeno", no);
-        l.setValue("tpay", dec(tpay));
-        l.setValue("tdis", dec(tdis));
+    // Clicks the tab of page `page` (0: the slips, 1: the returns).
+    static void showPage(WriteOffWindow* w, int page) {
+        auto* bar = w->pageFrame()->findChild<QTabBar*>();
+        ASSERT_TRUE(bar);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
     }
+    // A slip row typed at the end of the slip grid.
+    static void addSlip(WriteOffWindow* w, const char* no, const char* tpay, const char* tdis = "0") {
+        showPage(w, 0);
+        typeLine(w->lineGrid(0), nextLine(w->lineGrid(0), QStringLiteral("tradeno")),
+                 {{"tradeno", no}, {"tdis", tdis}, {"tpay", tpay}});
+    }
+    // A return row typed at the end of the return grid, its box ticked.
     static void addReturn(WriteOffWindow* w, const char* no) {
-        db::Cursor& l = w->returnRows();
-        l.append();
-        l.setValue("tradeno", no);
-        l.setValue("cashmark", true);
+        showPage(w, 1);
+        typeLine(w->lineGrid(1), nextLine(w->lineGrid(1), QStringLiteral("tradeno")), {{"tradeno", no}, {"cashmark", {}}});
     }
     // A new write-off of C1 with `cash` received.
     WriteOffWindow* newWriteOff(const char* cash, const char* discount = "0") {
@@ -329,15 +339,44 @@ TEST_P(CashinTest, ThePaymentWindowPostsOnReceiptsAndFilesItsCheque) {
     leave(w->edit("supno"), QStringLiteral("V1"));
     leave(w->edit("cashpay"), QStringLiteral("80"));
     w->header().setValue("checkno", QStringLiteral("CQ1"));
-    db::Cursor& l = w->slipRows();
-    l.append();
-    l.setValue("tradeno", QStringLiteral("P2"));
-    l.setValue("tpay", dec("80"));
+    addSlip(w, "P2", "80");
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList());
     EXPECT_EQ(slips(QStringLiteral("st.inp")), (QStringList{"P1:0/0/300/N", "P2:80/0/0/Y"}));
     EXPECT_EQ(credit(), (QStringList{"C1:1000", "C2:500"}));
     EXPECT_EQ(cheques(QStringLiteral("ck.checkout"), "supno"), QStringList{"CQ1/X1/0/V1"});
+}
+
+// Typed into each column of each grid of a new write-off: only the document
+// number, the discount, the amount and the return's tick take input; the
+// document's date, amounts and balance are looked up.
+TEST_P(CashinTest, EachGridTakesTypingExactlyInItsEntryColumns) {
+    struct Grid {
+        const char* window;
+        int page;
+        const char* number;  // a document of the page's kind on file
+        const char* flags;
+    };
+    const Grid table[] = {
+        {"cashin", 0, "S1", "100011"},
+        {"cashin", 1, "R1", "100001"},
+        {"cashout", 0, "P1", "100011"},
+        {"cashout", 1, "Q1", "100001"},
+    };
+    for (const Grid& g : table) {
+        SCOPED_TRACE(std::string(g.window) + " page " + std::to_string(g.page));
+        WriteOffWindow* w = openWindow(g.window);
+        ASSERT_TRUE(w);
+        clickThroughWindow(w->cmd()->button("newbtn"));
+        ASSERT_EQ(w->pcondflag(), fw::ModeNew);
+        showPage(w, g.page);
+        fw::Xbrowse* grid = w->lineGrid(g.page);
+        ASSERT_TRUE(reachLine(grid, 0));
+        EXPECT_EQ(typeIntoEveryColumn(grid, {{"tradeno", QString::fromLatin1(g.number)}}), g.flags);
+        EXPECT_EQ(answers.texts(), QStringList());
+        clickThroughWindow(w->cmd()->button("abortbtn"));
+        w->close();
+    }
 }
 
 ZQ_ENGINES(CashinTest);

@@ -28,6 +28,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/passwords.h"
 #include "runtime/state.h"
+#include "gridtyping.h"
 #include "widgettest.h"
 
 namespace zq {
@@ -86,10 +87,28 @@ public:
         ASSERT_TRUE(b && b->isEnabled()) << name;
         b->click();
     }
-    UsermarkWindow* openUsers() { return open<UsermarkWindow>(); }
+    UsermarkWindow* openUsers() {
+        auto* w = open<UsermarkWindow>();
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        return w;
+    }
 
     std::function<QVector<FunctionRow>()> saved;
 };
+
+// Typed into each column of a new user's first rights row: only the ten
+// flags take input, the function's number, name and note do not.
+TEST_P(UsersTest, TheRightsGridTakesInputExactlyInItsFlagColumns) {
+    useList({"01-01 報價", "06-01 報表"});
+    admin::registerWindows();
+    auto* w = openMenu<UsermarkWindow>("usermark", 8, 2);
+    ASSERT_TRUE(w);
+    MsgboxAnswerer answers;
+    test::clickThroughWindow(w->cmd()->button("newbtn"));
+    ASSERT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(test::typeIntoEveryColumn(w->lineGrid()), "0011111111110");
+}
 
 TEST_P(UsersTest, NewFillsEveryFunctionOfTheListWithEveryFlag) {
     struct Case {
@@ -212,9 +231,11 @@ TEST_P(UsersTest, SaveStampsTheRightsTextAndTheUserAndHashesThePassword) {
     press(w, "newbtn");
     test::AdminWindowBed::type(w->key()->text1(), "mary");
     test::AdminWindowBed::type(w->passwordBox(), "Pw-01");
-    db::Cursor& l = w->lines();
-    l.gotoRow(0);
-    for (int n = 1; n < 10; ++n) l.setValue(QStringLiteral("ok%1").arg(n), QVariant(n == 5));  // 可用 and 列印
+    // The first row's boxes but 可用 and 列印 clicked clear.
+    QList<std::pair<QString, QString>> clicks;
+    for (int n = 1; n < 10; ++n)
+        if (n != 5) clicks.push_back({QStringLiteral("ok%1").arg(n), QString()});
+    test::typeLine(w->lineGrid(), 0, clicks);
     answers.queue(IdNo);
     press(w, "savebtn");
     EXPECT_EQ(stored("mary"), (QStringList{"01-01 報價 1000010000 mary/", "06-01 報表 1111111111 mary/"}));
@@ -289,7 +310,7 @@ TEST_P(UsersTest, ASavedUserLogsInAndTheMenuFollowsTheRights) {
     test::AdminWindowBed::type(w->passwordBox(), "s3cret");
     db::Cursor& l = w->lines();
     ASSERT_TRUE(l.locate("funno", "08-04"));
-    l.setValue("ok0", QVariant(false));
+    test::typeLine(w->lineGrid(), l.currentIndex(), {{"ok0", QString()}});  // its 可用 clicked clear
     answers.queue(IdNo);
     press(w, "savebtn");
     ASSERT_TRUE(answers.texts().filter("存檔不成功").isEmpty()) << answers.texts().join("|").toStdString();
@@ -308,7 +329,7 @@ TEST_P(UsersTest, ASavedUserLogsInAndTheMenuFollowsTheRights) {
         EXPECT_EQ(login.enter(), a.in) << a.password;
     }
     EXPECT_EQ(rt::state()._xnowuser, "boss");
-    EXPECT_EQ(rt::state().ur(8, 4), "0111111111");
+    EXPECT_EQ(rt::state().ur(8, 4), "0000000000");  // clearing 可用 cleared the other nine
     EXPECT_EQ(rt::state().ur(8, 3), "1111111111");
     EXPECT_FALSE(rt::menuItemEnabled(*rt::findMenuItem(8, 4)));
     EXPECT_TRUE(rt::menuItemEnabled(*rt::findMenuItem(8, 3)));

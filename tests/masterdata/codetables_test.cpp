@@ -33,6 +33,7 @@
 #include "runtime/windows.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "gridtyping.h"
 #include "widgettest.h"
 
 namespace zq::test {
@@ -185,6 +186,23 @@ TEST_F(CodeTablesTest, EachWindowOpensInBrowseWithItsButtons) {
         EXPECT_EQ(rt::mainSession().cursor(w->table().view) != nullptr, !own);
         u.press("closebtn");
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Typed into each column after Edit: every column takes input but the
+// currency's rate date, which the window shows and never writes.
+TEST_F(CodeTablesTest, EachGridTakesTypingExactlyInItsEntryColumns) {
+    const char* flags[] = {"1110", "11", "11", "11"};
+    for (int i = 0; i < 4; ++i) {
+        const Member& m = kMembers[i];
+        SCOPED_TRACE(m.name);
+        CodeTableWindow* w = open(m);
+        ASSERT_TRUE(w);
+        clickThroughWindow(w->bar()->button(QStringLiteral("editbtn")));
+        ASSERT_TRUE(reachLine(w->grid(), 0));
+        EXPECT_EQ(typeIntoEveryColumn(w->grid()), flags[i]);
+        clickThroughWindow(w->bar()->button(QStringLiteral("abortbtn")));
+        w->close();
     }
 }
 

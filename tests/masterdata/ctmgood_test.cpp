@@ -16,7 +16,9 @@
 #include "framework/recordbed.h"
 #include "masterdata/codetables.h"
 #include "masterdata/ctmgood.h"
+#include "gridtyping.h"
 #include "mdbed.h"
+#include "widgettest.h"
 #include "pdftext.h"
 #include "platform/db/cursor.h"
 #include "platform/report/renderer.h"
@@ -186,12 +188,27 @@ TEST_F(CtmgoodTest, NewListKeepsOnlyLinesWithGoodsEachWithTheCustomerCode) {
     EXPECT_EQ(w->lines().position(), 0);
 }
 
+// Typed into each column of a new list's line: the goods name and the unit
+// are looked up, every other column takes input.
+TEST_F(CtmgoodTest, TheGridTakesTypingExactlyInItsEntryColumns) {
+    auto* w = openWindow();
+    activate(w);
+    MsgboxAnswerer answers;
+    test::clickThroughWindow(w->cmd()->button("newbtn"));
+    ASSERT_EQ(w->pcondflag(), fw::ModeNew);
+    ASSERT_TRUE(test::reachLine(w->grid(), 0));
+    EXPECT_EQ(test::typeIntoEveryColumn(w->grid(), {{"goodno", "G1"}, {"edate", "2027/01/31"}}), "10110111");
+    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_EQ(cell(w, 0, 2), "螺絲SCREW");
+    EXPECT_EQ(cell(w, 0, 5), "PCS");
+}
+
 TEST_F(CtmgoodTest, BlankCustomerCodeIsNotSaved) {
     auto* w = openWindow();
+    activate(w);
     MsgboxAnswerer answers;
     press(w, "newbtn");
-    w->lines().append();
-    w->lines().setValue("goodno", "G1");
+    test::typeLine(w->grid(), 0, {{"goodno", "G1"}});
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList{"客戶代號無法為空白,故不可存檔"});
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);

@@ -9,6 +9,10 @@
 #include <QHeaderView>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
+#include <utility>
+
 #include "framework/xbrowse.h"
 
 namespace zq::test {
@@ -27,27 +31,126 @@ inline QString gridTypingText(fw::Xbrowse* grid, int n, const QHash<QString, QSt
     return QStringLiteral("Z");
 }
 
+// Types `text` key by key into whatever has the focus at each key, as the
+// keyboard does: the first key on a cell opens its editor, which takes the rest.
+inline void typeKeys(const QString& text) {
+    for (QChar ch : text) {
+        QWidget* at = QApplication::focusWidget();
+        if (!at) return;
+        if (ch.unicode() < 128)
+            QTest::keyClick(at, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, at, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
+// Puts the grid's cell `cell` in hand as the user does: a click on it, unless
+// it is the grid's current cell already (a click there opens its editor only
+// after the double-click time, and keys typed before that search the rows).
+inline void clickCell(QTableView* view, const QModelIndex& cell) {
+    view->scrollTo(cell);
+    QWidget* focus = QApplication::focusWidget();
+    if (view->currentIndex() == cell && focus && (focus == view || view->isAncestorOf(focus))) return;
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+}
+
 // Types into each shown column of the grid's first line and answers the
 // flags. The window must be shown, active and in an input mode; the grid
-// must hold a line. Each cell is scrolled into sight and clicked first.
+// must hold a line. Each cell is scrolled into sight and clicked first; a
+// check box cell is only clicked, and took it when its tick turned.
 inline QString typeIntoEveryColumn(fw::Xbrowse* grid, const QHash<QString, QString>& typed = {}) {
     QString flags;
     QTableView* view = grid->grid1();
     for (int n = 1; n <= grid->columnCount(); ++n) {
         db::CursorModel* m = grid->model();
         const QModelIndex cell = m->index(0, grid->modelColumn(n));
-        view->scrollTo(cell);
         const QString before = cell.data(Qt::DisplayRole).toString();
+        const QVariant tickBefore = cell.data(Qt::CheckStateRole);
         const QString text = gridTypingText(grid, n, typed);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-        // Each key into the widget that has the focus then: the first opens the cell's editor.
-        for (QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+        const bool check = grid->column(n) && grid->column(n)->check;
+        if (check) {
+            view->scrollTo(cell);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        } else {
+            clickCell(view, cell);
+        }
+        if (!check) typeKeys(text);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCoreApplication::sendPostedEvents();
-        const QString after = grid->model()->index(0, grid->modelColumn(n)).data(Qt::DisplayRole).toString();
-        flags += after != before && after.contains(text.trimmed(), Qt::CaseInsensitive) ? u'1' : u'0';
+        const QModelIndex now = grid->model()->index(0, grid->modelColumn(n));
+        const QString after = now.data(Qt::DisplayRole).toString();
+        if (check)
+            flags += now.data(Qt::CheckStateRole) != tickBefore ? u'1' : u'0';
+        else
+            flags += after != before && after.contains(text.trimmed(), Qt::CaseInsensitive) ? u'1' : u'0';
     }
     return flags;
 }
 
+// Gives the grid its line `row` as the user does: a click into an empty grid
+// (in an input mode it takes its first line), Down from the last line for
+// the line after it. Answers false when the grid did not come to hold it.
+inline bool reachLine(fw::Xbrowse* grid, int row) {
+    QTableView* view = grid->grid1();
+    db::CursorModel* m = grid->model();
+    if (!m) return false;
+    if (m->rowCount() == 0) {
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->viewport()->rect().center());
+        QCoreApplication::sendPostedEvents();
+    }
+    while (grid->model()->rowCount() > 0 && grid->model()->rowCount() <= row) {
+        QCoreApplication::processEvents();
+        const int before = grid->model()->rowCount();
+        const QModelIndex last = grid->model()->index(before - 1, grid->modelColumn(1));
+        view->scrollTo(last);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(last).center());
+        if (QApplication::focusWidget() != view)  // an editor the click opened
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(view, Qt::Key_Down);
+        QCoreApplication::sendPostedEvents();
+        if (grid->model()->rowCount() == before) return false;
+    }
+    return grid->model()->rowCount() > row;
+}
+
+// The line a user types next: the blank last line the grid shows (`field`
+// empty), else the one after the last.
+inline int nextLine(fw::Xbrowse* grid, const QString& field) {
+    const db::Cursor& lines = grid->model()->cursor();
+    const int n = lines.rowsInOrder();
+    const int c = lines.columnIndex(field);
+    if (n > 0 && c >= 0 && lines.rowInOrder(n - 1).values.value(c).toString().trimmed().isEmpty()) return n - 1;
+    return n;
+}
+
+// Types a line as the user does: line `row` reached (see reachLine), then
+// for each (field, text) in order a click on its cell, the text typed (a
+// check box cell is only clicked: its tick turns), Tab. A line that a typed
+// value moves in the lines' order is followed to its new place.
+inline void typeLine(fw::Xbrowse* grid, int row, const QList<std::pair<QString, QString>>& cells) {
+    ASSERT_TRUE(reachLine(grid, row)) << "the grid took no line " << row;
+    QTableView* view = grid->grid1();
+    const db::Cursor& lines = grid->model()->cursor();
+    const db::Cursor::Row* typed = &lines.rowInOrder(row);
+    for (const auto& [field, text] : cells) {
+        for (int i = 0; i < lines.rowsInOrder(); ++i)
+            if (&lines.rowInOrder(i) == typed) row = i;
+        const int n = grid->shownColumnOf(field);
+        ASSERT_GT(n, 0) << "no column shows " << field.toStdString();
+        QCoreApplication::processEvents();  // a line just added is laid out
+        const QModelIndex cell = grid->model()->index(row, grid->modelColumn(n));
+        if (grid->column(n)->check) {
+            view->scrollTo(cell);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+        } else {
+            clickCell(view, cell);
+            typeKeys(text);
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 }  // namespace zq::test
+
+
