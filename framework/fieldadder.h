@@ -18,7 +18,8 @@ struct FieldAdder {
     // `code`), picked from `window` on F2.
     FieldDesc& lookup(const char* column, const QString& caption, const char* window, const char* table,
                       const char* tag, const char* code, int col = 0);
-    // A drop-down list of the values of `items` ("table.column").
+    // A drop-down list of the values of `items` ("table.column", or
+    // "table.column,name" with each name beside its code).
     FieldDesc& combo(const char* column, const QString& caption, const char* items, int col = 0);
     // A display of a name read from elsewhere, beside the field before it.
     FieldDesc& shown(const char* name, const QString& caption, int col = 0, bool beside = true);

@@ -61,7 +61,7 @@ fw::RecordDesc quotDesc() {
     head.input("dts", "Datasource").locked = true;
 
     term.input("inqno", "Inquiry No", 0, true);
-    term.combo("curtype", "Currency", "currency.curtype");
+    term.combo("curtype", "Currency", "currency.curtype,exrate");
     term.input("exrate", "＝NT$").picture = s("99999.9999");
     term.input("deleivery", "Delivery", 0, true);
     term.input("validity", "Validity", 0, true);

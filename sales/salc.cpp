@@ -82,7 +82,7 @@ fw::RecordDesc salcDesc() {
     head.lookup("quotno", "Quot_No.", "seekquot", "quot", "quotn", "quotno");
 
     term.input("buyno", "Buyer Order", 0, true);
-    term.combo("curtype", "Currency", "currency.curtype");
+    term.combo("curtype", "Currency", "currency.curtype,exrate");
     term.input("exrate", "＝NT$").picture = s("99999.9999");
     term.input("ordtype", "Order Type", 0, true);
     term.input("shipfrom", "Shipping From", 0, true);
