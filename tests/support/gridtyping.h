@@ -40,7 +40,8 @@ inline QString typeIntoEveryColumn(fw::Xbrowse* grid, const QHash<QString, QStri
         const QString before = cell.data(Qt::DisplayRole).toString();
         const QString text = gridTypingText(grid, n, typed);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
-        QTest::keyClicks(QApplication::focusWidget(), text);
+        // Key by key into what has the focus: the first key opens the cell's editor.
+        for (QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCoreApplication::sendPostedEvents();
         const QString after = grid->model()->index(0, grid->modelColumn(n)).data(Qt::DisplayRole).toString();
