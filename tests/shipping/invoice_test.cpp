@@ -382,8 +382,18 @@ TEST_F(InvoiceTest, OrderLinePickAnswersEightyCharactersAndFillsTheBalance) {
     test::newAtItems(w, "I1");
     fw::Xbrowse* x = w->itemGrid();
     const int order = x->shownColumnOf("salcno"), shipdate = x->shownColumnOf("shipdate");
+    // An order number without order lines is refused in its cell, once, its text selected.
+    test::typeOver(x, 0, order, "S9");
+    EXPECT_EQ(answers.texts(), QStringList{"此資料不在檔內"});
+    auto* refused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->selectedText(), "S9");
+    answers.clear();
+    test::keysThenLeave("S1");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
     typeInLine(w, 0, "tradeqty", "12");
     db::Cursor& l = w->lines();
+    EXPECT_EQ(line(l, 0, "salcno"), "S1");
     fakes.add("scchoose", "NOSHOW");
     test::doubleClick(x, 0, order);
     EXPECT_EQ(line(l, 0, "tradeqty"), "12");  // quitting leaves the line
