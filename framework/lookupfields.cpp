@@ -46,6 +46,8 @@ void refuseKeyOnFile() {
     refuse(QStringLiteral("此編號已存在檔內"));
 }
 
+void refuseNotOnFile() { refuse(QStringLiteral("此資料不在檔內")); }
+
 bool pshowmark(const QWidget* window) {
     QWidget* h = markHolder(window);
     return h && h->property("pshowmark").toBool();
@@ -115,7 +117,7 @@ bool LookupEdit::check() {
         refuseKeyOnFile();
         refused = true;
     } else if (r == LookupResult::NotFound && !newKey && !exitConditionHolds(s.pexitcond)) {
-        refuse(QStringLiteral("此資料不在檔內"));
+        refuseNotOnFile();
         refused = !s.reportOnly;
     }
     if (refused && rt::state()._xtouchmode == QLatin1String("!")) {

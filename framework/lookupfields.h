@@ -18,6 +18,8 @@ void setPshowmark(QWidget* window, bool on);
 
 // The refusal of a new record key that another record already holds.
 void refuseKeyOnFile();
+// The refusal of a code that is not on file.
+void refuseNotOnFile();
 
 // The lookup properties of the two lookup fields (fgetkey, bgetkey); their
 // options start with them.

@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimerEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -196,15 +197,19 @@ public:
             line->clear();
             return;
         }
+        // A value put in while the editor is open (a fill by the window) stays selected when the
+        // text was: the next key replaces it.
+        const bool selected = line && !line->text().isEmpty() && line->selectedText() == line->text();
         if (line && editor == m_pictureEditor) {
             // The number with the picture's decimals, as the cell shows it.
             const int places = PictureValidator(m_picture).decimalPlaces();
             const Decimal d = Decimal::parse(index.data(Qt::EditRole).toString().trimmed()).value_or(Decimal());
             line->setText(d.rounded(places).toString(places));
             const_cast<Delegate*>(this)->m_shownText = line->text();
-            return;
+        } else {
+            QStyledItemDelegate::setEditorData(editor, index);
         }
-        QStyledItemDelegate::setEditorData(editor, index);
+        if (selected) line->selectAll();
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
@@ -404,12 +409,6 @@ XbrowseGrid::XbrowseGrid(Xbrowse* owner) : QTableView(owner), m_owner(owner) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(u'W') * 2);  // the record mark
     installFunctionKeys(this);
-    m_clickEdit = new QTimer(this);
-    m_clickEdit->setSingleShot(true);
-    m_clickEdit->setInterval(QApplication::doubleClickInterval());
-    connect(m_clickEdit, &QTimer::timeout, this, [this] {
-        if (state() != EditingState && hasFocus() && currentIndex().isValid()) QTableView::edit(currentIndex());
-    });
 }
 
 void XbrowseGrid::keyPressEvent(QKeyEvent* e) {
@@ -447,12 +446,25 @@ void XbrowseGrid::keyPressEvent(QKeyEvent* e) {
 
 bool XbrowseGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
     if (trigger == SelectedClicked) {
-        // In place of the view's own delay, which refuses a key typed meanwhile.
-        if (!(editTriggers() & SelectedClicked)) return false;
-        m_clickEdit->start();
+        // The view's own delay would refuse a key typed before it ends: the grid waits itself.
+        // The cell's delegate sees the click first (a check box toggles).
+        QStyleOptionViewItem option;
+        initViewItemOption(&option);
+        option.rect = visualRect(index);
+        if (QAbstractItemDelegate* d = itemDelegateForIndex(index);
+            event && d && index.isValid() && d->editorEvent(event, model(), option, index)) {
+            update(index);
+            return true;
+        }
+        if (m_afterDoubleClick || !m_pressedSelected || !(editTriggers() & SelectedClicked)) {
+            m_afterDoubleClick = false;
+            return false;
+        }
+        m_clicked = index;
+        m_clickEdit.start(QApplication::doubleClickInterval(), this);
         return true;
     }
-    if (trigger != NoEditTriggers) m_clickEdit->stop();
+    m_clickEdit.stop();
     m_owner->m_delegate->m_keyOpening = trigger == AnyKeyPressed;
     const bool opened = QTableView::edit(index, trigger, event);
     m_owner->m_delegate->m_keyOpening = false;
@@ -471,7 +483,7 @@ QModelIndex XbrowseGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
 }
 
 void XbrowseGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    m_clickEdit->stop();
+    m_clickEdit.stop();
     QTableView::currentChanged(current, previous);
     if (!current.isValid()) return;
     auto* m = qobject_cast<db::CursorModel*>(model());
@@ -493,8 +505,27 @@ void XbrowseGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
     m_owner->noteActiveCell();
 }
 
+void XbrowseGrid::mousePressEvent(QMouseEvent* e) {
+    m_afterDoubleClick = false;
+    m_clickEdit.stop();
+    const QModelIndex at = indexAt(e->position().toPoint());
+    m_pressedSelected = at.isValid() && selectionModel() && selectionModel()->isSelected(at);
+    QTableView::mousePressEvent(e);
+}
+
+void XbrowseGrid::timerEvent(QTimerEvent* e) {
+    if (e->timerId() != m_clickEdit.timerId()) {
+        QTableView::timerEvent(e);
+        return;
+    }
+    m_clickEdit.stop();
+    if (m_clicked.isValid() && m_clicked == currentIndex() && state() != EditingState) edit(m_clicked);
+}
+
 void XbrowseGrid::mouseDoubleClickEvent(QMouseEvent* e) {
-    m_clickEdit->stop();
+    // The release that ends a double-click opens no cell.
+    m_afterDoubleClick = true;
+    m_clickEdit.stop();
     const QModelIndex at = indexAt(e->position().toPoint());
     if (auto act = m_owner->cellAction(at.column(), false); at.isValid() && act) {
         setCurrentIndex(at);

@@ -8,12 +8,13 @@
 // column as `pbrowmark` allows, and appends a row when moving down from the
 // last row. A column may carry a number picture, be computed from the row
 // (read-only), take its codes through a lookup box, or show a check box.
+#include <QBasicTimer>
 #include <QFrame>
 #include <QList>
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <QString>
 #include <QTableView>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -43,14 +44,19 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void timerEvent(QTimerEvent* e) override;
 
 private:
     Xbrowse* m_owner;
-    // A click on the current cell opens it once no double-click followed;
-    // a key typed meanwhile opens it at once.
-    QTimer* m_clickEdit;
+    // A click on the current cell opens it when no double-click follows;
+    // a key typed meanwhile opens it at once, with that key.
+    QBasicTimer m_clickEdit;
+    QPersistentModelIndex m_clicked;
+    bool m_pressedSelected = false;  // the press fell on a selected cell
+    bool m_afterDoubleClick = false;
 };
 
 class Xbrowse : public QFrame {

@@ -7,6 +7,7 @@
 
 #include "framework/controls.h"
 #include "framework/fieldadder.h"
+#include "framework/lookupfields.h"
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
@@ -111,9 +112,8 @@ fw::RecordDesc invoiceDesc() {
                  {.name = s("remcopybtn"), .caption = s("COPY"), .tip = markTip, .page = Remark}};
     if (!picture)
         d.buttons << fw::ButtonDesc{.name = s("smcopybtn"), .caption = s("COPY"), .tip = markTip, .page = Shipmark};
-    d.lines = {{.view = kLines, .page = Item, .mark = rt::settings().getmark(314) == QLatin1String("0")
-                                                          ? s("111101101")
-                                                          : s("1111011011")},
+    // The item grid's flags count its ten columns, the second price among them when it is hidden.
+    d.lines = {{.view = kLines, .page = Item, .mark = s("1110110101")},
                {.view = kLines, .page = Description, .mark = s("0000001")},
                {.view = kLines, .page = Packing, .mark = s("0000011")}};
     return d;
@@ -198,6 +198,14 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
 
     fw::GridColumn order{s("salcno"), orderCaption};
     order.doubleClick = [this] { pickOrderLine(); };
+    order.valid = [this](const QString& typed) -> std::optional<QString> {
+        const QString number = code(typed, 10);
+        if (number.isEmpty() ||
+            database().scalar(QStringLiteral("SELECT COUNT(*) FROM st.sitem WHERE salcno = ?"), {number}).toInt() > 0)
+            return typed;
+        fw::refuseNotOnFile();
+        return std::nullopt;
+    };
     fw::GridColumn goods{s("goodno"), s("Item  No")};
     goods.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno")};
     fw::GridColumn qty = sales::pictured(s("tradeqty"), s("Quantity"), st.cQtypic);
@@ -210,8 +218,9 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
             .toString(rt::state().cOtotdec);
     };
     QList<fw::GridColumn> item{{s("line_no"), s("No.")}, order, goods, desc(), {s("shipdate"), s("Ship. Date")}, qty,
-                               unit, sales::pictured(s("saleprice"), s("Unit price"), st.cPripic), amount};
-    if (second) item << sales::pictured(s("saleprice2"), s("Unit price(2)"), st.cPripic);
+                               unit, sales::pictured(s("saleprice"), s("Unit price"), st.cPripic), amount,
+                               sales::pictured(s("saleprice2"), s("Unit price(2)"), st.cPripic)};
+    item.last().hidden = !second;
     itemGrid()->setColumns(item);
 
     fw::GridColumn spec{s("desc2"), s("Edit Desc"), 10};

@@ -497,6 +497,37 @@ TEST_F(XbrowseTest, AKeyTypedOnACellTakesThePlaceOfItsText) {
     EXPECT_EQ(l.rowInOrder(1).values[qty].value<Decimal>().toString(0), "3");
 }
 
+// Keys typed at once after a click on the current cell, and after a fill by
+// the window into the cell Tab opened, replace the cell's text.
+TEST_F(XbrowseTest, KeysRightAfterAClickOrAFillReplaceTheCellsText) {
+    seedLines(2);  // goods A and B, quantities 10 and 20
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    w->press("editbtn");
+    activate(w);
+    db::Cursor& l = w->lines();
+    const int goods = l.columnIndex("goodno"), qty = l.columnIndex("tradeqty");
+    QTableView* g = x->grid1();
+    auto click = [&](int row, int n) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(x->model()->index(row, x->modelColumn(n))).center());
+    };
+    click(0, 2);
+    click(0, 2);  // on the current cell: within the double-click time
+    typeKeys("G7");
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(l.rowInOrder(0).values[goods].toString(), "G7");
+    // Tab opened the quantity; the window fills it meanwhile.
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, g);
+    l.gotoRow(0);
+    l.setValue(qty, 44);
+    x->refresh();
+    typeKeys("5");
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(l.rowInOrder(0).values[qty].value<Decimal>().toString(0), "5");
+    typeKey(Qt::Key_Escape);  // the cell Tab opened closes before the bed does
+}
+
 TEST_F(XbrowseTest, ARefusedCellSaysSoOnceAndKeepsTheFocusWithItsTextSelected) {
     seedLines(1);
     auto* w = open<SlipWindow>();

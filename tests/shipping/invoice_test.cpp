@@ -13,6 +13,7 @@
 #include "dbtest.h"
 #include "framework/controls.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 #include "platform/db/cursor.h"
 #include "platform/db/decimal.h"
 #include "sales/docbed.h"
@@ -83,14 +84,37 @@ public:
         return out;
     }
 
+    // Types a line of order S1 into the ITEM grid as the user does: on the
+    // blank last line, or on a new one that Down from the last line adds,
+    // S/C No, Item No, Ship. Date ("2024-03-05") and the quantity ("0": the
+    // balance that leaving Ship. Date brings in), each left with Tab.
     static void addLine(InvoiceWindow* w, const char* goods, const char* date, const char* qty) {
-        db::Cursor& l = w->lines();
-        l.append();
-        l.setValue("salcno", "S1");
-        l.setValue("goodno", goods);
-        l.setValue("shipdate", QDate::fromString(QString::fromLatin1(date), Qt::ISODate));
-        l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(qty))));
-        w->fillFromOrder(true);
+        fw::Xbrowse* x = w->itemGrid();
+        if (w->pageFrame()->currentWidget() != x->parentWidget()) test::clickPage(w, x);
+        const int order = x->shownColumnOf("salcno");
+        int row = x->model()->rowCount() - 1;
+        if (row < 0) {
+            test::clickIntoGrid(x);
+            // Already in the grid: Down gives the empty grid its line.
+            if (x->model()->rowCount() == 0) test::keysThenLeave({}, Qt::Key_Down);
+            row = 0;
+        } else if (!test::cell(x, row, x->shownColumnOf("goodno")).trimmed().isEmpty()) {
+            test::clickCell(x, row, order);
+            test::keysThenLeave({}, Qt::Key_Down);
+            ++row;
+        }
+        ASSERT_EQ(x->model()->rowCount(), row + 1);
+        test::clickCell(x, row, order);
+        test::keysThenLeave("S1");
+        test::keysThenLeave(QString::fromLatin1(goods));
+        test::keysThenLeave(QString::fromLatin1(date).replace(u'-', u'/'));
+        test::keysThenLeave(QLatin1String(qty) == QLatin1String("0") ? QString() : QString::fromLatin1(qty));
+    }
+    // Types `text` over column `field` of line `at` of the ITEM grid and leaves it with Tab.
+    static void typeInLine(InvoiceWindow* w, int at, const char* field, const char* text) {
+        fw::Xbrowse* x = w->itemGrid();
+        if (w->pageFrame()->currentWidget() != x->parentWidget()) test::clickPage(w, x);
+        test::typeOver(x, at, x->shownColumnOf(field), QString::fromLatin1(text));
     }
     // A new invoice `no` of C1 with lines "goods/ship date/quantity" (0: the balance), saved.
     void newInvoice(InvoiceWindow* w, const char* no, const QStringList& lines) {
@@ -103,14 +127,11 @@ public:
         }
         EXPECT_TRUE(w->save());
     }
-    // Stands on invoice `no`, edits its line `at` by `change` and saves.
-    void editLine(InvoiceWindow* w, const char* no, int at, const std::function<void(db::Cursor&)>& change,
-                  bool ok = true) {
+    // Stands on invoice `no`, types `text` over column `field` of its line `at` and saves.
+    void editLine(InvoiceWindow* w, const char* no, int at, const char* field, const char* text, bool ok = true) {
         w->seekOrTop(QString::fromLatin1(no));
         press(w, "editbtn");
-        db::Cursor& l = w->lines();
-        l.gotoRow(at);
-        change(l);
+        typeInLine(w, at, field, text);
         EXPECT_EQ(w->save(), ok);
     }
     // Another workstation saves invoice I9 of 5 on the first order line, as the save does: one transaction.
@@ -129,10 +150,6 @@ public:
 
 class InvoicePeerTest : public test::OnEngines<InvoiceTest> {};
 
-auto qty(const char* v) {
-    return [v](db::Cursor& l) { l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(v)))); };
-}
-
 // Each case starts from order S1 (G1/0305 100 with 40 shipped by I0, G1/0401
 // 50, G2/0305 10) and invoice I1 saved with 60 of the balance of G1/0305.
 struct ShipCase {
@@ -144,12 +161,10 @@ struct ShipCase {
 const ShipCase kShipCases[] = {
     {"NewInvoiceTakesTheBalance", [](InvoiceTest&, InvoiceWindow*) {},
      {"G1/0305=100", "G1/0401=0", "G2/0305=0"}},
-    {"EditFrom60To50", [](InvoiceTest& t, InvoiceWindow* w) { t.editLine(w, "I1", 0, qty("50")); },
+    {"EditFrom60To50", [](InvoiceTest& t, InvoiceWindow* w) { t.editLine(w, "I1", 0, "tradeqty", "50"); },
      {"G1/0305=90", "G1/0401=0", "G2/0305=0"}},
     {"ShipDateChangedMovesTheQuantity",
-     [](InvoiceTest& t, InvoiceWindow* w) {
-         t.editLine(w, "I1", 0, [](db::Cursor& l) { l.setValue("shipdate", QDate(2024, 4, 1)); });
-     },
+     [](InvoiceTest& t, InvoiceWindow* w) { t.editLine(w, "I1", 0, "shipdate", "2024/04/01"); },
      {"G1/0305=40", "G1/0401=60", "G2/0305=0"}},
     {"TwoLinesOnOneOrderLineAdd",
      [](InvoiceTest& t, InvoiceWindow* w) {
@@ -167,7 +182,7 @@ const ShipCase kShipCases[] = {
     {"FailedWriteMovesNothing",
      [](InvoiceTest& t, InvoiceWindow* w) {
          w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, QStringLiteral("refused")); };
-         t.editLine(w, "I1", 0, qty("10"), false);
+         t.editLine(w, "I1", 0, "tradeqty", "10", false);
          w->cmd()->inSaveHook = nullptr;
          EXPECT_EQ(w->pcondflag(), fw::ModeEdit);  // the entries stay for another try
          press(w, "abortbtn");
@@ -178,9 +193,7 @@ const ShipCase kShipCases[] = {
          w->seekOrTop("I1");
          press(w, "editbtn");
          t.peerInvoice();
-         db::Cursor& l = w->lines();
-         l.gotoRow(0);
-         qty("30")(l);
+         InvoiceTest::typeInLine(w, 0, "tradeqty", "30");
          EXPECT_TRUE(w->save());
      },
      {"G1/0305=75", "G1/0401=0", "G2/0305=0"}},
@@ -266,7 +279,8 @@ TEST_F(InvoiceTest, NumberingInEveryMode) {
         if (*c.preview) {
             EXPECT_EQ(w->key()->text1()->text().trimmed(), c.preview);
         }
-        addLine(w, "G2", "2024-03-05", "1");
+        // A number refused as it was left keeps the focus: no line is typed.
+        if (answers.texts().isEmpty()) addLine(w, "G2", "2024-03-05", "1");
         const bool ok = w->save();
         EXPECT_EQ(ok, *c.saved != 0) << answers.texts().join('|').toStdString();
         if (ok) {
@@ -291,9 +305,43 @@ TEST_F(InvoiceTest, EditingANumberedInvoiceLeavesTheSerial) {
     leave(w->edit("ctmno"), "ABC");
     addLine(w, "G2", "2024-03-05", "1");
     ASSERT_TRUE(w->save());
-    editLine(w, "I-ABC0008", 0, qty("2"));
+    editLine(w, "I-ABC0008", 0, "tradeqty", "2");
     EXPECT_EQ(rt::database().scalar("SELECT seqno FROM st.ctm WHERE ctmno = 'ABC'").toString(), "0008");
     EXPECT_EQ(shipped(), QStringList({"G1/0305=40", "G1/0401=0", "G2/0305=2"}));
+}
+
+// Typing into every column of the first line of each grid of a new invoice,
+// without and with the second price: a column takes it where its table says
+// "editable". The item grid's line is typed as an order line of S1, so its
+// codes pass their checks.
+TEST_F(InvoiceTest, EveryGridTakesTypingInItsEditableColumns) {
+    const struct {
+        const char* second;  // setting 1/314
+        const char* item;    // No., S/C No, Item No, Description, Ship. Date, Quantity, Unit, Unit price, Amount[, (2)]
+    } cases[] = {
+        {"0", "111011010"},
+        {"1", "1110110101"},
+    };
+    const QHash<QString, QString> orderLine{{"salcno", "S1"}, {"goodno", "G1"}, {"shipdate", "2024/03/05"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        test::setSetting(u'1', 314, QString::fromLatin1(c.second));
+        MsgboxAnswerer answers;
+        InvoiceWindow* w = openWindow();
+        ASSERT_TRUE(w);
+        test::newAtItems(w, "I1");
+        EXPECT_EQ(test::typeIntoEveryColumn(w->itemGrid(), orderLine), c.item);
+        // Item No, Description, Ship Date, Quantity, Unit, Unit Price, Edit Desc (a button, not typed into).
+        test::clickPage(w, w->descGrid());
+        EXPECT_EQ(test::typeIntoEveryColumn(w->descGrid()), "0000000");
+        // S/C No, Item No, Ship.Date, Quantity, Unit, Packing, PM.
+        test::clickPage(w, w->packingGrid());
+        EXPECT_EQ(test::typeIntoEveryColumn(w->packingGrid()), "0000011");
+        // Tab from Item No went to Ship. Date: clicking Description left it empty, with no order line.
+        EXPECT_EQ(answers.texts(), QStringList{"無此訂單資料"});
+        press(w, "abortbtn");
+        ASSERT_TRUE(w->close());
+    }
 }
 
 TEST_F(InvoiceTest, CopyOfAWholeOrderTakesOrderedQuantitiesAndTheHeader) {
@@ -330,28 +378,42 @@ TEST_F(InvoiceTest, OrderLinePickAnswersEightyCharactersAndFillsTheBalance) {
                   "        2.5000");
     MsgboxAnswerer answers;
     InvoiceWindow* w = openWindow();
-    press(w, "newbtn");
-    leave(w->key()->text1(), "I1");
+    ASSERT_TRUE(w);
+    test::newAtItems(w, "I1");
+    fw::Xbrowse* x = w->itemGrid();
+    const int order = x->shownColumnOf("salcno"), shipdate = x->shownColumnOf("shipdate");
+    // An order number without order lines is refused in its cell, once, its text selected.
+    test::typeOver(x, 0, order, "S9");
+    EXPECT_EQ(answers.texts(), QStringList{"此資料不在檔內"});
+    auto* refused = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->selectedText(), "S9");
+    answers.clear();
+    test::keysThenLeave("S1");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    typeInLine(w, 0, "tradeqty", "12");
     db::Cursor& l = w->lines();
-    l.append();
-    l.setValue("tradeqty", QVariant::fromValue(Decimal(12)));
+    EXPECT_EQ(line(l, 0, "salcno"), "S1");
     fakes.add("scchoose", "NOSHOW");
-    w->pickOrderLine();
+    test::doubleClick(x, 0, order);
     EXPECT_EQ(line(l, 0, "tradeqty"), "12");  // quitting leaves the line
     fakes.clear();
     fakes.add("scchoose", shipping::orderLineText("S1", "G1", QDate(2024, 3, 5), Decimal(100), Decimal(40),
                                                   Decimal::fromString(u"2.5")));
-    w->pickOrderLine();
+    test::doubleClick(x, 0, order);
+    EXPECT_EQ(test::cell(x, 0, order), "S1");
     EXPECT_EQ(line(l, 0, "goodno"), "G1");
     EXPECT_EQ(line(l, 0, "tradeqty"), "60");
     EXPECT_EQ(line(l, 0, "saleprice"), "2.5");
-    // A typed quantity stays when the ship date is left; a line without an order line is warned of.
-    w->fillFromOrder(true);
+    // A quantity there stays when the ship date is left; a line without an order line is warned of.
+    test::clickCell(x, 0, shipdate);
+    test::keysThenLeave({});
     EXPECT_EQ(line(l, 0, "tradeqty"), "60");
     EXPECT_EQ(line(l, 0, "packing"), "CTN");  // the goods' packing, the order line has none
-    l.setValue("shipdate", QDate(2024, 9, 9));
-    w->fillFromOrder(true);
-    EXPECT_EQ(answers.texts().last(), "無此訂單資料");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    test::typeOver(x, 0, shipdate, "2024/09/09");
+    EXPECT_EQ(answers.texts(), QStringList{"無此訂單資料"});
+    EXPECT_EQ(line(l, 0, "tradeqty"), "60");
 }
 
 // ---- The batch pick ----
@@ -392,11 +454,8 @@ TEST_F(SalcaddTest, ReadsOpenLinesAsksBeforeAppendingAndTicksBecomeLines) {
         EXPECT_EQ(d->list()->model()->rowCount(), 6);
         d->read();  // No: left as it is
         EXPECT_EQ(d->list()->model()->rowCount(), 6);
-        db::Cursor& work = d->session().at(rt::state().cOldaliasy);
-        work.gotoRow(0);
-        work.setValue("chktype", 1);
-        work.gotoRow(2);
-        work.setValue("chktype", 1);
+        test::clickCell(d->list(), 0, 1);  // the ticks
+        test::clickCell(d->list(), 2, 1);
         d->confirm();
     });
     ASSERT_TRUE(w);

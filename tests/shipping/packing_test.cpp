@@ -10,6 +10,7 @@
 
 #include "dbtest.h"
 #include "framework/gendbc.h"
+#include "gridtyping.h"
 #include "platform/db/cursor.h"
 #include "platform/db/decimal.h"
 #include "sales/docbed.h"
@@ -171,6 +172,16 @@ public:
         press(w, "bringbtn");
         return w;
     }
+    // Clicks a cell of the ITEM grid's line from invoice `invoice` and the row button 刪除一行.
+    static void deleteLineOf(PackingWindow* w, const char* invoice) {
+        fw::Xbrowse* x = w->itemGrid();
+        if (w->pageFrame()->currentWidget() != x->parentWidget()) test::clickPage(w, x);
+        const int row = int(test::cells(x, x->shownColumnOf("invono2")).indexOf(QString::fromLatin1(invoice)));
+        ASSERT_GE(row, 0) << invoice;
+        test::clickCell(x, row, x->shownColumnOf("goodno"));
+        ASSERT_TRUE(x->scmdbtn2()->isVisible() && x->scmdbtn2()->isEnabled());
+        QTest::mouseClick(x->scmdbtn2(), Qt::LeftButton);
+    }
     // "goods/ctn/pkgs/qty/invoice" of the buffered lines.
     static QStringList shown(PackingWindow* w) {
         QStringList out;
@@ -265,9 +276,7 @@ TEST_P(PackingPeerTest, CartonsNumberedSavedAndEveryLineOfTheInvoicesMarked) {
     EXPECT_EQ(w->lines().rowsInOrder(), 6);  // the four lines and two blank ones
 
     // Edited without the lines of I2, I2 is no longer packed.
-    db::Cursor& l = w->lines();
-    ASSERT_TRUE(l.locate("invono2", "I2"));
-    l.remove();
+    deleteLineOf(w, "I2");
     answers.clear();
     answers.queue(IdNo);
     press(w, "savebtn");
@@ -390,6 +399,25 @@ TEST_F(PackingTest, FieldsGridsAndTheListWindows) {
     EXPECT_EQ(w->header().text("ectmname").trimmed(), "BETA LTD.");
 }
 
+// Typing into every column of the first line of each grid of a new packing
+// list: a column takes it where its table says editable. The goods code is
+// one on file, so it passes its check.
+TEST_F(PackingTest, EveryGridTakesTypingInItsEditableColumns) {
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    test::newAtItems(w, "P1");
+    // No., CTN No., CTNS, Item no, Quantity, Unit, N.W(kgs), G.W(kgs), Meas., Ref.Invo.No.
+    EXPECT_EQ(test::typeIntoEveryColumn(w->itemGrid(), {{"goodno", "A"}}), "1111101111");
+    // No., CTN No., Item No, Description, Quantity, Unit, Edit Desc (a button): read-only.
+    test::clickPage(w, w->descGrid());
+    EXPECT_EQ(test::typeIntoEveryColumn(w->descGrid()), "0000000");
+    // No., CTN No., Item No, Description, Quantity, Unit, Packing.
+    test::clickPage(w, w->packingGrid());
+    EXPECT_EQ(test::typeIntoEveryColumn(w->packingGrid()), "0000001");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+}
+
 TEST_F(PackingTest, AFailedSaveStoresNeitherTheListNorTheMarks) {
     MsgboxAnswerer answers;
     auto* w = newList("P1", "I1");
@@ -427,11 +455,11 @@ TEST_P(PackingPeerTest, TheSecondOfTwoEditsOfOneListIsRefusedWithItsEntriesKept)
     press(w, "savebtn");
     ASSERT_EQ(stored("P1").size(), 3);
     press(w, "editbtn");
+    fw::Xbrowse* x = w->itemGrid();
+    test::clickPage(w, x);
+    test::typeOver(x, 0, x->shownColumnOf("ctnno"), "0001");
+    deleteLineOf(w, "I2");
     db::Cursor& l = w->lines();
-    l.top();
-    l.setValue("ctnno", "0001");
-    ASSERT_TRUE(l.locate("invono2", "I2"));
-    l.remove();
     // Another workstation saved the same list first.
     peer().exec("UPDATE tr.paitem SET ctnno = '0009' WHERE invono = 'P1' AND line_no = 1");
     answers.clear();

@@ -6,10 +6,13 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "framework/lookups.h"
 #include "framework/recordbed.h"
+#include "framework/recordwindow.h"
 #include "framework/xbrowse.h"
 #include "listdriver.h"
 #include "masterdata/mdbed.h"
@@ -39,6 +42,71 @@ public:
     MsgboxAnswerer quiet;
 };
 
+// Types into a lookup or input box and leaves it with Tab, as a user does.
+inline void typeAndLeave(QLineEdit* e, const QString& text) {
+    typeInto(e, text);
+    QTest::keyClick(e, Qt::Key_Tab);
+}
+
+// Clicks the tab of the page that holds `grid`, as the user does.
+inline void clickPage(fw::RecordWindow* w, fw::Xbrowse* grid) {
+    QTabWidget* pages = w->pageFrame();
+    const int i = pages->indexOf(grid->parentWidget());
+    ASSERT_GE(i, 0);
+    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(i).center());
+    ASSERT_EQ(pages->currentIndex(), i);
+}
+
+// A click on a window makes it the active one, as the window manager does.
+inline void activateByClick(QWidget* w) {
+    if (w->window()->isActiveWindow()) return;
+    w->window()->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+}
+
+// Clicks into the grid below its lines: the grid takes the focus (an empty
+// grid in an input mode gets its first, blank line).
+inline void clickIntoGrid(fw::Xbrowse* x) {
+    activateByClick(x);
+    QWidget* port = x->grid1()->viewport();
+    QTest::mouseClick(port, Qt::LeftButton, {}, QPoint(port->width() / 2, port->height() - 4));
+    QCoreApplication::sendPostedEvents();
+}
+
+// A new document by a click on the visible 新增, its number typed, then a
+// click into the line grid of its ITEM page (which gets its first line).
+template <class W>
+void newAtItems(W* w, const QString& number) {
+    clickThroughWindow(w->cmd()->button("newbtn"));
+    ASSERT_EQ(w->pcondflag(), fw::ModeNew);
+    typeAndLeave(w->key()->text1(), number);
+    clickPage(w, w->itemGrid());
+    clickIntoGrid(w->itemGrid());
+}
+
+// Clicks the cell of Column<n> of line `row` of a detail grid, scrolled into sight.
+inline void clickCell(fw::Xbrowse* x, int row, int n) {
+    activateByClick(x);
+    const QModelIndex cell = x->model()->index(row, x->modelColumn(n));
+    x->grid1()->scrollTo(cell);
+    QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, x->grid1()->visualRect(cell).center());
+}
+
+// Keys typed into whatever has the focus, then `leaveKey` (no key: none).
+inline void keysThenLeave(const QString& text, Qt::Key leaveKey = Qt::Key_Tab) {
+    // Key by key into what has the focus: the first key opens a cell's editor.
+    for (QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+    if (leaveKey != Qt::Key_unknown) QTest::keyClick(QApplication::focusWidget(), leaveKey);
+    QCoreApplication::sendPostedEvents();
+}
+
+// Clicks the cell of Column<n> of line `row` and types `text` over it (the
+// first key replaces the cell's text), then leaves it with Tab.
+inline void typeOver(fw::Xbrowse* x, int row, int n, const QString& text) {
+    clickCell(x, row, n);
+    keysThenLeave(text);
+}
+
 // Makes Column<n> of line `row` of a detail grid current, as a click does.
 inline void goToCell(fw::Xbrowse* x, int row, int n) {
     x->grid1()->setFocus(Qt::TabFocusReason);
@@ -66,10 +134,5 @@ inline QStringList cells(fw::Xbrowse* x, int n) {
     return out;
 }
 
-// Types into a lookup or input box and leaves it with Tab, as a user does.
-inline void typeAndLeave(QLineEdit* e, const QString& text) {
-    typeInto(e, text);
-    QTest::keyClick(e, Qt::Key_Tab);
-}
 
 }  // namespace zq::test
