@@ -78,7 +78,7 @@ fw::RecordDesc invoiceDesc() {
     head.input("contacter", "Contact");
     head.lookup("salcno2", orderCaption, "seeksalc", "salc", "salcn", "salcno");
 
-    term.combo("curtype", "Currency", "currency.curtype");
+    term.combo("curtype", "Currency", "currency.curtype,exrate");
     term.input("exrate", "＝NT$").picture = s("99999.9999");
     term.input("shipfrom", "Shipment From", 0, true);
     term.input("installer", "Install user", 0, true);
