@@ -154,27 +154,31 @@ private:
 };
 
 // Where the user was when a message came: the widget with the focus and
-// its sub-window of the main window. The focus is back there once the
+// the widgets around it up to its window. The focus is back there once the
 // message is answered; when the widget went meanwhile (a cell's editor),
-// its sub-window is active again.
+// the nearest of them still shown takes it (the grid, else the window).
 class FocusReturn {
 public:
     FocusReturn() {
         if (!haveWidgets()) return;
-        m_focus = QApplication::focusWidget();
-        for (QWidget* p = m_focus; p && !m_sub; p = p->parentWidget()) m_sub = qobject_cast<QMdiSubWindow*>(p);
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
+            m_chain << w;
     }
     ~FocusReturn() {
         if (QCoreApplication::closingDown()) return;
-        if (m_focus) rt::focusBack(m_focus, Qt::ActiveWindowFocusReason);
-        else if (m_sub) rt::focusBack(m_sub);
+        for (const QPointer<QWidget>& w : m_chain) {
+            if (!w || !w->isVisible()) continue;
+            if (w->focusPolicy() == Qt::NoFocus && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w.data()))
+                continue;
+            rt::focusBack(w, w == m_chain.first() ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
+            return;
+        }
     }
     FocusReturn(const FocusReturn&) = delete;
     FocusReturn& operator=(const FocusReturn&) = delete;
 
 private:
-    QPointer<QWidget> m_focus;
-    QPointer<QMdiSubWindow> m_sub;
+    QList<QPointer<QWidget>> m_chain;
 };
 
 int showBox(const Kind& kind, const QString& title, const QString& text) {

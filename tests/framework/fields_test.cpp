@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -391,6 +392,34 @@ TEST_F(Fields, AnAnsweredMessageGivesTheFocusBackToTheField) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     rt::unregisterWindow(QStringLiteral("fieldwin"));
+}
+
+TEST_F(Fields, AMessageWhoseFieldWentGivesTheFocusBackToItsWindow) {
+    // A save closes the open cell editor while its message is up.
+    rt::MainWindow main(QStringLiteral("主視窗"));
+    main.show();
+    auto* f = new FieldWindow;
+    f->setAttribute(Qt::WA_DeleteOnClose);
+    f->show();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+    auto* cell = new QLineEdit(f->form());
+    cell->show();
+    cell->setFocus(Qt::MouseFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), cell);
+    MsgboxAnswerer answers;
+    answers.onAnswer = [&](const MsgboxRecord&) {
+        delete cell;
+        main.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&main));
+    };
+    msgbox(QStringLiteral("S存檔完畢!"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), f);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->window(), f);
+    f->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(Fields, EntryOnlyInNewAndEditModes) {
