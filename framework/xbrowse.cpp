@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "framework/controls.h"
@@ -404,6 +405,12 @@ XbrowseGrid::XbrowseGrid(Xbrowse* owner) : QTableView(owner), m_owner(owner) {
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(u'W') * 2);  // the record mark
     installFunctionKeys(this);
+    m_clickEdit = new QTimer(this);
+    m_clickEdit->setSingleShot(true);
+    connect(m_clickEdit, &QTimer::timeout, this, [this] {
+        if (m_clicked.isValid() && m_clicked == currentIndex() && state() != EditingState)
+            edit(m_clicked, DoubleClicked, nullptr);
+    });
 }
 
 void XbrowseGrid::keyPressEvent(QKeyEvent* e) {
@@ -440,6 +447,14 @@ void XbrowseGrid::keyPressEvent(QKeyEvent* e) {
 }
 
 bool XbrowseGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    if (trigger == SelectedClicked) {
+        // The view's own delay would drop the keys typed during it.
+        if (std::exchange(m_doubleClicked, false) || !m_owner->m_delegate->cellEditable(index)) return false;
+        m_clicked = index;
+        m_clickEdit->start(QApplication::doubleClickInterval());
+        return true;
+    }
+    m_clickEdit->stop();
     m_owner->m_delegate->m_keyOpening = trigger == AnyKeyPressed;
     const bool opened = QTableView::edit(index, trigger, event);
     m_owner->m_delegate->m_keyOpening = false;
@@ -479,7 +494,15 @@ void XbrowseGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
     m_owner->noteActiveCell();
 }
 
+void XbrowseGrid::mousePressEvent(QMouseEvent* e) {
+    m_doubleClicked = false;
+    m_clickEdit->stop();
+    QTableView::mousePressEvent(e);
+}
+
 void XbrowseGrid::mouseDoubleClickEvent(QMouseEvent* e) {
+    m_doubleClicked = true;
+    m_clickEdit->stop();
     const QModelIndex at = indexAt(e->position().toPoint());
     if (auto act = m_owner->cellAction(at.column(), false); at.isValid() && act) {
         setCurrentIndex(at);

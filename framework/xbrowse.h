@@ -12,7 +12,9 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QPersistentModelIndex>
 #include <QTableView>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -42,11 +44,17 @@ protected:
     bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
 
 private:
     Xbrowse* m_owner;
+    // A click on the current cell opens it a moment later (a second click
+    // may make it a double-click); a key typed meanwhile opens it at once.
+    QTimer* m_clickEdit;
+    QPersistentModelIndex m_clicked;
+    bool m_doubleClicked = false;
 };
 
 class Xbrowse : public QFrame {

@@ -16,6 +16,7 @@
 #include "shipments/register.h"
 #include "stockbed.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -509,6 +510,109 @@ TEST_F(OutputTest, HiddenCostsStayHiddenInThePriceDialog) {
     EXPECT_EQ(fakes.args["getprice"].value(0).value<Decimal>(), Decimal());
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(120));
     EXPECT_EQ(w->lines().number("discrate"), Decimal(12));  // the answer has no rate
+}
+
+// Typing into every shown column of a new slip's first line: a cell takes
+// the typing exactly where the slip's grid lets the user edit (number,
+// goods, quantity, price, unit cost, the two notes), with the hidden order
+// column and the cost and note columns shown or not.
+TEST_F(OutputTest, EveryColumnTakesTypingWhereTheGridLetsTheUserEdit) {
+    struct Case {
+        const char *name, *costs, *notes;  // 5/118, 8/41
+        const char* flags;  // 項次 貨品代號 貨品名稱 單位 銷貨數量 單價 總價 [單位成本 成本總計] [註記1 註記2]
+    };
+    const Case cases[] = {
+        {"Plain", "0", "0", "1100110"},
+        {"Costs", "1", "0", "110011010"},
+        {"Notes", "0", "1", "110011011"},
+        {"CostsAndNotes", "1", "1", "11001101011"},
+    };
+    test::setSettings(u'5', {{123, "1"}, {124, "1"}, {117, "0"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::setSetting(u'5', 118, QString::fromLatin1(c.costs));
+        test::setSetting(u'8', 41, QString::fromLatin1(c.notes));
+        MsgboxAnswerer answers;
+        auto* w = openMenu<OutputWindow>("output", 7, 32);
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+        ASSERT_EQ(w->pcondflag(), fw::ModeNew);
+        fw::Xbrowse* x = w->itemGrid();
+        // Into the grid: its first line.
+        QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        ASSERT_GE(x->model()->rowCount(), 1);
+        EXPECT_EQ(test::typeIntoEveryColumn(x, {{"goodno", "G1"}}), c.flags);
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        press(w, "abortbtn");
+        w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A goods code not on file typed into the goods cell and left with Tab: one
+// message, the focus kept in the cell with its text selected; corrected and
+// left again, the line goes on with no further message. Setting 5/106 "0"
+// refuses; otherwise the quick add is offered, declined, then taken.
+TEST_F(OutputTest, AGoodsCodeNotOnFileIsRefusedInItsCellOnce) {
+    struct Case {
+        const char *name, *quickAdd;  // 5/106
+        QVector<int> answers;
+        const char* added;  // the quick add's answer; nullptr: not opened
+        QStringList messages;
+        const char* kept;   // the cell's code after the second Tab
+        const char* price;  // the line's default price then
+    };
+    const Case cases[] = {
+        {"Refused", "0", {}, nullptr, {"資料不存在,請重新輸入"}, "G1", "100"},
+        {"Declined", "1", {IdNo}, nullptr, {"資料不在檔內,是否新增?"}, "G1", "100"},
+        {"Cancelled", "1", {IdYes}, "NOSHOW", {"資料不在檔內,是否新增?"}, "G1", "100"},
+    };
+    test::setSettings(u'5', {{117, "0"}, {123, "1"}, {124, "1"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::setSetting(u'5', 106, QString::fromLatin1(c.quickAdd));
+        if (c.added) fakes.add("newgoods", QString::fromLatin1(c.added));
+        MsgboxAnswerer answers;
+        for (const int a : c.answers) answers.queue(a);
+        auto* w = openMenu<OutputWindow>("output", 7, 32);
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+        fw::Xbrowse* x = w->itemGrid();
+        test::typeIntoCell(x, 0, "goodno", "X9");
+        EXPECT_EQ(answers.texts(), c.messages);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << "the cell's editor keeps the focus";
+        EXPECT_EQ(editor->selectedText(), "X9");
+        EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("goodno")));
+        // Typed over, the code passes: on to the quantity, no message more.
+        QTest::keyClicks(editor, "G1");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(20);
+        EXPECT_EQ(answers.texts(), c.messages);
+        EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("tradeqty")));
+        EXPECT_EQ(test::cell(x, 0, x->shownColumnOf("goodno")), c.kept);
+        EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(QString::fromLatin1(c.price)));
+        press(w, "abortbtn");
+        w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fakes.clear();
+    }
+    // The quick add answering the new code: the cell takes it at once.
+    test::setSetting(u'5', 106, "1");
+    fakes.add("newgoods", "X9", [] { rt::database().exec("INSERT INTO st.goods (goodno, listprice) VALUES ('X9', 50)"); });
+    MsgboxAnswerer answers{IdYes};
+    auto* w = openMenu<OutputWindow>("output", 7, 32);
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+    fw::Xbrowse* x = w->itemGrid();
+    test::typeIntoCell(x, 0, "goodno", "X9");
+    QTest::qWait(20);
+    EXPECT_EQ(answers.texts(), QStringList{"資料不在檔內,是否新增?"});
+    EXPECT_EQ(fakes.args["newgoods"].value(0).toString().trimmed(), "X9");
+    EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("tradeqty")));
+    EXPECT_EQ(w->lines().text("goodno").trimmed(), "X9");
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal(50));
 }
 
 }  // namespace
