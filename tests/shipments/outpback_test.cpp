@@ -489,6 +489,32 @@ TEST_F(OutpbackTest, QueryBrowseAndPrintGoByTheReturnNumber) {
     EXPECT_EQ(h.printed, "R2");
 }
 
+// Typing into every shown column of a new return's first line: a cell takes
+// the typing where the return's grid lets the user edit, the cost column
+// shown (5/118 "1") or not.
+TEST_F(OutpbackTest, EveryColumnTakesTypingWhereTheGridLetsTheUserEdit) {
+    struct Case {
+        const char *name, *costs;  // 5/118
+        const char* flags;  // 項次 貨品代號 貨品名稱 單位 退貨數量 單價 總價 [單位成本]
+    };
+    const Case cases[] = {{"Plain", "0", "1100110"}, {"Costs", "1", "11001101"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::setSetting(u'5', 118, QString::fromLatin1(c.costs));
+        MsgboxAnswerer answers;
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        typeHeader(w);
+        fw::Xbrowse* x = w->itemGrid();
+        QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        ASSERT_GE(x->model()->rowCount(), 1);
+        EXPECT_EQ(test::typeIntoEveryColumn(x, {{"goodno", "G1"}}), c.flags);
+        EXPECT_TRUE(answers.texts().isEmpty());
+        press(w, "abortbtn");
+        closeWindow(w);
+    }
+}
+
 class OutpbackCopyTest : public OutpbackTest {
 public:
     void SetUp() override {
