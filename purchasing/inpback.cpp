@@ -114,7 +114,7 @@ QVector<Decimal> returnLineNumbers(const QVector<Decimal>& numbers) {
 
 InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
     : PurchDocWindow(inpbackDesc(), {&shipments::purchaseReturn(), kHeader, kLines, s("getibtax"), s("getibqty"),
-                                     &rt::state().cIbgoodno, s("inpbrem"), QStringLiteral("進貨退出單"), 104}) {
+                                     &rt::state().cIbgoodno, s("inpbrem"), QStringLiteral("進貨退出單"), 104, false}) {
     rt::State& st = rt::state();
     db::DataSession& ss = session();
     for (const auto& [name, tag] : {std::pair{"inp", "inpn"}, {"ipitem", "ipitemn"}, {"kind", ""}}) {
@@ -133,8 +133,8 @@ InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
                     {s("saleprice"), QStringLiteral("單    價"), 0, st.cPripic},
                     {s("lineamount"), QStringLiteral("總       價"), 14}});
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
-        if (!editing() || !lines().hasRow() || !itemGrid()->column(itemGrid()->pactivecol)) return;
-        const QString field = itemGrid()->column(itemGrid()->pactivecol)->field;
+        if (!editing() || !lines().hasRow()) return;
+        const QString field = currentField();
         if (field == u"line_no") lineNumberEntered();
         else if (field == u"saleprice") priceEntered();
     });

@@ -28,7 +28,6 @@ public:
 
     // The rules of the fields and cells, each on the current row.
     bool receiptLeft();
-    void goodsLeft() override;
     void priceEntered();
     // The copy button: the lines of the receipt named, or picked from the supplier's.
     void copyReceipt();

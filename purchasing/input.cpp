@@ -87,7 +87,7 @@ fw::RecordDesc inputDesc() {
                  {.name = s("fillbtn"), .tip = QStringLiteral("整批代入資料做代入"), .picture = s("zqcopy.bmp")},
                  {.name = s("taxratebtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("按此鈕可自行輸入稅率")},
                  {.name = s("untaxbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("將單價含稅轉未稅")}};
-    d.lines = {{.view = kLines, .mark = s("1101010")}};
+    d.lines = {{.view = kLines, .mark = s("11101010")}};
     return d;
 }
 
@@ -95,11 +95,14 @@ fw::RecordDesc inputDesc() {
 
 InputWindow::InputWindow(const rt::WindowArgs& args)
     : PurchDocWindow(inputDesc(), {&purchaseReceipt(), kHeader, kLines, s("getitax"), s("getiqty"),
-                                   &rt::state().cIgoodno, s("inprem"), QStringLiteral("進貨單"), 103}) {
+                                   &rt::state().cIgoodno, s("inprem"), QStringLiteral("進貨單"), 103, true}) {
     rt::State& st = rt::state();
     if (!session().cursor(s("kind"))) session().openTable(QStringLiteral("st"), s("kind")).top();
     session().select(kHeader);
+    fw::GridColumn order{s("pono"), QStringLiteral("採購單號")};
+    order.hidden = true;
     setLineColumns({{s("line_no"), QStringLiteral("項次")},
+                    order,
                     {s("goodno"), QStringLiteral("貨品代號")},
                     {s("goodname"), QStringLiteral("貨品名稱"), 40},
                     {s("tradeqty"), QStringLiteral("進貨數量 "), 0, st.cQtypic},

@@ -17,9 +17,6 @@ class InputWindow : public PurchDocWindow {
 public:
     explicit InputWindow(const rt::WindowArgs& args);
 
-    // Leaving the goods code: a code not on file is refused or quick-added;
-    // a known one gives the line its default price and units.
-    void goodsLeft() override;
     // The number cell numbers a line numbered 0 by its row; the code cell
     // gives a line without a price its default.
     void cellEntered();

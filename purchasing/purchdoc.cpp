@@ -104,6 +104,7 @@ void PurchDocWindow::setLineColumns(QList<fw::GridColumn> columns) {
         if (c.field == u"goodno") {
             // A code not on file passes the lookup: the cell's own check takes it.
             c.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};
+            c.valid = [this](const QString& typed) { return checkGoodsCode(typed, m_kind.quickAdd); };
             c.rightClick = [this] { findGoods(); };
         } else if (c.field == u"goodname") {
             c.compute = goodsText("goodname");
@@ -214,13 +215,17 @@ void PurchDocWindow::taxIncludedPrices() {
 
 // ---- Lines ----
 
-bool PurchDocWindow::matchGoods() {
+void PurchDocWindow::goodsLeft() {
     db::Cursor& l = lines();
-    const QString typed = shipments::codeOf(l, "goodno", 25);
-    if (typed.isEmpty()) return false;
-    if (const QString named = shipments::goodsByBarcode(database(), typed); named != typed) l.setValue(s("goodno"), named);
+    db::Cursor& g = session().at(s("goods"));
     const QString c = shipments::codeOf(l, "goodno", 20);
-    return !c.isEmpty() && session().at(s("goods")).seekValues({c});
+    if (c.isEmpty() || !g.seekValues({c})) return;
+    // The default price seeks no other goods.
+    if (l.number(s("saleprice")).isZero())
+        if (const std::optional<Decimal> p = defaultPrice(c)) l.setValue(s("saleprice"), QVariant::fromValue(*p));
+    shipments::fillUnits(l, g);
+    showSubtotal();
+    itemGrid()->refresh();
 }
 
 std::optional<Decimal> PurchDocWindow::defaultPrice(const QString& goodno) {

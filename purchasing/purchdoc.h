@@ -27,6 +27,7 @@ struct PurchaseKind {
     QString remarkDialog;   // inprem, inpbrem
     QString name;           // 進貨單, 進貨退出單: in the messages of a paid document
     int priceSetting;       // the default price rule of settings 5: 103, 104
+    bool quickAdd;          // a goods code not on file may be added on line
 };
 
 class PurchDocWindow : public shipments::StockDocWindow {
@@ -54,6 +55,9 @@ public:
 
     // Entering the number cell numbers a line numbered 0 by its row.
     void lineNumberEntered();
+    // Leaving the goods code of the current line (checked by its cell): a
+    // line without a price gets its default, blank units come from the goods.
+    void goodsLeft();
 
     // The dialogs of the line cells, each on the current line.
     void findGoods();      // right-click on the goods code
@@ -65,18 +69,12 @@ public:
 protected:
     // The line grid's columns (field, caption, width, picture); the goods
     // code, name, unit, quantity, price and line total get their texts,
-    // tips and dialogs here.
+    // tips, checks and dialogs here.
     void setLineColumns(QList<fw::GridColumn> columns);
     // The framework's New, then the number preview and the header's defaults.
     void newDocument();
     // A known supplier left in the supplier code: the window's own fills.
     virtual void supplierFilled(const db::Cursor& sup) { (void)sup; }
-    // Leaving the goods code of the current line.
-    virtual void goodsLeft() {}
-    // The current line's goods code or bar code (bar code first unless
-    // setting 5/105 is "0") made the code of goods on file, the goods row
-    // current; false when none is.
-    bool matchGoods();
     // The default price of goods `goodno` by the kind's price rule: "0" the
     // goods' cost in the document's currency, "1" the supplier's latest
     // receipt price; none for any other rule.

@@ -2,7 +2,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMetaObject>
 #include <QPushButton>
 
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "platform/db/cursor.h"
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
+#include "runtime/settings.h"
 #include "runtime/state.h"
 #include "shipments/calc.h"
 #include "shipments/slipdoc.h"
@@ -201,14 +201,35 @@ bool StockDocWindow::lineQuantity(const QString& dialog, QString& request) {
     return editing() && applyQuantityAnswer(l, a.value);
 }
 
-void StockDocWindow::backToGoods(int row) {
-    QMetaObject::invokeMethod(
-        this, [this, row] {
-            const int n = itemGrid()->shownColumnOf(s("goodno"));
-            itemGrid()->grid1()->setFocus(Qt::OtherFocusReason);
-            itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(row, itemGrid()->modelColumn(n)));
-        },
-        Qt::QueuedConnection);
+std::optional<QString> StockDocWindow::checkGoodsCode(const QString& typed, bool quickAdd) {
+    const QString code = codepage::rtrim(typed).trimmed();
+    if (code.isEmpty()) return typed;
+    db::Cursor& g = session().at(s("goods"));
+    // A bar code names its goods.
+    const QString named = goodsByBarcode(database(), codepage::big5Left(code, 25));
+    if (named != code) return named;
+    const QString goodno = codepage::rtrim(codepage::big5Left(code, 20));
+    if (g.seekValues({goodno})) return goodno;
+    if (!quickAdd) {
+        msgbox(rt::settings().getnmark(u'5', 105) != u"0" ? QStringLiteral("S 資料不存,在請重新輸入")
+                                                          : QStringLiteral("S 資料不存在,請重新輸入"));
+        return std::nullopt;
+    }
+    db::Cursor& l = lines();
+    const int row = l.hasRow() ? l.currentIndex() : -1;
+    const QString added = shipments::quickAdd(*this, goodno, false);
+    session().select(m_lines);
+    if (row >= 0) l.gotoRow(row);
+    if (added.isEmpty() || !g.seekValues({added})) return std::nullopt;
+    return added;
+}
+
+QString StockDocWindow::currentField() const {
+    const fw::Xbrowse* x = itemGrid();
+    const QModelIndex at = x->grid1()->currentIndex();
+    for (int n = 1; at.isValid() && n <= x->columnCount(); ++n)
+        if (x->modelColumn(n) == at.column()) return x->column(n) ? x->column(n)->field : QString();
+    return {};
 }
 
 void StockDocWindow::dropEmptyLines() {

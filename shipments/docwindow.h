@@ -10,6 +10,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 #include "framework/recordwindow.h"
 #include "shipments/stockdoc.h"
@@ -78,9 +79,14 @@ protected:
     // request from `request` (read-only outside modes 1 and 3); true when
     // its answer was taken into the line while editing.
     bool lineQuantity(const QString& dialog, QString& request);
-    // The focus back into the goods code of line `row` (a refused code), once
-    // the events at hand are done.
-    void backToGoods(int row);
+    // The check of a goods code typed into the goods cell, as the cell is
+    // left: a blank code passes; a bar code names its goods (setting 5/105);
+    // a code not on file is offered to the quick add when `quickAdd` (setting
+    // 5/106 may refuse it there), else refused. Answers the code the cell
+    // keeps, nothing when refused (its message shown once).
+    std::optional<QString> checkGoodsCode(const QString& typed, bool quickAdd);
+    // The field of the grid's current cell; empty when none.
+    QString currentField() const;
     // Lines without goods or without a quantity removed.
     void dropEmptyLines();
     // The lines numbered 1, 2, 3 … in the order of their numbers (equal ones

@@ -114,6 +114,7 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
     fw::GridColumn goods{s("goodno"), QStringLiteral("貨 品 代 號")};
     // The cell's own check refuses a code not on file.
     goods.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};
+    goods.valid = [this](const QString& typed) { return checkGoodsCode(typed, false); };
     fw::GridColumn name{s("goodname"), QStringLiteral("貨    品   名   稱"), 40};
     name.compute = goodsText(*this, s("goodname"));
     name.tip = QStringLiteral("按右鍵輸入貨品備註");
@@ -132,29 +133,22 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
     name.rightClick = [this] { editRemark(); };
     qty.rightClick = [this] { calculateQty(); };
     price.doubleClick = [this] { priceHistory(); };
-    QList<fw::GridColumn> columns{no, goods, name, unit, qty, price, total};
-    if (m_costs) columns << cost;
-    itemGrid()->setColumns(columns);
+    cost.hidden = !m_costs;
+    itemGrid()->setColumns({no, goods, name, unit, qty, price, total, cost});
 
-    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int row, int n) {
+    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
         if (!editing() || !lines().hasRow() || !itemGrid()->column(n)) return;
         const QString field = itemGrid()->column(n)->field;
-        if (field == u"goodno") {
-            if (goodsLeft()) return;
-            // Refused: back into the cell.
-            backToGoods(row);
-        } else if (field == u"tradeqty" || field == u"saleprice") {
-            showTotals();
-        }
+        if (field == u"goodno") goodsLeft();
+        else if (field == u"tradeqty" || field == u"saleprice") showTotals();
     });
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
         if (!editing() || !lines().hasRow()) return;
-        const int at = itemGrid()->grid1()->currentIndex().column();
-        const auto is = [this, at](const char* field) { return at == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s(field))); };
-        if (is("line_no") && lines().number(s("line_no")).isZero()) {
+        const QString field = currentField();
+        if (field == u"line_no" && lines().number(s("line_no")).isZero()) {
             lines().setValue(s("line_no"), itemGrid()->pactiverow);
             itemGrid()->refresh();
-        } else if (is("saleprice")) {
+        } else if (field == u"saleprice") {
             priceEntered();
         }
     });

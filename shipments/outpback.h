@@ -25,8 +25,9 @@ public:
     void taxKindLeft() override;
     // The lines' amount, then the tax kind's rule.
     void showTotals();
-    // The goods code cell left: false when it refused the code.
-    bool goodsLeft();
+    // The goods code cell left (its code checked by the cell): the price and
+    // the goods' units and cost.
+    void goodsLeft();
     void priceEntered();
 
     // The header's buttons.

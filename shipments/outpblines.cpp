@@ -26,20 +26,11 @@ QString priceRule() { return rt::settings().getnmark(u'5', 120); }
 
 }  // namespace
 
-bool OutpbackWindow::goodsLeft() {
+void OutpbackWindow::goodsLeft() {
     db::Cursor& l = lines();
     db::Cursor& g = session().at(s("goods"));
-    QString c = codeOf(l, s("goodno"), 25);
-    if (c.isEmpty()) return true;
-    // A bar code names its goods.
-    if (const QString named = goodsByBarcode(database(), c); named != c) {
-        c = named;
-        l.setValue(s("goodno"), c);
-    }
-    if (!g.seekValues({c})) {
-        msgbox(QStringLiteral("S 資料不存在,請重新輸入"));
-        return false;
-    }
+    const QString c = codeOf(l, s("goodno"), 20);
+    if (c.isEmpty() || !g.seekValues({c})) return;
     // The price only when the line has none.
     if (l.number(s("saleprice")).isZero())
         if (const auto price = defaultPrice(database(), g, session().cursor(s("ctm")), priceRule(),
@@ -53,7 +44,6 @@ bool OutpbackWindow::goodsLeft() {
     }
     showTotals();
     itemGrid()->refresh();
-    return true;
 }
 
 void OutpbackWindow::priceEntered() {

@@ -137,9 +137,12 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     ss.select(kHeader);
 
     fw::GridColumn no{s("line_no"), QStringLiteral("項次")};
+    fw::GridColumn order{s("salcno"), QStringLiteral("訂單單號")};
+    order.hidden = true;
     fw::GridColumn goods{s("goodno"), QStringLiteral("貨品代號")};
     // A code not on file passes the lookup: the cell's own check offers the quick add.
     goods.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};
+    goods.valid = [this](const QString& typed) { return checkGoodsCode(typed, true); };
     goods.tip = QStringLiteral("按滑鼠二下可瀏覽資料");
     fw::GridColumn name{s("goodname"), QStringLiteral("貨品名稱"), 40};
     name.compute = goodsText(*this, s("goodname"));
@@ -167,11 +170,11 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     price.doubleClick = [this] { priceHistory(); };
     price.rightClick = [this] { markupPrice(); };
     cost.rightClick = [this] { costByDiscount(); };
-    QList<fw::GridColumn> columns{no, goods, name, unit, qty, price, total};
-    if (m_costs) columns << cost << costs;
-    if (rt::settings().getnmark(u'8', 41) == u"1")
-        columns << fw::GridColumn{s("inote1"), QStringLiteral("註記1")} << fw::GridColumn{s("inote2"), QStringLiteral("註記2")};
-    itemGrid()->setColumns(columns);
+    cost.hidden = costs.hidden = !m_costs;
+    fw::GridColumn note1{s("inote1"), QStringLiteral("註記1")};
+    fw::GridColumn note2{s("inote2"), QStringLiteral("註記2")};
+    note1.hidden = note2.hidden = rt::settings().getnmark(u'8', 41) != u"1";
+    itemGrid()->setColumns({no, order, goods, name, unit, qty, price, total, cost, costs, note1, note2});
 
     connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
         if (!editing() || !lines().hasRow() || !itemGrid()->column(n)) return;
@@ -363,27 +366,8 @@ void OutputWindow::showTotals() {
 void OutputWindow::goodsLeft() {
     db::Cursor& l = lines();
     db::Cursor& g = session().at(s("goods"));
-    QString c = codeOf(l, "goodno", 25);
-    // A bar code names its goods.
-    if (const QString named = goodsByBarcode(database(), c); named != c) {
-        c = named;
-        l.setValue(s("goodno"), c);
-    }
-    bool found = !c.isEmpty() && g.seekValues({c});
-    if (!c.isEmpty() && !found) {
-        const int row = l.currentIndex();
-        const QString added = quickAdd(*this, c, false);
-        session().select(kLines);
-        l.gotoRow(row);
-        found = !added.isEmpty() && g.seekValues({added});
-        if (!found) {
-            // Refused: back into the cell.
-            backToGoods(row);
-            return;
-        }
-        c = added;
-        l.setValue(s("goodno"), c);
-    }
+    const QString c = codeOf(l, "goodno", 20);
+    const bool found = !c.isEmpty() && g.seekValues({c});
     // The price only when the line has none.
     if (l.number(s("saleprice")).isZero() && found)
         if (const auto price = defaultPrice(database(), g, session().cursor(s("ctm")), set5(117), codeOf(header(), "ctmno", 10)))

@@ -5,12 +5,14 @@
 // saving returns and slips over the same goods at once.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
 #include <QTest>
 
 #include <functional>
 
 #include "childprocess.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 #include "platform/db/database.h"
 #include "returnbed.h"
 #include "sales/docbed.h"
@@ -366,30 +368,39 @@ TEST_P(InpbackTest, GoodsCellChecksCodesAndBarCodesAndTakesDefaults) {
     } cases[] = {
         {"Code", "0", "0", "G1", {}, "G1", "4"},            // cost 120 at rate 30
         {"BarCode", "1", "1", "4711", {}, "G1", "0"},       // no receipt line of S1 for G1 with a price
-        {"UnknownCode", "0", "0", "X1", {"資料不存在,請重新輸入"}, "X1", "0"},
-        {"UnknownBarCode", "1", "0", "X1", {"資料不存,在請重新輸入"}, "X1", "0"},
+        {"UnknownCode", "0", "0", "X1", {"資料不存在,請重新輸入"}, "", "0"},
+        {"UnknownBarCode", "1", "0", "X1", {"資料不存,在請重新輸入"}, "", "0"},
     };
     exec("UPDATE st.ipitem SET saleprice = 0");
+    test::setSetting(u'5', 102, "1");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::setSetting(u'5', 105, QString::fromLatin1(c.matching));
         test::setSetting(u'5', 104, QString::fromLatin1(c.price));
         MsgboxAnswerer answers;
-        InpbackWindow* w = openReturn();
+        InpbackWindow* w = test::typedNew(openReturn());
         ASSERT_TRUE(w);
-        typeReturn(w, "R1", "W1", {{1, c.typed, "1", "0"}});
-        w->header().setValue("exrate", QVariant::fromValue(Decimal(30)));
-        w->goodsLeft();
+        test::typeIntoField(w->edit("exrate"), "30");
+        fw::Xbrowse* x = w->itemGrid();
+        test::typeIntoCell(x, 0, "tradeqty", "1");
+        test::typeIntoCell(x, 0, "goodno", c.typed);
         db::Cursor& l = w->lines();
         EXPECT_EQ(answers.texts(), c.messages);
-        EXPECT_EQ(l.text("goodno").trimmed(), c.goods);
-        EXPECT_EQ(l.number("saleprice"), d(c.priceAfter));
-        EXPECT_EQ(l.text("unit").trimmed(), QLatin1String(c.goods) == QLatin1String("G1") ? "PCS" : "");
-        // A price still 0 on entering its cell: the stored cost as it is.
-        if (l.number("saleprice").isZero()) {
-            w->priceEntered();
-            EXPECT_EQ(l.number("saleprice"), QLatin1String(c.goods) == QLatin1String("G1") ? Decimal(120) : Decimal());
+        const bool refused = !c.messages.isEmpty();
+        if (refused) {
+            // The cell keeps the code with the focus, its text selected.
+            auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->selectedText(), c.typed);
+            QTest::keyClick(editor, Qt::Key_Escape);
         }
+        EXPECT_EQ(l.text("goodno").trimmed(), refused ? "" : c.goods);
+        EXPECT_EQ(l.number("saleprice"), d(c.priceAfter));
+        EXPECT_EQ(l.text("unit").trimmed(), refused ? "" : "PCS");
+        // A price still 0 on entering its cell: the stored cost as it is; another stays.
+        test::clickCell(x, 0, "saleprice");
+        const Decimal entered = d(c.priceAfter).isZero() && !refused ? Decimal(120) : d(c.priceAfter);
+        EXPECT_EQ(l.number("saleprice"), entered);
         press(w, "abortbtn");
         closeReturn(w);
     }
@@ -597,6 +608,21 @@ TEST_P(ReturnsAndSlipsTest, ProcessesSavingAtOnceKeepStockExact) {
 }
 
 ZQ_ENGINES(ReturnsAndSlipsTest);
+
+// Typing into every shown column of a new return's first line: number,
+// goods, quantity and price take it, name, unit and total do not.
+TEST_P(InpbackTest, EveryColumnTakesTypingWhereTheGridLetsTheUserEdit) {
+    MsgboxAnswerer answers;
+    auto* w = test::typedNew(openReturn());
+    ASSERT_TRUE(w);
+    fw::Xbrowse* x = w->itemGrid();
+    QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_GE(x->model()->rowCount(), 1);
+    // 項次 貨品代號 貨品名稱 單位 退貨數量 單價 總價
+    EXPECT_EQ(test::typeIntoEveryColumn(x, {{"goodno", "G1"}}), "1100110");
+    EXPECT_TRUE(answers.texts().isEmpty());
+    closeReturn(w);
+}
 
 }  // namespace
 }  // namespace zq

@@ -5,11 +5,14 @@
 // workstation took meanwhile, both keeping the entries; the numbering modes.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "listdriver.h"
 #include "receiptbed.h"
 #include "sales/docbed.h"
 #include "shipments/pickers.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -292,12 +295,28 @@ TEST_P(InputTest, SupplierCheckFillsTheHeader) {
     EXPECT_TRUE(answers.texts().isEmpty());
 }
 
+// Typing into every shown column of a new receipt's first line: number,
+// goods, quantity and price take it; the hidden order column keeps its
+// place in the grid's edit flags.
+TEST_P(InputTest, EveryColumnTakesTypingWhereTheGridLetsTheUserEdit) {
+    MsgboxAnswerer answers;
+    auto* w = test::typedNew(openInput());
+    ASSERT_TRUE(w);
+    fw::Xbrowse* x = w->itemGrid();
+    QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    ASSERT_GE(x->model()->rowCount(), 1);
+    // 項次 貨品代號 貨品名稱 進貨數量 單位 單價 總價
+    EXPECT_EQ(test::typeIntoEveryColumn(x, {{"goodno", "G1"}}), "1101010");
+    EXPECT_TRUE(answers.texts().isEmpty());
+}
+
 TEST_P(InputTest, GoodsCodeTakesItsDefaultPriceAndUnits) {
     // S1's receipts of G1: 11 on 2024-02-01, 8 before; another supplier's later.
     exec("INSERT INTO st.ipitem (tradeno, line_no, supno, goodno, tradedate, saleprice) VALUES "
          "('P1', 1, 'S1', 'G1', '2024-02-01', 11), ('P0', 1, 'S1', 'G1', '2024-01-01', 8), "
          "('P2', 1, 'S2', 'G1', '2024-02-20', 15)");
     exec("UPDATE st.goods SET gbarcode = 'G1' WHERE goodno = 'G2'");
+    test::setSetting(u'5', 102, "1");
     const struct {
         const char* name;
         const char *rule, *match;  // 5/103, 5/105
@@ -305,25 +324,26 @@ TEST_P(InputTest, GoodsCodeTakesItsDefaultPriceAndUnits) {
         const char *goods, *shown;
     } cases[] = {
         // The cost by the rate 2.
-        {"AverageCost", "0", "0", "G1", "0", "G1", "4.5"},
-        {"LatestOfTheSupplier", "1", "0", "G1", "0", "G1", "11"},
-        {"NoneOfTheSupplier", "1", "0", "G2", "0", "G2", "0"},
-        {"NoDefault", "9", "0", "G1", "0", "G1", "0"},
+        {"AverageCost", "0", "0", "G1", "", "G1", "4.5"},
+        {"LatestOfTheSupplier", "1", "0", "G1", "", "G1", "11"},
+        {"NoneOfTheSupplier", "1", "0", "G2", "", "G2", "0"},
+        {"NoDefault", "9", "0", "G1", "", "G1", "0"},
         {"APriceStays", "0", "0", "G1", "7", "G1", "7"},
         // A bar code first: G1 is G2's bar code.
-        {"BarcodeFirst", "0", "1", "G1", "0", "G2", "1.5"},
+        {"BarcodeFirst", "0", "1", "G1", "", "G2", "1.5"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         test::setSetting(u'5', 103, QString::fromLatin1(c.rule));
         test::setSetting(u'5', 105, QString::fromLatin1(c.match));
         MsgboxAnswerer answers;
-        auto* w = openInput();
+        auto* w = test::typedNew(openInput());
         ASSERT_TRUE(w);
-        typeReceipt(w, "R1", "W1", {{c.typed, "2", c.price}});
-        w->header().setValue("exrate", 2);
-        w->lines().top();
-        w->goodsLeft();
+        test::typeIntoField(w->edit("exrate"), "2");
+        fw::Xbrowse* x = w->itemGrid();
+        test::typeIntoCell(x, 0, "tradeqty", "2");
+        if (*c.price) test::typeIntoCell(x, 0, "saleprice", c.price);
+        test::typeIntoCell(x, 0, "goodno", c.typed);
         EXPECT_EQ(w->lines().text("goodno").trimmed(), c.goods);
         EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(QString::fromLatin1(c.shown)));
         EXPECT_EQ(w->lines().text("unit").trimmed(), "PCS");
@@ -333,20 +353,61 @@ TEST_P(InputTest, GoodsCodeTakesItsDefaultPriceAndUnits) {
     }
 }
 
-TEST_P(InputTest, UnknownGoodsCodeIsRefusedOrOffered) {
-    test::setSetting(u'5', 106, "0");
-    MsgboxAnswerer answers{IdOk, IdNo};
-    auto* w = openInput();
-    ASSERT_TRUE(w);
-    typeReceipt(w, "R1", "W1", {{"G9", "1", "1"}});
-    w->lines().top();
-    w->goodsLeft();
+// A goods code not on file typed into the goods cell and left with Tab: one
+// message, the focus kept in the cell with its text selected; typed over and
+// left again, the line goes on with no further message. 5/106 "0" refuses;
+// otherwise the quick add is offered: declined, cancelled, or it answers the
+// new code, which the cell takes.
+TEST_P(InputTest, UnknownGoodsCodeIsRefusedInItsCellOnce) {
+    const struct {
+        const char *name, *quickAdd;  // 5/106
+        QVector<int> answers;
+        const char* added;  // the quick add's answer; nullptr: not opened
+        QStringList messages;
+    } cases[] = {
+        {"Refused", "0", {}, nullptr, {"資料不存在,請重新輸入"}},
+        {"Declined", "1", {IdNo}, nullptr, {"資料不在檔內,是否新增?"}},
+        {"Cancelled", "1", {IdYes}, "NOSHOW", {"資料不在檔內,是否新增?"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::setSetting(u'5', 106, QString::fromLatin1(c.quickAdd));
+        if (c.added) fakes.add("newgoods", QString::fromLatin1(c.added));
+        MsgboxAnswerer answers;
+        for (const int a : c.answers) answers.queue(a);
+        auto* w = test::typedNew(openInput());
+        ASSERT_TRUE(w);
+        fw::Xbrowse* x = w->itemGrid();
+        test::typeIntoCell(x, 0, "goodno", "G9");
+        EXPECT_EQ(answers.texts(), c.messages);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << "the cell's editor keeps the focus";
+        EXPECT_EQ(editor->selectedText(), "G9");
+        EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("goodno")));
+        QTest::keyClicks(editor, "G1");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QTest::qWait(20);
+        EXPECT_EQ(answers.texts(), c.messages);
+        EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("tradeqty")));
+        EXPECT_EQ(w->lines().text("goodno").trimmed(), "G1");
+        EXPECT_EQ(w->lines().text("unit").trimmed(), "PCS");
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM st.goods").toInt(), 2);
+        press(w, "abortbtn");
+        w->close();
+        fakes.clear();
+    }
     test::setSetting(u'5', 106, "1");
-    w->goodsLeft();
-    EXPECT_EQ(answers.texts(), (QStringList{"資料不存在,請重新輸入", "資料不在檔內,是否新增?"}));
-    // Refused both times: the code stays for the user to correct, nothing was added.
+    fakes.add("newgoods", "G9", [] { exec("INSERT INTO st.goods (goodno, unit) VALUES ('G9', 'BOX')"); });
+    MsgboxAnswerer answers{IdYes};
+    auto* w = test::typedNew(openInput());
+    ASSERT_TRUE(w);
+    fw::Xbrowse* x = w->itemGrid();
+    test::typeIntoCell(x, 0, "goodno", "G9");
+    QTest::qWait(20);
+    EXPECT_EQ(answers.texts(), QStringList{"資料不在檔內,是否新增?"});
+    EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("tradeqty")));
     EXPECT_EQ(w->lines().text("goodno").trimmed(), "G9");
-    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.goods").toInt(), 2);
+    EXPECT_EQ(w->lines().text("unit").trimmed(), "BOX");
 }
 
 TEST_P(InputTest, TaxToolsOnTheHeader) {

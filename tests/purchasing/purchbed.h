@@ -7,8 +7,10 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QTest>
 
 #include "dbtest.h"
+#include "gridtyping.h"
 #include "framework/recordbed.h"
 #include "masterdata/mdbed.h"
 #include "masterdata/register.h"
@@ -23,6 +25,19 @@
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace zq::test {
+
+// Window `w` made active, a new document begun with its New button and the
+// number R1 and the supplier S1 typed in.
+template <class W>
+W* typedNew(W* w) {
+    if (!w) return nullptr;
+    w->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+    typeIntoField(w->edit("tradeno"), "R1");
+    typeIntoField(w->edit("supno"), "S1");
+    return w;
+}
 
 class PurchBed : public OnEngines<> {
 public:

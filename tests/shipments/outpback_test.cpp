@@ -5,14 +5,17 @@
 // numbering; the customer and goods rules; the copy of a sales slip.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QTest>
 
 #include "framework/recordbed.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 #include "masterdata/mdbed.h"
 #include "sales/docbed.h"
 #include "platform/db/cursor.h"
 #include "runtime/changelog.h"
+#include "runtime/init.h"
 #include "shipments/outpback.h"
 #include "shipments/register.h"
 #include "stockbed.h"
@@ -41,29 +44,40 @@ public:
         StockWindowBed::TearDown();
         rt::unregisterWindow("outpback");
     }
-    OutpbackWindow* openWindow() { return openMenuWindow<OutpbackWindow>("outpback", 7, 33); }
+    OutpbackWindow* openWindow() { return openMenu<OutpbackWindow>("outpback", 7, 33); }
     static void closeWindow(OutpbackWindow* w) {
         w->release();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    // A line typed below the last one (Down from it adds it): its number
+    // (0: the number cell never entered), goods, quantity and price.
     static void addLine(OutpbackWindow* w, int no, const char* goods, int qty, int price) {
-        db::Cursor& l = w->lines();
-        l.append();
-        l.setValue("line_no", no);
-        l.setValue("goodno", goods);
-        l.setValue("tradeqty", QVariant::fromValue(Decimal(qty)));
-        l.setValue("saleprice", QVariant::fromValue(Decimal(price)));
+        fw::Xbrowse* x = w->itemGrid();
+        int row = x->model()->rowCount() - 1;
+        test::clickCell(x, row, "tradeqty");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        row = x->model()->rowCount() - 1;
+        typeLine(w, row, no, goods, qty, price);
     }
-    // A new return typed as R1 of `ctm` into `stno` with one line of G1.
-    void typeReturn(OutpbackWindow* w, int qty, const char* stno = "W1", const char* ctm = "C1") {
-        press(w, "newbtn");
-        db::Cursor& h = w->header();
-        h.setValue("tradeno", "R1");
-        h.setValue("ctmno", ctm);
-        h.setValue("stno", stno);
-        h.setValue("tradedate", QDate(2024, 3, 1));
-        addLine(w, 1, "G1", qty, 100);
-        w->refresh();
+    static void typeLine(OutpbackWindow* w, int row, int no, const char* goods, int qty, int price) {
+        fw::Xbrowse* x = w->itemGrid();
+        if (no) test::typeIntoCell(x, row, "line_no", QString::number(no));
+        if (*goods) test::typeIntoCell(x, row, "goodno", goods);
+        test::typeIntoCell(x, row, "tradeqty", QString::number(qty));
+        test::typeIntoCell(x, row, "saleprice", QString::number(price));
+    }
+    // The New button, then R1 of `ctm` into `stno` on 2024-03-01 typed into the header.
+    static void typeHeader(OutpbackWindow* w, const char* stno = "W1", const char* ctm = "C1") {
+        QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+        test::typeIntoField(w->edit("tradeno"), "R1");
+        test::typeIntoField(w->edit("ctmno"), ctm);
+        test::typeIntoField(w->control("stno"), stno);
+        test::typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2024, 3, 1)));
+    }
+    // A new return typed as R1 of `ctm` into `stno` with one line of G1 at 100.
+    static void typeReturn(OutpbackWindow* w, int qty, const char* stno = "W1", const char* ctm = "C1") {
+        typeHeader(w, stno, ctm);
+        typeLine(w, 0, 1, "G1", qty, 100);
     }
     // goods and warehouse stock of G1 and the customers' used credit as stored.
     static QString stock() {
@@ -101,7 +115,7 @@ TEST_F(OutpbackTest, NewReturnPutsStockBackAndNumbersUnnumberedLines) {
     auto* w = openWindow();
     ASSERT_TRUE(w);
     typeReturn(w, 3);
-    w->lines().setValue("saleprice", QVariant::fromValue(Decimal(11)));
+    test::typeIntoCell(w->itemGrid(), 0, "saleprice", "11");
     // A line still numbered 0 and one repeating number 1 are kept under new numbers; an empty one goes.
     addLine(w, 0, "G1", 3, 11);
     addLine(w, 1, "G2", 2, 17);
@@ -126,11 +140,10 @@ TEST_F(OutpbackTest, EditMovesTheStoredQuantitiesToTheNewWarehouse) {
     press(w, "savebtn");
     EXPECT_EQ(stock(), "15/W1:15/500/0");
     // 5 becomes 3, returned into W2 (its row appended) for the other customer.
-    press(w, "editbtn");
-    w->header().setValue("stno", "W2");
-    w->header().setValue("ctmno", "C2");
-    w->lines().top();
-    w->lines().setValue("tradeqty", QVariant::fromValue(Decimal(3)));
+    QTest::mouseClick(w->cmd()->button("editbtn"), Qt::LeftButton);
+    test::typeIntoField(w->control("stno"), "W2");
+    test::typeIntoField(w->edit("ctmno"), "C2");
+    test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "3");
     press(w, "savebtn");
     EXPECT_EQ(stock(), "13/W1:10/W2:3/500/0");
     EXPECT_EQ(storedLines(), QStringList{"1 G1 3 15 C2 R1"});
@@ -177,9 +190,8 @@ TEST_F(OutpbackTest, AWrittenOffReturnIsNotDeletedAndItsEditAsksFirst) {
         EXPECT_EQ(answers.texts().last(), "此銷退單已沖帳,不可刪除");
         EXPECT_EQ(stock(), "13/W1:13/500/0");
         // An edit of its amounts is saved only on Yes.
-        press(w, "editbtn");
-        w->lines().top();
-        w->lines().setValue("tradeqty", QVariant::fromValue(Decimal(1)));
+        QTest::mouseClick(w->cmd()->button("editbtn"), Qt::LeftButton);
+        test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "1");
         answers.queue(IdNo);
         press(w, "savebtn");
         EXPECT_EQ(answers.texts().last(), "此銷退單已沖帳,是否修改金額?");
@@ -326,40 +338,47 @@ TEST_F(OutpbackTest, GoodsCodesTakeTheReturnPriceRuleAndTheirDefaults) {
         MsgboxAnswerer answers;
         auto* w = openWindow();
         ASSERT_TRUE(w);
-        typeReturn(w, 1, "W1", c.ctm);
-        w->header().setValue("exrate", QVariant::fromValue(Decimal(4)));
-        db::Cursor& l = w->lines();
-        l.setValue("saleprice", QVariant::fromValue(Decimal()));
-        l.setValue("goodno", c.goods);
-        EXPECT_TRUE(w->goodsLeft());
-        EXPECT_EQ(l.number("saleprice"), Decimal::fromString(QString::fromLatin1(c.price)));
+        typeHeader(w, "W1", c.ctm);
+        fw::Xbrowse* x = w->itemGrid();
+        test::typeIntoCell(x, 0, "tradeqty", "1");
+        test::typeIntoCell(x, 0, "goodno", c.goods);
+        EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(QString::fromLatin1(c.price)));
         EXPECT_EQ(w->header().number("amount"), Decimal::fromString(QString::fromLatin1(c.price)));
+        EXPECT_TRUE(answers.texts().isEmpty());
         press(w, "abortbtn");
         closeWindow(w);
     }
+    test::setSetting(u'5', 102, "1");
     MsgboxAnswerer answers;
     auto* w = openWindow();
     ASSERT_TRUE(w);
-    typeReturn(w, 1);
-    w->header().setValue("exrate", QVariant::fromValue(Decimal(4)));
+    typeHeader(w);
+    test::typeIntoField(w->edit("exrate"), "4");
+    fw::Xbrowse* x = w->itemGrid();
+    test::typeIntoCell(x, 0, "saleprice", "100");
+    test::typeIntoCell(x, 0, "goodno", "G1");
     db::Cursor& l = w->lines();
     // The cost at the rate, the unit; a price already there stays.
-    EXPECT_TRUE(w->goodsLeft());
     EXPECT_EQ(l.number("cost"), Decimal::fromString(u"22.5"));
     EXPECT_EQ(l.text("unit"), "PCS");
     EXPECT_EQ(l.number("saleprice"), Decimal(100));
-    // A bar code under 5/105 "1" names its goods; an unknown code is refused.
-    test::setSetting(u'5', 105, "1");
-    l.setValue("goodno", "471");
-    EXPECT_TRUE(w->goodsLeft());
-    EXPECT_EQ(l.text("goodno"), "G1");
-    l.setValue("goodno", "G9");
-    EXPECT_FALSE(w->goodsLeft());
+    // An unknown code is refused in its cell, once.
+    test::typeIntoCell(x, 0, "goodno", "G9");
     EXPECT_EQ(answers.texts(), QStringList{"資料不存在,請重新輸入"});
+    ASSERT_TRUE(qobject_cast<QLineEdit*>(QApplication::focusWidget()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    // A bar code under 5/105 "1" names its goods; a text neither bar code nor code is refused.
+    test::setSetting(u'5', 105, "1");
+    test::typeIntoCell(x, 0, "goodno", "471");
+    EXPECT_EQ(l.text("goodno"), "G1");
+    test::typeIntoCell(x, 0, "goodno", "G9");
+    EXPECT_EQ(answers.texts(), (QStringList{"資料不存在,請重新輸入", "資料不存,在請重新輸入"}));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     // Entering a price cell that holds 0 gives the list price.
-    l.setValue("goodno", "G2");
-    l.setValue("saleprice", QVariant::fromValue(Decimal()));
-    w->priceEntered();
+    test::typeIntoCell(x, 0, "goodno", "G2");
+    test::typeIntoCell(x, 0, "saleprice", "0");
+    test::clickCell(x, 0, "tradeqty");
+    test::clickCell(x, 0, "saleprice");
     EXPECT_EQ(l.number("saleprice"), Decimal(20));
 }
 
@@ -422,30 +441,35 @@ TEST_F(OutpbackTest, CellDialogsAndTaxTools) {
     ASSERT_TRUE(w);
     typeReturn(w, 3);
     db::Cursor& l = w->lines();
-    w->calculateQty();
+    fw::Xbrowse* x = w->itemGrid();
+    test::rightClick(x, 0, x->shownColumnOf("tradeqty"));
     EXPECT_EQ(rt::state().cObgoodno.left(20).trimmed(), "G1");
     EXPECT_EQ(rt::state().cObgoodno.right(1), "1");
     EXPECT_EQ(l.number("tradeqty"), Decimal(12));
     EXPECT_EQ(l.number("pquan1"), Decimal(6));
     EXPECT_EQ(w->header().number("amount"), Decimal(1200));
-    // Typed tax: a tax of 0 is computed in whole units.
-    EXPECT_EQ(w->header().number("tax"), Decimal(60));
-    w->taxByRate();
+    // The tax box holds the tax the first line gave (300 at 5%): typed tax stays.
+    EXPECT_EQ(w->header().number("tax"), Decimal(15));
+    {
+        QLineEdit* tax = w->edit("tax");
+        QContextMenuEvent e(QContextMenuEvent::Mouse, tax->rect().center(), tax->mapToGlobal(tax->rect().center()));
+        QApplication::sendEvent(tax, &e);
+    }
     EXPECT_EQ(w->header().number("tax"), Decimal(120));
     EXPECT_EQ(w->header().number("tamount"), Decimal(1320));
     // Tax-included prices: 1260 at 5% is 1200 and 60.
-    l.setValue("saleprice", QVariant::fromValue(Decimal(105)));
-    w->taxIncludedPrices();
+    test::typeIntoCell(x, 0, "saleprice", "105");
+    QTest::mouseClick(w->button("untaxbtn"), Qt::LeftButton);
     EXPECT_EQ(l.number("saleprice"), Decimal(100));
     EXPECT_EQ(w->header().number("amount"), Decimal(1200));
     EXPECT_EQ(w->header().number("tax"), Decimal(60));
     EXPECT_EQ(w->header().number("tamount"), Decimal(1260));
     EXPECT_TRUE(answers.texts().isEmpty());
     // Saved, the calculator only shows the line.
-    l.setValue("tradeqty", QVariant::fromValue(Decimal(5)));
+    test::typeIntoCell(x, 0, "tradeqty", "5");
     answers.queue(IdNo);
     press(w, "savebtn");
-    w->calculateQty();
+    test::rightClick(x, 0, x->shownColumnOf("tradeqty"));
     EXPECT_EQ(w->lines().number("tradeqty"), Decimal(5));
     EXPECT_EQ(rt::state().cObgoodno.right(1), "2");
 }
@@ -463,6 +487,32 @@ TEST_F(OutpbackTest, QueryBrowseAndPrintGoByTheReturnNumber) {
     EXPECT_EQ(h.browsed, (QStringList{"R1/甲公司", "R2/甲公司", "R3/"}));
     press(w, "prnbtn");
     EXPECT_EQ(h.printed, "R2");
+}
+
+// Typing into every shown column of a new return's first line: a cell takes
+// the typing where the return's grid lets the user edit, the cost column
+// shown (5/118 "1") or not.
+TEST_F(OutpbackTest, EveryColumnTakesTypingWhereTheGridLetsTheUserEdit) {
+    struct Case {
+        const char *name, *costs;  // 5/118
+        const char* flags;  // 項次 貨品代號 貨品名稱 單位 退貨數量 單價 總價 [單位成本]
+    };
+    const Case cases[] = {{"Plain", "0", "1100110"}, {"Costs", "1", "11001101"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::setSetting(u'5', 118, QString::fromLatin1(c.costs));
+        MsgboxAnswerer answers;
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        typeHeader(w);
+        fw::Xbrowse* x = w->itemGrid();
+        QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        ASSERT_GE(x->model()->rowCount(), 1);
+        EXPECT_EQ(test::typeIntoEveryColumn(x, {{"goodno", "G1"}}), c.flags);
+        EXPECT_TRUE(answers.texts().isEmpty());
+        press(w, "abortbtn");
+        closeWindow(w);
+    }
 }
 
 class OutpbackCopyTest : public OutpbackTest {

@@ -11,11 +11,13 @@
 #include "masterdata/mdbed.h"
 #include "platform/db/cursor.h"
 #include "runtime/changelog.h"
+#include "runtime/init.h"
 #include "shipments/calc.h"
 #include "shipments/output.h"
 #include "shipments/register.h"
 #include "stockbed.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -39,21 +41,18 @@ public:
         StockWindowBed::TearDown();
         rt::unregisterWindow("output");
     }
-    OutputWindow* openWindow() { return openMenuWindow<OutputWindow>("output", 7, 32); }
-    // A new slip typed as S1 of C1 from W1 with one line of G1.
+    OutputWindow* openWindow() { return openMenu<OutputWindow>("output", 7, 32); }
+    // A new slip typed as S1 of C1 from W1 on 2024-03-01 with one line of G1 at 100.
     void typeSlip(OutputWindow* w, const char* qty) {
-        press(w, "newbtn");
-        db::Cursor& h = w->header();
-        h.setValue("tradeno", "S1");
-        h.setValue("ctmno", "C1");
-        h.setValue("stno", "W1");
-        h.setValue("tradedate", QDate(2024, 3, 1));
-        db::Cursor& l = w->lines();
-        l.append();
-        l.setValue("goodno", "G1");
-        l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(qty))));
-        l.setValue("saleprice", QVariant::fromValue(Decimal(100)));
-        w->refresh();
+        QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+        test::typeIntoField(w->edit("tradeno"), "S1");
+        test::typeIntoField(w->edit("ctmno"), "C1");
+        test::typeIntoField(w->control("stno"), "W1");
+        test::typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2024, 3, 1)));
+        fw::Xbrowse* x = w->itemGrid();
+        test::typeIntoCell(x, 0, "goodno", "G1");
+        test::typeIntoCell(x, 0, "tradeqty", QString::fromLatin1(qty));
+        test::typeIntoCell(x, 0, "saleprice", "100");
     }
     static QStringList marks() { return test::changeLogMarks(); }
     // goods, warehouse and used credit as stored.
@@ -168,90 +167,78 @@ TEST_F(OutputTest, ShortStockRefusesAndKeepsTheMode) {
     ASSERT_TRUE(w);
     typeSlip(w, "11");
     press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"目前G1的庫存數為10不足"});
+    // 11 of 10 in stock: the quantity's safety-stock warning, then the save's refusal.
+    EXPECT_EQ(answers.texts(), (QStringList{"注意!銷貨後,庫存量將小於安全庫存", "目前G1的庫存數為10不足"}));
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
     EXPECT_EQ(stock(), "10/10/0");
 }
 
 struct QuickAddCase {
     const char* name;
-    const char* setting;      // 5/122 (customers), 5/106 (goods)
+    const char* setting;      // 5/122
     QVector<int> answers;     // to the question
     const char* added;        // the quick add's answer, nullptr: not opened
     QStringList messages;
     const char* kept;         // the code the slip holds afterwards
 };
 
-TEST_F(OutputTest, CodesNotOnFileAreRefusedOrQuicklyAdded) {
+TEST_F(OutputTest, CustomersNotOnFileAreRefusedOrQuicklyAdded) {
     const QuickAddCase cases[] = {
         {"Refused", "0", {}, nullptr, {"資料不存在,請重新輸入"}, "X9"},
         {"Declined", "1", {IdNo}, nullptr, {"資料不在檔內,是否新增?"}, "X9"},
         {"Cancelled", "1", {IdYes}, "NOSHOW", {"資料不在檔內,是否新增?"}, "X9"},
         {"Added", "1", {IdYes}, "X9", {"資料不在檔內,是否新增?"}, "X9"},
     };
-    for (const bool customer : {true, false})
-        for (const QuickAddCase& c : cases) {
-            SCOPED_TRACE(std::string(c.name) + (customer ? " customer" : " goods"));
-            test::setSetting(u'5', customer ? 122 : 106, QString::fromLatin1(c.setting));
-            test::setSetting(u'5', 117, "0");
-            const bool adds = c.added && QLatin1String(c.added) == QLatin1String("X9");
-            if (c.added)
-                fakes.add(customer ? "newctm" : "newgoods", QString::fromLatin1(c.added), [customer, adds] {
-                    if (!adds) return;
-                    if (customer) rt::database().exec("INSERT INTO st.ctm (ctmno, paytype, payday, debtday) VALUES ('X9', 1, 0, 5)");
-                    else rt::database().exec("INSERT INTO st.goods (goodno, listprice) VALUES ('X9', 50)");
-                });
-            MsgboxAnswerer answers;
-            for (const int a : c.answers) answers.queue(a);
-            auto* w = openWindow();
-            ASSERT_TRUE(w);
-            typeSlip(w, "1");
-            if (customer) {
-                w->header().setValue("ctmno", "X9");
-                w->customerLeft();
-                EXPECT_EQ(w->header().text("ctmno").trimmed(), c.kept);
-                EXPECT_EQ(w->header().text("payment").startsWith(QStringLiteral("貨到")), adds);
-            } else {
-                w->lines().setValue("saleprice", QVariant::fromValue(Decimal()));
-                w->lines().setValue("goodno", "X9");
-                w->goodsLeft();
-                EXPECT_EQ(w->lines().text("goodno").trimmed(), c.kept);
-                EXPECT_EQ(w->lines().number("saleprice"), adds ? Decimal(50) : Decimal());
-            }
-            EXPECT_EQ(answers.texts(), c.messages);
-            press(w, "abortbtn");
-            w->release();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            fakes.clear();
-            rt::database().exec("DELETE FROM st.ctm WHERE ctmno = 'X9'");
-            rt::database().exec("DELETE FROM st.goods WHERE goodno = 'X9'");
-        }
+    for (const QuickAddCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::setSetting(u'5', 122, QString::fromLatin1(c.setting));
+        const bool adds = c.added && QLatin1String(c.added) == QLatin1String("X9");
+        if (c.added)
+            fakes.add("newctm", QString::fromLatin1(c.added), [adds] {
+                if (adds) rt::database().exec("INSERT INTO st.ctm (ctmno, paytype, payday, debtday) VALUES ('X9', 1, 0, 5)");
+            });
+        MsgboxAnswerer answers;
+        for (const int a : c.answers) answers.queue(a);
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+        test::typeIntoField(w->edit("ctmno"), "X9");
+        EXPECT_EQ(w->header().text("ctmno").trimmed(), c.kept);
+        EXPECT_EQ(w->header().text("payment").startsWith(QStringLiteral("貨到")), adds);
+        EXPECT_EQ(answers.texts(), c.messages);
+        press(w, "abortbtn");
+        w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fakes.clear();
+        rt::database().exec("DELETE FROM st.ctm WHERE ctmno = 'X9'");
+    }
 }
 
 TEST_F(OutputTest, GoodsDefaultsAndTheTwoWarnings) {
-    test::setSetting(u'5', 117, "2");
-    test::setSetting(u'5', 121, "1");
+    test::setSettings(u'5', {{117, "2"}, {121, "1"}, {102, "1"}});
     rt::database().exec("UPDATE st.ctm SET outside = 3");
     rt::database().exec("UPDATE st.goods SET cost = 90, safeqty = 8, listprice3 = 0, unit = 'PCS', listprice1 = 70");
     MsgboxAnswerer answers;
     auto* w = openWindow();
     ASSERT_TRUE(w);
-    typeSlip(w, "3");
-    w->header().setValue("exrate", QVariant::fromValue(Decimal(4)));
+    QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+    test::typeIntoField(w->edit("tradeno"), "S1");
+    test::typeIntoField(w->edit("ctmno"), "C1");
+    test::typeIntoField(w->edit("exrate"), "4");
+    fw::Xbrowse* x = w->itemGrid();
+    test::typeIntoCell(x, 0, "goodno", "G1");
     db::Cursor& l = w->lines();
-    l.setValue("saleprice", QVariant::fromValue(Decimal()));
-    w->goodsLeft();
     EXPECT_EQ(l.number("saleprice"), Decimal(100));  // grade 3 without a price: the list price
     EXPECT_EQ(l.number("cost"), Decimal::fromString(u"22.5"));  // 90 at rate 4
     EXPECT_EQ(l.text("unit"), "PCS");
-    w->quantityLeft();  // 10 - 3 below the safety stock of 8
-    l.setValue("saleprice", QVariant::fromValue(Decimal(20)));
-    w->priceLeft();
+    test::typeIntoCell(x, 0, "tradeqty", "3");  // 10 - 3 below the safety stock of 8
+    // Below the cost of 22.5; Enter goes on to a new line.
+    test::typeIntoCell(x, 0, "saleprice", "20", Qt::Key_Return);
     EXPECT_EQ(answers.texts(), (QStringList{"注意!銷貨後,庫存量將小於安全庫存", "銷貨價低於標準成本"}));
-    // A line with a price keeps it when its goods change.
-    l.setValue("goodno", "G1");
-    w->goodsLeft();
+    // A line with a price keeps it when its goods are typed again.
+    test::typeIntoCell(x, 0, "goodno", "G1");
     EXPECT_EQ(l.number("saleprice"), Decimal(20));
+    EXPECT_EQ(w->header().number("amount"), Decimal(60));
 }
 
 TEST_F(OutputTest, QueryAndBrowseGoToTheNumberAnsweredAndStayOnNone) {
@@ -399,6 +386,7 @@ TEST_F(OutputTest, AnEmptyDateIsRefusedInDatedNumbering) {
     EXPECT_EQ(answers.texts(), QStringList{"銷貨日期未輸入"});
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
     EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.outp").toInt(), 0);
+    press(w, "abortbtn");
 }
 
 TEST_F(OutputTest, TheCustomerFillsPaymentAndOnlyBlankFields) {
@@ -509,6 +497,109 @@ TEST_F(OutputTest, HiddenCostsStayHiddenInThePriceDialog) {
     EXPECT_EQ(fakes.args["getprice"].value(0).value<Decimal>(), Decimal());
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(120));
     EXPECT_EQ(w->lines().number("discrate"), Decimal(12));  // the answer has no rate
+}
+
+// Typing into every shown column of a new slip's first line: a cell takes
+// the typing exactly where the slip's grid lets the user edit (number,
+// goods, quantity, price, unit cost, the two notes), with the hidden order
+// column and the cost and note columns shown or not.
+TEST_F(OutputTest, EveryColumnTakesTypingWhereTheGridLetsTheUserEdit) {
+    struct Case {
+        const char *name, *costs, *notes;  // 5/118, 8/41
+        const char* flags;  // 項次 貨品代號 貨品名稱 單位 銷貨數量 單價 總價 [單位成本 成本總計] [註記1 註記2]
+    };
+    const Case cases[] = {
+        {"Plain", "0", "0", "1100110"},
+        {"Costs", "1", "0", "110011010"},
+        {"Notes", "0", "1", "110011011"},
+        {"CostsAndNotes", "1", "1", "11001101011"},
+    };
+    test::setSettings(u'5', {{123, "1"}, {124, "1"}, {117, "0"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::setSetting(u'5', 118, QString::fromLatin1(c.costs));
+        test::setSetting(u'8', 41, QString::fromLatin1(c.notes));
+        MsgboxAnswerer answers;
+        auto* w = openMenu<OutputWindow>("output", 7, 32);
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+        ASSERT_EQ(w->pcondflag(), fw::ModeNew);
+        fw::Xbrowse* x = w->itemGrid();
+        // Into the grid: its first line.
+        QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        ASSERT_GE(x->model()->rowCount(), 1);
+        EXPECT_EQ(test::typeIntoEveryColumn(x, {{"goodno", "G1"}}), c.flags);
+        EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+        press(w, "abortbtn");
+        w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// A goods code not on file typed into the goods cell and left with Tab: one
+// message, the focus kept in the cell with its text selected; corrected and
+// left again, the line goes on with no further message. Setting 5/106 "0"
+// refuses; otherwise the quick add is offered, declined, then taken.
+TEST_F(OutputTest, AGoodsCodeNotOnFileIsRefusedInItsCellOnce) {
+    struct Case {
+        const char *name, *quickAdd;  // 5/106
+        QVector<int> answers;
+        const char* added;  // the quick add's answer; nullptr: not opened
+        QStringList messages;
+        const char* kept;   // the cell's code after the second Tab
+        const char* price;  // the line's default price then
+    };
+    const Case cases[] = {
+        {"Refused", "0", {}, nullptr, {"資料不存在,請重新輸入"}, "G1", "100"},
+        {"Declined", "1", {IdNo}, nullptr, {"資料不在檔內,是否新增?"}, "G1", "100"},
+        {"Cancelled", "1", {IdYes}, "NOSHOW", {"資料不在檔內,是否新增?"}, "G1", "100"},
+    };
+    test::setSettings(u'5', {{117, "0"}, {123, "1"}, {124, "1"}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::setSetting(u'5', 106, QString::fromLatin1(c.quickAdd));
+        if (c.added) fakes.add("newgoods", QString::fromLatin1(c.added));
+        MsgboxAnswerer answers;
+        for (const int a : c.answers) answers.queue(a);
+        auto* w = openMenu<OutputWindow>("output", 7, 32);
+        ASSERT_TRUE(w);
+        QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+        fw::Xbrowse* x = w->itemGrid();
+        test::typeIntoCell(x, 0, "goodno", "X9");
+        EXPECT_EQ(answers.texts(), c.messages);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << "the cell's editor keeps the focus";
+        EXPECT_EQ(editor->selectedText(), "X9");
+        EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("goodno")));
+        // Typed over, the code passes: on to the quantity, no message more.
+        QTest::keyClicks(editor, "G1");
+        QTest::keyClick(editor, Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
+        QTest::qWait(20);
+        EXPECT_EQ(answers.texts(), c.messages);
+        EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("tradeqty")));
+        EXPECT_EQ(test::cell(x, 0, x->shownColumnOf("goodno")), c.kept);
+        EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(QString::fromLatin1(c.price)));
+        press(w, "abortbtn");
+        w->release();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fakes.clear();
+    }
+    // The quick add answering the new code: the cell takes it at once.
+    test::setSetting(u'5', 106, "1");
+    fakes.add("newgoods", "X9", [] { rt::database().exec("INSERT INTO st.goods (goodno, listprice) VALUES ('X9', 50)"); });
+    MsgboxAnswerer answers{IdYes};
+    auto* w = openMenu<OutputWindow>("output", 7, 32);
+    ASSERT_TRUE(w);
+    QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+    fw::Xbrowse* x = w->itemGrid();
+    test::typeIntoCell(x, 0, "goodno", "X9");
+    QTest::qWait(20);
+    EXPECT_EQ(answers.texts(), QStringList{"資料不在檔內,是否新增?"});
+    EXPECT_EQ(fakes.args["newgoods"].value(0).toString().trimmed(), "X9");
+    EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("tradeqty")));
+    EXPECT_EQ(w->lines().text("goodno").trimmed(), "X9");
+    EXPECT_EQ(w->lines().number("saleprice"), Decimal(50));
 }
 
 }  // namespace

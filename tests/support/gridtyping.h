@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -149,6 +150,39 @@ inline void typeLine(fw::Xbrowse* grid, int row, const QList<std::pair<QString, 
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCoreApplication::sendPostedEvents();
     }
+}
+
+// Clicks the cell of `field` (a shown column) on line `row`, scrolled into
+// sight first.
+inline void clickCell(fw::Xbrowse* grid, int row, const QString& field) {
+    QTableView* view = grid->grid1();
+    // An empty grid first: coming into it in an input mode gives it its first line.
+    if (grid->model()->rowCount() == 0) QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+    const QModelIndex cell = grid->model()->index(row, grid->modelColumn(grid->shownColumnOf(field)));
+    view->scrollTo(cell);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+}
+
+// Clicks the cell of `field` on line `row`, types `text` into whatever then
+// has the focus and leaves with `leave` (Tab unless told).
+inline void typeIntoCell(fw::Xbrowse* grid, int row, const QString& field, const QString& text,
+                         Qt::Key leave = Qt::Key_Tab) {
+    clickCell(grid, row, field);
+    // The first key opens the cell's editor; the others go where it put the focus.
+    for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+    QTest::keyClick(QApplication::focusWidget(), leave);
+    QCoreApplication::sendPostedEvents();
+}
+
+// Clicks a header field, replaces its text by `text` as typed and leaves it
+// with Tab. A drop-down list takes the item the typed text begins.
+inline void typeIntoField(QWidget* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    QWidget* now = QApplication::focusWidget();
+    QTest::keyClick(now, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(now, text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
 }
 
 }  // namespace zq::test
