@@ -65,7 +65,7 @@ ReportDesc pctmde2Desc() {
 
         const fw::Condition range = w.codesWithin(s("ctmrange"), s("ctmno"));
         const QVector<QVariantList> listed = db.rows(
-            QStringLiteral("SELECT DISTINCT ctmno FROM st.outp WHERE %1 ORDER BY %2")
+            QStringLiteral("SELECT ctmno FROM st.outp WHERE %1 GROUP BY ctmno ORDER BY %2")
                 .arg(range.sql, db.dialect().textOrder(s("ctmno"))),
             range.values);
         if (listed.isEmpty()) {
