@@ -1,0 +1,24 @@
+#pragma once
+// What the window-manager run of the test suite reads from the program
+// (hidden command-line flags): the bars of the main menu with the place
+// each has in its menu, and a line on standard output for every window
+// shown and hidden, sub-windows of the main window included, which are not
+// windows of their own on the display.
+#include <QStringList>
+
+namespace zq::rt {
+
+// One line a bar that opens a window: "pad<TAB>position<TAB>sub<TAB>
+// window<TAB>caption". pad counts the menu bar's pads from 1; position is
+// the bar's place in its pad from 0, separators not counted (for a bar of
+// a sub-menu, the sub-menu's place); sub is the place in the sub-menu, or
+// -1. A bar that chooses its window by language names both ("a|b").
+QStringList menuListing();
+
+// From now on writes "shown<TAB>top|sub<TAB>name<TAB>title<TAB>buttons<TAB>
+// x y width height" when a window or a sub-window is shown (buttons: the
+// enabled print and close buttons it holds, by name; the place on the
+// screen) and "hidden<TAB>name" when it is hidden.
+void traceWindows();
+
+}  // namespace zq::rt
