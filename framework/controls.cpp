@@ -3,10 +3,13 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QStandardItemModel>
 #include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -171,6 +174,46 @@ void Combo::setValue(const QVariant& v) {
 
 void Combo::refresh() {
     if (isBound()) showValue(boundValue());
+}
+
+void Combo::setRows(const QList<QStringList>& rows) {
+    int columns = 1;
+    for (const QStringList& r : rows) columns = std::max(columns, int(r.size()));
+    auto* m = new QStandardItemModel(int(rows.size()), columns, this);
+    for (int i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < rows[i].size(); ++c) m->setItem(i, c, new QStandardItem(rows[i][c]));
+    m_displaying = true;
+    if (columns > 1) {
+        auto* list = new QTableView(this);
+        list->horizontalHeader()->hide();
+        list->verticalHeader()->hide();
+        list->setShowGrid(false);
+        list->setSelectionBehavior(QAbstractItemView::SelectRows);
+        list->setSelectionMode(QAbstractItemView::SingleSelection);
+        list->setWordWrap(false);
+        list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
+        setView(list);
+    }
+    QAbstractItemModel* old = model();
+    setModel(m);
+    if (old && old->parent() == this) old->deleteLater();
+    setModelColumn(0);
+    m_displaying = false;
+    refresh();
+}
+
+void Combo::showPopup() {
+    if (auto* list = qobject_cast<QTableView*>(view())) {
+        // Every column at its text's width: the name shows beside the code.
+        list->resizeColumnsToContents();
+        int width = 2 * list->frameWidth() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        for (int c = 0; c < list->model()->columnCount(); ++c) width += list->columnWidth(c) + 8;
+        for (int c = 0; c < list->model()->columnCount(); ++c) list->setColumnWidth(c, list->columnWidth(c) + 8);
+        list->setMinimumWidth(std::max(width, this->width()));
+    } else {
+        view()->setMinimumWidth(std::max(view()->sizeHintForColumn(0) + 24, width()));
+    }
+    QComboBox::showPopup();
 }
 
 void Combo::userChanged() {

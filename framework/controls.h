@@ -99,8 +99,14 @@ public:
     // Chooses the item of that data or text (an editable box shows other text as typed).
     void setValue(const QVariant& value);
     void refresh() override;
+    // The list as rows of texts: the first of each row is the item (the
+    // value, shown in the box), the others show beside it in the drop-down,
+    // which is as wide as its rows.
+    void setRows(const QList<QStringList>& rows);
 
 protected:
+    void showPopup() override;
+
     const QWidget* boundWidget() const override { return this; }
     void bindingChanged() override { refresh(); }
     void showEvent(QShowEvent* e) override;

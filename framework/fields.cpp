@@ -428,8 +428,9 @@ void FieldEdit::focusInEvent(QFocusEvent* e) {
     default: empty = text().trimmed().isEmpty(); break;
     }
     if (empty)
-        QTimer::singleShot(0, this, [this] {
-            if (hasFocus()) selectAll();
+        // Keys typed meanwhile stay typed.
+        QTimer::singleShot(0, this, [this, before = text()] {
+            if (hasFocus() && text() == before) selectAll();
         });
     else
         deselect();

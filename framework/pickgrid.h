@@ -69,6 +69,14 @@ struct GridColumn {
     QString tip = QString();
     std::function<void()> rightClick = nullptr;
     std::function<void()> doubleClick = nullptr;
+    // In a detail grid: a column of the grid's full list that is not shown.
+    // It keeps its place, so the edit flags of `pbrowmark` stay on their columns.
+    bool hidden = false;
+    // In a detail grid: the check of a typed value when its cell is left
+    // (Tab, Enter, another cell). It answers the value to keep (the typed one
+    // or one it put in its place), or nothing when it refused (its message
+    // shown); a refused cell stays open with its text selected.
+    std::function<std::optional<QString>(const QString& typed)> valid = nullptr;
 };
 
 // A cursor's model with computed, read-only text columns after the

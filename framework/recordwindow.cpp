@@ -288,14 +288,26 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         c->setEditable(true);  // any text may be typed
         if (const db::Cursor* t = session().cursor(m_alias))
             for (const db::CursorColumn& col : t->columns())
-                if (col.def.name.compare(f.column, Qt::CaseInsensitive) == 0 && col.def.width > 0)
+                if (col.def.name.compare(f.column, Qt::CaseInsensitive) == 0 && col.def.width > 0) {
                     c->lineEdit()->setValidator(new Big5WidthValidator(col.def.width, c));
+                    // The box holds a whole code beside its arrow.
+                    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+                    c->setMinimumContentsLength(std::clamp(col.def.width, 4, 12));
+                }
         const int dot = f.items.indexOf(u'.');
         if (dot > 0) {
-            const QString table = f.items.left(dot), column = f.items.mid(dot + 1);
+            // "table.code,name…": the codes, with the other columns beside them in the drop-down.
+            const QString table = f.items.left(dot);
+            const QStringList columns = f.items.mid(dot + 1).split(u',');
             db::Cursor* items = session().cursor(table);
             if (!items) items = &session().openTable(m_desc.db, table);
-            for (items->top(); items->hasRow(); items->skip()) c->addItem(items->text(column).trimmed());
+            QList<QStringList> rows;
+            for (items->top(); items->hasRow(); items->skip()) {
+                QStringList row;
+                for (const QString& col : columns) row << items->text(col.trimmed()).trimmed();
+                rows << row;
+            }
+            c->setRows(rows);
             session().select(m_alias);
         }
         bind(c);

@@ -71,7 +71,7 @@ struct FieldDesc {
     double min = 0, max = -1;     // Spin: the range (max < min: the column's own)
     QString name = QString();     // the control's name when it is not the column
     LookupDesc lookup = {};       // Lookup
-    QString items = QString();    // Combo: "table.column" whose values fill the list
+    QString items = QString();    // Combo: "table.column" whose values fill the list ("table.column,name": with names beside)
     bool unbound = false;         // shown bound to nothing (left to the screen script)
     bool hidden = false;
 };

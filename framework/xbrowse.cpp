@@ -177,6 +177,7 @@ public:
         }
         auto* self = const_cast<Delegate*>(this);
         self->m_editor = editor;
+        self->m_clear = m_keyOpening && qobject_cast<QLineEdit*>(editor);
         self->m_index = index;
         self->m_original = index.data(Qt::EditRole);
         self->m_pictureEditor = gc && !gc->picture.isEmpty() ? editor : nullptr;
@@ -188,6 +189,13 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         if (m_writing) return;  // the value came from this editor
         auto* line = qobject_cast<QLineEdit*>(editor);
+        if (line && m_clear && editor == m_editor) {
+            // Opened by a typed key: the key takes the place of the cell's text.
+            auto* self = const_cast<Delegate*>(this);
+            self->m_clear = false;
+            line->clear();
+            return;
+        }
         if (line && editor == m_pictureEditor) {
             // The number with the picture's decimals, as the cell shows it.
             const int places = PictureValidator(m_picture).decimalPlaces();
@@ -260,7 +268,7 @@ public:
 protected:
     bool eventFilter(QObject* object, QEvent* event) override {
         auto* box = object == m_editor ? qobject_cast<Bgetkey*>(object) : nullptr;
-        if (box && m_lookupBusy) {
+        if (object == m_editor && m_lookupBusy) {
             // The pick window or the check's message has the focus for a moment: the cell stays open.
             if (event->type() == QEvent::FocusOut || event->type() == QEvent::Hide) return true;
         }
@@ -268,9 +276,12 @@ protected:
             runLookup(box);
             return true;
         }
-        if (box && event->type() == QEvent::FocusOut && !checkCode(box)) {
-            // Left with a code that is not on file: the cell keeps its value from before.
-            box->setText(m_original.toString());
+        if (object == m_editor && event->type() == QEvent::FocusOut &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
+            static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
+            !checkCell(static_cast<QWidget*>(object), false)) {
+            // Left for another cell with a value it refused: the cell keeps its value from before.
+            if (auto* line = qobject_cast<QLineEdit*>(object)) line->setText(m_original.toString());
             if (m_index.isValid())
                 if (auto* m = const_cast<QAbstractItemModel*>(m_index.model())) m->setData(m_index, m_original);
         }
@@ -281,9 +292,9 @@ protected:
                 runLookup(box);
                 return true;
             }
-            if (box && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab ||
-                        key == Qt::Key_Backtab) &&
-                !checkCode(box))
+            if (object == m_editor &&
+                (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Tab || key == Qt::Key_Backtab) &&
+                !checkCell(static_cast<QWidget*>(object), true))
                 return true;  // refused: the focus stays in the cell
             if ((key == Qt::Key_Return || key == Qt::Key_Enter) && object == m_editor) {
                 commitAndClose();
@@ -310,12 +321,33 @@ private:
         return n > 0 && m_owner->columnEditable(n) && !(gc && gc->compute);
     }
     const GridColumn* columnOf(const QModelIndex& index) const { return m_owner->column(m_owner->shownNumber(index.column())); }
-    // The code box's check, its message shown; the cell's focus kept meanwhile.
-    bool checkCode(Bgetkey* box) {
-        if (!box->canEnter()) return true;
+    // The cell's checks as it is left: the code box's lookup, then the
+    // column's own; their messages shown once, the cell's focus kept
+    // meanwhile. A refused cell that stays open has its text selected.
+    bool checkCell(QWidget* editor, bool staying) {
+        auto* box = qobject_cast<Bgetkey*>(editor);
+        auto* line = qobject_cast<QLineEdit*>(editor);
+        const GridColumn* gc = m_index.isValid() ? columnOf(m_index) : nullptr;
+        if (box && !box->canEnter()) return true;
+        if (!box && !(gc && gc->valid && line)) return true;
         m_lookupBusy = true;
-        const bool ok = box->valid();
+        bool ok = !box || box->valid();
+        if (ok && gc && gc->valid && line) {
+            const QString typed = line->text();
+            const std::optional<QString> kept = gc->valid(typed);
+            ok = kept.has_value();
+            if (ok && *kept != typed && editor == m_editor) {
+                line->setText(*kept);
+                m_writing = true;
+                emit commitData(editor);
+                m_writing = false;
+            }
+        }
         m_lookupBusy = false;
+        if (!ok && staying && editor == m_editor) {
+            editor->setFocus(Qt::OtherFocusReason);
+            if (line) line->selectAll();
+        }
         return ok;
     }
     // The pick window; its answer goes into the cell.
@@ -344,6 +376,17 @@ private:
     QString m_shownText;  // the editor's text as it opened (picture cells)
     bool m_writing = false;
     bool m_lookupBusy = false;
+    bool m_clear = false;  // the open editor's text gives way to the key that opened it
+
+public:
+    bool m_keyOpening = false;  // an editor made now is opened by a typed key
+    // The open editor, or nullptr.
+    QWidget* editor() const { return m_editor && m_editor->isVisible() ? m_editor.data() : nullptr; }
+    // The pick window of the open code cell.
+    void lookupOpenCell() {
+        if (auto* box = qobject_cast<Bgetkey*>(editor())) runLookup(box);
+    }
+    bool cellEditable(const QModelIndex& index) const { return editable(index); }
 };
 
 // ---- XbrowseGrid ----
@@ -384,10 +427,34 @@ void XbrowseGrid::keyPressEvent(QKeyEvent* e) {
                 return;
             }
             break;
+        case Qt::Key_F2:
+            if (state() != EditingState && m_owner->openCodeCell(currentIndex())) {
+                e->accept();
+                return;
+            }
+            break;
         default: break;
         }
     }
     QTableView::keyPressEvent(e);
+}
+
+bool XbrowseGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    m_owner->m_delegate->m_keyOpening = trigger == AnyKeyPressed;
+    const bool opened = QTableView::edit(index, trigger, event);
+    m_owner->m_delegate->m_keyOpening = false;
+    if (opened && trigger != AnyKeyPressed)
+        if (auto* line = qobject_cast<QLineEdit*>(m_owner->m_delegate->editor())) line->selectAll();
+    return opened;
+}
+
+QModelIndex XbrowseGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) {
+    if ((action != MoveNext && action != MovePrevious) || !m_owner->inputAllowed())
+        return QTableView::moveCursor(action, modifiers);
+    // Tab and Backtab go from cell to cell that takes input, row after row.
+    const QModelIndex now = currentIndex();
+    const QModelIndex next = m_owner->nextEditable(now, action == MoveNext);
+    return next.isValid() ? next : now;
 }
 
 void XbrowseGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
@@ -418,6 +485,10 @@ void XbrowseGrid::mouseDoubleClickEvent(QMouseEvent* e) {
         setCurrentIndex(at);
         e->accept();
         act();
+        return;
+    }
+    if (at.isValid() && m_owner->openCodeCell(at)) {
+        e->accept();
         return;
     }
     QTableView::mouseDoubleClickEvent(e);
@@ -579,7 +650,7 @@ void Xbrowse::applyColumns() {
         for (int i = 0; i < m_columns.size(); ++i) {
             const GridColumn& gc = m_columns[i];
             const int c = gc.compute ? gm->computedColumn(computed++) : m_model->columnOf(gc.field.trimmed().toLower());
-            if (c < 0 || m_shown.contains(c)) continue;
+            if (c < 0 || m_shown.contains(c) || gc.hidden) continue;
             if (!gc.caption.isEmpty()) m_model->setHeaderData(c, Qt::Horizontal, gc.caption);
             if (!gc.compute && gc.check) {
                 checks << c;
@@ -623,7 +694,54 @@ bool Xbrowse::inputAllowed() const { return inputMode(controlMode(this)); }
 
 bool Xbrowse::columnEditable(int n) const {
     if (!inputAllowed()) return false;
-    return n < 1 || n > pbrowmark.size() || pbrowmark.at(n - 1) != u'0';
+    // The flags count the grid's full list of columns, hidden ones included.
+    const int i = n >= 1 && n <= m_shownColumns.size() && m_shownColumns[n - 1] >= 0 ? m_shownColumns[n - 1] + 1 : n;
+    return i < 1 || i > pbrowmark.size() || pbrowmark.at(i - 1) != u'0';
+}
+
+QModelIndex Xbrowse::nextEditable(const QModelIndex& from, bool forward) const {
+    if (!m_model || !from.isValid()) return {};
+    const int rows = m_model->rowCount();
+    const int cols = int(m_shown.size());
+    int row = from.row();
+    int n = int(m_shown.indexOf(from.column()));  // 0-based place among the shown columns
+    for (int step = 0; step < rows * cols; ++step) {
+        n += forward ? 1 : -1;
+        if (n >= cols) {
+            n = 0;
+            ++row;
+        } else if (n < 0) {
+            n = cols - 1;
+            --row;
+        }
+        if (row < 0 || row >= rows) return {};
+        const QModelIndex at = m_model->index(row, m_shown[n]);
+        if (m_delegate->cellEditable(at)) return at;
+    }
+    return {};
+}
+
+int Xbrowse::firstEntryColumn() const {
+    // The first column that takes input, passing over the line number where another follows.
+    int first = -1;
+    for (int n = 1; n <= m_shown.size(); ++n) {
+        if (!columnEditable(n) || (column(n) && column(n)->compute)) continue;
+        const GridColumn* gc = column(n);
+        const bool lineNumber = gc && (gc->field == u"line_no" || gc->field == u"no");
+        if (!lineNumber) return m_shown[n - 1];
+        if (first < 0) first = m_shown[n - 1];
+    }
+    return first >= 0 ? first : modelColumn(1);
+}
+
+bool Xbrowse::openCodeCell(const QModelIndex& at) {
+    const int n = shownNumber(at.column());
+    const GridColumn* gc = column(n);
+    if (!gc || !gc->lookup || !m_delegate->cellEditable(at)) return false;
+    m_grid->setCurrentIndex(at);
+    if (!m_delegate->editor()) m_grid->edit(at);
+    m_delegate->lookupOpenCell();
+    return true;
 }
 
 void Xbrowse::followMode() {
@@ -693,10 +811,9 @@ void Xbrowse::takeFocus() {
 bool Xbrowse::appendAtBottom() {
     db::CursorModel* m = model();
     if (!m || !inputAllowed()) return false;
-    const QModelIndex now = m_grid->currentIndex();
     m->cursor().append();
     m->syncFromCursor();
-    showCurrent(now.isValid() ? now.column() : modelColumn(1));
+    showCurrent(firstEntryColumn());
     emit rowAppended();
     return true;
 }
@@ -705,12 +822,23 @@ void Xbrowse::enterPressed() {
     if (!m_model) return;
     const QModelIndex now = m_grid->currentIndex();
     if (!now.isValid()) return;
-    const int n = m_shown.indexOf(now.column()) + 1;
-    if (n >= 1 && n < m_shown.size()) {
-        m_grid->setCurrentIndex(m_model->index(now.row(), m_shown[n]));
+    if (!inputAllowed()) {
+        const int n = int(m_shown.indexOf(now.column())) + 1;
+        if (n >= 1 && n < m_shown.size()) m_grid->setCurrentIndex(m_model->index(now.row(), m_shown[n]));
         return;
     }
-    rt::appendkey(m_grid, 13, controlMode(this));  // the last column: down a row
+    // On to the next cell of the line that takes input; after the last, the next line.
+    const QModelIndex next = nextEditable(now, true);
+    if (next.isValid() && next.row() == now.row()) {
+        m_grid->setCurrentIndex(next);
+        return;
+    }
+    if (now.row() + 1 < m_model->rowCount() || m_model->canFetchMore({})) {
+        m_model->fetchTo(now.row() + 1);
+        m_grid->setCurrentIndex(m_model->index(now.row() + 1, firstEntryColumn()));
+        return;
+    }
+    appendAtBottom();
 }
 
 void Xbrowse::focusFirstColumn() {

@@ -35,9 +35,12 @@ class XbrowseGrid : public QTableView {
 
 public:
     explicit XbrowseGrid(Xbrowse* owner);
+    using QTableView::edit;
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
@@ -89,7 +92,8 @@ public:
 
     // True while the window's mode lets the grid and its buttons take input.
     bool inputAllowed() const;
-    // Column n (1-based) takes input: input mode and pbrowmark does not say "0".
+    // Column n (1-based, among the shown) takes input: input mode and the
+    // flag of pbrowmark at its place in the full list of columns is not "0".
     bool columnEditable(int n) const;
 
     // The three buttons' actions; nothing outside modes 1 and 3.
@@ -133,8 +137,17 @@ private:
     // The action of the column shown at model column `column` (right-click
     // or double-click), empty when it has none.
     std::function<void()> cellAction(int column, bool rightClick) const;
-    // Enter: the next column, or Down from the last one.
+    // Enter: the next cell of the line that takes input; after the last,
+    // the next line (added at the bottom in input mode).
     void enterPressed();
+    // The next (or previous) cell after `from` that takes input, row after
+    // row; invalid when none.
+    QModelIndex nextEditable(const QModelIndex& from, bool forward) const;
+    // The model column a new or next line starts in.
+    int firstEntryColumn() const;
+    // F2 or a double-click on a code cell: the cell opens and its pick
+    // window shows; false when the cell is no code cell taking input.
+    bool openCodeCell(const QModelIndex& at);
     // Focus into the first column of the grid that pbrowcolname names.
     void focusFirstColumn();
     void showCurrent(int column = -1);

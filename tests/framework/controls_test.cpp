@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -106,6 +107,27 @@ protected:
     QTemporaryDir dir;
     ControlWindow* w = nullptr;
 };
+
+TEST_F(Controls, ADropDownOfCodesShowsTheirNamesBesideThem) {
+    fw::Combo* c = w->combo;
+    c->setRows({{"W1", "總倉 Main warehouse"}, {"W22", "第二倉庫"}});
+    w->doc().setValue("curtype", "W22");
+    c->refresh();
+    EXPECT_EQ(c->currentText(), "W22");  // the box shows the code
+    c->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
+    auto* list = qobject_cast<QTableView*>(c->view());
+    ASSERT_TRUE(list && list->isVisible());
+    // The name column is there and wide enough for its text.
+    const QModelIndex name = list->model()->index(0, 1);
+    EXPECT_EQ(name.data().toString(), "總倉 Main warehouse");
+    EXPECT_GE(list->columnWidth(1), list->fontMetrics().horizontalAdvance(name.data().toString()));
+    EXPECT_GE(list->width(), list->columnWidth(0) + list->columnWidth(1));
+    // Choosing a row writes its code.
+    QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(w->doc().text("curtype"), "W1");
+}
 
 TEST_F(Controls, InputOnlyInNewAndEditModes) {
     const struct {

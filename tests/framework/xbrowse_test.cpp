@@ -322,7 +322,9 @@ TEST_F(XbrowseTest, ColumnFlagsOfPbrowmark) {
     g->setCurrentIndex(x->model()->index(0, x->modelColumn(7)));
     QTest::keyClicks(g, "Q");
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(w->lines().text("rem"), "Q");
+    // Enter in the last column went on to a new line.
+    ASSERT_EQ(w->lines().rowsInOrder(), 2);
+    EXPECT_EQ(w->lines().rowInOrder(0).values[w->lines().columnIndex("rem")].toString(), "Q");
 }
 
 // ---- Typing as a user does ----
@@ -385,6 +387,156 @@ TEST_F(XbrowseTest, TheGridTakingTheFocusInEditModeStartsAtTheTop) {
     EXPECT_EQ(x->pactivecol, 3);
     EXPECT_EQ(x->pnowrecno, w->lines().rowid());
     EXPECT_EQ(w->lines().text("goodno"), "C");
+}
+
+// Keys into the cell that has the focus, as the user types them.
+void typeKeys(const QString& text) {
+    for (QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
+}
+void typeKey(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+
+TEST_F(XbrowseTest, HiddenColumnsKeepTheirPlaceInTheEditFlags) {
+    // The flags count the full list: the hidden order number is column 2.
+    seedLines(1);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    fw::GridColumn order{"salcno", "訂單單號"};
+    order.hidden = true;
+    fw::GridColumn label{"label", "說明"};
+    label.compute = [](const db::Cursor&, const QVector<QVariant>&) { return QStringLiteral("-"); };
+    x->setColumns({{"line_no", "項次"}, order, {"goodno", "貨號"}, label, {"tradeqty", "數量"}, {"rem", "備註"}});
+    x->pbrowmark = "101011";
+    ASSERT_EQ(x->columnCount(), 5);
+    EXPECT_EQ(x->shownColumnOf("salcno"), 0);
+    w->press("editbtn");
+    activate(w);
+    x->grid1()->setFocus(Qt::TabFocusReason);
+    QString flags;
+    for (int n = 1; n <= x->columnCount(); ++n) flags += x->columnEditable(n) ? u'1' : u'0';
+    EXPECT_EQ(flags, "11011");  // line, goods, (label: its flag "0"), quantity, remark
+    // Typing reaches each editable column.
+    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(2)));
+    typeKeys("G7");
+    typeKey(Qt::Key_Tab);
+    typeKeys("9");
+    typeKey(Qt::Key_Tab);
+    typeKeys("ok");
+    typeKey(Qt::Key_Tab);
+    db::Cursor& l = w->lines();
+    const auto& v = l.rowInOrder(0).values;
+    EXPECT_EQ(v[l.columnIndex("goodno")].toString(), "G7");
+    EXPECT_EQ(v[l.columnIndex("tradeqty")].value<Decimal>().toString(0), "9");
+    EXPECT_EQ(v[l.columnIndex("rem")].toString(), "ok");
+}
+
+TEST_F(XbrowseTest, KeysMoveThroughTheCellsThatTakeInput) {
+    seedLines(2);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    fw::GridColumn label{"label", "說明"};
+    label.compute = [](const db::Cursor&, const QVector<QVariant>&) { return QStringLiteral("-"); };
+    x->setColumns({{"line_no", "序"}, {"goodno", "貨號"}, label, {"cost", "成本"}, {"tradeqty", "數量"}, {"rem", "備註"}});
+    x->pbrowmark = "110011";  // cost read-only
+    QObject::connect(x, &Xbrowse::rowAppended, w, [w] { w->lines().setValue("line_no", w->lines().rowsInOrder()); });
+    w->press("editbtn");
+    activate(w);
+    x->grid1()->setFocus(Qt::TabFocusReason);
+    auto at = [&] {
+        const QModelIndex i = x->grid1()->currentIndex();
+        return QStringLiteral("%1:%2").arg(i.row()).arg(x->model()->headerData(i.column(), Qt::Horizontal).toString());
+    };
+    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(2)));
+    QStringList path{at()};
+    for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
+        typeKey(k);
+        path << at();
+    }
+    // Tab passes over the computed and the read-only column and on to the next line.
+    EXPECT_EQ(path, QStringList({"0:貨號", "0:數量", "0:備註", "1:序", "0:備註"}));
+    // Enter after the last cell that takes input goes to the next line's first entry column.
+    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(6)));
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(at(), "1:貨號");
+    // Down from the last line adds one and starts it there too.
+    x->grid1()->setCurrentIndex(x->model()->index(1, x->modelColumn(6)));
+    typeKey(Qt::Key_Down);
+    EXPECT_EQ(w->lines().rowsInOrder(), 3);
+    EXPECT_EQ(at(), "2:貨號");
+    EXPECT_EQ(w->lines().number("line_no").toString(0), "3");
+}
+
+TEST_F(XbrowseTest, AKeyTypedOnACellTakesThePlaceOfItsText) {
+    seedLines(2);  // goods A and B, quantities 10 and 20
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    w->press("editbtn");
+    activate(w);
+    x->grid1()->setFocus(Qt::TabFocusReason);
+    db::Cursor& l = w->lines();
+    const int goods = l.columnIndex("goodno"), qty = l.columnIndex("tradeqty");
+    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(2)));
+    typeKeys("G001");
+    typeKey(Qt::Key_Return);
+    EXPECT_EQ(l.rowInOrder(0).values[goods].toString(), "G001");
+    // Escape gives the cell its text back.
+    x->grid1()->setCurrentIndex(x->model()->index(1, x->modelColumn(3)));
+    typeKeys("75");
+    typeKey(Qt::Key_Escape);
+    EXPECT_EQ(l.rowInOrder(1).values[qty].value<Decimal>().toString(0), "20");
+    typeKeys("75");
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(l.rowInOrder(1).values[qty].value<Decimal>().toString(0), "75");
+    // A cell entered by Tab opens with its text selected: typing replaces it.
+    x->grid1()->setCurrentIndex(x->model()->index(1, x->modelColumn(2)));
+    typeKey(Qt::Key_F2);  // no code cell: nothing
+    typeKeys("X");
+    typeKey(Qt::Key_Tab);
+    typeKeys("3");
+    typeKey(Qt::Key_Tab);
+    EXPECT_EQ(l.rowInOrder(1).values[goods].toString(), "X");
+    EXPECT_EQ(l.rowInOrder(1).values[qty].value<Decimal>().toString(0), "3");
+}
+
+TEST_F(XbrowseTest, ARefusedCellSaysSoOnceAndKeepsTheFocusWithItsTextSelected) {
+    seedLines(1);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    MsgboxAnswerer answers{IdOk, IdOk, IdOk};
+    fw::GridColumn goods{"goodno", "貨號"};
+    int checks = 0;
+    goods.valid = [&](const QString& typed) -> std::optional<QString> {
+        ++checks;
+        if (typed == u"BAD") {
+            msgbox(QStringLiteral("S 資料不存在,請重新輸入"));
+            return std::nullopt;
+        }
+        return typed == u"bc471" ? QStringLiteral("G471") : typed;  // a bar code names its goods
+    };
+    QStringList left;
+    QObject::connect(x, &Xbrowse::cellLeft, w, [&](int row, int n) { left << QStringLiteral("%1/%2").arg(row).arg(n); });
+    x->setColumns({{"line_no", "序"}, goods, {"tradeqty", "數量"}});
+    w->press("editbtn");
+    activate(w);
+    x->grid1()->setFocus(Qt::TabFocusReason);
+    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(2)));
+    left.clear();
+    typeKeys("BAD");
+    typeKey(Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(answers.texts(), QStringList{"資料不存在,請重新輸入"});
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->selectedText(), "BAD");
+    EXPECT_TRUE(left.isEmpty());
+    // Corrected: typing replaces the selected text and Tab goes on, once.
+    typeKeys("bc471");
+    typeKey(Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(answers.texts().size(), 1);
+    EXPECT_EQ(w->lines().rowInOrder(0).values[w->lines().columnIndex("goodno")].toString(), "G471");
+    EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(3));
+    EXPECT_EQ(left, QStringList{"0/2"});
+    EXPECT_EQ(checks, 2);
 }
 
 // ---- Number pictures and computed columns ----

@@ -3,13 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 
 namespace zq::test {
 
-QString testDirOf(const char* sourceFile) { return QFileInfo(QString::fromUtf8(sourceFile)).absolutePath(); }
+QString testDirOf(const char* sourceFile) {
+    QFileInfo f(QString::fromUtf8(sourceFile));
+    // A compiler cache may hand the compiler the path relative to the build
+    // folder, which holds the test binaries' folder.
+    if (f.isRelative()) f.setFile(QCoreApplication::applicationDirPath() + QStringLiteral("/../") + f.filePath());
+    return f.absolutePath();
+}
 
 QString popplerTool(const QString& tool, const QStringList& args) {
     QProcess p;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "pdftext.h"
 #include "platform/db/decimal.h"
 
 namespace zq::test {
@@ -41,7 +42,7 @@ QVariantMap bigReportVariables() {
 }
 
 QString groupedLayoutFile() {
-    return QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + QStringLiteral("/../report/layouts/grouped.json");
+    return testDirOf(__FILE__) + QStringLiteral("/../report/layouts/grouped.json");
 }
 
 double msOf(const std::function<void()>& work) {
