@@ -194,9 +194,7 @@ void Combo::setRows(const QList<QStringList>& rows) {
         list->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
         setView(list);
     }
-    QAbstractItemModel* old = model();
-    setModel(m);
-    if (old && old->parent() == this) old->deleteLater();
+    setModel(m);  // deletes the model it owned before
     setModelColumn(0);
     m_displaying = false;
     refresh();
