@@ -1,9 +1,10 @@
 // SIGTERM ends the program cleanly whatever runs: the program (start-up,
 // main loop, shut-down) in a child process, killed with SIGTERM while a
-// message, a nested event loop or nothing at all is up.
+// message, a nested event loop, a window of its own or nothing at all is up.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -20,6 +21,7 @@
 #include "runtime/dataenv.h"
 #include "runtime/msgbox.h"
 #include "runtime/startup.h"
+#include "runtime/windows.h"
 
 namespace zq::test {
 namespace {
@@ -42,6 +44,16 @@ const bool sigtermChild = registerChild("sigterm", [](const QStringList& a) {
         v.set("_xtemppath", ovl::Value(QDir(folder).filePath(QStringLiteral("tmp"))));
         if (!v.save(QDir(folder).filePath(QStringLiteral("sysinit.ovl"))).ok) return 3;
     }
+    // A window of its own over the main window that uses the databases as it goes.
+    registerWindow(QStringLiteral("dbwindow"), [](const WindowArgs&) -> QWidget* {
+        struct Window : QDialog {
+            ~Window() override {
+                say(databaseOpen() ? QStringLiteral("window gone first") : QStringLiteral("window gone late"));
+            }
+        };
+        return new Window;
+    });
+    if (mode == QLatin1String("window")) QTimer::singleShot(0, [] { openWindow(QStringLiteral("dbwindow")); });
     static bool inLoop = false;
     if (mode == QLatin1String("message"))
         QTimer::singleShot(0, [] { say(QStringLiteral("answer %1").arg(msgbox(QStringLiteral("Y是否刪除此筆資料?")))); });
@@ -60,6 +72,7 @@ const bool sigtermChild = registerChild("sigterm", [](const QStringList& a) {
         const bool up = mode == QLatin1String("loop")      ? inLoop
                         : mode == QLatin1String("wait")    ? waitWindow() != nullptr
                         : mode == QLatin1String("main")    ? mainWindow() != nullptr
+                        : mode == QLatin1String("window")  ? openedWindow(QStringLiteral("dbwindow")) != nullptr
                                                            : QApplication::activeModalWidget() != nullptr;
         if (!up) return;
         ready->stop();
@@ -116,6 +129,7 @@ TEST_P(Sigterm, EndsCleanlyWithinSeconds) {
 INSTANTIATE_TEST_SUITE_P(Termination, Sigterm,
                          ::testing::Values(SigtermCase{"main", ""}, SigtermCase{"message", "answer 7\n"},
                                            SigtermCase{"loop", "loop left\n"}, SigtermCase{"wait", ""},
+                                           SigtermCase{"window", "window gone first\n"},
                                            SigtermCase{"startup", ""}),
                          [](const auto& info) { return std::string(info.param.mode); });
 
