@@ -15,10 +15,19 @@ namespace zq::rt {
 // -1. A bar that chooses its window by language names both ("a|b").
 QStringList menuListing();
 
-// From now on writes "shown<TAB>top|sub<TAB>name<TAB>title<TAB>buttons<TAB>
-// x y width height" when a window or a sub-window is shown (buttons: the
-// enabled print and close buttons it holds, by name; the place on the
-// screen) and "hidden<TAB>name" when it is hidden.
+// From now on writes a line on standard output:
+//   shown<TAB>top|sub<TAB>name<TAB>title<TAB>buttons<TAB>x y width height[<TAB>text]
+//     a window or sub-window is shown. buttons: the enabled print and close
+//     buttons it holds, by name; then its place on the screen; text: a
+//     message box's.
+//   close<TAB>name<TAB>x y key         soon after: the middle of its close
+//     button within its window on the display (the main window for a
+//     sub-window) and the key that presses it ("-" for none); "-" alone
+//     when it has no such button
+//   hidden<TAB>name                   it is hidden
+//   focus<TAB>window<TAB>class:name   the keyboard focus moved (window: the
+//     window or sub-window holding the focus widget; "-" for no focus)
+//   menu<TAB>name                     a menu popped up
 void traceWindows();
 
 }  // namespace zq::rt
