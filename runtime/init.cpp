@@ -26,6 +26,7 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
+#include "runtime/windows.h"
 
 namespace zq::rt {
 
@@ -250,6 +251,8 @@ void setHelp() {
 
 // Every window's private set of tables, the main set and the databases.
 void closeEverything() {
+    // Windows go before the databases they use.
+    deleteOpenWindows();
     if (MainWindow* w = MainWindow::instance()) {
         const QList<QMdiSubWindow*> subs = w->mdiArea()->subWindowList();
         for (QMdiSubWindow* s : subs) delete s;

@@ -3,6 +3,7 @@
 #include "platform/text/text.h"
 #include "runtime/mainwindow.h"
 #include "runtime/settings.h"
+#include "runtime/termination.h"
 #include "runtime/windows.h"
 
 #include <QAbstractButton>
@@ -95,6 +96,15 @@ bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instan
 
 // A box that ignores Escape and the close box when it has no Cancel button
 // and more than one button (Yes/No, Abort/Retry/Ignore).
+// The answer of a box closed without a button (Escape, the program ending):
+// the choice that does nothing.
+int harmlessAnswer(const QList<int>& buttons) {
+    for (int code : {IdCancel, IdNo, IdAbort})
+        if (buttons.contains(code))
+            return code;
+    return buttons.first();
+}
+
 class Box : public QMessageBox {
 public:
     Box(const Kind& kind, const QString& title, const QString& text, QWidget* parent)
@@ -129,7 +139,7 @@ public:
         for (int code : buttons_)
             if (buttonInfo(code).button == pressed)
                 return code;
-        return buttons_.contains(IdCancel) ? int(IdCancel) : buttons_.first();
+        return harmlessAnswer(buttons_);
     }
 
 protected:
@@ -283,7 +293,7 @@ QLabel* showWait(const QString& text) {
 void dismissOnNextAction() { QCoreApplication::instance()->installEventFilter(dismissFilter()); }
 
 void holdUntilAction() {
-    if (QCoreApplication::closingDown())
+    if (QCoreApplication::closingDown() || rt::terminationRequested())
         return;
     QEventLoop loop;
     HoldFilter filter(&loop);
@@ -310,7 +320,10 @@ int msgbox(const QString& text) {
     if (const Kind* k = boxKind(kind)) {
         const QString title = txt(k->title);  // in English every title is "Message window"
         FocusReturn back;
-        answer = answerer ? answerer->answer({kind, title, shown, k->buttons}) : showBox(*k, title, shown);
+        if (answerer)
+            answer = answerer->answer({kind, title, shown, k->buttons});
+        else
+            answer = rt::terminationRequested() ? harmlessAnswer(k->buttons) : showBox(*k, title, shown);
     } else if (kind == u'D' || kind == u'C') {
         if (answerer)
             answerer->answer({kind, QString(), shown, {}});

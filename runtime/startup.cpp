@@ -23,6 +23,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
+#include "runtime/termination.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
 
@@ -216,6 +217,17 @@ bool startup(const QString& programFolder) {
 }
 
 MainWindow* mainWindow() { return g_window.get(); }
+
+int run(const QString& programFolder) {
+    installTerminationHandler();
+    int rc = 0;
+    if (startup(programFolder) && !terminationRequested()) {
+        QObject::connect(g_window.get(), &MainWindow::closed, QCoreApplication::instance(), &QCoreApplication::quit);
+        rc = QCoreApplication::exec();
+    }
+    shutdown();
+    return rc;
+}
 
 void shutdown() {
     init(0);

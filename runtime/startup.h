@@ -71,6 +71,10 @@ bool installQtTranslations();
 // step was declined, the databases could not be opened, the login was given
 // up). Call shutdown() after it in every case.
 bool startup(const QString& programFolder);
+// The whole run of the program in its folder: the SIGTERM handler,
+// start-up, the main loop until the main window closes or SIGTERM comes,
+// and shut-down. Returns the exit code.
+int run(const QString& programFolder);
 // The main window start-up made, or nullptr.
 MainWindow* mainWindow();
 // Shut-down: init(0), then the main window with its menu and windows is

@@ -128,6 +128,13 @@ QList<QWidget*> openWindows() {
     return out;
 }
 
+void deleteOpenWindows() {
+    QList<QPointer<QWidget>> frames;
+    for (const Opened& o : opened()) frames.prepend(o.frame);
+    opened().clear();
+    for (const QPointer<QWidget>& f : frames) delete f.data();
+}
+
 namespace {
 
 // The window itself, or a window inside it (a modal window's dialog holds

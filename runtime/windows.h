@@ -69,6 +69,10 @@ bool isnullobj(const QString& objectPath);
 // Every window opened through the factory that is still open, oldest first.
 QList<QWidget*> openWindows();
 
+// Deletes every window opened through the factory, the latest first
+// (windows of their own and sub-windows alike), before the databases close.
+void deleteOpenWindows();
+
 // The open windows that report unsaved edits.
 QList<QWidget*> windowsWithUnsavedEdits();
 

@@ -1,0 +1,173 @@
+#include "runtime/windowtrace.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QEvent>
+#include <QHash>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+#include "runtime/menu.h"
+
+namespace zq::rt {
+
+QStringList menuListing() {
+    QHash<int, int> pads;       // popup id -> pad number
+    QHash<int, int> places;     // popup id -> next place in it
+    QHash<int, int> subPlaces;  // sub-menu id -> its place in its pad
+    int pad = 0;
+    for (const MenuPopup& p : menuPopups())
+        if (p.parent == 0) pads.insert(p.id, ++pad);
+    QStringList lines;
+    for (const MenuItem& m : menuItems()) {
+        const int place = places[m.popup]++;
+        if (m.action == MenuAction::Submenu) {
+            subPlaces.insert(m.submenu, place);
+            continue;
+        }
+        if (!m.window) continue;
+        QString window = QString::fromLatin1(m.window);
+        if (m.windowEnglish) window += u'|' + QString::fromLatin1(m.windowEnglish);
+        const bool inSub = !pads.contains(m.popup);
+        int parent = m.popup;
+        if (inSub)
+            for (const MenuPopup& p : menuPopups())
+                if (p.id == m.popup) parent = p.parent;
+        lines << QStringLiteral("%1\t%2\t%3\t%4\t%5")
+                     .arg(pads.value(parent))
+                     .arg(inSub ? subPlaces.value(m.popup) : place)
+                     .arg(inSub ? place : -1)
+                     .arg(window, QString::fromUtf16(m.caption));
+    }
+    return lines;
+}
+
+namespace {
+
+void write(const QString& line) {
+    std::fputs(qUtf8Printable(line + u'\n'), stdout);
+    std::fflush(stdout);
+}
+
+QAbstractButton* shownButton(QWidget* content, const QString& name) {
+    for (auto* button : content->findChildren<QAbstractButton*>(name))
+        if (button->isEnabled() && button->isVisibleTo(content)) return button;
+    return nullptr;
+}
+
+// Whether `button` is one of `content`'s own, not of a window inside it.
+bool ownButton(QWidget* content, QAbstractButton* button) {
+    for (QWidget* w = button->parentWidget(); w && w != content; w = w->parentWidget())
+        if (w->isWindow() || qobject_cast<QMdiSubWindow*>(w)) return false;
+    return button->isVisibleTo(content);
+}
+
+QAbstractButton* closeButton(QWidget* content, const QString& name) {
+    for (auto* button : content->findChildren<QAbstractButton*>(name))
+        if (ownButton(content, button)) return button;
+    return nullptr;
+}
+
+// "close<TAB>name<TAB>x y key": the middle of the window's close button
+// within `window` and the key that presses it ("-" for none); the button
+// is the close or exit button, else one captioned as a user's way out.
+void writeClose(QWidget* content, QWidget* window) {
+    QAbstractButton* button = closeButton(content, QStringLiteral("closebtn"));
+    if (!button) button = closeButton(content, QStringLiteral("exitbtn"));
+    if (!button)
+        for (auto* b : content->findChildren<QAbstractButton*>()) {
+            const QString caption = b->text().remove(u'&').trimmed();
+            const QString tip = b->toolTip().trimmed();
+            for (const char16_t* out : {u"離開", u"結束離開", u"結束作業", u"放棄", u"取消", u"結束"})
+                if ((caption == QStringView(out) || tip == QStringView(out)) && ownButton(content, b)) {
+                    button = b;
+                    break;
+                }
+            if (button) break;
+        }
+    QString point = QStringLiteral("-");
+    if (button) {
+        const QPoint at = button->mapTo(window, button->rect().center());
+        QString key = button->property("zqAccessKey").toString();
+        if (!key.isEmpty()) key = QStringLiteral("alt+") + key.toLower();
+        else if (!button->shortcut().isEmpty()) key = button->shortcut().toString().toLower();
+        else key = QKeySequence::mnemonic(button->text()).toString().toLower();
+        if (key.isEmpty()) key = QStringLiteral("-");
+        point = QStringLiteral("%1 %2 %3").arg(at.x()).arg(at.y()).arg(key);
+    }
+    write(QStringLiteral("close\t%1\t%2").arg(content->objectName(), point));
+}
+
+class Trace : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) return false;
+        if (qobject_cast<QMenu*>(w)) {
+            if (e->type() == QEvent::Show) write(QStringLiteral("menu\t") + w->objectName());
+            return false;
+        }
+        auto* sub = qobject_cast<QMdiSubWindow*>(w);
+        const bool top = w->isWindow() && !(w->windowType() == Qt::Popup || w->windowType() == Qt::ToolTip ||
+                                            w->windowType() == Qt::SplashScreen);
+        if (!sub && !top) return false;
+        QWidget* content = sub && sub->widget() ? sub->widget() : w;
+        const QString name = content->objectName();
+        QString line;
+        if (e->type() == QEvent::Hide) {
+            line = QStringLiteral("hidden\t") + name;
+        } else {
+            QStringList buttons;
+            for (const char* b : {"prnbtn", "prtbtn", "prvbtn", "closebtn", "exitbtn"})
+                if (shownButton(content, QString::fromLatin1(b))) buttons << QString::fromLatin1(b);
+            // Where its close button is once its layout has settled.
+            QTimer::singleShot(100, content, [content, w] {
+                if (content->isVisible()) writeClose(content, w->window());
+            });
+            const QRect frame(w->mapToGlobal(QPoint(0, 0)), w->size());
+            line = QStringLiteral("shown\t%1\t%2\t%3\t%4\t%5 %6 %7 %8")
+                       .arg(sub ? QStringLiteral("sub") : QStringLiteral("top"), name,
+                            w->windowTitle().simplified(), buttons.join(u' '))
+                       .arg(frame.x())
+                       .arg(frame.y())
+                       .arg(frame.width())
+                       .arg(frame.height());
+            if (auto* box = qobject_cast<QMessageBox*>(w)) line += u'\t' + box->text().simplified();
+        }
+        write(line);
+        return false;
+    }
+};
+
+}  // namespace
+
+void traceWindows() {
+    static Trace* trace = nullptr;
+    if (trace || !qApp) return;
+    trace = new Trace(qApp);
+    qApp->installEventFilter(trace);
+    QObject::connect(qApp, &QApplication::focusChanged, trace, [](QWidget*, QWidget* now) {
+        // The window the keys go to: the sub-window's content, else the window.
+        QString window, widget = QStringLiteral("-");
+        if (now) {
+            widget = QString::fromLatin1(now->metaObject()->className()) + u':' + now->objectName();
+            QWidget* w = now;
+            while (w && !qobject_cast<QMdiSubWindow*>(w) && !qobject_cast<QMdiSubWindow*>(w->parentWidget()) &&
+                   !w->isWindow())
+                w = w->parentWidget();
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w); sub && sub->widget()) w = sub->widget();
+            if (w) window = w->objectName();
+        }
+        write(QStringLiteral("focus\t%1\t%2").arg(window, widget));
+    });
+}
+
+}  // namespace zq::rt
