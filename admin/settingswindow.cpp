@@ -156,7 +156,7 @@ QWidget* SettingsWindow::makeControl(const rt::SettingItem& i, QWidget* parent) 
         auto* o = new fw::Opkey(parent);
         o->setOptions(i.optionCaptions());
         o->firstValue = 0;
-        if (auto* box = qobject_cast<QBoxLayout*>(o->layout())) box->setDirection(QBoxLayout::LeftToRight);
+        o->setColumns(int(o->buttons().size()));  // the options side by side
         o->bind(alias, i.name());
         return o;
     }

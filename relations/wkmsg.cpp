@@ -76,6 +76,8 @@ WkmsgWindow::WkmsgWindow(const rt::WindowArgs& args)
     addCheck(s("okmark"), QStringLiteral("已結案"));
     resize(900, 640);
     finish(args);
+    // The to-do items have no print of their own.
+    if (QAbstractButton* print = cmd()->button(s("prnbtn"))) print->hide();
 }
 
 // "ADD" after the menu pair: modal, on a new item at once.

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 #include "platform/text/text.h"
 #include "runtime/mainwindow.h"
@@ -94,6 +95,18 @@ QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVar
     }
     opened().append(Opened{key(name), window, frame});
     frame->show();
+    // The new window takes the keys, once the menu that opened it has let go.
+    QTimer::singleShot(0, window, [window] {
+        const QWidget* now = QApplication::focusWidget();
+        if (!window->isVisible() || (now && (now == window || window->isAncestorOf(now)))) return;
+        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != window->window()) return;
+        for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+            if (window->isAncestorOf(w) && w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+                focusBack(w, Qt::TabFocusReason);
+                return;
+            }
+        focusBack(window);
+    });
     return window;
 }
 

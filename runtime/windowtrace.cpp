@@ -82,7 +82,9 @@ void writeClose(QWidget* content, QWidget* window) {
     if (!button) button = closeButton(content, QStringLiteral("exitbtn"));
     if (!button)
         for (auto* b : content->findChildren<QAbstractButton*>()) {
-            const QString caption = b->text().remove(u'&').trimmed();
+            if (!b->isEnabled()) continue;
+            // "離     開" is 離開.
+            const QString caption = b->text().remove(u'&').remove(u' ').remove(u'\u3000');
             const QString tip = b->toolTip().trimmed();
             for (const char16_t* out : {u"離開", u"結束離開", u"結束作業", u"放棄", u"取消", u"結束"})
                 if ((caption == QStringView(out) || tip == QStringView(out)) && ownButton(content, b)) {
