@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
@@ -58,6 +59,10 @@ HelpWindow::HelpWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral("he
         msgbox(QStringLiteral("W") + e.message());  // a database without the help table yet
     }
     connect(m_entries, &QListWidget::currentRowChanged, this, &HelpWindow::showRow);
+    // A window to read: Escape closes it.
+    auto* out = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    out->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(out, &QShortcut::activated, this, [this] { release(); });
     initialize(args);
     const QString topic = args.extra.isEmpty() ? QString() : args.extra.first().toString().trimmed();
     if (topic.isEmpty() || !showEntry(topic))

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -222,11 +223,18 @@ void SettingsWindow::build() {
     QHash<QWidget*, bool> headed;
     const auto gridOf = [&](QWidget* host) {
         if (!grids.contains(host)) {
+            // A long list of settings scrolls; the buttons below it stay in sight.
+            auto* scroll = new QScrollArea(host);
+            scroll->setWidgetResizable(true);
+            scroll->setFrameShape(QFrame::NoFrame);
+            auto* inner = new QWidget;
             auto* g = new QGridLayout;
+            (new QVBoxLayout(inner))->addLayout(g);
+            scroll->setWidget(inner);
             if (host == form())
-                outer->addLayout(g);
+                outer->addWidget(scroll, 1);
             else
-                (new QVBoxLayout(host))->addLayout(g);
+                (new QVBoxLayout(host))->addWidget(scroll);
             grids.insert(host, g);
         }
         return grids.value(host);
