@@ -95,11 +95,14 @@ QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVar
     }
     opened().append(Opened{key(name), window, frame});
     frame->show();
-    // The new window takes the keys, once the menu that opened it has let go.
-    QTimer::singleShot(0, window, [window] {
+    // A new sub-window takes the keys, once the menu that opened it has let go.
+    if (frame != window) QTimer::singleShot(0, window, [window] {
         const QWidget* now = QApplication::focusWidget();
         if (!window->isVisible() || (now && (now == window || window->isAncestorOf(now)))) return;
-        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != window->window()) return;
+        // The user is in another window already.
+        for (const Opened& o : opened())
+            if (o.window && o.window != window && now && (o.window == now || o.window->isAncestorOf(now))) return;
+        if (QApplication::activeModalWidget()) return;
         for (QWidget* w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
             if (window->isAncestorOf(w) && w->isVisibleTo(window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
                 focusBack(w, Qt::TabFocusReason);

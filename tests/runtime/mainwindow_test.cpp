@@ -4,11 +4,18 @@
 #include "tests/runtime/app.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include "runtime/windows.h"
 
 using zq::rt::MainWindow;
 
@@ -58,4 +65,33 @@ TEST(MainWindow, InstanceFollowsTheLiveWindow) {
     EXPECT_EQ(MainWindow::instance(), nullptr);
     MainWindow second;
     EXPECT_EQ(MainWindow::instance(), &second);
+}
+
+TEST(MainWindow, AWindowOpenedInsideItTakesTheKeys) {
+    zq::test::app();
+    MainWindow main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    // A window whose first control is a plain button, then the field.
+    zq::rt::registerWindow(QStringLiteral("keyswin"), [](const zq::rt::WindowArgs&) -> QWidget* {
+        auto* w = new QWidget;
+        auto* l = new QVBoxLayout(w);
+        auto* label = new QLabel(QStringLiteral("代號"), w);
+        auto* field = new QLineEdit(w);
+        field->setObjectName(QStringLiteral("first"));
+        l->addWidget(label);
+        l->addWidget(field);
+        return w;
+    });
+    main.menuBar()->setFocus();  // where the menu leaves it
+    QWidget* w = zq::rt::openWindow(QStringLiteral("keyswin"), 1, 1);
+    ASSERT_TRUE(w);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_EQ(QApplication::focusWidget()->objectName(), "first");
+    QTest::keyClicks(QApplication::focusWidget(), "A1");
+    EXPECT_EQ(w->findChild<QLineEdit*>("first")->text(), "A1");
+    zq::rt::unregisterWindow(QStringLiteral("keyswin"));
+    w->window()->close();
 }
