@@ -60,10 +60,10 @@ fw::RecordDesc inpbackDesc() {
     f.input("remark", "備        註", 0, true);
     d.fields << fw::FieldDesc{.column = s("otradeno"), .caption = QStringLiteral("進貨單號"), .control = Control::Lookup,
                               .col = 1, .lookup = {s("seekinp"), s("inp"), s("inpn"), s("tradeno")}};
-    f.combo("stno", "退貨庫別", "stock.stno", 1);
+    f.combo("stno", "退貨庫別", "stock.stno,stname", 1);
     f.input("sendtype", "退貨方式", 1, true);
     f.input("monthsec", "帳款月份", 1);
-    f.combo("curtype", "幣      別", "currency.curtype", 2);
+    f.combo("curtype", "幣      別", "currency.curtype,exrate", 2);
     d.fields.back().hidden = set5(102) != u"1";
     f.input("exrate", "匯率NT$", 2);
     d.fields.back().picture = s("99999.9999");

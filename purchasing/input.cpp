@@ -63,12 +63,12 @@ fw::RecordDesc inputDesc() {
     f.shown("mobtel", "行動電話", 0, false);
     f.input("addresss", "交貨地址", 0, true);
     f.input("remark", "備        註", 0, true);
-    f.combo("stno", "進貨庫別", "stock.stno", 1);
+    f.combo("stno", "進貨庫別", "stock.stno,stname", 1);
     f.input("sendtype", "送貨方式", 1, true);
     f.input("monthsec", "帳款月份", 1);
     f.input("payment", "付款方式", 1, true);
     const bool currencies = set5(102) == u"1";
-    f.combo("curtype", "幣        別", "currency.curtype", 2);
+    f.combo("curtype", "幣        別", "currency.curtype,exrate", 2);
     d.fields.back().hidden = !currencies;
     f.input("exrate", "匯率NT$", 2);
     d.fields.back().picture = s("99999.9999");

@@ -65,13 +65,13 @@ fw::RecordDesc outpbackDesc() {
                               .col = 1, .lookup = {s("seekoutp"), s("outp"), s("outpn"), s("tradeno")}};
     d.fields << fw::FieldDesc{.column = s("paymark"), .caption = QStringLiteral("沖帳狀況"), .control = Control::Options,
                               .col = 1, .options = {QStringLiteral("未沖"), QStringLiteral("已沖")}};
-    f.combo("stno", "出貨庫別", "stock.stno", 1);
+    f.combo("stno", "出貨庫別", "stock.stno,stname", 1);
     f.input("sendtype", "送貨方式", 1, true);
     f.input("monthsec", "帳款月份", 1);
-    f.combo("salesno", "業務人員", "sales.salesno", 1);
+    f.combo("salesno", "業務人員", "sales.salesno,salesname", 1);
     d.fields << fw::FieldDesc{.caption = QStringLiteral("業務名稱"), .col = 1, .locked = true, .name = s("salesname"),
                               .unbound = true};
-    f.combo("curtype", "幣        別", "currency.curtype", 2);
+    f.combo("curtype", "幣        別", "currency.curtype,exrate", 2);
     d.fields.back().hidden = !currency;
     f.input("exrate", "匯率NT$", 2);
     d.fields.back().picture = s("99999.9999");

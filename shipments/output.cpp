@@ -64,14 +64,14 @@ fw::RecordDesc outputDesc(bool costs) {
     f.input("recpno", "發票號碼");
     f.input("invono", "Invoice No");
     f.input("remark", "備        註", 0, true);
-    f.combo("stno", "出貨庫別", "stock.stno", 1);
+    f.combo("stno", "出貨庫別", "stock.stno,stname", 1);
     f.input("sendtype", "送貨方式", 1, true);
     f.input("sender", "送貨人員", 1, true);
     f.input("monthsec", "帳款月份", 1);
     f.input("payment", "付款方式", 1, true);
-    f.combo("salesno", "業務人員", "sales.salesno", 1);
+    f.combo("salesno", "業務人員", "sales.salesno,salesname", 1);
     f.shown("salesname", "業務名稱", 1);
-    f.combo("curtype", "幣        別", "currency.curtype", 2);
+    f.combo("curtype", "幣        別", "currency.curtype,exrate", 2);
     f.input("exrate", "匯率NT$", 2);
     d.fields.back().picture = s("99999.9999");
     d.fields.back().hidden = set5(102) != u"1";
