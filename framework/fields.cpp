@@ -526,13 +526,14 @@ void FieldEdit::focusInEvent(QFocusEvent* e) {
     case FieldType::D: empty = !v.toDate().isValid(); break;
     default: empty = text().trimmed().isEmpty(); break;
     }
+    const bool back = e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason;
     if (empty)
         // Keys typed meanwhile stay typed.
         QTimer::singleShot(0, this, [this, before = text()] {
             if (hasFocus() && text() == before) selectAll();
         });
-    else
-        deselect();
+    else if (!back)
+        deselect();  // coming back to the window keeps the selection it had (a refused value's)
     // A date entered by the keys or by the program is typed over from its first digit.
     const Qt::FocusReason why = e->reason();
     if (f.type == FieldType::D && (why == Qt::TabFocusReason || why == Qt::BacktabFocusReason ||

@@ -472,6 +472,15 @@ TEST_F(Fields, AnEmptyValueIsSelectedOnEntry) {
             EXPECT_EQ(c.field->selectedText(), c.field->text());
         }
     }
+    // Coming back to the window keeps the selection the field had (a refused value's).
+    w->free->setValue(QStringLiteral("ABC"));
+    focus(w->free->text1());
+    w->free->text1()->selectAll();
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(w->free->text1(), &out);
+    QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(w->free->text1(), &back);
+    EXPECT_EQ(w->free->text1()->selectedText(), "ABC");
 }
 
 TEST_F(Fields, PhrasePickWindowAppendsItsAnswer) {
