@@ -133,13 +133,18 @@ StdForms* callerWindow() { return callers().isEmpty() ? nullptr : callers().last
 WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* caller) {
     callers().append({caller ? sessionOf(caller) : nullptr, caller ? formsetOf(caller) : nullptr});
     auto pop = qScopeGuard([] { callers().removeLast(); });
+    // A window answered in its own loop gives the keys back to where the user was.
+    rt::FocusReturn back;
 
     QWidget* w = nullptr;
     {
         const RightsOwnerScope owner(caller);
         w = rt::openWindow(name, 0, 0, args, caller);
     }
-    if (!w) return {};
+    if (!w) {
+        back.dismiss();
+        return {};
+    }
     QPointer<StdForms> form = qobject_cast<StdForms*>(w);
     if (!form) form = w->findChild<StdForms*>();
     QWidget* frame = w;
@@ -155,7 +160,10 @@ WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* 
         frame->raise();
         frame->activateWindow();
     }
-    if (!alive || !frame->isVisible()) return form ? form->answer() : answer;
+    if (!alive || !frame->isVisible()) {
+        back.dismiss();
+        return form ? form->answer() : answer;
+    }
 
     QEventLoop loop;
     AnswerWatch watch(&loop, form, &answer);

@@ -26,7 +26,6 @@
 #include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
-#include "runtime/tables.h"
 
 namespace zq::fw {
 

@@ -17,7 +17,6 @@
 #include <QSpacerItem>
 
 #include <algorithm>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
@@ -163,34 +162,6 @@ private:
     bool escapable_ = true;
 };
 
-// Where the user was when a message came: the widget with the focus and
-// the widgets around it up to its window. The focus is back there once the
-// message is answered; when the widget went meanwhile (a cell's editor),
-// the nearest of them still shown takes it (the grid, else the window).
-class FocusReturn {
-public:
-    FocusReturn() {
-        if (!haveWidgets()) return;
-        for (QWidget* w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget())
-            m_chain << w;
-    }
-    ~FocusReturn() {
-        if (QCoreApplication::closingDown()) return;
-        for (const QPointer<QWidget>& w : m_chain) {
-            if (!w || !w->isVisible()) continue;
-            if (w->focusPolicy() == Qt::NoFocus && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w.data()))
-                continue;
-            rt::focusBack(w, w == m_chain.first() ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
-            return;
-        }
-    }
-    FocusReturn(const FocusReturn&) = delete;
-    FocusReturn& operator=(const FocusReturn&) = delete;
-
-private:
-    QList<QPointer<QWidget>> m_chain;
-};
-
 int showBox(const Kind& kind, const QString& title, const QString& text) {
     if (!haveWidgets()) {
         qWarning("msgbox without a widget application: %s", qUtf8Printable(text));
@@ -319,7 +290,7 @@ int msgbox(const QString& text) {
     MsgboxAnswerer* answerer = MsgboxAnswerer::current();
     if (const Kind* k = boxKind(kind)) {
         const QString title = txt(k->title);  // in English every title is "Message window"
-        FocusReturn back;
+        const rt::FocusReturn back;  // where the user was when the message came
         if (answerer)
             answer = answerer->answer({kind, title, shown, k->buttons});
         else

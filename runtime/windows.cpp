@@ -123,6 +123,21 @@ void focusBack(QWidget* widget, Qt::FocusReason reason) {
     if (sub != widget && widget->isEnabled() && QApplication::focusWidget() != widget) widget->setFocus(reason);
 }
 
+FocusReturn::FocusReturn() {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) m_chain << w;
+}
+
+FocusReturn::~FocusReturn() {
+    if (QCoreApplication::closingDown()) return;
+    for (const QPointer<QWidget>& w : m_chain) {
+        if (!w || !w->isVisible()) continue;
+        if (w->focusPolicy() == Qt::NoFocus && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w.data())) continue;
+        focusBack(w, w == m_chain.first() ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
+        return;
+    }
+}
+
 QWidget* openedWindow(const QString& name) {
     prune();
     const QString k = key(name);

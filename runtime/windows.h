@@ -59,6 +59,23 @@ QWidget* openWindow(const QString& name, int menuColumn = 0, int menuRow = 0, co
 // goes back to where it was in it).
 void focusBack(QWidget* widget, Qt::FocusReason reason = Qt::OtherFocusReason);
 
+// Where the user is: the widget with the focus and the widgets around it up
+// to its window. When the scope ends (a message answered, a window called
+// closed) the focus is back there; when the widget went meanwhile (a cell's
+// editor), the nearest of them still shown takes it (the grid, else the window).
+class FocusReturn {
+public:
+    FocusReturn();
+    ~FocusReturn();
+    FocusReturn(const FocusReturn&) = delete;
+    FocusReturn& operator=(const FocusReturn&) = delete;
+    // The focus stays where it goes meanwhile.
+    void dismiss() { m_chain.clear(); }
+
+private:
+    QList<QPointer<QWidget>> m_chain;
+};
+
 // The window last opened under `name` while it is open, else nullptr.
 QWidget* openedWindow(const QString& name);
 

@@ -111,13 +111,16 @@ protected:
 TEST_F(Controls, ADropDownOfCodesShowsTheirNamesBesideThem) {
     fw::Combo* c = w->combo;
     c->setRows({{"W1", "總倉 Main warehouse"}, {"W22", "第二倉庫"}});
-    w->doc().setValue("curtype", "W22");
-    c->refresh();
-    EXPECT_EQ(c->currentText(), "W22");  // the box shows the code
     c->setFocus(Qt::TabFocusReason);
+    // The second row chosen from the open list: the box shows its code.
     QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
     auto* list = qobject_cast<QTableView*>(c->view());
     ASSERT_TRUE(list && list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 1)).center());
+    EXPECT_EQ(c->currentText(), "W22");
+    EXPECT_EQ(w->doc().text("curtype"), "W22");
+    QTest::keyClick(c, Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(list->isVisible());
     // The name column is there and wide enough for its text.
     const QModelIndex name = list->model()->index(0, 1);
     EXPECT_EQ(name.data().toString(), "總倉 Main warehouse");

@@ -473,9 +473,10 @@ TEST_F(Fields, AnEmptyValueIsSelectedOnEntry) {
         }
     }
     // Coming back to the window keeps the selection the field had (a refused value's).
-    w->free->setValue(QStringLiteral("ABC"));
     focus(w->free->text1());
-    w->free->text1()->selectAll();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ABC"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);  // the text selected
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
     QCoreApplication::sendEvent(w->free->text1(), &out);
     QFocusEvent back(QEvent::FocusIn, Qt::ActiveWindowFocusReason);

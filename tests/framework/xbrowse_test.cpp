@@ -13,6 +13,7 @@
 #include "framework/controls.h"
 #include "runtime/msgbox.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 #include "recordbed.h"
 
 namespace zq::test {
@@ -389,11 +390,9 @@ TEST_F(XbrowseTest, TheGridTakingTheFocusInEditModeStartsAtTheTop) {
     EXPECT_EQ(w->lines().text("goodno"), "C");
 }
 
-// Keys into the cell that has the focus, as the user types them.
-void typeKeys(const QString& text) {
-    for (QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
-}
 void typeKey(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
+// A click on the grid's visible cell at line `row`, shown column `n`.
+void clickAt(Xbrowse* x, int row, int n) { clickCell(x->grid1(), x->model()->index(row, x->modelColumn(n))); }
 
 TEST_F(XbrowseTest, HiddenColumnsKeepTheirPlaceInTheEditFlags) {
     // The flags count the full list: the hidden order number is column 2.
@@ -415,7 +414,7 @@ TEST_F(XbrowseTest, HiddenColumnsKeepTheirPlaceInTheEditFlags) {
     for (int n = 1; n <= x->columnCount(); ++n) flags += x->columnEditable(n) ? u'1' : u'0';
     EXPECT_EQ(flags, "11011");  // line, goods, (label: its flag "0"), quantity, remark
     // Typing reaches each editable column.
-    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(2)));
+    clickAt(x, 0, 2);
     typeKeys("G7");
     typeKey(Qt::Key_Tab);
     typeKeys("9");
@@ -445,7 +444,7 @@ TEST_F(XbrowseTest, KeysMoveThroughTheCellsThatTakeInput) {
         const QModelIndex i = x->grid1()->currentIndex();
         return QStringLiteral("%1:%2").arg(i.row()).arg(x->model()->headerData(i.column(), Qt::Horizontal).toString());
     };
-    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(2)));
+    clickAt(x, 0, 2);
     QStringList path{at()};
     for (Qt::Key k : {Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Backtab}) {
         typeKey(k);
@@ -454,11 +453,11 @@ TEST_F(XbrowseTest, KeysMoveThroughTheCellsThatTakeInput) {
     // Tab passes over the computed and the read-only column and on to the next line.
     EXPECT_EQ(path, QStringList({"0:貨號", "0:數量", "0:備註", "1:序", "0:備註"}));
     // Enter after the last cell that takes input goes to the next line's first entry column.
-    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(6)));
+    clickAt(x, 0, 6);
     typeKey(Qt::Key_Return);
     EXPECT_EQ(at(), "1:貨號");
     // Down from the last line adds one and starts it there too.
-    x->grid1()->setCurrentIndex(x->model()->index(1, x->modelColumn(6)));
+    clickAt(x, 1, 6);
     typeKey(Qt::Key_Down);
     EXPECT_EQ(w->lines().rowsInOrder(), 3);
     EXPECT_EQ(at(), "2:貨號");
@@ -474,12 +473,12 @@ TEST_F(XbrowseTest, AKeyTypedOnACellTakesThePlaceOfItsText) {
     x->grid1()->setFocus(Qt::TabFocusReason);
     db::Cursor& l = w->lines();
     const int goods = l.columnIndex("goodno"), qty = l.columnIndex("tradeqty");
-    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(2)));
+    clickAt(x, 0, 2);
     typeKeys("G001");
     typeKey(Qt::Key_Return);
     EXPECT_EQ(l.rowInOrder(0).values[goods].toString(), "G001");
     // Escape gives the cell its text back.
-    x->grid1()->setCurrentIndex(x->model()->index(1, x->modelColumn(3)));
+    clickAt(x, 1, 3);
     typeKeys("75");
     typeKey(Qt::Key_Escape);
     EXPECT_EQ(l.rowInOrder(1).values[qty].value<Decimal>().toString(0), "20");
@@ -487,7 +486,7 @@ TEST_F(XbrowseTest, AKeyTypedOnACellTakesThePlaceOfItsText) {
     typeKey(Qt::Key_Tab);
     EXPECT_EQ(l.rowInOrder(1).values[qty].value<Decimal>().toString(0), "75");
     // A cell entered by Tab opens with its text selected: typing replaces it.
-    x->grid1()->setCurrentIndex(x->model()->index(1, x->modelColumn(2)));
+    clickAt(x, 1, 2);
     typeKey(Qt::Key_F2);  // no code cell: nothing
     typeKeys("X");
     typeKey(Qt::Key_Tab);
@@ -549,7 +548,7 @@ TEST_F(XbrowseTest, ARefusedCellSaysSoOnceAndKeepsTheFocusWithItsTextSelected) {
     w->press("editbtn");
     activate(w);
     x->grid1()->setFocus(Qt::TabFocusReason);
-    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(2)));
+    clickAt(x, 0, 2);
     left.clear();
     typeKeys("BAD");
     typeKey(Qt::Key_Tab);
