@@ -41,13 +41,34 @@ bool within(const QString& inner, const QString& outer) {
     return inner == outer || inner.startsWith(outer.endsWith(u'/') ? outer : outer + u'/');
 }
 
+// `path` as folderPath reads it, every link on the part that exists resolved.
 QString canonical(const QString& path) {
-    const QString c = QFileInfo(folderPath(path)).canonicalFilePath();
-    return c.isEmpty() ? folderPath(path) : c;
+    QString head = folderPath(path);
+    QStringList rest;
+    while (!QFileInfo::exists(head) && QFileInfo(head).path() != head) {
+        rest.prepend(QFileInfo(head).fileName());
+        head = QFileInfo(head).path();
+    }
+    const QString c = QFileInfo(head).canonicalFilePath();
+    if (c.isEmpty()) return folderPath(path);
+    rest.prepend(c);
+    return QDir::cleanPath(rest.join(u'/'));
 }
 
-bool holdsFiles(const QString& folder) {
-    return !QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty();
+// Nothing in it but folders that hold nothing; a link counts as something.
+bool emptyTree(const QString& folder) {
+    for (const QFileInfo& e : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System))
+        if (e.isSymLink() || !e.isDir() || !emptyTree(e.filePath())) return false;
+    return true;
+}
+
+// Why the copy may not replace what lies at `target` (resolved): anything
+// there but a marked folder or an empty one.
+QString unmarkedRefusal(const QString& target) {
+    const QFileInfo t(target);
+    if (!t.exists() && !t.isSymLink()) return {};
+    if (t.isDir() && (isBackupFolder(target) || emptyTree(target))) return {};
+    return txt(u"W 存放目錄不是本系統的備份目錄,不可清除:") + target;
 }
 
 // Files of the live data folder that are never copied as they lie: the
@@ -85,8 +106,7 @@ QString backupRefusal(const QString& source, const QString& target) {
     if (!QFileInfo(folderPath(target)).isDir()) return txt(u"W 資料庫存放目錄不存在，請先建立");
     const QString s = canonical(source), t = canonical(target);
     if (within(s, t) || within(t, s)) return txt(u"W 來源與存放目錄不可相同或互相包含");
-    if (holdsFiles(t) && !isBackupFolder(t)) return txt(u"W 存放目錄不是本系統的備份目錄,不可清除:") + t;
-    return {};
+    return unmarkedRefusal(t);
 }
 
 QString restoreRefusal(const QString& backup, const QString& data, const QString& liveData) {
@@ -140,9 +160,11 @@ bool backupData(db::Database& d, const QString& source, const QString& target) {
         return false;
     }
     const QString failed = txt(u"S 檔案 %1 無法複製,資料被暫用，請確定其他人都退出系統");
-    std::unique_ptr<QTemporaryDir> staging = stagingFor(target);
+    // The folder a link leads to is the one replaced; the link stays.
+    const QString to = canonical(target);
+    std::unique_ptr<QTemporaryDir> staging = stagingFor(to);
     if (!staging) {
-        msgbox(failed.arg(folderPath(target)));
+        msgbox(failed.arg(to));
         return false;
     }
     QString bad;
@@ -156,7 +178,7 @@ bool backupData(db::Database& d, const QString& source, const QString& target) {
         !QFile::copy(settingsFile, QDir(staging->path()).filePath(kSettingsFile)))
         bad = settingsFile;
     if (bad.isEmpty() && !writeBackupMark(staging->path())) bad = QDir(staging->path()).filePath(backupMarkName());
-    if (bad.isEmpty()) swapIn(staging->path(), target, &bad);
+    if (bad.isEmpty()) swapIn(staging->path(), to, &bad);
     if (!bad.isEmpty()) {
         msgbox(failed.arg(bad));
         return false;
@@ -216,9 +238,13 @@ bool restoreData(db::Database& d, const QString& backup, const QString& data) {
 QString weekdayFolder(const QString& root, const QString& folder, const QString& product, int weekday) {
     QString f = folder.trimmed();
     if (f.endsWith(u'\\') || f.endsWith(u'/')) f.chop(1);
-    QDir base(root);
-    if (!f.isEmpty()) base.setPath(base.filePath(f + u'/' + product));
-    return QDir::cleanPath(base.filePath(QString::number(weekday)));
+    QString below = (f.isEmpty() ? QString() : f + u'/' + product + u'/') + QString::number(weekday);
+    below.replace(u'\\', u'/');
+    // Only a folder below the disk, where no link leads off it either.
+    if (below.startsWith(u'/') || below.split(u'/').contains(QStringLiteral(".."))) return {};
+    const QString disk = canonical(root);
+    const QString day = canonical(disk + u'/' + below);
+    return within(day, disk) && day != disk ? day : QString();
 }
 
 bool backup7() {
@@ -230,15 +256,24 @@ bool backup7() {
     msgbox(txt(u"C備份執行中請稍候......"));
     s._xbkdir = s._xbkdir.trimmed();
     if (s._xbkdir.endsWith(u'\\') || s._xbkdir.endsWith(u'/')) s._xbkdir.chop(1);
-    QString root = s._xbkdisk.trimmed();
-    root.replace(u'\\', u'/');
-    if (root.isEmpty()) root = QDir::homePath();
+    const QString root = s._xbkdisk.trimmed().isEmpty() ? QDir::homePath() : folderPath(s._xbkdisk);
     if (!QFileInfo(root).isDir()) {
         clearWaitWindow();
         msgbox(txt(u"S 設定備份磁碟不存在,請檢查設定"));
         return false;
     }
     const QString dayFolder = weekdayFolder(root, s._xbkdir, s._xprogram.mid(2).trimmed(), QDate::currentDate().dayOfWeek());
+    if (dayFolder.isEmpty()) {
+        clearWaitWindow();
+        msgbox(txt(u"S 設定備份目錄不可含「..」或離開備份磁碟,請檢查設定"));
+        return false;
+    }
+    // The day folder is emptied only when this program made it.
+    if (const QString refused = unmarkedRefusal(dayFolder); !refused.isEmpty()) {
+        clearWaitWindow();
+        msgbox(refused);
+        return false;
+    }
     const QString product = QFileInfo(dayFolder).path();
     if (!QFileInfo(product).isDir()) {
         clearWaitWindow();
@@ -280,8 +315,6 @@ bool backup7() {
         !QFile::copy(settingsFile, QDir(staging->path()).filePath(kSettingsFile)))
         bad = settingsFile;
     if (bad.isEmpty() && !writeBackupMark(staging->path())) bad = staging->path();
-    // The day folder is emptied only when this program made it.
-    if (bad.isEmpty() && holdsFiles(dayFolder) && !isBackupFolder(dayFolder)) bad = dayFolder;
     if (bad.isEmpty() && swapIn(staging->path(), dayFolder, &bad)) staging->setAutoRemove(false);
     step(7);
     clearWaitWindow();

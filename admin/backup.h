@@ -28,7 +28,8 @@ QString folderPath(const QString& typed);
 
 // Why a backup from `source` into `target` is refused ("W…"), or empty
 // text: blank boxes, missing folders, the same or nested folders, a target
-// holding files without being marked as a backup.
+// (where its links lead) that holds anything but empty folders without
+// being marked as a backup.
 QString backupRefusal(const QString& source, const QString& target);
 // The same for a restore from `backup` into `data`, which must be the
 // program's data folder `liveData`; the backup must carry the mark.
@@ -53,10 +54,13 @@ bool backupData(db::Database& d, const QString& source, const QString& target);
 bool restoreData(db::Database& d, const QString& backup, const QString& data);
 
 // The weekday folder of the seven-day backup for the settings (backup root
-// path, backup folder, product code) and a weekday 1 (Monday) … 7.
+// path, backup folder, product code) and a weekday 1 (Monday) … 7, its links
+// resolved; empty text when the settings name a folder with ".." parts, an
+// absolute one or one a link leads off the root.
 QString weekdayFolder(const QString& root, const QString& folder, const QString& product, int weekday);
-// The seven-day backup; false when it stops before copying. Once it has
-// tried to copy it ends the program.
+// The seven-day backup; false when it stops before copying (among those
+// stops a day folder that holds anything but empty folders without the
+// backup mark). Once it has tried to copy it ends the program.
 bool backup7();
 
 // Ends the program (the main window closes, asking about unsaved edits);

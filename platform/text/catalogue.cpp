@@ -521,6 +521,8 @@ constexpr TextPair kTexts[] = {
     // ---- the seven-day backup ----
     {u"C備份執行中請稍候......", u"CPlease wait while the backup execution......"},
     {u"S 設定備份磁碟不存在,請檢查設定", u"S Setting the backup disk does not exist, check the settings"},
+    {u"S 設定備份目錄不可含「..」或離開備份磁碟,請檢查設定",
+     u"S The backup folder setting may not hold \"..\" nor lead off the backup disk, check the settings"},
     {u"Y備份目錄不存,產生備份目錄", u"YBackup directory not exist, generate backup directory"},
     {u"W備份目錄無法產生,請確認權限或磁碟空間是否足夠",
      u"WBackup directory can not generate,please check authority or disk space is sufficient"},

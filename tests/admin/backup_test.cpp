@@ -4,7 +4,9 @@
 // copy, and the weekday folders of the seven-day backup.
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDirIterator>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -222,6 +224,12 @@ TEST_P(BackupTest, SevenDayFolders) {
     EXPECT_EQ(admin::weekdayFolder("/b", "ZQ_BACK\\", "ERPTR", 7), "/b/ZQ_BACK/ERPTR/7");
     EXPECT_EQ(admin::weekdayFolder("/b", "ZQ_BACK", "ERPTR", 1), "/b/ZQ_BACK/ERPTR/1");
     EXPECT_EQ(admin::weekdayFolder("/b", " ", "ERPTR", 3), "/b/3");
+    // A setting that leaves the backup disk gives no folder.
+    for (const auto& [folder, product] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"../../etc", "ERPTR"}, {"ZQ_BACK\\..\\..", "ERPTR"}, {"/etc", "ERPTR"}, {"ZQ_BACK", ".."}, {"a/../b", "ERPTR"}}) {
+        SCOPED_TRACE(folder);
+        EXPECT_EQ(admin::weekdayFolder("/b", folder, product, 3), "");
+    }
 
     QDir().mkpath(path("rpt"));
     QFile layout(path("rpt/rpumark.json"));
@@ -254,6 +262,148 @@ TEST_P(BackupTest, SevenDayFolders) {
     EXPECT_TRUE(admin::backup7());
     EXPECT_TRUE(QFileInfo(day + "/mine").isDir());
     EXPECT_EQ(ended, 2);
+    admin::programEnd() = end;
+}
+
+TEST_P(BackupTest, OnlyAMarkedOrEmptyTargetIsReplaced) {
+    // What lies at a target before the run; a link's folder is built at `real`.
+    enum Kind { Files, Folders, EmptyFolders, Marked, LinkToUnmarked, LinkToMarked };
+    auto put = [](const QString& file, const QByteArray& bytes) {
+        QDir().mkpath(QFileInfo(file).path());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    };
+    auto build = [&](Kind kind, const QString& at, const QString& real) {
+        const QString folder = kind == LinkToUnmarked || kind == LinkToMarked ? real : at;
+        QDir().mkpath(folder);
+        switch (kind) {
+        case Files: put(folder + "/keep.txt", "mine"); break;
+        case Folders:
+        case LinkToUnmarked:
+            for (const char* sub : {"data/st.db", "prg/Scr_quot.js", "photos/p1.jpg"}) put(folder + "/" + sub, sub);
+            break;
+        case EmptyFolders: QDir().mkpath(folder + "/rpt/old"); break;
+        case Marked:
+        case LinkToMarked:
+            ASSERT_TRUE(admin::writeBackupMark(folder));
+            put(folder + "/old.txt", "last week");
+            break;
+        }
+        if (folder != at) {
+            ASSERT_TRUE(QFile::link(real, at));
+        }
+    };
+    // Every entry under the test's folder but the temporary folder and
+    // `replaced`, a line each: a file with a digest of its bytes, a link with
+    // where it leads.
+    auto tree = [&](const QString& replaced) {
+        QStringList out;
+        QDirIterator it(m_dir.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QFileInfo e(it.next());
+            const QString p = e.filePath();
+            if (p.startsWith(path("tmp") + "/") || (!replaced.isEmpty() && (p == replaced || p.startsWith(replaced + "/"))))
+                continue;
+            QString what = "folder";
+            if (e.isSymLink()) {
+                what = "-> " + e.symLinkTarget();
+            } else if (!e.isDir()) {
+                QFile f(p);
+                what = f.open(QIODevice::ReadOnly)
+                           ? QString::fromLatin1(QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha1).toHex())
+                           : "unreadable";
+            }
+            out << p.mid(m_dir.path().size()) + ": " + what;
+        }
+        out.sort();
+        return out.join(u'\n').toStdString();
+    };
+    const char* notBackup = "存放目錄不是本系統的備份目錄,不可清除:";
+    const char* notData = "還原目錄不是本系統的資料目錄,不可清除:";
+    const char* notMarked = "備份目錄不是本系統的備份,不可還原:";
+    const char* damaged = "備份資料有誤,未作任何還原:";
+    const char* offDisk = "設定備份目錄不可含「..」或離開備份磁碟,請檢查設定";
+    const char* backedUp = "資料庫備份完成，請重新進入系統";
+    const char* weekDone = "備份完成,請離開系統,重新進入!";
+    struct Case {
+        const char* name;
+        Kind kind;
+        const char* bkdir;  // the seven-day backup's folder setting
+        // The last message of each run, nullptr: not run; the backups' done
+        // texts mean the target was replaced.
+        const char* pbackup;
+        const char* backup7;
+        const char* restoreInto;  // the target as the restore's data folder
+        const char* restoreFrom;  // the target as the backup restored
+    } cases[] = {
+        {"unmarked with files", Files, "ZQ_BACK", notBackup, notBackup, notData, notMarked},
+        {"unmarked with only folders", Folders, "ZQ_BACK", notBackup, notBackup, notData, notMarked},
+        {"unmarked with empty folders", EmptyFolders, "ZQ_BACK", backedUp, weekDone, notData, notMarked},
+        {"marked", Marked, "ZQ_BACK", backedUp, weekDone, notData, damaged},
+        {"a link to an unmarked folder", LinkToUnmarked, "ZQ_BACK", notBackup, notBackup, notData, notMarked},
+        {"a link to a marked folder", LinkToMarked, "ZQ_BACK", backedUp, weekDone, notData, damaged},
+        {"\"..\" in the backup folder", Marked, "../victim", nullptr, offDisk, nullptr, nullptr},
+        {"\"..\" with backslashes", Marked, "ZQ_BACK\\..\\..\\victim2", nullptr, offDisk, nullptr, nullptr},
+    };
+    rt::State& s = rt::state();
+    s._xprogram = "ZQERPTR";
+    int ended = 0;
+    const auto end = admin::programEnd();
+    admin::programEnd() = [&] { ++ended; };
+    const int today = QDate::currentDate().dayOfWeek();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        // Runs `op` on the target at `at`; nothing but what the target leads
+        // to (when the run is done) changes.
+        auto check = [&](const char* op, const char* expected, const char* done, const QString& at,
+                         const std::function<bool()>& run) {
+            if (!expected) return;
+            SCOPED_TRACE(op);
+            const QString real = QFileInfo(at).canonicalFilePath();
+            const bool replaces = QString::fromUtf8(expected) == QString::fromUtf8(done);
+            const auto before = tree(replaces ? real : QString());
+            MsgboxAnswerer answers;
+            const int endedBefore = ended;
+            EXPECT_EQ(run(), replaces);
+            ASSERT_FALSE(answers.texts().isEmpty());
+            EXPECT_TRUE(answers.texts().last().startsWith(QString::fromUtf8(expected))) << answers.texts().last().toStdString();
+            EXPECT_EQ(tree(replaces ? real : QString()), before);
+            if (replaces) {
+                EXPECT_TRUE(admin::isBackupFolder(real));
+                EXPECT_EQ(QFileInfo(at).isSymLink(), c.kind == LinkToMarked);
+                EXPECT_FALSE(QFileInfo::exists(real + "/old.txt"));
+            }
+            if (QString::fromLatin1(op) == "backup7") {
+                EXPECT_EQ(ended, endedBefore + (replaces ? 1 : 0));
+            }
+        };
+
+        const QString target = path(QStringLiteral("t/%1-pbackup").arg(n));
+        build(c.kind, target, m_dir.filePath(QStringLiteral("elsewhere/%1-pbackup").arg(n)));
+        check("pbackup", c.pbackup, backedUp, target, [&] { return admin::backupData(d(), "data", target); });
+
+        const QString disk = path(QStringLiteral("disk%1").arg(n));
+        for (int day = 1; day <= 7; ++day)
+            if (day != today) QDir().mkpath(QStringLiteral("%1/ZQ_BACK/ERPTR/%2").arg(disk).arg(day));
+        const QString dayFolder = QDir::cleanPath(
+            QStringLiteral("%1/%2/ERPTR/%3").arg(disk, QString::fromLatin1(c.bkdir).replace(u'\\', u'/')).arg(today));
+        build(c.kind, dayFolder, disk + "/elsewhere");
+        s._xbkdisk = disk;
+        s._xbkdir = QString::fromLatin1(c.bkdir);
+        check("backup7", c.backup7, weekDone, dayFolder, [] { return admin::backup7(); });
+
+        const QString into = path(QStringLiteral("t/%1-into").arg(n));
+        build(c.kind, into, m_dir.filePath(QStringLiteral("elsewhere/%1-into").arg(n)));
+        check("restore into", c.restoreInto, "", into, [&] { return admin::restoreData(d(), "bak", into); });
+        const QString from = path(QStringLiteral("t/%1-from").arg(n));
+        build(c.kind, from, m_dir.filePath(QStringLiteral("elsewhere/%1-from").arg(n)));
+        check("restore from", c.restoreFrom, "", from, [&] { return admin::restoreData(d(), from, "data"); });
+    }
+    EXPECT_EQ(rows("st.sales"), 1);
     admin::programEnd() = end;
 }
 
