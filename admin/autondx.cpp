@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -49,23 +50,46 @@ bool othersOpen(const QWidget* self) {
 }  // namespace
 
 void addMaintenanceCalls(script::ScriptHost& host) {
-    // A file argument inside the allowed folders, every link resolved.
+    // The file a repair writes: inside the allowed folders and the program
+    // folder once every link on its path is resolved, and itself no link.
     auto file = [&host](script::Scope& scope, const QVariantList& args) {
-        const QString path = host.resolvedPath(QDir(rt::programFolder()).absoluteFilePath(args.value(0).toString()));
-        if (path.isEmpty()) scope.fail(txt(u"不可存取的檔案: ") + args.value(0).toString());
-        return path;
+        const QString typed = args.value(0).toString();
+        bool link = false;
+        const QString path = host.resolvedPath(QDir(rt::programFolder()).absoluteFilePath(typed), &link);
+        const QString program = QFileInfo(rt::programFolder()).canonicalFilePath();
+        if (path.isEmpty()) scope.fail(txt(u"不可存取的檔案: ") + typed);
+        else if (link) scope.fail(txt(u"不可經由連結修復檔案: ") + typed);
+        else if (program.isEmpty() || !path.startsWith(program + u'/')) scope.fail(txt(u"不可修復程式資料夾以外的檔案: ") + typed);
+        else return path;
+        return QString();
     };
-    host.addFunction(QStringLiteral("ufixdbf"), [file](script::Scope& s, const QVariantList& a) -> QVariant {
+    // The repair's answer; a file it refused as none of its kind, or could
+    // not keep a safety copy of, fails the line with a message.
+    auto answer = [](script::Scope& scope, const QVariantList& args, int result, bool notOfItsKind,
+                     const char16_t* kindText) -> QVariant {
+        if (notOfItsKind) scope.fail(txt(kindText) + args.value(0).toString());
+        else if (result == kNoSafetyCopy) scope.fail(txt(u"無法寫入安全備份,未作修復: ") + args.value(0).toString());
+        return result;
+    };
+    host.addFunction(QStringLiteral("ufixdbf"), [file, answer](script::Scope& s, const QVariantList& a) -> QVariant {
         const QString p = file(s, a);
-        return p.isEmpty() ? QVariant() : QVariant(UFIXDBF(p));
+        if (p.isEmpty()) return {};
+        const int r = UFIXDBF(p);
+        return answer(s, a, r, r == -11 || r == -12 || r == -13 || r == kNotPlausible, u"不是可修復的表格檔: ");
     });
-    host.addFunction(QStringLiteral("ufixfpt"), [file](script::Scope& s, const QVariantList& a) -> QVariant {
+    host.addFunction(QStringLiteral("ufixfpt"), [file, answer](script::Scope& s, const QVariantList& a) -> QVariant {
         const QString p = file(s, a);
-        return p.isEmpty() ? QVariant() : QVariant(UFIXFPT(p));
+        if (p.isEmpty()) return {};
+        const int r = UFIXFPT(p);
+        return answer(s, a, r, r == -11 || r == kNotPlausible, u"不是可修復的備註檔: ");
     });
-    host.addFunction(QStringLiteral("fixtable"), [file](script::Scope& s, const QVariantList& a) -> QVariant {
+    host.addFunction(QStringLiteral("fixtable"), [file, answer](script::Scope& s, const QVariantList& a) -> QVariant {
         const QString p = file(s, a);
-        return p.isEmpty() ? QVariant() : QVariant(FixTable(p, a.value(1).toInt(), a.value(2).toInt()));
+        if (p.isEmpty()) return {};
+        const int display = a.value(2).toInt();
+        const int r = FixTable(p, a.value(1).toInt(), display);
+        // With its messages on it has said so itself.
+        return answer(s, a, r, r == kNotPlausible && display != 1, u"不是可修復的表格檔: ");
     });
     host.addFunction(QStringLiteral("checkdatabases"), [](script::Scope&, const QVariantList&) -> QVariant {
         return checkAndRepairDatabases(rt::database()).join(u'\n');

@@ -27,7 +27,9 @@ inline constexpr const char* kUpdated = "UPDATED";
 
 // The maintenance calls a typed command reaches: ufixdbf(file),
 // ufixfpt(file), fixtable(file[, copy, display]) on files inside the
-// host's allowed folders, and checkdatabases().
+// host's allowed folders and the program folder, never through a link (a
+// file refused as none of the repair's kind fails the command with a
+// message), and checkdatabases().
 void addMaintenanceCalls(script::ScriptHost& host);
 
 class AutondxWindow : public fw::StdForms {

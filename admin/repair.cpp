@@ -147,6 +147,10 @@ int UFIXFPT(const QString& path) {
     if (!hasExtension(path, "fpt")) return kNotPlausible;
     const qint64 size = f.size();
     if (size < 512) return -11;
+    // A table's header where a memo file's would be: a table, whatever its name.
+    const QByteArray start = f.read(0, 32);
+    if (start.size() == 32 && tableType(quint8(start[0])) && plausibleTable(f, size, le16(start, 8), le16(start, 10)))
+        return kNotPlausible;
     const QByteArray h = f.read(0, 8);
     const QByteArray blockBytes = h.mid(6, 2);
     const qint64 stored = UnMSBLSB(blockBytes);

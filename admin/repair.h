@@ -36,7 +36,8 @@ int UFIXDBF(const QString& path);
 
 // Sets the next free block of a memo file from its size: 0 after the
 // rewrite; the negative system error; -11 for a file shorter than its
-// 512-byte header; kNotPlausible for a file not named .fpt; kNoSafetyCopy.
+// 512-byte header; kNotPlausible for a file not named .fpt or one that
+// starts as a table file; kNoSafetyCopy.
 int UFIXFPT(const QString& path);
 
 // Checks the type byte and the record count of a table file and mends

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 
 #include "admin/autondx.h"
 #include "admin/chkqty.h"
@@ -226,6 +227,108 @@ TEST_P(AdminWindows, RecheckAndImportWindows) {
     imp->findChild<QPushButton*>("sure")->click();
     EXPECT_EQ(answers.texts().last(), "匯入存檔成功!");
     EXPECT_EQ(rows("st.ctm"), 3);
+}
+
+TEST_P(AdminWindows, RepairLinesNeverWriteThroughALinkNorOnAFileOfAnotherKind) {
+    // The temporary folder lies outside the program folder here.
+    const QString temp = m_dir.filePath("temp");
+    QDir().mkpath(temp);
+    rt::state()._xtemppath = temp + "/";
+    auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    auto write = [](const QString& file, const QByteArray& b) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(b);
+    };
+    // A table of three records whose header counts nine.
+    auto damagedTable = [&](const QString& file) {
+        dbf::Writer w;
+        ASSERT_TRUE(w.create(file, {db::FieldDef{"addr", db::FieldType::C, 200, 0}}));
+        for (const char* a : {"台北", "台中", "高雄"}) ASSERT_TRUE(w.append({QString::fromUtf8(a)}));
+        ASSERT_TRUE(w.commit());
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(4);
+        f.write(QByteArray("\x09\x00\x00\x00", 4));
+    };
+    // A memo file of 6,400 bytes, blocks of 64, its next free block wrong.
+    auto damagedMemo = [&](const QString& file) {
+        QByteArray memo(6400, '\0');
+        memo[7] = 64;
+        memo[3] = 7;
+        write(file, memo);
+    };
+    auto link = [](const QString& to, const QString& at) { ASSERT_TRUE(QFile::link(to, at)); };
+    const QString prg = path("prg");
+    const QString viaLink = "不可經由連結修復檔案:";
+    const QString offProgram = "不可修復程式資料夾以外的檔案:";
+    const QString notTable = "不是可修復的表格檔:";
+    const QString notMemo = "不是可修復的備註檔:";
+    struct Case {
+        const char* name;
+        QString typed;
+        std::function<void()> make;
+        QString file;     // the file the line would change
+        QString refusal;  // empty: the line is done
+    } cases[] = {
+        {"a link to a table in the temporary folder", "@ufixdbf('prg/LINKIN.DBF')",
+         [&] { damagedTable(temp + "/T.DBF"); link(temp + "/T.DBF", prg + "/LINKIN.DBF"); }, temp + "/T.DBF", viaLink},
+        {"a link to a table in the scripts' folder", "@ufixdbf('prg/LINK2.DBF')",
+         [&] { damagedTable(prg + "/REAL.DBF"); link(prg + "/REAL.DBF", prg + "/LINK2.DBF"); }, prg + "/REAL.DBF", viaLink},
+        {"fixtable through a link", "@fixtable('prg/LINKIN.DBF')", [] {}, temp + "/T.DBF", viaLink},
+        {"ufixfpt through a link", "@ufixfpt('prg/LINK.FPT')",
+         [&] { damagedMemo(temp + "/M.FPT"); link(temp + "/M.FPT", prg + "/LINK.FPT"); }, temp + "/M.FPT", viaLink},
+        {"a folder link to the temporary folder", "@ufixdbf('prg/out/U.DBF')",
+         [&] { damagedTable(temp + "/U.DBF"); link(temp, prg + "/out"); }, temp + "/U.DBF", offProgram},
+        {"a table in the temporary folder", "@ufixdbf('" + temp + "/U.DBF')", [] {}, temp + "/U.DBF", offProgram},
+        {"ufixfpt on a table", "@ufixfpt('prg/W.DBF')", [&] { damagedTable(prg + "/W.DBF"); }, prg + "/W.DBF", notMemo},
+        {"ufixfpt on a table named as a memo file", "@ufixfpt('prg/X.FPT')",
+         [&] { damagedTable(prg + "/X.DBF"); QFile::rename(prg + "/X.DBF", prg + "/X.FPT"); }, prg + "/X.FPT", notMemo},
+        {"ufixdbf on a text file", "@ufixdbf('prg/NOTE.DBF')", [&] { write(prg + "/NOTE.DBF", QByteArray(200, 'a')); },
+         prg + "/NOTE.DBF", notTable},
+        {"ufixdbf on a memo file", "@ufixdbf('prg/Y.DBF')", [&] { damagedMemo(prg + "/Y.DBF"); }, prg + "/Y.DBF", notTable},
+        {"a table of the scripts' folder", "@ufixdbf('prg/GOOD.DBF')", [&] { damagedTable(prg + "/GOOD.DBF"); },
+         prg + "/GOOD.DBF", ""},
+        {"a memo file of the scripts' folder", "@ufixfpt('prg/GOOD.FPT')", [&] { damagedMemo(prg + "/GOOD.FPT"); },
+         prg + "/GOOD.FPT", ""},
+    };
+    // The safety copies beside the files.
+    auto copies = [&] {
+        QStringList out;
+        for (const QString& folder : {prg, temp})
+            for (const QString& name : QDir(folder).entryList({"*.FIX*"}, QDir::Files)) out << name;
+        return out.join(u' ').toStdString();
+    };
+    QPointer<admin::AutondxWindow> w = open<admin::AutondxWindow>("autondx", 8, 1);
+    ASSERT_TRUE(w);
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make();
+        const QByteArray before = bytes(c.file);
+        ASSERT_FALSE(before.isEmpty());
+        const std::string copiesBefore = copies();
+        MsgboxAnswerer answers;
+        QTest::mouseClick(w->panel()->getkey1()->text1(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), c.typed);
+        QTest::mouseClick(w->panel()->scmdbtn1(), Qt::LeftButton);
+        ASSERT_FALSE(answers.texts().isEmpty());
+        const QString shown = answers.texts().last();
+        if (c.refusal.isEmpty()) {
+            EXPECT_EQ(shown, "完成" + c.typed.mid(1) + "指令,請繼續<@QUIT結束>");
+            EXPECT_TRUE(bytes(c.file) != before) << "not mended";
+            EXPECT_NE(copies(), copiesBefore);  // a safety copy more
+        } else {
+            EXPECT_TRUE(shown.startsWith("指令執行有誤:") && shown.contains(c.refusal)) << shown.toStdString();
+            EXPECT_TRUE(bytes(c.file) == before) << "written";
+            EXPECT_EQ(copies(), copiesBefore);
+        }
+    }
 }
 
 ZQ_ENGINES(AdminWindows);
