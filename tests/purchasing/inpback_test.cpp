@@ -24,7 +24,13 @@ namespace zq {
 namespace {
 
 using purchasing::InpbackWindow;
-using test::press;
+using test::TypedCells;
+
+// The tool bar's and the form's buttons as the user clicks them.
+template <class W>
+void press(W* w, const char* name) {
+    test::click(w, name);
+}
 using test::TypedLine;
 
 Decimal d(const char* t) { return Decimal::fromString(QString::fromLatin1(t)); }
@@ -55,9 +61,11 @@ class InpbackTest : public test::ReturnBed {};
 // ---- Postings ----
 
 struct Step {
-    enum { New, Edit, Delete, FailedEdit, RowGone } what;
+    enum { New, Edit, Delete, FailedEdit, Elsewhere } what;
     const char* stno = "";
     QVector<TypedLine> lines = {};
+    // Another workstation's change: the step itself (Elsewhere), or after the typing before the save.
+    const char* meanwhile = nullptr;
 };
 struct PostingCase {
     const char* name;
@@ -80,11 +88,16 @@ const PostingCase kPostingCases[] = {
      {"G1|9|120|2024-01-01", "G2|3|3|2024-01-01"}, {"W1|G1|9", "W1|G2|3"}, {"R1|1|G2|2", "R1|2|G1|1"}},
     {"Delete", {kFour, {Step::Delete}}, kGoods, kDgoods, {}},
     // Only the goods get the quantity back; no warehouse row is made.
-    {"DeleteWithTheWarehouseRowGone", {kFour, {Step::RowGone}, {Step::Delete}}, kGoods, {"W1|G2|5"}, {}},
+    {"DeleteWithTheWarehouseRowGone",
+     {kFour, {Step::Elsewhere, "", {}, "DELETE FROM st.dgoods WHERE stno = 'W1' AND goodno = 'G1'"}, {Step::Delete}},
+     kGoods, {"W1|G2|5"}, {}},
     {"FailedWriteMovesNothing", {kFour, {Step::FailedEdit, "W2", {{1, "G2", "5"}}}},
      {"G1|6|120|2024-01-01", "G2|5|3|2024-01-01"}, {"W1|G1|6", "W1|G2|5"}, {"R1|1|G1|4"}},
-    {"GoodsNotOnFile", {{Step::New, "W1", {{1, "G9", "2"}}}}, kGoods, {"W1|G1|10", "W1|G2|5", "W1|G9|-2"},
-     {"R1|1|G9|2"}},
+    // Typed while on file, deleted elsewhere before the save.
+    {"GoodsNotOnFile",
+     {{Step::Elsewhere, "", {}, "INSERT INTO st.goods (goodno, unit) VALUES ('G9', 'PCS')"},
+      {Step::New, "W1", {{1, "G9", "2"}}, "DELETE FROM st.goods WHERE goodno = 'G9'"}},
+     kGoods, {"W1|G1|10", "W1|G2|5", "W1|G9|-2"}, {"R1|1|G9|2"}},
     {"BlankWarehouse", {{Step::New, "", {{1, "G1", "4"}}}}, {"G1|6|120|2024-01-01", "G2|5|3|2024-01-01"},
      {"|G1|-4", "W1|G1|10", "W1|G2|5"}, {"R1|1|G1|4"}},
 };
@@ -105,6 +118,7 @@ TEST_P(InpbackTest, SaveEditAndDeletePostOnTheStoredRows) {
             case Step::New:
             case Step::Edit:
                 typeReturn(w, "R1", s.stno, s.lines, s.what == Step::Edit);
+                if (s.meanwhile) peer().exec(QString::fromLatin1(s.meanwhile));
                 answers.queue(IdNo);
                 press(w, "savebtn");
                 EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
@@ -119,8 +133,8 @@ TEST_P(InpbackTest, SaveEditAndDeletePostOnTheStoredRows) {
                 EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
                 EXPECT_EQ(w->lines().rowsInOrder(), s.lines.size());
                 break;
-            case Step::RowGone:
-                peer().exec("DELETE FROM st.dgoods WHERE stno = 'W1' AND goodno = 'G1'");
+            case Step::Elsewhere:
+                peer().exec(QString::fromLatin1(s.meanwhile));
                 break;
             case Step::Delete:
                 answers.queue(IdYes);
@@ -305,8 +319,7 @@ TEST_P(InpbackTest, NewReturnsAreNumberedByTheMode) {
         EXPECT_EQ(w->header().number("paymark"), Decimal(1));
         if (QLatin1String(c.mode) != QLatin1String("0")) {
             EXPECT_EQ(w->header().text("tradeno").trimmed(), "");
-            w->header().setValue("tradedate", QDate(2024, 3, 1));
-            w->dateLeft();
+            test::typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2024, 3, 1)));
         }
         EXPECT_EQ(w->header().text("tradeno").trimmed(), c.preview);
         press(w, "savebtn");
@@ -330,28 +343,29 @@ TEST_P(InpbackTest, AnEmptyDateInDatedNumberingIsAskedAboutAndRefusedAtSave) {
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), (QStringList{"進貨日期未輸入", "進貨日期未輸入"}));
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM st.inpback").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM st.inpback").toInt(), 0);    closeReturn(w);
 }
 
 TEST_P(InpbackTest, SupplierFillsOnlyBlankFieldsAndTheTaxButtonRecomputes) {
     test::setSetting(u'5', 134, "0");
+    test::setSetting(u'5', 142, "1");  // the tax typed: the tax-rate button beside it takes clicks
     fakes.add("getibtax", "Y   10.00");
     InpbackWindow* w = openReturn();
     ASSERT_TRUE(w);
     press(w, "newbtn");
     db::Cursor& h = w->header();
-    h.setValue("supno", "S1");
-    EXPECT_TRUE(w->supplierLeft());
+    test::typeIntoField(w->edit("supno"), "S1");
+    EXPECT_FALSE(w->edit("supno")->hasFocus()) << "S1 refused";
     EXPECT_EQ(h.text("addresss"), "台北市");
     EXPECT_FALSE(h.text("monthsec").trimmed().isEmpty());
     EXPECT_EQ(w->edit("supname")->text(), "甲供應");
-    h.setValue("addresss", "新地址");
-    h.setValue("supno", "S2");
-    w->supplierLeft();
+    test::typeFieldText(w->edit("addresss"), "新地址");
+    test::typeIntoField(w->edit("supno"), "S2");
     EXPECT_EQ(h.text("addresss"), "新地址");
-    // The tax at the dialog's rate, in whole units.
-    h.setValue("amount", QVariant::fromValue(d("33")));
-    w->taxRateButton();
+    // The tax at the dialog's rate, in whole units, on a subtotal of 33.
+    test::typeLines(w->itemGrid(), {{{"goodno", "G1"}, {"saleprice", "33"}, {"tradeqty", "1"}}});
+    EXPECT_EQ(h.number("amount"), d("33"));
+    press(w, "taxratebtn");
     EXPECT_EQ(fakes.args["getibtax"], (QVariantList{"inpback_v.taxrate", fw::ModeNew}));
     EXPECT_EQ(h.number("tax"), Decimal(3));
     EXPECT_EQ(h.number("tamount"), Decimal(36));
@@ -423,11 +437,7 @@ TEST_P(InpbackTest, SupplierAndReceiptCodesNotOnFileAreRefused) {
         SCOPED_TRACE(std::string(c.field) + c.typed);
         MsgboxAnswerer answers;
         QLineEdit* e = w->edit(c.field);
-        e->setFocus(Qt::MouseFocusReason);
-        QCoreApplication::processEvents();
-        e->selectAll();
-        QTest::keyClicks(e, QString::fromLatin1(c.typed));
-        QTest::keyClick(e, Qt::Key_Tab);
+        test::typeIntoField(e, QString::fromLatin1(c.typed));
         QCoreApplication::processEvents();
         EXPECT_EQ(answers.texts(), c.messages);
         // Refused: the focus stays for another code.
@@ -440,7 +450,7 @@ TEST_P(InpbackTest, TaxIncludedPricesBecomeNetWithTheTaxInWholeUnits) {
     InpbackWindow* w = openReturn();
     ASSERT_TRUE(w);
     typeReturn(w, "R1", "W1", {{1, "G1", "1", "63"}, {2, "G2", "1", "42"}});
-    w->taxIncludedPrices();
+    press(w, "untaxbtn");
     db::Cursor& h = w->header();
     EXPECT_EQ(h.number("amount"), Decimal(100));
     EXPECT_EQ(h.number("tax"), Decimal(5));
@@ -506,7 +516,7 @@ TEST_P(InpbackTest, QueryBrowseAndPrintHandTheNumberOver) {
     ASSERT_TRUE(w);
     test::queryThenBrowse(w, h);
     h.answer = "          ";
-    w->nav()->browseAction();
+    press(w, "browbtn");
     EXPECT_EQ(w->header().text("tradeno"), "R2");
     EXPECT_EQ(h.browsed, (QStringList{"R1/甲供應", "R2/", "R3/乙供應"}));
     press(w, "prnbtn");

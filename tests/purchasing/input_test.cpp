@@ -18,7 +18,11 @@ namespace zq {
 namespace {
 
 using purchasing::InputWindow;
-using test::press;
+// The tool bar's and the form's buttons as the user clicks them.
+template <class W>
+void press(W* w, const char* name) {
+    test::click(w, name);
+}
 
 class InputTest : public test::ReceiptBed {};
 
@@ -28,8 +32,7 @@ TEST_P(InputTest, NewReceiptPostsStockCostAndTax) {
     ASSERT_TRUE(w);
     // G1: 10 @ 9 on hand; G2: none. Lines typed 2, 0, 1 are saved in that order.
     typeReceipt(w, "R1", "W1", {{"G1", "10", "12"}, {"G2", "4", "25"}, {"G2", "0", "3"}});
-    w->lines().gotoRow(0);
-    w->lines().setValue("line_no", 2);
+    test::typeIntoCell(w->itemGrid(), 0, "line_no", "2");
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
     EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
@@ -71,10 +74,7 @@ struct EditCase {
 
 TEST_P(InputTest, EditTakesTheStoredLinesBackWithTheirOwnTerms) {
     const auto price = [](const char* p) {
-        return [p](InputWindow* w) {
-            w->lines().top();
-            w->lines().setValue("saleprice", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(p))));
-        };
+        return [p](InputWindow* w) { test::typeIntoCell(w->itemGrid(), 0, "saleprice", QString::fromLatin1(p)); };
     };
     const EditCase cases[] = {
         // Restored to 9, then 10 at 14: (90 + 140) / 20.
@@ -84,22 +84,17 @@ TEST_P(InputTest, EditTakesTheStoredLinesBackWithTheirOwnTerms) {
         {"Unchanged", "1", [](InputWindow*) {}, {"G1 20/10.5/2024-03-01", "G2 0/3/", "W1:G1:20"}},
         // Tax included now: the stored line is still taken back at 120 (to 9),
         // then 10 at 12 / 1.05 = 114.29 comes in.
-        {"TaxKindChanged", "1", [](InputWindow* w) { w->header().setValue("taxmark", 2); },
+        {"TaxKindChanged", "1", [](InputWindow* w) { test::chooseOption(w, "taxmark", 2); },
          {"G1 20/10.21/2024-03-01", "G2 0/3/", "W1:G1:20"}},
         // Rate 2 now: taken back at rate 1 (to 9), 240 in.
-        {"RateChanged", "1", [](InputWindow* w) { w->header().setValue("exrate", 2); },
+        {"RateChanged", "1", [](InputWindow* w) { test::typeIntoField(w->edit("exrate"), "2"); },
          {"G1 20/16.5/2024-03-01", "G2 0/3/", "W1:G1:20"}},
         // Another warehouse: the stored lines leave W1, the new ones enter W2.
-        {"WarehouseChanged", "1", [](InputWindow* w) { w->header().setValue("stno", "W2"); },
+        {"WarehouseChanged", "1", [](InputWindow* w) { test::typeIntoField(w->control("stno"), "W2"); },
          {"G1 20/10.5/2024-03-01", "G2 0/3/", "W1:G1:10", "W2:G1:10"}},
         // A second line of the same goods: 10 at 12, then 5 at 3: (210 + 15) / 25.
         {"SecondLineOfTheGoods", "1",
-         [](InputWindow* w) {
-             w->lines().append();
-             w->lines().setValue("goodno", "G1");
-             w->lines().setValue("tradeqty", 5);
-             w->lines().setValue("saleprice", 3);
-         },
+         [](InputWindow* w) { typeLines(w, {{"G1", "10", "12"}, {"G1", "5", "3"}}); },
          {"G1 25/9/2024-03-01", "G2 0/3/", "W1:G1:25"}},
     };
     for (const EditCase& c : cases) {
@@ -111,6 +106,7 @@ TEST_P(InputTest, EditTakesTheStoredLinesBackWithTheirOwnTerms) {
         exec("UPDATE st.goods SET quantity = CASE WHEN goodno = 'G1' THEN 10 ELSE 0 END, "
              "cost = CASE WHEN goodno = 'G1' THEN 9 ELSE 3 END, lastin = CASE WHEN goodno = 'G1' THEN '2024-01-01' ELSE '' END");
         test::setSetting(u'5', 109, QString::fromLatin1(c.restore));
+        test::setSetting(u'5', 102, "1");  // the currency and rate shown, to be typed
         MsgboxAnswerer answers{IdNo};
         auto* w = openInput();
         ASSERT_TRUE(w);
@@ -173,8 +169,7 @@ TEST_P(InputTest, PaidReceiptCannotBeDeletedAndItsEditAsksFirst) {
     // Declined: nothing saved, the edit goes on.
     answers.queue(IdNo);
     press(w, "editbtn");
-    w->lines().top();
-    w->lines().setValue("tradeqty", 5);
+    test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "5");
     press(w, "savebtn");
     EXPECT_EQ(answers.texts().last(), "此進貨單已付款或沖帳,是否修改金額?");
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
@@ -220,7 +215,7 @@ TEST_P(InputTest, TypedNumberSavedMeanwhileElsewhereFailsAndKeepsTheEntries) {
     EXPECT_EQ(rt::database().scalar("SELECT supno FROM st.inp").toString(), "S9");
     // Another number saves.
     answers.queue(IdNo);
-    w->header().setValue("tradeno", "R2");
+    test::typeIntoField(w->edit("tradeno"), "R2");
     press(w, "savebtn");
     EXPECT_EQ(stock().value(0), "G1 20/10.5/2024-03-01");
 }
@@ -247,8 +242,8 @@ TEST_P(InputTest, NumberingModesPreviewAndTake) {
         MsgboxAnswerer answers{IdNo};
         auto* w = openInput();
         ASSERT_TRUE(w);
+        // The date typed and left: the preview.
         typeReceipt(w, nullptr, "W1", {{"G1", "1", "1"}});
-        w->dateLeft();
         EXPECT_EQ(w->header().text("tradeno").trimmed(), c.preview);
         EXPECT_FALSE(w->key()->isEnabled());
         press(w, "savebtn");
@@ -263,8 +258,7 @@ TEST_P(InputTest, DatedNumberingRefusesAnEmptyDate) {
     auto* w = openInput();
     ASSERT_TRUE(w);
     typeReceipt(w, "R1", "W1", {{"G1", "1", "1"}});
-    w->header().setValue("tradedate", QDate());
-    w->dateLeft();
+    test::typeFieldText(w->edit("tradedate"), "");  // the date emptied and left
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), (QStringList{"進貨日期未輸入", "進貨日期未輸入"}));
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
@@ -277,8 +271,7 @@ TEST_P(InputTest, SupplierCheckFillsTheHeader) {
     ASSERT_TRUE(w);
     press(w, "newbtn");
     db::Cursor& h = w->header();
-    h.setValue("supno", "S1");
-    w->supplierLeft();
+    test::typeIntoField(w->edit("supno"), "S1");
     EXPECT_EQ(h.text("payment").trimmed(), "月結 30 天內期票");
     EXPECT_EQ(h.text("addresss").trimmed(), "台北市公司路1號");
     EXPECT_FALSE(h.text("monthsec").trimmed().isEmpty());
@@ -286,9 +279,9 @@ TEST_P(InputTest, SupplierCheckFillsTheHeader) {
     // Left again: the payment is rewritten, a typed address and month stay.
     exec("UPDATE st.sup SET paytype = 1, payday = 5");
     w->session().at("sup").top();
-    h.setValue("addresss", "倉庫");
-    h.setValue("monthsec", "11303");
-    w->supplierLeft();
+    test::typeFieldText(w->edit("addresss"), "倉庫");
+    test::typeIntoField(w->edit("monthsec"), "11303");
+    test::typeIntoField(w->edit("supno"), "S1");
     EXPECT_EQ(h.text("payment").trimmed(), "貨到  5 天內期票");
     EXPECT_EQ(h.text("addresss").trimmed(), "倉庫");
     EXPECT_EQ(h.text("monthsec").trimmed(), "11303");
@@ -418,7 +411,7 @@ TEST_P(InputTest, TaxToolsOnTheHeader) {
     typeReceipt(w, "R1", "W1", {{"G1", "1", "105"}});
     db::Cursor& h = w->header();
     // Prices with the tax in them: 105 is 100 and 5 of tax, the tax added.
-    h.setValue("taxmark", 2);
+    test::chooseOption(w, "taxmark", 2);
     press(w, "untaxbtn");
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(100));
     EXPECT_EQ(h.number("amount"), Decimal(100));
@@ -437,30 +430,28 @@ TEST_P(InputTest, TaxToolsOnTheHeader) {
     press(w, "taxratebtn");
     EXPECT_EQ(h.number("tax"), Decimal(10));
     // A quantity moves the subtotal only; choosing the tax kind again brings the tax up.
-    w->lines().top();
-    w->lines().setValue("tradeqty", 2);
-    w->showSubtotal();
+    test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "2");
     EXPECT_EQ(h.number("amount"), Decimal(200));
     EXPECT_EQ(h.number("tax"), Decimal(10));
     EXPECT_EQ(h.number("tamount"), Decimal(110));
-    h.setValue("tax", 0);
-    w->taxKindLeft();
+    test::typeIntoField(w->edit("tax"), "0");
+    test::chooseOption(w, "taxmark", 1);
     EXPECT_EQ(h.number("tax"), Decimal(10));
     EXPECT_EQ(h.number("tamount"), Decimal(210));
 }
 
 TEST_P(InputTest, CurrencyGivesItsRateOnlyToARateOf0) {
     exec("INSERT INTO st.currency (curtype, exrate) VALUES ('USD', 30.5)");
+    test::setSetting(u'5', 102, "1");
     MsgboxAnswerer answers;
     auto* w = openInput();
     ASSERT_TRUE(w);
     press(w, "newbtn");
     db::Cursor& h = w->header();
-    h.setValue("curtype", "USD");
-    w->currencyLeft();
+    test::typeIntoField(w->control("curtype"), "USD");
     EXPECT_EQ(h.number("exrate"), Decimal(1));
-    h.setValue("exrate", 0);
-    w->currencyLeft();
+    test::typeIntoField(w->edit("exrate"), "0");
+    test::typeIntoField(w->control("curtype"), "USD");
     EXPECT_EQ(h.number("exrate"), Decimal::fromString(u"30.5"));
 }
 
@@ -473,17 +464,17 @@ TEST_P(InputTest, BatchAddKeepsTypedLinesAndPricesByTheSupplier) {
     MsgboxAnswerer answers;
     auto* w = openInput();
     ASSERT_TRUE(w);
+    test::setSetting(u'5', 102, "1");
     typeReceipt(w, "R1", "W1", {{"G1", "3", "7"}, {"G2", "0", "1"}, {"", "2", "1"}});
-    w->header().setValue("exrate", 2);
+    test::typeIntoField(w->edit("exrate"), "2");
     test::Driver d;
     d.on("貨品基本檔整批代入", [&](QWidget* win) {
         auto* p = win->findChild<shipments::GoodsPicker*>();
         QTest::mouseClick(p->fillButton(), Qt::LeftButton);
-        db::Cursor* work = p->grid()->lineCursor();
-        for (work->top(); work->hasRow(); work->skip()) {
-            work->setValue("chktype", 1);
-            work->setValue("tradeqty", 5);
-        }
+        // Every row ticked and given 5.
+        fw::Xbrowse* g = p->grid();
+        for (int row = 0; row < g->model()->rowCount(); ++row)
+            test::typeLine(g, row, {{"chktype", ""}, {"tradeqty", "5"}});
         QTest::mouseClick(p->okButton(), Qt::LeftButton);
     });
     press(w, "fillbtn");
@@ -517,8 +508,7 @@ TEST_P(InputTest, EditOfAReceiptDeletedMeanwhileFails) {
         other.exec("DELETE FROM st.ipitem");
         tx.commit();
     }
-    w->lines().top();
-    w->lines().setValue("tradeqty", 5);
+    test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "5");
     press(w, "savebtn");
     EXPECT_EQ(answers.texts().last(), "存檔不成功,請重存!");
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
@@ -534,7 +524,8 @@ TEST_P(InputTest, EnteringTheCellsNumbersTheLineAndGivesItsPrice) {
     typeReceipt(w, "R1", "W1", {{"G1", "1", "0"}, {"G2", "1", "0"}});
     fw::Xbrowse* g = w->itemGrid();
     const auto enter = [&](int row, const char* field) {
-        g->grid1()->setCurrentIndex(g->model()->index(row, g->modelColumn(g->shownColumnOf(QString::fromLatin1(field)))));
+        test::clickCell(g, row, QString::fromLatin1(field));
+        if (QApplication::focusWidget() != g->grid1()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     };
     enter(1, "line_no");
     EXPECT_EQ(w->lines().number("line_no"), Decimal(2));
@@ -542,8 +533,8 @@ TEST_P(InputTest, EnteringTheCellsNumbersTheLineAndGivesItsPrice) {
     enter(1, "goodno");
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(3));
     // A number or price already there stays.
-    w->lines().setValue("line_no", 7);
-    w->lines().setValue("saleprice", 4);
+    test::typeIntoCell(g, 1, "line_no", "7");
+    test::typeIntoCell(g, 1, "saleprice", "4");
     enter(1, "line_no");
     enter(1, "goodno");
     EXPECT_EQ(w->lines().number("line_no"), Decimal(7));
@@ -567,7 +558,7 @@ TEST_P(InputTest, BrowseListsEveryReceiptWithItsSupplierAndAnswersANumber) {
     w = openInput();
     ASSERT_TRUE(w);
     answer = "R2";
-    w->nav()->browseAction();
+    press(w, "browbtn");
     EXPECT_EQ(w->header().text("tradeno"), "R2");
     EXPECT_EQ(browsed, (QStringList{"R1/甲廠商", "R2/"}));
 }

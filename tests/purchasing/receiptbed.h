@@ -26,10 +26,16 @@ public:
         auto* w = qobject_cast<purchasing::InputWindow*>(opened);
         if (!w && opened) w = opened->findChild<purchasing::InputWindow*>();
         EXPECT_TRUE(w);
+        // Opened from the menu, it is the active window.
+        if (w) {
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        }
         return w;
     }
-    // A new receipt from S1 into `stno`, its lines (goods, quantity, price)
-    // typed in; the number typed when the numbering asks for it.
+    // A new receipt from S1 into `stno` on 2024-03-01 typed as a user types
+    // it, its lines (goods, quantity, price) typed into the grid; the number
+    // typed where the numbering lets the user type it.
     struct Line {
         const char* goodno;
         const char* qty;
@@ -37,25 +43,18 @@ public:
     };
     static void typeReceipt(purchasing::InputWindow* w, const char* tradeno, const char* stno,
                             std::initializer_list<Line> lines) {
-        press(w, "newbtn");
-        db::Cursor& h = w->header();
-        if (tradeno) h.setValue("tradeno", tradeno);
-        h.setValue("supno", "S1");
-        h.setValue("stno", stno);
-        h.setValue("tradedate", QDate(2024, 3, 1));
-        setLines(w, lines);
+        click(w, "newbtn");
+        typeHeader(w, tradeno, "S1", stno);
+        typeLines(w, lines);
     }
-    // Replaces the receipt's lines by `lines`.
-    static void setLines(purchasing::InputWindow* w, std::initializer_list<Line> lines) {
-        db::Cursor& l = w->lines();
-        for (l.top(); l.hasRow();) l.remove();
-        for (const Line& x : lines) {
-            l.append();
-            l.setValue("goodno", x.goodno);
-            l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(x.qty))));
-            l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(x.price))));
-        }
-        w->refresh();
+    // Types `lines` over the receipt's lines (see typeLines).
+    static void typeLines(purchasing::InputWindow* w, std::initializer_list<Line> lines) {
+        QList<TypedCells> typed;
+        for (const Line& x : lines)
+            typed << TypedCells{{QStringLiteral("goodno"), QString::fromLatin1(x.goodno)},
+                                {QStringLiteral("tradeqty"), QString::fromLatin1(x.qty)},
+                                {QStringLiteral("saleprice"), QString::fromLatin1(x.price)}};
+        test::typeLines(w->itemGrid(), typed);
     }
     // A stored number as text, the same on both engines ("10.5", "20").
     static QString n(const QVariant& v) { return Decimal::fromString(v.toString()).toString(); }

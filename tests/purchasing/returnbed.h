@@ -53,6 +53,11 @@ public:
         auto* w = qobject_cast<purchasing::InpbackWindow*>(opened);
         if (!w && opened) w = opened->findChild<purchasing::InpbackWindow*>();
         EXPECT_TRUE(w);
+        // Opened from the menu, it is the active window.
+        if (w) {
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        }
         return w;
     }
     void closeReturn(purchasing::InpbackWindow* w) {
@@ -60,30 +65,23 @@ public:
         w->release();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    // New (or, with `edit`, the shown one edited): S1 from `stno`, the lines replaced by `lines`.
+    // New (or, with `edit`, the shown one edited), typed as a user types it:
+    // S1 on 2024-03-01 from `stno`, the lines typed over by `lines` (blank
+    // goods: that cell left alone).
     void typeReturn(purchasing::InpbackWindow* w, const char* no, const char* stno, const QVector<TypedLine>& lines,
                     bool edit = false) {
-        press(w, edit ? "editbtn" : "newbtn");
-        db::Cursor& h = w->header();
-        if (!edit) {
-            if (no) h.setValue("tradeno", no);
-            h.setValue("supno", "S1");
-            h.setValue("tradedate", QDate(2024, 3, 1));
-        }
-        h.setValue("stno", stno);
-        db::Cursor& l = w->lines();
-        for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
-            l.gotoRow(i);
-            l.remove();
-        }
-        for (const TypedLine& t : lines) {
-            l.append();
-            l.setValue("line_no", QVariant::fromValue(Decimal(t.no)));
-            l.setValue("goodno", t.goods);
-            l.setValue("tradeqty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(t.qty))));
-            l.setValue("saleprice", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(t.price))));
-        }
-        w->refresh();
+        click(w, edit ? "editbtn" : "newbtn");
+        if (edit)
+            typeHeader(w, nullptr, nullptr, stno, false);
+        else
+            typeHeader(w, no, "S1", stno);
+        QList<TypedCells> typed;
+        for (const TypedLine& t : lines)
+            typed << TypedCells{{QStringLiteral("line_no"), QString::number(t.no)},
+                                {QStringLiteral("goodno"), QString::fromLatin1(t.goods)},
+                                {QStringLiteral("tradeqty"), QString::fromLatin1(t.qty)},
+                                {QStringLiteral("saleprice"), QString::fromLatin1(t.price)}};
+        typeLines(w->itemGrid(), typed);
     }
     // goods: code, quantity, cost, lastin.
     QStringList goods() {
