@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QFileDialog>
 #include <QFocusEvent>
+#include <QMetaMethod>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -496,6 +497,8 @@ bool FieldEdit::event(QEvent* e) {
                 e->accept();
                 return true;
             }
+            // A field that acts on Enter itself (a bar-code entry) keeps the focus.
+            if (enter && isSignalConnected(QMetaMethod::fromSignal(&QLineEdit::returnPressed))) return QLineEdit::event(e);
             if (enter) {
                 focusNextPrevChild(true);
                 e->accept();
@@ -546,6 +549,7 @@ void FieldEdit::focusOutEvent(QFocusEvent* e) {
     switchLayout(false, pimemode7);
     QLineEdit::focusOutEvent(e);
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    if (signalsBlocked()) return;  // its window is going: nothing is checked
     const bool checked = std::exchange(m_checked, false);
     if (!checked && !m_checking && !g_restoring && canEnter() && !valid()) {
         // Refused: the focus comes back once the move that took it has ended.

@@ -14,6 +14,7 @@
 #include <QScreen>
 #include <QSet>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "framework/fields.h"
@@ -224,6 +225,11 @@ StdForms::StdForms(const QString& name, bool privateSession, QWidget* parent)
 }
 
 StdForms::~StdForms() {
+    // Going, the window runs no rule more: the widget with the focus gives it up quietly.
+    if (QWidget* f = QApplication::focusWidget(); f && isAncestorOf(f)) {
+        const QSignalBlocker quiet(f);
+        f->clearFocus();
+    }
     emit sessionEnding();
     if (m_session) m_session->closeAll();
 }

@@ -223,7 +223,7 @@ TEST_F(OutpbackTest, ABlankNumberIsRefusedAndAnEmptyReturnSavesNoStock) {
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList{"銷退單號無法為空白,故不可存檔"});
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    w->header().setValue("tradeno", "R9");
+    test::typeIntoField(w->edit("tradeno"), "R9");
     press(w, "savebtn");
     EXPECT_EQ(totals(), "0/0/0");
     EXPECT_EQ(stock(), "10/W1:10/500/0");
@@ -246,20 +246,17 @@ TEST_F(OutpbackTest, DatedNumbersArePreviewedOnTheDateAndTakenAtSave) {
         EXPECT_FALSE(w->key()->isEnabled());
         if (QLatin1String(c.mode) != QLatin1String("0")) {
             EXPECT_EQ(w->header().value("tradedate").toDate(), rt::state()._xtoday);
-            w->header().setValue("tradedate", QDate(2024, 5, 31));
-            w->dateLeft();
+            test::typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2024, 5, 31)));
             EXPECT_EQ(w->header().text("tradeno").trimmed(), c.number);
             // An empty date warns: Cancel goes on, and the save refuses it.
-            w->header().setValue("tradedate", QDate());
             answers.queue(IdCancel);
-            w->dateLeft();
+            test::typeIntoField(w->edit("tradedate"), "");
             EXPECT_EQ(answers.texts(), QStringList{"退貨日期未輸入"});
             press(w, "savebtn");
             EXPECT_EQ(answers.texts().last(), "退貨日期未輸入");
             EXPECT_EQ(w->pcondflag(), fw::ModeNew);
             EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.outback").toInt(), 0);
-            w->header().setValue("tradedate", QDate(2024, 5, 31));
-            w->dateLeft();
+            test::typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2024, 5, 31)));
         }
         EXPECT_EQ(w->header().text("tradeno").trimmed(), c.number);
         answers.queue(IdNo);
@@ -288,10 +285,9 @@ TEST_F(OutpbackTest, TheCustomerFillsOnlyBlankAddressAndMonth) {
         ASSERT_TRUE(w);
         press(w, "newbtn");
         db::Cursor& h = w->header();
-        h.setValue("tradedate", QDate(2024, 3, 26));
-        h.setValue("monthsec", c.month);
-        h.setValue("ctmno", "C1");
-        w->customerLeft();
+        test::typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2024, 3, 26)));
+        test::typeIntoField(w->edit("monthsec"), QString::fromLatin1(c.month));
+        test::typeIntoField(w->edit("ctmno"), "C1");
         EXPECT_EQ(h.text("monthsec").trimmed(), c.expected);
         EXPECT_EQ(h.text("addresss"), "台北市");
         EXPECT_EQ(w->edit("ctmname")->text(), "甲公司");
@@ -306,8 +302,7 @@ TEST_F(OutpbackTest, TheCustomerFillsOnlyBlankAddressAndMonth) {
     auto* w = openWindow();
     ASSERT_TRUE(w);
     press(w, "newbtn");
-    w->header().setValue("ctmno", "X9");
-    w->customerLeft();
+    test::typeIntoField(w->edit("ctmno"), "X9");
     EXPECT_EQ(answers.texts(), QStringList{"資料不存在,請重新輸入"});
     EXPECT_EQ(w->header().text("monthsec").trimmed(), "");
 }
@@ -389,21 +384,15 @@ TEST_F(OutpbackTest, EnteringCellsNumbersAndPricesTheLineAndLeavingThemTotals) {
     typeReturn(w, 3);
     addLine(w, 0, "G2", 2, 0);
     fw::Xbrowse* x = w->itemGrid();
-    x->refresh();
-    const auto at = [x](int row, const char* field) {
-        return x->model()->index(row, x->modelColumn(x->shownColumnOf(field)));
-    };
-    x->grid1()->setCurrentIndex(at(1, "line_no"));
+    test::clickCell(x, 1, "line_no");
     EXPECT_EQ(w->lines().number("line_no"), Decimal(2));
     // F5 there goes to the account month.
-    w->window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
-    x->grid1()->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(x->grid1(), Qt::Key_F5);
+    ASSERT_EQ(QApplication::focusWidget(), x->grid1());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     EXPECT_TRUE(w->edit("monthsec")->hasFocus());
-    x->grid1()->setCurrentIndex(at(1, "saleprice"));
+    test::clickCell(x, 1, "saleprice");
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(20));
-    x->grid1()->setCurrentIndex(at(0, "saleprice"));
+    test::clickCell(x, 0, "saleprice");
     EXPECT_EQ(w->header().number("amount"), Decimal(340));
     EXPECT_EQ(w->header().number("tamount"), Decimal(357));
     EXPECT_TRUE(answers.texts().isEmpty());
@@ -554,16 +543,15 @@ TEST_F(OutpbackCopyTest, TheCustomersSlipIsPickedAndItsLinesReplaceTheReturns) {
     ASSERT_TRUE(window);
     typeReturn(window, 7);
     // A blank first line does not hide the typed line below it.
-    window->lines().top();
-    window->lines().setValue("goodno", "");
+    test::clearCell(window->itemGrid(), 0, "goodno");
     addLine(window, 2, "G2", 1, 1);
     picked = "S1        ";
-    window->copySlip();
+    test::click(window, "copybtn");
     EXPECT_EQ(listed, (QStringList{"S2", "S1"}));
     EXPECT_EQ(answers.texts(), QStringList{"目前退貨明細中有資料,是否刪除"});
     EXPECT_EQ(window->header().text("otradeno"), "S1");
     EXPECT_EQ(window->lines().rowsInOrder(), 2);
-    window->copySlip();
+    test::click(window, "copybtn");
     // The slip's lines in their order, numbered anew; a line without a price takes the dealer price.
     EXPECT_EQ(shownLines(), (QStringList{"1 G1 2 95 a", "2 G2 4 20 b"}));
     EXPECT_EQ(window->header().number("amount"), Decimal(270));
@@ -573,29 +561,34 @@ TEST_F(OutpbackCopyTest, TheCustomersSlipIsPickedAndItsLinesReplaceTheReturns) {
     EXPECT_EQ(window->header().number("taxmark"), Decimal(1));
     // Quit changes nothing.
     picked = "          ";
-    window->copySlip();
+    test::click(window, "copybtn");
     EXPECT_EQ(window->header().text("otradeno"), "S1");
     EXPECT_EQ(window->lines().rowsInOrder(), 2);
     press(window, "abortbtn");
 }
 
 TEST_F(OutpbackCopyTest, ATypedSlipBringsItsCustomerAndLines) {
+    rt::database().exec("INSERT INTO st.outp (tradeno, tradedate, ctmno) VALUES ('S9', '2024-01-01', 'C9')");
     MsgboxAnswerer answers;
     window = openWindow();
     ASSERT_TRUE(window);
     press(window, "newbtn");
     db::Cursor& h = window->header();
-    // A customer without slips, and a slip not on file.
-    h.setValue("ctmno", "C2");
-    window->copySlip();
-    h.setValue("ctmno", "");
-    h.setValue("otradeno", "S9");
-    window->copySlip();
+    // A customer without slips, and a slip no longer on file: deleted at
+    // another workstation after it was typed.
+    test::typeIntoField(window->edit("ctmno"), "C2");
+    test::click(window, "copybtn");
+    // The customer emptied, and the month its code filled.
+    test::typeIntoField(window->edit("ctmno"), "");
+    test::typeIntoField(window->edit("monthsec"), "");
+    test::typeIntoField(window->edit("otradeno"), "S9");
+    peer().exec("DELETE FROM st.outp WHERE tradeno = 'S9'");
+    test::click(window, "copybtn");
     EXPECT_EQ(answers.texts(), (QStringList{"銷貨單資料中,並無此客戶的資料", "無資料"}));
     EXPECT_TRUE(listed.isEmpty());
-    h.setValue("otradeno", "S1");
-    h.setValue("tradedate", QDate(2024, 3, 1));
-    window->copySlip();
+    test::typeIntoField(window->edit("otradeno"), "S1");
+    test::typeIntoField(window->edit("tradedate"), rt::formatDate(QDate(2024, 3, 1)));
+    test::click(window, "copybtn");
     EXPECT_EQ(h.text("ctmno"), "C1");
     EXPECT_EQ(h.text("addresss"), "台中市");
     EXPECT_EQ(h.text("curtype"), "USD");
@@ -605,8 +598,8 @@ TEST_F(OutpbackCopyTest, ATypedSlipBringsItsCustomerAndLines) {
     EXPECT_EQ(shownLines(), (QStringList{"1 G1 2 95 a", "2 G2 4 20 b"}));
     EXPECT_EQ(answers.texts().size(), 2);
     // Saved, the lines come back into W1 as the return's own.
-    h.setValue("tradeno", "R1");
-    h.setValue("stno", "W1");
+    test::typeIntoField(window->edit("tradeno"), "R1");
+    test::typeIntoField(window->control("stno"), "W1");
     answers.queue(IdNo);
     press(window, "savebtn");
     EXPECT_EQ(totals(), "270/14/284");

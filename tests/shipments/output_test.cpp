@@ -91,8 +91,7 @@ TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {
     // A receipt written elsewhere meanwhile.
     peer().exec("UPDATE st.outp SET moneypay = 100 WHERE tradeno = 'S1'");
     press(w, "editbtn");
-    w->lines().top();
-    w->lines().setValue("tradeqty", QVariant::fromValue(Decimal(5)));
+    test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "5");
     press(w, "savebtn");
     EXPECT_EQ(answers.texts().value(1), "此銷貨單已收款或沖帳,是否修改金額?");
     EXPECT_EQ(stock(), "5/5/525");
@@ -127,8 +126,7 @@ TEST_F(OutputTest, ASecondWorkstationsEditIsTakenBackByTheNextSave) {
     }
     EXPECT_EQ(stock(), "6/6/420");
     // This one, still showing 3, saves 5: the last writer's slip, stock and credit exact.
-    w->lines().top();
-    w->lines().setValue("tradeqty", QVariant::fromValue(Decimal(5)));
+    test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "5");
     press(w, "savebtn");
     EXPECT_EQ(stock(), "5/5/525");
     EXPECT_EQ(rt::database().scalar("SELECT tradeqty FROM st.opitem WHERE tradeno = 'S1'").toDouble(), 5);
@@ -252,7 +250,7 @@ TEST_F(OutputTest, QueryAndBrowseGoToTheNumberAnsweredAndStayOnNone) {
     ASSERT_TRUE(w);
     test::queryThenBrowse(w, h, u'S');
     h.answer = "          ";
-    w->nav()->browseAction();
+    test::click(w, "browbtn");
     EXPECT_EQ(w->header().text("tradeno"), "S2");
     EXPECT_EQ(h.browsed, (QStringList{"S1/甲公司", "S2/甲公司", "S3/"}));
 }
@@ -280,17 +278,24 @@ TEST_F(OutputTest, TheBatchButtonAppendsTheTickedGoods) {
 }
 
 TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
-    fakes.add("getoqty", "Y       12.000        1.000        2.000        0.000    6.0000    3.0000");
+    test::setSetting(u'5', 118, "1");  // the cost column shown
+    // The goods' first pack unit comes onto the line with its code.
+    rt::database().exec("UPDATE st.goods SET punit1 = '箱' WHERE goodno = 'G1'");
+    // A first answer of the calculator: 4 packs, still 3 in all.
+    fakes.add("getoqty", "Y        3.000        4.000        0.000        0.000    0.0000    0.0000");
     fakes.add("getcost", "Y       55.5000   90.0000");
     fakes.add("lookprice", {}, [] { rt::state().nSaleprice = Decimal(77); });
     fakes.add("getgoods", {}, [] { rt::state().cSelgoodno = "G1"; });
+    MsgboxAnswerer answers;
     auto* w = openWindow();
     ASSERT_TRUE(w);
     typeSlip(w, "3");
     db::Cursor& l = w->lines();
-    l.setValue("pqty1", QVariant::fromValue(Decimal(4)));
-    l.setValue("punit1", "箱");
-    w->calculateQty();
+    fw::Xbrowse* x = w->itemGrid();
+    test::rightClick(x, 0, x->shownColumnOf("tradeqty"));
+    ASSERT_EQ(l.number("pqty1"), Decimal(4));
+    fakes.add("getoqty", "Y       12.000        1.000        2.000        0.000    6.0000    3.0000");
+    test::rightClick(x, 0, x->shownColumnOf("tradeqty"));
     // The calculator gets the line as one text: goods, packs, factors, units, quantity, mode.
     const QString passed = rt::state().cQgoodno;
     EXPECT_EQ(passed.size(), 105);
@@ -307,18 +312,19 @@ TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
     EXPECT_EQ(l.number("pqty2"), Decimal(2));
     EXPECT_EQ(l.number("pquan1"), Decimal(6));
     EXPECT_EQ(w->header().number("amount"), Decimal(1200));
-    w->costByDiscount();
+    test::rightClick(x, 0, x->shownColumnOf("cost"));
     EXPECT_EQ(rt::state().lcGoodno, "G1");
     EXPECT_EQ(l.number("cost"), Decimal::fromString(u"55.5"));
     EXPECT_EQ(l.number("discrate"), Decimal(90));
     // The history's price only for a line without one.
-    w->priceHistory();
+    test::doubleClick(x, 0, x->shownColumnOf("saleprice"));
     EXPECT_EQ(l.number("saleprice"), Decimal(100));
-    l.setValue("saleprice", QVariant::fromValue(Decimal()));
-    w->priceHistory();
+    test::typeIntoCell(x, 0, "saleprice", "0");
+    test::doubleClick(x, 0, x->shownColumnOf("saleprice"));
     EXPECT_EQ(l.number("saleprice"), Decimal(77));
-    l.setValue("goodno", "");
-    w->findGoods();
+    test::clearCell(x, 0, "goodno");
+    ASSERT_EQ(l.text("goodno").trimmed(), "");
+    test::rightClick(x, 0, x->shownColumnOf("goodno"));
     EXPECT_EQ(rt::state().cSelctmno, "C1        ");
     EXPECT_EQ(l.text("goodno"), "G1");
 }
@@ -330,7 +336,7 @@ TEST_F(OutputTest, YesToContinueStartsTheNextSlipWithANewPreview) {
     auto* w = openWindow();
     ASSERT_TRUE(w);
     press(w, "newbtn");
-    w->header().setValue("ctmno", "C1");
+    test::typeIntoField(w->edit("ctmno"), "C1");
     press(w, "savebtn");
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
     EXPECT_EQ(w->header().text("tradeno").trimmed(), "S00002");
@@ -360,12 +366,11 @@ TEST_F(OutputTest, NewSlipsAreNumberedByTheMode) {
         if (QLatin1String(c.mode) != QLatin1String("0")) {
             EXPECT_EQ(w->header().text("tradeno").trimmed(), "");
             EXPECT_EQ(w->header().value("tradedate").toDate(), rt::state()._xtoday);
-            w->header().setValue("tradedate", QDate(2024, 3, 1));
-            w->dateLeft();
+            test::typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2024, 3, 1)));
         }
         EXPECT_EQ(w->header().text("tradeno").trimmed(), c.preview);
-        w->header().setValue("ctmno", "C1");
-        w->header().setValue("stno", "W1");
+        test::typeIntoField(w->edit("ctmno"), "C1");
+        test::typeIntoField(w->control("stno"), "W1");
         press(w, "savebtn");
         EXPECT_EQ(rt::database().scalar("SELECT tradeno FROM st.outp").toString(), c.taken);
         w->release();
@@ -380,8 +385,15 @@ TEST_F(OutputTest, AnEmptyDateIsRefusedInDatedNumbering) {
     auto* w = openWindow();
     ASSERT_TRUE(w);
     press(w, "newbtn");
-    w->dateLeft();  // the preview of the program date
-    w->header().setValue("tradedate", QDate());
+    // The program date left: its number previewed.
+    test::typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2024, 3, 1)));
+    ASSERT_FALSE(w->header().text("tradeno").trimmed().isEmpty());
+    {
+        // Emptied, the date warns as it is left.
+        MsgboxAnswerer typing;
+        test::typeIntoField(w->edit("tradedate"), "");
+        EXPECT_EQ(typing.texts(), QStringList{"銷貨日期未輸入"});
+    }
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList{"銷貨日期未輸入"});
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
@@ -391,13 +403,14 @@ TEST_F(OutputTest, AnEmptyDateIsRefusedInDatedNumbering) {
 
 TEST_F(OutputTest, TheCustomerFillsPaymentAndOnlyBlankFields) {
     rt::database().exec("UPDATE st.ctm SET addresss = '台北市', salesno = 'A1' WHERE ctmno = 'C1'");
+    rt::database().exec("INSERT INTO st.sales (salesno, salesname) VALUES ('A1', '王'), ('B2', '李')");
     auto* w = openWindow();
     ASSERT_TRUE(w);
     press(w, "newbtn");
     db::Cursor& h = w->header();
-    h.setValue("ctmno", "C1");
-    h.setValue("salesno", "B2");
-    w->customerLeft();
+    // The representative chosen first, then the customer typed.
+    test::typeIntoField(w->control("salesno"), "B2");
+    test::typeIntoField(w->edit("ctmno"), "C1");
     EXPECT_EQ(h.text("payment"), "月結 30天,結帳日:25");
     EXPECT_EQ(h.text("addresss"), "台北市");
     EXPECT_EQ(h.text("salesno"), "B2");
@@ -405,21 +418,16 @@ TEST_F(OutputTest, TheCustomerFillsPaymentAndOnlyBlankFields) {
     EXPECT_EQ(rt::state().cCtmtemp, "C1");
     EXPECT_EQ(w->edit("ctmname")->text(), "甲公司");
     // "#2" of a customer without a second address empties it; "#9" stays.
-    h.setValue("addresss", "#2");
-    w->addressLeft();
+    test::typeIntoField(w->edit("addresss"), "#2");
     EXPECT_EQ(h.text("addresss").trimmed(), "");
-    h.setValue("addresss", "#9");
-    w->addressLeft();
+    test::typeIntoField(w->edit("addresss"), "#9");
     EXPECT_EQ(h.text("addresss"), "#9");
     // An Invoice No not among the shipping invoices is refused.
     MsgboxAnswerer answers;
     if (!rt::database().tableExists("tr", "invoice"))
         rt::database().createTable(schema::registry().tableDef("tr", "invoice"));
     rt::database().exec("INSERT INTO tr.invoice (invono, ctmno) VALUES ('I1', 'C1')");
-    for (const char* invoice : {"I1", "I2"}) {
-        h.setValue("invono", invoice);
-        emit w->edit("invono")->editingFinished();
-    }
+    for (const char* invoice : {"I1", "I2"}) test::typeIntoField(w->edit("invono"), invoice);
     EXPECT_EQ(answers.texts(), QStringList{"此資料不在檔內"});
 }
 
@@ -432,31 +440,28 @@ TEST_F(OutputTest, LineToolsDiscountConvertAndScan) {
     auto* w = openWindow();
     ASSERT_TRUE(w);
     typeSlip(w, "1");
-    w->lines().setValue("saleprice", QVariant::fromValue(Decimal(105)));
-    w->taxIncludedPrices();
+    test::typeIntoCell(w->itemGrid(), 0, "saleprice", "105");
+    test::click(w, "untaxbtn");
     db::Cursor& h = w->header();
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(100));
     EXPECT_EQ(h.number("amount"), Decimal(100));
     EXPECT_EQ(h.number("tax"), Decimal(5));
     EXPECT_EQ(h.number("tamount"), Decimal(105));
     EXPECT_EQ(h.number("taxmark"), Decimal(1));
-    w->batchDiscount();
+    test::click(w, "discbtn");
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(90));
     // Two scans of one bar code give two lines; an unknown code adds none.
-    w->openBarcode();
+    test::click(w, "barcodebtn");
     QLineEdit* code = w->edit("barcode");
-    for (const char* scan : {"4710001", "4710001", "NOPE"}) {
-        code->setText(scan);
-        w->barcodeEntered();
-    }
+    ASSERT_TRUE(code->isVisible() && code->hasFocus());
+    for (const char* scan : {"4710001", "4710001", "NOPE"}) test::typeAndReturn(code, scan);
     EXPECT_EQ(answers.texts(), QStringList{"無此貨品條碼"});
     db::Cursor& l = w->lines();
     ASSERT_EQ(l.rowsInOrder(), 3);
     EXPECT_EQ(test::line(l, 2, "goodno"), "G1");
     EXPECT_EQ(test::line(l, 2, "line_no"), "2");  // the last line's number and 1
     EXPECT_EQ(test::line(l, 2, "saleprice"), "100");
-    code->setText("");
-    w->barcodeEntered();
+    test::typeAndReturn(code, "");
     EXPECT_FALSE(w->barcodeMode());
     EXPECT_EQ(h.number("amount"), Decimal(290));
 }
@@ -485,15 +490,22 @@ TEST_F(OutputTest, CostsFollowSetting118AndRightsFlag7) {
 TEST_F(OutputTest, HiddenCostsStayHiddenInThePriceDialog) {
     test::setSetting(u'1', 40, "1");
     rt::state().ur(7, 32) = "1111110111";
+    // A stored slip whose line has a cost and a rate.
+    rt::database().exec("INSERT INTO st.outp (tradeno, ctmno, stno, tradedate, amount, tamount) "
+                        "VALUES ('S1', 'C1', 'W1', '2024-03-01', 100, 105)");
+    rt::database().exec("INSERT INTO st.opitem (tradeno, line_no, goodno, tradeqty, saleprice, cost, discrate, ctmno) "
+                        "VALUES ('S1', 1, 'G1', 1, 100, 80, 12, 'C1')");
     fakes.add("getprice", "Y      120.0000");
+    MsgboxAnswerer answers;
     auto* w = openWindow();
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->costsShown());
     EXPECT_TRUE(w->control("costamt")->isHidden());
-    typeSlip(w, "1");
-    w->lines().setValue("cost", QVariant::fromValue(Decimal(80)));
-    w->lines().setValue("discrate", QVariant::fromValue(Decimal(12)));
-    w->markupPrice();
+    ASSERT_EQ(w->header().text("tradeno"), "S1");
+    test::click(w, "editbtn");
+    ASSERT_EQ(w->lines().number("cost"), Decimal(80));
+    fw::Xbrowse* x = w->itemGrid();
+    test::rightClick(x, 0, x->shownColumnOf("saleprice"));
     EXPECT_EQ(fakes.args["getprice"].value(0).value<Decimal>(), Decimal());
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(120));
     EXPECT_EQ(w->lines().number("discrate"), Decimal(12));  // the answer has no rate

@@ -174,14 +174,36 @@ inline void typeIntoCell(fw::Xbrowse* grid, int row, const QString& field, const
     QCoreApplication::sendPostedEvents();
 }
 
-// Clicks a header field, replaces its text by `text` as typed and leaves it
-// with Tab. A drop-down list takes the item the typed text begins.
+// Clicks a header field, replaces its text by `text` as typed (no text:
+// the field emptied with Delete) and leaves it with Tab. A drop-down list
+// takes the item the typed text begins.
 inline void typeIntoField(QWidget* field, const QString& text) {
     QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
     QWidget* now = QApplication::focusWidget();
     QTest::keyClick(now, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) QTest::keyClick(now, Qt::Key_Delete);  // emptied
     QTest::keyClicks(now, text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+}
+
+// Empties the cell of `field` on line `row` as the user does: a click on
+// it, a blank typed (which opens its editor over the text), Backspace, Tab.
+inline void clearCell(fw::Xbrowse* grid, int row, const QString& field) {
+    clickCell(grid, row, field);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+}
+
+// Types `text` into the line field `field` (its text replaced) and presses Return.
+inline void typeAndReturn(QLineEdit* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    if (text.isEmpty()) QTest::keyClick(field, Qt::Key_Delete);
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
     QCoreApplication::sendPostedEvents();
 }
 
