@@ -41,19 +41,21 @@ bool extensionsAgree(const QString& a, const QString& b) {
     return x.isEmpty() || y.isEmpty() || x == y;
 }
 
+QChar undialable(QStringView number) {
+    static const QStringView signs = u"+-(),#*";
+    for (QChar c : number)
+        if (!(c >= u'0' && c <= u'9') && c != u' ' && !signs.contains(c)) return c;
+    return {};
+}
+
+QString dialableCharacters() { return QStringLiteral("數字、空白及 + - ( ) , # *"); }
+
 DialNumber dialNumber(const QString& typed) {
     DialNumber d;
     d.number = QString(typed).remove(u'-').trimmed();
     if (d.number.isEmpty()) return d;
-    for (QChar c : d.number) {
-        const bool dialable = (c >= u'0' && c <= u'9') || c == u'+' || c == u'*' || c == u'#' || c == u',' || c == u' ';
-        if (!dialable) {
-            d.check = DialNumber::BadCharacter;
-            d.bad = c;
-            return d;
-        }
-    }
-    d.check = DialNumber::Ok;
+    d.bad = undialable(d.number);
+    d.check = d.bad.isNull() ? DialNumber::Ok : DialNumber::BadCharacter;
     return d;
 }
 

@@ -7,6 +7,7 @@
 // removes a row: the files belong to the host.
 #include <QDateTime>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -24,8 +25,15 @@ QString callerNumber(const QString& raw);
 // Extensions agree when they are equal once trimmed, or when either is blank.
 bool extensionsAgree(const QString& a, const QString& b);
 
-// A number to dial: every "-" removed, then trimmed; it may hold digits,
-// "+", "*", "#", "," and blanks only.
+// The first character of `number` that a telephone cannot dial: anything
+// but digits, blanks and + - ( ) , # *. A null QChar when every one can be
+// dialled. Dial requests and faxes both take only such numbers.
+QChar undialable(QStringView number);
+// The characters undialable() lets through, as the messages name them.
+QString dialableCharacters();
+
+// A number to dial: every "-" removed, then trimmed; it may hold only the
+// characters undialable() lets through.
 struct DialNumber {
     enum Check { Ok, Empty, BadCharacter };
     QString number;
