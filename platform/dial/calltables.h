@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+#include <QVector>
 
 #include <optional>
 
@@ -72,17 +73,41 @@ public:
     // fstatus, then to tfstatus, each under its file's lock.
     Result dial(const QString& typed, const QString& extension, const QDateTime& now) const;
 
+private:
+    QString m_folder;
+    bool m_valid = false;
+};
+
+// The incoming calls of fstatus, read as the table grows. The host only
+// appends rows, and ends a call by removing its row or changing its status;
+// so each read takes the rows appended since the last one and looks again
+// at the calls it holds, whatever the size of the table. A table that was
+// replaced or cut, or whose last row read is another row now, is read
+// again whole.
+class CallReader {
+public:
     // The caller's number of the first incoming call for `extension`, in
     // ascending order of DateM (rows of equal stamps in file order), made
     // fit by callerNumber(). Nothing when fstatus is not there (`tableThere`
     // false) or holds no such call; `error` says why a table that is there
     // could not be read.
-    std::optional<QString> incoming(const QString& extension, bool* tableThere = nullptr,
-                                    QString* error = nullptr) const;
+    std::optional<QString> incoming(const CallTables& tables, const QString& extension, bool* tableThere = nullptr,
+                                    QString* error = nullptr);
+
+    // Records the last incoming() read, and the calls it holds.
+    qint64 recordsRead() const { return m_read; }
+    int callsHeld() const { return int(m_calls.size()); }
 
 private:
-    QString m_folder;
-    bool m_valid = false;
+    void forget();
+
+    QString m_path, m_extension;
+    quint64 m_device = 0, m_inode = 0;
+    int m_headerLength = 0, m_recordLength = 0;
+    qint64 m_count = 0;   // records read up to now
+    QByteArray m_last;    // which row the last of them was: its number, extension and stamp
+    QVector<qint64> m_calls;  // record numbers of the calls for the extension, ascending
+    qint64 m_read = 0;
 };
 
 }  // namespace zq::dial
