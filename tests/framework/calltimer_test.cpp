@@ -370,17 +370,17 @@ TEST_F(CallTimerTimings, DISABLED_CallTableTick) {
         host->call("0223456789", "101", "2024-03-05 10:00:01");  // a call that goes on all the while
         start()->tick();  // the first tick reads the whole table
         ms[k] = 1e300;
-        for (int run = 0; run < 3; ++run) {
+        for (int run = 0; run < 4; ++run) {
             double total = 0;
             for (int i = 0; i < ticks; ++i) {
-                host->call(QString("0933%1").arg(i, 6, 10, QChar(u'0')), "101", "2024-03-05 10:00:02", "2");
+                host->call(QString("0933%1%2").arg(run).arg(i, 5, 10, QChar(u'0')), "101", "2024-03-05 10:00:02", "2");
                 QElapsedTimer clock;
                 clock.start();
                 timer->tick();
                 total += clock.nsecsElapsed() / 1e6;
                 ASSERT_EQ(timer->reader().recordsRead(), 3);  // the last row read, the call, the new row
             }
-            ms[k] = std::min(ms[k], total);
+            if (run > 0) ms[k] = std::min(ms[k], total);  // the first run warms up
         }
         EXPECT_EQ(shown(), "0223456789/大同公司");
     }
