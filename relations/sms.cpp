@@ -32,10 +32,10 @@ namespace {
 
 constexpr qsizetype kReplyCap = 64 * 1024;
 
-// Whole seconds of _xsmstimeout; 30 when it holds none.
+// Whole seconds of _xsmstimeout (a day at most); 30 when it holds none.
 int smsTimeout() {
     const double t = rt::state()._xsmstimeout;
-    return t >= 1 && t <= 3600 ? int(t) : 30;
+    return t >= 1 ? int(std::min(t, 86400.0)) : 30;
 }
 
 }  // namespace
