@@ -723,6 +723,7 @@ int main(int argc, char** argv) {
         {"invoice_save", "test_shipping", "InvoiceTimings.DISABLED_InvoiceSave", 3.0},
         {"doc_open", "test_sales", "SalcTimings.DISABLED_DocOpen", 1.5},
         {"preview_first_page", "test_printing", "PreviewTimings.DISABLED_PreviewFirstPage", 0.3},
+        {"calltable_tick", "test_framework", "CallTimerTimings.DISABLED_CallTableTick", 1.5},
     };
     // The data-layer and window figures again on the server, with the same limits.
     const QStringList onServer{"navigate_window", "lookup_pick", "slip_save"};

@@ -126,7 +126,7 @@ CallTimer::State CallTimer::state() const {
 
 std::optional<QString> CallTimer::incomingNumber(bool* tableThere) {
     QString error;
-    const std::optional<QString> number = callTables().incoming(rt::state()._xtelidno, tableThere, &error);
+    const std::optional<QString> number = m_reader.incoming(callTables(), rt::state()._xtelidno, tableThere, &error);
     if (!error.isEmpty() && error != m_lastError)  // reported once, not every second
         qWarning("caller id: %s", qUtf8Printable(error));
     m_lastError = error;

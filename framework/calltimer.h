@@ -7,7 +7,9 @@
 // unknown-caller window `tunknow`.
 //
 // The call tables are the dial host's dBase files in the folder of setting
-// 5/2-41, reached through dial::CallTables (platform/dial/calltables.h).
+// 5/2-41, reached through dial::CallTables (platform/dial/calltables.h); a
+// tick reads only the rows the host appended since the last one
+// (dial::CallReader), so it takes as long at any size of the table.
 #include <QGroupBox>
 #include <QPointer>
 #include <QString>
@@ -73,6 +75,8 @@ public:
 
     // The window opened for the current call, while it is open.
     QWidget* callWindow() const { return m_callWindow; }
+    // What reads the call table, tick after tick.
+    const dial::CallReader& reader() const { return m_reader; }
 
 private:
     std::optional<QString> incomingNumber(bool* tableThere);
@@ -84,6 +88,7 @@ private:
 
     CallNotice* m_notice;
     QTimer* m_timer;
+    dial::CallReader m_reader;
     QPointer<QWidget> m_callWindow;
     const QWidget* m_lastCall = nullptr;  // compared only, never used
     QString m_lastError;  // the last unreadable call table, reported once

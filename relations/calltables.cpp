@@ -24,7 +24,7 @@ bool dialOut(const QString& number) {
     case Status::Nothing: return false;
     case Status::NoTables: msgbox(QStringLiteral("S 撥號主機設定錯誤,請檢查")); return false;
     case Status::BadNumber:
-        msgbox(QStringLiteral("S 撥號號碼不可含有「%1」,只能有數字、+ * # , 及空白").arg(r.bad));
+        msgbox(QStringLiteral("S 撥號號碼不可含有「%1」,只能有%2").arg(QString(r.bad), dial::dialableCharacters()));
         return false;
     case Status::TooLong:
         msgbox(QStringLiteral("S 撥號號碼超過 %1 個字元,無法撥號").arg(r.width));

@@ -110,6 +110,7 @@ const std::vector<Var>& vars() {
         text("_xsmshost", &State::_xsmshost);
         number("_xsmsport", &State::_xsmsport);
         text("_xsmsscheme", &State::_xsmsscheme);
+        number("_xsmstimeout", &State::_xsmstimeout);
         text("_xhomecur", &State::_xhomecur);
         text("_xfaxcmd", &State::_xfaxcmd);
         text("_xcalculator", &State::_xcalculator);

@@ -20,6 +20,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/dial/calltables.h"
 #include "platform/mail/mailclient.h"
 #include "platform/services/chinese.h"
 #include "platform/services/fax.h"
@@ -253,6 +254,12 @@ void MSFaxsend(FaxSession& fax, const QString& name, const QString& number, cons
                const QString& senderFax) {
     if (number.trimmed().isEmpty()) {
         msgbox(QStringLiteral("W未設定傳真號碼!"));
+        fax.npassokmark = -3;
+        return;
+    }
+    if (const QChar bad = services::faxNumberFault(number); !bad.isNull()) {
+        msgbox(bad == u'-' ? QStringLiteral("W傳真號碼不可以「-」開頭")
+                   : QStringLiteral("W傳真號碼不可含有「%1」,只能有%2").arg(QString(bad), dial::dialableCharacters()));
         fax.npassokmark = -3;
         return;
     }

@@ -82,10 +82,12 @@ struct State {
     // Mail, SMTP and fax: commands and hosts (configuration; passwords only in the keyring).
     QString _xmailclient = QStringLiteral("xdg-email");   // program that opens the mail client's new message
     QString _xsmtphost = QStringLiteral("smtp.gmail.com");  // SMTP host of SendMailByGmail (port 465, TLS)
-    // Text-message gateway: its host (empty: none), port and scheme ("http" or "https"); the account only in the keyring.
+    // Text-message gateway: its host (empty: none), port (1 to 65535) and scheme ("http" or "https"),
+    // and the seconds a request may take; the account only in the keyring.
     QString _xsmshost;
     double _xsmsport = 9600;
     QString _xsmsscheme = QStringLiteral("http");
+    double _xsmstimeout = 30;
     // The home currency when setting 5/143 names none.
     QString _xhomecur = QStringLiteral("NTD");
     QString _xfaxcmd;  // fax send command with {server} {file} {number} {name} {sender} {senderfax}; empty: no fax

@@ -1,8 +1,11 @@
 #include "platform/dial/calltables.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+
+#include <sys/stat.h>
 
 #include "platform/dbf/dbf.h"
 
@@ -41,19 +44,21 @@ bool extensionsAgree(const QString& a, const QString& b) {
     return x.isEmpty() || y.isEmpty() || x == y;
 }
 
+QChar undialable(QStringView number) {
+    static const QStringView signs = u"+-(),#*";
+    for (QChar c : number)
+        if (!(c >= u'0' && c <= u'9') && c != u' ' && !signs.contains(c)) return c;
+    return {};
+}
+
+QString dialableCharacters() { return QStringLiteral("數字、空白及 + - ( ) , # *"); }
+
 DialNumber dialNumber(const QString& typed) {
     DialNumber d;
     d.number = QString(typed).remove(u'-').trimmed();
     if (d.number.isEmpty()) return d;
-    for (QChar c : d.number) {
-        const bool dialable = (c >= u'0' && c <= u'9') || c == u'+' || c == u'*' || c == u'#' || c == u',' || c == u' ';
-        if (!dialable) {
-            d.check = DialNumber::BadCharacter;
-            d.bad = c;
-            return d;
-        }
-    }
-    d.check = DialNumber::Ok;
+    d.bad = undialable(d.number);
+    d.check = d.bad.isNull() ? DialNumber::Ok : DialNumber::BadCharacter;
     return d;
 }
 
@@ -128,32 +133,98 @@ CallTables::Result CallTables::dial(const QString& typed, const QString& extensi
     return r;
 }
 
-std::optional<QString> CallTables::incoming(const QString& extension, bool* tableThere, QString* error) const {
+void CallReader::forget() {
+    m_path.clear();
+    m_device = m_inode = 0;
+    m_headerLength = m_recordLength = 0;
+    m_count = 0;
+    m_last.clear();
+    m_calls.clear();
+}
+
+std::optional<QString> CallReader::incoming(const CallTables& tables, const QString& extension, bool* tableThere,
+                                            QString* error) {
+    m_read = 0;
     if (tableThere) *tableThere = false;
-    if (!exists(QStringLiteral("fstatus"))) return std::nullopt;
+    const QString path = tables.path(QStringLiteral("fstatus"));
+    struct stat file {};
+    if (!tables.exists(QStringLiteral("fstatus")) || ::stat(QFile::encodeName(path).constData(), &file) != 0) {
+        forget();
+        return std::nullopt;
+    }
     dbf::Reader r;
-    if (!r.open(path(QStringLiteral("fstatus")))) {
+    if (!r.open(path)) {
         if (error) *error = r.errorString(true);
+        forget();
         return std::nullopt;
     }
     const int callid = r.fieldIndex(kCallid), telidno = r.fieldIndex(u"telidno"), wstatus = r.fieldIndex(u"wstatus"),
               datem = r.fieldIndex(u"datem");
     if (callid < 0 || wstatus < 0) {
-        if (error) *error = QStringLiteral("no field callid or wstatus in ") + path(QStringLiteral("fstatus"));
+        if (error) *error = QStringLiteral("no field callid or wstatus in ") + path;
+        forget();
         return std::nullopt;
     }
     if (tableThere) *tableThere = true;
+    // Which row the current record is, as long as the host keeps it.
+    const auto identity = [&] { return r.raw(callid) + '|' + r.raw(telidno) + '|' + r.raw(datem); };
+    const auto load = [&](qint64 n) {
+        ++m_read;
+        return r.go(n);
+    };
+    bool same = path == m_path && extension == m_extension && quint64(file.st_dev) == m_device &&
+                quint64(file.st_ino) == m_inode && r.headerLength() == m_headerLength &&
+                r.recordLength() == m_recordLength && r.recordCount() >= m_count;
+    if (same && m_count > 0) same = load(m_count) && identity() == m_last;
+    if (!same) {
+        forget();
+        m_path = path;
+        m_extension = extension;
+        m_device = quint64(file.st_dev);
+        m_inode = quint64(file.st_ino);
+        m_headerLength = r.headerLength();
+        m_recordLength = r.recordLength();
+    }
+
+    const auto isCall = [&] {
+        return !r.deleted() && r.text(wstatus).trimmed() == QLatin1String("1") &&
+               (telidno < 0 || extensionsAgree(r.text(telidno), extension));
+    };
     std::optional<QString> best;
     QByteArray bestKey;
-    while (r.next()) {
-        if (r.text(wstatus).trimmed() != QLatin1String("1")) continue;
-        if (telidno >= 0 && !extensionsAgree(r.text(telidno), extension)) continue;
+    const auto consider = [&] {
         const QByteArray key = orderKey(r, datem);
-        if (best && !(key < bestKey)) continue;
+        if (best && !(key < bestKey)) return;
         best = callerNumber(r.text(callid));
         bestKey = key;
+    };
+    const auto failed = [&] {
+        if (error) *error = r.errorString(true);
+        forget();
+        return best;
+    };
+    QVector<qint64> calls;
+    for (qint64 n : std::as_const(m_calls)) {
+        if (!load(n)) return failed();
+        if (!isCall()) continue;
+        calls << n;
+        consider();
     }
-    if (r.error() != dbf::Error::None && error) *error = r.errorString(true);
+    // The rows appended since the last read.
+    for (qint64 n = m_count + 1; n <= r.recordCount(); ++n) {
+        if (!load(n)) {
+            // A row still being written, perhaps: read from here next time.
+            m_calls = calls;
+            if (error) *error = r.errorString(true);
+            return best;
+        }
+        m_count = n;
+        m_last = identity();
+        if (!isCall()) continue;
+        calls << n;
+        consider();
+    }
+    m_calls = calls;
     return best;
 }
 

@@ -5,7 +5,15 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include "platform/dial/calltables.h"
+
 namespace zq::services {
+
+QChar faxNumberFault(const QString& number) {
+    const QString n = number.trimmed();
+    if (n.startsWith(u'-')) return u'-';
+    return dial::undialable(n);
+}
 
 FaxCommand::FaxCommand(const QString& commandLine) : arguments_(QProcess::splitCommand(commandLine)) {}
 
@@ -56,6 +64,10 @@ QStringList FaxCommand::commandFor(const FaxJob& job) const {
 FaxResult FaxCommand::send(const FaxJob& job, int timeoutMs) const {
     FaxResult r;
     if (!available(&r.error)) return r;
+    if (!faxNumberFault(job.number).isNull()) {
+        r.error = QStringLiteral("not a fax number");
+        return r;
+    }
     const QStringList cmd = commandFor(job);
     QProcess p;
     p.setProcessChannelMode(QProcess::SeparateChannels);

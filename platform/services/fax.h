@@ -19,6 +19,12 @@ struct FaxJob {
     QString senderFax;
 };
 
+// Why a fax number cannot go to the command: the first character that a
+// telephone cannot dial (dial::undialable), or "-" when the number starts
+// with one (a command would read it as an option). A null QChar for a
+// number that may go; the number is taken trimmed.
+QChar faxNumberFault(const QString& number);
+
 struct FaxResult {
     bool ok = false;
     qint64 jobNumber = 0;  // the first number the command printed, 0 when none
@@ -35,7 +41,8 @@ public:
     bool available(QString* error = nullptr) const;
     // The program and its arguments for a job.
     QStringList commandFor(const FaxJob& job) const;
-    // Runs the command and waits for it; exit status 0 is success.
+    // Runs the command and waits for it; exit status 0 is success. A number
+    // with a faxNumberFault() is refused and nothing runs.
     FaxResult send(const FaxJob& job, int timeoutMs = 120000) const;
 
 private:

@@ -5,7 +5,11 @@
 
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
+#include <functional>
 
 #include "dialhost.h"
 #include "framework/calltimer.h"
@@ -293,6 +297,96 @@ TEST_F(CallTimerTest, OffAndTheOneSecondTimer) {
     clock.start();
     while (opened.isEmpty() && clock.elapsed() < 3000) QTest::qWait(50);
     EXPECT_EQ(opened, QStringList({"ctm(5,1:C001)"}));
+}
+
+TEST(CallReader, EachReadTakesOnlyWhatTheHostAppended) {
+    QTemporaryDir dir;
+    DialHost host(dir.path());
+    host.fill(1000);
+    const dial::CallTables tables(dir.path());
+    dial::CallReader reader;
+    using End = DialHost::End;
+    struct Step {
+        const char* what;
+        std::function<void()> host;
+        QString extension, shown;  // shown: the number read, empty for none
+        qint64 read;               // records read: the last row read before, the calls held, the new rows
+        int held;
+    } steps[] = {
+        {"the first read takes the whole table", [] {}, "101", "", 1000, 0},
+        {"nothing new: the last row read is looked at again", [] {}, "101", "", 1, 0},
+        {"a call appended", [&] { host.call("0911000001", "101", "2024-03-05 10:00:05"); }, "101", "0911000001", 2,
+         1},
+        {"the call again", [] {}, "101", "0911000001", 2, 1},
+        {"an earlier call and another extension's",
+         [&] {
+             host.call("0911000002", "101", "2024-03-05 10:00:01");
+             host.call("0911000003", "102", "2024-03-05 10:00:00");
+         },
+         "101", "0911000002", 4, 2},
+        {"the earlier call ends in its row", [&] { host.end("0911000002", End::Status); }, "101", "0911000001", 3, 1},
+        {"the other call's row is deleted", [&] { host.end("0911000001", End::Deleted); }, "101", "", 2, 0},
+        {"a call after them", [&] { host.call("0911000004", "101", "2024-03-05 10:00:09"); }, "101", "0911000004", 2,
+         1},
+        // The host writes the table anew without the deleted row and the other extension's call.
+        {"a table written anew is read whole", [&] { host.hangUp("0911000003"); }, "101", "0911000004", 1002, 1},
+        {"a table cut to nothing", [&] { host.clear(); }, "101", "", 0, 0},
+        {"a call in the emptied table", [&] { host.call("0911000005", "101", "1"); }, "101", "0911000005", 1, 1},
+        {"another extension reads the whole table again", [] {}, "102", "", 1, 0},
+    };
+    for (const Step& s : steps) {
+        s.host();
+        bool there = false;
+        QString error;
+        const std::optional<QString> number = reader.incoming(tables, s.extension, &there, &error);
+        EXPECT_TRUE(there) << s.what;
+        EXPECT_TRUE(error.isEmpty()) << s.what << ": " << error.toStdString();
+        EXPECT_EQ(number.value_or(QString()), s.shown) << s.what;
+        EXPECT_EQ(reader.recordsRead(), s.read) << s.what;
+        EXPECT_EQ(reader.callsHeld(), s.held) << s.what;
+    }
+    // The table gone: nothing, and read whole once it is back.
+    QFile::remove(host.path("fstatus"));
+    bool there = true;
+    EXPECT_FALSE(reader.incoming(tables, "101", &there));
+    EXPECT_FALSE(there);
+    host.fill(10);
+    host.call("0911000006", "101", "1");
+    EXPECT_EQ(reader.incoming(tables, "101").value_or(QString()), "0911000006");
+    EXPECT_EQ(reader.recordsRead(), 11);
+}
+
+// The timing figure calltable_tick of the bench: a tick at 100,000 rows of
+// the call table against one at 1,000, the host appending a row before each.
+class CallTimerTimings : public CallTimerTest {};
+
+TEST_F(CallTimerTimings, DISABLED_CallTableTick) {
+    setSetting(u'5', 48, "0");
+    const int ticks = 200;
+    const int sizes[2] = {1000, 100000};
+    double ms[2];
+    for (int k = 0; k < 2; ++k) {
+        host->fill(sizes[k]);
+        host->call("0223456789", "101", "2024-03-05 10:00:01");  // a call that goes on all the while
+        start()->tick();  // the first tick reads the whole table
+        ms[k] = 1e300;
+        for (int run = 0; run < 4; ++run) {
+            double total = 0;
+            for (int i = 0; i < ticks; ++i) {
+                host->call(QString("0933%1%2").arg(run).arg(i, 5, 10, QChar(u'0')), "101", "2024-03-05 10:00:02", "2");
+                QElapsedTimer clock;
+                clock.start();
+                timer->tick();
+                total += clock.nsecsElapsed() / 1e6;
+                ASSERT_EQ(timer->reader().recordsRead(), 3);  // the last row read, the call, the new row
+            }
+            if (run > 0) ms[k] = std::min(ms[k], total);  // the first run warms up
+        }
+        EXPECT_EQ(shown(), "0223456789/大同公司");
+    }
+    std::printf("calltable_tick: %d ticks, 1,000 rows %.1f ms, 100,000 rows %.1f ms, ratio %.2f\n", ticks, ms[0], ms[1],
+                ms[1] / ms[0]);
+    EXPECT_LE(ms[1] / ms[0], 1.5);
 }
 
 }  // namespace

@@ -58,13 +58,13 @@ TEST_P(CallTablesTest, NumbersThatCannotBeDialledAreRefusedNeverCut) {
         QString written;  // empty: nothing written
         QString message;  // empty: none
     } cases[] = {
-        {"inner blanks and the dial signs stay", "+886 2-1234*5#,9", "+886 21234*5#,9", ""},
+        {"inner blanks and the dial signs stay", "+886 (2)-1234*5#,9", "+886 (2)1234*5#,9", ""},
         {"only dashes", "---", "", ""},
         {"blank", "   ", "", ""},
-        {"a letter", "0912a34", "", "撥號號碼不可含有「a」,只能有數字、+ * # , 及空白"},
-        {"SQL-looking text", "02';DROP", "", "撥號號碼不可含有「'」,只能有數字、+ * # , 及空白"},
-        {"a line feed", "02\n1234", "", "撥號號碼不可含有「\n」,只能有數字、+ * # , 及空白"},
-        {"full-width digits", "０２", "", "撥號號碼不可含有「０」,只能有數字、+ * # , 及空白"},
+        {"a letter", "0912a34", "", "撥號號碼不可含有「a」,只能有數字、空白及 + - ( ) , # *"},
+        {"SQL-looking text", "02';DROP", "", "撥號號碼不可含有「'」,只能有數字、空白及 + - ( ) , # *"},
+        {"a line feed", "02\n1234", "", "撥號號碼不可含有「\n」,只能有數字、空白及 + - ( ) , # *"},
+        {"full-width digits", "０２", "", "撥號號碼不可含有「０」,只能有數字、空白及 + - ( ) , # *"},
         {"as wide as the host's field", QString(30, u'9'), QString(30, u'9'), ""},
         {"wider than the host's field", QString(31, u'9'), "", "撥號號碼超過 30 個字元,無法撥號"},
     };

@@ -17,6 +17,7 @@
 #include "app.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/services/fax.h"
 #include "platform/services/keyboard.h"
 #include "platform/services/osinfo.h"
 #include "platform/services/secrets.h"
@@ -364,6 +365,43 @@ TEST_F(Fax, WarningsAndFailures) {
     MSFaxsend(fax, "x", "123");
     EXPECT_EQ(fax.npassokmark, -3);
     EXPECT_EQ(answers.count(), 0);
+}
+
+TEST_F(Fax, ANumberThatCannotBeDialledRunsNoCommand) {
+    struct Case {
+        const char* what;
+        QString number, message;  // empty message: sent
+    } cases[] = {
+        {"an option and a command", "-oX; `id`", "傳真號碼不可以「-」開頭"},
+        {"a leading dash after blanks", "  -123", "傳真號碼不可以「-」開頭"},
+        {"a shell command", "02$(id)", "傳真號碼不可含有「$」,只能有數字、空白及 + - ( ) , # *"},
+        {"a letter", "0912a34", "傳真號碼不可含有「a」,只能有數字、空白及 + - ( ) , # *"},
+        {"a line feed", "02\n1234", "傳真號碼不可含有「\n」,只能有數字、空白及 + - ( ) , # *"},
+        {"full-width digits", "０２", "傳真號碼不可含有「０」,只能有數字、空白及 + - ( ) , # *"},
+        {"every dial sign", " +886 (2) 2345-6789,#*1 ", ""},
+    };
+    MSFaxon(fax, "faxhost");
+    MSFaxSetdoc(fax, doc);
+    for (const Case& c : cases) {
+        QFile::remove(out);
+        answers.clear();
+        MSFaxsend(fax, "x", c.number);
+        if (c.message.isEmpty()) {
+            EXPECT_EQ(fax.npassokmark, 3) << c.what;
+            EXPECT_EQ(recorded(out).value(3), "x@+886 (2) 2345-6789,#*1") << c.what;
+            EXPECT_EQ(answers.count(), 0) << c.what;
+        } else {
+            EXPECT_EQ(fax.npassokmark, -3) << c.what;
+            EXPECT_FALSE(QFile::exists(out)) << c.what;  // the command never ran
+            EXPECT_EQ(answers.texts(), QStringList{c.message}) << c.what;
+            EXPECT_EQ(answers.last().kind, QChar(u'W')) << c.what;
+        }
+    }
+    // The fax layer refuses such a number on its own too.
+    QFile::remove(out);
+    const services::FaxResult r = services::FaxCommand(state()._xfaxcmd).send({"faxhost", doc, "-oX", "x", {}, {}});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(QFile::exists(out));
 }
 
 // ---- database servers ----

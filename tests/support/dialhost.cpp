@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QFile>
 
 #include "platform/dbf/dbf.h"
 
@@ -47,6 +48,40 @@ void DialHost::call(const QString& callid, const QString& telidno, const QString
 void DialHost::hangUp(const QString& callid) { rewrite("fstatus", callid); }
 
 void DialHost::clear() { rewrite("fstatus", QString()); }
+
+void DialHost::end(const QString& callid, End how) {
+    qint64 at = -1;
+    int offset = 0;
+    {
+        dbf::Reader r;
+        ASSERT_TRUE(r.open(path("fstatus"))) << r.errorString(true).toStdString();
+        const int wstatus = r.fieldIndex(u"wstatus");
+        while (r.next())
+            if (r.text(0) == callid && r.text(wstatus) == "1") {
+                at = r.headerLength() + (r.recordNumber() - 1) * r.recordLength();
+                offset = how == End::Deleted ? 0 : r.fields()[wstatus].offset;
+                break;
+            }
+    }
+    ASSERT_GE(at, 0) << "no call from " << callid.toStdString();
+    QFile f(path("fstatus"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(at + offset));
+    ASSERT_EQ(f.write(how == End::Deleted ? "*" : "0"), 1);
+}
+
+void DialHost::fill(int rows) {
+    dbf::Writer w;
+    ASSERT_TRUE(w.create(path("fstatus"), hostLayout(m_width)));
+    for (int i = 0; i < rows; ++i) {
+        const bool call = i % 2 == 0;
+        ASSERT_TRUE(w.append({QString("09%1").arg(i, 8, 10, QChar(u'0')), QString::number(100 + i % 7),
+                              call ? "0" : "2", QDate(2024, 1, 1).addDays(i / 500),
+                              "10:00", QString("2024-01-01 %1").arg(i, 8, 10, QChar(u'0')), 1}))
+            << w.errorString(true).toStdString();
+    }
+    ASSERT_TRUE(w.commit()) << w.errorString(true).toStdString();
+}
 
 void DialHost::rewrite(const QString& table, const QString& dropCallid) {
     QList<QVariantList> kept;

@@ -20,8 +20,15 @@ public:
     QString path(const QString& table) const;
     // An incoming call: wstatus "1" (or `wstatus`), ordered by `stamp` (DateM).
     void call(const QString& callid, const QString& telidno, const QString& stamp, const QString& wstatus = "1");
-    // The call's row goes away.
+    // The call's row goes away (the table is written anew without it).
     void hangUp(const QString& callid);
+    // The call ends in its row, in place: its status becomes "0", or the
+    // row is marked deleted.
+    enum class End { Status, Deleted };
+    void end(const QString& callid, End how);
+    // fstatus written anew with `rows` rows of past traffic: ended calls
+    // and dial requests, none of them a call now.
+    void fill(int rows);
     void clear();
 
     // The rows of a table as "field=value" texts joined by "|", every field
