@@ -280,6 +280,17 @@ TEST_P(WriteTest, NumbersTheColumnCannotHoldAreRefusedNeverStoredAsZero) {
     EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT credit FROM st.ctm WHERE ctmno = 'C1'")).toDouble(), 0.25);
 }
 
+TEST_P(WriteTest, AnEnginesOwnTextIsKeptForTheLogNeverShown) {
+    try {
+        m_db->exec(QStringLiteral("SELECT nosuchcolumn FROM st.ctm"));
+        FAIL() << "the statement ran";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Failed);
+        EXPECT_EQ(e.message(), QStringLiteral("資料庫作業失敗,請洽系統管理人員"));
+        EXPECT_TRUE(e.detail().contains("nosuchcolumn")) << e.detail().toStdString();
+    }
+}
+
 TEST_P(WriteTest, KeyWiderThanItsFieldIsRefusedNotCut) {
     DataSession s(*m_db, testRegistry());
     Cursor& lines = s.openView("item_v", FetchMode::Full);
