@@ -305,7 +305,20 @@ bool FieldEdit::valid() {
 }
 
 bool FieldEdit::check() {
-    if (fieldDef().type != FieldType::D || controlMode(this) == ModeAbort) return true;
+    const FieldDef f = fieldDef();
+    if (controlMode(this) == ModeAbort) return true;
+    if (f.type == FieldType::N) {
+        // A picture wider than the column takes numbers the column cannot hold.
+        bool ok = true;
+        const QVariant typed = parseText(text(), &ok);
+        if (!ok) return true;
+        f.normalize(typed, &ok);
+        if (ok) return true;
+        msgbox(u'W' + f.rangeMessage());
+        selectAll();
+        return false;
+    }
+    if (f.type != FieldType::D) return true;
     bool ok = true;
     parseText(text(), &ok);
     if (ok) {

@@ -223,6 +223,19 @@ public:
             model->setData(index, m_original);
             return;
         }
+        const db::FieldDef* f = fieldOf(index);
+        if (line && f && f->type == FieldType::N && line->text() != m_shownText) {
+            // A number the picture takes but the column cannot hold: refused, never left at what fitted last.
+            bool fits = true;
+            if (const auto typed = Decimal::parse(line->text().trimmed())) f->normalize(QVariant::fromValue(*typed), &fits);
+            if (!fits) {
+                if (m_writing) return;
+                msgbox(u'W' + f->rangeMessage());
+                line->setText(m_shownText.isEmpty() ? m_original.toString() : m_shownText);
+                model->setData(index, m_original);
+                return;
+            }
+        }
         QStyledItemDelegate::setModelData(editor, model, index);
     }
 

@@ -183,7 +183,7 @@ void Tunknow::addToGroup() {
                     QStringLiteral("UPDATE %1 SET tellist = trim(tellist) || ? WHERE ctmno = ?").arg(table("st", "ctm")),
                     {m_callid + u',', found.value(0)});
             } catch (const db::DbError& e) {
-                qWarning("phone group not written: %s", qUtf8Printable(e.message()));
+                qWarning("phone group not written: %s", qUtf8Printable(e.detail()));
             }
             if (changed != 1) {
                 msgbox(kSaveFailed);
@@ -217,7 +217,7 @@ void Tunknow::addCustomer() {
                         {code, m_caller->name->text1()->text().trimmed(), m_caller->tel->text1()->text().trimmed(),
                          m_caller->address->text1()->text().trimmed()});
     } catch (const db::DbError& e) {
-        qWarning("customer not added: %s", qUtf8Printable(e.message()));
+        qWarning("customer not added: %s", qUtf8Printable(e.detail()));
         msgbox(kSaveFailed);
         return;
     }
@@ -275,7 +275,7 @@ void Tunknow::leaveMessage() {
                          m_caller->name->text1()->text().trimmed(), now.date().toString(Qt::ISODate),
                          now.time().toString(QStringLiteral("HH:mm")), address, tel, fax, attention, email});
     } catch (const db::DbError& e) {
-        qWarning("message not stored: %s", qUtf8Printable(e.message()));
+        qWarning("message not stored: %s", qUtf8Printable(e.detail()));
         msgbox(kSaveFailed);
         return;
     }

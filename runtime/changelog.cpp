@@ -227,7 +227,7 @@ bool insertSql(const QString& table, const QVariantList& row) {
         if (nested) db.exec(QStringLiteral("RELEASE SAVEPOINT zq_log"));
         return true;
     } catch (const db::DbError& e) {
-        qWarning("change log: %s", qUtf8Printable(e.message()));
+        qWarning("change log: %s", qUtf8Printable(e.detail()));
         if (nested) {
             try {
                 db.exec(QStringLiteral("ROLLBACK TO SAVEPOINT zq_log"));

@@ -102,7 +102,7 @@ int savesqlmark(const QString& program, const QString& column) {
             db->createTable(tableDef());
         found = !db->rows(QStringLiteral("SELECT prgname FROM %1 WHERE prgname = ?").arg(table), {key}).isEmpty();
     } catch (const db::DbError& e) {
-        qWarning("savesqlmark: %s", qUtf8Printable(e.message()));
+        qWarning("savesqlmark: %s", qUtf8Printable(e.detail()));
         return -1;
     }
     const QString value = settings().text(set).leftJustified(Settings::kWidth, u' ', true);
@@ -128,7 +128,7 @@ int getsqlmark(const QString& program) {
                             .arg(columns.join(QStringLiteral(", ")), db->dialect().qualified(kDb, kTable)),
                         {codepage::rtrim(program)});
     } catch (const db::DbError& e) {
-        qWarning("getsqlmark: %s", qUtf8Printable(e.message()));
+        qWarning("getsqlmark: %s", qUtf8Printable(e.detail()));
         return -1;
     }
     if (rows.isEmpty())

@@ -160,7 +160,7 @@ Attempt lookupOnce(const QStringList& fields, const QVariantList& keys, const QS
         st->reset();
         return Attempt::Done;
     } catch (const db::DbError& e) {
-        qWarning("sql lookup: %s", qUtf8Printable(e.message()));
+        qWarning("sql lookup: %s", qUtf8Printable(e.detail()));
         return Attempt::Failed;
     }
 }
@@ -338,7 +338,7 @@ bool sqlrun(const QString& command, const QVariantList& values, db::DataSession*
         }
         return true;
     } catch (const db::DbError& e) {
-        qWarning("sqlrun: %s", qUtf8Printable(e.message()));
+        qWarning("sqlrun: %s", qUtf8Printable(e.detail()));
         msgbox(u'W' + txt(u"通道無法建立,請重新進入"));
         return false;
     }
@@ -355,7 +355,7 @@ int sqlsettrans(double handle, int mode) {
                 if (mode == 1) db->rollback();
                 return {1, true};
             } catch (const db::DbError& e) {
-                qWarning("sqlsettrans: %s", qUtf8Printable(e.message()));
+                qWarning("sqlsettrans: %s", qUtf8Printable(e.detail()));
                 return {-1, true};
             }
         },
@@ -374,7 +374,7 @@ int sqlsetcomi(double handle) {
             } catch (const db::DbError& e) {
                 // A commit that fails is rolled back: trying again would
                 // commit nothing and report success.
-                qWarning("sqlsetcomi: %s", qUtf8Printable(e.message()));
+                qWarning("sqlsetcomi: %s", qUtf8Printable(e.detail()));
                 return {-1, false};
             }
         },

@@ -892,7 +892,7 @@ bool Cursor::setValue(int column, const QVariant& value) {
     bool ok = true;
     QVariant v = f.normalize(value, &ok);
     if (!ok) {
-        m_error = QStringLiteral("欄位 %1 的值不合規定").arg(f.name);
+        m_error = f.type == FieldType::N ? f.rangeMessage() : QStringLiteral("欄位 %1 的值不合規定").arg(f.name);
         return false;
     }
     r->values[column] = v;
@@ -998,7 +998,7 @@ void Cursor::writeRow(Row& row, bool force) {
         const FieldDef& tf = t.fields[m_writeField[i]];
         bool ok = true;
         QVariant n = tf.normalize(v, &ok);
-        if (!ok) throw DbError(DbError::Width, txt(u"欄位 %1 的數值超出欄寬 %2").arg(tf.name, tf.typeText()));
+        if (!ok) throw DbError(DbError::Width, tf.rangeMessage());
         return bindable(n, tf);
     };
     auto match = [&](int i, QString& where, QVariantList& vals) {

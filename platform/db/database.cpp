@@ -5,6 +5,18 @@
 
 namespace zq::db {
 
+DbError DbError::fromEngine(Kind kind, const QString& engineText) {
+    QString shown;
+    switch (kind) {
+    case Busy: shown = txt(u"目前檔案被鎖定"); break;
+    case Constraint: shown = txt(u"資料重複或不符合規定,無法寫入"); break;
+    default: shown = txt(u"資料庫作業失敗,請洽系統管理人員"); break;
+    }
+    DbError e(kind, shown);
+    e.m_detail = engineText;
+    return e;
+}
+
 Database::~Database() = default;
 
 std::unique_ptr<Database> Database::open(const OpenOptions& options) {

@@ -24,12 +24,19 @@ public:
     enum Kind { Failed, Busy, Conflict, Constraint, Width, Lost };
     DbError(Kind kind, const QString& message)
         : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
+    // An engine's failure: the user's message of its kind, the engine's own
+    // text (and statement) kept for the log only.
+    static DbError fromEngine(Kind kind, const QString& engineText);
     Kind kind() const { return m_kind; }
+    // What a user is shown: never an engine's text.
     const QString& message() const { return m_message; }
+    // What the log keeps: the engine's text where there is one.
+    const QString& detail() const { return m_detail.isEmpty() ? m_message : m_detail; }
 
 private:
     Kind m_kind;
     QString m_message;
+    QString m_detail;
 };
 
 enum class Engine { SQLite, PostgreSQL };

@@ -61,10 +61,45 @@ std::optional<Decimal> Decimal::parse(QStringView text) {
     return fromUnits(neg ? -units : units);
 }
 
-Decimal Decimal::fromString(QStringView text) { return parse(text).value_or(Decimal()); }
+namespace {
 
-Decimal Decimal::fromDouble(double v, int decimals) {
-    if (!std::isfinite(v)) return Decimal();
+// Digits before the point a Decimal holds at most.
+constexpr int kMaxWhole = 28;
+
+// "<mantissa>e<exponent>", the mantissa in parse's form, taken exactly.
+std::optional<Decimal> parseExponent(QStringView text) {
+    const QStringView t = text.trimmed();
+    const qsizetype e = t.indexOf(u'e', 0, Qt::CaseInsensitive);
+    if (e <= 0) return std::nullopt;
+    bool ok = false;
+    const int exp = t.mid(e + 1).toInt(&ok);
+    if (!ok || exp > kMaxWhole || exp < -2 * kMaxWhole) return std::nullopt;
+    const std::optional<Decimal> m = Decimal::parse(t.left(e));
+    if (!m || t.left(e).contains(u',')) return std::nullopt;
+    __int128 u = m->units();
+    const bool neg = u < 0;
+    if (neg) u = -u;
+    if (exp >= 0) {
+        const __int128 limit = pow10(kMaxWhole) * Decimal::unit();
+        for (int k = 0; k < exp; ++k) {
+            if (u > limit / 10) return std::nullopt;
+            u *= 10;
+        }
+    } else {
+        u = -exp >= 38 ? 0 : divRound(u, pow10(-exp));
+    }
+    return Decimal::fromUnits(neg ? -u : u);
+}
+
+}  // namespace
+
+Decimal Decimal::fromString(QStringView text) {
+    if (auto d = parse(text)) return *d;
+    return parseExponent(text).value_or(Decimal());
+}
+
+std::optional<Decimal> Decimal::fromDoubleChecked(double v, int decimals) {
+    if (!std::isfinite(v) || std::fabs(v) >= 1e28) return std::nullopt;
     if (decimals < 0) decimals = 0;
     if (decimals > kScale) decimals = kScale;
     double scaled = v * std::pow(10.0, decimals);
@@ -72,7 +107,7 @@ Decimal Decimal::fromDouble(double v, int decimals) {
         long long n = std::llround(scaled);
         return fromUnits(static_cast<__int128>(n) * pow10(kScale - decimals));
     }
-    return fromString(QString::number(v, 'f', decimals));
+    return parse(QString::number(v, 'f', decimals));
 }
 
 Decimal Decimal::rounded(int decimals) const {

@@ -20,10 +20,15 @@ public:
 
     // "12.345", "-0.5", " 7 ", "1e3" is not accepted. Empty text is zero.
     static std::optional<Decimal> parse(QStringView text);
-    // Parses or yields zero.
+    // Text the program made: as parse, and also a double's exponent form
+    // ("1e+06", "2.5e-05") taken exactly; anything else, or a number beyond
+    // what a Decimal holds, yields zero.
     static Decimal fromString(QStringView text);
-    // A stored binary value, taken as the nearest number of `decimals` places.
-    static Decimal fromDouble(double v, int decimals);
+    // A stored binary value, taken as the nearest number of `decimals` places;
+    // none for an infinity, NaN or a value beyond what a Decimal holds.
+    static std::optional<Decimal> fromDoubleChecked(double v, int decimals);
+    // As fromDoubleChecked, zero where it has none.
+    static Decimal fromDouble(double v, int decimals) { return fromDoubleChecked(v, decimals).value_or(Decimal()); }
     static Decimal fromUnits(__int128 units) { Decimal d; d.m_units = units; return d; }
 
     Decimal rounded(int decimals) const;

@@ -47,7 +47,7 @@ bool connectionGone(const PgLink& link, const QSqlError& e) {
         kind = DbError::Busy;
     else if (code.startsWith(QLatin1String("23")))
         kind = DbError::Constraint;
-    throw DbError(kind, e.text() + QStringLiteral(" [") + sql.left(200) + u']');
+    throw DbError::fromEngine(kind, e.text() + QStringLiteral(" [") + sql.left(200) + u']');
 }
 
 qint64 lockKey(const QString& dbName) {

@@ -2,8 +2,10 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <limits>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/text.h"
 
 namespace zq::db {
 
@@ -42,6 +44,8 @@ FieldDef FieldDef::parse(const QString& clause) {
     }
     return f;
 }
+
+QString FieldDef::rangeMessage() const { return txt(u"欄位 %1 的數值超出欄寬 %2").arg(name, typeText()); }
 
 QString FieldDef::typeText() const {
     switch (type) {
@@ -88,7 +92,14 @@ QVariant FieldDef::normalize(const QVariant& v, bool* ok) const {
         if (v.metaType() == QMetaType::fromType<Decimal>()) {
             d = v.value<Decimal>();
         } else if (v.metaType().id() == QMetaType::Double || v.metaType().id() == QMetaType::Float) {
-            d = Decimal::fromDouble(v.toDouble(), decimals);
+            // An infinity, NaN or a double beyond any column is refused, never taken as 0.
+            auto p = Decimal::fromDoubleChecked(v.toDouble(), decimals);
+            good = p.has_value();
+            d = p.value_or(Decimal());
+        } else if (v.metaType().id() == QMetaType::ULongLong) {
+            const qulonglong n = v.toULongLong();
+            good = n <= qulonglong(std::numeric_limits<qlonglong>::max());
+            d = good ? Decimal(static_cast<long long>(n)) : Decimal();
         } else if (v.metaType().id() == QMetaType::QString) {
             auto p = Decimal::parse(v.toString());
             good = p.has_value();

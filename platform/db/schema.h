@@ -39,6 +39,8 @@ struct FieldDef {
     // decimals, dates as QDate. `ok` is false when the value cannot be held
     // (a number too wide, a text that is not a date).
     QVariant normalize(const QVariant& v, bool* ok = nullptr) const;
+    // The message for a number this field cannot hold.
+    QString rangeMessage() const;
 };
 
 // One part of a tag expression.

@@ -76,7 +76,7 @@ int big5Collate(void*, int na, const void* a, int nb, const void* b) {
                                                                       : DbError::Failed;
     QString msg = QString::fromUtf8(sqlite3_errmsg(h));
     if (!sql.isEmpty()) msg += QStringLiteral(" [") + sql.left(200) + u']';
-    throw DbError(kind, msg);
+    throw DbError::fromEngine(kind, msg);
 }
 
 class SqliteStatement final : public Statement {

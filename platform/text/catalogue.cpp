@@ -374,6 +374,8 @@ constexpr TextPair kTexts[] = {
     {u"欄位 %1 的數值超出欄寬 %2", u"The value of field %1 is wider than %2"},
     {u"資料已被其他使用者修改或刪除 (%1)", u"The data was changed or deleted by another user (%1)"},
     {u"目前檔案被鎖定", u"The current file is locked"},
+    {u"資料重複或不符合規定,無法寫入", u"The data is a duplicate or breaks a rule and cannot be written"},
+    {u"資料庫作業失敗,請洽系統管理人員", u"The database could not do this, please ask your system administrator"},
     {u"與資料庫伺服器的連線已中斷", u"The connection to the database server was lost"},
     {u"無法連線資料庫伺服器: ", u"Cannot connect to the database server: "},
     {u"資料庫正由其他工作站獨佔使用: ", u"The database is in exclusive use by another workstation: "},

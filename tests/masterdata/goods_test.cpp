@@ -640,5 +640,56 @@ TEST_F(GoodsTest, DeleteRemovesTheItemAfterAsking) {
     EXPECT_EQ(column("SELECT goodno FROM st.dgoods"), QStringList{"G001"});
 }
 
+// On both engines: the number pictures come from the settings and may be wider than their column.
+class GoodsOnEngines : public test::OnEngines<GoodsTest> {};
+
+TEST_P(GoodsOnEngines, ANumberTypedBeyondItsColumnIsRefusedWithTheRangeMessage) {
+    test::setSetting(u'1', 241, "2");  // quantities "9999999999.99": ten places before the point
+    seedGoods();
+    auto* w = openGoods();
+    ASSERT_EQ(w->field("quantity")->text1()->picture(), "9999999999.99");
+    MsgboxAnswerer answers;
+    press(w, "editbtn");
+    QLineEdit* qty = w->field("quantity")->text1();
+    w->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    QTest::mouseClick(qty, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), qty);
+    auto typeAndLeave = [](const char* typed) {
+        QWidget* f = QApplication::focusWidget();
+        QTest::keyClick(f, Qt::Key_End);
+        QTest::keyClick(f, Qt::Key_Home, Qt::ShiftModifier);
+        QTest::keyClicks(f, QString::fromLatin1(typed));
+        QTest::keyClick(f, Qt::Key_Tab);
+    };
+    // quantity N(13,3): nine places before the point, eight with a minus.
+    const QString range = QStringLiteral("欄位 quantity 的數值超出欄寬 N(13,3)");
+    for (const char* typed : {"9999999999", "-999999999", "1234567890.5"}) {
+        answers.clear();
+        typeAndLeave(typed);
+        EXPECT_EQ(answers.texts(), QStringList{range}) << typed;
+        EXPECT_EQ(QApplication::focusWidget(), qty) << typed;
+        EXPECT_EQ(qty->selectedText(), QString::fromLatin1(typed)) << typed;
+    }
+    struct Taken {
+        const char* typed;
+        double stored;
+    } taken[] = {{"999999999.99", 999999999.99}, {"-99999999.5", -99999999.5}};
+    for (const Taken& k : taken) {
+        answers.clear();
+        QTest::mouseClick(qty, Qt::LeftButton);
+        typeAndLeave(k.typed);
+        EXPECT_EQ(answers.texts(), QStringList{}) << k.typed;
+        EXPECT_NE(QApplication::focusWidget(), qty) << k.typed;
+        answers.queue(IdNo);
+        press(w, "savebtn");
+        EXPECT_EQ(stored("G001", "quantity").toDouble(), k.stored) << k.typed;
+        press(w, "editbtn");
+    }
+    press(w, "abortbtn");
+}
+
+ZQ_ENGINES(GoodsOnEngines);
+
 }  // namespace
 }  // namespace zq

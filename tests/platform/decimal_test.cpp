@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/db/decimal.h"
 
 using zq::Decimal;
@@ -29,6 +31,24 @@ TEST(Decimal, ParsesAndRefuses) {
     EXPECT_FALSE(Decimal::parse(u"-").has_value());
     EXPECT_EQ(Decimal::parse(u" 1,234.50 ")->toString(), "1234.5");
     EXPECT_EQ(Decimal::parse(u"")->toString(), "0");
+}
+
+TEST(Decimal, ExponentFormsOfTheProgramsOwnText) {
+    // A double's text ("1e+06" as a query's double prints) is taken exactly; typed text never.
+    struct Case { const char* in; const char* out; } cases[] = {
+        {"1e+06", "1000000"}, {"1e12", "1000000000000"}, {"-2.5E+3", "-2500"}, {"1.25e-02", "0.0125"},
+        {"5e-10", "0.000000001"}, {"1e-40", "0"}, {"1e28", "10000000000000000000000000000"},
+        {"1e29", "0"}, {"1e300", "0"}, {"1e", "0"}, {"e5", "0"}, {"1,000e3", "0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Decimal::fromString(QString::fromLatin1(c.in)).toString(), QString::fromLatin1(c.out)) << c.in;
+    EXPECT_FALSE(Decimal::parse(u"1e+06").has_value());
+}
+
+TEST(Decimal, DoublesNoDecimalHolds) {
+    for (double v : {1e28, -1e30, 1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(Decimal::fromDoubleChecked(v, 2).has_value()) << v;
+    EXPECT_EQ(Decimal::fromDoubleChecked(1e20, 2)->toString(), "100000000000000000000");
 }
 
 TEST(Decimal, FromStoredDouble) {

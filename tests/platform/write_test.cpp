@@ -1,6 +1,8 @@
 // Buffered writes: tableupdate, conflicts, forced writes, transactions, widths.
 #include <QDate>
 
+#include <limits>
+
 #include "dbtest.h"
 #include "platform/text/text.h"
 
@@ -229,6 +231,64 @@ TEST_P(WriteTest, WidthsInBig5BytesAndNumbersThatDoNotFit) {
     ASSERT_TRUE(c->tableupdate());
     EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT ctmno FROM st.ctm WHERE ctmno = ?"), {u"ab一二三四"_qs}).toString(),
               u"ab一二三四"_qs);
+}
+
+TEST_P(WriteTest, NumbersTheColumnCannotHoldAreRefusedNeverStoredAsZero) {
+    auto c = table(*m_db, "ctm");
+    ASSERT_TRUE(c->locate("ctmno", u"C1"_qs));
+    const QString range = QStringLiteral("欄位 credit 的數值超出欄寬 N(14,2)");  // 11 digits before the point
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* what;
+        QVariant value;
+    } refused[] = {
+        {"exponent text", u"1e12"_qs},
+        {"small exponent text", u"1e3"_qs},
+        {"exponent made by the program", QVariant::fromValue(Decimal::fromString(u"1e12"))},
+        {"double beyond every column", 1e300},
+        {"double beyond the column", 1e11},
+        {"negative double beyond the column", -1e11},
+        {"infinity", inf},
+        {"negative infinity", -inf},
+        {"NaN", std::numeric_limits<double>::quiet_NaN()},
+        {"plain decimal beyond the column", u"999999999999"_qs},
+        {"unsigned beyond any number", QVariant::fromValue(std::numeric_limits<qulonglong>::max())},
+    };
+    for (const Case& k : refused) {
+        EXPECT_FALSE(c->setValue("credit", k.value)) << k.what;
+        EXPECT_EQ(c->lastError(), range) << k.what;
+        EXPECT_EQ(c->number("credit"), Decimal(10)) << k.what;
+    }
+    ASSERT_TRUE(c->tableupdate());
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT credit FROM st.ctm WHERE ctmno = 'C1'")).toDouble(), 10.0);
+
+    // What the column holds is taken, a double's exponent form exactly.
+    struct Taken {
+        QVariant value;
+        const char* stored;
+    } taken[] = {
+        {99999999999.0, "99999999999.00"},
+        {-2.5, "-2.50"},
+        {QVariant::fromValue(Decimal::fromString(u"1e+06")), "1000000.00"},
+        {QVariant::fromValue(Decimal::fromString(u"2.5e-01")), "0.25"},
+    };
+    for (const Taken& k : taken) {
+        ASSERT_TRUE(c->setValue("credit", k.value)) << k.stored << ": " << c->lastError().toStdString();
+        EXPECT_EQ(c->number("credit").toString(2), k.stored);
+    }
+    ASSERT_TRUE(c->tableupdate());
+    EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT credit FROM st.ctm WHERE ctmno = 'C1'")).toDouble(), 0.25);
+}
+
+TEST_P(WriteTest, AnEnginesOwnTextIsKeptForTheLogNeverShown) {
+    try {
+        m_db->exec(QStringLiteral("SELECT nosuchcolumn FROM st.ctm"));
+        FAIL() << "the statement ran";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.kind(), DbError::Failed);
+        EXPECT_EQ(e.message(), QStringLiteral("資料庫作業失敗,請洽系統管理人員"));
+        EXPECT_TRUE(e.detail().contains("nosuchcolumn")) << e.detail().toStdString();
+    }
 }
 
 TEST_P(WriteTest, KeyWiderThanItsFieldIsRefusedNotCut) {

@@ -123,6 +123,51 @@ TEST_F(StatementBed, CustomerStatementsOfTheMonth) {
     }
 }
 
+// On both engines, the customers of the month within a range typed into the window.
+class StatementEngines : public OnEngines<StatementBed> {};
+
+TEST_P(StatementEngines, CustomerStatementsOfTheMonthWithinATypedCustomerRange) {
+    seed();  // C01, C02 and C03 on file
+    seedStatements();
+    setSetting(u'1', 273, "0");
+    ReportWindow* w = open("pctmde2", 7, 39);
+    ASSERT_TRUE(w);
+    const struct Case {
+        const char* from;
+        const char* to;
+        QStringList customers;
+    } cases[] = {
+        {"C01", "C02", {"C01", "C02"}},
+        {"C02", "C03", {"C02"}},  // C03 has a return only
+    };
+    MsgboxAnswerer answers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1-%2").arg(c.from, c.to).toStdString());
+        for (QLineEdit* box : {static_cast<QLineEdit*>(w->codes("ctmrange")->xbeginno()),
+                               static_cast<QLineEdit*>(w->codes("ctmrange")->xendno())}) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_EQ(f, box);
+            QTest::keyClick(f, Qt::Key_End);
+            QTest::keyClick(f, Qt::Key_Home, Qt::ShiftModifier);
+            QTest::keyClicks(f, QString::fromLatin1(box == w->codes("ctmrange")->xbeginno() ? c.from : c.to));
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        capture->columns = {"tradeno"};
+        printed().clear();
+        answers.clear();
+        print(w);
+        // Only the wait window for each customer: no refusal, no engine's text.
+        EXPECT_EQ(answers.texts(), QStringList(c.customers.size(), QStringLiteral("報表資料整理中,請稍後!....")));
+        QStringList customers;
+        for (const auto& p : printed()) customers << textOf(p.doc.variables.value("lcCtmno"));
+        EXPECT_EQ(customers, c.customers);
+    }
+    expectNoWorkTable(w);
+}
+
+ZQ_ENGINES(StatementEngines);
+
 TEST_F(StatementBed, AnExportKeepsTheHeadAmountsOnTheLastLineOfEachDocument) {
     seedStatements();
     setSetting(u'1', 273, "0");
