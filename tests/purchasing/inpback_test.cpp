@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
 
 #include "childprocess.h"
+#include "runtime/windows.h"
 #include "framework/xbrowse.h"
 #include "gridtyping.h"
 #include "platform/db/database.h"
@@ -335,15 +337,40 @@ TEST_P(InpbackTest, AnEmptyDateInDatedNumberingIsAskedAboutAndRefusedAtSave) {
     InpbackWindow* w = openReturn();
     ASSERT_TRUE(w);
     press(w, "newbtn");
-    w->dateLeft();
+    // New puts the focus in the date, which holds the program date: Tab previews.
+    QLineEdit* date = w->edit("tradedate");
+    ASSERT_TRUE(date->hasFocus());
+    QTest::keyClick(date, Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
     const QString preview = w->header().text("tradeno").trimmed();
-    w->header().setValue("tradedate", QDate());
-    w->dateLeft();  // Cancel goes on with the empty date
+    EXPECT_EQ(preview.size(), 10);
+    test::typeIntoField(date, "");  // Cancel goes on with the empty date
+    EXPECT_FALSE(date->hasFocus());
     EXPECT_EQ(w->header().text("tradeno").trimmed(), preview);
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), (QStringList{"進貨日期未輸入", "進貨日期未輸入"}));
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM st.inpback").toInt(), 0);    closeReturn(w);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM st.inpback").toInt(), 0);
+}
+
+// A return left in New with the date emptied and the focus still in it:
+// closing everything deletes the window, and the date's leave rule (which
+// would ask about the empty date and read the header) does not run.
+TEST_P(InpbackTest, AWindowDeletedWithTheFocusInTheDateRunsNoRuleOfIt) {
+    test::setSetting(u'5', 112, "2");
+    MsgboxAnswerer answers{IdCancel};
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    QLineEdit* date = w->edit("tradedate");
+    QTest::mouseClick(date, Qt::LeftButton, {}, date->rect().center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    ASSERT_TRUE(date->hasFocus());
+    QPointer<InpbackWindow> alive(w);
+    rt::deleteOpenWindows();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(answers.texts(), QStringList());
 }
 
 TEST_P(InpbackTest, SupplierFillsOnlyBlankFieldsAndTheTaxButtonRecomputes) {
