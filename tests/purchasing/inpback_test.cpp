@@ -244,6 +244,7 @@ struct CopyCase {
     QStringList messages;
     QStringList lines;     // line number, goods, quantity, price after the copy
     const char* header;    // otradeno, supno, curtype, exrate, taxrate after the copy
+    bool gone = false;     // the receipt typed is deleted elsewhere before the copy
 };
 
 const CopyCase kCopyCases[] = {
@@ -254,7 +255,7 @@ const CopyCase kCopyCases[] = {
      {"目前退貨明細中有資料,是否刪除"}, {"1||0|10", "2|G2|9|10"}, "I1|S1|USD|30|8"},
     {"YesReplacesTheLines", "", "I1", nullptr, {{5, "G2", "9"}}, {IdYes}, {"目前退貨明細中有資料,是否刪除"},
      {"1|G1|2|0", "2|G2|3|7"}, "I1|S1|USD|30|8"},
-    {"UnknownNumber", "", "I9", nullptr, {}, {}, {"無資料"}, {}, "I9||NTD|1|5"},
+    {"UnknownNumber", "", "I9", nullptr, {}, {}, {"無資料"}, {}, "I9||NTD|1|5", true},
     // From the supplier's receipts: a price of 0 takes the default (cost 120 at rate 1).
     {"PickedFromTheSupplier", "S1", "", "I1", {}, {}, {}, {"1|G1|2|120", "2|G2|3|7"}, "I1|S1|NTD|1|8"},
     {"ListClosedWithoutAPick", "S1", "", "", {}, {}, {}, {}, "|S1|NTD|1|5"},
@@ -268,23 +269,25 @@ TEST_P(InpbackTest, CopyFromAReceipt) {
         SCOPED_TRACE(c.name);
         fakes.clear();
         if (c.picked) fakes.add("lookinp1", QString::fromLatin1(c.picked));
+        if (c.gone) exec("INSERT INTO st.inp (tradeno, supno) VALUES (?, 'S2')", {c.receipt});
         MsgboxAnswerer answers;
         InpbackWindow* w = openReturn();
         ASSERT_TRUE(w);
         press(w, "newbtn");
         db::Cursor& h = w->header();
-        h.setValue("supno", c.supno);
-        h.setValue("otradeno", c.receipt);
+        if (*c.supno) test::typeIntoField(w->edit("supno"), QString::fromLatin1(c.supno));
+        if (*c.receipt) test::typeIntoField(w->edit("otradeno"), QString::fromLatin1(c.receipt));
+        QList<TypedCells> typed;
+        for (const TypedLine& t : c.typed)
+            typed << TypedCells{{QStringLiteral("line_no"), QString::number(t.no)},
+                                {QStringLiteral("goodno"), QString::fromLatin1(t.goods)},
+                                {QStringLiteral("tradeqty"), QString::fromLatin1(t.qty)},
+                                {QStringLiteral("saleprice"), QString::fromLatin1(t.price)}};
+        if (!typed.isEmpty()) test::typeLines(w->itemGrid(), typed);
+        if (c.gone) peer().exec("DELETE FROM st.inp WHERE tradeno = ?", {c.receipt});
         db::Cursor& l = w->lines();
-        for (const TypedLine& t : c.typed) {
-            l.append();
-            l.setValue("line_no", QVariant::fromValue(Decimal(t.no)));
-            l.setValue("goodno", t.goods);
-            l.setValue("tradeqty", QVariant::fromValue(d(t.qty)));
-            l.setValue("saleprice", QVariant::fromValue(d(t.price)));
-        }
         for (int a : c.answers) answers.queue(a);
-        w->copyReceipt();
+        press(w, "copybtn");
         EXPECT_EQ(answers.texts(), c.messages);
         QStringList copied;
         for (int i = 0; i < l.rowsInOrder(); ++i) {
