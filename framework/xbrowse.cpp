@@ -293,6 +293,13 @@ protected:
             runLookup(box);
             return true;
         }
+        // Over the open editor, a double-click or a right-click is the cell's.
+        if (const bool right = event->type() == QEvent::ContextMenu;
+            object == m_editor && m_index.isValid() && (right || event->type() == QEvent::MouseButtonDblClick))
+            if (const auto act = m_owner->cellAction(m_index.column(), right)) {
+                act();
+                return true;
+            }
         if (object == m_editor && event->type() == QEvent::FocusOut &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&

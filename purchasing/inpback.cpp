@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -133,7 +134,7 @@ InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
                     {s("saleprice"), QStringLiteral("單    價"), 0, st.cPripic},
                     {s("lineamount"), QStringLiteral("總       價"), 14}});
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
-        if (!editing() || !lines().hasRow()) return;
+        if (m_copying || !editing() || !lines().hasRow()) return;
         const QString field = currentField();
         if (field == u"line_no") lineNumberEntered();
         else if (field == u"saleprice") priceEntered();
@@ -272,6 +273,8 @@ void InpbackWindow::copyReceipt() {
         refresh();
         return;
     }
+    // The lines as copied: the grid moving over them is not the user entering their cells.
+    const QScopedValueRollback quiet(m_copying, true);
     for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
         l.gotoRow(i);
         l.remove();

@@ -41,6 +41,8 @@ protected:
 private:
     // The tax rate a copy takes from receipt `receipt` by setting 5/140.
     Decimal receiptRate(const QString& receipt);
+    // While a copy shows its lines, the grid's moves enter no cell.
+    bool m_copying = false;
 };
 
 }  // namespace zq::purchasing

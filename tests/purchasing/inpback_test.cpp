@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
 
 #include "childprocess.h"
+#include "runtime/windows.h"
 #include "framework/xbrowse.h"
 #include "gridtyping.h"
 #include "platform/db/database.h"
@@ -242,6 +244,7 @@ struct CopyCase {
     QStringList messages;
     QStringList lines;     // line number, goods, quantity, price after the copy
     const char* header;    // otradeno, supno, curtype, exrate, taxrate after the copy
+    bool gone = false;     // the receipt typed is deleted elsewhere before the copy
 };
 
 const CopyCase kCopyCases[] = {
@@ -252,7 +255,7 @@ const CopyCase kCopyCases[] = {
      {"目前退貨明細中有資料,是否刪除"}, {"1||0|10", "2|G2|9|10"}, "I1|S1|USD|30|8"},
     {"YesReplacesTheLines", "", "I1", nullptr, {{5, "G2", "9"}}, {IdYes}, {"目前退貨明細中有資料,是否刪除"},
      {"1|G1|2|0", "2|G2|3|7"}, "I1|S1|USD|30|8"},
-    {"UnknownNumber", "", "I9", nullptr, {}, {}, {"無資料"}, {}, "I9||NTD|1|5"},
+    {"UnknownNumber", "", "I9", nullptr, {}, {}, {"無資料"}, {}, "I9||NTD|1|5", true},
     // From the supplier's receipts: a price of 0 takes the default (cost 120 at rate 1).
     {"PickedFromTheSupplier", "S1", "", "I1", {}, {}, {}, {"1|G1|2|120", "2|G2|3|7"}, "I1|S1|NTD|1|8"},
     {"ListClosedWithoutAPick", "S1", "", "", {}, {}, {}, {}, "|S1|NTD|1|5"},
@@ -266,23 +269,25 @@ TEST_P(InpbackTest, CopyFromAReceipt) {
         SCOPED_TRACE(c.name);
         fakes.clear();
         if (c.picked) fakes.add("lookinp1", QString::fromLatin1(c.picked));
+        if (c.gone) exec("INSERT INTO st.inp (tradeno, supno) VALUES (?, 'S2')", {c.receipt});
         MsgboxAnswerer answers;
         InpbackWindow* w = openReturn();
         ASSERT_TRUE(w);
         press(w, "newbtn");
         db::Cursor& h = w->header();
-        h.setValue("supno", c.supno);
-        h.setValue("otradeno", c.receipt);
+        if (*c.supno) test::typeIntoField(w->edit("supno"), QString::fromLatin1(c.supno));
+        if (*c.receipt) test::typeIntoField(w->edit("otradeno"), QString::fromLatin1(c.receipt));
+        QList<TypedCells> typed;
+        for (const TypedLine& t : c.typed)
+            typed << TypedCells{{QStringLiteral("line_no"), QString::number(t.no)},
+                                {QStringLiteral("goodno"), QString::fromLatin1(t.goods)},
+                                {QStringLiteral("tradeqty"), QString::fromLatin1(t.qty)},
+                                {QStringLiteral("saleprice"), QString::fromLatin1(t.price)}};
+        if (!typed.isEmpty()) test::typeLines(w->itemGrid(), typed);
+        if (c.gone) peer().exec("DELETE FROM st.inp WHERE tradeno = ?", {c.receipt});
         db::Cursor& l = w->lines();
-        for (const TypedLine& t : c.typed) {
-            l.append();
-            l.setValue("line_no", QVariant::fromValue(Decimal(t.no)));
-            l.setValue("goodno", t.goods);
-            l.setValue("tradeqty", QVariant::fromValue(d(t.qty)));
-            l.setValue("saleprice", QVariant::fromValue(d(t.price)));
-        }
         for (int a : c.answers) answers.queue(a);
-        w->copyReceipt();
+        press(w, "copybtn");
         EXPECT_EQ(answers.texts(), c.messages);
         QStringList copied;
         for (int i = 0; i < l.rowsInOrder(); ++i) {
@@ -335,15 +340,40 @@ TEST_P(InpbackTest, AnEmptyDateInDatedNumberingIsAskedAboutAndRefusedAtSave) {
     InpbackWindow* w = openReturn();
     ASSERT_TRUE(w);
     press(w, "newbtn");
-    w->dateLeft();
+    // New puts the focus in the date, which holds the program date: Tab previews.
+    QLineEdit* date = w->edit("tradedate");
+    ASSERT_TRUE(date->hasFocus());
+    QTest::keyClick(date, Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
     const QString preview = w->header().text("tradeno").trimmed();
-    w->header().setValue("tradedate", QDate());
-    w->dateLeft();  // Cancel goes on with the empty date
+    EXPECT_EQ(preview.size(), 10);
+    test::typeIntoField(date, "");  // Cancel goes on with the empty date
+    EXPECT_FALSE(date->hasFocus());
     EXPECT_EQ(w->header().text("tradeno").trimmed(), preview);
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), (QStringList{"進貨日期未輸入", "進貨日期未輸入"}));
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM st.inpback").toInt(), 0);    closeReturn(w);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM st.inpback").toInt(), 0);
+}
+
+// A return left in New with the date emptied and the focus still in it:
+// closing everything deletes the window, and the date's leave rule (which
+// would ask about the empty date and read the header) does not run.
+TEST_P(InpbackTest, AWindowDeletedWithTheFocusInTheDateRunsNoRuleOfIt) {
+    test::setSetting(u'5', 112, "2");
+    MsgboxAnswerer answers{IdCancel};
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    QLineEdit* date = w->edit("tradedate");
+    QTest::mouseClick(date, Qt::LeftButton, {}, date->rect().center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Delete);
+    ASSERT_TRUE(date->hasFocus());
+    QPointer<InpbackWindow> alive(w);
+    rt::deleteOpenWindows();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(answers.texts(), QStringList());
 }
 
 TEST_P(InpbackTest, SupplierFillsOnlyBlankFieldsAndTheTaxButtonRecomputes) {

@@ -541,6 +541,48 @@ TEST_P(InputTest, EnteringTheCellsNumbersTheLineAndGivesItsPrice) {
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(4));
 }
 
+// A double-click on a price cell opens the price history; a line without a
+// price takes the one picked there, a line with one keeps it.
+TEST_P(InputTest, ADoubleClickOnThePriceGivesThePriceHistory) {
+    test::setSetting(u'5', 103, "9");
+    fakes.add("lookiprice", {}, [] { rt::state().nSaleprice = Decimal(8); });
+    MsgboxAnswerer answers;
+    auto* w = openInput();
+    ASSERT_TRUE(w);
+    typeReceipt(w, "R1", "W1", {{"G1", "2", "0"}, {"G2", "1", "5"}});
+    fw::Xbrowse* g = w->itemGrid();
+    const struct {
+        int row;
+        bool current;  // the cell clicked a moment before
+        const char* price;
+    } cases[] = {{1, true, "5"}, {0, false, "8"}, {1, false, "5"}, {0, true, "8"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        fakes.args.clear();
+        const QModelIndex cell = g->model()->index(c.row, g->modelColumn(g->shownColumnOf("saleprice")));
+        g->grid1()->scrollTo(cell);
+        if (c.current) {
+            QTest::mouseClick(g->grid1()->viewport(), Qt::LeftButton, {}, g->grid1()->visualRect(cell).center());
+            QTest::qWait(QApplication::doubleClickInterval() + 50);
+        }
+        QTest::mouseDClick(g->grid1()->viewport(), Qt::LeftButton, {}, g->grid1()->visualRect(cell).center());
+        QCoreApplication::sendPostedEvents();
+        EXPECT_TRUE(fakes.args.contains("lookiprice")) << "no price history";
+        EXPECT_EQ(test::line(w->lines(), c.row, "saleprice"), c.price);
+    }
+    // Over the cell's open editor the double-click is the cell's too.
+    test::typeIntoCell(g, 0, "saleprice", "0");
+    test::clickCell(g, 0, "saleprice");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, g->grid1()) << "no editor open";
+    fakes.args.clear();
+    QTest::mouseDClick(editor, Qt::LeftButton, {}, editor->rect().center());
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(fakes.args.contains("lookiprice")) << "no price history over the editor";
+    EXPECT_EQ(answers.texts(), QStringList());
+}
+
 TEST_P(InputTest, BrowseListsEveryReceiptWithItsSupplierAndAnswersANumber) {
     // A receipt's customer code (kept for the resale) names no party of the list.
     exec("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('S1', '客戶甲')");
