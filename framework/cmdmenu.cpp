@@ -58,6 +58,12 @@ void rewriteAsNew(db::Cursor& line) {
     }
 }
 
+std::vector<db::Cursor*> cursorsOf(const std::vector<std::pair<int, db::Cursor*>>& lines) {
+    std::vector<db::Cursor*> out;
+    for (const auto& [slot, line] : lines) out.push_back(line);
+    return out;
+}
+
 // Writes a line view by replacing its stored line set.
 bool replaceLines(db::Database& db, db::DataSession& s, db::Cursor& line) {
     const QVariant key = lineSetKey(s, line);
@@ -82,24 +88,50 @@ QVariant lineSetKey(db::DataSession& session, const db::Cursor& line) {
     return key;
 }
 
-bool deleteLineSet(db::Database& db, const db::Cursor& line, const QVariant& key) {
+namespace {
+
+// "FROM table WHERE …" of the stored line set the line view selects for one
+// key (bound as its one value); empty when the view has no such filter.
+QString lineSetFrom(db::Database& db, const db::Cursor& line) {
     const db::ViewDef* v = line.view();
     const db::TableDef* t = line.updateTable();
-    if (!v || !t) return false;
+    if (!v || !t) return {};
     const db::FieldDef* f = t->field(v->filterField);
-    if (!f) return false;
+    if (!f) return {};
     const QString column = db::Dialect::quote(f->name);
     QString where = f->type == db::FieldType::N ? db.dialect().numberEquals(column, f->decimals)
                                                 : column + QStringLiteral(" = ?");
     if (!v->extraWhere.isEmpty()) where += QStringLiteral(" AND (") + v->extraWhere + u')';
     const QString target =
         t->db == QLatin1String("temp") ? db.tempQualified(t->name) : db.dialect().qualified(t->db, t->name);
+    return QStringLiteral("FROM %1 WHERE %2").arg(target, where);
+}
+
+}  // namespace
+
+bool deleteLineSet(db::Database& db, const db::Cursor& line, const QVariant& key) {
+    const QString from = lineSetFrom(db, line);
+    if (from.isEmpty()) return false;
     try {
-        db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(target, where), {key});
+        db.exec(QStringLiteral("DELETE ") + from, {key});
     } catch (const db::DbError&) {
         return false;
     }
     return true;
+}
+
+bool overtaken(db::Database& db, db::DataSession& session, db::Cursor& header, const std::vector<db::Cursor*>& lines) {
+    if (!header.hasRow() || header.state() == db::RowState::New) return false;
+    if (!header.storedAsRead(false)) return true;
+    for (db::Cursor* line : lines) {
+        if (!line->storedAsRead(true)) return true;
+        // Lines another workstation added to the set.
+        const QVariant key = lineSetKey(session, *line);
+        const QString from = lineSetFrom(db, *line);
+        if (!key.isValid() || from.isEmpty() || line->mode() != db::FetchMode::Full) continue;
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) ") + from, {key}).toInt() != line->rowsRead()) return true;
+    }
+    return false;
 }
 
 CmdMenu::CmdMenu(QWidget* parent, const QString& name) : ButtonBar(parent, name, kButtons) {
@@ -250,6 +282,11 @@ void CmdMenu::doQuery() {
 void CmdMenu::doEdit() {
     StdForms* w = window();
     if (!w) return;
+    // The edit starts from the record as stored now.
+    if (db::Cursor* h = header(); h && h->hasRow() && !h->hasChanges()) {
+        h->reread();
+        if (potom && pviewdbf) requeryLines();
+    }
     setMode(ModeEdit, false, true);
     w->refresh();
     editingState();
@@ -300,6 +337,7 @@ bool CmdMenu::doSave() {
     QVariantList keys = ok ? newKeys(*head) : QVariantList();
     std::optional<QString> taken;
     QStringList refusal;
+    bool conflict = false;
     if (ok) {
         bool begun = false;
         try {
@@ -307,7 +345,9 @@ bool CmdMenu::doSave() {
             begun = true;
             try {
                 holdKeyTable(db, *head, keys);
-                if (ptxwrite && !ptxwrite(false, refusal)) ok = false;
+                // A document is written whole over what this window read, or not at all.
+                if (potom && overtaken(db, s, *head, cursorsOf(lines))) conflict = true, ok = false;
+                if (ok && ptxwrite && !ptxwrite(false, refusal)) ok = false;
                 if (ok && head) keys = newKeys(*head);  // the document's own writes may form its key
                 // Every buffered row of the header: a keyset header holds only the
                 // record on screen, a table-buffered one all its rows.
@@ -348,6 +388,8 @@ bool CmdMenu::doSave() {
         // Nothing was written; the entries and the edit mode stay for another try or an undo.
         if (!refusal.isEmpty())
             for (const QString& m : refusal) msgbox(m);
+        else if (conflict)
+            msgbox(txt(u"S資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!"));
         else if (db.connectionLost())
             rt::warnLostConnection();
         else if (!pfailmsg.isEmpty())
@@ -399,11 +441,14 @@ bool CmdMenu::doDelete() {
         const QVariant nextKey = head->nextValue(pmainfield);
         const bool hasNext = nextKey.isValid();
 
-        bool ok = true;
+        bool ok = true, conflict = false;
         QStringList refusal;
         try {
             db::Transaction tx(db);
-            ok = !ptxwrite || ptxwrite(true, refusal);
+            // A record changed elsewhere since it was read is not removed; one
+            // removed elsewhere counts as deleted, its lines with it.
+            if (!head->storedAsRead(false) && head->isStored()) conflict = true, ok = false;
+            ok = ok && (!ptxwrite || ptxwrite(true, refusal));
             if (ok) {
                 head->remove();
                 ok = writeRows(*head, BarWrite::RecordDelete);
@@ -425,7 +470,9 @@ bool CmdMenu::doDelete() {
         if (!ok) {
             head->tablerevert(true);
             for (const auto& [slot, line] : lines) line->tablerevert(true);
-            if (db.connectionLost())
+            if (conflict)
+                msgbox(txt(u"S資料已被其他使用者修改或刪除,刪除不成功!"));
+            else if (db.connectionLost())
                 rt::warnLostConnection();
             else
                 msgbox(!refusal.isEmpty() ? refusal.join(u'\n') : !pfailmsg.isEmpty() ? pfailmsg : txt(u"S存檔不成功!請重存!"));
@@ -464,6 +511,7 @@ void CmdMenu::doUndo() {
         // As stored now: a save refused over another workstation's change
         // can be made again on it; a record removed meanwhile goes.
         head->tablerevert(true, true);
+        head->reread();
     }
     if (withLines)
         for (const auto& [slot, line] : lineViews()) line->tablerevert(true);

@@ -14,6 +14,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <vector>
 
 class QAbstractButton;
 
@@ -114,5 +115,10 @@ QVariant lineSetKey(db::DataSession& session, const db::Cursor& line);
 // that the view would select for it). Inside the caller's transaction.
 // False when the database refused.
 bool deleteLineSet(db::Database& db, const db::Cursor& line, const QVariant& key);
+// True when the stored record of the header's current row, or a line of its
+// line views (one changed, removed or added), is no longer as this window
+// read it: another workstation saved or deleted it meanwhile. Inside the
+// caller's transaction; the rows read stay locked where the engine locks rows.
+bool overtaken(db::Database& db, db::DataSession& session, db::Cursor& header, const std::vector<db::Cursor*>& lines);
 
 }  // namespace zq::fw

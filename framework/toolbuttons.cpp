@@ -105,7 +105,10 @@ WriteCheck writeCheck(BarWrite what) {
     return WriteCheck::Checked;
 }
 
-bool writeRows(db::Cursor& c, BarWrite what) { return c.tableupdate(true, writeCheck(what) == WriteCheck::Forced); }
+bool writeRows(db::Cursor& c, BarWrite what) {
+    // A document's header goes whole: it always agrees with the lines written with it.
+    return c.tableupdate(true, writeCheck(what) == WriteCheck::Forced, what == BarWrite::RecordWithLines);
+}
 
 QVariantList ButtonBar::newKeys(const db::Cursor& c) const {
     QVariantList keys;

@@ -43,7 +43,7 @@ enum class WriteCheck { Checked, Forced };
 // What a tool bar's save or delete writes.
 enum class BarWrite {
     Record,           // a header saved alone: checked
-    RecordWithLines,  // a header saved with its line views: forced, as its lines
+    RecordWithLines,  // a header saved with its line views: forced, every field, as its lines
     Lines,            // line views and the line sets they replace: forced
     LinesInPlace,     // line views written row by row over their stored rows: checked
     RecordDelete,     // a header deleted: checked, the record goes as it was read

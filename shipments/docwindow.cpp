@@ -106,6 +106,12 @@ bool StockDocWindow::datedNumbering() const {
 bool StockDocWindow::takeNumber() {
     db::Cursor& h = header();
     if (pcondflag() == fw::ModeNew && rt::docmode(m_stock.doc) != u"1") {
+        // What can refuse the save goes first: a refused save spends no number.
+        if (stockChecked()) {
+            const QStringList shortages = stockShortages(database(), m_stock, QString(), m_now);
+            for (const QString& m : shortages) msgbox(m);
+            if (!shortages.isEmpty()) return false;
+        }
         const rt::Answer<QString> n = documentNumber(database(), m_stock, s("1"), h.value(s("tradedate")).toDate());
         if (!n.warning.isEmpty()) msgbox(n.warning);
         if (!n) return false;

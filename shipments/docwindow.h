@@ -53,7 +53,9 @@ protected:
     bool datedNumbering() const;
     // At save: a new document's number taken (every mode but "1"), with a
     // warning when the numbering gives one, and every line stamped with the
-    // number; false when no number was given.
+    // number; false when no number was given. A document that the stock check
+    // would refuse (the lines of m_now, set before) is refused first, with its
+    // messages, and draws none.
     bool takeNumber();
 
     // A change-log entry of the number shown (or `number`).

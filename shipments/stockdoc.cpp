@@ -109,6 +109,69 @@ StockSide storedSide(db::Database& db, const StockKind& kind, const QString& tra
 
 // ---- Posting ----
 
+namespace {
+
+// Per goods and per (warehouse, goods): what the stored document moves back
+// and what the new one moves, in the direction of stock; with what each
+// warehouse row holds now.
+struct Moves {
+    std::map<QString, Decimal> goods;
+    std::map<std::pair<QString, QString>, Decimal> back, forth;
+    std::map<std::pair<QString, QString>, std::optional<Decimal>> held;
+};
+
+Moves movesOf(const StockKind& kind, const StockSide& stored, const StockSide& next) {
+    Moves m;
+    for (const StockLine& l : stored.lines) {
+        if (l.goodno.isEmpty()) continue;
+        m.goods[l.goodno] -= l.qty * kind.direction;
+        m.back[{stored.stno, l.goodno}] -= l.qty * kind.direction;
+    }
+    for (const StockLine& l : next.lines) {
+        if (l.goodno.isEmpty()) continue;
+        m.goods[l.goodno] += l.qty * kind.direction;
+        m.forth[{next.stno, l.goodno}] += l.qty * kind.direction;
+    }
+    return m;
+}
+
+void readHeld(db::Database& db, Moves& m) {
+    for (const auto* side : {&m.back, &m.forth})
+        for (const auto& [key, d] : *side) {
+            if (m.held.count(key)) continue;
+            const auto r = db.rows(QStringLiteral("SELECT quantity FROM st.dgoods WHERE stno = ? AND goodno = ?"),
+                                   {key.first, key.second});
+            m.held[key] = r.isEmpty() ? std::nullopt : std::optional<Decimal>(num(r.first().value(0)));
+        }
+}
+
+// The new lines summed per warehouse and goods, against the warehouse with
+// the stored document's own quantities back: one message per short goods.
+QStringList shortagesOf(const StockKind& kind, Moves& m) {
+    QStringList out;
+    if (!kind.stockCheck || kind.direction >= 0) return out;
+    for (const auto& [key, d] : m.forth) {
+        const std::optional<Decimal> h = m.held[key];
+        const Decimal wanted = -d;
+        if (!h) {
+            out << QStringLiteral("S 目前%1的庫存數不足").arg(key.second);
+            continue;
+        }
+        const Decimal available = *h + (m.back.count(key) ? m.back.at(key) : Decimal());
+        if (wanted > available)
+            out << QStringLiteral("S 目前%1的庫存數為%2不足").arg(key.second, available.rounded(0).toString(0).trimmed());
+    }
+    return out;
+}
+
+}  // namespace
+
+QStringList stockShortages(db::Database& db, const StockKind& kind, const QString& tradeno, const StockSide& now) {
+    Moves m = movesOf(kind, storedSide(db, kind, tradeno), now);
+    readHeld(db, m);
+    return shortagesOf(kind, m);
+}
+
 Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, const StockSide* now, bool check) {
     Posting result;
     // The stored document first: a second workstation saving the same one
@@ -119,21 +182,8 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
     const StockSide stored = storedSide(db, kind, tradeno);
     const StockSide none;
     const StockSide& next = now ? *now : none;
-
-    // Per goods and per (warehouse, goods): what the stored document moved
-    // back and what the new one moves, in the direction of stock.
-    std::map<QString, Decimal> goods;
-    std::map<std::pair<QString, QString>, Decimal> back, forth;
-    for (const StockLine& l : stored.lines) {
-        if (l.goodno.isEmpty()) continue;
-        goods[l.goodno] -= l.qty * kind.direction;
-        back[{stored.stno, l.goodno}] -= l.qty * kind.direction;
-    }
-    for (const StockLine& l : next.lines) {
-        if (l.goodno.isEmpty()) continue;
-        goods[l.goodno] += l.qty * kind.direction;
-        forth[{next.stno, l.goodno}] += l.qty * kind.direction;
-    }
+    Moves m = movesOf(kind, stored, next);
+    auto& [goods, back, forth, held] = m;
     std::set<QString> codes;
     for (const auto& [code, d] : goods) codes.insert(code);
     lockInOrder(db, s("goods"), s("goodno"), codes);
@@ -143,31 +193,10 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
         if (!next.party.isEmpty()) parties.insert(next.party);
         lockInOrder(db, s("ctm"), s("ctmno"), parties);
     }
-
     // What each warehouse row holds now (locked by its goods).
-    std::map<std::pair<QString, QString>, std::optional<Decimal>> held;
-    for (const auto* m : {&back, &forth})
-        for (const auto& [key, d] : *m) {
-            if (held.count(key)) continue;
-            const auto r = db.rows(QStringLiteral("SELECT quantity FROM st.dgoods WHERE stno = ? AND goodno = ?"),
-                                   {key.first, key.second});
-            held[key] = r.isEmpty() ? std::nullopt : std::optional<Decimal>(num(r.first().value(0)));
-        }
-
-    if (check && kind.stockCheck && kind.direction < 0) {
-        // The new lines summed per warehouse and goods, against the warehouse
-        // with the stored document's own quantities back.
-        for (const auto& [key, d] : forth) {
-            const std::optional<Decimal> h = held[key];
-            const Decimal wanted = -d;
-            if (!h) {
-                result.shortages << QStringLiteral("S 目前%1的庫存數不足").arg(key.second);
-                continue;
-            }
-            const Decimal available = *h + (back.count(key) ? back.at(key) : Decimal());
-            if (wanted > available)
-                result.shortages << QStringLiteral("S 目前%1的庫存數為%2不足").arg(key.second, available.rounded(0).toString(0).trimmed());
-        }
+    readHeld(db, m);
+    if (check) {
+        result.shortages = shortagesOf(kind, m);
         if (!result.shortages.isEmpty()) {
             result.ok = false;
             return result;

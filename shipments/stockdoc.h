@@ -91,6 +91,9 @@ struct Posting {
 // `check`: the stock check, the lines summed per warehouse and goods, one
 // message per goods that is short; nothing is moved when one is.
 Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, const StockSide* now, bool check);
+// The messages of `post`'s stock check, read without locks: a save that
+// would be refused for short stock is refused before it draws a number.
+QStringList stockShortages(db::Database& db, const StockKind& kind, const QString& tradeno, const StockSide& now);
 
 // The number of a new document of the kind for `date`: type "0" previews,
 // "1" takes; with the letter of the kind's setting forced on modes "0" and

@@ -990,7 +990,62 @@ void Cursor::prepareWrite() {
     }
 }
 
-void Cursor::writeRow(Row& row, bool force) {
+QString Cursor::matchOf(int i, const Row& row, QVariantList& vals) const {
+    const FieldDef& tf = m_target->fields[m_writeField[i]];
+    const QString col = q(tf.name);
+    vals << bindable(tf.normalize(row.fetched[i]), tf);
+    return QStringLiteral(" AND ") +
+           (tf.type == FieldType::N ? m_db->dialect().numberEquals(col, tf.decimals) : col + QStringLiteral(" = ?"));
+}
+
+QString Cursor::rowCondition(const Row& row, bool everyValue, QVariantList& vals) {
+    prepareWrite();
+    QString where = q(rowidName()) + QStringLiteral(" = ?");
+    vals << row.rowid;
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_columns[i].key && m_writeField[i] >= 0) where += matchOf(i, row, vals);
+    if (everyValue)
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_writeField[i] >= 0 && !m_columns[i].key) where += matchOf(i, row, vals);
+    return where;
+}
+
+bool Cursor::storedAsRead(bool allRows) {
+    if (!m_target || !m_db) return true;
+    if (allRows) loadRest();
+    const QString lock = m_db->dialect().lockRows();
+    auto same = [&](const Row& r) {
+        if (r.state == RowState::New || !r.rowid) return true;
+        QVariantList vals;
+        const QString where = rowCondition(r, true, vals);
+        return m_db->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3").arg(m_writeTarget, where, lock), vals).isValid();
+    };
+    if (!allRows) return !current() || same(*current());
+    for (const Row& r : m_rows)
+        if (!same(r)) return false;
+    return true;
+}
+
+int Cursor::rowsRead() const {
+    loadRest();
+    return int(std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.state != RowState::New; }));
+}
+
+bool Cursor::isStored() {
+    const Row* r = current();
+    if (!m_target || !m_db || !r || r->state == RowState::New || !r->rowid) return false;
+    QVariantList vals;
+    const QString where = rowCondition(*r, false, vals);
+    return m_db->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_writeTarget, where), vals).isValid();
+}
+
+bool Cursor::reread() {
+    Row* r = current();
+    if (!r || r->state != RowState::Unchanged) return r != nullptr;
+    return readAgain(*r);
+}
+
+void Cursor::writeRow(Row& row, bool force, bool wholeRow) {
     prepareWrite();
     const TableDef& t = *m_target;
     const Dialect& d = m_db->dialect();
@@ -1000,13 +1055,6 @@ void Cursor::writeRow(Row& row, bool force) {
         QVariant n = tf.normalize(v, &ok);
         if (!ok) throw DbError(DbError::Width, tf.rangeMessage());
         return bindable(n, tf);
-    };
-    auto match = [&](int i, QString& where, QVariantList& vals) {
-        const FieldDef& tf = t.fields[m_writeField[i]];
-        QString col = q(tf.name);
-        where += QStringLiteral(" AND ") +
-                 (tf.type == FieldType::N ? d.numberEquals(col, tf.decimals) : col + QStringLiteral(" = ?"));
-        vals << bindable(tf.normalize(row.fetched[i]), tf);
     };
     if (row.state == RowState::New) {
         if (m_insertSql.isEmpty()) {
@@ -1040,15 +1088,10 @@ void Cursor::writeRow(Row& row, bool force) {
     auto conflict = [&] {
         return DbError(DbError::Conflict, txt(u"資料已被其他使用者修改或刪除 (%1)").arg(t.name));
     };
-    QString where = q(rowidName()) + QStringLiteral(" = ?");
-    QVariantList whereVals{row.rowid};
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].key && m_writeField[i] >= 0) match(i, where, whereVals);
+    QVariantList whereVals;
     if (row.state == RowState::Deleted) {
         // Ordinary: the row must still hold every value it was read with.
-        if (!force)
-            for (int i = 0; i < m_columns.size(); ++i)
-                if (m_writeField[i] >= 0 && !m_columns[i].key) match(i, where, whereVals);
+        const QString where = rowCondition(row, !force, whereVals);
         if (m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_writeTarget, where), whereVals) > 0 || force)
             return;
         // A row already gone counts as removed; one changed meanwhile is a conflict.
@@ -1059,11 +1102,13 @@ void Cursor::writeRow(Row& row, bool force) {
     }
     QList<int> changed;
     for (int i = 0; i < m_columns.size(); ++i)
-        if (m_writeField[i] >= 0 && !sameValue(row.values[i], row.fetched[i], m_columns[i].def)) changed << i;
+        if (m_writeField[i] >= 0 && (wholeRow || !sameValue(row.values[i], row.fetched[i], m_columns[i].def)))
+            changed << i;
     if (changed.isEmpty()) return;
+    QString where = rowCondition(row, false, whereVals);
     if (!force)
         for (int i : changed)
-            if (!m_columns[i].key) match(i, where, whereVals);
+            if (!m_columns[i].key) where += matchOf(i, row, whereVals);
     QString sets;
     QVariantList vals;
     for (int i : changed) {
@@ -1076,7 +1121,7 @@ void Cursor::writeRow(Row& row, bool force) {
     if (n == 0) throw conflict();
 }
 
-bool Cursor::tableupdate(bool allRows, bool force) {
+bool Cursor::tableupdate(bool allRows, bool force, bool wholeRows) {
     m_error.clear();
     if (!m_target || !m_db) {
         if (!hasChanges()) return true;
@@ -1097,9 +1142,9 @@ bool Cursor::tableupdate(bool allRows, bool force) {
         if (own) m_db->begin();
         // Fetched rows first, in their order, then the appended ones.
         for (int i : todo)
-            if (m_rows[i].state != RowState::New) writeRow(m_rows[i], force);
+            if (m_rows[i].state != RowState::New) writeRow(m_rows[i], force, wholeRows);
         for (int i : todo)
-            if (m_rows[i].state == RowState::New) writeRow(m_rows[i], force);
+            if (m_rows[i].state == RowState::New) writeRow(m_rows[i], force, wholeRows);
     } catch (const DbError& e) {
         m_error = e.message();
         for (int i : todo) m_rows[i].pendingRowid = 0;

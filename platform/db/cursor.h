@@ -136,7 +136,20 @@ public:
     // the key alone. A deleted row already gone counts as written. The
     // buffer takes the written state when the transaction commits and keeps
     // the user's changes when it rolls back.
-    bool tableupdate(bool allRows = true, bool force = false);
+    bool tableupdate(bool allRows = true, bool force = false, bool wholeRows = false);
+    // True when every row read from the table (all rows, or the current one;
+    // deleted ones too) is still stored as it was read: found by its row id
+    // and every value it was read with. Inside a transaction on an engine
+    // that locks rows, they stay locked until it ends.
+    bool storedAsRead(bool allRows = true);
+    // True when the current row read from the table is still stored (by its
+    // row id and key), whatever its other values.
+    bool isStored();
+    // Reads the current row again as stored now (unless it has changes);
+    // false when it is gone.
+    bool reread();
+    // Rows read from the table, deleted ones too (Full: all of them read first).
+    int rowsRead() const;
     // Throws the buffered changes away; returns the rows reverted. Reading
     // again, the reverted rows take their values as stored now and a row
     // removed meanwhile leaves the cursor.
@@ -188,7 +201,12 @@ private:
     const Row* current() const;
     void setPosition(int orderIndex);
     void accept(const std::vector<int>& rows);
-    void writeRow(Row& row, bool force);
+    void writeRow(Row& row, bool force, bool wholeRow);
+    // Finds `row` as stored: its row id and key, and with `everyValue` every
+    // other value it was read with; the bound values go to `vals`.
+    QString rowCondition(const Row& row, bool everyValue, QVariantList& vals);
+    // " AND column = ?" for column i with its fetched value in `vals`.
+    QString matchOf(int i, const Row& row, QVariantList& vals) const;
     void prepareWrite();
 
     Database* m_db = nullptr;

@@ -127,6 +127,7 @@ void refuse(Bed&, const char* trigger) { rt::database().exec(QString::fromLatin1
 TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
     const QString failed = "存檔不成功!請檢查及重新輸入!(%1)";
     const QString locked = "目前檔案被鎖定,請重試";
+    const QString overtaken = "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!";
     const StateCase cases[] = {
         {"new record saved, No to continuing",
          [](Bed& b) {
@@ -194,11 +195,39 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
              b.t->peer().rollback();
          },
          {IdCancel}, 3, "editing", "0000", "P001", {locked, failed.arg("01111111111")}, kHeaders, kLines},
-        {"forced write on a view: the last saver wins",
+        {"a document another workstation saved after the edit began is refused, entries kept",
+         [](Bed& b) {
+             b.pay->press("editbtn");
+             b.pay->type(b.pay->supno, "S9");
+             b.t->peer().exec("UPDATE st.cashout SET paybank = 'PEER' WHERE cashino = 'P001'");
+             b.pay->press("savebtn");
+             EXPECT_EQ(b.pay->supno->text(), "S9");
+         },
+         {}, 3, "editing", "0000", "P001", {overtaken}, kHeaders, kLines},
+        {"a line another workstation added after the edit began: refused",
+         [](Bed& b) {
+             b.pay->press("editbtn");
+             b.pay->type(b.pay->supno, "S9");
+             b.t->peer().exec("INSERT INTO st.cashotra (cashino, tradeno) VALUES ('P001', 'T7')");
+             b.pay->press("savebtn");
+         },
+         {}, 3, "editing", "0000", "P001", {overtaken}, kHeaders, {"P001/T1", "P001/T2", "P001/T7", "P002/T3"}},
+        {"undo after a refusal shows the document as stored now",
          [](Bed& b) {
              b.pay->press("editbtn");
              b.pay->type(b.pay->supno, "S9");
              b.t->peer().exec("UPDATE st.cashout SET supno = 'PEER' WHERE cashino = 'P001'");
+             b.pay->press("savebtn");
+             b.pay->press("abortbtn");
+             EXPECT_EQ(b.pay->supno->text(), "PEER");
+         },
+         {}, 2, "browse", "1111", "P001", {overtaken}, {"P001:PEER", "P002:S2", "P003:S3"}, kLines},
+        {"a change saved elsewhere before the edit began is where the edit starts",
+         [](Bed& b) {
+             b.t->peer().exec("UPDATE st.cashout SET supno = 'PEER' WHERE cashino = 'P001'");
+             b.pay->press("editbtn");
+             EXPECT_EQ(b.pay->supno->text(), "PEER");
+             b.pay->type(b.pay->supno, "S9");
              b.pay->press("savebtn");
          },
          {IdNo}, 2, "browse", "1111", "P001", {"存檔完畢!是否繼續"}, {"P001:S9", "P002:S2", "P003:S3"}, kLines},
@@ -248,7 +277,7 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
              b.t->peer().exec("UPDATE st.cashout SET supno = 'PEER' WHERE cashino = 'P001'");
              b.pay->press("delbtn");
          },
-         {IdYes}, 4, "browse", "1111", "P003", {"是否確定刪除?", "存檔不成功!請重存!"},
+         {IdYes}, 4, "browse", "1111", "P003", {"是否確定刪除?", "資料已被其他使用者修改或刪除,刪除不成功!"},
          {"P001:PEER", "P002:S2", "P003:S3"}, kLines},
         {"delete refused by the database",
          [](Bed& b) {
@@ -449,8 +478,7 @@ TEST_F(CmdMenuTest, SaveReplacesTheLineSetAsAWhole) {
     auto* w = open<PaymentWindow>();
     MsgboxAnswerer answers{IdNo};
     w->press("editbtn");
-    // Meanwhile another workstation saved its own lines of P001.
-    peer().exec("INSERT INTO st.cashotra (cashino, tradeno) VALUES ('P001', 'T7')");
+    // Meanwhile another workstation saved lines of another document.
     peer().exec("INSERT INTO st.cashotra (cashino, tradeno) VALUES ('P002', 'T8')");
     w->lines().top();
     w->lines().setValue("tpay", "99");
