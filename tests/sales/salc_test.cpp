@@ -245,12 +245,13 @@ TEST_P(SalcPeerTest, ResortAndSaveKeepTheShippedQuantityAnotherWorkstationWrote)
     storeOrder("S1", {"G2/2024-02-01/10/0", "G1/2024-03-05/100/40", "G1/2024-01-05/5/0"});
     MsgboxAnswerer answers{IdNo, IdNo};
     auto* w = openWindow();
+    // An invoice saved on another workstation ships 15 more of G1 of 5 March:
+    // the edit starts from it.
+    peer().exec("UPDATE st.sitem SET shipqty = 55 WHERE salcno = 'S1' AND goodno = 'G1' AND shipdate = '2024-03-05'");
     press(w, "editbtn");
     // Typed lines and a blank one after the stored ones.
     addLine(w, "G1", "2024/02/10", "1", "1");
     test::newLine(w, w->itemGrid());
-    // An invoice saved on another workstation ships 15 more of G1 of 5 March.
-    peer().exec("UPDATE st.sitem SET shipqty = 55 WHERE salcno = 'S1' AND goodno = 'G1' AND shipdate = '2024-03-05'");
     press(w, "sortbtn");
     // By goods, then by the ship date's value; the blank line first, then two new blank lines.
     EXPECT_EQ(shown(w), QStringList({"/", "G1/0105", "G1/0210", "G1/0305", "G2/0201", "/", "/"}));
@@ -290,8 +291,7 @@ TEST_P(SalcPeerTest, TheSecondOfTwoSavesOfOneOrderIsRefusedWithItsEntriesKept) {
     peer().exec("UPDATE st.sitem SET tradeqty = 80 WHERE salcno = 'S1'");
     peer().exec("UPDATE st.salc SET amount = 160 WHERE salcno = 'S1'");
     press(w, "savebtn");
-    ASSERT_EQ(answers.texts().size(), 1);
-    EXPECT_TRUE(answers.texts().first().startsWith("存檔不成功!請檢查及重新輸入!(")) << answers.texts().first().toStdString();
+    EXPECT_EQ(answers.texts(), QStringList{"資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!"});
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
     EXPECT_EQ(w->lines().number("tradeqty"), Decimal::fromString(u"90"));
     EXPECT_EQ(stored("S1"), QStringList{"G1/2024-03-05/80/40"});

@@ -102,7 +102,7 @@ TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {
     EXPECT_EQ(stock(), "5/5/525");
 }
 
-TEST_F(OutputTest, ASecondWorkstationsEditIsTakenBackByTheNextSave) {
+TEST_F(OutputTest, ASlipAnotherWorkstationSavedMeanwhileIsRefusedUntilUndone) {
     MsgboxAnswerer answers{IdNo};
     auto* w = openWindow();
     ASSERT_TRUE(w);
@@ -125,11 +125,25 @@ TEST_F(OutputTest, ASecondWorkstationsEditIsTakenBackByTheNextSave) {
         tx.commit();
     }
     EXPECT_EQ(stock(), "6/6/420");
-    // This one, still showing 3, saves 5: the last writer's slip, stock and credit exact.
+    // This one, still showing 3, saves 3 (what it read): refused, nothing moved,
+    // the slip as the other workstation stored it.
+    test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "3");
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts().last(), "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!");
+    EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
+    EXPECT_EQ(stock(), "6/6/420");
+    EXPECT_EQ(rt::database().scalar("SELECT tamount FROM st.outp WHERE tradeno = 'S1'").toDouble(), 420);
+    // Undone, it shows the stored slip; edited again it saves 5, stock and credit exact.
+    press(w, "abortbtn");
+    w->lines().top();
+    EXPECT_EQ(w->lines().number("tradeqty"), Decimal(4));
+    answers.queue(IdNo);
+    press(w, "editbtn");
     test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "5");
     press(w, "savebtn");
     EXPECT_EQ(stock(), "5/5/525");
     EXPECT_EQ(rt::database().scalar("SELECT tradeqty FROM st.opitem WHERE tradeno = 'S1'").toDouble(), 5);
+    EXPECT_EQ(rt::database().scalar("SELECT tamount FROM st.outp WHERE tradeno = 'S1'").toDouble(), 525);
 }
 
 TEST_F(OutputTest, AFailedWriteMovesNothingAndKeepsTheEntries) {
