@@ -415,6 +415,47 @@ TEST_F(OutputTest, AnEmptyDateIsRefusedInDatedNumbering) {
     press(w, "abortbtn");
 }
 
+TEST_F(OutputTest, ASlipRefusedForShortStockSpendsNoNumber) {
+    struct Case {
+        const char* mode;  // 5/128
+        const char* first;  // the first number the numbering gives
+    };
+    const Case cases[] = {{"0", "S00001"}, {"2", "2024030101"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TearDown();
+        SetUp();
+        test::setSettings(u'5', {{128, c.mode}, {129, "S"}, {127, "1"}});
+        test::setSetting(u'1', 31, "1");
+        MsgboxAnswerer answers;
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        press(w, "newbtn");
+        test::typeIntoField(w->edit("ctmno"), "C1");
+        test::typeIntoField(w->control("stno"), "W1");
+        test::typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2024, 3, 1)));
+        fw::Xbrowse* x = w->itemGrid();
+        test::typeIntoCell(x, 0, "goodno", "G1");
+        test::typeIntoCell(x, 0, "tradeqty", "15");
+        test::typeIntoCell(x, 0, "saleprice", "100");
+        answers.clear();
+        for (int i = 0; i < 3; ++i) press(w, "savebtn");
+        ASSERT_EQ(answers.texts().size(), 3);
+        for (const QString& t : answers.texts()) EXPECT_TRUE(t.contains("G1的庫存數為10不足")) << t.toStdString();
+        EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+        // Goods received on another workstation.
+        peer().exec("UPDATE st.goods SET quantity = 20");
+        peer().exec("UPDATE st.dgoods SET quantity = 20");
+        answers.clear();
+        answers.queue(IdNo);
+        press(w, "savebtn");
+        EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
+        EXPECT_EQ(rt::database().scalar("SELECT tradeno FROM st.outp").toString().trimmed(), c.first);
+        EXPECT_EQ(stock(), "5/5/1575");  // 1,500 and 5% tax
+        w->close();
+    }
+}
+
 TEST_F(OutputTest, TheCustomerFillsPaymentAndOnlyBlankFields) {
     rt::database().exec("UPDATE st.ctm SET addresss = '台北市', salesno = 'A1' WHERE ctmno = 'C1'");
     rt::database().exec("INSERT INTO st.sales (salesno, salesname) VALUES ('A1', '王'), ('B2', '李')");
