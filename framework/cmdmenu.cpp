@@ -330,6 +330,16 @@ bool CmdMenu::doSave() {
     db::Cursor* head = header();
     const auto lines = potom ? lineViews() : std::vector<std::pair<int, db::Cursor*>>{};
 
+    // A value the window could not hold fails the save before anything is written.
+    QString refused = head ? head->refusedValue() : QString();
+    for (const auto& [slot, line] : lines)
+        if (refused.isEmpty()) refused = line->refusedValue();
+    if (!refused.isEmpty()) {
+        msgbox(txt(u"S存檔不成功!%1").arg(refused));
+        w->refresh();
+        return false;
+    }
+
     // R1 the header, R2 … R11 the line views; the first failure ends the writing.
     QString flags(11, u'1');
     bool ok = head != nullptr;

@@ -887,14 +887,17 @@ bool Cursor::setValue(int column, const QVariant& value) {
     // A key cut short would name another row: refused, never cut.
     if (m_columns[column].key && f.type == FieldType::C && codepage::big5Width(value.toString()) > f.width) {
         m_error = QStringLiteral("欄位 %1 的內容超過 %2 個位元組").arg(f.name).arg(f.width);
+        if (!r->refused.contains(column)) r->refused << column;
         return false;
     }
     bool ok = true;
     QVariant v = f.normalize(value, &ok);
     if (!ok) {
         m_error = f.type == FieldType::N ? f.rangeMessage() : QStringLiteral("欄位 %1 的值不合規定").arg(f.name);
+        if (!r->refused.contains(column)) r->refused << column;
         return false;
     }
+    r->refused.removeAll(column);
     r->values[column] = v;
     if (r->state == RowState::Unchanged) {
         for (int k = 0; k < m_columns.size(); ++k)
@@ -970,6 +973,14 @@ void Cursor::remove() {
         return;
     }
     setPosition(pos);  // the row that followed, or EOF
+}
+
+QString Cursor::refusedValue() const {
+    for (const Row& r : m_rows)
+        if (r.state != RowState::Deleted && !r.refused.isEmpty()) {
+            return m_columns[r.refused.first()].def.rangeMessage();
+        }
+    return {};
 }
 
 bool Cursor::hasChanges() const {
@@ -1128,6 +1139,10 @@ bool Cursor::tableupdate(bool allRows, bool force, bool wholeRows) {
         m_error = QStringLiteral("此資料不可更新");
         return false;
     }
+    if (const QString refused = refusedValue(); !refused.isEmpty()) {
+        m_error = refused;
+        return false;
+    }
     std::vector<int> todo;
     if (allRows) {
         for (int i = 0; i < static_cast<int>(m_rows.size()); ++i)
@@ -1208,6 +1223,7 @@ int Cursor::tablerevert(bool allRows, bool reread) {
     int n = 0;
     auto revertRow = [&](int i) {  // true: the row is to be dropped
         Row& r = m_rows[i];
+        r.refused.clear();
         if (r.state == RowState::Unchanged) return false;
         ++n;
         if (r.state == RowState::New) return true;

@@ -39,6 +39,7 @@ public:
         RowState state = RowState::Unchanged;
         qint64 rowid = 0;
         qint64 pendingRowid = 0;  // assigned by an insert not yet committed
+        QList<int> refused;  // columns whose last setValue could not be held
     };
 
     // A view of the registry; `parameter` is read at every requery.
@@ -127,6 +128,10 @@ public:
     // `positions` is no such permutation (Full only).
     bool arrange(const std::vector<int>& positions);
     bool hasChanges() const;
+    // Why a row (not deleted) cannot be written: the first column whose last
+    // setValue was refused, with its limit; empty when none. tableupdate
+    // refuses to write while there is one.
+    QString refusedValue() const;
 
     // Writes the buffered changes (all rows, or the current row) to the table
     // inside the open transaction, or a transaction of its own. Each row is
