@@ -70,6 +70,16 @@ bool renumberLines(db::Cursor& cursor) {
     return true;
 }
 
+bool roomForLine(const db::Cursor& cursor) {
+    const int col = lineNumberColumn(cursor);
+    if (col < 0) return true;
+    const db::FieldDef& f = cursor.columns()[col].def;
+    bool ok = true;
+    f.normalize(QVariant::fromValue(Decimal(cursor.rowsInOrder() + 1)), &ok);
+    if (!ok) msgbox(txt(u"W明細已達 %1 筆上限,不可再增加").arg(cursor.rowsInOrder()));
+    return ok;
+}
+
 bool Xbrowse::fitsPicture(const QString& picture, const QString& text) {
     QString t = text.trimmed();
     int pos = 0;
@@ -441,6 +451,9 @@ void XbrowseGrid::keyPressEvent(QKeyEvent* e) {
                 e->accept();
                 return;
             }
+            // The last line read so far: the next ones are read first.
+            if (m && currentIndex().isValid() && currentIndex().row() == m->rowCount() - 1 && m->canFetchMore({}))
+                m->fetchMore({});
             break;
         }
         case Qt::Key_Return:
@@ -876,6 +889,7 @@ void Xbrowse::takeFocus() {
 bool Xbrowse::appendAtBottom() {
     db::CursorModel* m = model();
     if (!m || !inputAllowed()) return false;
+    if (!roomForLine(m->cursor())) return true;
     m->cursor().append();
     m->syncFromCursor();
     showCurrent(firstEntryColumn());
@@ -954,7 +968,7 @@ void Xbrowse::rebuildLines(const std::function<int(db::Cursor&)>& change) {
 
 void Xbrowse::insertLine() {
     rebuildLines([](db::Cursor& c) {
-        if (!c.hasRow()) return -1;  // past the last row: nothing
+        if (!c.hasRow() || !roomForLine(c)) return -1;  // past the last row, or no room: nothing
         const int k = c.position();
         // A blank row moved in after the current one: the other rows stay the rows they were.
         c.append();
@@ -984,6 +998,7 @@ void Xbrowse::deleteLine() {
 
 void Xbrowse::copyLine() {
     changeLines([this](db::CursorModel& m, db::Cursor& c) {
+        if (!roomForLine(c)) return false;
         Values values = c.hasRow() ? c.rowInOrder(c.position()).values : blankRow(c);
         const auto& cols = c.columns();
         for (int k = 0; k < cols.size(); ++k)

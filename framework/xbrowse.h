@@ -190,5 +190,8 @@ private:
 // that is numeric, and leaves the cursor after its last row. False, with
 // nothing changed or moved, when it has neither.
 bool renumberLines(db::Cursor& cursor);
+// True when `cursor` can take one line more: its line-number field (as for
+// renumberLines) holds the next number; else the refusal is shown once.
+bool roomForLine(const db::Cursor& cursor);
 
 }  // namespace zq::fw

@@ -374,8 +374,10 @@ bool QuotWindow::saving() {
     db::Cursor& h = header();
     if (pcondflag() == fw::ModeNew && drawnNumber() && !takeNumber(*this, rt::DocKind::Quotation)) return false;
     db::Cursor& l = lines();
+    // Lines numbered 0 or without goods go, but not a line whose number the
+    // column could not hold: it fails the save.
     dropLines(l, [](const db::Cursor& c) {
-        return num(c.value(s("line_no"))).isZero() || c.text(s("goodno")).trimmed().isEmpty();
+        return (num(c.value(s("line_no"))).isZero() && !c.refused(s("line_no"))) || c.text(s("goodno")).trimmed().isEmpty();
     });
     const Decimal total = stampLines(l, {{s("quotno"), h.value(s("quotno"))},
                                          {s("datadate"), h.value(s("datadate"))},

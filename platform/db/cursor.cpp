@@ -983,6 +983,11 @@ QString Cursor::refusedValue() const {
     return {};
 }
 
+bool Cursor::refused(const QString& column) const {
+    const Row* r = current();
+    return r && r->refused.contains(columnIndex(column));
+}
+
 bool Cursor::hasChanges() const {
     for (const Row& r : m_rows)
         if (r.state != RowState::Unchanged) return true;
@@ -1137,10 +1142,6 @@ bool Cursor::tableupdate(bool allRows, bool force, bool wholeRows) {
     if (!m_target || !m_db) {
         if (!hasChanges()) return true;
         m_error = QStringLiteral("此資料不可更新");
-        return false;
-    }
-    if (const QString refused = refusedValue(); !refused.isEmpty()) {
-        m_error = refused;
         return false;
     }
     std::vector<int> todo;

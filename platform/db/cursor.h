@@ -128,10 +128,12 @@ public:
     // `positions` is no such permutation (Full only).
     bool arrange(const std::vector<int>& positions);
     bool hasChanges() const;
-    // Why a row (not deleted) cannot be written: the first column whose last
-    // setValue was refused, with its limit; empty when none. tableupdate
-    // refuses to write while there is one.
+    // Why a row (not deleted) does not hold what was set: the first column
+    // whose last setValue was refused, with its limit; empty when none (the
+    // record tool bar saves nothing while there is one).
     QString refusedValue() const;
+    // True when the current row's last setValue of `column` was refused.
+    bool refused(const QString& column) const;
 
     // Writes the buffered changes (all rows, or the current row) to the table
     // inside the open transaction, or a transaction of its own. Each row is

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <functional>
@@ -12,6 +14,7 @@
 #include "framework/lookups.h"
 #include "framework/recordbed.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 #include "masterdata/mdbed.h"
 #include "docbed.h"
 #include "salesbed.h"
@@ -287,6 +290,53 @@ TEST_F(QuotTest, SaveDropsUnnumberedAndBlankLinesStampsAndTotalsRounded) {
     EXPECT_EQ(rt::database().scalar("SELECT dts FROM st.quot WHERE quotno = 'Q1'").toString(), "TR-出口貿易");
     EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
 
+}
+
+TEST_F(QuotTest, ATotalItsColumnCannotHoldFailsTheSave) {
+    MsgboxAnswerer answers;
+    auto* w = newQuotation();
+    // 1,000 at 1,000,000: each value fits its column, the total of 1,000,000,000 not N(14,4).
+    typeLine(w, 0, "G1", "1000", "1000000");
+    answers.clear();
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔不成功!欄位 amount 的數值超出欄寬 N(14,4)"});
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.quot").toInt(), 0);
+    EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.qitem").toInt(), 0);
+    // A price that brings the total within the column: saved.
+    typeCell(w, 0, 7, "100000");
+    answers.clear();
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
+    EXPECT_EQ(rt::database().scalar("SELECT amount FROM st.quot WHERE quotno = 'Q1'").toDouble(), 100000000);
+}
+
+TEST_F(QuotTest, NoLineIsAddedPastTheLastNumberItsColumnHolds) {
+    auto& db = rt::database();
+    db.exec("INSERT INTO st.quot (quotno, ctmno) VALUES ('Q9', 'C1')");
+    {
+        db::Transaction tx(db);
+        for (int i = 1; i <= 999; ++i)
+            db.exec("INSERT INTO st.qitem (quotno, line_no, goodno, tradeqty, saleprice) VALUES ('Q9', ?, 'G2', 1, 1)", {i});
+        tx.commit();
+    }
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    press(w, "editbtn");
+    fw::Xbrowse* x = w->itemGrid();
+    QTabBar* tabs = w->pageFrame()->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(w->pageFrame()->indexOf(x->parentWidget())).center());
+    answers.clear();
+    // Down from line 999 (N(5,1) holds no 1000): the message, and no line.
+    test::clickCell(x, 0, "goodno");  // into the grid, which takes its first line
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_FALSE(test::reachLine(x, 999));
+    EXPECT_EQ(answers.texts(), QStringList{"明細已達 999 筆上限,不可再增加"});
+    EXPECT_EQ(w->lines().rowsInOrder(), 999);
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM st.qitem WHERE quotno = 'Q9'").toInt(), 999);
 }
 
 TEST_F(QuotTest, NumberingByModeDateFormatDateSerialsAndPrefix) {
