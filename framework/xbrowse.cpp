@@ -12,6 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QTimerEvent>
 #include <QVBoxLayout>
 
@@ -511,6 +512,19 @@ QModelIndex XbrowseGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     // Tab and Backtab go from cell to cell that takes input, row after row.
     const QModelIndex now = currentIndex();
     const QModelIndex next = m_owner->nextEditable(now, action == MoveNext);
+    if (!next.isValid() && now.isValid() && action == MoveNext) {
+        // Tab from the last cell that takes input: the cell stays current, but
+        // its typing counts as left (totals and the line's rules run).
+        QTimer::singleShot(0, this, [this, now = QPersistentModelIndex(now)] {
+            auto* m = qobject_cast<db::CursorModel*>(model());
+            const int n = m_owner->shownNumber(now.column());
+            if (!now.isValid() || currentIndex() != now || !m || n <= 0) return;
+            const Xbrowse* outer = g_leaving;
+            g_leaving = m_owner;
+            emit m_owner->cellLeft(now.row(), n);
+            g_leaving = outer;
+        });
+    }
     return next.isValid() ? next : now;
 }
 

@@ -679,6 +679,28 @@ TEST_F(XbrowseTest, CellLeftNamesTheCellLeftWithTheLineStillCurrentAndItsEditWri
     EXPECT_EQ(left, QStringList({"0/3:A/4", "0/4:A/4"}));
 }
 
+TEST_F(XbrowseTest, TabFromTheLastCellThatTakesInputCountsItAsLeft) {
+    seedLines(2);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    QStringList left;  // "row/column:quantity written"
+    QObject::connect(x, &Xbrowse::cellLeft, w,
+                     [&](int row, int n) { left << QStringLiteral("%1/%2:%3").arg(row).arg(n).arg(w->lines().number("tradeqty").toString(0)); });
+    w->press("editbtn");
+    activate(w);
+    x->grid1()->setFocus(Qt::TabFocusReason);
+    clickAt(x, 1, 3);  // the last line's quantity
+    left.clear();
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    typeKey(Qt::Key_Tab);  // to the remark, the last cell that takes input
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    typeKey(Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(left, QStringList({"1/3:7", "1/4:7"}));
+    EXPECT_EQ(x->grid1()->currentIndex(), x->model()->index(1, x->modelColumn(4)));
+    EXPECT_EQ(w->lines().text("rem").trimmed(), "x");
+}
+
 TEST_F(XbrowseTest, AWindowRefreshingOnCellLeftLetsTheGridMoveToAnotherRow) {
     seedLines(2);
     auto* w = open<SlipWindow>();
