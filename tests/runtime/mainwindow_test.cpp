@@ -95,3 +95,49 @@ TEST(MainWindow, AWindowOpenedInsideItTakesTheKeys) {
     zq::rt::unregisterWindow(QStringLiteral("keyswin"));
     w->window()->close();
 }
+
+namespace {
+
+TEST(MainWindow, AWindowOpenedInsideItHasTheSizeItGaveItself) {
+    zq::test::app();
+    MainWindow main;
+    main.resize(1300, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    struct Case {
+        const char* what;
+        QSize own;     // resize() by the window; invalid: none
+        QSize wanted;  // its size once shown; invalid: its own size hint
+    } cases[] = {
+        {"sized by itself", {640, 420}, {640, 420}},
+        {"larger than the area: as large as the area lets it", {4000, 3000}, {}},
+        {"not sized: its hint", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zq::rt::registerWindow(QStringLiteral("sizewin"), [&c](const zq::rt::WindowArgs&) -> QWidget* {
+            auto* w = new QWidget;
+            auto* l = new QVBoxLayout(w);
+            l->addWidget(new QLineEdit(w));
+            if (c.own.isValid()) w->resize(c.own);
+            return w;
+        });
+        QWidget* w = zq::rt::openWindow(QStringLiteral("sizewin"), 1, 1);
+        ASSERT_TRUE(w);
+        QCoreApplication::processEvents();
+        auto* area = main.findChild<QMdiArea*>();
+        ASSERT_TRUE(area);
+        if (c.wanted.isValid()) {
+            EXPECT_EQ(w->size(), c.wanted);
+        } else {
+            EXPECT_LE(w->parentWidget()->width(), area->viewport()->width());
+            EXPECT_LE(w->parentWidget()->height(), area->viewport()->height());
+            EXPECT_GE(w->width(), w->minimumSizeHint().width());
+        }
+        zq::rt::unregisterWindow(QStringLiteral("sizewin"));
+        w->parentWidget()->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace
