@@ -117,6 +117,11 @@ TEST_P(IndatacgTest, RecordsThatCannotBeTakenWholeAreLeftOutAndListed) {
     const db::FieldDef name{"ctmname", db::FieldType::C, 60, 0};
     const QString kept = "C001|舊客戶|5|", kept2 = "C002|留下|7|";
     const QString leftOut = "匯入檔案內下列資料未匯入:\n";
+    // 22 blank keys, then a good record: the list stops at 20 and counts them all.
+    QVector<Row> blanks(22, Row{"", "x"});
+    blanks << Row{"C064", "y"};
+    QStringList twenty;
+    for (int i = 1; i <= 20; ++i) twenty << QString("第 %1 筆的 CTMNO 空白").arg(i);
     struct Case {
         const char* name;
         QVector<db::FieldDef> fields;
@@ -149,6 +154,8 @@ TEST_P(IndatacgTest, RecordsThatCannotBeTakenWholeAreLeftOutAndListed) {
          leftOut + "第 1 筆的欄位 DISCRATE 不合格式",
          true,
          {kept, kept2, "C063|b|12.5|"}},
+        {"a long list", {wideKey, name}, blanks, leftOut + twenty.join(u'\n') + "\n…共 22 筆", true,
+         {kept, kept2, "C064|y|0|"}},
         {"listed with the duplicates, nothing imported",
          {wideKey, name},
          {{"C070", "a"}, {"C001      X", "b"}, {"C070", "c"}},
