@@ -8,6 +8,7 @@
 
 #include "framework/controls.h"
 #include "framework/fields.h"
+#include "platform/codepage/codepage.h"
 #include "platform/db/database.h"
 #include "platform/dbf/dbf.h"
 #include "platform/text/text.h"
@@ -66,18 +67,31 @@ bool importTable(db::Database& d, const QString& path, ImportKind kind) {
     msgbox(txt(u"C處理中,請稍待 "));
     QVector<QVariantList> rows;
     QMap<QString, int> seen;
+    QStringList refused;  // a line for each record left out, nothing of it cut or imported
     while (file.next()) {
         QVariantList values;
-        for (int i = 0; i < fields.size(); ++i) {
+        QString fault;
+        for (int i = 0; i < fields.size() && fault.isEmpty(); ++i) {
+            const db::FieldDef& f = *fields[i];
+            const QString name = f.name.toUpper();
             bool ok = true;
             QVariant v = file.value(places[i], &ok);
-            if (ok) v = fields[i]->normalize(v, &ok);
-            if (!ok) {
-                clearWaitWindow();
-                msgbox(txt(u"W匯入檔案第 %1 筆的欄位 %2 不合格式").arg(file.recordNumber()).arg(fields[i]->name.toUpper()));
-                return false;
+            const bool text = v.metaType().id() == QMetaType::QString;
+            if (!ok && text && !v.toString().isEmpty()) {
+                fault = txt(u"第 %1 筆的欄位 %2 有無法以 Big5 讀出的文字").arg(file.recordNumber()).arg(name);
+            } else if (ok && i == keyAt && v.toString().isEmpty()) {
+                fault = txt(u"第 %1 筆的 %2 空白").arg(file.recordNumber()).arg(name);
+            } else if (ok && i == keyAt && codepage::big5Width(v.toString()) > f.width) {
+                fault = txt(u"第 %1 筆的 %2 超過 %3 位元組:%4").arg(file.recordNumber()).arg(name).arg(f.width).arg(v.toString());
+            } else {
+                if (ok) v = f.normalize(v, &ok);
+                if (!ok) fault = txt(u"第 %1 筆的欄位 %2 不合格式").arg(file.recordNumber()).arg(name);
             }
             values << v;
+        }
+        if (!fault.isEmpty()) {
+            refused << fault;
+            continue;
         }
         ++seen[values[keyAt].toString()];
         rows << values;
@@ -87,12 +101,22 @@ bool importTable(db::Database& d, const QString& path, ImportKind kind) {
         msgbox(u'W' + file.errorString(englishLanguage()));
         return false;
     }
+    constexpr int kListed = 20;
+    if (refused.size() > kListed) {
+        const auto total = refused.size();
+        refused.resize(kListed);
+        refused << txt(u"…共 %1 筆").arg(total);
+    }
     QStringList twice;
     for (auto it = seen.cbegin(); it != seen.cend(); ++it)
         if (it.value() > 1) twice << it.key();
     if (!twice.isEmpty()) {
-        msgbox(txt(u"W匯入檔案內有重複的編號,未匯入:") + twice.join(QStringLiteral(", ")));
+        msgbox((QStringList(txt(u"W匯入檔案內有重複的編號,未匯入:") + twice.join(QStringLiteral(", "))) + refused).join(u'\n'));
         return false;
+    }
+    if (!refused.isEmpty()) {
+        msgbox((QStringList(txt(u"W匯入檔案內下列資料未匯入:")) + refused).join(u'\n'));
+        if (rows.isEmpty()) return false;
     }
 
     const QString table = d.dialect().qualified(QStringLiteral("st"), target.table);

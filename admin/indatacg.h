@@ -24,10 +24,13 @@ enum class ImportKind { Customers = 1, Goods = 2 };
 // Imports the table file `path` into st.ctm (key ctmno) or st.goods (key
 // goodno): fields matched by name, others ignored, fields the file lacks
 // blank. Refused before anything is written: a name without ".DBF", a file
-// the reader finds damaged, one without the key field, a value that does
-// not fit its field, and a file holding a key twice (the message lists the
-// keys). When keys are on file the replace question is asked (it says that
-// the fields the file lacks become blank); No changes nothing. Every message goes through msgbox; true when the rows were
+// the reader finds damaged, one without the key field, and a file holding a
+// key twice (the message lists the keys). A record whose key is blank or
+// wider than its field, whose text is no Big5 or whose value does not fit
+// its field is left out, nothing of it cut, and listed by record and field
+// before the rest goes on. When keys are on file the replace question is
+// asked (it says that the fields the file lacks become blank); No changes
+// nothing. Every message goes through msgbox; true when the rows were
 // written.
 bool importTable(db::Database& d, const QString& path, ImportKind kind);
 

@@ -60,9 +60,9 @@ char32_t nextUtf8(const unsigned char*& p, const unsigned char* end) {
 }
 
 // Converts `in`. A character without a mapping becomes '?', or, when
-// `unmapped` is given (UTF-8 input only), ends the conversion with nullopt
-// and that character in `*unmapped`.
-std::optional<QByteArray> convert(const char* to, const char* from, const QByteArray& in,
+// `exact`, ends the conversion with nullopt; `unmapped` (UTF-8 input only)
+// then receives that character.
+std::optional<QByteArray> convert(const char* to, const char* from, const QByteArray& in, bool exact = false,
                                   char32_t* unmapped = nullptr) {
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return QByteArray();
@@ -73,9 +73,11 @@ std::optional<QByteArray> convert(const char* to, const char* from, const QByteA
     size_t ol = out.size();
     while (il > 0) {
         if (iconv(cd, &ip, &il, &op, &ol) == static_cast<size_t>(-1)) {
-            if ((errno == EILSEQ || errno == EINVAL) && unmapped) {
-                const auto* p = reinterpret_cast<const unsigned char*>(ip);
-                *unmapped = nextUtf8(p, p + il);
+            if ((errno == EILSEQ || errno == EINVAL) && exact) {
+                if (unmapped) {
+                    const auto* p = reinterpret_cast<const unsigned char*>(ip);
+                    *unmapped = nextUtf8(p, p + il);
+                }
                 iconv_close(cd);
                 return std::nullopt;
             }
@@ -196,11 +198,16 @@ QByteArray big5SortKey(QStringView text) {
 QByteArray toBig5(QStringView text) { return *convert("CP950", "UTF-8", text.toUtf8()); }
 std::optional<QByteArray> toBig5Exact(QStringView text, char32_t* unmapped) {
     char32_t c = 0;
-    std::optional<QByteArray> out = convert("CP950", "UTF-8", text.toUtf8(), &c);
+    std::optional<QByteArray> out = convert("CP950", "UTF-8", text.toUtf8(), true, &c);
     if (!out && unmapped) *unmapped = c;
     return out;
 }
 QString fromBig5(const QByteArray& bytes) { return QString::fromUtf8(*convert("UTF-8", "CP950", bytes)); }
+std::optional<QString> fromBig5Exact(const QByteArray& bytes) {
+    const std::optional<QByteArray> out = convert("UTF-8", "CP950", bytes, true);
+    if (!out) return std::nullopt;
+    return QString::fromUtf8(*out);
+}
 QByteArray toGbk(QStringView text) { return *convert("CP936", "UTF-8", text.toUtf8()); }
 QString fromGbk(const QByteArray& bytes) { return QString::fromUtf8(*convert("UTF-8", "CP936", bytes)); }
 

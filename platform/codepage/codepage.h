@@ -32,6 +32,9 @@ QByteArray toBig5(QStringView text);
 // nullopt, with the first character that has none in `unmapped` when given.
 std::optional<QByteArray> toBig5Exact(QStringView text, char32_t* unmapped = nullptr);
 QString fromBig5(const QByteArray& bytes);
+// The text of `bytes` when they are whole Big5 characters with a mapping;
+// otherwise nullopt.
+std::optional<QString> fromBig5Exact(const QByteArray& bytes);
 QByteArray toGbk(QStringView text);
 QString fromGbk(const QByteArray& bytes);
 

@@ -78,13 +78,22 @@ int big5Cut(const QByteArray& bytes, int limit) {
     return i;
 }
 
-QString decodeText(const char* p, int n) {
+// The text of Big5 bytes; `good` turns false when some are no whole
+// character with a mapping (those read as '?').
+QString decodeBig5(const QByteArray& bytes, bool* good) {
+    if (std::optional<QString> t = codepage::fromBig5Exact(bytes)) return *t;
+    *good = false;
+    return codepage::fromBig5(bytes);
+}
+
+QString decodeText(const char* p, int n, bool* good) {
     while (n > 0 && (p[n - 1] == ' ' || p[n - 1] == '\0')) --n;
     QByteArray bytes(p, n);
     // A lone lead byte at the end is half a character cut by its writer.
-    int whole = big5Cut(bytes, n);
-    if (whole < n && isLead(static_cast<unsigned char>(bytes[whole])) && whole + 1 == n) bytes.chop(1);
-    return codepage::fromBig5(bytes);
+    int i = 0;
+    while (i < n - 1) i += isLead(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
+    if (i == n - 1 && isLead(static_cast<unsigned char>(bytes[i]))) bytes.chop(1);
+    return decodeBig5(bytes, good);
 }
 
 bool numberText(QByteArrayView t) {
@@ -500,7 +509,7 @@ QVariant Reader::value(int field, bool* ok) const {
     const char* p = m_record.constData() + f.offset;
     const QByteArrayView bytes(p, f.width);
     switch (f.type) {
-    case 'C': v = decodeText(p, f.width); break;
+    case 'C': v = decodeText(p, f.width, &good); break;
     case 'N':
     case 'F': {
         std::optional<Decimal> d;
@@ -582,7 +591,7 @@ QVariant Reader::memoValue(const QByteArray& ref, bool* ok) const {
         *ok = false;
         return QString();
     }
-    return codepage::fromBig5(*data);
+    return decodeBig5(*data, ok);
 }
 
 // ---------------------------------------------------------------- writer

@@ -97,7 +97,8 @@ public:
     // The typed value: C QString without trailing blanks, N and F Decimal
     // (blank is zero), D QDate (blank is the empty date), L bool, M QString.
     // `ok` is false when the stored text is not a value of its type (the
-    // type's empty value is given) or the field's type is not read here.
+    // type's empty value is given; for C and M, bytes that are no whole
+    // Big5 character read as '?') or the field's type is not read here.
     QVariant value(int field, bool* ok = nullptr) const;
     QVariant value(QStringView name, bool* ok = nullptr) const;
     QString text(int field) const { return value(field).toString(); }  // C and M

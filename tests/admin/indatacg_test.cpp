@@ -1,7 +1,8 @@
 // Import of customers and goods from dBase files the test writes (Big5
 // text, a memo file) on both engines: new keys, keys on file replaced after
 // the question (or kept on No), a key twice in the file refused with the
-// list, an empty target, and the files refused before anything is written.
+// list, records left out whole and listed, an empty target, and the files
+// refused before anything is written.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -28,17 +29,20 @@ protected:
         insert("st.ctm", {"ctmno", "ctmname", "discrate"}, {"C001", "舊客戶", "5"});
         insert("st.ctm", {"ctmno", "ctmname", "discrate"}, {"C002", "留下", "7"});
     }
-    // A customer file: ctmno, ctmname (Big5), a field the table lacks, a memo.
-    QString customers(const QString& name, const QVector<Row>& rows) {
+    QString table(const QString& name, const QVector<db::FieldDef>& fields, const QVector<Row>& rows) {
         const QString path = m_dir.filePath(name);
         dbf::Writer w;
-        EXPECT_TRUE(w.create(path, {db::FieldDef{"ctmno", db::FieldType::C, 10, 0},
-                                    db::FieldDef{"ctmname", db::FieldType::C, 60, 0},
-                                    db::FieldDef{"oddfield", db::FieldType::C, 5, 0},
-                                    db::FieldDef{"tellist", db::FieldType::M, 0, 0}}));
+        EXPECT_TRUE(w.create(path, fields));
         for (const Row& r : rows) EXPECT_TRUE(w.append(r)) << w.errorString().toStdString();
         EXPECT_TRUE(w.commit());
         return path;
+    }
+    // A customer file: ctmno, ctmname (Big5), a field the table lacks, a memo.
+    QString customers(const QString& name, const QVector<Row>& rows) {
+        return table(name,
+                     {db::FieldDef{"ctmno", db::FieldType::C, 10, 0}, db::FieldDef{"ctmname", db::FieldType::C, 60, 0},
+                      db::FieldDef{"oddfield", db::FieldType::C, 5, 0}, db::FieldDef{"tellist", db::FieldType::M, 0, 0}},
+                     rows);
     }
     QStringList ctm() {
         return query("SELECT ctmno, ctmname, CAST(discrate AS DOUBLE PRECISION), tellist FROM " + qualified("st.ctm") +
@@ -103,6 +107,80 @@ TEST_P(IndatacgTest, FilesAreRefusedBeforeAnythingIsWritten) {
     MsgboxAnswerer answers;
     EXPECT_FALSE(admin::importTable(*m_db, path, admin::ImportKind::Customers));
     EXPECT_EQ(ctm(), before);
+}
+
+// A record whose key is blank or wider than ctmno C(10), or whose value does
+// not fit, is left out whole and listed; the other records go on. Nothing
+// is cut, so no key on file is replaced by a cut one.
+TEST_P(IndatacgTest, RecordsThatCannotBeTakenWholeAreLeftOutAndListed) {
+    const db::FieldDef wideKey{"ctmno", db::FieldType::C, 14, 0};
+    const db::FieldDef name{"ctmname", db::FieldType::C, 60, 0};
+    const QString kept = "C001|舊客戶|5|", kept2 = "C002|留下|7|";
+    const QString leftOut = "匯入檔案內下列資料未匯入:\n";
+    // 22 blank keys, then a good record: the list stops at 20 and counts them all.
+    QVector<Row> blanks(22, Row{"", "x"});
+    blanks << Row{"C064", "y"};
+    QStringList twenty;
+    for (int i = 1; i <= 20; ++i) twenty << QString("第 %1 筆的 CTMNO 空白").arg(i);
+    struct Case {
+        const char* name;
+        QVector<db::FieldDef> fields;
+        QVector<Row> rows;
+        QString message;  // after the wait text
+        bool imported;
+        QStringList ctm;
+    } cases[] = {
+        {"a key whose first 10 bytes are a key on file",
+         {wideKey, name},
+         {{"C001      X", "冒名"}, {"C060", "新客戶"}},
+         leftOut + "第 1 筆的 CTMNO 超過 10 位元組:C001      X",
+         true,
+         {kept, kept2, "C060|新客戶|0|"}},
+        {"a key of 6 Chinese characters is 12 bytes, one of 5 fits",
+         {wideKey, name},
+         {{"客戶編號甲乙", "a"}, {"客戶編號甲", "b"}},
+         leftOut + "第 1 筆的 CTMNO 超過 10 位元組:客戶編號甲乙",
+         true,
+         {kept, kept2, "客戶編號甲|b|0|"}},
+        {"blank keys are no duplicates of each other",
+         {wideKey, name},
+         {{"", "a"}, {"C061", "b"}, {"    ", "c"}},
+         leftOut + "第 1 筆的 CTMNO 空白\n第 3 筆的 CTMNO 空白",
+         true,
+         {kept, kept2, "C061|b|0|"}},
+        {"a discount N(10,4) cannot hold",
+         {wideKey, name, db::FieldDef{"discrate", db::FieldType::N, 12, 1}},
+         {{"C062", "a", "1234567.5"}, {"C063", "b", "12.5"}},
+         leftOut + "第 1 筆的欄位 DISCRATE 不合格式",
+         true,
+         {kept, kept2, "C063|b|12.5|"}},
+        {"a long list", {wideKey, name}, blanks, leftOut + twenty.join(u'\n') + "\n…共 22 筆", true,
+         {kept, kept2, "C064|y|0|"}},
+        {"listed with the duplicates, nothing imported",
+         {wideKey, name},
+         {{"C070", "a"}, {"C001      X", "b"}, {"C070", "c"}},
+         "匯入檔案內有重複的編號,未匯入:C070\n第 2 筆的 CTMNO 超過 10 位元組:C001      X",
+         false,
+         {kept, kept2}},
+        {"every record left out",
+         {wideKey, name},
+         {{"", "a"}},
+         leftOut + "第 1 筆的 CTMNO 空白",
+         false,
+         {kept, kept2}},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = table(QString("LEFT%1.DBF").arg(++n), c.fields, c.rows);
+        MsgboxAnswerer answers;
+        EXPECT_EQ(admin::importTable(*m_db, path, admin::ImportKind::Customers), c.imported);
+        QStringList shown{"處理中,請稍待", c.message};
+        if (c.imported) shown << "匯入存檔成功!";
+        EXPECT_EQ(answers.texts().join(u'|').toStdString(), shown.join(u'|').toStdString());
+        EXPECT_EQ(ctm(), c.ctm);
+        m_db->exec("DELETE FROM " + qualified("st.ctm") + " WHERE ctmno NOT IN ('C001', 'C002')");
+    }
 }
 
 TEST_P(IndatacgTest, GoodsIntoAnEmptyTable) {

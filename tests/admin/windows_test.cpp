@@ -1,7 +1,8 @@
 // The administration windows opened through the window factory and driven
 // as a user drives them: the maintenance window's structure update, "NEW",
 // "ZAP", the samples and the "@" line with its change-log entry; the rights
-// each window checks; the recheck and import windows.
+// each window checks; the recheck and import windows, the import leaving out
+// the records it would cut.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -227,6 +228,52 @@ TEST_P(AdminWindows, RecheckAndImportWindows) {
     imp->findChild<QPushButton*>("sure")->click();
     EXPECT_EQ(answers.texts().last(), "匯入存檔成功!");
     EXPECT_EQ(rows("st.ctm"), 3);
+}
+
+// The import typed and clicked as a user does: a key one byte too long for
+// ctmno C(10) whose first 10 bytes are a customer on file, a blank key and
+// a name that is no Big5 are left out and listed; the good record goes in,
+// the customer on file stays as it was.
+TEST_P(AdminWindows, ImportLeavesOutRecordsItWouldCutAndListsThem) {
+    d().exec("INSERT INTO " + d().dialect().qualified("st", "ctm") + " (ctmno, ctmname) VALUES ('EXIST00001', '原客戶')");
+    const QString file = path("tmp/CTM.DBF");
+    {
+        dbf::Writer w;
+        ASSERT_TRUE(w.create(file, {db::FieldDef{"ctmno", db::FieldType::C, 12, 0},
+                                    db::FieldDef{"ctmname", db::FieldType::C, 20, 0}}));
+        for (const char* key : {"EXIST00001X", "", "C3", "C4"}) ASSERT_TRUE(w.append({key, "好客戶"}));
+        ASSERT_TRUE(w.commit());
+    }
+    {
+        // Record 3's name becomes a lead byte with a trail no Big5 character has.
+        dbf::Reader r;
+        ASSERT_TRUE(r.open(file));
+        const qint64 at = r.headerLength() + 2 * r.recordLength() + r.fields()[r.fieldIndex(u"ctmname")].offset;
+        r.close();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek(at);
+        f.write(QByteArray("\xA4\x7F", 2));
+    }
+    auto* imp = open<admin::IndatacgWindow>("indatacg", 8, 7);
+    ASSERT_TRUE(imp);
+    imp->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(imp->window()));
+    MsgboxAnswerer answers;
+    QTest::mouseClick(imp->file()->text1(), Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), file);
+    QTest::mouseClick(imp->findChild<QPushButton*>("sure"), Qt::LeftButton);
+    EXPECT_EQ(answers.texts(), (QStringList{"處理中,請稍待",
+                                            "匯入檔案內下列資料未匯入:\n"
+                                            "第 1 筆的 CTMNO 超過 10 位元組:EXIST00001X\n"
+                                            "第 2 筆的 CTMNO 空白\n"
+                                            "第 3 筆的欄位 CTMNAME 有無法以 Big5 讀出的文字",
+                                            "匯入存檔成功!"}));
+    QStringList ctm;
+    for (const auto& r : d().rows("SELECT ctmno, ctmname FROM " + d().dialect().qualified("st", "ctm") + " ORDER BY ctmno"))
+        ctm << r.value(0).toString() + "|" + r.value(1).toString();
+    EXPECT_EQ(ctm, (QStringList{"C1|甲", "C2|乙", "C4|好客戶", "EXIST00001|原客戶"}));
 }
 
 TEST_P(AdminWindows, RepairLinesNeverWriteThroughALinkNorOnAFileOfAnotherKind) {

@@ -426,6 +426,49 @@ TEST(Dbf, DamagedValuesAreFlagged) {
     }
 }
 
+// Text fields and memos whose bytes are no whole Big5 character with a
+// mapping are flagged; the texts still read, '?' for what cannot.
+TEST(Dbf, TextsThatAreNoBig5AreFlagged) {
+    const struct {
+        const char* label;
+        QByteArray stored;
+        QString text;  // as a C field reads it; empty: flagged
+        bool memoGood;
+    } cases[] = {
+        {"whole characters", kTaipei, u"台北市"_s, true},
+        // Only a field's width cuts a character: a memo holds it whole.
+        {"a lead byte cut at the end", "ab\xA4", u"ab"_s, false},
+        {"a lead byte before a blank", "\xA4 ab", {}, false},
+        {"a trail byte out of range", "\xA4\x7F", {}, false},
+        {"a well-formed code with no character", "\x81\x40", {}, false},
+        {"a byte no character starts with", "a\xFF", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"b.dbf"_s);
+        // The text in a C(6) field and in the memo of block 8.
+        writeAll(path, tableBytes(0xF5, {{"T", 'C', 6, 0}, {"NOTE", 'M', 10, 0}},
+                                  {QByteArray(1, ' ') + c.stored.leftJustified(6, ' ') + "         8"}));
+        QByteArray memo = (be32(9) + QByteArray(2, '\0') + bs({0, 64})).leftJustified(512, '\0');
+        memo += be32(1) + be32(quint32(c.stored.size())) + c.stored;
+        writeAll(dir.filePath(u"b.fpt"_s), memo.leftJustified(576, '\0'));
+        Reader r;
+        ASSERT_TRUE(r.open(path)) << r.errorString(true).toStdString();
+        ASSERT_TRUE(r.next());
+        for (int field : {0, 1}) {
+            SCOPED_TRACE(field ? "memo" : "text field");
+            const bool good = field == 0 ? !c.text.isEmpty() : c.memoGood;
+            bool ok = !good;
+            const QString text = r.value(field, &ok).toString();
+            EXPECT_EQ(ok, good);
+            if (!good) EXPECT_TRUE(text.contains(u'?')) << text.toStdString();
+            else if (field == 0) EXPECT_EQ(text, c.text);
+            else EXPECT_EQ(text, u"台北市"_s);
+        }
+    }
+}
+
 // A good file, then one change to it, then what the reader says.
 TEST(Dbf, DamagedFilesGiveTheReason) {
     const QByteArray good = tableBytes(0x03, kCols, fixtureRecords());
