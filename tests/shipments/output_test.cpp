@@ -18,6 +18,7 @@
 #include "stockbed.h"
 #include "framework/xbrowse.h"
 #include "gridtyping.h"
+#include "pgserver.h"
 
 namespace zq {
 namespace {
@@ -144,6 +145,53 @@ TEST_F(OutputTest, ASlipAnotherWorkstationSavedMeanwhileIsRefusedUntilUndone) {
     EXPECT_EQ(stock(), "5/5/525");
     EXPECT_EQ(rt::database().scalar("SELECT tradeqty FROM st.opitem WHERE tradeno = 'S1'").toDouble(), 5);
     EXPECT_EQ(rt::database().scalar("SELECT tamount FROM st.outp WHERE tradeno = 'S1'").toDouble(), 525);
+}
+
+// A server of the test's own, stopped in the middle of a save and started again.
+class OutputLostServerTest : public OutputTest {
+public:
+    void SetUp() override {
+        if (!pg.available()) GTEST_SKIP() << "no PostgreSQL server binaries";
+        QString why;
+        ASSERT_TRUE(pg.start(&why)) << why.toStdString();
+        server = pg.connection();
+        OutputTest::SetUp();
+    }
+    // The tool bar's buttons, "name:1" where enabled.
+    static QStringList buttons(OutputWindow* w) {
+        QStringList out;
+        for (QAbstractButton* b : w->cmd()->findChildren<QAbstractButton*>())
+            out << b->objectName() + (b->isEnabled() ? ":1" : ":0");
+        return out;
+    }
+    test::PgServer pg;
+};
+
+TEST_F(OutputLostServerTest, ASaveCutOffByTheServerLeavesTheWindowAsItWasAndTheNextSaveStores) {
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    const QStringList before = buttons(w);
+    QString why;
+    w->cmd()->inSaveHook = [&] { ASSERT_TRUE(pg.stop(&why)) << why.toStdString(); };
+    answers.clear();
+    test::click(w, "savebtn");
+    w->cmd()->inSaveHook = nullptr;
+    EXPECT_TRUE(answers.texts().contains("與資料庫伺服器的連線中斷,請確認伺服器已啟動後再試"))
+        << answers.texts().join('|').toStdString();
+    EXPECT_EQ(buttons(w), before);
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    ASSERT_TRUE(pg.start(&why)) << why.toStdString();
+    answers.clear();
+    answers.queue(IdNo);
+    test::click(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
+    auto& db = rt::database();
+    EXPECT_EQ(db.scalar("SELECT quantity FROM st.goods").toDouble(), 7);
+    EXPECT_EQ(db.scalar("SELECT quantity FROM st.dgoods").toDouble(), 7);
+    EXPECT_EQ(db.scalar("SELECT usecredit FROM st.ctm").toDouble(), 315);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM st.opitem").toInt(), 1);
 }
 
 TEST_F(OutputTest, AFailedWriteMovesNothingAndKeepsTheEntries) {
