@@ -103,6 +103,81 @@ TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {
     EXPECT_EQ(stock(), "5/5/525");
 }
 
+TEST_F(OutputTest, WhatAnotherWorkstationDidMeanwhileIsRefusedOrEndsConsistent) {
+    const QString overtaken = "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!";
+    struct Case {
+        const char* other;  // "line": the slip made 4 of G1; "header": its address; "deleted"
+        const char* mine;   // "3" or "5" typed into the quantity and saved; "delete"
+        const char* message;  // the last message; empty: none checked
+        bool refused;
+    };
+    const Case cases[] = {
+        {"line", "3", "", true},       {"line", "5", "", true},
+        {"line", "delete", "資料已被其他使用者修改或刪除,刪除不成功!", true},
+        {"header", "3", "", true},     {"header", "5", "", true},
+        {"header", "delete", "資料已被其他使用者修改或刪除,刪除不成功!", true},
+        {"deleted", "3", "", true},    {"deleted", "5", "", true},     {"deleted", "delete", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.other) + " / " + c.mine);
+        TearDown();
+        SetUp();
+        MsgboxAnswerer answers{IdNo};
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        typeSlip(w, "3");
+        press(w, "savebtn");
+        const bool deleting = QString::fromLatin1(c.mine) == "delete";
+        if (!deleting) press(w, "editbtn");
+        {
+            db::Database& other = peer();
+            db::Transaction tx(other);
+            const QString what = QString::fromLatin1(c.other);
+            if (what == "header") {
+                other.exec("UPDATE st.outp SET addresss = 'PEER' WHERE tradeno = 'S1'");
+            } else {
+                shipments::StockSide side{"W1", "C1", QDate(2024, 3, 1), Decimal(420), {{"G1", Decimal(4)}}, {}};
+                ASSERT_TRUE(shipments::post(other, shipments::salesSlip(), "S1", what == "line" ? &side : nullptr, false).ok);
+                if (what == "line") {
+                    other.exec("UPDATE st.opitem SET tradeqty = 4 WHERE tradeno = 'S1'");
+                    other.exec("UPDATE st.outp SET amount = 400, tax = 20, tamount = 420 WHERE tradeno = 'S1'");
+                } else {
+                    other.exec("DELETE FROM st.opitem WHERE tradeno = 'S1'");
+                    other.exec("DELETE FROM st.outp WHERE tradeno = 'S1'");
+                }
+            }
+            tx.commit();
+        }
+        answers.clear();
+        if (deleting) {
+            answers.queue(IdYes);
+            press(w, "delbtn");
+        } else {
+            test::typeIntoCell(w->itemGrid(), 0, "tradeqty", QString::fromLatin1(c.mine));
+            press(w, "savebtn");
+            EXPECT_EQ(answers.texts().contains(overtaken), c.refused) << answers.texts().join('|').toStdString();
+            if (c.refused) {
+                EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
+            }
+        }
+        if (*c.message) {
+            EXPECT_EQ(answers.texts().value(answers.texts().size() - 1), QString::fromUtf8(c.message));
+        }
+        // The running figures equal a recount from the stored slips.
+        auto& db = rt::database();
+        const double sold = db.scalar("SELECT COALESCE(SUM(tradeqty), 0) FROM st.opitem").toDouble();
+        const double owed = db.scalar("SELECT COALESCE(SUM(tamount), 0) FROM st.outp").toDouble();
+        EXPECT_EQ(db.scalar("SELECT quantity FROM st.goods").toDouble(), 10 - sold);
+        EXPECT_EQ(db.scalar("SELECT quantity FROM st.dgoods").toDouble(), 10 - sold);
+        EXPECT_EQ(db.scalar("SELECT usecredit FROM st.ctm").toDouble(), owed);
+        // A slip's header agrees with its lines.
+        for (const QVariantList& r : db.rows("SELECT o.amount, SUM(i.tradeqty * i.saleprice) FROM st.outp o, st.opitem i "
+                                             "WHERE i.tradeno = o.tradeno GROUP BY o.tradeno, o.amount"))
+            EXPECT_EQ(r.value(0).toDouble(), r.value(1).toDouble());
+        w->close();
+    }
+}
+
 TEST_F(OutputTest, ASlipAnotherWorkstationSavedMeanwhileIsRefusedUntilUndone) {
     MsgboxAnswerer answers{IdNo};
     auto* w = openWindow();
