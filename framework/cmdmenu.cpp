@@ -363,12 +363,14 @@ bool CmdMenu::doSave() {
                 // record on screen, a table-buffered one all its rows.
                 if (ok && !writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
                     ok = false;
+                    conflict = head->conflicted();
                     flags[0] = u'0';
                 }
                 for (const auto& [slot, line] : lines) {
                     if (!ok) break;
                     if (!(pinplace ? writeRows(*line, BarWrite::LinesInPlace) : replaceLines(db, s, *line))) {
                         ok = false;
+                        conflict = line->conflicted();
                         flags[1 + slot] = u'0';
                     }
                 }

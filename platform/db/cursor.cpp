@@ -1139,6 +1139,7 @@ void Cursor::writeRow(Row& row, bool force, bool wholeRow) {
 
 bool Cursor::tableupdate(bool allRows, bool force, bool wholeRows) {
     m_error.clear();
+    m_conflict = false;
     if (!m_target || !m_db) {
         if (!hasChanges()) return true;
         m_error = QStringLiteral("此資料不可更新");
@@ -1163,6 +1164,7 @@ bool Cursor::tableupdate(bool allRows, bool force, bool wholeRows) {
             if (m_rows[i].state == RowState::New) writeRow(m_rows[i], force, wholeRows);
     } catch (const DbError& e) {
         m_error = e.message();
+        m_conflict = e.kind() == DbError::Conflict;
         for (int i : todo) m_rows[i].pendingRowid = 0;
         if (own) m_db->rollback();
         return false;

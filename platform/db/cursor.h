@@ -162,6 +162,9 @@ public:
     // removed meanwhile leaves the cursor.
     int tablerevert(bool allRows = true, bool reread = false);
     const QString& lastError() const { return m_error; }
+    // True when the last tableupdate failed because a row was no longer
+    // stored as it was read.
+    bool conflicted() const { return m_conflict; }
     // Called when the cursor is closed (releases what its opener held).
     void setOnClose(std::function<void()> f) { m_onClose = std::move(f); }
 
@@ -240,6 +243,7 @@ private:
     int m_rowAt = -1;   // index into m_rows of the current row
     bool m_bof = true, m_eof = true;
     QString m_error;
+    bool m_conflict = false;
     std::function<void()> m_onClose;
     // Statement texts built once per cursor.
     mutable QString m_selectHead;

@@ -238,7 +238,7 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
              b.t->peer().exec("UPDATE st.cashout SET supno = 'PEER' WHERE cashino = 'P001'");
              b.plain->cmd->button("savebtn")->click();
          },
-         {}, 3, nullptr, nullptr, "P001", {failed.arg("01111111111")}, {"P001:PEER", "P002:S2", "P003:S3"}, kLines},
+         {}, 3, nullptr, nullptr, "P001", {overtaken}, {"P001:PEER", "P002:S2", "P003:S3"}, kLines},
         {"plain table saved without a conflict",
          [](Bed& b) {
              b.plain->cmd->button("editbtn")->click();
@@ -425,7 +425,7 @@ TEST_F(CmdMenuTest, FailedSaveThenUndoRestoresTheStoredLines) {
 }
 
 TEST_F(CmdMenuTest, UndoAfterARefusedSaveShowsTheRecordAsStoredNow) {
-    const QString refused = "存檔不成功!請檢查及重新輸入!(01111111111)", saved = "存檔完畢!是否繼續";
+    const QString refused = "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!", saved = "存檔完畢!是否繼續";
     const struct {
         const char* what;
         std::function<void(PlainWindow*)> other;  // the other window's work on P001

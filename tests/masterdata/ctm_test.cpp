@@ -268,7 +268,7 @@ TEST_F(CtmTest, EditUndoDeleteAndNavigator) {
     peer().exec("UPDATE st.ctm SET email = 'theirs@b.tw' WHERE ctmno = 'C001'");
     press(w, "savebtn");
     ASSERT_EQ(answers.count(), 2);
-    EXPECT_TRUE(answers.last().text.startsWith("存檔不成功!請檢查及重新輸入!(0")) << answers.last().text.toStdString();
+    EXPECT_EQ(answers.last().text, "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!");
     EXPECT_EQ(stored("C001", "email"), "theirs@b.tw");
     press(w, "abortbtn");
 

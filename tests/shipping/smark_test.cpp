@@ -217,7 +217,7 @@ TEST_F(SmarkTest, ASaveOverAMarkChangedByAnotherWorkstationFailsAndKeepsTheEntri
     MsgboxAnswerer answers;
     test::press(w, "savebtn");
     ASSERT_EQ(answers.count(), 1);
-    EXPECT_TRUE(answers.texts().first().startsWith("存檔不成功")) << answers.texts().first().toStdString();
+    EXPECT_EQ(answers.texts().first(), "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!");
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
     EXPECT_EQ(text->toPlainText(), "MINE");
     EXPECT_EQ(column("SELECT context FROM tr.smark"), QStringList{"THEIRS"});
