@@ -36,7 +36,9 @@ bool takeCash(db::Database& db, const QString& tradeno, const SlipFigures& seen,
               const Decimal& change, const QString& cashino, int amountDecimals,
               const std::function<void()>& beforeCommit) {
     db::Transaction tx(db);
-    // Another workstation's posting on the slip since it was shown: refused.
+    // Another workstation's posting on the slip since it was shown: refused
+    // (the slip held until the commit where the engine locks rows).
+    db.rows(s("SELECT tradeno FROM st.outp WHERE tradeno = ?") + db.dialect().lockRows(), {tradeno});
     if (slipFigures(db, tradeno) != seen) return false;
     const auto slip = db.rows(s("SELECT tradedate, ctmno, curtype, exrate, monthsec, remark FROM st.outp WHERE tradeno = ?"),
                               {tradeno});
