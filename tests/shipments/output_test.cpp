@@ -60,9 +60,13 @@ public:
     QString stock() {
         const auto r = rt::database().rows("SELECT g.quantity, d.quantity, c.usecredit FROM st.goods g, st.dgoods d, st.ctm c");
         if (r.isEmpty()) return {};
-        return r[0][0].toString() + u'/' + r[0][1].toString() + u'/' + r[0][2].toString();
+        auto n = [&](int i) { return QString::number(r[0][i].toDouble()); };
+        return n(0) + u'/' + n(1) + u'/' + n(2);
     }
 };
+
+// The slip on both engines.
+class OutputPeerTest : public test::OnEngines<OutputTest> {};
 
 TEST_F(OutputTest, NewSlipPostsStockAndCreditThenAsksToContinue) {
     test::setSetting(u'1', 104, "1");
@@ -103,7 +107,7 @@ TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {
     EXPECT_EQ(stock(), "5/5/525");
 }
 
-TEST_F(OutputTest, WhatAnotherWorkstationDidMeanwhileIsRefusedOrEndsConsistent) {
+TEST_P(OutputPeerTest, WhatAnotherWorkstationDidMeanwhileIsRefusedOrEndsConsistent) {
     const QString overtaken = "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!";
     struct Case {
         const char* other;  // "line": the slip made 4 of G1; "header": its address; "deleted"
@@ -538,7 +542,7 @@ TEST_F(OutputTest, AnEmptyDateIsRefusedInDatedNumbering) {
     press(w, "abortbtn");
 }
 
-TEST_F(OutputTest, ASlipRefusedForShortStockSpendsNoNumber) {
+TEST_P(OutputPeerTest, ASlipRefusedForShortStockSpendsNoNumber) {
     struct Case {
         const char* mode;  // 5/128
         const char* first;  // the first number the numbering gives
@@ -791,6 +795,8 @@ TEST_F(OutputTest, AGoodsCodeNotOnFileIsRefusedInItsCellOnce) {
     EXPECT_EQ(w->lines().text("goodno").trimmed(), "X9");
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(50));
 }
+
+ZQ_ENGINES(OutputPeerTest);
 
 }  // namespace
 }  // namespace zq
