@@ -117,15 +117,15 @@ TEST_P(QuickAddTest, NewGoodsWarnsOfASharedBarcodeAndIsSaved) {
 }
 
 // Another workstation holds the database: the row is not written, the
-// message shows and the code is still answered.
-TEST_P(QuickAddTest, AFailedWriteRevertsTheRowAndAnswersTheCode) {
+// message shows and the quick add answers as cancelled.
+TEST_P(QuickAddTest, AFailedWriteRevertsTheRowAndAnswersNoshow) {
     MsgboxAnswerer answers{IdCancel};  // no retry while the data are busy
     opener->view("goods_uv").append();
     db::Transaction busy(peer());
     peer().exec(isPg() ? "LOCK TABLE st.goods IN EXCLUSIVE MODE" : "UPDATE st.goods SET cost = cost WHERE goodno = 'G100'");
     Driver d;
     d.on("貨品資料線上新增", [&](QWidget* w) { QTest::mouseClick(w->findChild<shipments::QuickAdd*>()->okButton(), Qt::LeftButton); });
-    EXPECT_EQ(call("newgoods", {"G901"}).trimmed(), "G901");
+    EXPECT_EQ(call("newgoods", {"G901"}).trimmed(), "NOSHOW");
     busy.commit();
     ASSERT_FALSE(answers.texts().isEmpty());
     EXPECT_EQ(answers.texts().last(), "存檔不成功,請重試!");
