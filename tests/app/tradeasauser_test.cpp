@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -826,6 +827,38 @@ TEST_P(TradeAsAUser, EachDocumentWindowSaysItsOwnTexts) {
         closeWindow();
     }
     EXPECT_EQ(answers.pending(), 0);
+}
+
+// The four stock documents: an empty date takes the program date when it
+// gets the focus, in the numbering modes that leave it empty at New.
+TEST_P(TradeAsAUser, AStockDocumentsEmptyDateTakesTheProgramDateWhenEntered) {
+    const struct {
+        const char* window;
+        int column, row, numbering;
+    } cases[] = {{"input", 7, 17, 110}, {"inpback", 7, 18, 112}, {"output", 7, 32, 128}, {"outpback", 7, 33, 130}};
+    MsgboxAnswerer answers;
+    for (const auto& c : cases)
+        for (const char* mode : {"0", "1"}) {
+            SCOPED_TRACE(std::string(c.window) + " mode " + mode);
+            test::setSetting(u'5', c.numbering, mode);
+            ASSERT_TRUE(open(c.window, c.column, c.row));
+            // The window's start set the program date to the day.
+            const QString today = rt::formatDate(rt::state()._xtoday);
+            press("newbtn");
+            QLineEdit* date = box(m_window, QStringLiteral("tradedate"));
+            ASSERT_TRUE(date);
+            // Typed numbers: the focus goes to the number, the date stays empty until entered.
+            if (mode == std::string_view("1")) {
+                EXPECT_NE(date->text(), today);
+            }
+            activate();
+            QTest::mouseClick(date, Qt::LeftButton, {}, date->rect().center());
+            EXPECT_EQ(QApplication::focusWidget(), date);
+            EXPECT_EQ(date->text(), today);
+            press("abortbtn");
+            closeWindow();
+        }
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }
 
 ZQ_ENGINES(TradeAsAUser);
