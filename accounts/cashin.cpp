@@ -101,7 +101,8 @@ fw::RecordDesc writeOffDesc(bool receipt) {
                  {.name = s("fetchbtn"), .caption = receipt ? u("代入未沖") : u("代入帳款"),
                   .tip = u("按左鍵,可自動抓取未沖帳資料")},
                  {.name = s("autobtn"), .caption = u("自動沖帳"), .tip = u("按左鍵,自動沖帳")},
-                 {.name = s("checkbtn"), .caption = u("票據明細"), .tip = u("應付票據輸入視窗")}};
+                 {.name = s("checkbtn"), .caption = u("票據明細"), .tip = u("應付票據輸入視窗")},
+                 {.name = s("paybtn"), .caption = u("本次收款")}};  // no action
 
     // The documents' own figures, looked up as each row is drawn.
     const QString slips = receipt ? s("st.outp") : s("st.inp");
@@ -224,6 +225,15 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
         m_taken = true;
         fw::refuseKeyOnFile();
     };
+    // The write-off's own texts: the key is the write-off number, the
+    // continue question comes after a new write-off only.
+    cmd()->pkey.blank = QStringLiteral("S 沖帳單號無法為空白,故不可存檔");
+    cmd()->pfailmsg = QStringLiteral("S存檔不成功,請重存!");
+    cmd()->pcontinue = QStringLiteral("Y存檔完成,是否繼續");
+    cmd()->pdelask = false;
+    cmd()->setClick(s("delbtn"), [this] {
+        if (msgbox(QStringLiteral("Y確定刪除本筆資料")) == IdYes) cmd()->doDelete();
+    });
     resize(900, 620);
     finish(args);
 }

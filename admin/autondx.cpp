@@ -201,7 +201,7 @@ void AutondxWindow::update() {
         msgbox(txt(u"C資料整理中,請稍後!"));
         const QString safety = takeSafetyCopy(d, program.path(), tempFolder());
         QString source;
-        if (upper == QLatin1String("BAK\\")) source = safety;
+        if (upper == QLatin1String("BAK\\")) source = takeBakCopy(program.path(), safety);
         else if (typed == QLatin1String("SMP\\")) source = program.absoluteFilePath(QStringLiteral("smp"));
         else if (!fresh) source = QDir::cleanPath(program.absoluteFilePath(QString(typed).replace(u'\\', u'/')));
         if (!source.isEmpty()) {

@@ -199,6 +199,17 @@ QString takeSafetyCopy(db::Database& d, const QString& programFolder, const QStr
     return folder;
 }
 
+QString takeBakCopy(const QString& programFolder, const QString& safety) {
+    const QDir bak(QDir(programFolder).filePath(QStringLiteral("bak")));
+    if (!QDir().mkpath(bak.path())) throw failure(QStringLiteral("無法建立資料夾 ") + bak.path());
+    for (const QString& f : bak.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (!QFile::remove(bak.filePath(f))) throw failure(QStringLiteral("無法刪除 ") + bak.filePath(f));
+    for (const QString& f : copyFileNames())
+        if (!QFile::copy(QDir(safety).filePath(f), bak.filePath(f)))
+            throw failure(QStringLiteral("無法複製 ") + QDir(safety).filePath(f));
+    return bak.path();
+}
+
 AllAlone::AllAlone(db::Database& d) : m_db(d) {
     for (const QString& name : db::databaseNames()) {
         if (!d.acquireExclusive(name)) return;

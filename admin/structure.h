@@ -43,9 +43,14 @@ void snapshotDatabases(db::Database& d, const QString& folder, const QString& te
 QStringList checkCopy(const QString& folder, const QString& tempFolder, bool tables = true);
 
 // The safety copy before a rebuild or a restore: a new folder
-// bak/yyyyMMdd-hhmmss (with -2, -3 … when that one exists) of the program
+// safety/yyyyMMdd-hhmmss (with -2, -3 … when that one exists) of the program
 // folder holding a checked copy and the mark. Its path; throws db::DbError.
 QString takeSafetyCopy(db::Database& d, const QString& programFolder, const QString& tempFolder);
+
+// The structure update's copy: every file of the program folder's bak/
+// erased, then the database files of the safety copy `safety` put there.
+// Its path; throws db::DbError.
+QString takeBakCopy(const QString& programFolder, const QString& safety);
 
 // Holds all five databases alone while it lives (none when refused).
 class AllAlone {

@@ -510,7 +510,11 @@ void Launcher::clickArea(const QString& name) {
         if (rt::MainWindow* main = rt::MainWindow::instance()) main->close();  // it asks about unsaved edits
         return;
     case AreaKind::Module:
-        if (rt::settings().getnmark(QChar(u'5'), d->moduleSwitch) != QLatin1String("1")) return;
+        // A module switched off says so: "S 請選購或啟動待辦精靈" and its twins.
+        if (rt::settings().getnmark(QChar(u'5'), d->moduleSwitch) != QLatin1String("1")) {
+            msgbox(QStringLiteral("S 請選購或啟動") + QString::fromUtf16(d->caption) + QStringLiteral("精靈"));
+            return;
+        }
         break;
     case AreaKind::Backup: break;
     }

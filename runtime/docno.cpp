@@ -302,9 +302,13 @@ QString docmode(DocKind kind) {
     const DocKindDef& d = docKind(kind);
     if (!d.set) return QString::fromLatin1(d.modes);
     const QString mode = mark(d.set, d.modePos);
-    // Messages: any digit above "3" numbers as "3".
+    // Messages: any digit above "3" numbers as "3"; quotations, orders and the
+    // purchase receipts and returns: any character above "2".
     if (kind == DocKind::Message && mode.size() == 1 && mode > QLatin1String("3") && mode <= QLatin1String("9"))
         return QStringLiteral("3");
+    const bool upToYearMonth = kind == DocKind::Quotation || kind == DocKind::Order ||
+                               kind == DocKind::PurchaseReceipt || kind == DocKind::PurchaseReturn;
+    if (upToYearMonth && mode.size() == 1 && mode > QLatin1String("2")) return QStringLiteral("3");
     return !mode.isEmpty() && QString::fromLatin1(d.modes).contains(mode)
                ? mode
                : QStringLiteral("1");

@@ -96,7 +96,9 @@ void QuickAdd::save() {
         msgbox(QStringLiteral("S存檔不成功,請重試!"));
     }
     row->requery();
-    answerPicked(code);
+    // A code not written is not on file: the caller refuses it.
+    if (written) answerPicked(code);
+    else answerCancelled();
     release();
 }
 

@@ -279,7 +279,13 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     if (QPushButton* b = button(s("smcopybtn")))
         connect(b, &QPushButton::clicked, this, [this] { sales::copyText(*this, s("shipmark")); });
     cmd()->setClick(QStringLiteral("newbtn"), [this] { newInvoice(); });
-    cmd()->ptxwrite = [this](bool, QStringList&) { return !ownWrites().contains(u'0'); };
+    // The own writes go first; a failed save names the header, the lines, the
+    // order lines and the customer's serial. A failed delete says the tool bar's text.
+    cmd()->ptxwrite = [this](bool deleting, QStringList&) {
+        const QString flags = ownWrites();
+        cmd()->pfailmsg = deleting ? QString() : failedWrites(QStringLiteral("11") + flags);
+        return !flags.contains(u'0');
+    };
     nav()->browseAction = [this] { browseInvoices(); };
     connect(this, &fw::StdForms::refreshed, this, [this] { sales::showNames(*this); });
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
@@ -514,6 +520,7 @@ bool InvoiceWindow::saving() {
     if (pcondflag() == fw::ModeNew && mode == QLatin1String("0") && !sales::takeNumber(*this, kKind)) return false;
     m_byCustomer = pcondflag() == fw::ModeNew && mode == QLatin1String("2");
     if (m_byCustomer && !customerNumber(true)) return false;
+    cmd()->pfailmsg = failedWrites(s("1111"));
     key()->setEnabled(true);
     button(s("sortbtn"))->setEnabled(false);
     sales::dropLines(l, [](const db::Cursor& c) { return code(c.value(s("goodno")), 20).isEmpty(); });
@@ -561,6 +568,8 @@ bool InvoiceWindow::customerNumber(bool tell) {
     m_was = found.first().value(0).toString().trimmed();
     return true;
 }
+
+QString failedWrites(const QString& flags) { return txt(u"S存檔不成功!請重存!(") + flags + u')'; }
 
 QString InvoiceWindow::ownWrites() {
     db::Database& db = database();

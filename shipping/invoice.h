@@ -26,6 +26,10 @@ QString nextSerial(db::Database& db, const QString& ctmno);
 // The serial that follows a stored one, by the same rule.
 QString serialAfter(const QString& stored);
 
+// The failure message of the invoice's and the packing list's save: one
+// "0"/"1" flag per write in the order of writing.
+QString failedWrites(const QString& flags);
+
 // The order line an invoice line ships.
 struct OrderLine {
     QString salcno, goodno;

@@ -1,5 +1,7 @@
 #include "shipping/packing.h"
 
+#include <utility>
+
 #include <QTabWidget>
 
 #include "framework/controls.h"
@@ -17,6 +19,7 @@
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
+#include "shipping/invoice.h"
 
 namespace zq::shipping {
 
@@ -241,11 +244,26 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
         cmd()->doUndo();
     });
     // The marks go first in the save's and the delete's transaction; a delete names nothing.
+    // A failed save names its three writes: the header, the lines, the marks.
     cmd()->ptxwrite = [this](bool deleting, QStringList&) {
-        markInvoices(database(), codepage::big5Left(header().text(s("invono")), 10),
-                     deleting ? QSet<QString>() : m_named);
-        return true;
+        bool marked = true;
+        try {
+            markInvoices(database(), codepage::big5Left(header().text(s("invono")), 10),
+                         deleting ? QSet<QString>() : m_named);
+        } catch (const db::DbError&) {
+            marked = false;
+        }
+        if (!deleting) cmd()->pfailmsg = failedWrites(marked ? s("111") : s("110"));
+        return marked;
     };
+    // Delete asks its own question; the continue question comes after every save.
+    cmd()->pdelask = false;
+    cmd()->setClick(s("delbtn"), [this] {
+        if (msgbox(txt(u"Y確定刪除本筆資料")) != IdYes) return;
+        cmd()->pfailmsg = txt(u"S存檔不成功,請重存!");
+        cmd()->doDelete();
+    });
+    cmd()->pcontinue = txt(u"Y存檔完畢!是否繼續");
     nav()->browseAction = [this] { browseLists(); };
 
     resize(1000, 640);
@@ -374,6 +392,8 @@ bool PackingWindow::saving() {
         msgbox(txt(u"W下列INVOICE已由其他PACKING抓入:") + packed.join(u','));
     }
     m_named = after;
+    m_edited = pcondflag() == fw::ModeEdit;
+    cmd()->pfailmsg = failedWrites(s("111"));
     session().select(kHeader);
     return true;
 }
@@ -382,6 +402,10 @@ void PackingWindow::saved(bool ok) {
     if (ok) m_brought.clear();
     m_named.clear();
     DocumentWindow::saved(ok);
+    // After an edit too (the tool bar asks after a new list): Yes edits it again.
+    const bool edited = std::exchange(m_edited, false);
+    if (ok && edited && msgbox(txt(u"Y存檔完畢!是否繼續")) == IdYes)
+        cmd()->runClick(s("editbtn"));
 }
 
 void PackingWindow::browseLists() {

@@ -71,6 +71,7 @@ private:
     QSet<QString> m_named;
     // The invoice lines brought in since the last save ("invoice|line no").
     QSet<QString> m_brought;
+    bool m_edited = false;  // the save being made is of an edited list
 };
 
 }  // namespace zq::shipping

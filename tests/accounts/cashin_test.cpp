@@ -91,8 +91,9 @@ TEST_P(CashinTest, ANewWriteOffTakesTheNextNumberAndPostsItsRows) {
     addSlip(w, "S2", "40");
     addSlip(w, "S4", "0");  // no amount: dropped
     addReturn(w, "R1");
+    answers.queue(IdNo);  // asked after a new write-off whatever 1/113 says
     press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
     EXPECT_EQ(column("SELECT cashino || ':' || ctmno FROM st.stcashin"), QStringList{"R00001:C1"});
     EXPECT_EQ(column("SELECT tradeno FROM st.stcashtra ORDER BY tradeno"), (QStringList{"S1", "S2"}));
     EXPECT_EQ(slips(), (QStringList{"S1:90/10/0/Y", "S2:40/0/160/N", "S3:0/0/50/N", "S4:0/0/100.004/N"}));
@@ -107,8 +108,10 @@ TEST_P(CashinTest, ANewWriteOffTakesTheNextNumberAndPostsItsRows) {
     EXPECT_EQ(credit(), (QStringList{"C1:860", "C2:500"}));
 
     // Deleted: all of it undone.
+    answers.clear();
     answers.queue(IdYes);
     press(w, "delbtn");
+    EXPECT_EQ(answers.texts(), QStringList{"確定刪除本筆資料"});
     EXPECT_TRUE(column("SELECT cashino FROM st.stcashin").isEmpty());
     EXPECT_EQ(slips(), (QStringList{"S1:0/0/100/N", "S2:0/0/200/N", "S3:0/0/50/N", "S4:0/0/100.004/N"}));
     EXPECT_EQ(returns(), (QStringList{"R1:1/0/30/N", "R2:1/0/20/N"}));
@@ -213,8 +216,9 @@ TEST_P(CashinTest, ANumberStoredMeanwhileIsRefusedAndTheNextDrawn) {
     addSlip(w, "S2", "100");
     // Another workstation stores the number the counter gives next, typed there.
     peer().exec(QStringLiteral("INSERT INTO st.stcashin (cashino, ctmno) VALUES ('R00001', 'C2')"));
+    answers.queue(IdNo);
     press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
+    EXPECT_EQ(answers.texts(), (QStringList{"此編號已存在檔內", "存檔完成,是否繼續"}));
     EXPECT_EQ(column("SELECT cashino || ':' || ctmno FROM st.stcashin ORDER BY cashino"),
               (QStringList{"R00001:C2", "R00002:C1"}));
     EXPECT_EQ(slips(), (QStringList{"S1:0/0/100/N", "S2:100/0/100/N", "S3:0/0/50/N", "S4:0/0/100.004/N"}));
@@ -303,8 +307,9 @@ TEST_P(CashinTest, TheChequeDialogEditsTheRowInPlaceAndTheTotalFollowsItsClose) 
     });
     press(w, "checkbtn");
     EXPECT_EQ(total(w), "100");
+    answers.queue(IdNo);
     press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
     EXPECT_EQ(cheques(), (QStringList{"CK1/W9/7/C2", "CK5/R00001/60/C1"}));
 }
 
@@ -340,8 +345,9 @@ TEST_P(CashinTest, ThePaymentWindowPostsOnReceiptsAndFilesItsCheque) {
     leave(w->edit("cashpay"), QStringLiteral("80"));
     w->header().setValue("checkno", QStringLiteral("CQ1"));
     addSlip(w, "P2", "80");
+    answers.queue(IdNo);
     press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
     EXPECT_EQ(slips(QStringLiteral("st.inp")), (QStringList{"P1:0/0/300/N", "P2:80/0/0/Y"}));
     EXPECT_EQ(credit(), (QStringList{"C1:1000", "C2:500"}));
     EXPECT_EQ(cheques(QStringLiteral("ck.checkout"), "supno"), QStringList{"CQ1/X1/0/V1"});

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "admin/autondx.h"
+#include "admin/structure.h"
 #include "admin/chkqty.h"
 #include "admin/indatacg.h"
 #include "admin/register.h"
@@ -59,12 +60,24 @@ protected:
 
 TEST_P(AdminWindows, StructureUpdateFromTheSafetyCopy) {
     MsgboxAnswerer answers;
+    // What bak held before is erased; it then holds the databases as they were.
+    QDir().mkpath(path("bak"));
+    QFile stray(path("bak/old.txt"));
+    ASSERT_TRUE(stray.open(QIODevice::WriteOnly));
+    stray.close();
     const QPointer<admin::AutondxWindow> w = press("bak\\", "scmdbtn3");
     EXPECT_TRUE(!w || !w->window()->isVisible());  // done: the window closed
     EXPECT_EQ(answers.texts().last(), "資料結構更新完成");
     EXPECT_EQ(rows("st.ctm"), 2);
     EXPECT_EQ(rows("tr.usermark"), 1);
     ASSERT_EQ(safetyCopies().size(), 1);
+    QStringList databases = admin::copyFileNames();
+    databases.sort();
+    EXPECT_EQ(QDir(path("bak")).entryList(QDir::Files, QDir::Name), databases);
+    EXPECT_TRUE(admin::checkCopy(path("bak"), path("tmp")).isEmpty());
+    fw::CopyReader st(path("bak/st.db"), "st", path("tmp"));
+    ASSERT_TRUE(st.db);
+    EXPECT_EQ(st.db->scalar("SELECT COUNT(*) FROM st.ctm").toInt(), 2);
 }
 
 TEST_P(AdminWindows, CancelledUpdateLeavesTheDatabasesAsTheyWere) {

@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <initializer_list>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -695,6 +696,169 @@ TEST_P(TradeAsAUser, SellsCollectsAndStatesThroughTheKeyboard) {
     salesReturn(answers);
     statements();
     EXPECT_EQ(answers.pending(), 0);
+}
+
+// Each document window's own texts for its save question (after a new and
+// after an edited document), its delete question, a refused save and delete,
+// and a blank typed number; the refusals come from the database. The
+// continue questions are asked whatever setting 1/113 says.
+TEST_P(TradeAsAUser, EachDocumentWindowSaysItsOwnTexts) {
+    db::Database& db = rt::database();
+    test::setSetting(u'1', 113, "1");
+    db.exec("INSERT INTO st.ctm (ctmno, ectmname) VALUES ('C1', 'ALPHA CO.')");
+    db.exec("INSERT INTO st.sup (supno, supname) VALUES ('S1', 'EAST SUPPLY')");
+    db.exec("INSERT INTO st.goods (goodno, goodname, unitf) VALUES ('G1', 'SCREW', 'PCS')");
+    db.exec("INSERT INTO st.salc (salcno, ctmno, datadate) VALUES ('S1', 'C1', '2026-11-02')");
+    db.exec("INSERT INTO st.sitem (salcno, ctmno, datadate, goodno, shipdate, tradeqty, shipqty, saleprice) "
+            "VALUES ('S1', 'C1', '2026-11-02', 'G1', '2026-12-05', 100, 0, 2)");
+    // An invoice for each packing list.
+    db.exec("INSERT INTO tr.invoice (invono, ctmno, datadate) VALUES ('I1', 'C1', '2026-11-20'), "
+            "('I2', 'C1', '2026-11-21')");
+    db.exec("INSERT INTO tr.iitem (invono, line_no, salcno, goodno, shipdate, tradeqty) "
+            "VALUES ('I1', 1, 'S1', 'G1', '2026-12-05', 40), ('I2', 1, 'S1', 'G1', '2026-12-05', 20)");
+    // The database refuses every `event` (INSERT, UPDATE, DELETE) on `table`.
+    int refusals = 0;
+    auto refuse = [&](const QString& table, const char* event) {
+        const QString name = QStringLiteral("refuse%1").arg(++refusals);
+        const QString schema = table.section(u'.', 0, 0), bare = table.section(u'.', 1);
+        if (db.engine() == db::Engine::PostgreSQL) {
+            db.exec("CREATE OR REPLACE FUNCTION public.refused() RETURNS trigger LANGUAGE plpgsql AS "
+                    "$$BEGIN RAISE EXCEPTION 'refused'; END$$");
+            db.exec(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION public.refused()")
+                        .arg(name, QLatin1String(event), table));
+        } else {
+            db.exec(QStringLiteral("CREATE TRIGGER %1.%2 BEFORE %3 ON %4 BEGIN SELECT RAISE(ABORT, 'refused'); END")
+                        .arg(schema, name, QLatin1String(event), bare));
+        }
+    };
+
+    struct Case {
+        const char* window;
+        int column, row;
+        QChar set;
+        int numbering;  // the numbering setting, "1": typed
+        std::function<void(TradeAsAUser&, int)> fill;  // what the user types besides the number, document 1 or 2
+        const char* header;    // the stored documents
+        const char* refusing;  // the table whose write a refused save fails on
+        const char* event;
+        const char* blank;     // the blank number's text; none: not given
+        const char* afterNew;  // the continue question after a new document; none: not checked
+        const char* afterEdit;  // … after an edited one; none: no question
+        const char* deleteAsk, *deleteFailed, *saveFailed;
+    };
+    const Case cases[] = {
+        {"cashin", 7, 41, u'5', 132, [](TradeAsAUser& u, int) { u.type("ctmno", "C1"); }, "st.stcashin", "st.stcashin",
+         "INSERT", "沖帳單號無法為空白,故不可存檔", "存檔完成,是否繼續", nullptr, "確定刪除本筆資料",
+         "存檔不成功,請重存!", "存檔不成功,請重存!"},
+        {"cashout", 7, 27, u'5', 114, [](TradeAsAUser& u, int) { u.type("supno", "S1"); }, "st.cashout", "st.cashout",
+         "INSERT", "沖帳單號無法為空白,故不可存檔", "存檔完成,是否繼續", nullptr, "確定刪除本筆資料",
+         "存檔不成功,請重存!", "存檔不成功,請重存!"},
+        // Header, lines and the invoice lines' marks: the marks refused.
+        {"packing", 2, 2, u'1', 0,
+         [](TradeAsAUser& u, int n) {
+             u.type("invono2", QStringLiteral("I%1").arg(n));
+             u.press("bringbtn");
+         },
+         "tr.packing", "tr.iitem", "UPDATE", nullptr, "存檔完畢!是否繼續", "存檔完畢!是否繼續", "確定刪除本筆資料",
+         "存檔不成功,請重存!", "存檔不成功!請重存!(110)"},
+        // Header, lines, order lines and the customer's serial: the order lines refused.
+        {"invoice", 2, 1, u'1', 305,
+         [](TradeAsAUser& u, int) {
+             u.type("salcno2", "S1");
+             u.press("salcbtn");
+         },
+         "tr.invoice", "st.sitem", "UPDATE", nullptr, nullptr, nullptr, "是否確定刪除?", "存檔不成功!請重存!",
+         "存檔不成功!請重存!(1101)"},
+    };
+    MsgboxAnswerer answers;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        if (c.numbering) test::setSetting(c.set, c.numbering, "1");
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.header));
+        const int before = stored(count).toInt();
+        ASSERT_TRUE(open(c.window, c.column, c.row));
+        press("newbtn");
+        c.fill(*this, 1);
+        if (c.blank) {
+            answers.clear();
+            press("savebtn");
+            EXPECT_EQ(answers.texts(), QStringList{c.blank});
+            EXPECT_EQ(stored(count).toInt(), before);
+        }
+        type("fgetkey1", "N1");
+        answers.clear();
+        if (c.afterNew) answers.queue(IdNo);
+        press("savebtn");
+        if (c.afterNew) {
+            EXPECT_EQ(answers.texts(), QStringList{c.afterNew});
+        }
+        EXPECT_EQ(stored(count).toInt(), before + 1);
+
+        press("editbtn");
+        answers.clear();
+        if (c.afterEdit) answers.queue(IdNo);
+        press("savebtn");
+        if (c.afterNew) {
+            EXPECT_EQ(answers.texts(), c.afterEdit ? QStringList{c.afterEdit} : QStringList());
+        }
+
+        answers.clear();
+        answers.queue(IdNo);
+        press("delbtn");
+        EXPECT_EQ(answers.texts(), QStringList{c.deleteAsk});
+        EXPECT_EQ(stored(count).toInt(), before + 1);
+
+        refuse(QLatin1String(c.header), "DELETE");
+        answers.clear();
+        answers.queue(IdYes);
+        press("delbtn");
+        EXPECT_EQ(answers.texts(), (QStringList{c.deleteAsk, c.deleteFailed}));
+        EXPECT_EQ(stored(count).toInt(), before + 1);
+
+        press("newbtn");
+        c.fill(*this, 2);
+        type("fgetkey1", "N2");
+        refuse(QLatin1String(c.refusing), c.event);
+        answers.clear();
+        press("savebtn");
+        EXPECT_EQ(answers.texts(), QStringList{c.saveFailed});
+        EXPECT_EQ(stored(count).toInt(), before + 1);
+        press("abortbtn");
+        closeWindow();
+    }
+    EXPECT_EQ(answers.pending(), 0);
+}
+
+// The four stock documents: an empty date takes the program date when it
+// gets the focus, in the numbering modes that leave it empty at New.
+TEST_P(TradeAsAUser, AStockDocumentsEmptyDateTakesTheProgramDateWhenEntered) {
+    const struct {
+        const char* window;
+        int column, row, numbering;
+    } cases[] = {{"input", 7, 17, 110}, {"inpback", 7, 18, 112}, {"output", 7, 32, 128}, {"outpback", 7, 33, 130}};
+    MsgboxAnswerer answers;
+    for (const auto& c : cases)
+        for (const char* mode : {"0", "1"}) {
+            SCOPED_TRACE(std::string(c.window) + " mode " + mode);
+            test::setSetting(u'5', c.numbering, mode);
+            ASSERT_TRUE(open(c.window, c.column, c.row));
+            // The window's start set the program date to the day.
+            const QString today = rt::formatDate(rt::state()._xtoday);
+            press("newbtn");
+            QLineEdit* date = box(m_window, QStringLiteral("tradedate"));
+            ASSERT_TRUE(date);
+            // Typed numbers: the focus goes to the number, the date stays empty until entered.
+            if (mode == std::string_view("1")) {
+                EXPECT_NE(date->text(), today);
+            }
+            activate();
+            QTest::mouseClick(date, Qt::LeftButton, {}, date->rect().center());
+            EXPECT_EQ(QApplication::focusWidget(), date);
+            EXPECT_EQ(date->text(), today);
+            press("abortbtn");
+            closeWindow();
+        }
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }
 
 ZQ_ENGINES(TradeAsAUser);

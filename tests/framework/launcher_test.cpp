@@ -157,16 +157,23 @@ TEST_F(LauncherTest, ModuleAreasFollowTheirSwitches) {
         const char* area;
         int moduleSwitch;
         const char* window;
+        const char* off;  // what the area says while its module is off
     } cases[] = {
-        {"Shape25", 53, "wkregistry(0,0)"},
-        {"Shape26", 51, "addmail(0,0)"},
-        {"Shape28", 1, "registry(0,0)"},
+        {"Shape25", 53, "wkregistry(0,0)", "請選購或啟動待辦精靈"},
+        {"Shape26", 51, "addmail(0,0)", "請選購或啟動郵件精靈"},
+        {"Shape28", 1, "registry(0,0)", "請選購或啟動來電精靈"},
     };
     fw::Launcher* l = start();
     for (const Case& c : cases) {
         opened.clear();
         setSetting(u'5', c.moduleSwitch, "0");
-        click(l, c.area);
+        {
+            MsgboxAnswerer answers;
+            click(l, c.area);
+            EXPECT_EQ(answers.texts(), QStringList{c.off}) << c.area;
+            ASSERT_FALSE(answers.messages().isEmpty());
+            EXPECT_EQ(answers.messages().first().kind, u'S') << c.area;
+        }
         EXPECT_TRUE(opened.isEmpty()) << c.area;
         s.cTtype = s.cTno = s.cTname = s.cEmail = "old";
         setSetting(u'5', c.moduleSwitch, "1");

@@ -145,12 +145,12 @@ const QVector<ModeCase>& modeCases() {
         {DocKind::Quotation, '1', "", ""},
         {DocKind::Quotation, '2', "2024030501", "0113030501"},
         {DocKind::Quotation, '3', "Q202403001", "Q011303001"},
-        {DocKind::Quotation, '4', "", ""},
+        {DocKind::Quotation, '4', "Q202403001", "Q011303001"},  // any character above 2 numbers as 3
         {DocKind::Order, '0', "S00001", "S00001"},
         {DocKind::Order, '1', "", ""},
         {DocKind::Order, '2', "2024030501", "0113030501"},
         {DocKind::Order, '3', "B24030001", "B13030001"},
-        {DocKind::Order, '4', "", ""},
+        {DocKind::Order, '4', "B24030001", "B13030001"},
         {DocKind::Invoice, '0', "I00001", "I00001"},
         {DocKind::Invoice, '1', "", ""},
         {DocKind::Invoice, '2', "", ""},  // numbered by its window from the customer
@@ -180,12 +180,12 @@ const QVector<ModeCase>& modeCases() {
         {DocKind::PurchaseReceipt, '1', "", ""},
         {DocKind::PurchaseReceipt, '2', "2024030501", "0113030501"},
         {DocKind::PurchaseReceipt, '3', "B24030001", "B13030001"},
-        {DocKind::PurchaseReceipt, '4', "", ""},
+        {DocKind::PurchaseReceipt, '4', "B24030001", "B13030001"},
         {DocKind::PurchaseReturn, '0', "K00001", "K00001"},
         {DocKind::PurchaseReturn, '1', "", ""},
         {DocKind::PurchaseReturn, '2', "2024030501", "0113030501"},
         {DocKind::PurchaseReturn, '3', "K24030001", "K13030001"},
-        {DocKind::PurchaseReturn, '4', "", ""},
+        {DocKind::PurchaseReturn, '4', "K24030001", "K13030001"},
         {DocKind::SalesSlip, '0', "O00001", "O00001"},
         {DocKind::SalesSlip, '1', "", ""},
         {DocKind::SalesSlip, '2', "2024030501", "0113030501"},
@@ -500,7 +500,7 @@ TEST(Docyear, WidthsAndYears) {
     }
 }
 
-TEST(Docmode, ModesAWindowDoesNotReadAreTyped) {
+TEST(Docmode, ModesAWindowDoesNotReadAreTypedAndThoseAboveItsLastDated) {
     struct Case {
         DocKind kind;
         QChar set;
@@ -510,9 +510,11 @@ TEST(Docmode, ModesAWindowDoesNotReadAreTyped) {
     };
     const Case cases[] = {
         {DocKind::SalesSlip, u'5', 128, "4", "4"},  {DocKind::SalesReturn, u'5', 130, "4", "4"},
-        {DocKind::Quotation, u'1', 321, "4", "1"},  {DocKind::Payment, u'5', 114, "3", "1"},
+        {DocKind::Quotation, u'1', 321, "4", "3"},  {DocKind::Payment, u'5', 114, "3", "1"},
         {DocKind::Invoice, u'1', 305, "2", "2"},    {DocKind::Order, u'1', 309, " ", "1"},
         {DocKind::Receipt, u'5', 132, "3", "3"},    {DocKind::Message, u'5', 49, "9", "3"},
+        {DocKind::Order, u'1', 309, "9", "3"},    {DocKind::PurchaseReceipt, u'5', 110, "5", "3"},
+        {DocKind::PurchaseReturn, u'5', 112, "4", "3"}, {DocKind::Quotation, u'1', 321, "2", "2"},
     };
     for (const Case& c : cases) {
         resetSettings();

@@ -117,19 +117,39 @@ TEST_P(QuickAddTest, NewGoodsWarnsOfASharedBarcodeAndIsSaved) {
 }
 
 // Another workstation holds the database: the row is not written, the
-// message shows and the code is still answered.
-TEST_P(QuickAddTest, AFailedWriteRevertsTheRowAndAnswersTheCode) {
-    MsgboxAnswerer answers{IdCancel};  // no retry while the data are busy
-    opener->view("goods_uv").append();
-    db::Transaction busy(peer());
-    peer().exec(isPg() ? "LOCK TABLE st.goods IN EXCLUSIVE MODE" : "UPDATE st.goods SET cost = cost WHERE goodno = 'G100'");
-    Driver d;
-    d.on("貨品資料線上新增", [&](QWidget* w) { QTest::mouseClick(w->findChild<shipments::QuickAdd*>()->okButton(), Qt::LeftButton); });
-    EXPECT_EQ(call("newgoods", {"G901"}).trimmed(), "G901");
-    busy.commit();
-    ASSERT_FALSE(answers.texts().isEmpty());
-    EXPECT_EQ(answers.texts().last(), "存檔不成功,請重試!");
-    EXPECT_EQ(stored("SELECT COUNT(*) FROM st.goods WHERE goodno = 'G901'"), "0");
+// message shows and the quick add answers as cancelled, so the document's
+// field refuses the code that is not on file.
+TEST_P(QuickAddTest, AFailedWriteRevertsTheRowAndAnswersNoshow) {
+    const struct {
+        const char* window;
+        const char* view;
+        const char* caption;
+        const char* table;
+        const char* key;
+        const char* lockRow;  // the row the other workstation writes (SQLite)
+    } cases[] = {
+        {"newgoods", "goods_uv", "貨品資料線上新增", "st.goods", "goodno", "G100"},
+        {"newctm", "ctm_uv", "客戶資料線上新增", "st.ctm", "ctmno", "C100"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        MsgboxAnswerer answers{IdCancel};  // no retry while the data are busy
+        opener->view(c.view).append();
+        db::Transaction busy(peer());
+        const QString table = QString::fromLatin1(c.table), key = QString::fromLatin1(c.key);
+        if (isPg())
+            peer().exec("LOCK TABLE " + table + " IN EXCLUSIVE MODE");
+        else
+            peer().exec("UPDATE " + table + " SET " + key + " = " + key + " WHERE " + key + " = '" + c.lockRow + "'");
+        Driver d;
+        d.on(QString::fromUtf8(c.caption),
+             [&](QWidget* w) { QTest::mouseClick(w->findChild<shipments::QuickAdd*>()->okButton(), Qt::LeftButton); });
+        EXPECT_EQ(call(QString::fromLatin1(c.window), {"X901"}).trimmed(), "NOSHOW");
+        busy.commit();
+        ASSERT_FALSE(answers.texts().isEmpty());
+        EXPECT_EQ(answers.texts().last(), "存檔不成功,請重試!");
+        EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM " + table + " WHERE " + key + " = 'X901'").toString(), "0");
+    }
 }
 
 TEST_P(QuickAddTest, RefusedWithoutTheNewRightOfTheMasterWindow) {

@@ -309,7 +309,7 @@ TEST_P(PackingPeerTest, TwoListsOfOneInvoiceKeepItMarkedUntilBothAreDeleted) {
     answers.queue(IdYes);
     ASSERT_EQ(w->key()->text1()->text().trimmed(), "P2");
     press(w, "delbtn");
-    EXPECT_EQ(answers.texts(), QStringList{"是否確定刪除?"});
+    EXPECT_EQ(answers.texts(), QStringList{"確定刪除本筆資料"});
     EXPECT_TRUE(stored("P2").isEmpty());
     EXPECT_EQ(marks("I1"), "YYYY");
     // The last list in number order deleted: the one before shows.
@@ -426,7 +426,8 @@ TEST_F(PackingTest, AFailedSaveStoresNeitherTheListNorTheMarks) {
     press(w, "savebtn");
     w->cmd()->inSaveHook = nullptr;
     ASSERT_EQ(answers.texts().size(), 1);
-    EXPECT_TRUE(answers.texts().first().startsWith("存檔不成功!請檢查及重新輸入!(")) << answers.texts().first().toStdString();
+    // Header, lines and marks: the refusal came after all three were written.
+    EXPECT_EQ(answers.texts().first(), "存檔不成功!請重存!(111)");
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
     EXPECT_EQ(w->lines().rowsInOrder(), 2);
     EXPECT_TRUE(column("SELECT invono FROM tr.packing").isEmpty());
