@@ -694,6 +694,12 @@ private:
                 spec.size = std::max(size / 2, std::floor(size * r.width() / w * 10) / 10);
                 font = m_doc.fontIndex(spec);
                 w = m_measure.width(shown, font);
+                // Widths do not fall quite in step with the size: a tenth smaller until it fits.
+                while (w > r.width() + kEps && spec.size - 0.1 >= size / 2 - kEps) {
+                    spec.size = std::round((spec.size - 0.1) * 10) / 10;
+                    font = m_doc.fontIndex(spec);
+                    w = m_measure.width(shown, font);
+                }
             }
             if (w > r.width() + kEps) {
                 const bool right = a & Qt::AlignRight;
