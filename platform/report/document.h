@@ -33,6 +33,18 @@ struct Page {
     QVector<DrawOp> ops;
 };
 
+// A text the engine had to cut although it must print whole (a number, an
+// amount in words, a code, a document number): still too wide for its item
+// at half its font's size, or more lines than its item holds.
+struct CutText {
+    int page = 0;   // 0-based
+    QString band;   // as error messages name it: detail, group ctm footer
+    QString item;   // the item's name, "#n" without one
+    QString text;   // the whole text
+    QString shown;  // what printed of it
+    bool operator==(const CutText&) const = default;
+};
+
 struct TextHit {
     int page = 0;  // 0-based
     int op = 0;    // index into the page's ops
@@ -52,6 +64,8 @@ public:
     // The names the layout uses that nothing defined and that read as empty
     // text (RunOptions::blankUnknownNames), in alphabetical order.
     QStringList blankNames;
+    // Every text that must print whole and was cut, in the order laid out.
+    QVector<CutText> cuts;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
     QSizeF pageSize() const { return page.pageSize(); }

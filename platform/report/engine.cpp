@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -207,6 +208,13 @@ enum class Place { Flow, NoBreak, Fixed };
 detail::Names layoutNames(const Layout& l, bool pagination);
 
 QRgb rgba(const QColor& c) { return c.isValid() ? c.rgba() : 0; }
+
+// True for a text that reads as a number as pictures print one: digits with
+// separators, a sign, decimals ("-2,483,379.00", "1,296", "***,***.**").
+bool numberForm(const QString& text) {
+    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?[0-9*][0-9*,]*(\\.[0-9*]+)?-?\\s*$"));
+    return re.match(text).hasMatch();
+}
 
 Qt::Alignment alignment(HAlign h, VAlign v) {
     Qt::Alignment a = h == HAlign::Left ? Qt::AlignLeft : h == HAlign::Center ? Qt::AlignHCenter : Qt::AlignRight;
@@ -516,6 +524,7 @@ private:
 
     Laid lay(const CBand& cb, const QVector<QStringList>& stretch, double x0) {
         Laid laid;
+        m_band = &cb;
         const Band& band = *cb.band;
         double growthAll = 0;
         QVector<double> growth(cb.items.size(), 0.0);
@@ -558,17 +567,45 @@ private:
             switch (it.kind) {
             case ItemKind::Text:
             case ItemKind::Field: {
-                const QString text = it.kind == ItemKind::Text
-                                         ? it.text
-                                         : m_script.text(m_script.run(ci.expr), it.picture);
+                QString text;
+                bool whole = it.shrink;
+                if (it.kind == ItemKind::Text) {
+                    text = it.text;
+                } else {
+                    const QJSValue v = m_script.run(ci.expr);
+                    whole = whole || v.isNumber() || !it.picture.isEmpty();
+                    text = m_script.text(v, it.picture);
+                }
                 if (text.isEmpty()) break;
+                whole = whole || numberForm(text);
                 const QRectF r(x0 + it.x, top, it.width, it.height);
                 if (it.wrap || text.contains(u'\n')) {
-                    const double lh = m_measure.lineHeight(ci.font);
-                    QStringList lines = it.wrap ? m_measure.wrap(text, ci.font, it.width)
-                                                : text.split(u'\n');
-                    const int fit = std::max(1, static_cast<int>(std::floor((it.height + kEps) / lh)));
-                    if (lines.size() > fit) lines = lines.mid(0, fit);
+                    CItem sized = ci;
+                    QStringList lines;
+                    int fit = 0;
+                    auto layLines = [&] {
+                        const double lh = m_measure.lineHeight(sized.font);
+                        lines = it.wrap ? m_measure.wrap(text, sized.font, it.width) : text.split(u'\n');
+                        fit = std::max(1, static_cast<int>(std::floor((it.height + kEps) / lh)));
+                    };
+                    layLines();
+                    // A text that must print whole and has more lines than
+                    // its item holds is set smaller, down to half its size.
+                    if (whole && it.shrink && lines.size() > fit) {
+                        FontSpec spec = m_doc.fonts.value(ci.font);
+                        const double size = spec.size > 0 ? spec.size : 10;
+                        for (double s = std::floor(size * 10 - 5) / 10; lines.size() > fit && s >= size / 2 - kEps;
+                             s -= 0.5) {
+                            spec.size = s;
+                            sized.font = m_doc.fontIndex(spec);
+                            layLines();
+                        }
+                    }
+                    if (lines.size() > fit) {
+                        if (whole) noteCut(text, lines.mid(0, fit).join(u'\n'), ci);
+                        lines = lines.mid(0, fit);
+                    }
+                    const double lh = m_measure.lineHeight(sized.font);
                     const double block = lines.size() * lh;
                     double y = top;
                     if (it.valign == VAlign::Middle) y += std::max(0.0, (it.height - block) / 2);
@@ -577,10 +614,11 @@ private:
                     for (int k = 0; k < lines.size(); ++k) {
                         QString line = lines[k];
                         line.remove(u'\r');
-                        if (!line.isEmpty()) addText(laid, line, QRectF(r.x(), y + k * lh, r.width(), lh), a, ci);
+                        if (!line.isEmpty())
+                            addText(laid, line, QRectF(r.x(), y + k * lh, r.width(), lh), a, sized, whole);
                     }
                 } else {
-                    addText(laid, text, r, alignment(it.align, it.valign), ci);
+                    addText(laid, text, r, alignment(it.align, it.valign), ci, whole);
                 }
                 break;
             }
@@ -634,24 +672,39 @@ private:
     }
 
     // A text that is wider than its item is printed in a smaller size when
-    // the item shrinks (down to half its size), and what still does not fit
-    // is cut off as the item's sides would clip it: a right-aligned text
-    // keeps its end, any other its beginning (and is then set from the left).
-    void addText(Laid& laid, const QString& text, const QRectF& r, Qt::Alignment a, const CItem& ci) {
+    // the item shrinks or the text must print whole (down to half its size),
+    // and what still does not fit is cut off as the item's sides would clip
+    // it: a right-aligned text keeps its end, any other its beginning (and is
+    // then set from the left). A text that must print whole and is cut is
+    // noted in the document's cuts.
+    void addText(Laid& laid, const QString& text, const QRectF& r, Qt::Alignment a, const CItem& ci,
+                 bool whole = false) {
         int font = ci.font;
         QString shown = text;
         if (!m_countOnly && !m_measure.surelyFits(text, font, r.width())) {
             double w = m_measure.width(text, font);
-            if (w > r.width() + kEps && ci.item->shrink) {
+            // The blanks a picture sets before a number only place it.
+            if (w > r.width() + kEps && numberForm(text)) {
+                shown = text.trimmed();
+                w = m_measure.width(shown, font);
+            }
+            if (w > r.width() + kEps && (ci.item->shrink || whole)) {
                 FontSpec spec = m_doc.fonts.value(font);
                 const double size = spec.size > 0 ? spec.size : 10;
                 spec.size = std::max(size / 2, std::floor(size * r.width() / w * 10) / 10);
                 font = m_doc.fontIndex(spec);
-                w = m_measure.width(text, font);
+                w = m_measure.width(shown, font);
+                // Widths do not fall quite in step with the size: a tenth smaller until it fits.
+                while (w > r.width() + kEps && spec.size - 0.1 >= size / 2 - kEps) {
+                    spec.size = std::round((spec.size - 0.1) * 10) / 10;
+                    font = m_doc.fontIndex(spec);
+                    w = m_measure.width(shown, font);
+                }
             }
             if (w > r.width() + kEps) {
                 const bool right = a & Qt::AlignRight;
-                shown = m_measure.fitting(text, font, r.width(), right);
+                shown = m_measure.fitting(shown, font, r.width(), right);
+                if (whole) noteCut(text, shown, ci);
                 if (shown.isEmpty()) return;
                 if (!right) a = (a & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
             }
@@ -664,6 +717,12 @@ private:
         op.align = static_cast<quint8>(a);
         op.color = rgba(ci.item->color);
         laid.parts.append({r.top(), std::move(op)});
+    }
+
+    void noteCut(const QString& text, const QString& shown, const CItem& ci) {
+        if (m_countOnly) return;
+        m_doc.cuts.append({std::max(0, m_doc.pageCount() - 1), m_band ? m_band->title : QString(), ci.item->name,
+                           text, shown});
     }
 
     static DrawOp frameOp(const Item& it, const QRectF& r) {
@@ -762,6 +821,7 @@ private:
     Document m_doc;
     Script m_script;
     Measure m_measure;
+    const CBand* m_band = nullptr;  // the band being laid out
     CBand m_title, m_pageHeader, m_columnHeader, m_detail, m_summary, m_pageFooter;
     QVector<CGroup> m_groups;
     QVector<CVariable> m_vars;

@@ -213,6 +213,48 @@ TEST(ReportEngine, TextLinesStayInTheirItem) {
     EXPECT_LT((right[0] + right[1]).size(), full.size());
 }
 
+// A wrapped text that must print whole (its item shrinks) and has more lines
+// than its item holds is set smaller until every line fits, down to half
+// its size; what is still left out is in the document's cuts.
+TEST(ReportEngine, WrappedWholeTextsShrinkToTheirItem) {
+    const QString words = QStringLiteral("新台幣 玖億玖仟玖佰玖拾玖萬玖仟玖佰玖拾玖圓整");
+    struct Case {
+        const char* what;
+        bool shrink;
+        double width, height;  // mm; 10 points take about 4.6 mm a line
+        bool whole;
+        bool noted;
+    };
+    const Case cases[] = {
+        {"a shrinking item fits three lines into two", true, 40, 9.5, true, false},
+        {"a plain item leaves its last line out, not noted", false, 40, 9.5, false, false},
+        {"too many lines even at half the size", true, 20, 2.5, false, true},
+    };
+    TableRows rows({"w"}, {{words}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString json =
+            QStringLiteral(R"J({"bands": {"detail": {"height": 12, "items": [
+            {"type": "field", "name": "words", "width": %3, "height": %1, "expr": "w", "wrap": true, "shrink": %2}]}}})J")
+                .arg(c.height)
+                .arg(c.shrink ? "true" : "false")
+                .arg(c.width);
+        const Document doc = report::paginate(layoutFromJson(json.toUtf8().constData()), ReportData{&rows, {}});
+        QString printed;
+        for (const report::DrawOp& op : doc.pages[0].ops) {
+            printed += QString(op.text).remove(u' ');
+            EXPECT_LE(op.rect.bottom(), 10 + c.height + 1e-6) << op.text.toStdString();
+        }
+        EXPECT_EQ(printed == QString(words).remove(u' '), c.whole) << printed.toStdString();
+        EXPECT_TRUE(QString(words).remove(u' ').startsWith(printed)) << printed.toStdString();
+        ASSERT_EQ(doc.cuts.size(), c.noted ? 1 : 0);
+        if (c.noted) {
+            EXPECT_EQ(doc.cuts[0].item, "words");
+            EXPECT_EQ(doc.cuts[0].text, words);
+        }
+    }
+}
+
 TEST(ReportEngine, LabelsFilledDownFirst) {
     TableRows rows({"n"}, {{"1"}, {"2"}, {"3"}, {"4"}, {"5"}});
     const char* json = R"J({"page": {"paper": "custom", "width": 100, "height": 50, "margins": 0},

@@ -66,7 +66,9 @@ TEST(ReportRenderer, PageDrawnAnywhereOnADevice) {
 }
 
 // Texts wider than their item keep inside it in the PDF: cut off at the
-// side the alignment leaves open, or printed smaller where the item shrinks.
+// side the alignment leaves open, or printed smaller where the item shrinks
+// or the text is a number. A number or a shrinking text still cut at half
+// its size is in the document's cuts; other cut texts are not.
 TEST(ReportRenderer, TextsKeepInsideTheirItem) {
     const QString latin = QStringLiteral("MAXIMUM WORLDWIDE HOME WARE DISTRIBUTORS");
     struct Case {
@@ -78,17 +80,24 @@ TEST(ReportRenderer, TextsKeepInsideTheirItem) {
         double width;  // mm
         enum { Whole, Beginning, End } shown;
         double size;   // points the text prints in; 0: not checked
+        bool noted;    // in the document's cuts
     };
     const Case cases[] = {
-        {"fits as it is", "Arial", QStringLiteral("ABC DEF"), "right", false, 60, Case::Whole, 10},
-        {"cut at the right", "Arial", latin, "left", false, 40, Case::Beginning, 10},
-        {"centred and cut: set from the left", "Arial", latin, "center", false, 40, Case::Beginning, 10},
-        {"a right-aligned number keeps its end", "Arial", QStringLiteral("      12,345,678.90"), "right", false, 15,
-         Case::End, 10},
+        {"fits as it is", "Arial", QStringLiteral("ABC DEF"), "right", false, 60, Case::Whole, 10, false},
+        {"cut at the right", "Arial", latin, "left", false, 40, Case::Beginning, 10, false},
+        {"centred and cut: set from the left", "Arial", latin, "center", false, 40, Case::Beginning, 10, false},
+        {"a right-aligned text keeps its end", "Arial", QStringLiteral("PAYMENT BY T/T IN ADVANCE"), "right", false, 15,
+         Case::End, 10, false},
+        {"a number shrinks whole without being asked", "Arial", QStringLiteral("      12,345,678.90"), "right",
+         false, 15, Case::Whole, 0, false},
+        {"a negative amount without decimals", "Arial", QStringLiteral("-2,483,379"), "right", false, 10,
+         Case::Whole, 0, false},
+        {"a number too wide at half its size keeps its end", "Arial", QStringLiteral("12,345,678,901,234.90"),
+         "right", false, 8, Case::End, 5, true},
         {"Chinese cut between characters", "新細明體", QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑"), "left", false, 20,
-         Case::Beginning, 10},
-        {"shrunk to fit", "Arial", latin, "left", true, 80, Case::Whole, 0},
-        {"shrunk to half its size, then cut", "Arial", latin, "left", true, 20, Case::Beginning, 5},
+         Case::Beginning, 10, false},
+        {"shrunk to fit", "Arial", latin, "left", true, 80, Case::Whole, 0, false},
+        {"shrunk to half its size, then cut", "Arial", latin, "left", true, 20, Case::Beginning, 5, true},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
@@ -107,6 +116,16 @@ TEST(ReportRenderer, TextsKeepInsideTheirItem) {
             EXPECT_DOUBLE_EQ(doc.fonts.value(op.font).size, c.size);
         } else {
             EXPECT_LT(doc.fonts.value(op.font).size, 10) << "shrunk";
+        }
+
+        if (c.noted) {
+            ASSERT_EQ(doc.cuts.size(), 1);
+            EXPECT_EQ(doc.cuts[0].band, "detail");
+            EXPECT_EQ(doc.cuts[0].item, "#1");
+            EXPECT_EQ(doc.cuts[0].text, c.text);
+            EXPECT_EQ(doc.cuts[0].shown, op.text);
+        } else {
+            EXPECT_TRUE(doc.cuts.isEmpty());
         }
 
         const QString pdf = dir.filePath("fit.pdf");

@@ -281,6 +281,7 @@ TEST_P(StockPrintsTest, EveryLayoutBySettingAsText) {
                 EXPECT_TRUE(r->rows[ownerLines->rowsInOrder()].startsWith("***以下空白***"));
                 EXPECT_EQ(r->doc.pageCount(), 1);
             }
+            EXPECT_TRUE(r->doc.cuts.isEmpty()) << r->doc.cuts.value(0).text.toStdString();
             if (c.text) expectPdf(QString::fromLatin1(c.layout));
         });
     }
@@ -290,6 +291,63 @@ TEST_P(StockPrintsTest, EveryLayoutBySettingAsText) {
         ASSERT_TRUE(printOut(p));
         expectPdf("rpoutfmt7-3pages");
     });
+}
+
+// The total in words prints whole on every layout that has it, up to the
+// largest total the amount field holds: smaller or on two lines in its box.
+TEST_P(StockPrintsTest, TotalInWordsWholeOnEveryLayout) {
+    const struct {
+        Doc doc;
+        const char* number;
+        const char* table;
+        const char* setting;
+        const char* layout;
+    } layouts[] = {
+        {Doc::SalesSlip, "S001", "outp", "3", "rpoutfmts300"},
+        {Doc::SalesSlip, "S001", "outp", "4", "rpoutfmta5"},
+        {Doc::SalesSlip, "S001", "outp", "7", "rpoutfmth2"},
+        {Doc::SalesSlip, "S001", "outp", "8", "rpoutfmta4"},
+        {Doc::SalesReturn, "R001", "outback", "1", "rpoutbackfmta5"},
+        {Doc::SalesReturn, "R001", "outback", "2", "rpoutbackfmt300"},
+        {Doc::PurchaseReceipt, "I001", "inp", "1", "rpinpfmta5"},
+        {Doc::PurchaseReceipt, "I001", "inp", "2", "rpinpfmt300"},
+        {Doc::PurchaseReturn, "P001", "inpback", "1", "rpibpfmta5"},
+        {Doc::PurchaseReturn, "P001", "inpback", "2", "rpibpfmt300"},
+    };
+    const struct {
+        double amount, tax;
+        const char* words;
+    } totals[] = {
+        {1234, 62, "新台幣壹仟貳佰玖拾陸圓整"},
+        {7791960, 389598, "新台幣捌佰壹拾捌萬壹仟伍佰伍拾捌圓整"},
+        {999999999, 0, "新台幣玖億玖仟玖佰玖拾玖萬玖仟玖佰玖拾玖圓整"},
+    };
+    for (const auto& l : layouts) {
+        for (const auto& t : totals) {
+            SCOPED_TRACE(std::string(l.layout) + " " + t.words);
+            exec(QStringLiteral("UPDATE st.%1 SET amount = ?, tax = ?, tamount = ? WHERE tradeno = ?")
+                     .arg(QString::fromLatin1(l.table)),
+                 {t.amount, t.tax, t.amount + t.tax, QString::fromLatin1(l.number)});
+            test::setSetting(u'5', docCase(l.doc).setting, QString::fromLatin1(l.setting));
+            withPrint(l.doc, l.number, [&](StockPrint* p) {
+                const auto* r = printOut(p);
+                ASSERT_TRUE(r);
+                ASSERT_EQ(r->doc.layoutName, l.layout);
+                EXPECT_TRUE(r->doc.cuts.isEmpty()) << r->doc.cuts.value(0).shown.toStdString();
+                // The words' lines, in their box under one another.
+                const report::Page& page = r->doc.pages.last();
+                QRectF box;
+                QString words;
+                for (const report::DrawOp& op : page.ops) {
+                    if (op.kind != report::DrawOp::Text) continue;
+                    if (box.isNull() && op.text.startsWith(QStringLiteral("新台幣")))
+                        box = QRectF(op.rect.x(), op.rect.y(), 1e-3, 5);
+                    if (box.contains(op.rect.topLeft())) words += op.text;
+                }
+                EXPECT_EQ(words.remove(u' ').toStdString(), t.words);
+            });
+        }
+    }
 }
 
 // ---- values ----
