@@ -32,6 +32,16 @@ inline QString gridTypingText(fw::Xbrowse* grid, int n, const QHash<QString, QSt
     return QStringLiteral("Z");
 }
 
+// Makes the window of `w` the one that takes the keys, as the user's click
+// on it does, and answers whether it came to be. A dialog over another window
+// counts as active for Qt while its parent is, before it has the keyboard,
+// so this waits for the application's active window itself.
+inline bool activateWindowOf(QWidget* w) {
+    QWidget* top = w->window();
+    top->activateWindow();
+    return QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, 2000);
+}
+
 // Types `text` key by key into whatever has the focus at each key, as the
 // keyboard does: the first key on a cell opens its editor, which takes the rest.
 inline void typeKeys(const QString& text) {
