@@ -123,7 +123,9 @@ public:
     W* openLabels(const char* name, int column, int row) {
         auto* w = qobject_cast<W*>(rt::openWindow(name, column, row));
         EXPECT_TRUE(w);
-        if (w) EXPECT_TRUE(test::activateWindowOf(w));
+        if (w) {
+            EXPECT_TRUE(test::activateWindowOf(w));
+        }
         return w;
     }
     static void press(md::LabelPrint* w, const char* button) {

@@ -185,14 +185,15 @@ inline void typeIntoCell(fw::Xbrowse* grid, int row, const QString& field, const
 }
 
 // Clicks a header field, replaces its text by `text` as typed (no text:
-// the field emptied with Delete) and leaves it with Tab. A drop-down list
+// the field emptied with Delete; Chinese typed key by key too) and leaves
+// it with Tab. A drop-down list
 // takes the item the typed text begins.
 inline void typeIntoField(QWidget* field, const QString& text) {
     QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
     QWidget* now = QApplication::focusWidget();
     QTest::keyClick(now, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty()) QTest::keyClick(now, Qt::Key_Delete);  // emptied
-    QTest::keyClicks(now, text);
+    typeKeys(text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCoreApplication::sendPostedEvents();
 }
