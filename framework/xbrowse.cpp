@@ -10,6 +10,7 @@
 #include <QMouseEvent>
 #include <QSet>
 #include <QRegularExpressionValidator>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "framework/controls.h"
@@ -559,6 +561,11 @@ void XbrowseGrid::mousePressEvent(QMouseEvent* e) {
     QTableView::mousePressEvent(e);
 }
 
+void XbrowseGrid::focusInEvent(QFocusEvent* e) {
+    m_owner->m_focusByMouse = e->reason() == Qt::MouseFocusReason;
+    QTableView::focusInEvent(e);
+}
+
 void XbrowseGrid::timerEvent(QTimerEvent* e) {
     if (e->timerId() != m_clickEdit.timerId()) {
         QTableView::timerEvent(e);
@@ -644,7 +651,16 @@ Xbrowse::Xbrowse(QWidget* parent, const QString& name) : QFrame(parent) {
     // The grid about to take the focus from outside it (not back from its own editor).
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
         auto inGrid = [this](QWidget* w) { return w && (w == m_grid || m_grid->isAncestorOf(w)); };
-        if (now == m_grid && !inGrid(old)) takeFocus();
+        const bool byMouse = std::exchange(m_focusByMouse, false);
+        if (now != m_grid || inGrid(old)) return;
+        // A click gave the focus: the view stays where it was, so the press
+        // lands on the cell the user clicked.
+        const int across = m_grid->horizontalScrollBar()->value(), down = m_grid->verticalScrollBar()->value();
+        takeFocus();
+        if (byMouse) {
+            m_grid->horizontalScrollBar()->setValue(across);
+            m_grid->verticalScrollBar()->setValue(down);
+        }
     });
 }
 

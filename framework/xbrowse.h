@@ -47,6 +47,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
     void timerEvent(QTimerEvent* e) override;
 
 private:
@@ -178,6 +179,7 @@ private:
     std::unique_ptr<db::CursorModel> m_model;
     db::Cursor* m_cursor = nullptr;  // the cursor the model was made for
     int m_focusRuns = 0;             // times takeFocus ran
+    bool m_focusByMouse = false;     // the grid's last focus came with a click
     QList<GridColumn> m_columns;
     QList<int> m_shown;          // model column of Column1, Column2 …
     QList<int> m_shownColumns;   // index into m_columns of Column1, Column2 … (-1: default columns)

@@ -2,6 +2,7 @@
 // postal road list, the address window's picks and save.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -13,6 +14,7 @@
 
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 #include "masterdata/addredit.h"
 #include "masterdata/addrtran.h"
 #include "masterdata/getaddr.h"
@@ -282,148 +284,8 @@ TEST(AddrTranWindow, ImportButtonReplacesTheTableAndAnswersOne) {
     rt::closeDatabase();
 }
 
-// The address window over a real data folder: picks set the keys, load
-// lists the rows under the parent, save writes the ticked rows.
-class AddrEditWindow : public ::testing::Test {
-protected:
-    void SetUp() override {
-        QString error;
-        ASSERT_TRUE(rt::openDatabase(dir.path(), &error)) << error.toStdString();
-        QDir().mkpath(dir.filePath("tmp"));
-        rt::state()._xtemppath = dir.filePath("tmp") + u'/';
-        Database& db = rt::database();
-        if (!db.tableExists("st", "addr")) db.createTable(schema::registry().tableDef("st", "addr"));
-        table = db.dialect().qualified("st", "addr");
-        for (const Row& r : QVector<Row>{{"100001", "", "臺北市", "100", "0", ""},
-                                         {"200001", "100001", "中正區", "100", "0", ""},
-                                         {"200002", "100001", "大同區", "103", "0", ""},
-                                         {"300001", "200001", "重慶南路", "10041", "1", ""}})
-            db.exec("INSERT INTO " + table + " (serno, fatherno, name, areano, type, scoop) VALUES (?,?,?,?,?,?)",
-                    {r[0], r[1], r[2], r[3], r[4], r[5]});
-        win = new AddrEdit;
-    }
-    void TearDown() override {
-        if (win) delete win.data();
-        rt::closeDatabase();
-    }
-    static QString answer(const QString& name, const QString& serial, const QString& zip) {
-        return codepage::big5Pad(name, 16) + serial + codepage::big5Pad(zip, 5);
-    }
-    db::Cursor& work() { return win->session().at(win->pfuture1.toString()); }
-    void click(const char* name) {
-        auto* b = win->findChild<QPushButton*>(name);
-        ASSERT_TRUE(b && b->isEnabled()) << name;
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
-    QStringList namesUnder(const QString& parent) {
-        QStringList out;
-        for (const auto& r : rt::database().rows("SELECT name FROM " + table + " WHERE fatherno = ? ORDER BY serno",
-                                                 {parent}))
-            out << r[0].toString().trimmed();
-        return out;
-    }
-    QTemporaryDir dir;
-    QString table;
-    QPointer<AddrEdit> win;
-};
-
-TEST_F(AddrEditWindow, PicksSetTheKeysAndNoshowChangesNothing) {
-    win->takePick(1, answer("臺北市", "100001", "100"));
-    EXPECT_EQ(win->findChild<QLineEdit*>("text1")->text(), "臺北市");
-    EXPECT_EQ(win->countyKey(), "100001");
-    win->takePick(2, "NOSHOW");
-    EXPECT_EQ(win->districtKey(), "");
-    win->takePick(2, answer("中正區", "200001", "100"));
-    win->takePick(1, answer("新北市", "100002", "220"));  // the district key stays
-    EXPECT_EQ(win->districtKey(), "200001");
-    MsgboxAnswerer answers;
-    click("command1");
-    ASSERT_EQ(work().rowsInOrder(), 1);
-    work().top();
-    EXPECT_EQ(work().text("name").trimmed(), "重慶南路");
-    EXPECT_EQ(answers.count(), 0);
-}
-
-TEST_F(AddrEditWindow, EmptyLevelWarnsAndStillAllowsAddingRows) {
-    auto* save = win->findChild<QPushButton*>("command2");
-    EXPECT_FALSE(save->isEnabled());
-    win->takePick(2, answer("大同區", "200002", "103"));
-    MsgboxAnswerer answers({IdOk, IdYes});
-    click("command1");
-    ASSERT_EQ(answers.count(), 1);
-    EXPECT_EQ(answers.last().kind, u'W');
-    EXPECT_EQ(answers.last().text, "無此期間資料");
-    EXPECT_TRUE(save->isEnabled());
-    db::Cursor& c = work();
-    c.append();
-    c.setValue("name", "民生西路");
-    c.setValue("areano", "10341");
-    c.setValue("tranmk", 1);
-    click("command2");
-    EXPECT_EQ(namesUnder("200002"), QStringList{"民生西路"}) << answers.texts().join('|').toStdString();
-    EXPECT_EQ(answers.last().text, "存檔完成,是否繼續");
-    EXPECT_EQ(work().rowsInOrder(), 0);  // Yes empties the work rows
-    EXPECT_FALSE(save->isEnabled());
-    auto serial = rt::database().scalar("SELECT serno FROM " + table + " WHERE name = ?", {"民生西路"});
-    EXPECT_EQ(serial.toString(), "300002");
-}
-
-TEST_F(AddrEditWindow, OnlyTickedRowsAreSaved) {
-    win->takePick(1, answer("臺北市", "100001", "100"));
-    MsgboxAnswerer answers({IdYes});
-    click("command1");
-    db::Cursor& c = work();
-    ASSERT_EQ(c.rowsInOrder(), 2);
-    QStringList order;
-    c.top();
-    for (int i = 0; i < 2 && c.hasRow(); ++i, c.skip()) order << c.text("serno").trimmed();
-    EXPECT_EQ(order, (QStringList{"200001", "200002"}));
-    c.top();
-    for (int i = 0; i < 2 && c.hasRow(); ++i, c.skip()) {
-        if (c.text("serno").trimmed() == "200001") {
-            c.setValue("name", "中正");
-            c.setValue("tranmk", 1);
-        } else {
-            c.setValue("name", "大同");  // not ticked
-        }
-    }
-    click("command2");
-    EXPECT_EQ(namesUnder("100001"), (QStringList{"中正", "大同區"}));
-}
-
-TEST_F(AddrEditWindow, TheUpdateColumnIsTickedAsTheUserDoes) {
-    win->takePick(1, answer("臺北市", "100001", "100"));
-    MsgboxAnswerer answers({IdYes});
-    click("command1");
-    auto* grid = win->findChild<fw::Xbrowse*>();
-    ASSERT_TRUE(grid);
-    win->resize(700, 500);
-    win->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(win));
-    const int tick = grid->shownColumnOf("tranmk");
-    ASSERT_EQ(tick, 5);
-    QAbstractItemModel* m = grid->model();
-    const QModelIndex first = m->index(0, grid->modelColumn(tick)), second = m->index(1, grid->modelColumn(tick));
-    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
-    EXPECT_EQ(first.data().toString(), "");  // a box, not the digit
-    db::Cursor& c = work();
-    for (c.top(); c.hasRow(); c.skip()) c.setValue("name", c.text("name").trimmed() + "新");
-    grid->refresh();
-    // A click ticks the first row, Space ticks and unticks the second.
-    QTest::mouseClick(grid->grid1()->viewport(), Qt::LeftButton, {}, grid->grid1()->visualRect(first).center());
-    grid->grid1()->setFocus(Qt::TabFocusReason);
-    grid->grid1()->setCurrentIndex(second);
-    QTest::keyClick(grid->grid1(), Qt::Key_Space);
-    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    QTest::keyClick(grid->grid1(), Qt::Key_Space);
-    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
-    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
-    click("command2");
-    EXPECT_EQ(namesUnder("100001"), (QStringList{"中正區新", "大同區"}));
-}
-
 // A stand-in for the pick list: records the caller's scratch list and
-// answers the next queued answer as soon as it is shown.
+// answers the answer it was made with as soon as it is shown.
 class FakePick : public fw::StdForms {
 public:
     FakePick(const QString& answer, QStringList* listed) : StdForms("seekcity1") {
@@ -440,30 +302,185 @@ protected:
     }
 };
 
-TEST_F(AddrEditWindow, DoubleClicksPickCountyAndDistrict) {
-    QStringList answers, listed;
-    rt::registerWindow("seekcity1", [&](const rt::WindowArgs&) -> QWidget* {
-        listed << "|";
-        return fw::asModal(new FakePick(answers.isEmpty() ? QString("NOSHOW") : answers.takeFirst(), &listed));
-    });
-    auto* county = win->findChild<QLineEdit*>("text1");
-    auto* district = win->findChild<QLineEdit*>("text2");
-    answers << answer("臺北市", "100001", "100");
-    QTest::mouseDClick(county, Qt::LeftButton);
-    EXPECT_EQ(county->text(), "臺北市");
+// The address window over a real data folder, shown and driven as the user
+// drives it: picks by double-clicks on the county and district fields, the
+// rows typed into and ticked in the grid, the buttons clicked.
+class AddrEditWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString error;
+        ASSERT_TRUE(rt::openDatabase(dir.path(), &error)) << error.toStdString();
+        QDir().mkpath(dir.filePath("tmp"));
+        rt::state()._xtemppath = dir.filePath("tmp") + u'/';
+        Database& db = rt::database();
+        if (!db.tableExists("st", "addr")) db.createTable(schema::registry().tableDef("st", "addr"));
+        table = db.dialect().qualified("st", "addr");
+        for (const Row& r : QVector<Row>{{"100001", "", "臺北市", "100", "0", ""},
+                                         {"200001", "100001", "中正區", "100", "0", ""},
+                                         {"200002", "100001", "大同區", "103", "0", ""},
+                                         {"300001", "200001", "重慶南路", "10041", "1", ""}})
+            db.exec("INSERT INTO " + table + " (serno, fatherno, name, areano, type, scoop) VALUES (?,?,?,?,?,?)",
+                    {r[0], r[1], r[2], r[3], r[4], r[5]});
+        // The pick list answers the next queued answer ("NOSHOW" when none is queued).
+        rt::registerWindow("seekcity1", [this](const rt::WindowArgs&) -> QWidget* {
+            listed << "|";
+            return fw::asModal(new FakePick(picks.isEmpty() ? QString("NOSHOW") : picks.takeFirst(), &listed));
+        });
+        win = new AddrEdit;
+        win->resize(700, 500);
+        win->show();
+        win->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(win));
+        grid = win->findChild<fw::Xbrowse*>();
+        ASSERT_TRUE(grid);
+    }
+    void TearDown() override {
+        if (win) delete win.data();
+        rt::unregisterWindow("seekcity1");
+        rt::closeDatabase();
+    }
+    static QString answer(const QString& name, const QString& serial, const QString& zip) {
+        return codepage::big5Pad(name, 16) + serial + codepage::big5Pad(zip, 5);
+    }
+    // A double-click on the county (1) or district field, the pick list answering `answer`.
+    void pick(int level, const QString& answer) {
+        picks << answer;
+        QTest::mouseDClick(field(level), Qt::LeftButton);
+        EXPECT_TRUE(picks.isEmpty()) << "no pick list opened";
+    }
+    QLineEdit* field(int level) { return win->findChild<QLineEdit*>(level == 1 ? "text1" : "text2"); }
+    // Read only: what the window holds in its work rows.
+    db::Cursor& work() { return win->session().at(win->pfuture1.toString()); }
+    void click(const char* name) {
+        auto* b = win->findChild<QPushButton*>(name);
+        ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    // The names the grid shows, top to bottom.
+    QStringList shownNames() {
+        QStringList out;
+        const int n = grid->modelColumn(grid->shownColumnOf("name"));
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            out << grid->model()->index(r, n).data().toString().trimmed();
+        return out;
+    }
+    QStringList namesUnder(const QString& parent) {
+        QStringList out;
+        for (const auto& r : rt::database().rows("SELECT name FROM " + table + " WHERE fatherno = ? ORDER BY serno",
+                                                 {parent}))
+            out << r[0].toString().trimmed();
+        return out;
+    }
+    QTemporaryDir dir;
+    QString table;
+    QPointer<AddrEdit> win;
+    fw::Xbrowse* grid = nullptr;
+    QStringList picks, listed;
+};
+
+TEST_F(AddrEditWindow, PicksSetTheKeysAndNoshowChangesNothing) {
+    pick(1, answer("臺北市", "100001", "100"));
+    EXPECT_EQ(field(1)->text(), "臺北市");
     EXPECT_EQ(win->countyKey(), "100001");
-    answers << "NOSHOW";
-    QTest::mouseDClick(district, Qt::LeftButton);
-    EXPECT_EQ(district->text(), "");
+    pick(2, "NOSHOW");
     EXPECT_EQ(win->districtKey(), "");
-    answers << answer("中正區", "200001", "100");
-    QTest::mouseDClick(district, Qt::LeftButton);
-    EXPECT_EQ(district->text(), "中正區");
+    pick(2, answer("中正區", "200001", "100"));
+    pick(1, answer("新北市", "100002", "220"));  // the district key stays
     EXPECT_EQ(win->districtKey(), "200001");
-    EXPECT_EQ(district->cursorPosition(), 3);
+    MsgboxAnswerer answers;
+    click("command1");
+    ASSERT_EQ(work().rowsInOrder(), 1);
+    work().top();
+    EXPECT_EQ(work().text("name").trimmed(), "重慶南路");
+    EXPECT_EQ(shownNames(), QStringList{"重慶南路"});
+    EXPECT_EQ(answers.count(), 0);
+}
+
+TEST_F(AddrEditWindow, EmptyLevelWarnsAndStillAllowsAddingRows) {
+    auto* save = win->findChild<QPushButton*>("command2");
+    EXPECT_FALSE(save->isEnabled());
+    pick(2, answer("大同區", "200002", "103"));
+    MsgboxAnswerer answers({IdOk, IdYes});
+    click("command1");
+    ASSERT_EQ(answers.count(), 1);
+    EXPECT_EQ(answers.last().kind, u'W');
+    EXPECT_EQ(answers.last().text, "無此期間資料");
+    EXPECT_TRUE(save->isEnabled());
+    // A click into the empty grid gives it its first line, typed and ticked.
+    typeLine(grid, 0, {{"name", "民生西路"}, {"areano", "10341"}, {"tranmk", ""}});
+    ASSERT_EQ(work().rowsInOrder(), 1);
+    click("command2");
+    EXPECT_EQ(namesUnder("200002"), QStringList{"民生西路"}) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(answers.last().text, "存檔完成,是否繼續");
+    EXPECT_EQ(work().rowsInOrder(), 0);  // Yes empties the work rows
+    EXPECT_EQ(grid->model()->rowCount(), 0);
+    EXPECT_FALSE(save->isEnabled());
+    auto stored = rt::database().rows("SELECT serno, areano FROM " + table + " WHERE name = ?", {"民生西路"});
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0][0].toString(), "300002");
+    EXPECT_EQ(stored[0][1].toString().trimmed(), "10341");
+}
+
+TEST_F(AddrEditWindow, OnlyTickedRowsAreSaved) {
+    pick(1, answer("臺北市", "100001", "100"));
+    MsgboxAnswerer answers({IdYes});
+    click("command1");
+    ASSERT_EQ(work().rowsInOrder(), 2);
+    QStringList order;
+    db::Cursor& c = work();
+    c.top();
+    for (int i = 0; i < 2 && c.hasRow(); ++i, c.skip()) order << c.text("serno").trimmed();
+    EXPECT_EQ(order, (QStringList{"200001", "200002"}));
+    EXPECT_EQ(shownNames(), (QStringList{"中正區", "大同區"}));
+    // The first row typed over and ticked, the second typed over only.
+    typeLine(grid, 0, {{"name", "中正"}, {"tranmk", ""}});
+    typeLine(grid, 1, {{"name", "大同"}});
+    EXPECT_EQ(shownNames(), (QStringList{"中正", "大同"}));
+    click("command2");
+    EXPECT_EQ(namesUnder("100001"), (QStringList{"中正", "大同區"}));
+}
+
+TEST_F(AddrEditWindow, TheUpdateColumnIsTickedAsTheUserDoes) {
+    pick(1, answer("臺北市", "100001", "100"));
+    MsgboxAnswerer answers({IdYes});
+    click("command1");
+    const int tick = grid->shownColumnOf("tranmk");
+    ASSERT_EQ(tick, 5);
+    QAbstractItemModel* m = grid->model();
+    const QModelIndex first = m->index(0, grid->modelColumn(tick)), second = m->index(1, grid->modelColumn(tick));
+    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_EQ(first.data().toString(), "");  // a box, not the digit
+    typeLine(grid, 0, {{"name", "中正區新"}});
+    typeLine(grid, 1, {{"name", "大同區新"}});
+    // A click ticks the first row; Down to the second, where Space ticks and unticks.
+    QTableView* view = grid->grid1();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(first).center());
+    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    ASSERT_EQ(view->currentIndex(), second);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    EXPECT_EQ(first.data(Qt::CheckStateRole).toInt(), int(Qt::Checked));
+    EXPECT_EQ(second.data(Qt::CheckStateRole).toInt(), int(Qt::Unchecked));
+    EXPECT_EQ(m->rowCount(), 2);
+    click("command2");
+    EXPECT_EQ(namesUnder("100001"), (QStringList{"中正區新", "大同區"}));
+}
+
+TEST_F(AddrEditWindow, DoubleClicksPickCountyAndDistrict) {
+    pick(1, answer("臺北市", "100001", "100"));
+    EXPECT_EQ(field(1)->text(), "臺北市");
+    EXPECT_EQ(win->countyKey(), "100001");
+    pick(2, "NOSHOW");
+    EXPECT_EQ(field(2)->text(), "");
+    EXPECT_EQ(win->districtKey(), "");
+    pick(2, answer("中正區", "200001", "100"));
+    EXPECT_EQ(field(2)->text(), "中正區");
+    EXPECT_EQ(win->districtKey(), "200001");
+    EXPECT_EQ(field(2)->cursorPosition(), 3);
     // The county list is the top level; the district lists follow the county key.
     EXPECT_EQ(listed, (QStringList{"|", "臺北市", "|", "中正區", "大同區", "|", "中正區", "大同區"}));
-    rt::unregisterWindow("seekcity1");
 
     MsgboxAnswerer none;
     click("command1");

@@ -95,6 +95,14 @@ public:
         QTest::keyClick(editor, Qt::Key_Return);
         QCoreApplication::sendPostedEvents();
     }
+    // Clicks the shown, enabled tool-bar or navigator button `name` through the window.
+    static void clickButton(CtmgoodWindow* w, const char* name) {
+        QAbstractButton* b = w->cmd()->button(name);
+        if (!b) b = w->nav()->button(name);
+        ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << name;
+        test::clickThroughWindow(b);
+        QCoreApplication::sendPostedEvents();
+    }
     static QString cell(CtmgoodWindow* w, int row, int n) {
         fw::Xbrowse* x = w->grid();
         return x->model()->index(row, x->modelColumn(n)).data().toString();
@@ -290,40 +298,47 @@ TEST_F(CtmgoodTest, BlankValidityDateTakesTheLineAboveOnEnteringTheCell) {
     seedLists();
     auto* w = openWindow();
     activate(w);
-    press(w, "editbtn");
-    db::Cursor& l = w->lines();
+    clickButton(w, "editbtn");
+    ASSERT_EQ(w->pcondflag(), fw::ModeEdit);
     fw::Xbrowse* x = w->grid();
-    x->grid1()->setFocus(Qt::TabFocusReason);
-    // Lines G1 (made blank), G2 (2026-06-30) and a blank third.
-    l.bottom();
-    l.append();
-    l.setValue("goodno", "G3");
-    l.gotoRow(0);
-    l.setValue("edate", QDate());
-    x->refresh();
-    const int dateColumn = x->modelColumn(x->shownColumnOf("edate"));
-    ASSERT_EQ(dateColumn, x->modelColumn(4));
+    ASSERT_EQ(x->shownColumnOf("edate"), 4);
+    MsgboxAnswerer answers;
+    // Lines G1 (its date typed away), G2 (2026-06-30) and a third, G3, added by Down.
+    test::clearCell(x, 0, "edate");
+    ASSERT_TRUE(test::reachLine(x, 2));
+    test::typeIntoCell(x, 2, "goodno", "G3");
+    ASSERT_EQ(shownLines(w), QStringList({"G1/C001", "G2/C001", "G3/"}));
+    const QStringList dates{cell(w, 0, 4), cell(w, 1, 4), cell(w, 2, 4)};
+    ASSERT_TRUE(dates[0].trimmed().isEmpty() && dates[2].trimmed().isEmpty()) << dates.join('|').toStdString();
+    // The date cell of a line entered from another cell of the line; answers the line's date.
     auto enter = [&](int row) {
-        x->grid1()->setCurrentIndex(x->model()->index(row, x->modelColumn(1)));
-        x->grid1()->setCurrentIndex(x->model()->index(row, dateColumn));
-        l.gotoRow(row);
-        return l.value("edate").toDate();
+        test::clickCell(x, row, "ctmgno");
+        test::clickCell(x, row, "edate");
+        QCoreApplication::sendPostedEvents();
+        const db::Cursor& l = w->lines();
+        return l.rowInOrder(row).values.value(l.columnIndex("edate")).toDate();
     };
     EXPECT_FALSE(enter(0).isValid());         // the first line keeps its blank
     EXPECT_EQ(enter(1), QDate(2026, 6, 30));  // not blank: never changed
     EXPECT_EQ(enter(2), QDate(2026, 6, 30));  // blank: the line above
     EXPECT_EQ(cell(w, 2, 4), cell(w, 1, 4));
     // A later change above is not carried down.
-    l.gotoRow(1);
-    l.setValue("edate", QDate(2027, 1, 1));
+    test::typeIntoCell(x, 1, "edate", "2027/01/01");
+    EXPECT_EQ(enter(1), QDate(2027, 1, 1));
     EXPECT_EQ(enter(2), QDate(2026, 6, 30));
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
 
-    // Outside modes 1 and 3 nothing is copied.
-    press(w, "abortbtn");
+    // Outside modes 1 and 3 nothing is copied: another workstation empties
+    // G2's date, the list is shown again by moving away and back.
+    clickButton(w, "abortbtn");
+    ASSERT_EQ(w->pcondflag(), fw::ModeBrowse);
     rt::database().exec("UPDATE st.cgitem SET edate = '' WHERE goodno = 'G2'");
-    w->lines().requery();
-    x->refresh();
+    clickButton(w, "nextbtn");
+    clickButton(w, "backbtn");
+    ASSERT_EQ(shownLines(w), QStringList({"G1/C001", "G2/C001"}));
+    EXPECT_TRUE(cell(w, 1, 4).trimmed().isEmpty());
     EXPECT_FALSE(enter(1).isValid());
+    EXPECT_TRUE(cell(w, 1, 4).trimmed().isEmpty());
 }
 
 TEST_F(CtmgoodTest, CreationDateAndCalendar) {

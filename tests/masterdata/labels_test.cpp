@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QSet>
 #include <QTest>
@@ -14,9 +16,11 @@
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
 #include "framework/recordbed.h"
+#include "gridtyping.h"
 #include "masterdata/labels.h"
 #include "mdbed.h"
 #include "pdftext.h"
+#include "widgettest.h"
 #include "platform/report/renderer.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
@@ -100,22 +104,32 @@ public:
             return top;
         });
     }
-    // Sets a cell of the list as typed into the grid.
-    static void typeCell(md::LabelCopies* w, int row, const char* field, const QVariant& v) {
-        db::CursorModel* m = w->grid()->model();
-        ASSERT_TRUE(m);
-        ASSERT_TRUE(m->setData(m->index(row, m->columnOf(field)), v)) << field;
+    // The copies list as the user finds it: its window active, the focus in it.
+    static void activate(md::LabelCopies* list) { ASSERT_TRUE(test::activateWindowOf(list)); }
+    // Types `text` into the cell of `field` on line `row` of the list and
+    // leaves it with Tab; no text: the cell emptied.
+    static void typeCell(md::LabelCopies* w, int row, const char* field, const QString& text) {
+        activate(w);
+        ASSERT_LT(row, w->grid()->model()->rowCount()) << field;
+        if (text.isEmpty()) test::clearCell(w->grid(), row, field);
+        else test::typeIntoCell(w->grid(), row, field, text);
+    }
+    // Clicks a shown, enabled button as the user does.
+    static void clickButton(QAbstractButton* b) {
+        ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << (b ? b->objectName().toStdString() : "none");
+        QTest::mouseClick(b, Qt::LeftButton);
     }
     template <class W>
     W* openLabels(const char* name, int column, int row) {
         auto* w = qobject_cast<W*>(rt::openWindow(name, column, row));
         EXPECT_TRUE(w);
+        if (w) {
+            EXPECT_TRUE(test::activateWindowOf(w));
+        }
         return w;
     }
     static void press(md::LabelPrint* w, const char* button) {
-        QAbstractButton* b = w->panel()->button(QString::fromLatin1(button));
-        ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << button;
-        b->click();
+        clickButton(w->panel()->button(QString::fromLatin1(button)));
     }
     void expectPdf(const Printed& p, const QString& name) {
         const QString pdf = dir.filePath(name + ".pdf");
@@ -227,15 +241,16 @@ TEST_F(LabelBed, CustomerLabelsFollowTheCopiesList) {
         ASSERT_TRUE(c);
         for (c->top(); c->hasRow(); c->skip())
             listed << c->text("ctmno") + ":" + c->number("credit").toString(0) + ":" + c->text("ectmname");
-        typeCell(list, 0, "credit", 3);   // K002 three times
-        typeCell(list, 1, "credit", 0);   // K001 none
-        typeCell(list, 2, "ctmno", "");   // K003 cleared
-        c->gotoRow(2);
-        list->grid()->copyLine();         // a copy of the cleared row, typed over
+        typeCell(list, 0, "credit", "3");  // K002 three times
+        typeCell(list, 1, "credit", "0");  // K001 none
+        typeCell(list, 2, "ctmno", "");    // K003 cleared
+        // A copy of the cleared row by the copy button, typed over.
+        test::clickCell(list->grid(), 2, "ectmname");
+        clickButton(list->grid()->scmdbtn3());
         typeCell(list, 3, "ctmno", "x009");
         typeCell(list, 3, "ectmname", "HAND TYPED LTD.");
-        typeCell(list, 3, "credit", 1);
-        list->okButton()->click();
+        typeCell(list, 3, "credit", "1");
+        clickButton(list->okButton());
     });
     press(w, "prtbtn");
     EXPECT_EQ(listed, (QStringList{"K002:1:PACIFIC RIM IMPORTS INC.", "K001:1:NORDIC HOUSEWARES DISTRIBUTION AB - GOTH",
@@ -251,7 +266,7 @@ TEST_F(LabelBed, CustomerLabelPapers) {
     seedCustomers();
     auto* w = openLabels<md::Plabelc>("plabelc", 5, 7);
     ASSERT_TRUE(w);
-    onCopies("plabbroc", [](md::LabelCopies* list) { list->okButton()->click(); });
+    onCopies("plabbroc", [](md::LabelCopies* list) { clickButton(list->okButton()); });
     const struct {
         int paper;
         const char* layout;
@@ -283,7 +298,7 @@ TEST_F(LabelBed, LongNamesStayInsideTheirBox) {
                         {name});
     auto* w = openLabels<md::Plabelc>("plabelc", 5, 7);
     ASSERT_TRUE(w);
-    onCopies("plabbroc", [](md::LabelCopies* list) { list->okButton()->click(); });
+    onCopies("plabbroc", [](md::LabelCopies* list) { clickButton(list->okButton()); });
     for (const auto& [paper, layout] : {std::pair{1, "lplabelt"}, {2, "lplabelc"}, {3, "lplabelm"}}) {
         SCOPED_TRACE(layout);
         printed.clear();
@@ -323,8 +338,8 @@ TEST_F(LabelBed, CancelledCustomerListPrintsNothing) {
     auto* w = openLabels<md::Plabelc>("plabelc", 5, 7);
     ASSERT_TRUE(w);
     onCopies("plabbroc", [](md::LabelCopies* list) {
-        typeCell(list, 0, "credit", 5);
-        list->quitButton()->click();
+        typeCell(list, 0, "credit", "5");
+        clickButton(list->quitButton());
     });
     const QStringList before = w->session().aliases();
     press(w, "prtbtn");
@@ -336,8 +351,8 @@ TEST_F(LabelBed, CancelledCustomerListPrintsNothing) {
 
     // Escape closes the list as quit does.
     onCopies("plabbroc", [](md::LabelCopies* list) {
-        QWidget* top = list->window();
-        QTest::keyClick(top, Qt::Key_Escape);
+        activate(list);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     });
     press(w, "prvbtn");
     EXPECT_EQ(listsOpened, 2);
@@ -346,13 +361,38 @@ TEST_F(LabelBed, CancelledCustomerListPrintsNothing) {
 
     // A blank end code opens the list empty; a page range still prints all labels.
     printed.clear();
-    w->range()->xendno()->setText("");
+    ASSERT_TRUE(test::activateWindowOf(w));
+    test::typeIntoField(w->range()->xendno(), "");
+    ASSERT_EQ(w->range()->xendno()->text(), "");
     QStringList listed;
     onCopies("plabbroc", [&](md::LabelCopies* list) {
         listed << QString::number(list->work()->rowCount());
-        list->okButton()->click();
+        clickButton(list->okButton());
     });
-    w->run(1, 2, 3, {});
+    // A right-click on the print button asks the pages: 2 to 3 typed over the range offered.
+    bool asked = false;
+    test::onModal([&](QWidget* m) {
+        asked = m->objectName() == "getppage";
+        ASSERT_TRUE(test::activateWindowOf(m));
+        auto* pages = m->findChild<QRadioButton*>("option2");
+        ASSERT_TRUE(pages);
+        QTest::mouseClick(pages, Qt::LeftButton, {}, QPoint(8, pages->height() / 2));  // on its circle
+        QWidget* box = QApplication::focusWidget();
+        ASSERT_TRUE(qobject_cast<QLineEdit*>(box)) << (box ? box->objectName().toStdString() : "none");
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < 5; ++i) QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, "2");
+        QTest::keyClick(box, Qt::Key_End);
+        for (int i = 0; i < 3; ++i) QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, "3");
+        EXPECT_EQ(qobject_cast<QLineEdit*>(box)->text(), "2-3");
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    QAbstractButton* print = w->panel()->button("prtbtn");
+    ASSERT_TRUE(print->isVisible() && print->isEnabled());
+    QTest::mouseClick(print->window()->windowHandle(), Qt::RightButton, {},
+                      print->mapTo(print->window(), print->rect().center()));
+    EXPECT_TRUE(asked);
     EXPECT_EQ(listed, QStringList{"0"});
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_TRUE(printed[0].rows.isEmpty());
@@ -377,8 +417,8 @@ TEST_F(LabelBed, GoodsLabelsInStoredOrderOnEveryPaper) {
         for (c->top(); c->hasRow(); c->skip())
             listedOrder += c->text("goodno") + ":" + c->number("pquan").toString(0) + ":" + c->text("desc1") + "|";
         typeCell(list, 0, "seqno", "A-01");
-        typeCell(list, 1, "credit", 2);
-        list->okButton()->click();
+        typeCell(list, 1, "credit", "2");
+        clickButton(list->okButton());
     });
     const struct {
         int paper;
@@ -417,10 +457,10 @@ TEST_F(LabelBed, SmallGoodsLabelsFillSheetsOf24) {
     auto* w = openLabels<md::Plabelg>("plabelg", 6, 9);
     ASSERT_TRUE(w);
     onCopies("plabbrog", [](md::LabelCopies* list) {
-        typeCell(list, 0, "credit", 20);  // G002
-        typeCell(list, 1, "credit", 0);   // G001
-        typeCell(list, 2, "credit", 10);  // G003 carries on the first sheet
-        list->okButton()->click();
+        typeCell(list, 0, "credit", "20");  // G002
+        typeCell(list, 1, "credit", "0");   // G001
+        typeCell(list, 2, "credit", "10");  // G003 carries on the first sheet
+        clickButton(list->okButton());
     });
     choose(w->paper(), 3);
     press(w, "prvbtn");
@@ -445,7 +485,7 @@ TEST_F(LabelBed, QuittingTheGoodsCopiesListLeavesNothing) {
     seedGoods();
     auto* w = openLabels<md::Plabelg>("plabelg", 6, 9);
     ASSERT_TRUE(w);
-    onCopies("plabbrog", [](md::LabelCopies* list) { list->quitButton()->click(); });
+    onCopies("plabbrog", [](md::LabelCopies* list) { clickButton(list->quitButton()); });
     const QStringList before = w->session().aliases();
     press(w, "prtbtn");
     EXPECT_EQ(listsOpened, 1);

@@ -3,11 +3,15 @@
 // test's own, which refuses one recipient.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTemporaryDir>
 
 #include "callbed.h"
+#include "gridtyping.h"
 #include "framework/controls.h"
 #include "framework/fields.h"
 #include "framework/pickgrid.h"
@@ -58,6 +62,33 @@ protected:
         return QString::fromUtf8(QByteArray::fromBase64(encoded));
     }
 
+    // Clicks a shown, enabled button as the user does.
+    static void clickShown(QAbstractButton* b) {
+        ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << (b ? b->objectName().toStdString() : "none");
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+    }
+    // Clicks `field` and pastes `text` over its text (a line field takes a
+    // line break only so), then leaves it with Tab.
+    static void pasteInto(QLineEdit* field, const QString& text) {
+        QTest::mouseClick(field, Qt::LeftButton);
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    // Clicks the text box and types `lines`, Enter between them.
+    static void typeLines(QPlainTextEdit* box, const QStringList& lines) {
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0) QTest::keyClick(box, Qt::Key_Return);
+            typeKeys(lines[i]);
+        }
+    }
+
     services::MemorySecretStore keyring;
     services::SecretStoreScope scope{keyring};
 };
@@ -97,10 +128,11 @@ TEST_P(MailTest, SingleMailThroughTheMailClientGivesItsArgumentsExactly) {
     EXPECT_FALSE(w->field("ctmno")->text1()->isEnabled());
     EXPECT_EQ(w->field("ttype")->text1()->text(), "客戶");
     EXPECT_EQ(w->field("email")->text1()->text(), "buyer@client.com");
-    w->field("subject")->text1()->setValue("報價\r\n單");
-    w->field("attach")->text1()->setValue(attachment);
-    w->body()->setValue(" 第一行\n第二行 ");
-    w->mailer()->scmdbtn1()->click();
+    ASSERT_TRUE(activateWindowOf(w));
+    pasteInto(w->field("subject")->text1(), "報價\r\n單");
+    typeIntoField(w->field("attach")->text1(), attachment);
+    typeLines(w->body(), {" 第一行", "第二行 "});
+    clickShown(w->mailer()->scmdbtn1());
 
     QFile got(out);
     ASSERT_TRUE(got.open(QIODevice::ReadOnly));
@@ -122,10 +154,11 @@ TEST_P(MailTest, SingleMailOverSmtpAndItsOneWarning) {
     MsgboxAnswerer answers;
     auto* w = opened<relations::Addmail>("addmail");
     ASSERT_TRUE(w);
-    w->field("subject")->text1()->setValue("報價");
-    w->body()->setValue("您好");
-    EXPECT_TRUE(w->send());
-    EXPECT_TRUE(w->send());  // twice: two messages
+    ASSERT_TRUE(activateWindowOf(w));
+    typeIntoField(w->field("subject")->text1(), "報價");
+    typeLines(w->body(), {"您好"});
+    clickShown(w->mailer()->scmdbtn1());
+    clickShown(w->mailer()->scmdbtn1());  // twice: two messages
     ASSERT_EQ(stub.messages().size(), 2);
     EXPECT_EQ(stub.messages().first().recipients, QList<QByteArray>{"buyer@client.com"});
     EXPECT_TRUE(stub.messages().first().data.contains("From: office@zq.tw"));
@@ -142,9 +175,10 @@ TEST_P(MailTest, SingleMailOverSmtpAndItsOneWarning) {
     };
     for (const Case& c : failures) {
         answers.clear();
-        w->field("email")->text1()->setValue(c.email);
-        w->field("attach")->text1()->setValue(c.attach);
-        EXPECT_FALSE(w->send()) << c.what;
+        typeIntoField(w->field("email")->text1(), c.email);
+        typeIntoField(w->field("attach")->text1(), c.attach);
+        clickShown(w->mailer()->scmdbtn1());
+        EXPECT_EQ(stub.messages().size(), 2) << c.what;
         EXPECT_EQ(answers.texts(), QStringList{"電子郵件服務程式未安裝完整,請洽硬體資訊人員"}) << c.what;
     }
     EXPECT_EQ(stub.messages().size(), 2);
@@ -167,15 +201,15 @@ TEST_P(MailTest, TheCustomerAndSupplierMailButtonsOpenTheWindowFilled) {
         auto* w = dialog->findChild<relations::Addmail*>();
         ASSERT_TRUE(w);
         filled << fields(w);
-        click(w, "exitbtn");
+        clickShown(button(w, "exitbtn"));
     });
-    click(ctmFrame->findChild<fw::StdForms*>("ctm"), "mailbtn");
-    click(ctmFrame, "closebtn");
+    clickShown(button(ctmFrame->findChild<fw::StdForms*>("ctm"), "mailbtn"));
+    clickShown(button(ctmFrame, "closebtn"));
     settle();
 
     QWidget* sup = rt::openWindow("sup", 7, 16);
     ASSERT_TRUE(sup);
-    click(sup, "mailbtn");
+    clickShown(button(sup, "mailbtn"));
     QPointer<QWidget> mail = rt::openedWindow("addmail");
     ASSERT_TRUE(mail);
     filled << fields(mail->findChild<relations::Addmail*>());
@@ -193,6 +227,7 @@ protected:
         addCustomer("C004", "丁", {"areano", "addressc"}, {"100", "台中市"});
         w = opened<relations::Mailctm>("mailctm");
         ASSERT_TRUE(w);
+        ASSERT_TRUE(activateWindowOf(w));
     }
     QStringList codes() {
         QStringList out;
@@ -203,12 +238,18 @@ protected:
         }
         return out;
     }
+    // Types the range, area code and part of the address into their fields and clicks the query button.
     void query(const QString& from, const QString& to, const QString& area = {}, const QString& address = {}) {
-        w->range()->xbeginno()->setValue(from);
-        w->range()->xendno()->setValue(to);
-        w->areaField()->text1()->setValue(area);
-        w->addressField()->text1()->setValue(address);
-        click(w, "querybtn");
+        typeIntoField(w->range()->xbeginno(), from);
+        typeIntoField(w->range()->xendno(), to);
+        typeIntoField(w->areaField()->text1(), area);
+        typeIntoField(w->addressField()->text1(), address);
+        ASSERT_EQ(w->range()->xendno()->text(), to);
+        press("querybtn");
+    }
+    // Clicks the shown, enabled button `name` as the user does.
+    void press(const QString& name) {
+        clickShown(button(w, name));
     }
     QPointer<relations::Mailctm> w;
 };
@@ -234,16 +275,15 @@ TEST_P(BulkMailTest, QueryTicksAndTheEmptyRun) {
         EXPECT_EQ(answers.texts(), c.codes.isEmpty() ? QStringList{"無此期間資料"} : QStringList()) << c.what;
     }
     query("", "C004");
-    click(w, "tickbtn");
+    press("tickbtn");
     EXPECT_EQ(codes(), (QStringList{"C001+", "C002+", "C003+", "C004+"}));
-    db::Cursor& c = w->rows();
-    c.gotoRow(1);
-    c.setValue("sendmark", 0);
-    click(w, "tickbtn");  // the first row is ticked: every tick goes
+    clickCell(w->list(), 1, "sendmark");  // the second row's tick clicked away
+    EXPECT_EQ(codes(), (QStringList{"C001+", "C002", "C003+", "C004+"}));
+    press("tickbtn");  // the first row is ticked: every tick goes
     EXPECT_EQ(codes(), (QStringList{"C001", "C002", "C003", "C004"}));
 
     answers.clear();
-    click(w, "sendbtn");
+    press("sendbtn");
     EXPECT_TRUE(codes().isEmpty());
     EXPECT_EQ(answers.texts(), QStringList{"傳送資料未建立!"});
 }
@@ -253,10 +293,11 @@ TEST_P(BulkMailTest, OneRefusedRecipientDoesNotStopTheRun) {
     auto routed = route(stub);
     MsgboxAnswerer answers;
     query("", "C004");
-    click(w, "tickbtn");
-    w->subjectField()->text1()->setValue("新品\n通知");
-    w->body()->setValue("第一行\n第二行\n第三行");
-    click(w, "sendbtn");
+    press("tickbtn");
+    // The subject pasted with a line break in it; the text typed line by line.
+    pasteInto(w->subjectField()->text1(), "新品\n通知");
+    typeLines(w->body(), {"第一行", "第二行", "第三行"});
+    press("sendbtn");
 
     // The row without an address left the list; the others stay ticked.
     EXPECT_EQ(codes(), (QStringList{"C001+", "C002+", "C003+"}));

@@ -32,6 +32,16 @@ inline QString gridTypingText(fw::Xbrowse* grid, int n, const QHash<QString, QSt
     return QStringLiteral("Z");
 }
 
+// Makes the window of `w` the one that takes the keys, as the user's click
+// on it does, and answers whether it came to be. A dialog over another window
+// counts as active for Qt while its parent is, before it has the keyboard,
+// so this waits for the application's active window itself.
+inline bool activateWindowOf(QWidget* w) {
+    QWidget* top = w->window();
+    top->activateWindow();
+    return QTest::qWaitFor([top] { return QApplication::activeWindow() == top; }, 2000);
+}
+
 // Types `text` key by key into whatever has the focus at each key, as the
 // keyboard does: the first key on a cell opens its editor, which takes the rest.
 inline void typeKeys(const QString& text) {
@@ -175,14 +185,15 @@ inline void typeIntoCell(fw::Xbrowse* grid, int row, const QString& field, const
 }
 
 // Clicks a header field, replaces its text by `text` as typed (no text:
-// the field emptied with Delete) and leaves it with Tab. A drop-down list
+// the field emptied with Delete; Chinese typed key by key too) and leaves
+// it with Tab. A drop-down list
 // takes the item the typed text begins.
 inline void typeIntoField(QWidget* field, const QString& text) {
     QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
     QWidget* now = QApplication::focusWidget();
     QTest::keyClick(now, Qt::Key_A, Qt::ControlModifier);
     if (text.isEmpty()) QTest::keyClick(now, Qt::Key_Delete);  // emptied
-    QTest::keyClicks(now, text);
+    typeKeys(text);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCoreApplication::sendPostedEvents();
 }
