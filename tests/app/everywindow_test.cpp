@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFile>
 #include <QHeaderView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -21,6 +22,7 @@
 #include "programbed.h"
 #include "framework/stdforms.h"
 #include "printing/install.h"
+#include "runtime/init.h"
 #include "runtime/mainwindow.h"
 #include "runtime/menu.h"
 #include "runtime/windows.h"
@@ -241,6 +243,56 @@ TEST_F(EveryWindow, FitsTheSmallestOfficeScreenWithEveryControlInSight) {
         faults << misfits(name, w, inside ? area : kScreen);
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// The settings windows inside the main window on the smallest screen: each
+// option group's choices lie side by side, and the OK and exit buttons,
+// below the pages that scroll, take a user's click.
+TEST_F(EveryWindow, SettingsWindowsTakeTheirOkAndExitOnTheScreen) {
+    const struct {
+        const char* window;
+        const char* button;
+        const char* message;  // nullptr: exit, nothing said or saved
+    } cases[] = {
+        {"setmark", "command1", "系統參數更新完成"},
+        {"setmark", "command2", nullptr},
+        {"advmark", "command1", "進階參數更新完成,請關閉本系統,重新進入"},
+        {"advmark", "command2", nullptr},
+    };
+    const QRect area(main->mdiArea()->viewport()->mapTo(main.get(), QPoint(0, 0)), main->mdiArea()->viewport()->size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.button);
+        QFile::remove(rt::settingsFilePath());
+        const auto pair = pairs.value(QString::fromLatin1(c.window));
+        QPointer<QWidget> w = rt::openWindow(QString::fromLatin1(c.window), pair.first, pair.second);
+        ASSERT_TRUE(w);
+        QTest::qWait(1);
+        QStringList stacked;
+        for (QWidget* group : w->findChildren<QWidget*>())
+            if (group->isVisible() && group->inherits("zq::fw::Opkey")) {
+                const QList<QAbstractButton*> options = group->findChildren<QAbstractButton*>();
+                for (QAbstractButton* o : options)
+                    if (o->y() != options.first()->y()) stacked << group->objectName();
+            }
+        stacked.removeDuplicates();
+        EXPECT_TRUE(stacked.isEmpty()) << "choices one under another: " << stacked.join(", ").toStdString();
+        auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(b && b->isVisible());
+        const QRect at(b->mapTo(main.get(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(area.contains(at)) << "off the window area at " << at.y() << " of " << area.bottom();
+        MsgboxAnswerer answers;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w) << "the window stayed open";
+        EXPECT_EQ(QFile::exists(rt::settingsFilePath()), c.message != nullptr);
+        if (c.message) {
+            ASSERT_EQ(answers.count(), 1);
+            EXPECT_EQ(answers.last().text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_EQ(answers.count(), 0);
+        }
+        if (w) delete w->parentWidget();
+    }
 }
 
 TEST_F(EveryWindow, HelpBarsOpenTheHelpAtTheirWindowsTopic) {
