@@ -200,7 +200,7 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     spec.doubleClick = [this] { sales::editSpec(*this, lines()); };
     const fw::GridColumn goods{s("goodno"), s("Item No")};
     descGrid()->setColumns({no, ctn, goods, desc, qty, unit, spec});
-    packingGrid()->setColumns({no, ctn, goods, desc, qty, unit, {s("packing"), s("Packing")}});
+    packingGrid()->setColumns({no, ctn, goods, desc, qty, unit, {s("packing"), s("Packing"), 30}});
     for (fw::Xbrowse* g : {descGrid(), packingGrid()})
         for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();
 
@@ -248,7 +248,7 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     };
     nav()->browseAction = [this] { browseLists(); };
 
-    resize(1000, 640);
+    resize(1320, 640);
     finish(args);
 }
 

@@ -15,12 +15,14 @@
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
 #include "app/windowset.h"
 #include "programbed.h"
 #include "framework/stdforms.h"
+#include "framework/xbrowse.h"
 #include "printing/install.h"
 #include "runtime/init.h"
 #include "runtime/mainwindow.h"
@@ -242,6 +244,52 @@ TEST_F(EveryWindow, FitsTheSmallestOfficeScreenWithEveryControlInSight) {
         const bool inside = qobject_cast<QMdiSubWindow*>(frameOf(w)) != nullptr;
         faults << misfits(name, w, inside ? area : kScreen);
     });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// "window: grid column" for each column of a line grid that takes input but
+// lies outside the grid's view at the window's opening size, the grid
+// scrolled to its left.
+QStringList hiddenInputColumns(const QString& window, QWidget* top) {
+    QStringList out;
+    forEachPage(top, [&](QWidget* root) {
+        for (fw::Xbrowse* x : root->findChildren<fw::Xbrowse*>()) {
+            if (!x->isVisible()) continue;
+            QTableView* grid = x->grid1();
+            QHeaderView* h = grid->horizontalHeader();
+            const int room = grid->viewport()->width();
+            for (int n = 1; n <= x->columnCount(); ++n) {
+                const int col = x->modelColumn(n);
+                if (col < 0 || grid->isColumnHidden(col) || !x->columnTakesInput(n)) continue;
+                const int left = h->sectionPosition(col), right = left + h->sectionSize(col);
+                if (right > room)
+                    out << QStringLiteral("%1: %2 %3 at %4..%5 of %6")
+                               .arg(window, x->objectName(), h->model()->headerData(col, Qt::Horizontal).toString())
+                               .arg(left)
+                               .arg(right)
+                               .arg(room);
+            }
+        }
+    });
+    out.removeDuplicates();
+    return out;
+}
+
+TEST_F(EveryWindow, LineGridsShowTheirInputColumnsAtTheOpeningSize) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    int grids = 0;
+    sweep([&](const QString& name, QWidget* w) {
+        if (!w) return;
+        QWidget* top = w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w;
+        if (frameOf(top)->windowState() & Qt::WindowMaximized) {
+            frameOf(top)->resize(qobject_cast<QMdiSubWindow*>(frameOf(top)) ? main->mdiArea()->viewport()->size() : kScreen);
+            QCoreApplication::processEvents();
+        }
+        grids += int(top->findChildren<fw::Xbrowse*>().size());
+        faults << hiddenInputColumns(name, top);
+    });
+    EXPECT_GT(grids, 20) << "the line grids were not found";
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
