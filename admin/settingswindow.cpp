@@ -323,6 +323,8 @@ void SettingsWindow::build() {
     m_exit = exit;
     connect(ok, &QPushButton::clicked, this, [this] { save(); });
     connect(exit, &QPushButton::clicked, this, [this] { release(); });
+    // Wide enough for the option groups side by side; the pages scroll down.
+    resize(1100, 620);
 }
 
 QWidget* SettingsWindow::control(const QString& item, int page) const {

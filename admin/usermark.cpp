@@ -103,6 +103,7 @@ UsermarkWindow::UsermarkWindow(const rt::WindowArgs& args) : RecordWindow(userma
     cmd()->setClick(QStringLiteral("newbtn"), [this] { newUser(); });
     cmd()->setClick(QStringLiteral("editbtn"), [this] { editUser(); });
     connect(this, &fw::StdForms::refreshed, this, &UsermarkWindow::watchFlags);
+    resize(760, 680);
     finish(args);
     watchFlags();
 }

@@ -36,11 +36,14 @@ public:
         setObjectName(window->objectName());
         setWindowTitle(window->windowTitle());
         setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+        // The size the window gave itself.
+        const QSize own = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
         auto* l = new QVBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         window->setParent(this);
         l->addWidget(window);
         window->installEventFilter(this);
+        if (own.isValid()) resize(own);
     }
 
 protected:

@@ -800,12 +800,15 @@ std::function<void()> Xbrowse::cellAction(int column, bool rightClick) const {
 
 bool Xbrowse::inputAllowed() const { return inputMode(controlMode(this)); }
 
-bool Xbrowse::columnEditable(int n) const {
-    if (!inputAllowed()) return false;
+bool Xbrowse::markAllows(int n) const {
     // The flags count the grid's full list of columns, hidden ones included.
     const int i = n >= 1 && n <= m_shownColumns.size() && m_shownColumns[n - 1] >= 0 ? m_shownColumns[n - 1] + 1 : n;
     return i < 1 || i > pbrowmark.size() || pbrowmark.at(i - 1) != u'0';
 }
+
+bool Xbrowse::columnEditable(int n) const { return inputAllowed() && markAllows(n); }
+
+bool Xbrowse::columnTakesInput(int n) const { return markAllows(n) && !(column(n) && column(n)->compute); }
 
 QModelIndex Xbrowse::nextEditable(const QModelIndex& from, bool forward) const {
     if (!m_model || !from.isValid()) return {};

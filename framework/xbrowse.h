@@ -106,6 +106,9 @@ public:
     // Column n (1-based, among the shown) takes input: input mode and the
     // flag of pbrowmark at its place in the full list of columns is not "0".
     bool columnEditable(int n) const;
+    // Column n takes input in the modes that allow it: its pbrowmark flag is
+    // not "0" and it is not computed.
+    bool columnTakesInput(int n) const;
 
     // The three buttons' actions; nothing outside modes 1 and 3.
     void insertLine();
@@ -136,6 +139,8 @@ protected:
 
 private:
     friend class XbrowseGrid;
+    // The flag of pbrowmark for column n is not "0".
+    bool markAllows(int n) const;
     class Delegate;
     class GridModel;
 

@@ -106,7 +106,7 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : RecordWindow(ctmgoodD
                         unit,
                         {QStringLiteral("curtype"), QStringLiteral("幣別")},
                         price,
-                        {QStringLiteral("remark"), QStringLiteral("說                     明")}});
+                        {QStringLiteral("remark"), QStringLiteral("說                     明"), 14}});
     connect(grid, &fw::Xbrowse::activeCellMoved, this, &CtmgoodWindow::cellEntered);
 
     // The looked-up goods are read again after every move, save or undo.
@@ -117,7 +117,7 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : RecordWindow(ctmgoodD
     cmd()->printprg = [this] { print(); };
     fw::hideByRights(nav()->button(QStringLiteral("browbtn")));
 
-    resize(900, 560);
+    resize(1320, 560);
     finish(args);
 }
 

@@ -156,7 +156,7 @@ InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
         cmd()->doUndo();
         backToHeader();
     });
-    resize(1000, 640);
+    resize(1100, 640);
     finish(args);
 }
 

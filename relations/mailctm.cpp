@@ -103,6 +103,7 @@ Mailctm::Mailctm(const rt::WindowArgs& args) : StdForms(QStringLiteral("mailctm"
     m_body = memoBox(form(), l, QStringLiteral("mailtext"), QStringLiteral("發送內容"));
     connect(sendButtons(this, l, QStringLiteral("E-Mail"), QStringLiteral("結束作業")), &QPushButton::clicked, this,
             &Mailctm::send);
+    resize(1240, 600);
     initialize(args);
     setPcondflag(fw::ModeEdit);
 }

@@ -40,6 +40,7 @@ const QVector<PictureDef>& pictures() {
         {"zqexport.bmp", "document-export", u"資料匯出"},
         {"zqsetprg.bmp", "configure", u"程式調整"},
         {"zqexit.bmp", "application-exit", u"結束離開"},
+        {"zqexit4.gif", "application-exit", u"離開"},
         {"zqrun.gif", "process-working", u"列印中"},
         // answers of dialogs and pick windows
         {"zqsure.bmp", "dialog-ok", u"確定"},
@@ -52,6 +53,7 @@ const QVector<PictureDef>& pictures() {
         {"zqinst.bmp", "edit-table-insert-row-below", u"插入一行"},
         {"zqcutter.bmp", "edit-table-delete-row", u"刪除一行"},
         {"zqcopy.bmp", "edit-copy", u"覆製一行"},
+        {"zqsort.bmp", "view-sort-ascending", u"重新排序"},
         // buttons of the master-data windows
         {"zqcala.bmp", "view-calendar", u"日曆"},
         {"zqcash.bmp", "view-financial-account-cash", u"收現金"},

@@ -124,7 +124,7 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc()) 
     descGrid()->setColumns({{s("line_no"), s(" No")}, {s("goodno"), s("   Item     No")}, desc, descQty, unit,
                             pictured(s("saleprice"), s("  Unit Price"), st.cPripic), spec});
     packingGrid()->setColumns({{s("line_no"), s("No")}, {s("goodno"), s("Item No")},
-                               goodsColumn(this, s("desc"), s("Description"), s("desc1"), 40), {s("packing"), s("Packing")},
+                               goodsColumn(this, s("desc"), s("Description"), s("desc1"), 25), {s("packing"), s("Packing")},
                                {s("pquan"), s("QTY/CTN")}, {s("nw"), s("N.W.")}, {s("gw"), s("G.W.")},
                                {s("meas"), s("Meas")}});
     for (fw::Xbrowse* g : {packingGrid()})
@@ -158,7 +158,7 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc()) 
     connect(this, &fw::StdForms::modeChanged, this,
             [this](int mode) { key()->setEnabled(!(mode == fw::ModeNew && drawnNumber())); });
 
-    resize(1000, 640);
+    resize(1320, 640);
     finish(args);
 }
 

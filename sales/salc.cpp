@@ -136,7 +136,9 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
         fw::GridColumn c{s("goodno"), s(caption)};
         return c;
     };
-    const auto desc = [this](const char* caption) { return goodsColumn(this, s("desc"), s(caption), s("desc1"), 40); };
+    const auto desc = [this](const char* caption, int chars = 40) {
+        return goodsColumn(this, s("desc"), s(caption), s("desc1"), chars);
+    };
     const fw::GridColumn unit = goodsColumn(this, s("unit"), s("Unit"), s("unit"), 4);
     const fw::GridColumn date{s("shipdate"), s("Ship Date")};
 
@@ -162,7 +164,7 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     descGrid()->setColumns({goods("Item   No"), desc("Description"), date,
                             pictured(s("tradeqty"), s("   Quantity"), st.cQtypic), unit,
                             pictured(s("saleprice"), s("  Unit Price"), st.cPripic), spec});
-    packingGrid()->setColumns({goods("Item  No"), desc("Description"), date, {s("packing"), s(" Packing ")},
+    packingGrid()->setColumns({goods("Item  No"), desc("Description", 25), date, {s("packing"), s(" Packing ")},
                                {s("pquan"), s("QTY/CTN")}, {s("nw"), s("N.W")}, {s("gw"), s("G.W")},
                                {s("meas"), s("Meas")}});
     fw::GridColumn balance{s("balance"), s("Balance"), 14};
@@ -230,7 +232,7 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
         button(s("copysalcbtn"))->setEnabled(fw::inputMode(mode));
     });
 
-    resize(1000, 640);
+    resize(1320, 640);
     finish(args);
 }
 

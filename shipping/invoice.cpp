@@ -193,7 +193,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     const QString orderCaption = rt::settings().getmark(301) == QLatin1String("1") ? s("P/I  NO") : s("S/C   No");
     const QString descCaption =
         rt::settings().getmark(312) == QLatin1String("0") ? s("Description") : QStringLiteral("貨品描述");
-    const auto desc = [&] { return sales::goodsColumn(this, s("desc"), descCaption, s("desc1"), 100); };
+    const auto desc = [&](int chars = 100) { return sales::goodsColumn(this, s("desc"), descCaption, s("desc1"), chars); };
     const fw::GridColumn unit = sales::goodsColumn(this, s("unit"), s("Unit"), s("unitf"), 4);
 
     fw::GridColumn order{s("salcno"), orderCaption};
@@ -217,7 +217,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
                                  v.value(l.columnIndex(s("saleprice"))).value<Decimal>())
             .toString(rt::state().cOtotdec);
     };
-    QList<fw::GridColumn> item{{s("line_no"), s("No.")}, order, goods, desc(), {s("shipdate"), s("Ship. Date")}, qty,
+    QList<fw::GridColumn> item{{s("line_no"), s("No.")}, order, goods, desc(20), {s("shipdate"), s("Ship. Date")}, qty,
                                unit, sales::pictured(s("saleprice"), s("Unit price"), st.cPripic), amount,
                                sales::pictured(s("saleprice2"), s("Unit price(2)"), st.cPripic)};
     item.last().hidden = !second;
@@ -294,7 +294,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
         if (mode != fw::ModeNew) button(s("salcbtn"))->setEnabled(false);
     });
 
-    resize(1000, 640);
+    resize(1320, 640);
     finish(args);
 }
 

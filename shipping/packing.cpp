@@ -203,7 +203,7 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     spec.doubleClick = [this] { sales::editSpec(*this, lines()); };
     const fw::GridColumn goods{s("goodno"), s("Item No")};
     descGrid()->setColumns({no, ctn, goods, desc, qty, unit, spec});
-    packingGrid()->setColumns({no, ctn, goods, desc, qty, unit, {s("packing"), s("Packing")}});
+    packingGrid()->setColumns({no, ctn, goods, desc, qty, unit, {s("packing"), s("Packing"), 30}});
     for (fw::Xbrowse* g : {descGrid(), packingGrid()})
         for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();
 
@@ -266,7 +266,7 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     cmd()->pcontinue = txt(u"Y存檔完畢!是否繼續");
     nav()->browseAction = [this] { browseLists(); };
 
-    resize(1000, 640);
+    resize(1320, 640);
     finish(args);
 }
 

@@ -13,7 +13,7 @@
 #include "app/windowset.h"
 #include "framework/cmdmenu.h"
 #include "framework/prtseter.h"
-#include "framework/recordbed.h"
+#include "programbed.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
 #include "printing/previewer.h"
@@ -31,16 +31,11 @@ namespace {
 
 // The program's databases in a new folder, its windows, its printing and
 // its main window shown.
-class PrintWindowsTest : public test::RecordBed {
+class PrintWindowsTest : public test::ProgramBed {
 public:
     void SetUp() override {
-        RecordBed::SetUp();
+        ProgramBed::SetUp();
         if (HasFatalFailure()) return;
-        for (const char* name : {"tr", "wk", "ck", "cr"}) {
-            QString error;
-            ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), QString::fromLatin1(name), {}, &error))
-                << error.toStdString();
-        }
         printing::installDefaultLayouts(dir.filePath("rpt"));
         printing::install();
         printing::installPreviewer();
@@ -53,7 +48,7 @@ public:
         closeWindows();
         main.reset();
         printing::setPreviewerHook({});
-        RecordBed::TearDown();
+        ProgramBed::TearDown();
     }
 
     // Opens `name` as its menu bar does, and makes it the active window.

@@ -1,0 +1,378 @@
+// Every window the program registers, opened in the main window on the
+// smallest office screen as the menu or its caller opens it: it fits, each
+// of its buttons and fields can be reached, no button is blank or shows the
+// designer's caption "Command1", and its help bar opens its own topic.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QHeaderView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+#include "app/windowset.h"
+#include "programbed.h"
+#include "framework/stdforms.h"
+#include "framework/xbrowse.h"
+#include "printing/install.h"
+#include "runtime/init.h"
+#include "runtime/mainwindow.h"
+#include "runtime/menu.h"
+#include "runtime/windows.h"
+
+namespace zq::test {
+namespace {
+
+// 1366 x 768 less the title bar the window manager gives the main window.
+constexpr QSize kScreen(1366, 768 - 30);
+
+// Windows that are long lists of settings: their pages may scroll.
+bool scrollsAllowed(const QString& window) {
+    return window == u"setmark" || window == u"advmark";
+}
+
+// Windows that open only from their owner's button.
+const struct {
+    const char* window;
+    const char* owner;
+    const char* button;
+} kSatellites[] = {{"ctmm", "ctm", "morebtn"}, {"attention", "ctm", "attenbtn"}};
+
+// The program's databases in a new folder, all its windows, and its main
+// window at the screen's size.
+class EveryWindow : public ProgramBed {
+public:
+    void SetUp() override {
+        ProgramBed::SetUp();
+        if (HasFatalFailure()) return;
+        printing::install();
+        registerProgramWindows();
+        main = std::make_unique<rt::MainWindow>();
+        main->setWindowState(Qt::WindowNoState);
+        main->resize(kScreen);
+        main->show();
+        QCoreApplication::processEvents();
+        for (const rt::MenuItem& m : rt::menuItems())
+            if (m.window) pairs.insert(QString::fromLatin1(m.window), {m.column, m.row});
+        // The receipt of a cash sale opens from its slip, in browse mode, while
+        // the slip is still open.
+        rt::database().exec("INSERT INTO st.outp (tradeno, tradedate, ctmno, tamount) VALUES ('S1', '2026-12-28', 'C1', 100)");
+        arguments.insert("getmoney", {QStringLiteral("S1"), int(fw::ModeBrowse)});
+    }
+    void TearDown() override {
+        closeWindows();
+        main.reset();
+        for (const QString& name : rt::registeredWindows()) rt::unregisterWindow(name);
+        ProgramBed::TearDown();
+    }
+
+    // Each registered window opened as the menu (or its owner) opens it,
+    // `look` called on it while it is up, then closed. The names of the
+    // windows that did not open.
+    QStringList sweep(const std::function<void(const QString&, QWidget*)>& look) {
+        QStringList unopened;
+        const auto seeAndClose = [&look](const QString& name, QPointer<QWidget> w) {
+            QTest::qWait(1);
+            look(name, w);
+            if (!w) return;
+            QWidget* frame = w->parentWidget() && qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w.data();
+            QPointer<QWidget> f = frame;
+            w->close();
+            QCoreApplication::processEvents();
+            if (w && w->isVisible()) delete (f ? f.data() : w.data());
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        };
+        for (const QString& name : rt::registeredWindows()) {
+            SCOPED_TRACE(name.toStdString());
+            if (name == u"backup7") continue;  // a procedure: it runs, and no window opens
+            const auto pair = pairs.value(name, {0, 0});
+            QPointer<QWidget> w = rt::openWindow(name, pair.first, pair.second, arguments.value(name));
+            for (const auto& s : kSatellites)
+                if (name == QLatin1String(s.window)) {
+                    QPointer<QWidget> owner = rt::openWindow(QString::fromLatin1(s.owner), 5, 1);
+                    if (!owner) break;
+                    if (auto* b = owner->findChild<QAbstractButton*>(QString::fromLatin1(s.button))) b->click();
+                    w = rt::openedWindow(name);
+                    if (w) seeAndClose(name, w);
+                    w = owner;
+                    break;
+                }
+            if (!w) {
+                unopened << name;
+                continue;
+            }
+            seeAndClose(name, w);
+        }
+        return unopened;
+    }
+
+    std::unique_ptr<rt::MainWindow> main;
+    QHash<QString, std::pair<int, int>> pairs;
+    QHash<QString, QVariantList> arguments;
+};
+
+// `look` called on the window as it opens, then on each further page of
+// each of its page frames as a click on the page's tab shows it.
+void forEachPage(QWidget* top, const std::function<void(QWidget* root)>& look) {
+    look(top);
+    for (QTabWidget* tabs : top->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible()) continue;
+        for (int i = 0; i < tabs->count(); ++i) {
+            if (i == tabs->currentIndex() || !tabs->isTabEnabled(i) || !tabs->isTabVisible(i)) continue;
+            QWidget* page = tabs->widget(i);
+            QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
+            QCoreApplication::processEvents();
+            if (tabs->currentWidget() == page) look(page);
+        }
+    }
+}
+
+// "window: button" for each button in sight that shows "Command1" or nothing.
+QStringList faultyButtons(const QString& window, QWidget* top) {
+    QStringList out;
+    forEachPage(top, [&](QWidget* root) {
+        for (QAbstractButton* b : root->findChildren<QAbstractButton*>()) {
+            if (!b->isVisible() || !(b->inherits("QPushButton") || b->inherits("QToolButton"))) continue;
+            auto* tool = qobject_cast<QToolButton*>(b);
+            const bool arrow = tool && tool->arrowType() != Qt::NoArrow;
+            if (b->text() == QLatin1String("Command1") || (b->text().trimmed().isEmpty() && b->icon().isNull() && !arrow))
+                out << window + u':' + b->objectName() + u'(' + QString::fromLatin1(b->metaObject()->className()) +
+                           u')' + u'"' + b->text() + u'"';
+        }
+    });
+    out.removeDuplicates();
+    return out;
+}
+
+TEST_F(EveryWindow, NoButtonShowsTheDesignCaptionOrNothing) {
+    ASSERT_GT(rt::registeredWindows().size(), 150);
+    QStringList faults;
+    MsgboxAnswerer answers;
+    const QStringList unopened = sweep([&faults](const QString& name, QWidget* w) {
+        if (w) faults << faultyButtons(name, w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w);
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    EXPECT_TRUE(unopened.isEmpty()) << unopened.join(", ").toStdString();
+}
+
+// The window of `w` a user sees: its frame inside the main window, or the
+// window of its own.
+QWidget* frameOf(QWidget* w) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) return sub;
+    return w->window();
+}
+
+// The part of `c` left to see once each of its ancestors up to `top` clips
+// it, in top's coordinates; a scroll area's page counts as seen whole where
+// `scrolls`.
+QRect seenPart(QWidget* c, QWidget* top, bool scrolls) {
+    QRect r = c->rect();
+    QWidget* w = c;
+    bool scrolled = false;  // within a page that scrolls down: only its sides clip
+    while (w != top && w->parentWidget()) {
+        QWidget* p = w->parentWidget();
+        r.translate(w->pos());
+        auto* area = p->parentWidget() ? qobject_cast<QScrollArea*>(p->parentWidget()) : nullptr;
+        if (scrolls && area && p == area->viewport()) scrolled = true;
+        if (!scrolled) {
+            r &= p->rect();
+        } else {
+            r.setLeft(std::max(r.left(), 0));
+            r.setRight(std::min(r.right(), p->width() - 1));
+            if (p == area) scrolled = false;  // the scroll area itself lies within its window
+        }
+        w = p;
+    }
+    return r;
+}
+
+// "window: what" for each way the window does not fit the screen: its least
+// size larger than the room it has, the room it opens with too small for a
+// named control (cut by a parent or the window), a grid header cut short.
+QStringList misfits(const QString& window, QWidget* w, const QSize& room) {
+    QStringList out;
+    QWidget* top = w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w;
+    QWidget* frame = frameOf(top);
+    // A maximised window takes the room the window manager gives it.
+    if (frame->windowState() & Qt::WindowMaximized) {
+        frame->resize(room);
+        QCoreApplication::processEvents();
+    }
+    const QSize least = frame->minimumSizeHint().expandedTo(frame->minimumSize());
+    if (least.width() > room.width() || least.height() > room.height())
+        out << QStringLiteral("%1: needs %2 x %3").arg(window).arg(least.width()).arg(least.height());
+    if (frame->width() > room.width() || frame->height() > room.height())
+        out << QStringLiteral("%1: opens at %2 x %3").arg(window).arg(frame->width()).arg(frame->height());
+    const bool scrolls = scrollsAllowed(window);
+    forEachPage(top, [&](QWidget* root) {
+        for (QWidget* c : root->findChildren<QWidget*>()) {
+            if (!c->isVisible() || c->objectName().isEmpty() || c->objectName().startsWith(u"qt_") ||
+                c->inherits("QScrollBar") || c->width() <= 0 || c->height() <= 0)
+                continue;
+            const QRect whole(c->mapTo(top, QPoint(0, 0)), c->size());
+            if (seenPart(c, top, scrolls) != whole) out << QStringLiteral("%1: %2 cut").arg(window, c->objectName());
+        }
+    });
+    for (QHeaderView* h : top->findChildren<QHeaderView*>()) {
+        if (h->orientation() != Qt::Horizontal || !h->isVisibleTo(top) || !h->model()) continue;
+        for (int i = 0; i < h->count(); ++i) {
+            if (h->isSectionHidden(i)) continue;
+            const QString text = h->model()->headerData(i, Qt::Horizontal).toString();
+            if (h->sectionSize(i) < h->fontMetrics().horizontalAdvance(text) + 4)
+                out << QStringLiteral("%1: header %2 cut").arg(window, text);
+        }
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+TEST_F(EveryWindow, FitsTheSmallestOfficeScreenWithEveryControlInSight) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    const QSize area = main->mdiArea()->viewport()->size();
+    sweep([&](const QString& name, QWidget* w) {
+        if (!w) return;
+        const bool inside = qobject_cast<QMdiSubWindow*>(frameOf(w)) != nullptr;
+        faults << misfits(name, w, inside ? area : kScreen);
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// "window: grid column" for each column of a line grid that takes input but
+// lies outside the grid's view at the window's opening size, the grid
+// scrolled to its left.
+QStringList hiddenInputColumns(const QString& window, QWidget* top) {
+    QStringList out;
+    forEachPage(top, [&](QWidget* root) {
+        for (fw::Xbrowse* x : root->findChildren<fw::Xbrowse*>()) {
+            if (!x->isVisible()) continue;
+            QTableView* grid = x->grid1();
+            QHeaderView* h = grid->horizontalHeader();
+            const int room = grid->viewport()->width();
+            for (int n = 1; n <= x->columnCount(); ++n) {
+                const int col = x->modelColumn(n);
+                if (col < 0 || grid->isColumnHidden(col) || !x->columnTakesInput(n)) continue;
+                const int left = h->sectionPosition(col), right = left + h->sectionSize(col);
+                if (right > room)
+                    out << QStringLiteral("%1: %2 %3 at %4..%5 of %6")
+                               .arg(window, x->objectName(), h->model()->headerData(col, Qt::Horizontal).toString())
+                               .arg(left)
+                               .arg(right)
+                               .arg(room);
+            }
+        }
+    });
+    out.removeDuplicates();
+    return out;
+}
+
+TEST_F(EveryWindow, LineGridsShowTheirInputColumnsAtTheOpeningSize) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    int grids = 0;
+    sweep([&](const QString& name, QWidget* w) {
+        if (!w) return;
+        QWidget* top = w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w;
+        if (frameOf(top)->windowState() & Qt::WindowMaximized) {
+            frameOf(top)->resize(qobject_cast<QMdiSubWindow*>(frameOf(top)) ? main->mdiArea()->viewport()->size() : kScreen);
+            QCoreApplication::processEvents();
+        }
+        grids += int(top->findChildren<fw::Xbrowse*>().size());
+        faults << hiddenInputColumns(name, top);
+    });
+    EXPECT_GT(grids, 20) << "the line grids were not found";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// The settings windows inside the main window on the smallest screen: each
+// option group's choices lie side by side, and the OK and exit buttons,
+// below the pages that scroll, take a user's click.
+TEST_F(EveryWindow, SettingsWindowsTakeTheirOkAndExitOnTheScreen) {
+    const struct {
+        const char* window;
+        const char* button;
+        const char* message;  // nullptr: exit, nothing said or saved
+    } cases[] = {
+        {"setmark", "command1", "系統參數更新完成"},
+        {"setmark", "command2", nullptr},
+        {"advmark", "command1", "進階參數更新完成,請關閉本系統,重新進入"},
+        {"advmark", "command2", nullptr},
+    };
+    const QRect area(main->mdiArea()->viewport()->mapTo(main.get(), QPoint(0, 0)), main->mdiArea()->viewport()->size());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " " + c.button);
+        QFile::remove(rt::settingsFilePath());
+        const auto pair = pairs.value(QString::fromLatin1(c.window));
+        QPointer<QWidget> w = rt::openWindow(QString::fromLatin1(c.window), pair.first, pair.second);
+        ASSERT_TRUE(w);
+        QTest::qWait(1);
+        QStringList stacked;
+        for (QWidget* group : w->findChildren<QWidget*>())
+            if (group->isVisible() && group->inherits("zq::fw::Opkey")) {
+                const QList<QAbstractButton*> options = group->findChildren<QAbstractButton*>();
+                for (QAbstractButton* o : options)
+                    if (o->y() != options.first()->y()) stacked << group->objectName();
+            }
+        stacked.removeDuplicates();
+        EXPECT_TRUE(stacked.isEmpty()) << "choices one under another: " << stacked.join(", ").toStdString();
+        auto* b = w->findChild<QAbstractButton*>(QString::fromLatin1(c.button));
+        ASSERT_TRUE(b && b->isVisible());
+        const QRect at(b->mapTo(main.get(), QPoint(0, 0)), b->size());
+        EXPECT_TRUE(area.contains(at)) << "off the window area at " << at.y() << " of " << area.bottom();
+        MsgboxAnswerer answers;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w) << "the window stayed open";
+        EXPECT_EQ(QFile::exists(rt::settingsFilePath()), c.message != nullptr);
+        if (c.message) {
+            ASSERT_EQ(answers.count(), 1);
+            EXPECT_EQ(answers.last().text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_EQ(answers.count(), 0);
+        }
+        if (w) delete w->parentWidget();
+    }
+}
+
+TEST_F(EveryWindow, HelpBarsOpenTheHelpAtTheirWindowsTopic) {
+    QStringList topics;
+    rt::registerWindow("helpzq", [&topics](const rt::WindowArgs& a) -> QWidget* {
+        topics << a.extra.value(0).toString();
+        return nullptr;
+    });
+    const struct {
+        const char* window;
+        int column, row;
+        const char* topic;  // nullptr: the bar has none, and its help does nothing
+    } cases[] = {
+        {"sup", 7, 16, "CH04"},
+        {"stock", 7, 15, "CH08"},
+        {"ctmgood", 5, 5, nullptr},
+    };
+    MsgboxAnswerer answers;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        topics.clear();
+        QPointer<QWidget> w = rt::openWindow(QString::fromLatin1(c.window), c.column, c.row);
+        ASSERT_TRUE(w);
+        auto* help = w->findChild<QAbstractButton*>("zqhelp");
+        ASSERT_TRUE(help) << "no help bar";
+        for (const char* b : {"cacul", "cale", "image1", "image2", "image3"}) EXPECT_TRUE(w->findChild<QWidget*>(b)) << b;
+        help->click();
+        EXPECT_EQ(topics, c.topic ? QStringList{c.topic} : QStringList{});
+        w->close();
+        QCoreApplication::processEvents();
+    }
+}
+
+}  // namespace
+}  // namespace zq::test
