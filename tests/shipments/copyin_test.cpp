@@ -4,6 +4,7 @@
 // list themselves.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
@@ -356,7 +357,16 @@ TEST_P(CopyInTest, BrowsingSlipIsNotCopiedInto) {
     const QString shown = head(w, "tradeno");
     const QStringList before = lines(w);
     MsgboxAnswerer answers;
-    for (const char* b : {"quotbtn", "QuotRef", "invobtn"}) w->button(QString::fromLatin1(b))->click();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    // The two visible buttons clicked, the hidden one's Alt+Q pressed.
+    for (const char* b : {"quotbtn", "invobtn"}) {
+        QAbstractButton* button = w->button(QString::fromLatin1(b));
+        ASSERT_TRUE(button && button->isVisible()) << b;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w->window(), Qt::Key_Q, Qt::AltModifier);
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(fakes.args.contains("choiceqt"));
     EXPECT_EQ(answers.texts(), QStringList());
     EXPECT_EQ(head(w, "tradeno"), shown);
