@@ -127,13 +127,6 @@ void PurchDocWindow::setLineColumns(QList<fw::GridColumn> columns) {
     itemGrid()->setColumns(columns);
 }
 
-void PurchDocWindow::lineNumberEntered() {
-    db::Cursor& l = lines();
-    if (!l.number(s("line_no")).isZero()) return;
-    l.setValue(s("line_no"), QVariant::fromValue(Decimal(l.currentIndex() + 1)));
-    itemGrid()->refresh();
-}
-
 // ---- Header ----
 
 void PurchDocWindow::newDocument() {

@@ -53,8 +53,6 @@ public:
     void taxIncludedPrices();
     void findSupplier();
 
-    // Entering the number cell numbers a line numbered 0 by its row.
-    void lineNumberEntered();
     // Leaving the goods code of the current line (checked by its cell): a
     // line without a price gets its default, blank units come from the goods.
     void goodsLeft();

@@ -63,6 +63,9 @@ bool replaceWith(OutputWindow& w, const QVector<LineValues>& rows, bool ask, boo
         w.refresh();
         return false;
     }
+    // The lines are replaced, not left: the grid lets go of its cell first,
+    // so that no cell's leaving rules run on the new lines.
+    w.itemGrid()->grid1()->setCurrentIndex({});
     sales::replaceLines(l, rows, 0, {.number = number});
     w.showTotals();
     w.session().select(kHeader);

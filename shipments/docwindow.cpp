@@ -255,6 +255,13 @@ std::optional<QString> StockDocWindow::checkGoodsCode(const QString& typed, bool
     return added;
 }
 
+void StockDocWindow::lineNumberEntered() {
+    db::Cursor& l = lines();
+    if (!l.number(s("line_no")).isZero()) return;
+    l.setValue(s("line_no"), QVariant::fromValue(Decimal(l.currentIndex() + 1)));
+    itemGrid()->refresh();
+}
+
 QString StockDocWindow::currentField() const {
     const fw::Xbrowse* x = itemGrid();
     const QModelIndex at = x->grid1()->currentIndex();

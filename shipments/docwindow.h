@@ -89,6 +89,8 @@ protected:
     std::optional<QString> checkGoodsCode(const QString& typed, bool quickAdd);
     // The field of the grid's current cell; empty when none.
     QString currentField() const;
+    // Entering the number cell numbers a line numbered 0 by its row.
+    void lineNumberEntered();
     // Lines without goods or without a quantity removed.
     void dropEmptyLines();
     // The lines numbered 1, 2, 3 … in the order of their numbers (equal ones

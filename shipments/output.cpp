@@ -184,6 +184,9 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         else if (field == u"saleprice") priceLeft();
         else if (field == u"cost") showTotals();
     });
+    connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
+        if (editing() && lines().hasRow() && currentField() == u"line_no") lineNumberEntered();
+    });
     if (auto* k = control<fw::Fgetkey>(s("ctmno"))) k->pexitcond = s(".t.");
     connect(edit(s("tradedate")), &QLineEdit::editingFinished, this, &OutputWindow::dateLeft);
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &OutputWindow::customerLeft);

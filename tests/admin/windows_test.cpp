@@ -5,6 +5,7 @@
 // the records it would cut.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
@@ -213,18 +214,31 @@ TEST_P(AdminWindows, EachWindowChecksItsOwnRight) {
     EXPECT_EQ(answers.texts(), QStringList{"使用權限不足,不可使用此功能"});
 }
 
+// Clicks a field, types `text` over what it holds and leaves it with Tab.
+static void typeOver(QWidget* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+}
+
 TEST_P(AdminWindows, RecheckAndImportWindows) {
     d().exec("INSERT INTO " + d().dialect().qualified("st", "sitem") +
              " (salcno, goodno, shipdate, shipqty) VALUES ('S1', 'G1', '2026-01-02', 9)");
     d().exec("INSERT INTO " + d().dialect().qualified("tr", "iitem") +
              " (salcno, goodno, shipdate, tradeqty) VALUES ('S1', 'G1', '2026-01-02', 3.5), ('S1', 'G1', '2026-01-02', 2.25)");
+    // The order the range is typed with, on file for its lookup.
+    d().exec("INSERT INTO " + d().dialect().qualified("st", "salc") + " (salcno) VALUES ('S1')");
     auto* chk = open<admin::ChkqtyWindow>("chkqty", 8, 5);
     ASSERT_TRUE(chk);
-    chk->range()->xbeginno()->setValue("S1");
-    chk->range()->xendno()->setValue("S1");
+    chk->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(chk->window()));
+    typeOver(chk->range()->xbeginno(), "S1");
+    typeOver(chk->range()->xendno(), "S1");
     {
         MsgboxAnswerer answers;
-        chk->findChild<QPushButton*>("sure")->click();
+        QTest::mouseClick(chk->findChild<QPushButton*>("sure"), Qt::LeftButton);
         EXPECT_EQ(answers.texts().last(), "資料已存檔完成");
     }
     EXPECT_EQ(d().scalar("SELECT CAST(shipqty AS DOUBLE PRECISION) FROM " + d().dialect().qualified("st", "sitem")).toDouble(), 5.75);
@@ -236,9 +250,11 @@ TEST_P(AdminWindows, RecheckAndImportWindows) {
     ASSERT_TRUE(w.commit());
     auto* imp = open<admin::IndatacgWindow>("indatacg", 8, 7);
     ASSERT_TRUE(imp);
-    imp->file()->setValue(file);
+    imp->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(imp->window()));
+    typeOver(imp->file()->text1(), file);
     MsgboxAnswerer answers;
-    imp->findChild<QPushButton*>("sure")->click();
+    QTest::mouseClick(imp->findChild<QPushButton*>("sure"), Qt::LeftButton);
     EXPECT_EQ(answers.texts().last(), "匯入存檔成功!");
     EXPECT_EQ(rows("st.ctm"), 3);
 }

@@ -498,41 +498,46 @@ TEST_P(InpbackTest, CellDialogsTakeTheirAnswersOnlyWhileEditing) {
     ASSERT_TRUE(w);
     typeReturn(w, "R1", "W1", {{0, "G1", "3", "0"}});
     db::Cursor& l = w->lines();
-    w->lineNumberEntered();
+    fw::Xbrowse* grid = w->itemGrid();
+    const auto column = [grid](const char* field) { return grid->shownColumnOf(QString::fromLatin1(field)); };
+    // Coming back to the line-number cell numbers the line by its place.
+    test::clickCell(grid, 0, "line_no");
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(l.number("line_no"), Decimal(1));
     // F5 in the line-number cell goes to the account month.
-    QWidget* top = w->window();
-    top->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
-    fw::Xbrowse* grid = w->itemGrid();
-    grid->grid1()->setFocus(Qt::OtherFocusReason);
-    grid->grid1()->setCurrentIndex(grid->model()->index(0, grid->modelColumn(grid->shownColumnOf("line_no"))));
-    QTest::keyClick(grid->grid1(), Qt::Key_F5);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     EXPECT_TRUE(w->edit("monthsec")->hasFocus());
-    l.setValue("pqty1", QVariant::fromValue(Decimal(4)));
-    w->calculateQty();
+    test::rightClick(grid, 0, column("tradeqty"));
     // The calculator reads the line from its working variable: goods, packs, mode.
     EXPECT_EQ(rt::state().cIbgoodno.left(20).trimmed(), "G1");
     EXPECT_EQ(rt::state().cIbgoodno.right(1), "1");
     EXPECT_EQ(l.number("tradeqty"), Decimal(12));
     EXPECT_EQ(l.number("pquan1"), Decimal(6));
     EXPECT_EQ(w->header().number("amount"), Decimal(0));
-    w->priceHistory();
+    // Entering the price cell of a line without a price takes the goods'
+    // cost; 0 typed over it and the cell left for the account month keeps
+    // the price cell current at 0, where the double-click finds it.
+    test::clickCell(grid, 0, "saleprice");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_0);
+    QTest::mouseClick(w->edit("monthsec"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(l.number("saleprice"), Decimal(0));
+    test::doubleClick(grid, 0, column("saleprice"));
     EXPECT_EQ(l.number("saleprice"), Decimal(77));
     EXPECT_EQ(w->header().number("amount"), Decimal(924));
-    l.setValue("saleprice", QVariant::fromValue(Decimal(5)));
-    w->priceHistory();  // a line with a price keeps it
+    test::typeIntoCell(grid, 0, "saleprice", "5");
+    test::doubleClick(grid, 0, column("saleprice"));  // a line with a price keeps it
     EXPECT_EQ(l.number("saleprice"), Decimal(5));
-    press(w, "savebtn");
+    test::click(w, "savebtn");
     fakes.args.clear();
     // Browse: the remark popup and the calculator open read-only, the line stays.
-    w->lines().top();
-    w->editRemark();
+    test::clickCell(grid, 0, "goodno");
+    test::rightClick(grid, 0, column("goodname"));
     EXPECT_EQ(fakes.args.value("inpbrem"), QVariantList{fw::ModeBrowse});
-    w->calculateQty();
+    test::rightClick(grid, 0, column("tradeqty"));
     EXPECT_EQ(rt::state().cIbgoodno.right(1), "2");
     EXPECT_EQ(w->lines().number("tradeqty"), Decimal(12));
-    w->priceHistory();
+    test::doubleClick(grid, 0, column("saleprice"));
     EXPECT_FALSE(fakes.args.contains("lookiprice"));
 }
 

@@ -170,11 +170,17 @@ void typeIntoGrids(const std::function<W*()>& open, std::initializer_list<GridCa
     }
 }
 
-// Types `text` into a field and leaves it.
+// Clicks a field, types `text` over what it holds and leaves it with Tab.
 inline void leave(QLineEdit* e, const QString& text) {
-    e->setFocus(Qt::OtherFocusReason);
-    type(e, text);
-    emit e->editingFinished();
+    if (!e->window()->isActiveWindow()) {  // a click on a window brings it to the front
+        e->window()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(e->window()));
+    }
+    QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_Delete);
+    keys(text);
+    key(Qt::Key_Tab);
 }
 
 inline void rightClick(fw::Xbrowse* x, int row, int n) {
@@ -282,7 +288,7 @@ void queryThenBrowse(W* w, HandOver& h, QChar letter = u'R') {
     press(w, "seabtn");
     EXPECT_EQ(w->header().text("tradeno"), no('3'));
     h.answer = no('2');
-    w->nav()->browseAction();
+    click(w, "browbtn");
     EXPECT_EQ(w->header().text("tradeno"), no('2'));
 }
 

@@ -4,11 +4,16 @@
 // list themselves.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QTest>
 
 #include "framework/lookupfields.h"
+#include "framework/xbrowse.h"
+#include "gridtyping.h"
 #include "masterdata/mdbed.h"
 #include "runtime/acctmonth.h"
+#include "runtime/init.h"
 #include "schema/builders.h"
 #include "shipments/copyin.h"
 #include "shipments/output.h"
@@ -65,27 +70,32 @@ public:
         SlipBed::TearDown();
     }
 
-    // A new slip S1 with the typed lines "goods/quantity/price" (a blank goods code: an empty line).
-    // Dated 2008-02-01 unless `dated` is false.
+    // A new slip typed as a user types it: New, the number S1, the date
+    // 2008-02-01 (unless `dated` is false), the customer `ctm` (none: left
+    // blank), then the lines "goods/quantity/price" one by one (a blank
+    // goods code: that cell left alone).
     OutputWindow* newSlip(const QStringList& typed = {}, const QString& ctm = {}, bool dated = true) {
         QWidget* opened = rt::openWindow("output", 7, 32);
         auto* w = qobject_cast<OutputWindow*>(opened);
         if (!w && opened) w = opened->findChild<OutputWindow*>();
         EXPECT_TRUE(w);
         if (!w) return nullptr;
-        press(w, "newbtn");
-        w->header().setValue("tradeno", "S1");
-        w->header().setValue("ctmno", ctm);
-        if (dated) w->header().setValue("tradedate", QDate(2008, 2, 1));
-        db::Cursor& l = w->lines();
-        for (const QString& t : typed) {
-            const QStringList f = t.split(u'/');
-            l.append();
-            l.setValue("goodno", f.value(0));
-            l.setValue("tradeqty", f.value(1));
-            l.setValue("saleprice", f.value(2));
+        // Opened from the menu, it is the active window.
+        w->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w->window()));
+        QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+        typeIntoField(w->edit("tradeno"), "S1");
+        if (dated) typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2008, 2, 1)));
+        if (!ctm.isEmpty()) typeIntoField(w->edit("ctmno"), ctm);
+        fw::Xbrowse* x = w->itemGrid();
+        for (int i = 0; i < typed.size(); ++i) {
+            const QStringList f = typed[i].split(u'/');
+            QList<std::pair<QString, QString>> cells;
+            if (!f.value(0).isEmpty()) cells.append({"goodno", f.value(0)});
+            cells.append({"tradeqty", f.value(1)});
+            cells.append({"saleprice", f.value(2)});
+            typeLine(x, i, cells);
         }
-        w->refresh();
         return w;
     }
     // The slip's lines as "line/goods/quantity/price/cost/remark".
@@ -132,8 +142,11 @@ TEST_P(CopyInTest, QuotationOfTheTypedCustomerIsPickedFromItsListAndReplacesTheL
         {"empty slip", "C001", {}, {1}, {}, true, {}, q1, "13"},
         {"cancelled", "C001", {}, {-1}, {}, true, {}, {}, "0"},
         {"only empty lines", "C001", {"/1/1"}, {1}, {}, true, {}, q1, "13"},
+        // Each typed line numbered as its line-number cell was entered (the
+        // click into the grid, Down into the next line); G300's standard
+        // cost 10 over the new slip's rate 1.
         {"goods on a later line, kept", "C001", {"/1/1", "G300/1/10"}, {1}, {IdNo}, true,
-         {"目前銷貨明細中有資料,是否刪除"}, {"0//1/1/0/", "0/G300/1/10/0/"}, "11"},
+         {"目前銷貨明細中有資料,是否刪除"}, {"1//1/1/0/", "2/G300/1/10/10/"}, "11"},
         {"goods replaced", "C001", {"G300/1/10"}, {1}, {IdYes}, true, {"目前銷貨明細中有資料,是否刪除"}, q1, "13"},
         {"customer without quotations", "C003", {}, {0}, {}, false, {"報價單資料中,並無此客戶的資料"}, {}, "0"},
     };
@@ -141,7 +154,6 @@ TEST_P(CopyInTest, QuotationOfTheTypedCustomerIsPickedFromItsListAndReplacesTheL
         SCOPED_TRACE(c.what);
         OutputWindow* w = newSlip(c.typed, QString::fromLatin1(c.ctm));
         ASSERT_TRUE(w);
-        w->showTotals();
         const QString currency = head(w, "curtype");
         MsgboxAnswerer answers(c.answers);
         Driver d;
@@ -166,9 +178,10 @@ TEST_P(CopyInTest, QuotationOfTheTypedCustomerIsPickedFromItsListAndReplacesTheL
         EXPECT_EQ(lines(w), c.lines);
         EXPECT_EQ(head(w, "amount"), c.amount);
         // The header keeps what it had: this copy sets the lines and their amount only.
+        // The typed customer's terms: type 0 ("月結"), 0 days, closing day 0.
         EXPECT_EQ(head(w, "ctmno"), c.ctm);
         EXPECT_EQ(head(w, "curtype"), currency);
-        EXPECT_EQ(head(w, "payment"), "");
+        EXPECT_EQ(head(w, "payment"), "月結  0天,結帳日:0");
         EXPECT_EQ(w->pcondflag(), fw::ModeNew);
         press(w, "abortbtn");
         w->close();
@@ -203,10 +216,12 @@ TEST_P(CopyInTest, ChosenQuotationOrSlipCopiesItsHeaderThenItsLines) {
          {"1/G100/3/2.5/1/first", "2/G200/4/1.2346/0.5556/second"}},
         {"month already filled", "Q2        " + QString(10, u' '), {}, "2007/12", {}, {},
          {"ctmno=C002", "monthsec=2007/12", "addresss=新竹市一段", "amount=10"}, {"1/G300/1/10/0/"}},
-        // No to the question: the header is copied, the lines stay.
+        // No to the question: the header is copied, the lines stay. The typed
+        // line: numbered 1 as the click into the grid entered its number
+        // cell, G100's standard cost 3 over the new slip's rate 1.
         {"lines kept", "Q2        " + QString(10, u' '), {"G100/1/6"}, {}, {IdNo}, {"目前銷貨明細中有資料,是否刪除"},
-         {"ctmno=C002", "curtype=NTD", "amount=6"}, {"0/G100/1/6/0/"}},
-        {"nothing chosen", QString(20, u' '), {"G100/1/6"}, {}, {}, {}, {"ctmno=", "amount=6"}, {"0/G100/1/6/0/"}},
+         {"ctmno=C002", "curtype=NTD", "amount=6"}, {"1/G100/1/6/3/"}},
+        {"nothing chosen", QString(20, u' '), {"G100/1/6"}, {}, {}, {}, {"ctmno=", "amount=6"}, {"1/G100/1/6/3/"}},
         {"not on file", "Q9        " + QString(10, u' '), {}, {}, {}, {"無資料"}, {"ctmno=", "amount=0"}, {}},
     };
     for (const auto& c : cases) {
@@ -215,8 +230,7 @@ TEST_P(CopyInTest, ChosenQuotationOrSlipCopiesItsHeaderThenItsLines) {
         fakes.add("choiceqt", c.chosen);
         OutputWindow* w = newSlip(c.typed);
         ASSERT_TRUE(w);
-        w->header().setValue("monthsec", c.month);
-        w->showTotals();
+        if (!c.month.isEmpty()) typeIntoField(w->edit("monthsec"), c.month);
         MsgboxAnswerer answers(c.answers);
         press(w, "quotbtn");
         EXPECT_EQ(fakes.args.contains("choiceqt"), true);
@@ -274,16 +288,17 @@ TEST_P(CopyInTest, InvoiceReplacesTheLinesWithoutAQuestionAndCostsThemBySetting)
         setSetting(u'5', 121, QString::fromLatin1(c.rule));
         OutputWindow* w = newSlip({"G200/9/9"}, "C001");
         ASSERT_TRUE(w);
-        w->header().setValue("invono", c.invoice);
+        typeIntoField(w->edit("invono"), QString::fromLatin1(c.invoice));
         MsgboxAnswerer answers;
         press(w, "invobtn");
         EXPECT_EQ(answers.texts(), QStringList());
         EXPECT_EQ(lines(w), c.lines);
-        // The customer's representative whatever the slip held; the blank address and month filled.
+        // The customer's representative whatever the slip held; the address
+        // and the month the typed customer C001 (closing day 0) filled stay.
         for (auto [field, value] : {std::pair{"ctmno", "C002"}, {"curtype", "USD"}, {"salesno", "A1"},
-                                    {"addresss", "新竹市一段"}})
+                                    {"addresss", "台南市"}})
             EXPECT_EQ(head(w, field), QString::fromUtf8(value)) << field;
-        EXPECT_EQ(head(w, "monthsec"), rt::getdebtm(25, QDate(2008, 2, 1)));
+        EXPECT_EQ(head(w, "monthsec"), rt::getdebtm(0, QDate(2008, 2, 1)));
         w->lines().gotoRow(0);
         EXPECT_EQ(w->lines().value("shipdate").toDate(), QDate(2008, 1, 3));
         EXPECT_EQ(w->lines().text("salcno").trimmed(), "SC1");
@@ -309,11 +324,21 @@ TEST_P(CopyInTest, InvoiceMissingOrWithoutLinesLeavesTheLines) {
         SCOPED_TRACE(c.invoice);
         OutputWindow* w = newSlip({"G200/9/9"}, "C003", false);
         ASSERT_TRUE(w);
-        w->header().setValue("invono", c.invoice);
+        const QString invoice = QString::fromLatin1(c.invoice);
+        if (invoice == "INV9") {
+            // On file while typed; another workstation deletes it before the click.
+            exec("INSERT INTO tr.invoice (invono, ctmno, curtype, exrate) VALUES ('INV9', 'C002', 'USD', 2)");
+            typeIntoField(w->edit("invono"), invoice);
+            exec("DELETE FROM tr.invoice WHERE invono = 'INV9'");
+        } else if (!invoice.isEmpty()) {
+            typeIntoField(w->edit("invono"), invoice);
+        }
         MsgboxAnswerer answers;
         press(w, "invobtn");
         EXPECT_EQ(answers.texts(), c.messages);
-        EXPECT_EQ(lines(w), QStringList{"0/G200/9/9/0/"});
+        // The typed line: numbered 1 as the click into the grid entered its
+        // number cell, G200's standard cost 1.5 over the rate 1.
+        EXPECT_EQ(lines(w), QStringList{"1/G200/9/9/1.5/"});
         EXPECT_EQ(head(w, "ctmno"), c.ctm);
         EXPECT_EQ(w->header().value("tradedate").toDate().isValid(), c.dated);
         press(w, "abortbtn");
@@ -332,7 +357,16 @@ TEST_P(CopyInTest, BrowsingSlipIsNotCopiedInto) {
     const QString shown = head(w, "tradeno");
     const QStringList before = lines(w);
     MsgboxAnswerer answers;
-    for (const char* b : {"quotbtn", "QuotRef", "invobtn"}) w->button(QString::fromLatin1(b))->click();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
+    // The two visible buttons clicked, the hidden one's Alt+Q pressed.
+    for (const char* b : {"quotbtn", "invobtn"}) {
+        QAbstractButton* button = w->button(QString::fromLatin1(b));
+        ASSERT_TRUE(button && button->isVisible()) << b;
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    }
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : w->window(), Qt::Key_Q, Qt::AltModifier);
+    QCoreApplication::sendPostedEvents();
     EXPECT_FALSE(fakes.args.contains("choiceqt"));
     EXPECT_EQ(answers.texts(), QStringList());
     EXPECT_EQ(head(w, "tradeno"), shown);
@@ -341,6 +375,13 @@ TEST_P(CopyInTest, BrowsingSlipIsNotCopiedInto) {
 }
 
 // ---- The chooser ----
+
+// Clicks a field and types `text` over what it holds, the focus left there.
+void typeWithoutLeaving(QWidget* field, const QString& text) {
+    QTest::mouseClick(field, Qt::LeftButton, {}, field->rect().center());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : text) QTest::keyClicks(QApplication::focusWidget(), QString(ch));
+}
 
 TEST_P(CopyInTest, ChooserAnswersOneNumberOrBlanks) {
     const struct {
@@ -366,10 +407,13 @@ TEST_P(CopyInTest, ChooserAnswersOneNumberOrBlanks) {
         d.on("報價單或銷貨單資料選擇視窗", [&](QWidget* top) {
             auto* ch = top->findChild<shipments::Choiceqt*>();
             ASSERT_TRUE(ch);
-            ch->quotationField()->setValue(QString::fromLatin1(c.quot));
-            ch->slipField()->setValue(QString::fromLatin1(c.slip));
-            // Typed into the first field; the click leaves it.
-            ch->quotationField()->text1()->setFocus(Qt::OtherFocusReason);
+            // Each number typed into its field; the last one is left by the click.
+            const QString quot = QString::fromLatin1(c.quot), slip = QString::fromLatin1(c.slip);
+            if (!quot.isEmpty()) {
+                if (!slip.isEmpty()) typeIntoField(ch->quotationField()->text1(), quot);
+                else typeWithoutLeaving(ch->quotationField()->text1(), quot);
+            }
+            if (!slip.isEmpty()) typeWithoutLeaving(ch->slipField()->text1(), slip);
             QTest::mouseClick(c.cancel ? ch->cancelButton() : ch->okButton(), Qt::LeftButton);
             if (ch->isVisible()) QTest::mouseClick(ch->cancelButton(), Qt::LeftButton);
         });

@@ -105,8 +105,9 @@ TEST_P(DialogsTest, RemarkPopupsEditTheLineRemarkInTheirModes) {
             enabled = p->remarkBox()->canEnter();
             close = p->closeButton()->text();
             if (enabled) {
-                p->remarkBox()->setFocus(Qt::OtherFocusReason);
-                p->remarkBox()->end(false);
+                // A click into the box, End, then the text.
+                QTest::mouseClick(p->remarkBox(), Qt::LeftButton, {}, p->remarkBox()->rect().center());
+                QTest::keyClick(p->remarkBox(), Qt::Key_End);
                 for (QChar ch : c.typed)
                     QTest::sendKeyEvent(QTest::Click, p->remarkBox(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
             }
@@ -170,9 +171,7 @@ TEST_P(DialogsTest, QuantityCalculatorsComputeAndWriteTheLine) {
     opener->view("outp_v").locate("tradeno", "O001");
     opener->session().requeryItems("outp_v");
     db::Cursor& line = opener->view("opitem_v");
-    line.setValue("pqty1", Decimal::fromString(u"2.5"));
     line.setValue("pquan1", 12);
-    line.setValue("pqty4", 1);
     const struct {
         const char* window;
         QString* request;
@@ -192,6 +191,10 @@ TEST_P(DialogsTest, QuantityCalculatorsComputeAndWriteTheLine) {
         {"getobqty", &rt::state().cObgoodno, "2", 2, "", true, "2.00", " ", "2"},
     };
     for (const auto& c : cases) {
+        // Each case from the same line: 2 in all, 2.5 packs and 1 loose.
+        line.setValue("tradeqty", 2);
+        line.setValue("pqty1", Decimal::fromString(u"2.5"));
+        line.setValue("pqty4", 1);
         setMark(u'1', 250, QString::fromLatin1(c.decimals));
         *c.request = shipments::quantityRequest(line, c.mode, 3);
         Driver d;
@@ -214,9 +217,6 @@ TEST_P(DialogsTest, QuantityCalculatorsComputeAndWriteTheLine) {
         }
         shipments::applyQuantityAnswer(line, answer);
         EXPECT_EQ(line.number("tradeqty").toString(), c.lineQty) << c.window << c.decimals;
-        line.setValue("tradeqty", 2);
-        line.setValue("pqty1", Decimal::fromString(u"2.5"));
-        line.setValue("pqty4", 1);
     }
 }
 

@@ -3,6 +3,7 @@
 // history, each driven as a user drives it over a small ST database.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 
@@ -94,6 +95,18 @@ TEST_P(FindersTest, CustomerFinderUsesOneCriterionAtATime) {
 
 // ---- Goods finder ----
 
+// Chooses an item of a drop-down list as the user does: a click opens the
+// list, the typed text finds its item, Enter takes it.
+void chooseByKeys(QComboBox* box, const QString& text) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_TRUE(popup) << "the list did not open";
+    QWidget* list = popup->focusWidget() ? popup->focusWidget() : popup;
+    for (QChar ch : text) QTest::keyClicks(list, QString(ch));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+}
+
 TEST_P(FindersTest, GoodsFinderAnswersByOneCriterion) {
     const struct {
         const char* field;  // "sgoodno", "gbarcode", "goodname", "kindno"; nullptr: none
@@ -128,7 +141,7 @@ TEST_P(FindersTest, GoodsFinderAnswersByOneCriterion) {
         d.on("貨品資料查詢選擇", [&](QWidget* w) {
             auto* g = w->findChild<shipments::GetGoods*>();
             const QString field = c.field ? QString::fromLatin1(c.field) : QString();
-            if (field == "kindno") g->kindField()->setCurrentText(c.typed);
+            if (field == "kindno") chooseByKeys(g->kindField(), c.typed);
             else if (field == "sgoodno") typeInto(g->makerField()->text1(), c.typed);
             else if (field == "gbarcode") typeInto(g->barcodeField()->text1(), c.typed);
             else if (field == "goodname") typeInto(g->nameField()->text1(), c.typed);

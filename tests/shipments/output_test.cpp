@@ -641,7 +641,9 @@ TEST_F(OutputTest, LineToolsDiscountConvertAndScan) {
     db::Cursor& l = w->lines();
     ASSERT_EQ(l.rowsInOrder(), 3);
     EXPECT_EQ(test::line(l, 2, "goodno"), "G1");
-    EXPECT_EQ(test::line(l, 2, "line_no"), "2");  // the last line's number and 1
+    // The last line's number and 1: the typed line took 1 as the click into
+    // the grid entered its number cell, the scans 2 and 3.
+    EXPECT_EQ(test::line(l, 2, "line_no"), "3");
     EXPECT_EQ(test::line(l, 2, "saleprice"), "100");
     test::typeAndReturn(code, "");
     EXPECT_FALSE(w->barcodeMode());

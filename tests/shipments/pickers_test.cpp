@@ -3,12 +3,14 @@
 // to the opener's lines with their default prices and costs.
 #include <gtest/gtest.h>
 
+#include <QRadioButton>
 #include <QTest>
 
 #include "framework/controls.h"
 #include "framework/fields.h"
 #include "framework/lookupfields.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 #include "shipments/pickers.h"
 #include "slipbed.h"
 
@@ -61,17 +63,19 @@ TEST_P(PickersTest, TickedRowsBecomeLinesWithDefaultPrices) {
         QStringList listed;
         d.on("貨品基本檔整批代入", [&](QWidget* w) {
             auto* p = w->findChild<shipments::GoodsPicker*>();
-            if (p->sourceField()) p->sourceField()->setValue(c.source);
-            p->fromCode()->text1()->setText(QString::fromLatin1(c.from));
-            p->toCode()->text1()->setText(QString::fromLatin1(c.to));
+            if (p->sourceField()) {
+                // A click on the option's round mark.
+                QRadioButton* option = p->sourceField()->buttons().at(c.source - 1);
+                QTest::mouseClick(option, Qt::LeftButton, {}, QPoint(6, option->height() / 2));
+            }
+            typeIntoField(p->fromCode()->text1(), QString::fromLatin1(c.from));
+            typeIntoField(p->toCode()->text1(), QString::fromLatin1(c.to));
             for (int i = 0; i < c.fills; ++i) QTest::mouseClick(p->fillButton(), Qt::LeftButton);
             db::Cursor* work = p->grid()->lineCursor();
             for (work->top(); work->hasRow(); work->skip()) listed << work->text("goodno");
             for (const Tick& t : c.ticks) {
-                work->top();
-                for (int i = 0; i < t.row; ++i) work->skip();
-                work->setValue("chktype", 1);
-                work->setValue("tradeqty", t.qty);
+                clickCell(p->grid(), t.row, "chktype");  // its tick turns
+                typeIntoCell(p->grid(), t.row, "tradeqty", QString::number(t.qty));
             }
             QTest::mouseClick(c.cancel ? p->cancelButton() : p->okButton(), Qt::LeftButton);
         });

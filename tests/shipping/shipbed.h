@@ -107,10 +107,19 @@ inline void typeOver(fw::Xbrowse* x, int row, int n, const QString& text) {
     keysThenLeave(text);
 }
 
-// Makes Column<n> of line `row` of a detail grid current, as a click does.
+// Makes Column<n> of line `row` of a detail grid current by a click on it
+// (none when it is the current cell of the focused grid already: a second
+// click there would open its editor); an editor the click opened is left
+// with Escape.
 inline void goToCell(fw::Xbrowse* x, int row, int n) {
-    x->grid1()->setFocus(Qt::TabFocusReason);
-    x->grid1()->setCurrentIndex(x->model()->index(row, x->modelColumn(n)));
+    QTableView* view = x->grid1();
+    const QModelIndex cell = x->model()->index(row, x->modelColumn(n));
+    QWidget* focus = QApplication::focusWidget();
+    if (view->currentIndex() == cell && focus == view) return;
+    clickCell(x, row, n);
+    QCoreApplication::sendPostedEvents();
+    if (QApplication::focusWidget() != view && view->isAncestorOf(QApplication::focusWidget()))
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
 // Types `text` over Column<n> of line `row` (an empty text clears it), then Enter.
@@ -119,7 +128,7 @@ inline void typeCell(fw::Xbrowse* x, int row, int n, const QString& text) {
     typeText(x->grid1(), QStringLiteral("x"));  // a key opens the cell's editor
     auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
     ASSERT_TRUE(editor) << "no editor in column " << n;
-    editor->selectAll();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(editor, Qt::Key_Delete);
     typeText(editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
