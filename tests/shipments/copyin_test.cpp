@@ -313,9 +313,10 @@ TEST_P(CopyInTest, InvoiceMissingOrWithoutLinesLeavesTheLines) {
         const char* invoice;
         QStringList messages;
         const char* ctm;  // the header after the copy
-        bool dated;       // the empty slip date took the program date
+        bool dated;       // the slip's date holds the program date
     } cases[] = {
-        {"", {"未輸入INVOICE NO"}, "C003", false},
+        // The date took the program date as the typing passed through it.
+        {"", {"未輸入INVOICE NO"}, "C003", true},
         {"INV9", {"無資料"}, "C003", true},
         // The header is taken before the lines are found missing.
         {"INV2", {"此INVOICE明細無資料"}, "C001", true},
