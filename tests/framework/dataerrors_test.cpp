@@ -145,18 +145,13 @@ INSTANTIATE_TEST_SUITE_P(Engines, BusySaveTest,
                          ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL), engineName);
 
 // A server of the test's own, stopped and started while a window works.
-class LostServerTest : public RecordBed {
+class LostServerTest : public OnOwnServer<> {
 public:
     void SetUp() override {
-        if (!pg.available()) GTEST_SKIP() << "no PostgreSQL server binaries";
-        QString why;
-        ASSERT_TRUE(pg.start(&why)) << why.toStdString();
-        server = pg.connection();
-        RecordBed::SetUp();
-        if (HasFatalFailure()) return;
+        OnOwnServer::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
         seed();
     }
-    PgServer pg;
 };
 
 TEST_F(LostServerTest, WindowKeepsItsEntriesUntilTheServerIsBack) {

@@ -278,8 +278,16 @@ TEST_F(Fields, DatesTypedInTheOrderOfTheDateFormat) {
         SCOPED_TRACE(std::string(c.format) + " " + c.typed);
         setSetting(u'1', 31, QString::fromLatin1(c.format));
         rt::init(2);
-        w->doc().setValue(QStringLiteral("datadate"), QDate());
         fw::refreshControls(w->form());
+        {
+            // The user empties the date the case before left.
+            MsgboxAnswerer emptying;
+            focus(w->date);
+            QTest::keyClick(w->date, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(w->date, Qt::Key_Delete);
+            QTest::keyClick(w->date, Qt::Key_Tab);
+            ASSERT_FALSE(w->doc().value(QStringLiteral("datadate")).toDate().isValid());
+        }
         focus(w->qty);
         MsgboxAnswerer answers;
         // Reached with Tab from the field before, as a user goes.

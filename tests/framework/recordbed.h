@@ -20,6 +20,7 @@
 
 #include <memory>
 
+#include "pgserver.h"
 #include "framework/cmdmenu.h"
 #include "framework/fpointer.h"
 #include "framework/stdforms.h"
@@ -334,6 +335,21 @@ public:
     QString server;
     std::unique_ptr<db::Database> peerDb;
     std::vector<QPointer<QWidget>> windows;
+};
+
+// A bed on a PostgreSQL server of the test's own, which the test may stop
+// and start (skipped where this machine has no server binaries).
+template <class Bed = RecordBed>
+class OnOwnServer : public Bed {
+public:
+    void SetUp() override {
+        if (!pg.available()) GTEST_SKIP() << "no PostgreSQL server binaries";
+        QString why;
+        ASSERT_TRUE(pg.start(&why)) << why.toStdString();
+        this->server = pg.connection();
+        Bed::SetUp();
+    }
+    PgServer pg;
 };
 
 // A bed run on both engines (ZQ_ENGINES(Suite) after the suite's tests): on

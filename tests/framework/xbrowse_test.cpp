@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "framework/controls.h"
 #include "runtime/msgbox.h"
@@ -510,17 +511,25 @@ TEST_F(XbrowseTest, KeysRightAfterAClickOrAFillReplaceTheCellsText) {
     auto click = [&](int row, int n) {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(x->model()->index(row, x->modelColumn(n))).center());
     };
+    // The window's rule for the goods left fills the quantity, queued as
+    // windows queue their refreshes: it lands in the quantity's open cell.
+    QObject::connect(x, &Xbrowse::cellLeft, w, [&](int row, int n) {
+        if (n != 2) return;
+        QTimer::singleShot(0, w, [&, row] {
+            l.gotoRow(row);
+            l.setValue(qty, 44);
+            x->refresh();
+        });
+    });
     click(0, 2);
     click(0, 2);  // on the current cell: within the double-click time
     typeKeys("G7");
     typeKey(Qt::Key_Tab);
     EXPECT_EQ(l.rowInOrder(0).values[goods].toString(), "G7");
     // Tab opened the quantity; the window fills it meanwhile.
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_NE(editor, g);
-    l.gotoRow(0);
-    l.setValue(qty, 44);
-    x->refresh();
+    QCoreApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), g);
+    ASSERT_EQ(l.rowInOrder(0).values[qty].value<Decimal>().toString(0), "44");
     typeKeys("5");
     typeKey(Qt::Key_Tab);
     EXPECT_EQ(l.rowInOrder(0).values[qty].value<Decimal>().toString(0), "5");

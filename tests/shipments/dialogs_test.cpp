@@ -169,9 +169,7 @@ TEST(QuantityRequest, CarriesTheLineInFixedWidths) {
 
 TEST_P(DialogsTest, QuantityCalculatorsComputeAndWriteTheLine) {
     opener->view("outp_v").locate("tradeno", "O001");
-    opener->session().requeryItems("outp_v");
     db::Cursor& line = opener->view("opitem_v");
-    line.setValue("pquan1", 12);
     const struct {
         const char* window;
         QString* request;
@@ -191,10 +189,10 @@ TEST_P(DialogsTest, QuantityCalculatorsComputeAndWriteTheLine) {
         {"getobqty", &rt::state().cObgoodno, "2", 2, "", true, "2.00", " ", "2"},
     };
     for (const auto& c : cases) {
-        // Each case from the same line: 2 in all, 2.5 packs and 1 loose.
-        line.setValue("tradeqty", 2);
-        line.setValue("pqty1", Decimal::fromString(u"2.5"));
-        line.setValue("pqty4", 1);
+        // Each case from the same stored line: 2 in all, 2.5 packs of 12 and 1 loose.
+        line.tablerevert();
+        exec("UPDATE st.opitem SET tradeqty = 2, pquan1 = 12, pqty1 = 2.5, pqty4 = 1 WHERE tradeno = 'O001'");
+        opener->session().requeryItems("outp_v");
         setMark(u'1', 250, QString::fromLatin1(c.decimals));
         *c.request = shipments::quantityRequest(line, c.mode, 3);
         Driver d;

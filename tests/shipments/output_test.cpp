@@ -18,7 +18,6 @@
 #include "stockbed.h"
 #include "framework/xbrowse.h"
 #include "gridtyping.h"
-#include "pgserver.h"
 
 namespace zq {
 namespace {
@@ -227,15 +226,8 @@ TEST_F(OutputTest, ASlipAnotherWorkstationSavedMeanwhileIsRefusedUntilUndone) {
 }
 
 // A server of the test's own, stopped in the middle of a save and started again.
-class OutputLostServerTest : public OutputTest {
+class OutputLostServerTest : public test::OnOwnServer<OutputTest> {
 public:
-    void SetUp() override {
-        if (!pg.available()) GTEST_SKIP() << "no PostgreSQL server binaries";
-        QString why;
-        ASSERT_TRUE(pg.start(&why)) << why.toStdString();
-        server = pg.connection();
-        OutputTest::SetUp();
-    }
     // The tool bar's buttons, "name:1" where enabled.
     static QStringList buttons(OutputWindow* w) {
         QStringList out;
@@ -243,7 +235,6 @@ public:
             out << b->objectName() + (b->isEnabled() ? ":1" : ":0");
         return out;
     }
-    test::PgServer pg;
 };
 
 TEST_F(OutputLostServerTest, ASaveCutOffByTheServerLeavesTheWindowAsItWasAndTheNextSaveStores) {
