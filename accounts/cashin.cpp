@@ -16,6 +16,7 @@
 #include "runtime/pictures.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
 #include "sales/document.h"
@@ -26,7 +27,7 @@ namespace {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString code(const db::Cursor& c, const char* column) { return codepage::rtrim(c.text(s(column))).trimmed(); }
-int amountDecimals() { return rt::settings().getmark(244).toInt(); }  // not a digit: 0
+int amountDecimals() { return setting::decimals::homeTotal().toInt(); }  // not a digit: 0
 
 const WriteOffKind& receiptKind() {
     static const WriteOffKind k{receiptSide(),
@@ -88,7 +89,7 @@ fw::RecordDesc writeOffDesc(bool receipt) {
     amount("backpay", "退貨金額", 1);
     amount("totpay", "沖帳總計", 1);
     d.fields.back().locked = true;
-    const bool currency = rt::settings().getnmark(u'5', 102) == QLatin1String("1");
+    const bool currency = setting::sales::currencies() == QLatin1String("1");
     d.fields << fw::FieldDesc{.column = s("curtype"), .caption = u("幣        別"), .control = Control::Combo,
                               .items = s("currency.curtype"), .hidden = !currency};
     d.fields << fw::FieldDesc{.column = s("exrate"), .caption = u("匯率NT$"), .picture = s("99999.9999"),
@@ -259,7 +260,7 @@ void WriteOffWindow::newWriteOff() {
     cmd()->doNew();
     if (pcondflag() != fw::ModeNew) return;
     db::Cursor& h = header();
-    const QString home = rt::settings().getnmark(u'5', 143, 3).trimmed();
+    const QString home = setting::sales::homeCurrency().trimmed();
     h.setValue(s("curtype"), home.isEmpty() ? rt::state()._xhomecur : home);
     h.setValue(s("exrate"), QVariant::fromValue(Decimal(1)));
     if (pageFrame()) pageFrame()->setCurrentIndex(0);
@@ -346,9 +347,9 @@ void WriteOffWindow::fetchOpen() {
         retWhere += s(" AND monthsec = ?");
         retValues << month;
     }
-    if (rt::settings().getnmark(u'5', 102) == QLatin1String("1")) {
+    if (setting::sales::currencies() == QLatin1String("1")) {
         const QString cur = code(h, "curtype");
-        const QString home = rt::settings().getnmark(u'5', 143, 3).trimmed();
+        const QString home = setting::sales::homeCurrency().trimmed();
         const QString rule = cur == home ? s(" AND (curtype = ? OR curtype = '')") : s(" AND curtype = ?");
         slipWhere += rule;
         slipValues << cur;

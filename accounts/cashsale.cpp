@@ -14,6 +14,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "shipments/dialogparts.h"
 
 namespace zq::accounts {
@@ -21,7 +22,7 @@ namespace zq::accounts {
 namespace {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
-int amountDecimals() { return shipments::digitsOf(rt::settings().getmark(244)); }
+int amountDecimals() { return shipments::digitsOf(setting::decimals::homeTotal()); }
 
 }  // namespace
 
@@ -68,7 +69,7 @@ Getmoney::Getmoney(const QString& tradeno, const SlipFigures& slip, const rt::Wi
     : StdForms(s("getmoney"), false), m_tradeno(tradeno), m_slip(slip) {
     setWindowTitle(QStringLiteral("結帳收款視窗"));
     pxytype = 5;
-    const QString decimals = rt::settings().getmark(252);
+    const QString decimals = setting::decimals::wizardAmount();
     const QString picture = rt::getimk(14, decimals);
     auto* l = new QVBoxLayout(form());
     const auto field = [&](const char* name, const QString& caption, const QString& pic, const Decimal& value) {

@@ -16,6 +16,7 @@
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 namespace zq::accounts {
@@ -38,9 +39,8 @@ Chooser invoiceDates(const char* caption) {
 }
 
 QVariantMap decimals4() {
-    const rt::Settings& set = rt::settings();
-    return {{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
-            {s("cOtotdec"), set.getmark(243, 1)}, {s("cItotdec"), set.getmark(244, 1)}};
+    return {{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
+            {s("cOtotdec"), setting::decimals::foreignTotal()}, {s("cItotdec"), setting::decimals::homeTotal()}};
 }
 
 }  // namespace
@@ -227,12 +227,11 @@ ReportDesc ptctmdeDesc() {
                                .options = {s("客戶代號"), s("客戶代號+幣別")}}}};
     d.run = [](ReportWindow& w, const Run& r) {
         db::Database& db = w.database();
-        const rt::Settings& set = rt::settings();
-        const int dec = set.getmark(243, 1).toInt();
+        const int dec = setting::decimals::foreignTotal().toInt();
         const int calway = w.option(s("calway"));
         const QDate from = w.dateFrom(s("daterange")), to = w.dateTo(s("daterange"));
-        QVariantMap v{{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
-                      {s("cAmodec"), set.getmark(243, 1)}};
+        QVariantMap v{{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
+                      {s("cAmodec"), setting::decimals::foreignTotal()}};
         v[s("ldBdate")] = from;
         v[s("ldEdate")] = to;
         v[s("xBeginno")] = reports::padded(w.codeFrom(s("ctmrange")));

@@ -13,6 +13,7 @@
 #include "runtime/menu.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
 
@@ -20,12 +21,12 @@ namespace zq::fw {
 
 namespace {
 
-bool openOnCall() { return rt::settings().getnmark(QChar(u'5'), 48) == QLatin1String("1"); }
+bool openOnCall() { return setting::wizards::answerCalls() == QLatin1String("1"); }
 
 }  // namespace
 
 QString callTableFolder() {
-    QString folder = rt::settings().getnmark(QChar(u'5'), 2, 40).trimmed();
+    QString folder = setting::wizards::dialFolder().trimmed();
     folder.replace(u'\\', u'/');
     if (folder.isEmpty()) return QDir::cleanPath(QDir(rt::programFolder()).absolutePath());
     if (!QDir::isAbsolutePath(folder)) return {};
@@ -111,7 +112,7 @@ CallTimer::CallTimer(CallNotice* notice, QObject* parent) : QObject(parent), m_n
     m_timer->setInterval(1000);
     connect(m_timer, &QTimer::timeout, this, &CallTimer::tick);
     if (m_notice) connect(m_notice, &CallNotice::clicked, this, &CallTimer::noticeClicked);
-    if (rt::settings().getnmark(QChar(u'5'), 1) == QLatin1String("0")) {
+    if (setting::wizards::callerId() == QLatin1String("0")) {
         m_off = true;
         m_timer->setInterval(0);
         return;

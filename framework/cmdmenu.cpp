@@ -13,6 +13,7 @@
 #include "runtime/dataenv.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
 
@@ -135,7 +136,7 @@ bool overtaken(db::Database& db, db::DataSession& session, db::Cursor& header, c
 }
 
 CmdMenu::CmdMenu(QWidget* parent, const QString& name) : ButtonBar(parent, name, kButtons) {
-    if (rt::settings().getmark(111) == QLatin1String("1")) hideByRights(button(QStringLiteral("showbtn")));
+    if (setting::system::hideAdjust() == QLatin1String("1")) hideByRights(button(QStringLiteral("showbtn")));
     browseState();
 }
 
@@ -321,7 +322,7 @@ bool CmdMenu::keyEntered() {
     return !blank;
 }
 
-bool CmdMenu::doSave() {
+bool CmdMenu::doSave(const TxWrite& write) {
     StdForms* w = window();
     if (!w || !keyEntered()) return false;
     db::DataSession& s = w->session();
@@ -357,7 +358,8 @@ bool CmdMenu::doSave() {
                 holdKeyTable(db, *head, keys);
                 // A document is written whole over what this window read, or not at all.
                 if (potom && overtaken(db, s, *head, cursorsOf(lines))) conflict = true, ok = false;
-                if (ok && ptxwrite && !ptxwrite(false, refusal)) ok = false;
+                const TxWrite& own = write ? write : ptxwrite;
+                if (ok && own && !own(false, refusal)) ok = false;
                 if (ok && head) keys = newKeys(*head);  // the document's own writes may form its key
                 // Every buffered row of the header: a keyset header holds only the
                 // record on screen, a table-buffered one all its rows.
@@ -416,7 +418,7 @@ bool CmdMenu::doSave() {
     bool again = false;
     if (!pcontinue.isEmpty())
         again = w->pcondflag() == ModeNew && msgbox(pcontinue) == IdYes;
-    else if (rt::settings().getmark(113) != QLatin1String("1"))
+    else if (setting::system::noSaveQuestion() != QLatin1String("1"))
         again = msgbox(txt(u"Y存檔完畢!是否繼續")) == IdYes;
     if (again) {
         runClick(w->pcondflag() == ModeNew ? QStringLiteral("newbtn") : QStringLiteral("editbtn"));

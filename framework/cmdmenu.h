@@ -54,7 +54,8 @@ public:
     // form the key of a new record); false, or a DbError it throws, rolls
     // everything back. Messages for the user go into `refusal`: shown after
     // the rollback in place of the failure message.
-    std::function<bool(bool deleting, QStringList& refusal)> ptxwrite;
+    using TxWrite = std::function<bool(bool deleting, QStringList& refusal)>;
+    TxWrite ptxwrite;
     // The failure message of Save and Delete; empty: the tool bar's own.
     QString pfailmsg;
     // The question after a new record was saved, asked whatever setting
@@ -87,8 +88,9 @@ public:
     void doEdit();
     void doPrint();
     void doClose();
-    // True when the record and its lines were written.
-    bool doSave();
+    // True when the record and its lines were written. `write`, when given,
+    // is this save's own writes, in place of ptxwrite.
+    bool doSave(const TxWrite& write = {});
     // False, after pkey's blank message, when there is no record or it
     // stores a blank key anew; true without a blank message.
     bool keyEntered();

@@ -30,6 +30,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/tables.h"
 #include "runtime/windows.h"
 
@@ -101,7 +102,7 @@ namespace {
 
 // Setting 0/129 "!" and the field asks for Chinese input.
 void switchLayout(bool chinese, bool pimemode7) {
-    if (!pimemode7 || rt::settings().getnmark(u'0', 129) != QLatin1String("!")) return;
+    if (!pimemode7 || setting::system::keyboards() != QLatin1String("!")) return;
     services::keyboardLayouts().activate(chinese ? services::kChineseLayout : services::kEnglishLayout);
 }
 
@@ -656,7 +657,7 @@ QString sharedPhraseGroup(PhraseField field) {
 WindowAnswer phraseLookup(QWidget* field, const PhraseRequest& r) {
     db::DataSession* s = sessionOf(field);
     KeepSelected keep(field);
-    const QString setting = rt::settings().getmark(106);
+    const QString setting = setting::system::phrases();
     const QVariantList args{r.current, r.pshowrow, r.pshowcol};
     if (setting == QLatin1String("0")) return callWindow(r.pshowform, args, field);
     if (!s) return {};

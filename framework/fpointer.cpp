@@ -14,6 +14,7 @@
 #include "runtime/dataenv.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::fw {
 
@@ -49,7 +50,7 @@ FPointer::FPointer(QWidget* parent, const QString& name) : QFrame(parent) {
     connect(button("browbtn"), &QAbstractButton::clicked, this, [this] {
         if (browseAction) rt::guardData(browseAction);
     });
-    if (rt::settings().getmark(29) == QLatin1String("!")) hideByRights(button("browbtn"));
+    if (setting::system::hideBrowse() == QLatin1String("!")) hideByRights(button("browbtn"));
 }
 
 QAbstractButton* FPointer::button(const QString& name) const {

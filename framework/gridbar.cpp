@@ -13,6 +13,7 @@
 #include "runtime/dataenv.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
 
@@ -38,7 +39,7 @@ RowTest blankKey(const QString& column) {
 }
 
 GridBar::GridBar(QWidget* parent, const QString& name) : ButtonBar(parent, name, kButtons) {
-    if (rt::settings().getmark(111) == QLatin1String("1")) hideByRights(button(QStringLiteral("showbtn")));
+    if (setting::system::hideAdjust() == QLatin1String("1")) hideByRights(button(QStringLiteral("showbtn")));
     browseState();
 }
 

@@ -30,6 +30,7 @@
 #include "runtime/menu.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/startup.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
@@ -56,7 +57,7 @@ struct AreaDef {
     AreaKind kind;
     const char* window;
     int column, row;   // menu pair
-    int moduleSwitch;  // Module: the position of settings string 5 that must be "1"
+    const setting::Setting* moduleSwitch;  // Module: the setting that must be "1"
     int hover;         // number of its hover picture zq_img0<n>, 0 for none
     const char16_t* caption;  // the caption written beside it (bottom areas)
     QRectF rect;       // in fractions of the picture's width and height
@@ -86,30 +87,30 @@ constexpr ModuleRights kModuleRights[] = {
 const std::vector<AreaDef>& areas() {
     using K = AreaKind;
     static const std::vector<AreaDef> a = {
-        {"Shape2", K::Rights, "ctm", 5, 1, 0, 0, nullptr, tile(0, 0)},
-        {"Shape1", K::Rights, "goods", 5, 2, 0, 0, nullptr, tile(0, 1)},
-        {"Shape3", K::Rights, "ctmgood", 5, 5, 0, 0, nullptr, tile(0, 2)},
-        {"Shape11", K::Rights, "pctmde", 4, 1, 0, 0, nullptr, tile(0, 3)},
-        {"Shape4", K::Rights, "quot", 1, 1, 0, 0, nullptr, tile(1, 0)},
-        {"Shape8", K::Rights, "salc", 1, 2, 0, 0, nullptr, tile(1, 1)},
-        {"Shape9", K::Rights, "invoice", 2, 1, 0, 0, nullptr, tile(1, 2)},
-        {"Shape10", K::Rights, "packing", 2, 2, 0, 0, nullptr, tile(1, 3)},
-        {"Shape5", K::Rights, "faxbook", 3, 1, 0, 0, nullptr, tile(2, 0)},
-        {"Shape7", K::Rights, "docnote", 3, 2, 0, 0, nullptr, tile(2, 1)},
-        {"Shape12", K::Rights, "pdquot", 6, 1, 0, 0, nullptr, tile(2, 2)},
-        {"Shape13", K::Rights, "pdsalc", 6, 2, 0, 0, nullptr, tile(2, 3)},
-        {"Shape14", K::Rights, "pdout", 6, 6, 0, 0, nullptr, tile(3, 0)},
-        {"Shape15", K::Rights, "ptotscc", 6, 10, 0, 0, nullptr, tile(3, 1)},
-        {"Shape17", K::Rights, "ptotoutc", 6, 12, 0, 0, nullptr, tile(3, 2)},
-        {"Shape16", K::Rights, "ptotoutg", 6, 13, 0, 0, nullptr, tile(3, 3)},
-        {"Shape27", K::Rights, "indatacg", 8, 7, 0, 5, u"匯入", strip(0)},
-        {"Shape25", K::Module, "wkregistry", 0, 0, 53, 3, u"待辦", strip(1)},
-        {"Shape26", K::Module, "addmail", 0, 0, 51, 4, u"郵件", strip(2)},
-        {"Shape28", K::Module, "registry", 0, 0, 1, 6, u"來電", strip(3)},
-        {"Shape29", K::Backup, "backup7", 0, 0, 0, 7, u"備份", strip(4)},
-        {"Shape6", K::About, "versview", 8, 13, 0, 1, u"客服", strip(5)},
-        {"Shape24", K::Dead, nullptr, 0, 0, 0, 2, u"備份", strip(6)},
-        {"Shape08", K::Exit, nullptr, 0, 0, 0, 8, u"結束", strip(7)},
+        {"Shape2", K::Rights, "ctm", 5, 1, nullptr, 0, nullptr, tile(0, 0)},
+        {"Shape1", K::Rights, "goods", 5, 2, nullptr, 0, nullptr, tile(0, 1)},
+        {"Shape3", K::Rights, "ctmgood", 5, 5, nullptr, 0, nullptr, tile(0, 2)},
+        {"Shape11", K::Rights, "pctmde", 4, 1, nullptr, 0, nullptr, tile(0, 3)},
+        {"Shape4", K::Rights, "quot", 1, 1, nullptr, 0, nullptr, tile(1, 0)},
+        {"Shape8", K::Rights, "salc", 1, 2, nullptr, 0, nullptr, tile(1, 1)},
+        {"Shape9", K::Rights, "invoice", 2, 1, nullptr, 0, nullptr, tile(1, 2)},
+        {"Shape10", K::Rights, "packing", 2, 2, nullptr, 0, nullptr, tile(1, 3)},
+        {"Shape5", K::Rights, "faxbook", 3, 1, nullptr, 0, nullptr, tile(2, 0)},
+        {"Shape7", K::Rights, "docnote", 3, 2, nullptr, 0, nullptr, tile(2, 1)},
+        {"Shape12", K::Rights, "pdquot", 6, 1, nullptr, 0, nullptr, tile(2, 2)},
+        {"Shape13", K::Rights, "pdsalc", 6, 2, nullptr, 0, nullptr, tile(2, 3)},
+        {"Shape14", K::Rights, "pdout", 6, 6, nullptr, 0, nullptr, tile(3, 0)},
+        {"Shape15", K::Rights, "ptotscc", 6, 10, nullptr, 0, nullptr, tile(3, 1)},
+        {"Shape17", K::Rights, "ptotoutc", 6, 12, nullptr, 0, nullptr, tile(3, 2)},
+        {"Shape16", K::Rights, "ptotoutg", 6, 13, nullptr, 0, nullptr, tile(3, 3)},
+        {"Shape27", K::Rights, "indatacg", 8, 7, nullptr, 5, u"匯入", strip(0)},
+        {"Shape25", K::Module, "wkregistry", 0, 0, &setting::wizards::todo, 3, u"待辦", strip(1)},
+        {"Shape26", K::Module, "addmail", 0, 0, &setting::wizards::mail, 4, u"郵件", strip(2)},
+        {"Shape28", K::Module, "registry", 0, 0, &setting::wizards::callerId, 6, u"來電", strip(3)},
+        {"Shape29", K::Backup, "backup7", 0, 0, nullptr, 7, u"備份", strip(4)},
+        {"Shape6", K::About, "versview", 8, 13, nullptr, 1, u"客服", strip(5)},
+        {"Shape24", K::Dead, nullptr, 0, 0, nullptr, 2, u"備份", strip(6)},
+        {"Shape08", K::Exit, nullptr, 0, 0, nullptr, 8, u"結束", strip(7)},
     };
     return a;
 }
@@ -430,7 +431,7 @@ Launcher::Launcher(QWidget* parent) : StdForms(QStringLiteral("funstga"), false,
     setPicture(adjust, QStringLiteral("zqadjust.bmp"));
     adjust->setCursor(arrowCursor());
     adjust->setVisible(QFileInfo(QDir(rt::programFolder()).filePath(QStringLiteral("sysinit.set"))).isFile() &&
-                       rt::settings().getmark(111) != QLatin1String("1"));
+                       setting::system::hideAdjust() != QLatin1String("1"));
     picture->place(adjust, QRectF(0.005, 0.95, 0.03, 0.045));
     connect(adjust, &QToolButton::clicked, this, [this] { editScript(); });
 
@@ -469,8 +470,8 @@ void Launcher::showCustomerPictures() {
     auto* title = findChild<QLabel*>(QStringLiteral("M2"));
     logo->hide();
     title->hide();
-    if (rt::settings().getmark(115) != QLatin1String("1")) return;
-    const QDir folder(settingFolder(rt::settings().getnmark(QChar(u'0'), 1, 40)));
+    if (setting::pictures::custom() != QLatin1String("1")) return;
+    const QDir folder(settingFolder(setting::pictures::folder()));
     const auto show = [&folder](QLabel* box, const QString& file) {
         const QString name = file.trimmed();
         if (name.isEmpty()) return;
@@ -482,12 +483,12 @@ void Launcher::showCustomerPictures() {
         box->setPixmap(QPixmap::fromImage(image));
         box->show();
     };
-    show(logo, rt::settings().getnmark(QChar(u'0'), 41, 10));
-    show(title, rt::settings().getnmark(QChar(u'0'), 51, 10));
+    show(logo, setting::pictures::logo());
+    show(title, setting::pictures::title());
 }
 
 void Launcher::openWithRights(const QString& window, int column, int row) {
-    if (rt::settings().getmark(40) == QLatin1String("0")) {
+    if (setting::system::logins() == QLatin1String("0")) {
         rt::openWindow(window);
         return;
     }
@@ -511,7 +512,7 @@ void Launcher::clickArea(const QString& name) {
         return;
     case AreaKind::Module:
         // A module switched off says so: "S 請選購或啟動待辦精靈" and its twins.
-        if (rt::settings().getnmark(QChar(u'5'), d->moduleSwitch) != QLatin1String("1")) {
+        if ((*d->moduleSwitch)() != QLatin1String("1")) {
             msgbox(QStringLiteral("S 請選購或啟動") + QString::fromUtf16(d->caption) + QStringLiteral("精靈"));
             return;
         }
@@ -547,7 +548,7 @@ void Launcher::runUserCommand(int n) {
 void Launcher::editScript() {
     // Editing scripts needs the adjustment right: the launcher has full
     // rights, so only setting 1/111 refuses it.
-    if (rt::settings().getmark(111) == QLatin1String("1")) return;
+    if (setting::system::hideAdjust() == QLatin1String("1")) return;
     const QString path = scriptPath();
     if (!QFileInfo(path).isFile()) {
         msgbox(QStringLiteral("S欄位名稱及程式調整檔(") + path + QStringLiteral("),不存在"));

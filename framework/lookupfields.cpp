@@ -15,6 +15,7 @@
 #include "runtime/lookup.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 namespace zq::fw {
@@ -74,7 +75,7 @@ bool LookupEdit::entryAllowed(int mode) const {
 
 QString LookupEdit::treatTyped(const QString& text) {
     if (options().keepCase) return text;
-    return rt::settings().getmark(80) == QLatin1String("1") ? text.toUpper() : text;
+    return setting::system::capitals() == QLatin1String("1") ? text.toUpper() : text;
 }
 
 void LookupEdit::keyPressEvent(QKeyEvent* e) {
@@ -285,7 +286,7 @@ Bgetkey::Bgetkey(QWidget* parent) : LookupEdit(parent) {
 LookupOptions Bgetkey::options() const {
     LookupOptions s;
     static_cast<LookupSource&>(s) = *this;
-    s.way = rt::settings().getmark(61) == QLatin1String("1") ? LookupOptions::Query : LookupOptions::Seek;
+    s.way = setting::system::lookupQuery() == QLatin1String("1") ? LookupOptions::Query : LookupOptions::Seek;
     s.cutToKey = false;
     s.grid = true;
     return s;

@@ -25,6 +25,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::fw {
 
@@ -492,7 +493,7 @@ PchoiceP::PchoiceP(QWidget* parent) : QFrame(parent) {
 
 void PchoiceP::setUp() {
     // Setting 1/85 "1": the page set-up; otherwise the printer set-up.
-    if (rt::settings().getmark(85) == QLatin1String("1")) {
+    if (setting::printing::setupProcedure() == QLatin1String("1")) {
         QPageSetupDialog dialog(&rt::programPrinter(), this);
         dialog.exec();
     } else {

@@ -23,6 +23,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
 
@@ -241,8 +242,8 @@ Prtseter::Prtseter(QWidget* parent, const QString& name) : QFrame(parent) {
     connect(button(QStringLiteral("prgsetbtn")), &QAbstractButton::clicked, this, [this] { adjust(); });
     connect(button(QStringLiteral("exitbtn")), &QAbstractButton::clicked, this, [this] { exitPanel(); });
 
-    if (rt::settings().getmark(111) == QLatin1String("1")) hideByRights(button(QStringLiteral("prgsetbtn")));
-    if (rt::settings().getmark(108) == QLatin1String("!")) hideByRights(button(QStringLiteral("exportbtn")));
+    if (setting::system::hideAdjust() == QLatin1String("1")) hideByRights(button(QStringLiteral("prgsetbtn")));
+    if (setting::printing::hideExport() == QLatin1String("!")) hideByRights(button(QStringLiteral("exportbtn")));
 }
 
 QAbstractButton* Prtseter::button(const QString& name) const {
@@ -290,7 +291,7 @@ void Prtseter::printPages() {
 }
 
 void Prtseter::printerSetup() {
-    if (rt::settings().getmark(85) == QLatin1String("1")) {
+    if (setting::printing::setupProcedure() == QLatin1String("1")) {
         if (printServices().setprinter) printServices().setprinter();
         else notAvailable();
         return;
@@ -311,7 +312,7 @@ void Prtseter::choosePrinter() {
 void Prtseter::adjust() {
     StdForms* w = window();
     // Editing a window's scripts needs the adjustment right.
-    if (rt::settings().getmark(111) == QLatin1String("1") || (w && !w->rightAllowed(7))) return;
+    if (setting::system::hideAdjust() == QLatin1String("1") || (w && !w->rightAllowed(7))) return;
     const QString name = windowName();
     const QString own = QStringLiteral("Scr_") + name;
     const QString target = w && !w->pscrprg.trimmed().isEmpty() ? w->pscrprg.trimmed() : own;

@@ -469,12 +469,16 @@ void RecordWindow::seekOrTop(const QString& code) {
 }
 
 bool RecordWindow::save() {
-    if (m_desc.sourced && pcondflag() == ModeNew && table().hasRow())
-        table().setValue(QStringLiteral("dts"), QStringLiteral("TR-出口貿易"));
-    if (!m_cmd->keyEntered() || !saving()) return false;
+    if (!keyReady() || !saving()) return false;
     const bool ok = m_cmd->doSave();
     saved(ok);
     return ok;
+}
+
+bool RecordWindow::keyReady() {
+    if (m_desc.sourced && pcondflag() == ModeNew && table().hasRow())
+        table().setValue(QStringLiteral("dts"), QStringLiteral("TR-出口貿易"));
+    return m_cmd->keyEntered();
 }
 
 void RecordWindow::queryRecord() {

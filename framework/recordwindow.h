@@ -164,9 +164,12 @@ public:
     // Save: a blank key is refused ("S <key caption>無法為空白,故不可存檔"),
     // then saving(), then the tool bar's save, which keeps the key unique
     // among the stored rows, then saved(). False when it did not save.
-    bool save();
+    virtual bool save();
 
 protected:
+    // The first step of save(): a new record of a sourced window stamped, and
+    // the key checked; false refuses the save.
+    bool keyReady();
     // The last step of construction: the window's creation steps with its
     // opening arguments, then the row of a code handed over in them.
     void finish(const rt::WindowArgs& args);

@@ -28,6 +28,7 @@
 #include "runtime/mainwindow.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
 
@@ -38,7 +39,7 @@ namespace {
 const char* const kHiddenProperty = "zqRightsHidden";
 const char* const kAccessProperty = "zqAccessKey";
 
-bool loginRights() { return rt::settings().getmark(40) == QLatin1String("1"); }
+bool loginRights() { return setting::system::logins() == QLatin1String("1"); }
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
 
@@ -189,7 +190,7 @@ script::Services scriptServices() {
     script::Services s;
     s.msgbox = [](const QString& text) { return zq::msgbox(text); };
     s.setting = [](QChar set, int pos, int len) {
-        return set == u'1' ? rt::settings().getmark(pos, len) : rt::settings().getnmark(set, pos, len);
+        return rt::settings().value(set, pos, len);
     };
     s.english = rt::english();
     const QDir prog(rt::programFolder());
@@ -322,7 +323,7 @@ void StdForms::runScreenScript() {
 }
 
 void StdForms::logEntry() {
-    if (rt::settings().getmark(104) != QLatin1String("1")) return;
+    if (setting::system::changeLog() != QLatin1String("1")) return;
     const bool sql = rt::state()._xprgver.trimmed().compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0;
     if (!sql && !rt::changeLogExists()) return;
     rt::insertlog(windowTitle(), txt(u"進入處理"),

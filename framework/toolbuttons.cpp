@@ -10,6 +10,7 @@
 #include "runtime/dataenv.h"
 #include "runtime/icons.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
 
@@ -72,7 +73,7 @@ void ButtonBar::runClick(const QString& name) {
 void ButtonBar::doAdjust() {
     StdForms* w = window();
     // Editing a window's scripts needs the adjustment right.
-    if (!w || rt::settings().getmark(111) == QLatin1String("1") || !w->rightAllowed(7)) return;
+    if (!w || setting::system::hideAdjust() == QLatin1String("1") || !w->rightAllowed(7)) return;
     const QString own = QStringLiteral("Scr_") + w->objectName().trimmed();
     const QString name = w->pscrprg.trimmed().isEmpty() ? own : w->pscrprg.trimmed();
     if (rt::isWindowRegistered(name) && rt::openWindow(name)) return;

@@ -29,6 +29,7 @@
 #include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::fw {
 
@@ -1024,7 +1025,7 @@ void Xbrowse::deleteLine() {
             k = c.position() + 1;
             c.remove();
         }
-        if (rt::settings().getmark(26) == QLatin1String("0")) renumberLines(c);
+        if (setting::system::renumberLines() == QLatin1String("0")) renumberLines(c);
         return std::max(k - 1, 1) - 1;  // the line above, or the first
     });
 }

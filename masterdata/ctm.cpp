@@ -13,6 +13,7 @@
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 
@@ -170,7 +171,7 @@ void CtmWindow::mail() {
 
 void CtmWindow::message() {
     if (fw::inputMode(pcondflag())) return;
-    if (rt::settings().getnmark(u'5', 1) == QLatin1String("0")) {
+    if (setting::wizards::callerId() == QLatin1String("0")) {
         msgbox(QStringLiteral("S 請選購或啟動來電精靈"));
         return;
     }
@@ -194,7 +195,7 @@ QStringList CtmWindow::dialNumbers(const QString& text) {
 
 void CtmWindow::dial() {
     if (fw::inputMode(pcondflag())) return;
-    if (rt::settings().getnmark(u'5', 1) == QLatin1String("0")) {
+    if (setting::wizards::callerId() == QLatin1String("0")) {
         msgbox(QStringLiteral("S 請選購或啟動來電精靈"));
         return;
     }

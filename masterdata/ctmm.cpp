@@ -12,6 +12,7 @@
 #include "platform/db/cursor.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::md {
 
@@ -215,7 +216,7 @@ void CtmmWindow::checkGrade() {
     if (!fw::inputMode(pcondflag())) return;
     auto* e = static_cast<fw::FieldEdit*>(control(QStringLiteral("outside")));
     const int grade = wholeNumber(e->value());
-    const QString dealer = rt::settings().getmark(274);
+    const QString dealer = setting::trade::dealerLevels();
     QString message;
     if (dealer == QLatin1String("1") && (grade < 0 || grade > 5)) message = QStringLiteral("S輸入錯誤請重新輸入");
     else if (dealer == QLatin1String("0") && grade != 0) message = QStringLiteral("S系統參數設定無盤商價,盤商等級應屬0");

@@ -15,6 +15,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
@@ -53,8 +54,7 @@ QString goodsPicture(int width, const QString& decimals) {
 void fillGoodsPictures() {
     rt::fillNumberPictures();
     rt::State& s = rt::state();
-    const rt::Settings& set = rt::settings();
-    const QString qty = set.getmark(241), pri = set.getmark(242), otot = set.getmark(243), itot = set.getmark(244);
+    const QString qty = setting::decimals::quantity(), pri = setting::decimals::price(), otot = setting::decimals::foreignTotal(), itot = setting::decimals::homeTotal();
     s.cQtydec = decimalsOf(qty);
     s.cPridec = decimalsOf(pri);
     s.cOtotdec = decimalsOf(otot);

@@ -11,6 +11,7 @@
 #include "platform/db/cursor.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
 
@@ -36,8 +37,8 @@ Goodsn::Goodsn(const rt::WindowArgs& args) : StdForms(QStringLiteral("goodsn")) 
     // The fields edit the goods window's pending row, so its save or undo covers them.
     shareSession(goodsWindowOf(args));
     const db::TableDef& def = schema::registry().tableDef(QStringLiteral("st"), kGoods);
-    const QString qtyPic = rt::getimk(13, rt::settings().getmark(241));
-    const QString costPic = rt::getimk(14, rt::settings().getmark(242));
+    const QString qtyPic = rt::getimk(13, setting::decimals::quantity());
+    const QString costPic = rt::getimk(14, setting::decimals::price());
     const QString factor = QStringLiteral("99999.9999");
 
     auto* grid = new QGridLayout(form());

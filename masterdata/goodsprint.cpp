@@ -5,6 +5,7 @@
 
 #include "masterdata/stockreports.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 namespace zq::md {
@@ -51,12 +52,11 @@ PgoodsWindow::PgoodsWindow(const rt::WindowArgs& args)
 PgoodsWindow::~PgoodsWindow() { rt::state().nFuntot.clear(); }
 
 void PgoodsWindow::run(int kind, int first, int last, const QString& exportScript) {
-    const rt::Settings& s = rt::settings();
     QVariantMap vars;
-    vars[QStringLiteral("cQtydec")] = s.getmark(241, 1);
-    vars[QStringLiteral("cPridec")] = s.getmark(242, 1);
-    vars[QStringLiteral("cOtotdec")] = s.getmark(243, 1);
-    vars[QStringLiteral("cItotdec")] = s.getmark(244, 1);
+    vars[QStringLiteral("cQtydec")] = setting::decimals::quantity();
+    vars[QStringLiteral("cPridec")] = setting::decimals::price();
+    vars[QStringLiteral("cOtotdec")] = setting::decimals::foreignTotal();
+    vars[QStringLiteral("cItotdec")] = setting::decimals::homeTotal();
     RangeQuery q;
     q.table = QStringLiteral("goods");
     q.key = QStringLiteral("goodno");

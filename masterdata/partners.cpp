@@ -3,12 +3,13 @@
 #include "platform/codepage/codepage.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 namespace zq::md {
 
 bool mailWizardOn() {
-    if (rt::settings().getnmark(u'5', 51) != QLatin1String("0")) return true;
+    if (setting::wizards::mail() != QLatin1String("0")) return true;
     msgbox(QStringLiteral("S 請選購或啟動郵件精靈"));
     return false;
 }

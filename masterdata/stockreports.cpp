@@ -10,6 +10,7 @@
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
@@ -40,10 +41,9 @@ QString columnList(const QString& a, const QStringList& names) {
 
 // The decimals texts of the stock reports (settings 1/250 to 1/252).
 void addDecimals(QVariantMap& vars) {
-    const rt::Settings& s = rt::settings();
-    vars[QStringLiteral("cQtydec")] = s.getmark(250, 1);
-    vars[QStringLiteral("cPridec")] = s.getmark(251, 1);
-    vars[QStringLiteral("cAmodec")] = s.getmark(252, 1);
+    vars[QStringLiteral("cQtydec")] = setting::decimals::wizardQuantity();
+    vars[QStringLiteral("cPridec")] = setting::decimals::wizardPrice();
+    vars[QStringLiteral("cAmodec")] = setting::decimals::wizardAmount();
 }
 
 // The quantity of a row in the chosen unit: per large or medium unit, 0 when

@@ -18,6 +18,7 @@
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
 
@@ -37,7 +38,8 @@ AdjustMember screenOnly(const char* owner, const QString& caption, bool quit = f
     return m;
 }
 
-AdjustMember documentFormat(const char* owner, const QString& caption, const QString& report, char set, int pos,
+AdjustMember documentFormat(const char* owner, const QString& caption, const QString& report,
+                            const setting::Setting& format,
                             QStringList layouts, const QString& other) {
     AdjustMember m;
     m.owner = QString::fromLatin1(owner);
@@ -45,8 +47,7 @@ AdjustMember documentFormat(const char* owner, const QString& caption, const QSt
     m.variant = V::DocumentFormat;
     m.caption = caption;
     m.reportCaption = report;
-    m.formatSet = QChar::fromLatin1(set);
-    m.formatPos = pos;
+    m.format = format;
     m.formatLayouts = std::move(layouts);
     m.formatOther = other;
     return m;
@@ -90,16 +91,16 @@ QVector<AdjustMember> buildMembers() {
     for (AdjustMember& m : v)
         if (m.owner == QLatin1String("registry")) m.screenScript = QStringLiteral("scr_newsvevent");
 
-    v << documentFormat("input", QStringLiteral("進貨單管理調整劃面"), QStringLiteral("進貨單格式調整(Report)"), '5', 107,
+    v << documentFormat("input", QStringLiteral("進貨單管理調整劃面"), QStringLiteral("進貨單格式調整(Report)"), setting::purchase::receiptFormat,
                         {"rpinpfmt2", "rpinpfmta5"}, QStringLiteral("rpinpfmt300"))
-      << documentFormat("inpback", QStringLiteral("進退單管理調整劃面"), QStringLiteral("進退單格式調整(Report)"), '5',
-                        108, {"rpibpfmt", "rpibpfmta5"}, QStringLiteral("rpibpfmt300"))
-      << documentFormat("output", QStringLiteral("銷貨單管理調整劃面"), QStringLiteral("銷貨單格式調整(Report)"), '5', 119,
+      << documentFormat("inpback", QStringLiteral("進退單管理調整劃面"), QStringLiteral("進退單格式調整(Report)"), setting::purchase::returnFormat,
+                         {"rpibpfmt", "rpibpfmta5"}, QStringLiteral("rpibpfmt300"))
+      << documentFormat("output", QStringLiteral("銷貨單管理調整劃面"), QStringLiteral("銷貨單格式調整(Report)"), setting::sales::slipFormat,
                         {"rpoutfmt7", "rpoutfmt7", "rpoutfmt8", "rpoutfmts300", "rpoutfmta5", "rpoutfmt7w", "",
                          "rpoutfmth2", "rpoutfmta4"},
                         QString())
-      << documentFormat("outpback", QStringLiteral("銷退單管理調整劃面"), QStringLiteral("銷退單格式調整(Report)"), '5',
-                        126, {"rpoutbackfmt", "rpoutbackfmta5", "rpoutbackfmt300"}, QString());
+      << documentFormat("outpback", QStringLiteral("銷退單管理調整劃面"), QStringLiteral("銷退單格式調整(Report)"), setting::sales::returnFormat,
+                         {"rpoutbackfmt", "rpoutbackfmta5", "rpoutbackfmt300"}, QString());
 
     v << exportScreen("pinput") << exportScreen("pinpback") << exportScreen("poutput") << exportScreen("poutpback");
 
@@ -225,7 +226,7 @@ QString scriptPath(const QString& name) {
 QString shownPath(const QString& path) { return QDir(rt::programFolder()).relativeFilePath(path); }
 
 bool adjustAllowed(const fw::StdForms* owner) {
-    if (rt::settings().getmark(111) == QLatin1String("1")) return false;
+    if (setting::system::hideAdjust() == QLatin1String("1")) return false;
     return !owner || owner->rightAllowed(7);
 }
 
@@ -385,7 +386,7 @@ AdjustWindow::Action AdjustWindow::actionOf(int value) const {
 QString AdjustWindow::chosenLayout() const {
     if (!m_member) return {};
     if (m_member->variant == V::DocumentFormat)
-        return documentLayout(*m_member, rt::settings().getnmark(m_member->formatSet, m_member->formatPos, 1));
+        return documentLayout(*m_member, m_member->format());
     if (m_member->layouts.isEmpty()) return {};
     const int n = m_opkey2 ? m_opkey2->value() : 1;
     return n >= 1 && n <= m_member->layouts.size() ? m_member->layouts[n - 1].layout : QString();

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "framework/stdforms.h"
+#include "runtime/settingnames.h"
 
 class QDialog;
 
@@ -34,8 +35,7 @@ struct AdjustMember {
     QString caption;  // window caption
     QVector<LayoutChoice> layouts;  // Report-Screen-Export: the layouts in option order
     QString reportCaption;          // Document-format: caption of the Report option
-    QChar formatSet;                // Document-format: the setting that picks the layout
-    int formatPos = 0;
+    setting::Setting format{};     // Document-format: the setting that picks the layout
     QStringList formatLayouts;      // by setting value "0", "1" …; an empty entry picks none
     QString formatOther;            // a value beyond the list; empty: none
     QString opkey2Label;

@@ -12,6 +12,7 @@
 #include "printing/printentry.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 
@@ -100,8 +101,9 @@ QVector<db::FieldDef> DocPrint::colourFields() {
 
 void DocPrint::decimalValues(QVariantMap& values, int count) {
     static const char* const names[] = {"cQtydec", "cPridec", "cOtotdec", "cItotdec"};
-    for (int i = 0; i < count && i < 4; ++i)
-        values[QString::fromLatin1(names[i])] = rt::settings().getmark(241 + i, 1);
+    namespace d = setting::decimals;
+    static const setting::Setting places[] = {d::quantity, d::price, d::foreignTotal, d::homeTotal};
+    for (int i = 0; i < count && i < 4; ++i) values[QString::fromLatin1(names[i])] = places[i]();
 }
 
 QVector<DocPrint::Charge> DocPrint::charges(const db::Cursor& header) {

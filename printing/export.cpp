@@ -81,7 +81,7 @@ void runScript(const QString& path, db::Cursor* cursor, ReportInput& input) {
     const QString temp = QDir::cleanPath(rt::state()._xtemppath);
     script::Services services;
     services.msgbox = [](const QString& text) { return msgbox(text); };
-    services.setting = [](QChar set, int pos, int len) { return rt::settings().getnmark(set, pos, len); };
+    services.setting = [](QChar set, int pos, int len) { return rt::settings().value(set, pos, len); };
     services.allowedFolders = {temp};
     services.baseFolder = temp;
     services.english = rt::english();

@@ -25,6 +25,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 namespace zq::printing {
@@ -315,7 +316,7 @@ report::RunOptions reportOptions(const QVariantMap& variables) {
     for (auto it = variables.cbegin(); it != variables.cend(); ++it) vars[it.key()] = it.value();
     vars[QStringLiteral("nTotpage")] = totpageOf(variables);
     options.variables = vars;
-    const QString form = rt::settings().getmark(31, 1);
+    const QString form = setting::system::dateFormat();
     if (!form.isEmpty()) options.dateForm = form.at(0);
     options.pictureFolder = rt::programFolder();
     return options;
@@ -427,7 +428,7 @@ void xReport2(int kind, const QString& layout, int first, int last, const QStrin
     try {
         const double totpage = totpageOf(input.variables);
         ReportJob job = makeJob(layout, *cursor, input);
-        job.options.countPages = countsPages(rt::settings().getmark(112, 1), totpage);
+        job.options.countPages = countsPages(setting::printing::pageCount(), totpage);
         cursor->top();
         report::Document doc = runJob(job, input.parent);
         cursor->top();
@@ -503,7 +504,7 @@ void xReport(int kind, const QString& layout, int outputType, ReportInput& input
     switch (kind) {
     case KindPrinter: {
         int first = 0, last = 0;
-        if (rt::settings().getmark(78, 1) == QLatin1String("1")) {
+        if (setting::printing::askPageRange() == QLatin1String("1")) {
             first = 1;
             last = 1;
             getpageno(input.variables.value(QStringLiteral("nTotpage")), first, last, input.parent);
@@ -516,7 +517,7 @@ void xReport(int kind, const QString& layout, int outputType, ReportInput& input
     default: return;
     }
     int type = outputType;
-    if (type == 0) type = rt::settings().getmark(58, 1).trimmed().toInt();
+    if (type == 0) type = setting::printing::exportType().trimmed().toInt();
     if (type == 0) type = 3;
     if (type != 1 && type != 3) return;
     db::Cursor* cursor = input.cursor;
@@ -566,7 +567,7 @@ void xReport(int kind, const QString& layout, int outputType, ReportInput& input
     msgbox(txt(u"C檔案名稱:") + path);
     try {
         ReportJob job = makeJob(layout, *cursor, input);
-        job.options.countPages = countsPages(rt::settings().getmark(112, 1), totpageOf(input.variables));
+        job.options.countPages = countsPages(setting::printing::pageCount(), totpageOf(input.variables));
         cursor->top();
         const report::Document doc = report::paginate(job.layout, job.data, job.options);
         cursor->top();

@@ -21,6 +21,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::printing {
 
@@ -202,7 +203,7 @@ void usePrinterEnvironment(const report::PageSetup& page, QPrinter& printer) {
 }
 
 bool set92pzno(const QString& layout, QString* error) {
-    if (rt::settings().getmark(92) == QLatin1String("0")) return true;
+    if (setting::printing::layoutPrinter() == QLatin1String("0")) return true;
     const QString path = layoutPath(layout, error);
     if (path.isEmpty()) return false;
     try {

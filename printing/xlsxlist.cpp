@@ -15,6 +15,7 @@
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 namespace zq::printing {
@@ -197,7 +198,7 @@ private:
     static report::RunOptions optionsOf(const ListSpec& spec) {
         report::RunOptions o;
         o.variables = spec.variables;
-        const QString form = rt::settings().getmark(31);
+        const QString form = setting::system::dateFormat();
         if (!form.isEmpty()) o.dateForm = form.at(0);
         return o;
     }
@@ -440,7 +441,7 @@ private:
         const QString temp = QDir::cleanPath(rt::state()._xtemppath);
         script::Services services;
         services.msgbox = [](const QString& text) { return msgbox(text); };
-        services.setting = [](QChar set, int pos, int len) { return rt::settings().getnmark(set, pos, len); };
+        services.setting = [](QChar set, int pos, int len) { return rt::settings().value(set, pos, len); };
         if (!temp.isEmpty()) services.allowedFolders = {temp};
         services.baseFolder = temp;
         services.english = english();

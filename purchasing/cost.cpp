@@ -4,6 +4,7 @@
 
 #include "platform/db/database.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "shipments/tax.h"
 
 namespace zq::purchasing {
@@ -20,8 +21,7 @@ Decimal num(const QVariant& v) {
 }  // namespace
 
 CostDecimals costDecimals() {
-    const rt::Settings& st = rt::settings();
-    return {.price = st.getmark(242).toInt(), .qty = st.getmark(241).toInt()};
+    return {.price = setting::decimals::price().toInt(), .qty = setting::decimals::quantity().toInt()};
 }
 
 Decimal lineValue(const Decimal& qty, const Decimal& price, const CostTerms& terms, int priceDecimals) {
@@ -101,7 +101,7 @@ void applyCosts(db::Database& db, const QString& tradeno, const CostReceipt* now
                  keys))
         goods[r.value(0).toString().trimmed()] = {num(r.value(1)), num(r.value(2))};
     before = goods;
-    const bool restore = rt::settings().getnmark(u'5', 109) == QLatin1String("1");
+    const bool restore = setting::purchase::restoreAverage() == QLatin1String("1");
     runCosts(goods, stored, restore && !head.isEmpty(), now, isNew || restore, costDecimals());
     for (const auto& [code, g] : goods)
         if (g.cost != before.at(code).cost)

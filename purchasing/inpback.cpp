@@ -17,6 +17,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "shipments/slipdoc.h"
@@ -29,7 +30,6 @@ const QString kHeader = QStringLiteral("inpback_v");
 const QString kLines = QStringLiteral("ibitem_v");
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
-QString set5(int pos) { return rt::settings().getnmark(u'5', pos); }
 
 fw::RecordDesc inpbackDesc() {
     using fw::Control;
@@ -65,10 +65,10 @@ fw::RecordDesc inpbackDesc() {
     f.input("sendtype", "退貨方式", 1, true);
     f.input("monthsec", "帳款月份", 1);
     f.combo("curtype", "幣      別", "currency.curtype,exrate", 2);
-    d.fields.back().hidden = set5(102) != u"1";
+    d.fields.back().hidden = setting::sales::currencies() != u"1";
     f.input("exrate", "匯率NT$", 2);
     d.fields.back().picture = s("99999.9999");
-    d.fields.back().hidden = set5(102) != u"1";
+    d.fields.back().hidden = setting::sales::currencies() != u"1";
     d.fields << fw::FieldDesc{.column = s("taxmark"), .caption = QStringLiteral("稅別"), .control = Control::Options,
                               .col = 2,
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
@@ -77,7 +77,7 @@ fw::RecordDesc inpbackDesc() {
                               .options = {QStringLiteral("未沖帳"), QStringLiteral("已沖帳")}};
     f.amount("amount", "退貨小計", 3);
     f.amount("tax", "", 3);
-    d.fields.back().locked = set5(142) != u"1";
+    d.fields.back().locked = setting::sales::typedTax() != u"1";
     f.amount("tamount", "總計金額", 3);
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
                  {.name = s("supfindbtn"), .caption = QStringLiteral("....."), .tip = QStringLiteral("廠商多重查詢"),
@@ -115,7 +115,7 @@ QVector<Decimal> returnLineNumbers(const QVector<Decimal>& numbers) {
 
 InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
     : PurchDocWindow(inpbackDesc(), {&shipments::purchaseReturn(), kHeader, kLines, s("getibtax"), s("getibqty"),
-                                     &rt::state().cIbgoodno, s("inpbrem"), QStringLiteral("進貨退出單"), 104, false}) {
+                                     &rt::state().cIbgoodno, s("inpbrem"), QStringLiteral("進貨退出單"), setting::purchase::returnPrice, false}) {
     rt::State& st = rt::state();
     db::DataSession& ss = session();
     for (const auto& [name, tag] : {std::pair{"inp", "inpn"}, {"ipitem", "ipitemn"}, {"kind", ""}}) {
@@ -293,15 +293,15 @@ void InpbackWindow::copyReceipt() {
 
 // ---- Save and delete ----
 
-bool InpbackWindow::saving() {
+std::optional<shipments::StockDocWindow::DocumentSave> InpbackWindow::prepareSave() {
     db::Cursor& h = header();
     db::Cursor& l = lines();
-    if (!amountsMayChange()) return false;
+    if (!amountsMayChange()) return std::nullopt;
     const QDate date = h.value(s("tradedate")).toDate();
     if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
         msgbox(QStringLiteral("W進貨日期未輸入"));
         edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
-        return false;
+        return std::nullopt;
     }
     // Lines without goods or quantity go; the others keep their numbers and
     // order, a number 0 or one held twice taking the next free one.
@@ -318,11 +318,11 @@ bool InpbackWindow::saving() {
         l.gotoRow(i);
         if (numbers[i] != held[i]) l.setValue(s("line_no"), QVariant::fromValue(numbers[i]));
     }
-    taxAndStamp(rows);
+    const shipments::StockSide now = taxAndStamp(rows);
     key()->setEnabled(true);
-    if (!takeNumber()) return false;
+    if (!takeNumber(now)) return std::nullopt;
     session().select(kHeader);
-    return true;
+    return DocumentSave{now, {}};
 }
 
 }  // namespace zq::purchasing

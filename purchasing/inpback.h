@@ -35,7 +35,7 @@ public:
 protected:
     // F5 in the line-number cell: to the account month.
     bool eventFilter(QObject* watched, QEvent* event) override;
-    bool saving() override;
+    std::optional<DocumentSave> prepareSave() override;
     void supplierFilled(const db::Cursor& sup) override;
 
 private:

@@ -16,6 +16,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "shipments/tax.h"
 
@@ -29,7 +30,6 @@ const QString kHeader = QStringLiteral("inp_v");
 const QString kLines = QStringLiteral("ipitem_v");
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
-QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
 QString numbering() { return rt::docmode(rt::DocKind::PurchaseReceipt); }
 
 fw::RecordDesc inputDesc() {
@@ -67,7 +67,7 @@ fw::RecordDesc inputDesc() {
     f.input("sendtype", "送貨方式", 1, true);
     f.input("monthsec", "帳款月份", 1);
     f.input("payment", "付款方式", 1, true);
-    const bool currencies = set5(102) == u"1";
+    const bool currencies = setting::sales::currencies() == u"1";
     f.combo("curtype", "幣        別", "currency.curtype,exrate", 2);
     d.fields.back().hidden = !currencies;
     f.input("exrate", "匯率NT$", 2);
@@ -77,7 +77,7 @@ fw::RecordDesc inputDesc() {
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
     f.amount("amount", "進貨小計", 3);
     f.amount("tax", "加  值  稅", 3);
-    d.fields.back().locked = set5(142) != u"1";
+    d.fields.back().locked = setting::sales::typedTax() != u"1";
     f.amount("tamount", "總計金額", 3);
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
                  {.name = s("supfindbtn"), .caption = QStringLiteral("....."), .tip = QStringLiteral("按右鍵可查詢廠商資料"),
@@ -95,7 +95,7 @@ fw::RecordDesc inputDesc() {
 
 InputWindow::InputWindow(const rt::WindowArgs& args)
     : PurchDocWindow(inputDesc(), {&purchaseReceipt(), kHeader, kLines, s("getitax"), s("getiqty"),
-                                   &rt::state().cIgoodno, s("inprem"), QStringLiteral("進貨單"), 103, true}) {
+                                   &rt::state().cIgoodno, s("inprem"), QStringLiteral("進貨單"), setting::purchase::receiptPrice, true}) {
     rt::State& st = rt::state();
     if (!session().cursor(s("kind"))) session().openTable(QStringLiteral("st"), s("kind")).top();
     session().select(kHeader);
@@ -140,35 +140,34 @@ void InputWindow::supplierFilled(const db::Cursor& sup) {
 
 // ---- Save and delete ----
 
-bool InputWindow::saving() {
+std::optional<shipments::StockDocWindow::DocumentSave> InputWindow::prepareSave() {
     db::Cursor& h = header();
     db::Cursor& l = lines();
     const QDate date = h.value(s("tradedate")).toDate();
     if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
         msgbox(QStringLiteral("X進貨日期未輸入"));
-        return false;
+        return std::nullopt;
     }
     // A receipt paid or written off: its amounts change only when the user says so.
-    if (!amountsMayChange()) return false;
+    if (!amountsMayChange()) return std::nullopt;
     // Empty lines go; the others are numbered 1, 2, 3 … in their order.
     dropEmptyLines();
     const QVector<int> rows = numberLines();
-    m_cost = {};
+    CostReceipt cost;
     for (int row : rows) {
         l.gotoRow(row);
-        m_cost.lines << CostLine{shipments::codeOf(l, "goodno", 20), l.number(s("tradeqty")), l.number(s("saleprice"))};
+        cost.lines << CostLine{shipments::codeOf(l, "goodno", 20), l.number(s("tradeqty")), l.number(s("saleprice"))};
     }
-    taxAndStamp(rows);
-    m_new = pcondflag() == fw::ModeNew;
-    if (!takeNumber()) return false;
-    m_cost.terms = {h.number(s("exrate")), shipments::taxRate(h.number(s("taxrate")), purchaseTaxRules()),
-                    h.number(s("taxmark")).toString(0).toInt()};
+    const shipments::StockSide now = taxAndStamp(rows);
+    const bool isNew = pcondflag() == fw::ModeNew;
+    if (!takeNumber(now)) return std::nullopt;
+    cost.terms = {h.number(s("exrate")), shipments::taxRate(h.number(s("taxrate")), purchaseTaxRules()),
+                  h.number(s("taxmark")).toString(0).toInt()};
     key()->setEnabled(true);
     session().select(kHeader);
-    return true;
+    return DocumentSave{now, [this, cost, no = number(), isNew] { applyCosts(database(), no, &cost, isNew); }};
 }
 
-// The cost first, over the quantities as they stand, then the stock.
-void InputWindow::posting(bool deleting) { applyCosts(database(), number(), deleting ? nullptr : &m_cost, !deleting && m_new); }
+void InputWindow::deleteFirst() { applyCosts(database(), number(), nullptr, false); }
 
 }  // namespace zq::purchasing

@@ -23,13 +23,10 @@ public:
     void batchFill();  // ipgoodadd
 
 protected:
-    bool saving() override;
+    // The receipt's costs go first in the transaction, over the quantities as they stand.
+    std::optional<DocumentSave> prepareSave() override;
     void supplierFilled(const db::Cursor& sup) override;
-    void posting(bool deleting) override;
-
-private:
-    CostReceipt m_cost;
-    bool m_new = false;
+    void deleteFirst() override;
 };
 
 }  // namespace zq::purchasing

@@ -13,6 +13,7 @@
 #include "runtime/acctmonth.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "shipments/slipdoc.h"
@@ -22,7 +23,6 @@ namespace zq::purchasing {
 namespace {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
-QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
 
 }  // namespace
 
@@ -71,7 +71,7 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
     connect(button(s("supfindbtn")), &QPushButton::clicked, this, &PurchDocWindow::findSupplier);
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &PurchDocWindow::taxRateButton);
     connect(button(s("untaxbtn")), &QPushButton::clicked, this, &PurchDocWindow::taxIncludedPrices);
-    button(s("untaxbtn"))->setVisible(set5(142) == u"1");
+    button(s("untaxbtn"))->setVisible(setting::sales::typedTax() == u"1");
 
     const QString printWindow = description().printWindow;
     cmd()->printprg = [this, printWindow] {
@@ -222,7 +222,7 @@ void PurchDocWindow::goodsLeft() {
 }
 
 std::optional<Decimal> PurchDocWindow::defaultPrice(const QString& goodno) {
-    const QString rule = set5(m_kind.priceSetting);
+    const QString rule = m_kind.priceSetting();
     if (rule == u"0") {
         db::Cursor& g = session().at(s("goods"));
         if (goodno.isEmpty() || !g.seekValues({goodno})) return Decimal();
@@ -246,10 +246,11 @@ bool PurchDocWindow::amountsMayChange() {
            msgbox(QStringLiteral("Y此") + m_kind.name + QStringLiteral("已付款或沖帳,是否修改金額?")) == IdYes;
 }
 
-void PurchDocWindow::taxAndStamp(const QVector<int>& rows) {
+shipments::StockSide PurchDocWindow::taxAndStamp(const QVector<int>& rows) {
     shipments::taxLines(header(), lines(), rows, purchaseTaxRules());
-    m_now = shipments::stampLines(header(), lines(), rows);
-    m_now.total = header().number(s("tamount"));
+    shipments::StockSide now = shipments::stampLines(header(), lines(), rows);
+    now.total = header().number(s("tamount"));
+    return now;
 }
 
 void PurchDocWindow::deleteDocument() {

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "platform/db/decimal.h"
+#include "runtime/settingnames.h"
 #include "shipments/docwindow.h"
 #include "shipments/tax.h"
 
@@ -26,7 +27,7 @@ struct PurchaseKind {
     QString* qtyRequest;    // the working variable the quantity calculator reads
     QString remarkDialog;   // inprem, inpbrem
     QString name;           // 進貨單, 進貨退出單: in the messages of a paid document
-    int priceSetting;       // the default price rule of settings 5: 103, 104
+    setting::Setting priceSetting;  // the default price rule
     bool quickAdd;          // a goods code not on file may be added on line
 };
 
@@ -85,8 +86,8 @@ protected:
     // The save's step after dropEmptyLines(), before takeNumber(): the tax
     // (whole units) and the header's figures over the lines at `rows` in
     // their order, those lines stamped with the header's date, supplier,
-    // currency and rate and their stock effect kept for the posting.
-    void taxAndStamp(const QVector<int>& rows);
+    // currency and rate; their stock effect for the posting.
+    shipments::StockSide taxAndStamp(const QVector<int>& rows);
 
 private:
     PurchaseKind m_kind;

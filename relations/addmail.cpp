@@ -17,6 +17,7 @@
 #include "runtime/mail.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 Q_LOGGING_CATEGORY(lcAddmail, "zq.relations.mail")
@@ -139,7 +140,7 @@ void Addmail::chooseAttachment() {
 bool Addmail::send() {
     auto text = [this](const char* name) { return field(QString::fromLatin1(name))->text1()->text(); };
     QString why;
-    const bool clientWindow = rt::settings().getnmark(u'5', 52) == QLatin1String("1");
+    const bool clientWindow = setting::wizards::mailWindow() == QLatin1String("1");
     if (sendOne(text("email"), text("subject"), m_body->value(), text("attach"), clientWindow, &why)) return true;
     qCWarning(lcAddmail).noquote() << "mail not sent:" << why;
     msgbox(txt(u"W電子郵件服務程式未安裝完整,請洽硬體資訊人員"));

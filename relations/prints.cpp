@@ -12,6 +12,7 @@
 #include "platform/db/engines.h"
 #include "relations/svevent.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
@@ -33,10 +34,9 @@ QHBoxLayout* row(QBoxLayout* body, std::initializer_list<QWidget*> widgets) {
 }
 
 QVariantMap decimals() {
-    const rt::Settings& st = rt::settings();
-    return {{s("cQtydec"), st.getmark(250).toInt()},
-            {s("cPridec"), st.getmark(251).toInt()},
-            {s("cAmodec"), st.getmark(252).toInt()}};
+    return {{s("cQtydec"), setting::decimals::wizardQuantity().toInt()},
+            {s("cPridec"), setting::decimals::wizardPrice().toInt()},
+            {s("cAmodec"), setting::decimals::wizardAmount().toInt()}};
 }
 
 QString column(const char* name) { return db::Dialect::quote(s(name)); }

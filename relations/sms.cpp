@@ -17,6 +17,7 @@
 #include "relations/dial.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 Q_LOGGING_CATEGORY(lcSms, "zq.relations.sms")
@@ -100,7 +101,7 @@ void Sms::send() {
         msgbox(QStringLiteral("S 簡訊長度不可超過70個中文字或160個英數字"));
         return;
     }
-    if (rt::settings().getnmark(u'5', 52) != QLatin1String("0")) {
+    if (setting::wizards::mailWindow() != QLatin1String("0")) {
         msgbox(QStringLiteral("S 簡訊發送功能未開啟,未傳送"));
         return;
     }

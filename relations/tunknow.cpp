@@ -21,6 +21,7 @@
 #include "runtime/docno.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 namespace zq::relations {
@@ -248,7 +249,7 @@ void Tunknow::leaveMessage() {
     const rt::Answer<QString> number =
         rt::docmode(rt::DocKind::Message) == QLatin1String("0")
             ? rt::getbotno(database(), QStringLiteral("crseqno"), QStringLiteral("sveventno"),
-                           rt::settings().getnmark(u'5', 50), QStringLiteral("1"), {}, QStringLiteral("svevent"),
+                           setting::wizards::messageStart(), QStringLiteral("1"), {}, QStringLiteral("svevent"),
                            QStringLiteral("tradeno"))
             : rt::docno(database(), rt::DocKind::Message, QStringLiteral("1"), now.date());
     if (!number) {

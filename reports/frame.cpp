@@ -20,6 +20,7 @@
 #include "runtime/acctmonth.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
@@ -304,22 +305,20 @@ rt::WindowCreator reportCreator(std::function<ReportDesc()> desc) {
 }
 
 QVariantMap decimalValues() {
-    const rt::Settings& s = rt::settings();
-    return {{QStringLiteral("cQtydec"), s.getmark(241, 1)},
-            {QStringLiteral("cPridec"), s.getmark(242, 1)},
-            {QStringLiteral("cOtotdec"), s.getmark(243, 1)},
-            {QStringLiteral("cItotdec"), s.getmark(244, 1)},
-            {QStringLiteral("cAmodec"), s.getmark(244, 1)}};
+    return {{QStringLiteral("cQtydec"), setting::decimals::quantity()},
+            {QStringLiteral("cPridec"), setting::decimals::price()},
+            {QStringLiteral("cOtotdec"), setting::decimals::foreignTotal()},
+            {QStringLiteral("cItotdec"), setting::decimals::homeTotal()},
+            {QStringLiteral("cAmodec"), setting::decimals::homeTotal()}};
 }
 
 QVariantMap stockDecimals() {
-    const rt::Settings& s = rt::settings();
-    return {{QStringLiteral("cQtydec"), s.getmark(241, 1)},
-            {QStringLiteral("cPridec"), s.getmark(242, 1)},
-            {QStringLiteral("cAmodec"), s.getmark(244, 1)}};
+    return {{QStringLiteral("cQtydec"), setting::decimals::quantity()},
+            {QStringLiteral("cPridec"), setting::decimals::price()},
+            {QStringLiteral("cAmodec"), setting::decimals::homeTotal()}};
 }
 
-int amountDecimals() { return rt::settings().getmark(244, 1).toInt(); }
+int amountDecimals() { return setting::decimals::homeTotal().toInt(); }
 
 QString padded(const QString& code) { return codepage::big5Pad(code, 10); }
 

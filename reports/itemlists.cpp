@@ -2,6 +2,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::reports {
 
@@ -144,7 +145,7 @@ Selection shipmentLines(ReportWindow& w, QVariantMap& v) {
     v[s("lnOpkey1")] = sortBy;
     v[s("lcPtype")] = s("rpdayoc");
     // Setting 1/282 "6": the second quantity and price stand for the line's own.
-    const bool second = rt::settings().getmark(282, 1) == QLatin1String("6");
+    const bool second = setting::trade::secondQuantity() == QLatin1String("6");
     const QHash<QString, QString> replaced =
         second ? QHash<QString, QString>{{s("tradeqty"), s("l.pqty1")}, {s("saleprice"), s("l.saleprice2")}}
                : QHash<QString, QString>{};

@@ -5,6 +5,7 @@
 #include "framework/pickgrid.h"
 #include "platform/codepage/codepage.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 namespace zq::reports {
@@ -52,9 +53,8 @@ ReportDesc outstanding(bool english) {
                               goodsRange(english ? "Item No from" : "貨品代號 從")}};
     d.setup = [](ReportWindow& w) { w.party(s("ctmno"))->text1()->setFocus(Qt::OtherFocusReason); };
     d.run = [english](ReportWindow& w, const Run& r) {
-        const rt::Settings& set = rt::settings();
-        QVariantMap v{{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
-                      {s("cItotdec"), set.getmark(244, 1)}};
+        QVariantMap v{{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
+                      {s("cItotdec"), setting::decimals::homeTotal()}};
         if (!w.partyGiven(s("ctmno"))) return;
         const QString code = w.partyCode(s("ctmno"));
         v[s("lcBctmno")] = code;
@@ -94,9 +94,8 @@ ReportDesc pdoutDesc() {
                                .dateTable = s("tr.invoice")},
                               goodsRange("貨品代號 從")}};
     d.run = [](ReportWindow& w, const Run& r) {
-        const rt::Settings& set = rt::settings();
-        QVariantMap v{{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
-                      {s("cItotdec"), set.getmark(244, 1)}, {s("cOtotdec"), set.getmark(243, 1)}};
+        QVariantMap v{{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
+                      {s("cItotdec"), setting::decimals::homeTotal()}, {s("cOtotdec"), setting::decimals::foreignTotal()}};
         rangeValues(w, v);
         Selection sel;
         sel.narrow(w.datesWithin(s("daterange"), s("l.datadate")));
@@ -120,9 +119,8 @@ ReportDesc pdoutcDesc() {
         w.party(s("ctmno"))->text1()->setFocus(Qt::OtherFocusReason);
     };
     d.run = [](ReportWindow& w, const Run& r) {
-        const rt::Settings& set = rt::settings();
-        QVariantMap v{{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
-                      {s("cItotdec"), set.getmark(243, 1)}};
+        QVariantMap v{{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
+                      {s("cItotdec"), setting::decimals::foreignTotal()}};
         if (!w.partyGiven(s("ctmno"))) return;
         const QString code = w.partyCode(s("ctmno"));
         v[s("lcBctmno")] = code;

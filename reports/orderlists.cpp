@@ -4,6 +4,7 @@
 #include "platform/codepage/codepage.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::reports {
 
@@ -87,9 +88,8 @@ ReportDesc pdsalcDesc() {
                               {.kind = Chooser::Options, .name = s("format"), .caption = s("報表格式"),
                                .options = {s("接單"), s("交貨")}}}};
     d.run = [](ReportWindow& w, const Run& r) {
-        const rt::Settings& set = rt::settings();
-        QVariantMap v{{s("Qtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
-                      {s("cItotdec"), set.getmark(243, 1)}, {s("cOtotdec"), set.getmark(244, 1)}};
+        QVariantMap v{{s("Qtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
+                      {s("cItotdec"), setting::decimals::foreignTotal()}, {s("cOtotdec"), setting::decimals::homeTotal()}};
         const int kind = w.option(s("linekind")), format = w.option(s("format"));
         v[s("cPtype")] = lineKindCaption(kind);
         v[s("lnRpttype")] = format;
@@ -107,9 +107,8 @@ ReportDesc pdquotDesc() {
                  .opens = {s("goods goodn"), s("ctm ctmn"), s("quot quotn"), s("qitem qitemn"), s("sales salesn")},
                  .choosers = {goodsRange(), ctmRange(), salesRange(), dateRange("報價日期 從", "quot")}};
     d.run = [](ReportWindow& w, const Run& r) {
-        const rt::Settings& set = rt::settings();
-        QVariantMap v{{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
-                      {s("cTotdec"), set.getmark(243, 1)}};
+        QVariantMap v{{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
+                      {s("cTotdec"), setting::decimals::foreignTotal()}};
         Selection sel;
         commonRanges(w, v, sel);
         sel.sql = QStringLiteral("SELECT %1, h.salesno, h.agentno FROM st.qitem l JOIN st.quot h ON h.quotno = l.quotno "

@@ -6,6 +6,7 @@
 #include "platform/codepage/codepage.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::reports {
 
@@ -21,7 +22,7 @@ Chooser customers() {
 // The tax rate of a document: its own (5 when 0) when setting 5/140 is "!",
 // else 5.
 Decimal taxRate(const QVariant& own) {
-    if (rt::settings().getnmark(u'5', 140) != QLatin1String("!")) return Decimal(5);
+    if (setting::sales::ownTaxRate() != QLatin1String("!")) return Decimal(5);
     const Decimal r = decimalOf(own);
     return r.isZero() ? Decimal(5) : r;
 }
@@ -51,14 +52,13 @@ ReportDesc pctmde2Desc() {
                  .hint = s("(F4中斷查詢)")};
     d.run = [](ReportWindow& w, const Run& r) {
         db::Database& db = w.database();
-        const rt::Settings& set = rt::settings();
         const int dec = amountDecimals();
-        const bool openOnly = set.getmark(273, 1) == QLatin1String("0");
-        const bool second = set.getmark(282, 1) == QLatin1String("6");
+        const bool openOnly = setting::trade::openOnly() == QLatin1String("0");
+        const bool second = setting::trade::secondQuantity() == QLatin1String("6");
         const bool hidePrevious = w.property("pnoshowpdebt").toBool();
         const QString month = w.monthCode(s("month"));
         QVariantMap v = stockDecimals();
-        v[s("cPmark")] = set.getmark(273, 1);
+        v[s("cPmark")] = setting::trade::openOnly();
         v[s("lcMonthsec")] = padded(month);
         v[s("lxBeginno")] = padded(w.codeFrom(s("ctmrange")));
         v[s("lxEndno")] = padded(w.codeTo(s("ctmrange")));
@@ -239,7 +239,7 @@ ReportDesc ptctmde1Desc() {
                               {.kind = Chooser::Month, .name = s("monthto"), .caption = s("至")}}};
     d.run = [](ReportWindow& w, const Run& r) {
         db::Database& db = w.database();
-        const bool openOnly = rt::settings().getmark(273, 1) == QLatin1String("0");
+        const bool openOnly = setting::trade::openOnly() == QLatin1String("0");
         QVariantMap v = stockDecimals();
         const QString from = w.monthCode(s("monthfrom")), to = w.monthCode(s("monthto"));
         v[s("lcBmonth")] = padded(from);

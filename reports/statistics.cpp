@@ -12,6 +12,7 @@
 #include "runtime/chart.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/tables.h"
 
 namespace zq::reports {
@@ -95,10 +96,9 @@ private:
 
 void run(ReportWindow& w, const Run& r) {
     const Statistic& st = statistic(w.desc().name);
-    const rt::Settings& set = rt::settings();
-    const int totalDecimals = set.getmark(243, 1).toInt();  // not a digit: 0
-    QVariantMap v{{s("cQtydec"), set.getmark(241, 1)}, {s("cPridec"), set.getmark(242, 1)},
-                  {s("cOtotdec"), set.getmark(243, 1)}, {s("cItotdec"), set.getmark(244, 1)}};
+    const int totalDecimals = setting::decimals::foreignTotal().toInt();  // not a digit: 0
+    QVariantMap v{{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
+                  {s("cOtotdec"), setting::decimals::foreignTotal()}, {s("cItotdec"), setting::decimals::homeTotal()}};
     v[s(st.goods ? "lcBgoodno" : "lcBctmno")] = w.codeFrom(s("coderange"));
     v[s(st.goods ? "lcEgoodno" : "lcEctmno")] = w.codeTo(s("coderange"));
     v[s("ldBdate")] = w.dateFrom(s("daterange"));

@@ -3,6 +3,7 @@
 #include "platform/codepage/codepage.h"
 #include "runtime/dataenv.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
 
@@ -25,10 +26,10 @@ QString getdebtm(int ndebt, const QDate& dtdate) {
             month = month.addMonths(1);
     }
     int year = month.year();
-    if (settings().getmark(31) == QLatin1String("0"))
+    if (setting::system::dateFormat() == QLatin1String("0"))
         year -= 1911;
     const QString mm = QString::number(month.month()).rightJustified(2, u'0');
-    if (settings().get2mark(359) == QLatin1String("1"))
+    if (setting::trade::longMonth() == QLatin1String("1"))
         return QString::number(year).rightJustified(4, u'0') + mm;
     return QString::number(year % 100).rightJustified(2, u'0') + mm;
 }

@@ -21,6 +21,7 @@
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 namespace zq::rt {
@@ -361,7 +362,7 @@ QString transnote(const QDate& programDate, const QString& note, const QString& 
 
 bool insertlog(const QString& caption, const QString& number, const QString& button, const QString& saveType,
                const QString& note, const QString& table, const QString& kind, const QString& remark) {
-    if (settings().getmark(104) == QLatin1String("0")) return true;
+    if (setting::system::changeLog() == QLatin1String("0")) return true;
     const QDateTime now = QDateTime::currentDateTime();
     const Workstation ws = splitWorkstation(workstationIdentity());
     const State& s = state();

@@ -22,6 +22,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/passwords.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 #include <algorithm>
@@ -109,7 +110,7 @@ std::optional<ovl::Value> parseValue(ovl::Type type, const QString& text) {
 }  // namespace
 
 Console::Console(QWidget* parent) : QDialog(parent) {
-    english_ = settings().getnmark(u'0', 97) == u"!";
+    english_ = setting::system::english() == u"!";
     setObjectName(QStringLiteral("zqtool"));
     setWindowTitle(txt(u"參數設定管理系統", english_));
     setModal(true);
@@ -278,7 +279,7 @@ Console::Console(QWidget* parent) : QDialog(parent) {
     tick();
     timer_->start(1000);
 
-    if (settings().getmark(40) == u"1")
+    if (setting::system::logins() == u"1")
         showPage(LoginPage);
     else
         showMenu();
@@ -386,7 +387,7 @@ void Console::choose(const QString& text) {
             script::Services services;
             services.msgbox = [](const QString& text) { return zq::msgbox(text); };
             services.setting = [](QChar set, int pos, int len) {
-                return set == u'1' ? settings().getmark(pos, len) : settings().getnmark(set, pos, len);
+                return settings().value(set, pos, len);
             };
             services.baseFolder = programFolder();
             services.english = english();

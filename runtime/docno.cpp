@@ -6,6 +6,7 @@
 #include "platform/text/text.h"
 #include "runtime/lookup.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/tables.h"
 
 namespace zq::rt {
@@ -33,7 +34,7 @@ qint64 power10(int n) {
 
 // One position of a settings string (set 1 is read with getmark).
 QString mark(char set, int pos) {
-    return set == '1' ? settings().getmark(pos) : settings().getnmark(QChar::fromLatin1(set), pos);
+    return settings().value(QChar::fromLatin1(set), pos);
 }
 
 QString rtrim(QString s) {
@@ -293,7 +294,7 @@ const DocKindDef& docKind(DocKind kind) {
 }
 
 QString docyear(const QDate& date, int width, bool calendar) {
-    const bool roc = !calendar && settings().getmark(31) == QLatin1String("0");
+    const bool roc = !calendar && setting::system::dateFormat() == QLatin1String("0");
     const int year = date.year() - (roc ? 1911 : 0);
     return QString::number(year).rightJustified(4, u'0').right(width);
 }

@@ -24,6 +24,7 @@
 #include "runtime/mainwindow.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "runtime/windows.h"
@@ -239,8 +240,8 @@ void applyStatusBar() {
 // The switches of load types 1, 2 and 3 that depend on the settings.
 void applyEnvironment() {
     g_env.active = true;
-    g_env.statusBar = settings().getmark(38) == QLatin1String("1");
-    const QString format = settings().getmark(31);
+    g_env.statusBar = setting::system::statusBar() == QLatin1String("1");
+    const QString format = setting::system::dateFormat();
     g_env.dateFormat = dateFormatFor(format.isEmpty() ? QChar(u' ') : format.at(0));
     applyStatusBar();
 }
@@ -303,7 +304,7 @@ bool startLoad(bool type3) {
 
     s._xsethelp = g_help;
     setHelp();
-    g_env.statusBar = settings().getmark(38) == QLatin1String("1");
+    g_env.statusBar = setting::system::statusBar() == QLatin1String("1");
     applyStatusBar();
     s._xtoday = QDate::currentDate();
 
@@ -319,20 +320,20 @@ bool startLoad(bool type3) {
     }
 
     if (!type3) {
-        if (settings().getmark(104) == QLatin1String("1")) {
+        if (setting::system::changeLog() == QLatin1String("1")) {
             QString error;
             if (!ensureChangeLog(&error))
                 notes.add(txt(u"無法建立異動記錄檔 %1: %2")
                               .arg(changeLogPath(), error),
                           true);
         }
-        if (settings().getnmark(QChar(u'0'), 129) == QLatin1String("!") && g_keyboard) g_keyboard();
+        if (setting::system::keyboards() == QLatin1String("!") && g_keyboard) g_keyboard();
     }
 
     s._xdtglist = QStringLiteral("DBUSER");
     s._xdtgmark = 0;
     applyEnvironment();
-    g_env.nullAsEmpty = settings().getmark(62) == QLatin1String("0");
+    g_env.nullAsEmpty = setting::system::nullAsEmpty() == QLatin1String("0");
 
     // The temporary folder: the file's, or the system's when none is set or
     // it cannot be created.

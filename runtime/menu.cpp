@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
 
@@ -28,9 +29,9 @@ MenuItem bar(int popup, int group, int column, int row, const char16_t* caption,
 
 // A bar of a wizard sub-menu: greyed while its module switch is "0".
 MenuItem wizard(int popup, int group, int column, int row, const char16_t* caption, const char* window,
-                int moduleSwitch, int page = 0) {
+                const setting::Setting& moduleSwitch, int page = 0) {
     MenuItem m = bar(popup, group, column, row, caption, window);
-    m.moduleSwitch = moduleSwitch;
+    m.moduleSwitch = &moduleSwitch;
     m.page = page;
     return m;
 }
@@ -73,46 +74,46 @@ QVector<MenuItem> buildItems() {
       << submenu(3, u"郵件精靈模組", 72) << submenu(4, u"待辦精靈模組", 73) << submenu(5, u"進貨精靈模組", 74)
       << submenu(6, u"銷貨精靈模組", 75);
     // 來電精靈模組 (5/1)
-    t << wizard(71, 1, 7, 3, u"來電精靈設定處理", "advmark", 1, 1)
-      << wizard(71, 2, 7, 4, u"留言記錄管理系統", "svevent", 1)
-      << wizard(71, 3, 7, 5, u"期間留言記錄明細", "pdaymsg", 1);
+    t << wizard(71, 1, 7, 3, u"來電精靈設定處理", "advmark", setting::wizards::callerId, 1)
+      << wizard(71, 2, 7, 4, u"留言記錄管理系統", "svevent", setting::wizards::callerId)
+      << wizard(71, 3, 7, 5, u"期間留言記錄明細", "pdaymsg", setting::wizards::callerId);
     // 郵件精靈模組 (5/51)
-    t << wizard(72, 1, 7, 7, u"郵件精靈參數設定", "advmark", 51, 2)
-      << wizard(72, 2, 7, 8, u"客戶整批郵件發送", "mailctm", 51);
+    t << wizard(72, 1, 7, 7, u"郵件精靈參數設定", "advmark", setting::wizards::mail, 2)
+      << wizard(72, 2, 7, 8, u"客戶整批郵件發送", "mailctm", setting::wizards::mail);
     // 待辦精靈模組 (5/53)
-    t << wizard(73, 1, 7, 10, u"待辦精靈參數設定", "advmark", 53, 3)
-      << wizard(73, 2, 7, 11, u"待辦事項建立系統", "wkmsg", 53)
-      << wizard(73, 3, 7, 12, u"期間待辦事項明細", "pdwkmsg", 53);
+    t << wizard(73, 1, 7, 10, u"待辦精靈參數設定", "advmark", setting::wizards::todo, 3)
+      << wizard(73, 2, 7, 11, u"待辦事項建立系統", "wkmsg", setting::wizards::todo)
+      << wizard(73, 3, 7, 12, u"期間待辦事項明細", "pdwkmsg", setting::wizards::todo);
     // 進貨精靈模組 (5/101)
-    t << wizard(74, 1, 7, 14, u"進貨精靈參數設定", "advmark", 101, 4)
-      << wizard(74, 2, 7, 15, u"庫別資料建立系統", "stock", 101)
-      << wizard(74, 2, 7, 16, u"廠商資料建立系統", "sup", 101)
-      << wizard(74, 3, 7, 17, u"進貨資料管理系統", "input", 101)
-      << wizard(74, 4, 7, 18, u"進貨退出管理系統", "inpback", 101)
-      << wizard(74, 5, 7, 19, u"期間進貨明細報表", "pdayia", 101)
-      << wizard(74, 5, 7, 20, u"廠商進貨總計報表", "pinptot", 101)
-      << wizard(74, 5, 7, 21, u"期間貨品進貨明細", "pdayig", 101)
-      << wizard(74, 5, 7, 22, u"期間進退明細報表", "pdayib", 101)
-      << wizard(74, 6, 7, 23, u"貨品庫存明細報表", "pgqty", 101)
-      << wizard(74, 6, 7, 24, u"貨品分倉明細報表", "pdgqty", 101)
-      << wizard(74, 6, 7, 25, u"貨品進出狀況明細", "pgio", 101)
-      << wizard(74, 7, 7, 26, u"應付對帳單明細表", "psupde", 101)
-      << wizard(74, 8, 7, 27, u"應付沖帳管理系統", "cashout", 101)
-      << wizard(74, 9, 7, 28, u"期間付款沖帳明細", "pdaysis", 101);
+    t << wizard(74, 1, 7, 14, u"進貨精靈參數設定", "advmark", setting::wizards::purchase, 4)
+      << wizard(74, 2, 7, 15, u"庫別資料建立系統", "stock", setting::wizards::purchase)
+      << wizard(74, 2, 7, 16, u"廠商資料建立系統", "sup", setting::wizards::purchase)
+      << wizard(74, 3, 7, 17, u"進貨資料管理系統", "input", setting::wizards::purchase)
+      << wizard(74, 4, 7, 18, u"進貨退出管理系統", "inpback", setting::wizards::purchase)
+      << wizard(74, 5, 7, 19, u"期間進貨明細報表", "pdayia", setting::wizards::purchase)
+      << wizard(74, 5, 7, 20, u"廠商進貨總計報表", "pinptot", setting::wizards::purchase)
+      << wizard(74, 5, 7, 21, u"期間貨品進貨明細", "pdayig", setting::wizards::purchase)
+      << wizard(74, 5, 7, 22, u"期間進退明細報表", "pdayib", setting::wizards::purchase)
+      << wizard(74, 6, 7, 23, u"貨品庫存明細報表", "pgqty", setting::wizards::purchase)
+      << wizard(74, 6, 7, 24, u"貨品分倉明細報表", "pdgqty", setting::wizards::purchase)
+      << wizard(74, 6, 7, 25, u"貨品進出狀況明細", "pgio", setting::wizards::purchase)
+      << wizard(74, 7, 7, 26, u"應付對帳單明細表", "psupde", setting::wizards::purchase)
+      << wizard(74, 8, 7, 27, u"應付沖帳管理系統", "cashout", setting::wizards::purchase)
+      << wizard(74, 9, 7, 28, u"期間付款沖帳明細", "pdaysis", setting::wizards::purchase);
     // 銷貨精靈模組 (5/116)
-    t << wizard(75, 1, 7, 30, u"銷貨精靈參數設定", "advmark", 116, 5)
-      << wizard(75, 2, 7, 31, u"庫別資料建立系統", "stock", 116)
-      << wizard(75, 3, 7, 32, u"銷貨資料管理系統", "output", 116)
-      << wizard(75, 4, 7, 33, u"銷退資料管理系統", "outpback", 116)
-      << wizard(75, 5, 7, 34, u"期間客戶銷貨明細", "pdayoc", 116)
-      << wizard(75, 5, 7, 35, u"期間客戶銷退明細", "pdayob", 116)
-      << wizard(75, 6, 7, 36, u"貨品庫存明細報表", "pgqty", 116)
-      << wizard(75, 6, 7, 37, u"貨品分倉庫存明細", "pdgqty", 116)
-      << wizard(75, 6, 7, 38, u"貨品進出狀況明細", "pgio", 116)
-      << wizard(75, 7, 7, 39, u"應收對帳單明細表", "pctmde2", 116)
-      << wizard(75, 7, 7, 40, u"應收帳款統計分析", "ptctmde1", 116)
-      << wizard(75, 8, 7, 41, u"應收沖帳管理系統", "cashin", 116)
-      << wizard(75, 8, 7, 42, u"期間收款沖帳明細", "pdayci", 116);
+    t << wizard(75, 1, 7, 30, u"銷貨精靈參數設定", "advmark", setting::wizards::sales, 5)
+      << wizard(75, 2, 7, 31, u"庫別資料建立系統", "stock", setting::wizards::sales)
+      << wizard(75, 3, 7, 32, u"銷貨資料管理系統", "output", setting::wizards::sales)
+      << wizard(75, 4, 7, 33, u"銷退資料管理系統", "outpback", setting::wizards::sales)
+      << wizard(75, 5, 7, 34, u"期間客戶銷貨明細", "pdayoc", setting::wizards::sales)
+      << wizard(75, 5, 7, 35, u"期間客戶銷退明細", "pdayob", setting::wizards::sales)
+      << wizard(75, 6, 7, 36, u"貨品庫存明細報表", "pgqty", setting::wizards::sales)
+      << wizard(75, 6, 7, 37, u"貨品分倉庫存明細", "pdgqty", setting::wizards::sales)
+      << wizard(75, 6, 7, 38, u"貨品進出狀況明細", "pgio", setting::wizards::sales)
+      << wizard(75, 7, 7, 39, u"應收對帳單明細表", "pctmde2", setting::wizards::sales)
+      << wizard(75, 7, 7, 40, u"應收帳款統計分析", "ptctmde1", setting::wizards::sales)
+      << wizard(75, 8, 7, 41, u"應收沖帳管理系統", "cashin", setting::wizards::sales)
+      << wizard(75, 8, 7, 42, u"期間收款沖帳明細", "pdayci", setting::wizards::sales);
     // 系統維護
     t << bar(8, 1, 8, 1, u"系統資料索引", "autondx") << bar(8, 2, 8, 2, u"系統密碼設定", "usermark")
       << bar(8, 3, 8, 3, u"系統參數設定", "setmark") << bar(8, 4, 8, 4, u"公司抬頭設定", "settitle")
@@ -194,14 +195,14 @@ bool parseFunno(const QString& code, int* column, int* row) {
 }
 
 bool isgetright(int column, int row) {
-    if (settings().getmark(40) != u"1") return false;
+    if (setting::system::logins() != u"1") return false;
     if (column < 1 || column > State::kUrColumns || row < 1 || row > State::kUrRows) return false;
     const QString& rights = state().ur(column, row);
     return !rights.isEmpty() && rights.at(0) == u'0';
 }
 
 QString menuItemWindow(const MenuItem& item) {
-    if (item.action == A::Language && item.windowEnglish && settings().getmark(307) != u"0")
+    if (item.action == A::Language && item.windowEnglish && setting::trade::openListEnglish() != u"0")
         return QString::fromLatin1(item.windowEnglish);
     return item.window ? QString::fromLatin1(item.window) : QString();
 }
@@ -213,7 +214,7 @@ bool menuItemEnabled(const MenuItem& item) {
     if (item.action == A::Help || item.action == A::About) return true;
     if (item.openTest && isnullobj(window + QStringLiteral(".form1.name"))) return false;
     if (item.column > 0 && isgetright(item.column, item.row)) return false;
-    if (item.moduleSwitch > 0 && settings().getnmark(u'5', item.moduleSwitch) == u"0") return false;
+    if (item.moduleSwitch && (*item.moduleSwitch)() == u"0") return false;
     return true;
 }
 

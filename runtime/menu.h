@@ -5,6 +5,8 @@
 #include <QString>
 #include <QVector>
 
+#include "runtime/settingnames.h"
+
 class QMenu;
 class QMenuBar;
 class QWidget;
@@ -37,7 +39,7 @@ struct MenuItem {
     MenuAction action;
     const char* window;          // the window it opens (nullptr for Submenu and Exit)
     int page = 0;                // advmark's first page
-    int moduleSwitch = 0;        // position of settings string 5 that greys it while "0"
+    const setting::Setting* moduleSwitch = nullptr;  // greys it while "0"
     bool openTest = true;        // greyed while its window is open
     const char* windowEnglish = nullptr;  // Language: the English window
     int submenu = 0;             // Submenu: the MenuPopup it shows

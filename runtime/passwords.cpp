@@ -8,6 +8,7 @@
 #include "platform/db/database.h"
 #include "runtime/menu.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 namespace zq::rt {
@@ -126,7 +127,7 @@ LoginCheck checkLogin(db::Database& db, const QString& id, const QString& passwo
 }
 
 bool isAdministrator() {
-    if (settings().getmark(40) != QLatin1String("1")) return true;
+    if (setting::system::logins() != QLatin1String("1")) return true;
     return state().ur(kAdminColumn, kAdminRow).startsWith(u'1');
 }
 

@@ -10,6 +10,7 @@
 
 #include "runtime/mainwindow.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 namespace zq::rt {
@@ -83,14 +84,14 @@ QString getimk(int width, const QString& decimals) {
 
 void fillNumberPictures() {
     State& s = state();
-    const QString qty = settings().getmark(241), pri = settings().getmark(242), amo = settings().getmark(244);
+    const QString qty = setting::decimals::quantity(), pri = setting::decimals::price(), amo = setting::decimals::homeTotal();
     s.cQtydec = digitValue(qty);
     s.cPridec = digitValue(pri);
     s.cAmodec = digitValue(amo);
     s.cQtypic = getimk(13, qty);
     s.cPripic = getimk(14, pri);
     s.cAmopic = getimk(14, amo);
-    const QString otot = settings().getmark(243), itot = settings().getmark(244);
+    const QString otot = setting::decimals::foreignTotal(), itot = setting::decimals::homeTotal();
     s.cOtotdec = digitValue(otot);
     s.cItotdec = digitValue(itot);
     s.cOtotpic = getimk(14, otot);

@@ -1,5 +1,7 @@
 #include "runtime/settings.h"
 
+#include "runtime/settingnames.h"
+
 #include "platform/text/text.h"
 
 namespace zq::rt {
@@ -81,6 +83,8 @@ QString Settings::getnmark(const QString& set, int pos, int len) const {
     return read(indexOf(name.at(0)), pos, len);
 }
 
+QString Settings::value(QChar set, int pos, int len) const { return read(indexOf(set), pos, len); }
+
 Settings& settings() {
     static Settings instance;
     // The system's texts follow setting 0/97.
@@ -89,6 +93,19 @@ Settings& settings() {
     return instance;
 }
 
-bool english() { return settings().getnmark(QChar(u'0'), 97) == QLatin1String("!"); }
+bool english() { return zq::setting::system::english() == QLatin1String("!"); }
 
 }  // namespace zq::rt
+
+namespace zq::setting {
+
+QString Setting::operator()() const { return rt::settings().value(set, pos, width); }
+
+const std::vector<Setting>& all() {
+#define ZQ_SETTING(group, id, set, pos, width) group::id,
+    static const std::vector<Setting> list{ZQ_SETTINGS(ZQ_SETTING)};
+#undef ZQ_SETTING
+    return list;
+}
+
+}  // namespace zq::setting

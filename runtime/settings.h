@@ -40,6 +40,8 @@ public:
     // around it ignored; empty names set 1).
     QString getnmark(QChar set, int pos, int len = 1) const;
     QString getnmark(const QString& set, int pos, int len = 1) const;
+    // Any set, set 1 included; an unknown id gives empty text.
+    QString value(QChar set, int pos, int len = 1) const;
 
 private:
     static int indexOf(QChar set);

@@ -10,6 +10,7 @@
 #include "runtime/docno.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/sqlhelpers.h"
 #include "runtime/state.h"
 
@@ -154,7 +155,7 @@ QString chksysMark(const QString& type) {
         return QStringLiteral("INIT");
     QString text;
     for (int i = 0; i < sets.size(); ++i) text += describe(sets.at(i), *snap[i], settings().text(sets.at(i)));
-    if (settings().getmark(107) == QLatin1String("!")) {
+    if (setting::system::showChanges() == QLatin1String("!")) {
         if (text.trimmed().isEmpty())
             text = txt(u"參數無異動");
         msgbox(u'S' + text);

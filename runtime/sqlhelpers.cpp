@@ -12,6 +12,7 @@
 #include "runtime/lookup.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
 
@@ -168,7 +169,7 @@ Attempt lookupOnce(const QStringList& fields, const QVariantList& keys, const QS
 QVariant sqlLookup(const QStringList& fields, const QVariantList& keys, const QString& table,
                    const QString& selectList, const QString& result) {
     if (keys.value(0).isNull()) return QStringLiteral(" ");
-    const int limit = settings().getmark(101, 3).trimmed().toInt();
+    const int limit = setting::system::lookupAttempts().trimmed().toInt();
     RetryBreak stop;
     for (int attempts = 0; limit <= 0 || attempts < limit; ++attempts) {
         QVariant value;
@@ -184,7 +185,7 @@ QVariant sqlLookup(const QStringList& fields, const QVariantList& keys, const QS
 
 // The attempt limit of the transaction switches: settings 1/81-83, 0 or blank 20.
 int transLimit() {
-    int n = settings().getmark(81, 3).trimmed().toInt();
+    int n = setting::system::sqlAttempts().trimmed().toInt();
     return n > 0 ? n : 20;
 }
 

@@ -22,6 +22,7 @@
 #include "runtime/mainwindow.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/termination.h"
 #include "schema/builders.h"
@@ -192,10 +193,10 @@ bool startup(const QString& programFolder) {
     g_window->show();
 
     bool loggedIn = true;
-    if (settings().getmark(104) == QLatin1String("1")) archiveChangeLog();
+    if (setting::system::changeLog() == QLatin1String("1")) archiveChangeLog();
 
-    s._xtelidno = settings().getnmark(QChar(u'5'), 1) == QLatin1String("1")
-                      ? settings().getnmark(QChar(u'5'), 43, 5).trimmed()
+    s._xtelidno = setting::wizards::callerId() == QLatin1String("1")
+                      ? setting::wizards::extension().trimmed()
                       : QString();
     s._xtelstatus = 0;
     s.cQtypic.clear();
@@ -204,10 +205,10 @@ bool startup(const QString& programFolder) {
     s.cQtydec = s.cPridec = s.cAmodec = 0;
 
     StartupHooks& hooks = startupHooks();
-    if (settings().getmark(40) == QLatin1String("1") && hooks.login) loggedIn = hooks.login();
+    if (setting::system::logins() == QLatin1String("1") && hooks.login) loggedIn = hooks.login();
     // The version step after the login: its structure update needs the
     // administrator's right.
-    if (loggedIn && settings().getmark(105) == QLatin1String("0") && !versionStep()) {
+    if (loggedIn && setting::system::versionStep() == QLatin1String("0") && !versionStep()) {
         g_window.reset();
         return false;
     }

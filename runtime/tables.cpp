@@ -14,6 +14,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/printer.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 
 namespace zq::rt {
@@ -211,7 +212,7 @@ void nothing() {}
 
 void getPrn() {
     QPrinter& p = programPrinter();
-    if (settings().getmark(60) == QLatin1String("0")) {
+    if (setting::printing::pageSetupDialog() == QLatin1String("0")) {
         QPageSetupDialog dlg(&p);
         dlg.setObjectName(QStringLiteral("pagesetup"));
         dlg.exec();

@@ -12,6 +12,7 @@
 #include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
@@ -115,7 +116,7 @@ bool takeNumber(fw::RecordWindow& w, rt::DocKind kind) {
 }
 
 int reservedLines() {
-    const int n = rt::settings().getnmark(u'3', 35, 2).trimmed().toInt();
+    const int n = setting::trade::reservedLines().trimmed().toInt();
     return n > 0 ? n : 20;
 }
 
@@ -211,7 +212,7 @@ void dropLines(db::Cursor& l, const std::function<bool(const db::Cursor&)>& drop
 }
 
 Decimal lineAmount(const Decimal& qty, const Decimal& price) {
-    return (qty * price).rounded(rt::settings().getmark(243).toInt());  // not a digit: 0
+    return (qty * price).rounded(setting::decimals::foreignTotal().toInt());  // not a digit: 0
 }
 
 Decimal stampLines(db::Cursor& l, const QVariantMap& stamp) {
@@ -290,7 +291,7 @@ bool fillGoodsDefaults(fw::RecordWindow& w, db::Cursor& l) {
     if (l.text(s("packing")).trimmed().isEmpty()) l.setValue(s("packing"), text("packing"));
     const QString desc2 = l.text(s("desc2"));
     if (desc2.trimmed().isEmpty() || desc2 == QLatin1String("\r")) {
-        const QString mark = rt::settings().getmark(332);
+        const QString mark = setting::trade::descriptionFill();
         l.setValue(s("desc2"), mark == QLatin1String("0")   ? QString()
                                : mark == QLatin1String("1") ? text("desc11")
                                                             : text("desc1") + u'\r' + text("desc11"));

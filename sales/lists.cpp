@@ -4,6 +4,7 @@
 #include "framework/pickgrid.h"
 #include "framework/querywindow.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
 
@@ -148,7 +149,7 @@ fw::BrowseMember lookquotbrs() {
 
 // Column 1 and the first sort entry follow setting 1/301 ("0" S/C, else P/I).
 fw::BrowseMember looksalcbrs() {
-    const bool sc = rt::settings().getmark(301) == QLatin1String("0");
+    const bool sc = setting::trade::orderName() == QLatin1String("0");
     const QList<fw::BrowseColumn> columns = browseColumns({
         {"salcno", sc ? "S/C No" : "P/I No"}, {"datadate", "Datadate"},       {"ctmno", "Cust No"},
         {"ectmname", "Cust Name"},            {"contacter", "Contact"},       {"quotno", "Quot No"},

@@ -7,6 +7,7 @@
 #include "platform/codepage/codepage.h"
 #include "printing/words_en.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::sales {
 
@@ -63,7 +64,7 @@ QVector<PrintRow> Pquot::build(const db::Cursor& header, db::Cursor& lines, QVar
     const int style = std::clamp(m_style->value(), 1, int(std::size(kQuotKinds)));
     const int gtype = m_gtype->value();
     decimalValues(values, 3);
-    values[s("cIfprice")] = rt::settings().getmark(300, 1).toInt();
+    values[s("cIfprice")] = setting::trade::zeroPriceBlank().toInt();
     values[s("lcStyle")] = style;
     values[s("lcGtype")] = gtype;
     values[s("lcIndex")] = m_index->value();
@@ -124,14 +125,13 @@ Psalc::Psalc(const rt::WindowArgs& args)
 QVector<db::FieldDef> Psalc::rowFields() const { return printFields("pquan N(7,0)"); }
 
 QVector<PrintRow> Psalc::build(const db::Cursor& header, db::Cursor& lines, QVariantMap& values) {
-    const rt::Settings& set = rt::settings();
     const int gtype = m_gtype->value();
-    const int qtyDecimals = set.getmark(241, 1).toInt();
-    const bool byItemNo = set.getmark(328, 1) == QLatin1String("1");
+    const int qtyDecimals = setting::decimals::quantity().toInt();
+    const bool byItemNo = setting::trade::byItemNo() == QLatin1String("1");
     decimalValues(values, 4);
     values[s("lcGtype")] = gtype;
     values[s("lcPriyes")] = m_priyes->value();
-    values[s("cIfsalc")] = set.getmark(301, 1).toInt();
+    values[s("cIfsalc")] = setting::trade::orderName().toInt();
     values[s("cPhotopath")] = trimmedText(header, s("photopath"));
     values[s("cPriterm")] = trimmedText(header, s("priterm"));
     headerValues(header, values,

@@ -15,6 +15,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "sales/document.h"
@@ -73,7 +74,7 @@ fw::RecordDesc quotDesc() {
     term.input("payment", "Payment", 1, true);
     term.lookup("agentno", "Agent   No", "seeksales", "sales", "salesn", "salesno", 1);
     term.shown("salesname", "Name", 1);
-    item.total("amount", "TOTAL", rt::getimk(14, rt::settings().getmark(243)));
+    item.total("amount", "TOTAL", rt::getimk(14, setting::decimals::foreignTotal()));
     item.input("oamount", "AMOUNT").hidden = true;
     remark.memo("rem");
 
@@ -213,7 +214,7 @@ Decimal QuotWindow::rate() {
 
 Decimal QuotWindow::quotationCost() {
     const Decimal c = num(lines().value(s("cost")));
-    return rt::settings().getmark(334) == QLatin1String("1") ? c / rate() : c;
+    return setting::trade::baseCostUnconverted() == QLatin1String("1") ? c / rate() : c;
 }
 
 void QuotWindow::goodsLeft() {
@@ -224,7 +225,7 @@ void QuotWindow::goodsLeft() {
     if (l.number(s("cost")).isZero() && !code.isEmpty() && g.seekValues({code})) {
         const Decimal cost = g.number(s("cost"));
         l.setValue(s("cost"),
-                   QVariant::fromValue(rt::settings().getmark(334) == QLatin1String("1") ? cost : cost / rate()));
+                   QVariant::fromValue(setting::trade::baseCostUnconverted() == QLatin1String("1") ? cost : cost / rate()));
     }
     fillGoodsDefaults(*this, l);
     db::Cursor& cg = session().at(s("cgitem"));
@@ -236,7 +237,7 @@ void QuotWindow::goodsLeft() {
 
 void QuotWindow::costLeft() {
     db::Cursor& l = lines();
-    const QString rule = rt::settings().getmark(265);
+    const QString rule = setting::trade::quotationPrice();
     const bool zeroPrice = num(l.value(s("saleprice"))).isZero();
     const QString code = codepage::rtrim(l.text(s("goodno")));
     if (rule == QLatin1String("0")) {

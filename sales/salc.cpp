@@ -16,6 +16,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "sales/document.h"
@@ -54,12 +55,12 @@ const LineReuse kKeepRows{.identity = {s("goodno"), s("shipdate")}, .kept = {s("
 
 fw::RecordDesc salcDesc() {
     rt::fillNumberPictures();
-    const bool picture = rt::settings().getmark(308) == QLatin1String("1");
+    const bool picture = setting::trade::shipmarkPicture() == QLatin1String("1");
     fw::RecordDesc d{.name = QStringLiteral("salc"),
                      .title = QStringLiteral("訂單資料管理系統"),
                      .view = kHeader,
                      .key = QStringLiteral("salcno"),
-                     .keyCaption = rt::settings().getmark(301) == QLatin1String("0") ? s("S/C NO") : s("P/I  NO"),
+                     .keyCaption = setting::trade::orderName() == QLatin1String("0") ? s("S/C NO") : s("P/I  NO"),
                      .keyPick = QStringLiteral("seeksalc"),
                      .keyPickTable = QStringLiteral("salc"),
                      .keyPickTag = QStringLiteral("salcn"),

@@ -9,6 +9,7 @@
 #include "platform/db/cursor.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "shipments/dialogparts.h"
@@ -96,7 +97,7 @@ QuantityCalculator::QuantityCalculator(const QuantityMember& member, const rt::W
     : StdForms(QStringLiteral("stdforms"), false), m_member(member) {
     setWindowTitle(member.caption);
     pxytype = 5;
-    m_decimals = digitsOf(rt::settings().getmark(250));
+    m_decimals = digitsOf(setting::decimals::wizardQuantity());
     const QString request = member.request ? *member.request : args.extra.value(0).toString();
     m_figures = parseQuantityRequest(request);
     const QString countPicture = rt::getimk(13, QString::number(m_decimals));
@@ -110,13 +111,18 @@ QuantityCalculator::QuantityCalculator(const QuantityMember& member, const rt::W
     QList<Box> boxes;
     QStringList labels;
     if (member.factors) {
-        // Factors pquan1, pquan2, pqty1, pqty2, pqty4: label 3/2 + 5k, decimals 3/6 + 5k.
+        // Factors pquan1, pquan2, pqty1, pqty2, pqty4, each with its caption and decimals.
         const char* names[] = {"quan1", "quan2", "qty1", "qty2", "qty4"};
+        namespace c = setting::calc;
+        const setting::Setting captions[] = {c::quan1Caption, c::quan2Caption, c::qty1Caption, c::qty2Caption,
+                                              c::qty4Caption};
+        const setting::Setting decimals[] = {c::quan1Decimals, c::quan2Decimals, c::qty1Decimals, c::qty2Decimals,
+                                              c::qty4Decimals};
         const Decimal values[] = {m_figures.pquan1, m_figures.pquan2, m_figures.pqty1, m_figures.pqty2, m_figures.pqty4};
         for (int k = 0; k < 5; ++k) {
             const int width = k < 2 ? 10 : 13;
-            m_factorDecimals[k] = digitsOf(rt::settings().getnmark(u'3', 6 + 5 * k));
-            labels << rt::settings().getnmark(u'3', 2 + 5 * k, 4).trimmed();
+            m_factorDecimals[k] = digitsOf(decimals[k]());
+            labels << captions[k]().trimmed();
             boxes << Box{names[k], QStringLiteral("N(%1,%2)").arg(width).arg(m_factorDecimals[k]),
                          rt::getimk(width, QString::number(m_factorDecimals[k])), values[k]};
         }
@@ -228,14 +234,14 @@ GetCost::GetCost(const rt::WindowArgs& args) : StdForms(QStringLiteral("getcost"
     setWindowTitle(QStringLiteral("輸入折數"));
     pxytype = 5;
     joinCaller(this);
-    const QString costPicture = rt::getimk(14, rt::settings().getmark(251));
+    const QString costPicture = rt::getimk(14, setting::decimals::wizardPrice());
     auto* l = new QVBoxLayout(form());
     m_base = numberField(form(), "getkey1", QStringLiteral("成        本"), QStringLiteral("N(14,4)"), costPicture);
     m_rate = numberField(form(), "getkey2", QStringLiteral("折        數"), QStringLiteral("N(10,4)"),
                          QStringLiteral("99999.9999"));
     m_cost = numberField(form(), "getkey3", QStringLiteral("單位成本"), QStringLiteral("N(14,4)"), costPicture);
     m_cost->setEnabled(false);
-    const QString field = rt::settings().getmark(328) == QLatin1String("0") ? QStringLiteral("scost") : QStringLiteral("cost");
+    const QString field = setting::trade::byItemNo() == QLatin1String("0") ? QStringLiteral("scost") : QStringLiteral("cost");
     const QVariant base = database().scalar(
         QStringLiteral("SELECT %1 FROM st.goods WHERE goodno = ?").arg(field), {rt::state().lcGoodno.trimmed()});
     m_base->setValue(QVariant::fromValue(decimalOf(base)));

@@ -14,6 +14,7 @@
 #include "platform/db/cursor.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "sales/document.h"
@@ -134,7 +135,7 @@ Decimal invoiceCost(OutputWindow& w, const LineValues& line, const Decimal& r) {
     db::Cursor& g = w.session().at(s("goods"));
     const bool found = !goodno.isEmpty() && g.seekValues({goodno});
     const Decimal standard = found ? (g.number(s("scost")) / r).rounded(dec) : Decimal();
-    const QString rule = rt::settings().getnmark(u'5', 121);
+    const QString rule = setting::sales::costRule();
     if (rule == u"0") return standard;
     if (rule == u"1") return found ? (g.number(s("cost")) / r).rounded(dec) : Decimal();
     if (rule != u"2") return {};

@@ -15,6 +15,7 @@
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "shipments/calc.h"
 #include "shipments/slipdoc.h"
@@ -83,12 +84,31 @@ StockDocWindow::StockDocWindow(fw::RecordDesc desc, const StockKind& stock, QStr
     cmd()->pdelask = false;
     cmd()->pfailmsg = QStringLiteral("S存檔不成功,請重存!");
     cmd()->pcontinue = QStringLiteral("Y存檔完成,是否繼續");
-    cmd()->ptxwrite = [this](bool deleting, QStringList& refusal) {
-        posting(deleting);
-        const Posting p = post(database(), m_stock, number(), deleting ? nullptr : &m_now, !deleting && stockChecked());
+    // A delete's writes; a save brings its own.
+    cmd()->ptxwrite = [this](bool, QStringList& refusal) {
+        deleteFirst();
+        const Posting p = post(database(), m_stock, number(), nullptr, false);
         refusal = p.shortages;
         return p.ok;
     };
+}
+
+bool StockDocWindow::save() {
+    const std::optional<QString> note = saveLogNote();
+    if (note) log(s("savebtn"), s("START"), *note);
+    if (!keyReady()) return false;
+    const std::optional<DocumentSave> ready = prepareSave();
+    if (!ready) return false;
+    const QString no = number();
+    const bool ok = cmd()->doSave([&](bool, QStringList& refusal) {
+        if (ready->first) ready->first();
+        const Posting p = post(database(), m_stock, no, &ready->now, stockChecked());
+        refusal = p.shortages;
+        return p.ok;
+    });
+    if (note) log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), *note, no);
+    backToHeader();
+    return ok;
 }
 
 db::Cursor& StockDocWindow::lines() { return session().at(m_lines); }
@@ -128,12 +148,12 @@ bool StockDocWindow::datedNumbering() const {
     return mode != u"0" && mode != u"1";
 }
 
-bool StockDocWindow::takeNumber() {
+bool StockDocWindow::takeNumber(const StockSide& now) {
     db::Cursor& h = header();
     if (pcondflag() == fw::ModeNew && rt::docmode(m_stock.doc) != u"1") {
         // What can refuse the save goes first: a refused save spends no number.
         if (stockChecked()) {
-            const QStringList shortages = stockShortages(database(), m_stock, QString(), m_now);
+            const QStringList shortages = stockShortages(database(), m_stock, QString(), now);
             for (const QString& m : shortages) msgbox(m);
             if (!shortages.isEmpty()) return false;
         }
@@ -150,8 +170,6 @@ bool StockDocWindow::takeNumber() {
     }
     return true;
 }
-
-void StockDocWindow::saved(bool) { backToHeader(); }
 
 void StockDocWindow::log(const QString& button, const QString& mark, const QString& note, const QString& number) {
     rt::insertlog(windowTitle(), number.isNull() ? key()->text1()->text() : number, button, mark, note);
@@ -242,7 +260,7 @@ std::optional<QString> StockDocWindow::checkGoodsCode(const QString& typed, bool
     const QString goodno = codepage::rtrim(codepage::big5Left(code, 20));
     if (g.seekValues({goodno})) return goodno;
     if (!quickAdd) {
-        msgbox(rt::settings().getnmark(u'5', 105) != u"0" ? QStringLiteral("S 資料不存,在請重新輸入")
+        msgbox(setting::sales::goodsByBarcode() != u"0" ? QStringLiteral("S 資料不存,在請重新輸入")
                                                           : QStringLiteral("S 資料不存在,請重新輸入"));
         return std::nullopt;
     }

@@ -37,13 +37,27 @@ public:
     // The tax kind chosen: the header's tax and total again.
     virtual void taxKindLeft() = 0;
 
+    // Save: the key checked, prepareSave(), then the tool bar's save, which
+    // posts what the prelude handed on inside its transaction; the document
+    // shown again from its first line. With a log note, the change-log
+    // entries START before and COMMIT or REVERT, with the number saved, after.
+    bool save() override;
+
 protected:
-    // Runs first inside the save or delete transaction, before the stock posting.
-    virtual void posting(bool deleting) { (void)deleting; }
+    // What a save's prelude hands on to the writing.
+    struct DocumentSave {
+        StockSide now;                // the stock side as it is to be saved
+        std::function<void()> first;  // the window's own write, first in the transaction
+    };
+    // The document made ready to be written (lines dropped, numbered,
+    // stamped, taxed; its number taken); nothing stops the save.
+    virtual std::optional<DocumentSave> prepareSave() = 0;
+    // The note of the save's change-log entries; nothing: the save is not logged.
+    virtual std::optional<QString> saveLogNote() { return std::nullopt; }
+    // Runs first inside the delete transaction, before the stock posting.
+    virtual void deleteFirst() {}
     // The stock check of the posting on a save.
     virtual bool stockChecked() { return false; }
-    // After the tool bar's save: the document shown again from its first line.
-    void saved(bool ok) override;
 
     // The tool bar's New; on the new document the number preview of
     // numbering mode "0", the program date in the dated modes and the
@@ -54,9 +68,9 @@ protected:
     // At save: a new document's number taken (every mode but "1"), with a
     // warning when the numbering gives one, and every line stamped with the
     // number; false when no number was given. A document that the stock check
-    // would refuse (the lines of m_now, set before) is refused first, with its
-    // messages, and draws none.
-    bool takeNumber();
+    // would refuse (the lines of `now`) is refused first, with its messages,
+    // and draws none.
+    bool takeNumber(const StockSide& now);
 
     // A change-log entry of the number shown (or `number`).
     void log(const QString& button, const QString& mark, const QString& note = {}, const QString& number = QString());
@@ -96,9 +110,6 @@ protected:
     // The lines numbered 1, 2, 3 … in the order of their numbers (equal ones
     // as they stand); their rows in that order.
     QVector<int> numberLines();
-
-    // The stock side of the document as it is to be saved (set by saving()).
-    StockSide m_now;
 
 private:
     const StockKind& m_stock;

@@ -17,6 +17,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "shipments/pickers.h"
 #include "shipments/slipdoc.h"
@@ -30,7 +31,6 @@ const QString kHeader = QStringLiteral("outpback_v");
 const QString kLines = QStringLiteral("obitem_v");
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
-QString set5(int pos) { return rt::settings().getnmark(u'5', pos); }
 
 fw::RecordDesc outpbackDesc() {
     using fw::Control;
@@ -51,7 +51,7 @@ fw::RecordDesc outpbackDesc() {
                      .helpTopic = QStringLiteral("CH34"),
                      .pxytype = 2};
     HeaderFields f{d};
-    const bool currency = set5(102) == u"1";
+    const bool currency = setting::sales::currencies() == u"1";
     f.input("tradedate", "退貨日期");
     d.fields.back().calendar = true;
     f.input("recpno", "發票號碼");
@@ -81,7 +81,7 @@ fw::RecordDesc outpbackDesc() {
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
     f.amount("amount", "金額小計", 3);
     f.amount("tax", "加  值  稅", 3);
-    d.fields.back().locked = set5(142) != u"1";
+    d.fields.back().locked = setting::sales::typedTax() != u"1";
     d.fields.back().tip = QStringLiteral("按右鍵可自行輸入稅率");
     f.amount("tamount", "退貨總計", 3);
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
@@ -173,7 +173,7 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
         showTotals();
     });
     connect(button(s("untaxbtn")), &QPushButton::clicked, this, &OutpbackWindow::taxIncludedPrices);
-    button(s("untaxbtn"))->setVisible(set5(142) == u"1");
+    button(s("untaxbtn"))->setVisible(setting::sales::typedTax() == u"1");
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &OutpbackWindow::returnTaxRate);
 
     cmd()->seekprg = [this] {
@@ -199,7 +199,6 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
 
     cmd()->pkey.blank = QStringLiteral("S 銷退單號無法為空白,故不可存檔");
     cmd()->setClick(QStringLiteral("newbtn"), [this] { newReturn(); });
-    cmd()->setClick(QStringLiteral("savebtn"), [this] { saveReturn(); });
     cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteReturn(); });
     cmd()->setClick(QStringLiteral("editbtn"), [this] {
         log(s("editbtn"), QString());
@@ -247,7 +246,7 @@ void OutpbackWindow::customerLeft() {
 
 int OutpbackWindow::closingDay(const db::Cursor* ctm) {
     // Setting 5/125 "0": the month of the return date.
-    if (set5(125) == u"0") return 31;
+    if (setting::sales::returnMonth() == u"0") return 31;
     return ctm ? ctm->number(s("debtday")).toString(0).toInt() : 0;
 }
 
@@ -303,21 +302,16 @@ bool OutpbackWindow::settled() {
            database().scalar(QStringLiteral("SELECT COUNT(*) FROM st.stcashtra WHERE tradeno = ?"), {no}).toInt() > 0;
 }
 
-void OutpbackWindow::saveReturn() {
-    log(s("savebtn"), s("START"));
-    save();
-}
-
-bool OutpbackWindow::saving() {
+std::optional<StockDocWindow::DocumentSave> OutpbackWindow::prepareSave() {
     db::Cursor& h = header();
     db::Cursor& l = lines();
     // A return written off: its amounts change only when the user says so.
     if (pcondflag() == fw::ModeEdit && settled() && msgbox(QStringLiteral("Y此銷退單已沖帳,是否修改金額?")) != IdYes)
-        return false;
+        return std::nullopt;
     const QDate date = h.value(s("tradedate")).toDate();
     if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
         msgbox(QStringLiteral("W退貨日期未輸入"));
-        return false;
+        return std::nullopt;
     }
     // Lines without goods or without a quantity go; the others keep their
     // numbers, but a line numbered 0 or with the number of a line before it
@@ -342,17 +336,11 @@ bool OutpbackWindow::saving() {
     }
     taxLines(h, l, rows);
     key()->setEnabled(true);
-    if (!takeNumber()) return false;
-    m_saving = number();
-    m_now = stampLines(h, l, rows);
-    m_now.total = h.number(s("tamount"));
+    if (!takeNumber({})) return std::nullopt;  // a return has no stock check
+    DocumentSave ready{stampLines(h, l, rows), {}};
+    ready.now.total = h.number(s("tamount"));
     session().select(kHeader);
-    return true;
-}
-
-void OutpbackWindow::saved(bool ok) {
-    log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), QString(), m_saving);
-    StockDocWindow::saved(ok);
+    return ready;
 }
 
 void OutpbackWindow::deleteReturn() {

@@ -44,12 +44,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
-    bool saving() override;
-    void saved(bool ok) override;
+    std::optional<DocumentSave> prepareSave() override;
+    // Logged without a note.
+    std::optional<QString> saveLogNote() override { return QString(); }
 
 private:
     void newReturn();
-    void saveReturn();
     void deleteReturn();
     // The closing day of the account month: that of customer `ctm` (none: 0)
     // by setting 5/125.
@@ -62,7 +62,6 @@ private:
     void copyLines(const QString& tradeno, const QString& ctmno, const QString& question);
 
     bool m_costs = true;
-    QString m_saving;
 };
 
 }  // namespace zq::shipments

@@ -9,6 +9,7 @@
 #include "platform/db/database.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "shipments/outpback.h"
@@ -22,7 +23,7 @@ const QString kHeader = QStringLiteral("outpback_v");
 const QString kLines = QStringLiteral("obitem_v");
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
-QString priceRule() { return rt::settings().getnmark(u'5', 120); }
+QString priceRule() { return setting::sales::returnPrice(); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/db/cursor.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "shipments/output.h"
 #include "shipments/pickers.h"
@@ -22,7 +23,6 @@ namespace zq::shipments {
 namespace {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
-QString set5(int pos) { return rt::settings().getnmark(u'5', pos); }
 
 
 
@@ -170,7 +170,7 @@ void OutputWindow::barcodeEntered() {
     db::Cursor& g = session().at(s("goods"));
     g.seekValues({code});
     Decimal price;
-    const QString rule = set5(117);
+    const QString rule = setting::sales::slipPrice();
     const QString ctm = codeOf(header(), "ctmno", 10);
     if (rule == u"0") {
         price = g.number(s("listprice"));
@@ -186,7 +186,7 @@ void OutputWindow::barcodeEntered() {
                 : grade <= 5 ? g.number(QStringLiteral("listprice%1").arg(grade))
                              : Decimal();
     }
-    const Decimal cost = g.number(set5(121) == u"0" ? s("scost") : s("cost"));
+    const Decimal cost = g.number(setting::sales::costRule() == u"0" ? s("scost") : s("cost"));
     for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
         l.gotoRow(i);
         if (codeOf(l, "goodno", 20).isEmpty()) l.remove();

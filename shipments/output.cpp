@@ -16,6 +16,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "shipments/copyin.h"
 #include "shipments/slipdoc.h"
@@ -29,7 +30,6 @@ const QString kHeader = QStringLiteral("outp_v");
 const QString kLines = QStringLiteral("opitem_v");
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
-QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
 
 fw::RecordDesc outputDesc(bool costs) {
     using fw::Control;
@@ -74,19 +74,19 @@ fw::RecordDesc outputDesc(bool costs) {
     f.combo("curtype", "幣        別", "currency.curtype,exrate", 2);
     f.input("exrate", "匯率NT$", 2);
     d.fields.back().picture = s("99999.9999");
-    d.fields.back().hidden = set5(102) != u"1";
-    d.fields[d.fields.size() - 2].hidden = set5(102) != u"1";
+    d.fields.back().hidden = setting::sales::currencies() != u"1";
+    d.fields[d.fields.size() - 2].hidden = setting::sales::currencies() != u"1";
     f.input("discrate", "折        數", 2);
     d.fields.back().after = QStringLiteral("％");
-    d.fields.back().hidden = set5(117) != u"4";
+    d.fields.back().hidden = setting::sales::slipPrice() != u"4";
     f.combo("signo", "單尾", "sig.signo", 2);
-    d.fields.back().hidden = set5(119) == u"0";
+    d.fields.back().hidden = setting::sales::slipFormat() == u"0";
     d.fields << fw::FieldDesc{.column = s("taxmark"), .caption = QStringLiteral("加  值  稅"),
                               .control = Control::Options, .col = 3,
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
     f.amount("amount", "金額小計", 3);
     f.amount("tax", "稅　　金", 3);
-    d.fields.back().locked = set5(142) != u"1";
+    d.fields.back().locked = setting::sales::typedTax() != u"1";
     f.amount("tamount", "銷貨總計", 3);
     f.amount("costamt", "成本總計", 3);
     d.fields.back().hidden = !costs;
@@ -161,7 +161,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     fw::GridColumn cost{s("cost"), QStringLiteral("單位成本"), 0, st.cPripic};
     fw::GridColumn costs{s("linecost"), QStringLiteral("成本總計"), 14};
     costs.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
-        const int dec = rt::settings().getmark(252).toInt();
+        const int dec = setting::decimals::wizardAmount().toInt();
         return lineAmount(cell(l, v, "tradeqty"), cell(l, v, "cost"), dec).toString(dec);
     };
     goods.rightClick = [this] { findGoods(); };
@@ -173,7 +173,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     cost.hidden = costs.hidden = !m_costs;
     fw::GridColumn note1{s("inote1"), QStringLiteral("註記1")};
     fw::GridColumn note2{s("inote2"), QStringLiteral("註記2")};
-    note1.hidden = note2.hidden = rt::settings().getnmark(u'8', 41) != u"1";
+    note1.hidden = note2.hidden = setting::sales::lineNotes() != u"1";
     itemGrid()->setColumns({no, order, goods, name, unit, qty, price, total, cost, costs, note1, note2});
 
     connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
@@ -217,7 +217,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     connect(button(s("fillbtn")), &QPushButton::clicked, this, &OutputWindow::batchFill);
     connect(button(s("discbtn")), &QPushButton::clicked, this, &OutputWindow::batchDiscount);
     connect(button(s("untaxbtn")), &QPushButton::clicked, this, &OutputWindow::taxIncludedPrices);
-    button(s("untaxbtn"))->setVisible(set5(142) == u"1");
+    button(s("untaxbtn"))->setVisible(setting::sales::typedTax() == u"1");
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &OutputWindow::slipTaxRate);
     connect(button(s("barcodebtn")), &QPushButton::clicked, this, &OutputWindow::openBarcode);
     connect(edit(s("barcode")), &QLineEdit::returnPressed, this, &OutputWindow::barcodeEntered);
@@ -257,7 +257,6 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     });
 
     cmd()->setClick(QStringLiteral("newbtn"), [this] { newSlip(); });
-    cmd()->setClick(QStringLiteral("savebtn"), [this] { saveSlip(); });
     cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteSlip(); });
     cmd()->setClick(QStringLiteral("editbtn"), [this] {
         log(s("editbtn"), QString());
@@ -282,7 +281,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     }
 }
 
-bool OutputWindow::stockChecked() { return set5(127) == u"1"; }
+bool OutputWindow::stockChecked() { return setting::sales::shipShort() == u"1"; }
 
 // ---- Header ----
 
@@ -373,9 +372,9 @@ void OutputWindow::goodsLeft() {
     const bool found = !c.isEmpty() && g.seekValues({c});
     // The price only when the line has none.
     if (l.number(s("saleprice")).isZero() && found)
-        if (const auto price = defaultPrice(database(), g, session().cursor(s("ctm")), set5(117), codeOf(header(), "ctmno", 10)))
+        if (const auto price = defaultPrice(database(), g, session().cursor(s("ctm")), setting::sales::slipPrice(), codeOf(header(), "ctmno", 10)))
             l.setValue(s("saleprice"), QVariant::fromValue(*price));
-    const QString costRule = set5(121);
+    const QString costRule = setting::sales::costRule();
     if (costRule == u"0" || costRule == u"1") {
         const Decimal rate = header().number(s("exrate"));
         const Decimal base = found ? g.number(costRule == u"0" ? s("scost") : s("cost")) : Decimal();
@@ -393,7 +392,7 @@ void OutputWindow::quantityLeft() {
     db::Cursor& l = lines();
     const QString c = codeOf(l, "goodno", 20);
     db::Cursor& g = session().at(s("goods"));
-    if (pcondflag() == fw::ModeNew && set5(123) != u"1" && !c.isEmpty() && g.seekValues({c}) &&
+    if (pcondflag() == fw::ModeNew && setting::sales::safetyStockWarning() != u"1" && !c.isEmpty() && g.seekValues({c}) &&
         g.number(s("quantity")) - l.number(s("tradeqty")) < g.number(s("safeqty")))
         msgbox(QStringLiteral("S注意!銷貨後,庫存量將小於安全庫存"));
     showTotals();
@@ -401,50 +400,42 @@ void OutputWindow::quantityLeft() {
 
 void OutputWindow::priceLeft() {
     db::Cursor& l = lines();
-    if (set5(124) != u"1" && l.number(s("saleprice")) < l.number(s("cost")))
+    if (setting::sales::costWarning() != u"1" && l.number(s("saleprice")) < l.number(s("cost")))
         msgbox(QStringLiteral("S 銷貨價低於標準成本"));
     showTotals();
 }
 
 // ---- Save and delete ----
 
-void OutputWindow::saveSlip() {
-    m_note = set5(129).left(1) + u'#' + set5(128).left(1);
-    log(s("savebtn"), s("START"), m_note);
-    save();
+std::optional<QString> OutputWindow::saveLogNote() {
+    return setting::sales::slipStart().left(1) + u'#' + setting::sales::slipNumbering().left(1);
 }
 
-bool OutputWindow::saving() {
+std::optional<StockDocWindow::DocumentSave> OutputWindow::prepareSave() {
     db::Cursor& h = header();
     db::Cursor& l = lines();
     const QString tradeno = number();
     if (pcondflag() == fw::ModeEdit) {
         const StockSide stored = storedSide(database(), salesSlip(), tradeno);
         // A slip paid or written off: its amounts change only when the user says so.
-        if (!stored.paid.isZero() && msgbox(QStringLiteral("Y此銷貨單已收款或沖帳,是否修改金額?")) != IdYes) return false;
+        if (!stored.paid.isZero() && msgbox(QStringLiteral("Y此銷貨單已收款或沖帳,是否修改金額?")) != IdYes) return std::nullopt;
     }
     const QDate date = h.value(s("tradedate")).toDate();
     if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
         msgbox(QStringLiteral("W銷貨日期未輸入"));
-        return false;
+        return std::nullopt;
     }
     // Empty lines go; the others are stamped and numbered 1, 2, 3 … in their order.
     dropEmptyLines();
     const QVector<int> rows = numberLines();
-    m_now = stampLines(h, l, rows);
+    DocumentSave ready{stampLines(h, l, rows), {}};
     taxLines(h, l, rows);
     h.setValue(s("costamt"), QVariant::fromValue(linesAmount(l, s("cost"))));
-    if (!takeNumber()) return false;
-    m_saving = number();
-    m_now.total = h.number(s("tamount"));
+    if (!takeNumber(ready.now)) return std::nullopt;
+    ready.now.total = h.number(s("tamount"));
     key()->setEnabled(true);
     session().select(kHeader);
-    return true;
-}
-
-void OutputWindow::saved(bool ok) {
-    log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), m_note, m_saving);
-    StockDocWindow::saved(ok);
+    return ready;
 }
 
 void OutputWindow::deleteSlip() {

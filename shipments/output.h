@@ -57,14 +57,14 @@ public:
     bool barcodeMode() const { return m_barcode; }
 
 protected:
-    bool saving() override;
-    void saved(bool ok) override;
+    std::optional<DocumentSave> prepareSave() override;
+    // The slip's start character and numbering mode, "<start>#<mode>".
+    std::optional<QString> saveLogNote() override;
     // Setting 5/127 "1": the stock check on a save.
     bool stockChecked() override;
 
 private:
     void newSlip();
-    void saveSlip();
     void deleteSlip();
 
     // The tax kind's rule after a batch change: tax and total from the amount.
@@ -72,8 +72,6 @@ private:
 
     bool m_costs = true;
     bool m_barcode = false;
-    QString m_note;
-    QString m_saving;  // the number being saved, for its change-log entry
 };
 
 }  // namespace zq::shipments

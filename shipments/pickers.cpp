@@ -18,6 +18,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "shipments/dialogparts.h"
@@ -54,12 +55,12 @@ const QStringList& pickerFields() {
 const PickerMember& pickerMember(const QString& name) {
     static const QList<PickerMember> members{
         {s("opgoodadd"), s("outp_v"), s("opitem_v"), {QStringLiteral("貨品基本檔"), QStringLiteral("銷貨資料檔")}, true,
-         QStringLiteral("本次出貨數"), 117, false},
+         QStringLiteral("本次出貨數"), setting::sales::slipPrice, false},
         {s("opgoodaddo"), s("outpback_v"), s("obitem_v"),
          {QStringLiteral("貨品基本檔"), QStringLiteral("銷貨資料檔"), QStringLiteral("銷退資料檔")}, false,
-         QStringLiteral("本次出貨數"), 120, false},
-        {s("ipgoodadd"), s("inp_v"), s("ipitem_v"), {QStringLiteral("貨品基本檔")}, true, QStringLiteral("本次進貨數"), 103,
-         true},
+         QStringLiteral("本次出貨數"), setting::sales::returnPrice, false},
+        {s("ipgoodadd"), s("inp_v"), s("ipitem_v"), {QStringLiteral("貨品基本檔")}, true, QStringLiteral("本次進貨數"),
+         setting::purchase::receiptPrice, true},
     };
     for (const PickerMember& m : members)
         if (m.name.compare(name, Qt::CaseInsensitive) == 0) return m;
@@ -267,9 +268,9 @@ void batchFill(fw::StdForms* document, const QString& name) {
     db::Cursor& header = session.at(m.header);
     Decimal rate = header.number(s("exrate"));
     if (rate.isZero()) rate = 1;
-    const int priceDecimals = digitsOf(rt::settings().getmark(242));
-    const QString priceRule = rt::settings().getnmark(u'5', m.priceSetting);
-    const bool scostRule = rt::settings().getnmark(u'5', 121) == QLatin1String("0");
+    const int priceDecimals = digitsOf(setting::decimals::price());
+    const QString priceRule = m.priceSetting();
+    const bool scostRule = setting::sales::costRule() == QLatin1String("0");
     const QString party = header.text(m.purchase ? s("supno") : s("ctmno"));
     for (rows.top(); rows.hasRow(); rows.skip()) {
         const QString goodno = rows.text(s("goodno"));
@@ -306,7 +307,7 @@ void batchFill(fw::StdForms* document, const QString& name) {
     }
     rt::erasetemp(session, work);
 
-    const int amountDecimals = digitsOf(rt::settings().getmark(244));
+    const int amountDecimals = digitsOf(setting::decimals::homeTotal());
     Decimal amount;
     int n = 0;
     for (lines.top(); lines.hasRow(); lines.skip()) {

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "framework/stdforms.h"
+#include "runtime/settingnames.h"
 #include "runtime/windows.h"
 
 class QPushButton;
@@ -29,7 +30,7 @@ struct PickerMember {
     QStringList sources;    // captions; the first is the goods master
     bool nameFilter = true;
     QString quantityCaption;
-    int priceSetting = 117;  // set 5
+    setting::Setting priceSetting = setting::sales::slipPrice;
     bool purchase = false;   // price rule 5/103 on the supplier's receipts; no cost
 };
 

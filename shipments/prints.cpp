@@ -7,6 +7,7 @@
 #include "framework/lookups.h"
 #include "printing/adjust.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/windows.h"
 #include "runtime/words.h"
 
@@ -26,17 +27,17 @@ struct Member {
     const char* document;
     const char* header;
     const char* lines;
-    int setting;            // 5/n chooses the layout
+    setting::Setting setting;  // chooses the layout
     const char* priceNote;  // beside the price box; null: no box
 };
 
 const Member& member(StockPrint::Doc doc) {
     static const Member members[] = {
-        {"poutput", "銷貨單列印選擇", "銷貨單號", "output", "outp_v", "opitem_v", 119, "(金額欄印0元)"},
-        {"poutpback", "銷退單列印選擇", "退貨單號", "outpback", "outpback_v", "obitem_v", 126,
+        {"poutput", "銷貨單列印選擇", "銷貨單號", "output", "outp_v", "opitem_v", setting::sales::slipFormat, "(金額欄印0元)"},
+        {"poutpback", "銷退單列印選擇", "退貨單號", "outpback", "outpback_v", "obitem_v", setting::sales::returnFormat,
          "單價及總價皆印0,標準報表格式可自行調整"},
-        {"pinput", "進貨單列印", "進貨單號", "input", "inp_v", "ipitem_v", 107, nullptr},
-        {"pinpback", "進退單列印", "進退單號", "inpback", "inpback_v", "ibitem_v", 108, nullptr},
+        {"pinput", "進貨單列印", "進貨單號", "input", "inp_v", "ipitem_v", setting::purchase::receiptFormat, nullptr},
+        {"pinpback", "進退單列印", "進退單號", "inpback", "inpback_v", "ibitem_v", setting::purchase::returnFormat, nullptr},
     };
     return members[int(doc)];
 }
@@ -109,7 +110,7 @@ int StockPrint::fillerRows(int lines, int pageLength) {
 }
 
 StockPrint::Choice StockPrint::current() const {
-    const QString setting = rt::settings().getnmark(u'5', member(m_doc).setting);
+    const QString setting = member(m_doc).setting();
     return choice(m_doc, setting, m_doc == Doc::SalesSlip ? xpage_line : 0);
 }
 
@@ -173,9 +174,8 @@ QVector<PrintRow> StockPrint::build(const db::Cursor& header, db::Cursor& lines,
         for (int n = 1; n <= 8; ++n)
             values[s("cLine_") + QString::number(n)] =
                 sig && n <= 3 ? sig->text(s("line_") + QString::number(n)) : blanks(30);
-        const rt::Settings& set = rt::settings();
-        values[s("OIsod")] = set.getnmark(u'2', 41, 20);
-        values[s("OIsos")] = set.getnmark(u'2', 61, 20);
+        values[s("OIsod")] = setting::trade::slipNoteD();
+        values[s("OIsos")] = setting::trade::slipNoteS();
         break;
     }
     case Doc::PurchaseReceipt:

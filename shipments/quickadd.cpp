@@ -18,6 +18,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "shipments/dialogparts.h"
 
@@ -250,13 +251,13 @@ bool NewCtm::eventFilter(QObject* watched, QEvent* e) {
 
 NewGoods::NewGoods(const rt::WindowArgs& args) : QuickAdd(QStringLiteral("貨品資料線上新增"), s("goods_uv"), s("goodno")) {
     rt::fillNumberPictures();
-    const QString costPicture = rt::getimk(14, rt::settings().getmark(251));
+    const QString costPicture = rt::getimk(14, setting::decimals::wizardPrice());
     fw::Getkey* code = text("goodno", QStringLiteral("貨品代號"));
     code->setEnabled(false);
     fields()->addWidget(code);
     fields()->addLayout(pair(text("goodname", QStringLiteral("貨品名稱")), text("spec", QStringLiteral("貨品規格"))));
     fw::Getkey* safe = text("safeqty", QStringLiteral("安全庫存"));
-    safe->text1()->setPicture(rt::getimk(13, rt::settings().getmark(250)));
+    safe->text1()->setPicture(rt::getimk(13, setting::decimals::wizardQuantity()));
     fields()->addLayout(pair(safe, text("stocks", QStringLiteral("存放位置"))));
     fw::Getkey* cost = text("cost", QStringLiteral("平均成本"));
     fw::Getkey* scost = text("scost", QStringLiteral("標準成本"));

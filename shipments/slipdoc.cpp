@@ -10,6 +10,7 @@
 #include "runtime/acctmonth.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 
@@ -18,7 +19,6 @@ namespace zq::shipments {
 namespace {
 
 QString s(const char* latin) { return QString::fromLatin1(latin); }
-QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
 
 }  // namespace
 
@@ -27,18 +27,18 @@ QString codeOf(const db::Cursor& c, const QString& column, int width) {
 }
 
 bool costsAllowed(const rt::WindowArgs& args) {
-    if (set5(118) == u"0") return false;
+    if (setting::sales::unitCost() == u"0") return false;
     QVariantList a;
     if (args.menuColumn != 0 || args.menuRow != 0) a << args.menuColumn << args.menuRow;
-    return rt::settings().getmark(40) != u"1" || fw::rightsText(a).mid(6, 1) != u"0";
+    return setting::system::logins() != u"1" || fw::rightsText(a).mid(6, 1) != u"0";
 }
 
 void newDocumentDefaults(db::Cursor& h) {
-    const QString kind = set5(134);
+    const QString kind = setting::sales::taxKind();
     if (kind == u"0" || kind == u"1" || kind == u"2") h.setValue(s("taxmark"), kind.toInt() + 1);
-    const Decimal own = Decimal::fromString(set5(135, 5).trimmed());
-    h.setValue(s("taxrate"), QVariant::fromValue(set5(140) == u"!" && !own.isZero() ? own : Decimal(5)));
-    const QString cur = set5(143, 3).trimmed();
+    const Decimal own = Decimal::fromString(setting::sales::taxRate().trimmed());
+    h.setValue(s("taxrate"), QVariant::fromValue(setting::sales::ownTaxRate() == u"!" && !own.isZero() ? own : Decimal(5)));
+    const QString cur = setting::sales::homeCurrency().trimmed();
     h.setValue(s("curtype"), cur.isEmpty() ? s("NTD") : cur);
     h.setValue(s("exrate"), QVariant::fromValue(Decimal(1)));
 }
@@ -60,7 +60,7 @@ void previewNumber(fw::RecordWindow& w, const StockKind& kind, const QString& wa
 }
 
 QString quickAdd(fw::RecordWindow& w, const QString& typed, bool customer) {
-    if (set5(customer ? 122 : 106) == u"0") {
+    if ((customer ? setting::sales::addCustomers() : setting::purchase::addGoods()) == u"0") {
         msgbox(QStringLiteral("S 資料不存在,請重新輸入"));
         return {};
     }
@@ -156,7 +156,7 @@ Decimal linesAmount(const db::Cursor& l, const QString& price) {
 }
 
 QString goodsByBarcode(db::Database& db, const QString& code) {
-    if (set5(105) == u"0" || code.isEmpty()) return code;
+    if (setting::sales::goodsByBarcode() == u"0" || code.isEmpty()) return code;
     const auto hit = db.rows(QStringLiteral("SELECT goodno FROM st.goods WHERE gbarcode = ? ORDER BY goodno"), {code});
     return hit.isEmpty() ? code : hit.first().value(0).toString().trimmed();
 }

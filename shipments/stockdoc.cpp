@@ -248,7 +248,7 @@ rt::Answer<QString> documentNumber(db::Database& db, const StockKind& kind, cons
     QString& number = a.value;
     const QString mode = rt::docmode(kind.doc);
     const rt::DocKindDef& def = rt::docKind(kind.doc);
-    const QString letter = rt::settings().getnmark(QChar::fromLatin1(def.set), def.startPos).trimmed();
+    const QString letter = rt::settings().value(QChar::fromLatin1(def.set), def.startPos).trimmed();
     const bool forced = (kind.doc == rt::DocKind::SalesSlip && (mode == u"0" || mode == u"3")) ||
                         (kind.doc == rt::DocKind::PurchaseReceipt && mode == u"0");
     if (forced && !letter.isEmpty() && !number.isEmpty() && number.at(0) != letter.at(0)) number[0] = letter.at(0);

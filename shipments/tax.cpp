@@ -1,6 +1,7 @@
 #include "shipments/tax.h"
 
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::shipments {
 
@@ -13,10 +14,9 @@ Decimal percent(const Decimal& rate) { return rate / kHundred; }
 }  // namespace
 
 TaxRules taxRules() {
-    const rt::Settings& s = rt::settings();
-    return {.ownRate = s.getnmark(u'5', 140) == QLatin1String("!"),
-            .typedTax = s.getnmark(u'5', 142) != QLatin1String("0"),
-            .decimals = s.getmark(244).toInt()};
+    return {.ownRate = setting::sales::ownTaxRate() == QLatin1String("!"),
+            .typedTax = setting::sales::typedTax() != QLatin1String("0"),
+            .decimals = setting::decimals::homeTotal().toInt()};
 }
 
 Decimal taxRate(const Decimal& documentRate, const TaxRules& rules) {

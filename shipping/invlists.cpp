@@ -5,6 +5,7 @@
 #include "framework/pickgrid.h"
 #include "framework/querywindow.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
 #include "sales/lists.h"
@@ -103,7 +104,7 @@ fw::PriceListMember lookiprice() {
 
 // Column 19 follows setting 1/301 ("0" S/C, else P/I); a quit blanks cInvono.
 fw::BrowseMember lookinvobrs() {
-    const bool sc = rt::settings().getmark(301) == QLatin1String("0");
+    const bool sc = setting::trade::orderName() == QLatin1String("0");
     const QList<fw::BrowseColumn> columns = sales::browseColumns({{"invono", "Invoice No"},
                                                           {"datadate", "Datadate"},
                                                           {"ctmno", "Customer no"},

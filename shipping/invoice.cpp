@@ -16,6 +16,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "sales/document.h"
@@ -52,8 +53,8 @@ const sales::LineReuse kKeepRows{.identity = {s("salcno"), s("goodno"), s("shipd
 
 fw::RecordDesc invoiceDesc() {
     rt::fillNumberPictures();
-    const bool picture = rt::settings().getmark(308) == QLatin1String("1");
-    const QString orderCaption = rt::settings().getmark(301) == QLatin1String("0") ? s("S/C NO") : s("P/I  NO");
+    const bool picture = setting::trade::shipmarkPicture() == QLatin1String("1");
+    const QString orderCaption = setting::trade::orderName() == QLatin1String("0") ? s("S/C NO") : s("P/I  NO");
     fw::RecordDesc d{.name = QStringLiteral("invoice"),
                      .title = QStringLiteral("裝船發票系統(INVOICE)"),
                      .view = kHeader,
@@ -132,7 +133,7 @@ QStringList workFields(db::Database& db) {
 }
 
 QString invoiceMode() {
-    const QString raw = rt::settings().getmark(305);
+    const QString raw = setting::trade::invoiceNumbering();
     if (raw >= QLatin1String("2")) return s("2");
     return raw == QLatin1String("0") ? raw : s("1");
 }
@@ -189,10 +190,10 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     openTables({{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"}, {"salc", "salcn"}, {"sales", "salesn"}, {"cgitem", "cgitemgc"}, {"docnote", "docnoten"}, {"smark", "smarkn", "tr"}});
     ss.select(kHeader);
 
-    const bool second = rt::settings().getmark(314) != QLatin1String("0");
-    const QString orderCaption = rt::settings().getmark(301) == QLatin1String("1") ? s("P/I  NO") : s("S/C   No");
+    const bool second = setting::trade::secondPrice() != QLatin1String("0");
+    const QString orderCaption = setting::trade::orderName() == QLatin1String("1") ? s("P/I  NO") : s("S/C   No");
     const QString descCaption =
-        rt::settings().getmark(312) == QLatin1String("0") ? s("Description") : QStringLiteral("貨品描述");
+        setting::trade::chineseDescription() == QLatin1String("0") ? s("Description") : QStringLiteral("貨品描述");
     const auto desc = [&](int chars = 100) { return sales::goodsColumn(this, s("desc"), descCaption, s("desc1"), chars); };
     const fw::GridColumn unit = sales::goodsColumn(this, s("unit"), s("Unit"), s("unitf"), 4);
 
@@ -321,7 +322,7 @@ void InvoiceWindow::previewSerial() {
     // then the number field shows the part that is known.
     const QString ctm = code(header().value(s("ctmno")), 10);
     const QString serial =
-        ctm.size() >= 3 && ctm.size() <= 4 && rt::settings().getmark(305) == QLatin1String("2") ? nextSerial(database(), ctm)
+        ctm.size() >= 3 && ctm.size() <= 4 && setting::trade::invoiceNumbering() == QLatin1String("2") ? nextSerial(database(), ctm)
                                                                                                : QString();
     header().setValue(s("invono"), s("I-") + ctm + serial);
 }

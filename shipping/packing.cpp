@@ -16,6 +16,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
@@ -56,7 +57,7 @@ QSet<QString> namedInvoices(const QVector<LineValues>& lines) {
 
 fw::RecordDesc packingDesc() {
     rt::fillNumberPictures();
-    const bool picture = rt::settings().getmark(308) == QLatin1String("1");
+    const bool picture = setting::trade::shipmarkPicture() == QLatin1String("1");
     fw::RecordDesc d{.name = QStringLiteral("packing"),
                      .title = QStringLiteral("裝船包裝系統(PACKING)"),
                      .db = s("tr"),

@@ -7,6 +7,7 @@
 #include "platform/codepage/codepage.h"
 #include "printing/words_en.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::shipping {
 
@@ -37,10 +38,9 @@ QVector<db::FieldDef> Pinvo::rowFields() const {
 }
 
 QVector<PrintRow> Pinvo::build(const db::Cursor& header, db::Cursor& lines, QVariantMap& values) {
-    const rt::Settings& set = rt::settings();
     const int gtype = m_gtype->value();
-    const int qtyDecimals = set.getmark(241, 1).toInt();
-    const int totalDecimals = set.getmark(243, 1).toInt();
+    const int qtyDecimals = setting::decimals::quantity().toInt();
+    const int totalDecimals = setting::decimals::foreignTotal().toInt();
     values[s("lcGtype")] = gtype;
     decimalValues(values, 4);
     // The layout's quantity picture, whatever the quantity decimals.

@@ -6,6 +6,7 @@
 #include "platform/codepage/codepage.h"
 #include "printing/words_en.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::shipping {
 
@@ -34,9 +35,8 @@ QVector<db::FieldDef> Ppack::rowFields() const {
 }
 
 QVector<PrintRow> Ppack::build(const db::Cursor& header, db::Cursor& lines, QVariantMap& values) {
-    const rt::Settings& set = rt::settings();
     const int gtype = m_gtype->value();
-    const QString unitField = set.getmark(311, 1) == QLatin1String("0") ? s("unit") : s("unitf");
+    const QString unitField = setting::trade::englishUnit() == QLatin1String("0") ? s("unit") : s("unitf");
     values[s("gdType")] = gtype;
     decimalValues(values, 4);
     headerValues(header, values,
@@ -71,7 +71,7 @@ QVector<PrintRow> Ppack::build(const db::Cursor& header, db::Cursor& lines, QVar
     const QString total = numberText(QVariant::fromValue(cartons), 7, 2);
     values[s("cTotnum")] = total;
     values[s("cTotamo")] = printing::cap(total);
-    values[s("cTotunit")] = unitTotals(quantities, set.getmark(241, 1).toInt());
+    values[s("cTotunit")] = unitTotals(quantities, setting::decimals::quantity().toInt());
 
     // In carton order, equal cartons in line order; the blank rows follow.
     std::stable_sort(rows.begin(), rows.end(), [](const PrintRow& a, const PrintRow& b) {

@@ -5,6 +5,7 @@
 #include "framework/gendbc.h"
 #include "framework/lookups.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 
 namespace zq::shipping {
 
@@ -35,7 +36,7 @@ fw::RecordDesc smarkDesc() {
 
 }  // namespace
 
-bool SmarkWindow::pictureMarks() { return rt::settings().getmark(308) == QLatin1String("1"); }
+bool SmarkWindow::pictureMarks() { return setting::trade::shipmarkPicture() == QLatin1String("1"); }
 
 SmarkWindow::SmarkWindow(const rt::WindowArgs& args) : RecordWindow(smarkDesc()) {
     for (const char* n : {"seabtn", "prnbtn"}) fw::hideByRights(cmd()->button(QString::fromLatin1(n)));

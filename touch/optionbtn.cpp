@@ -5,6 +5,7 @@
 #include "platform/codepage/codepage.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "touch/touchsql.h"
 
 namespace zq::touch {
@@ -61,11 +62,10 @@ void OptionButton::resizeEvent(QResizeEvent* e) {
 }
 
 void OptionButton::refresh() {
-    const rt::Settings& st = rt::settings();
     const QString money = pprice.toString(m_host.cPridec);
     QString price;
     if (!pprice.isZero()) {
-        const QString currency = st.getnmark(u'0', 95) == u"!" ? st.getnmark(u'0', 92, 3).trimmed() : s("NT");
+        const QString currency = setting::touch::ownCurrency() == u"!" ? setting::touch::currency().trimmed() : s("NT");
         price = pmode == 0 ? currency + u'$' + money : u'+' + money;
     }
     m_price->setText(price);

@@ -8,6 +8,7 @@
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "touch/pole.h"
 #include "touch/touchsql.h"
 
@@ -35,7 +36,7 @@ TableState stateOf(const QVariantList& r, int from = 0) {
     return s;
 }
 
-int markNumber(QChar set, int pos, int len) { return rt::settings().getnmark(set, pos, len).trimmed().toInt(); }
+int markNumber(const setting::Setting& setting) { return setting().trimmed().toInt(); }
 
 bool listed(const QString& list, int key) { return (list + u',').contains(u',' + QString::number(key) + u','); }
 
@@ -66,10 +67,10 @@ void Shape::mouseReleaseEvent(QMouseEvent* e) {
 
 DisplaySettings DisplaySettings::fromSettings(int amodec) {
     DisplaySettings d;
-    d.percent = Decimal::fromString(rt::settings().getnmark(u'7', 258, 5).trimmed());
-    d.amountWithPersons = rt::settings().getnmark(u'7', 340) == QStringLiteral("1");
-    d.warn1 = markNumber(u'8', 358, 2);
-    d.warn2 = markNumber(u'8', 360, 2);
+    d.percent = Decimal::fromString(setting::touch::serviceCharge().trimmed());
+    d.amountWithPersons = setting::touch::amountOnTable() == QStringLiteral("1");
+    d.warn1 = markNumber(setting::touch::firstWarning);
+    d.warn2 = markNumber(setting::touch::secondWarning);
     d.amodec = amodec;
     return d;
 }
@@ -134,7 +135,7 @@ bool admits(const QString& state, TableStep step) {
 QString TableScreen::machineName() const { return rt::splitWorkstation(rt::workstationIdentity()).host; }
 
 QString TableScreen::workstationId() const {
-    return rt::settings().getnmark(u'0', 96) == QStringLiteral("!") ? machineName().trimmed() : _xSysrunid.trimmed();
+    return setting::system::machineName() == QStringLiteral("!") ? machineName().trimmed() : _xSysrunid.trimmed();
 }
 
 TableBtn* TableScreen::tableButton(int pkno) {
@@ -306,8 +307,8 @@ void TableBtn::order(TouchSql& sql) {
         return;
     }
     StaffAnswer staff;
-    if (rt::settings().getnmark(u'8', 369) == QStringLiteral("0")) {
-        staff = m_screen.staffCheck(rt::settings().getnmark(u'7', 323) == QStringLiteral("0") ? 2 : 3);
+    if (setting::touch::staffCheck() == QStringLiteral("0")) {
+        staff = m_screen.staffCheck(setting::touch::staffClass() == QStringLiteral("0") ? 2 : 3);
     } else {
         staff.userno = sql.scalar(QStringLiteral("SELECT salesno FROM {psusermark} WHERE logno = ? ORDER BY _rowid"),
                                   {m_screen._xNowuser.trimmed()})
@@ -382,7 +383,7 @@ void TableBtn::order(TouchSql& sql) {
             m_screen.orderWindow(call);
             if (taken) release(sql);
             m_screen.paddmode = false;
-            if (rt::settings().getnmark(u'3', 91) == QStringLiteral("2")) secondScreen(sql);
+            if (setting::touch::secondScreen() == QStringLiteral("2")) secondScreen(sql);
         }
     }
     redraw(sql);

@@ -2,6 +2,7 @@
 #include "platform/db/database.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "touch/tablebtn.h"
 #include "touch/touchsql.h"
 
@@ -203,7 +204,7 @@ void TableBtn::split(TouchSql& sql) {
     } catch (const db::DbError&) {
         sql.fail();
     }
-    const bool compact = rt::settings().getnmark(u'7', 350) == QStringLiteral("0");
+    const bool compact = setting::touch::compactTables() == QStringLiteral("0");
     const DisplaySettings ds = DisplaySettings::fromSettings(m_screen.cAmodec);
     for (int k = 0; k < rows.size(); ++k) {
         const SplitRow& r = rows[k];

@@ -12,6 +12,7 @@
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
 #include "shipments/tax.h"
@@ -30,7 +31,7 @@ bool Mark::operator()() const {
 QString Mark::text() const {
     if (set == 0 || set == '*') return {};
     const rt::Settings& s = rt::settings();
-    return set == '1' ? s.getmark(pos, int(qstrlen(on))) : s.getnmark(QChar::fromLatin1(set), pos, int(qstrlen(on)));
+    return s.value(QChar::fromLatin1(set), pos, int(qstrlen(on)));
 }
 
 namespace {
@@ -304,7 +305,7 @@ void ItemButton::touch() {
     const bool sqlSide = m_profile.side == ItemProfile::Sql ||
                          (m_profile.side == ItemProfile::HostChooses && m_host.props.psqlquery);
     Touch t(m_host, sqlSide);
-    t.english = m_profile.english && rt::settings().getnmark(u'0', 97) == u"!";
+    t.english = m_profile.english && setting::system::english() == u"!";
     t.code = pgoodno.trimmed();
     t.ctm = m_host.box(s("fgetkey2")).trimmed();
     if (t.code.isEmpty()) return;
@@ -357,7 +358,7 @@ void ItemButton::customer(Touch& t) {
     const Record c = first(t.sql, s("ctm"), {"outside", "discrate"}, s("ctmno = ?"), {t.ctm});
     t.level = int(c.num(s("outside")).toLongLong());
     t.ctmFactor = c.num(s("discrate")).isZero() ? Decimal(1) : c.num(s("discrate")) * hundredth();
-    if (m_profile.dealerSwitch && rt::settings().getmark(274) == u"0") t.level = 0;
+    if (m_profile.dealerSwitch && setting::trade::dealerLevels() == u"0") t.level = 0;
 }
 
 bool ItemButton::findGoods(Touch& t) {
@@ -368,17 +369,16 @@ bool ItemButton::findGoods(Touch& t) {
     };
     if (m_profile.pgmark) t.pgmark = first(t.sql, s("goods"), {"pgmark"}, s("goodno = ?"), {t.code}).num(s("pgmark"));
     if (m_profile.combinedBarcode()) {
-        const rt::Settings& st = rt::settings();
-        const auto part = [&](int pos) {
-            const int start = st.getnmark(u'5', pos, 2).toInt(), len = st.getnmark(u'5', pos + 2, 2).toInt();
+        const auto part = [&](const setting::Setting& from, const setting::Setting& length) {
+            const int start = from().toInt(), len = length().toInt();
             return start > 0 && len > 0 ? t.code.mid(start - 1, len) : QString();
         };
-        t.remark = part(215);
-        const Record g = lookup(part(207).trimmed());
+        t.remark = part(setting::touch::barcodeRemarkStart, setting::touch::barcodeRemarkLength);
+        const Record g = lookup(part(setting::touch::barcodeGoodsStart, setting::touch::barcodeGoodsLength).trimmed());
         if (g.found) {
             t.barcodeMatch = true;
             t.goodno = g.text(s("goodno"));
-            t.barcodePrice = Decimal::fromString(part(211).trimmed());
+            t.barcodePrice = Decimal::fromString(part(setting::touch::barcodePriceStart, setting::touch::barcodePriceLength).trimmed());
         }
     }
     if (!t.barcodeMatch) {
@@ -402,7 +402,7 @@ void ItemButton::priceAndCost(Touch& t) {
         const Decimal dealer = t.level >= 1 && t.level <= m_profile.dealerLevels
                                    ? g.num("listprice" + QString::number(t.level))
                                    : list;
-        const QString v = rt::settings().getnmark(QChar::fromLatin1(m_profile.priceRule.set), m_profile.priceRule.pos);
+        const QString v = m_profile.priceRule.text();
         const char rule = v.size() == 1 && v.at(0) >= u'0' && v.at(0).toLatin1() <= m_profile.lastRule ? v.at(0).toLatin1() : '0';
         switch (rule) {
         case '1': t.price = dealer; break;
@@ -624,7 +624,7 @@ bool ItemButton::processGoods(Touch& t) {
     db::Cursor& h = m_host.outp();
     db::Cursor& l = m_host.opitem();
     ProcessForm form;
-    form.name = rt::settings().getnmark(u'7', 26) == u"0" ? s("prbom1") : s("prbom1k");
+    form.name = setting::touch::processForm() == u"0" ? s("prbom1") : s("prbom1k");
     for (const QVariantList& r : t.local.rows(s("SELECT p.goodno, p.mkno, p.pkno, m.mkname FROM {prbitem} p "
                                                 "LEFT JOIN {makei} m ON m.mkno = p.mkno WHERE p.goodno = ?"),
                                               {t.goodno}))

@@ -70,7 +70,7 @@ void TouchSql::fail(const QString& message) const {
 }
 
 QString touchMark(QChar set, int pos, int len) {
-    return set == u'1' ? rt::settings().getmark(pos, len) : rt::settings().getnmark(set, pos, len);
+    return rt::settings().value(set, pos, len);
 }
 
 Decimal number(const QVariant& v) {

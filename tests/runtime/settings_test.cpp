@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/text.h"
+#include "runtime/settingnames.h"
 #include "runtime/settings.h"
+#include "runtime/settingstable.h"
+
+#include <set>
 
 using zq::rt::Settings;
 
@@ -85,6 +89,10 @@ TEST(Settings, ReadersTakePositionsFromOne) {
         {"set a run past its end", s.getnmark("a", 29, 5), "YZ"},
         {"set name in capitals", s.getnmark("A", 29, 2), "YZ"},
         {"set 0 position 97", s.getnmark(u'0', 97), "!"},
+        {"any set: set 1", s.value(u'1', 40), "1"},
+        {"any set: set 5", s.value(u'5', 43, 5), "123  "},
+        {"any set: capitals", s.value(u'A', 29, 2), "YZ"},
+        {"any set: unknown", s.value(u'k', 1), ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.got, c.expected) << c.what;
@@ -118,4 +126,49 @@ TEST(Settings, LanguageOfTheTexts) {
                   english ? QStringLiteral("YSave success! To continue") : QStringLiteral("Y存檔完畢!是否繼續"));
     }
     s.setText(u'0', before);
+}
+
+// A setting read by name is the run of its set at its place, as held.
+TEST(Settings, NamedSettingsReadTheirPlace) {
+    Settings& s = zq::rt::settings();
+    const Settings before = s;
+    s.clear();
+    s.setText(u'1', blanks(39) + "1" + blanks(200) + "234");
+    s.setText(u'5', zeros(142) + "USD" + "9");
+    s.setText(u'0', zeros(96) + "!");
+    namespace n = zq::setting;
+    EXPECT_EQ(n::system::logins(), "1");
+    EXPECT_EQ(n::decimals::price(), "3");
+    EXPECT_EQ(n::sales::homeCurrency(), "USD");
+    EXPECT_EQ(n::system::english(), "!");
+    EXPECT_EQ(n::sales::lineNotes(), "");  // a set held empty
+    s = before;
+}
+
+// Each name has a place of its own, and where a settings window edits that
+// place the window's item stands at the same position with the same width.
+TEST(Settings, NamedSettingsAgreeWithTheSettingsWindows) {
+    const auto& names = zq::setting::all();
+    ASSERT_FALSE(names.empty());
+    std::set<QString> seen;
+    for (const zq::setting::Setting& n : names) {
+        const QString name = QString::fromLatin1(n.name);
+        EXPECT_TRUE(seen.insert(name).second) << n.name << " twice";
+        EXPECT_GE(Settings::ids().indexOf(QChar(n.set)), 0) << n.name;
+        EXPECT_GE(n.pos, 1) << n.name;
+        EXPECT_GE(n.width, 1) << n.name;
+        EXPECT_LE(n.pos + n.width - 1, Settings::kWidth) << n.name;
+        const auto overlaps = [&](QChar set, int pos, int width) {
+            return set == QChar(n.set) && pos < n.pos + n.width && n.pos < pos + width;
+        };
+        for (const zq::setting::Setting& other : names) {
+            if (&other == &n) continue;
+            EXPECT_FALSE(overlaps(QChar(other.set), other.pos, other.width)) << n.name << " and " << other.name;
+        }
+        for (const zq::rt::SettingItem& item : zq::rt::settingItems()) {
+            if (item.set.isNull() || !overlaps(item.set, item.pos, item.width)) continue;
+            EXPECT_EQ(item.pos, n.pos) << n.name << " and the item at " << item.set.toLatin1() << '/' << item.pos;
+            EXPECT_EQ(item.width, n.width) << n.name << " and the item at " << item.set.toLatin1() << '/' << item.pos;
+        }
+    }
 }
