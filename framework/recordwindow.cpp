@@ -75,8 +75,13 @@ RecordWindow::RecordWindow(RecordDesc desc, bool privateSession)
     header.box->addLayout(header.columns);
     m_areas << header;
     buildKey();
+    // The header's fields before the pages, so Tab goes from one header
+    // field to the next before it enters the pages.
+    for (const FieldDesc& f : m_desc.fields)
+        if (f.page == 0) buildField(f);
     buildPages();
-    for (const FieldDesc& f : m_desc.fields) buildField(f);
+    for (const FieldDesc& f : m_desc.fields)
+        if (f.page != 0) buildField(f);
     alignCaptions();
     buildLines();
     for (const ButtonDesc& b : m_desc.buttons)
