@@ -365,6 +365,8 @@ void RecordWindow::buildButton(const ButtonDesc& d) {
     b->setAutoDefault(false);
     b->setEnabled(d.enabled);
     if (!d.beside.isEmpty()) {
+        // Tab goes on to the next field; the field's own keys and the mouse reach it.
+        b->setFocusPolicy(Qt::ClickFocus);
         place(b, d.page, 0, true);
         return;
     }

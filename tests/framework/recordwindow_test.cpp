@@ -78,6 +78,8 @@ public:
         d.pages = {QStringLiteral("TERM"), QStringLiteral("ITEM"), QStringLiteral("AMOUNT")};
         for (fw::FieldDesc& f : d.fields) f.page = 1;
         d.fields.front().page = 0;  // supno stays in the header
+        d.buttons << fw::ButtonDesc{.name = QStringLiteral("pickbtn"), .caption = QStringLiteral("..."),
+                                    .beside = QStringLiteral("supno")};
         d.lines.front().page = 2;
         d.lines << fw::LinesDesc{.view = QStringLiteral("cashotra_v"),
                                  .page = 3,
@@ -165,7 +167,7 @@ TEST_F(RecordWindowTest, PagesHoldTheirFieldsGridsAndButtons) {
 
 TEST_F(RecordWindowTest, TabGoesThroughTheHeaderBeforeThePages) {
     // The pages are made before the header's later fields; Tab still runs
-    // number, header fields, then the pages.
+    // number, header fields, then the pages, passing over a button beside a field.
     seed();
     auto* w = open<PagedPayment>();
     ASSERT_TRUE(activateWindowOf(w));
