@@ -10,6 +10,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
@@ -24,7 +25,6 @@ namespace zq::accounts {
 
 namespace {
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString code(const db::Cursor& c, const char* column) { return codepage::rtrim(c.text(s(column))).trimmed(); }
 int amountDecimals() { return rt::settings().getmark(244).toInt(); }  // not a digit: 0
 

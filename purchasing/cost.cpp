@@ -3,14 +3,13 @@
 #include <set>
 
 #include "platform/db/database.h"
+#include "platform/text/literal.h"
 #include "runtime/settings.h"
 #include "shipments/tax.h"
 
 namespace zq::purchasing {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 Decimal num(const QVariant& v) {
     if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();

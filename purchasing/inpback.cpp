@@ -14,6 +14,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/text/literal.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
@@ -28,7 +29,6 @@ namespace {
 const QString kHeader = QStringLiteral("inpback_v");
 const QString kLines = QStringLiteral("ibitem_v");
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos) { return rt::settings().getnmark(u'5', pos); }
 
 fw::RecordDesc inpbackDesc() {

@@ -11,6 +11,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "purchasing/purchdoc.h"
 #include "shipments/slipdoc.h"
 #include "runtime/msgbox.h"
@@ -28,7 +29,6 @@ using shipments::purchaseReceipt;
 const QString kHeader = QStringLiteral("inp_v");
 const QString kLines = QStringLiteral("ipitem_v");
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
 QString numbering() { return rt::docmode(rt::DocKind::PurchaseReceipt); }
 

@@ -1,13 +1,12 @@
 #include "reports/itemlists.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "runtime/settings.h"
 
 namespace zq::reports {
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 Chooser dates(const char* caption, const char* table) {
     return {.kind = Chooser::Dates, .name = s("daterange"), .caption = s(caption), .dateTable = s(table),

@@ -4,14 +4,13 @@
 #include "framework/lookupfields.h"
 #include "framework/pickgrid.h"
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
 
 namespace zq::reports {
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 Chooser goodsRange(const char* caption) {
     return {.kind = Chooser::Codes, .name = s("goodsrange"), .caption = s(caption), .pick = s("seekgood"),

@@ -13,6 +13,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
@@ -29,7 +30,6 @@ namespace {
 const QString kHeader = QStringLiteral("outpback_v");
 const QString kLines = QStringLiteral("obitem_v");
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos) { return rt::settings().getnmark(u'5', pos); }
 
 fw::RecordDesc outpbackDesc() {

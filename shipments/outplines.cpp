@@ -9,6 +9,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
@@ -21,10 +22,7 @@ namespace zq::shipments {
 
 namespace {
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos) { return rt::settings().getnmark(u'5', pos); }
-
-
 
 }  // namespace
 

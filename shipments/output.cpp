@@ -10,6 +10,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "runtime/dataenv.h"
 #include "runtime/changelog.h"
@@ -28,7 +29,6 @@ namespace {
 const QString kHeader = QStringLiteral("outp_v");
 const QString kLines = QStringLiteral("opitem_v");
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString set5(int pos, int len = 1) { return rt::settings().getnmark(u'5', pos, len); }
 
 fw::RecordDesc outputDesc(bool costs) {

@@ -7,14 +7,13 @@
 #include <QResizeEvent>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "runtime/settings.h"
 #include "touch/touchsql.h"
 
 namespace zq::touch {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 const OptionKind kTaste{"gmenubtno", "pointbtns", "menuctno", "gbtno", "menuctnoi", "gbtnoi", "tststm", "tstname", 1};
 const OptionKind kSetMeal{"gmenubtnp", "pointbtnp", "menuctnp", "gbtnp", "menuctnpi", "gbtnpi", "tststgi", "pkgoodname", 2};
