@@ -87,7 +87,7 @@ fw::RecordDesc writeOffDesc(bool receipt) {
     amount("prepay", receipt ? "預收金額" : "預付金額", 1);
     amount("backpay", "退貨金額", 1);
     amount("totpay", "沖帳總計", 1);
-    d.fields.back().locked = true;
+    d.field(u"totpay").locked = true;
     const bool currency = rt::settings().getnmark(u'5', 102) == QLatin1String("1");
     d.fields << fw::FieldDesc{.column = s("curtype"), .caption = u("幣        別"), .control = Control::Combo,
                               .items = s("currency.curtype"), .hidden = !currency};
