@@ -10,6 +10,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
@@ -25,7 +26,6 @@ namespace zq::accounts {
 
 namespace {
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString code(const db::Cursor& c, const char* column) { return codepage::rtrim(c.text(s(column))).trimmed(); }
 int amountDecimals() { return setting::decimals::homeTotal().toInt(); }  // not a digit: 0
 
@@ -88,7 +88,7 @@ fw::RecordDesc writeOffDesc(bool receipt) {
     amount("prepay", receipt ? "預收金額" : "預付金額", 1);
     amount("backpay", "退貨金額", 1);
     amount("totpay", "沖帳總計", 1);
-    d.fields.back().locked = true;
+    d.field(u"totpay").locked = true;
     const bool currency = setting::sales::currencies() == QLatin1String("1");
     d.fields << fw::FieldDesc{.column = s("curtype"), .caption = u("幣        別"), .control = Control::Combo,
                               .items = s("currency.curtype"), .hidden = !currency};

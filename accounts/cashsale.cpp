@@ -8,6 +8,7 @@
 #include "framework/fields.h"
 #include "framework/lookups.h"
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "runtime/dataenv.h"
 #include "runtime/docno.h"
@@ -21,7 +22,6 @@ namespace zq::accounts {
 
 namespace {
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 int amountDecimals() { return shipments::digitsOf(setting::decimals::homeTotal()); }
 
 }  // namespace

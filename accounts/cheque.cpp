@@ -8,17 +8,12 @@
 #include "framework/fields.h"
 #include "framework/lookups.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "runtime/init.h"
 #include "runtime/pictures.h"
 #include "runtime/state.h"
 
 namespace zq::accounts {
-
-namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
-
-}  // namespace
 
 ChequeDialog::ChequeDialog(bool receipt, const rt::WindowArgs& args)
     : StdForms(receipt ? s("cashckin") : s("cashckot")), m_view(receipt ? s("stcashin_v") : s("cashout_v")) {

@@ -3,6 +3,7 @@
 #include "framework/browsewindow.h"
 #include "framework/pickgrid.h"
 #include "framework/querywindow.h"
+#include "platform/text/literal.h"
 #include "runtime/pictures.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
@@ -11,7 +12,6 @@ namespace zq::accounts {
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
 QString* cashino() { return &rt::state().cCashino; }
 
 // The two sides of the write-offs: table, party and the captions that differ.

@@ -1,12 +1,11 @@
 #include "accounts/posting.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 
 namespace zq::accounts {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 QVariant dateValue(const QDate& d) { return d.isValid() ? d.toString(Qt::ISODate) : QString(); }
 QVariant num(const Decimal& d) { return QVariant::fromValue(d); }

@@ -11,6 +11,7 @@
 #include "framework/lookups.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/engines.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "printing/words_en.h"
 #include "runtime/init.h"
@@ -27,8 +28,6 @@ using reports::ReportWindow;
 using reports::Run;
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 Chooser customers() {
     return {.kind = Chooser::Codes, .name = s("ctmrange"), .caption = s("客戶代號 從"), .pick = s("seekctm"),

@@ -249,18 +249,16 @@ void CmdMenu::baseClick(const QString& n) {
     else if (n == u"showbtn") doAdjust();
 }
 
-void CmdMenu::setMode(int mode, bool newflag, bool updmode) {
+void CmdMenu::setMode(int mode) {
     StdForms* w = window();
     w->pnowpos = selectedRecord(w);
-    w->pnewflag = newflag;
-    w->pupdmode = updmode;
-    w->setPcondflag(mode);
+    w->setToolBarMode(mode);
 }
 
 void CmdMenu::doNew() {
     StdForms* w = window();
     if (!w) return;
-    setMode(ModeNew, true, true);
+    setMode(ModeNew);
     if (db::Cursor* h = header()) {
         w->session().select(ptablename);
         h->append();
@@ -274,7 +272,7 @@ void CmdMenu::doNew() {
 
 void CmdMenu::doQuery() {
     if (!window()) return;
-    setMode(ModeBrowse, false, false);
+    setMode(ModeBrowse);
     busyState();
     if (seekprg) seekprg();
     browseState();
@@ -288,7 +286,7 @@ void CmdMenu::doEdit() {
         h->reread();
         if (potom && pviewdbf) requeryLines();
     }
-    setMode(ModeEdit, false, true);
+    setMode(ModeEdit);
     w->refresh();
     editingState();
     setNavigator(false);
@@ -297,7 +295,7 @@ void CmdMenu::doEdit() {
 
 void CmdMenu::doPrint() {
     if (!window()) return;
-    setMode(ModeBrowse, false, false);
+    setMode(ModeBrowse);
     busyState();
     if (printprg) printprg();
     browseState();
@@ -423,8 +421,6 @@ bool CmdMenu::doSave(const TxWrite& write) {
     if (again) {
         runClick(w->pcondflag() == ModeNew ? QStringLiteral("newbtn") : QStringLiteral("editbtn"));
     } else {
-        w->pnewflag = false;
-        w->pupdmode = false;
         w->setPcondflag(ModeBrowse);
         browseState();
         onoffpor({"ALL"});
@@ -439,7 +435,7 @@ bool CmdMenu::doDelete() {
     if (!w) return false;
     db::DataSession& s = w->session();
     db::Database& db = w->database();
-    setMode(ModeDelete, false, false);
+    setMode(ModeDelete);
     busyState();
     db::Cursor* head = header();
     const bool yes = !pdelask || msgbox(txt(u"Y是否確定刪除?")) == IdYes;
@@ -529,11 +525,10 @@ void CmdMenu::doUndo() {
     }
     if (withLines)
         for (const auto& [slot, line] : lineViews()) line->tablerevert(true);
+    const bool wasNew = w->pnewflag();
     w->setPcondflag(ModeAbort);
-    if (head && (w->pnewflag || (hadRow && !head->hasRow()))) head->bottom();
+    if (head && (wasNew || (hadRow && !head->hasRow()))) head->bottom();
     if (withLines) requeryLines();
-    w->pnewflag = false;
-    w->pupdmode = false;
     w->setPcondflag(ModeBrowse);
     rt::insertlog(w->windowTitle(), keyFieldText(w), QStringLiteral("abortbtn"), QString(), QString(), QString(),
                   QStringLiteral("DBF"));

@@ -36,8 +36,8 @@ public:
     // Properties by their system names. pitemtable[0] is `pitemtable`,
     // [1] … [8] are `pitemtable2` … `pitemtable9`, [9] is `pitemtablea`;
     // a blank name means none.
-    QString ptablename = QStringLiteral("outp_v");
-    std::array<QString, 10> pitemtable{QStringLiteral("opitem_v")};
+    QString ptablename;
+    std::array<QString, 10> pitemtable;
     QString pmainfield = QStringLiteral("tradeno");
     bool potom = false;    // the header has line views, written with it (forced)
     bool pviewdbf = false;  // the header is a view: it and its line views are re-queried
@@ -105,7 +105,7 @@ private:
     void requeryLines();
     void setNavigator(bool enabled);
     void focusKey();
-    void setMode(int mode, bool newflag, bool updmode);
+    void setMode(int mode);
 
 };
 

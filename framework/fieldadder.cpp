@@ -1,12 +1,8 @@
 #include "framework/fieldadder.h"
 
+#include "platform/text/literal.h"
+
 namespace zq::fw {
-
-namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
-
-}  // namespace
 
 FieldDesc& FieldAdder::add(FieldDesc f) {
     f.page = page;

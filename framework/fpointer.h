@@ -23,11 +23,11 @@ public:
 
     // Properties by their system names; pitemtable[0] is `pitemtable`,
     // [1] … [8] `pitemtable2` … `pitemtable9`, [9] `pitemtablea`.
-    QString ptablename = QStringLiteral("outp_v");
+    QString ptablename;
     QString pmainkey = QStringLiteral("ctmno");
     bool pviewdbf = false;  // the header is a view
     bool potom = false;     // line views follow the header
-    std::array<QString, 10> pitemtable{QStringLiteral("opitem_v")};
+    std::array<QString, 10> pitemtable;
 
     // The browse button's click; the class gives it none.
     std::function<void()> browseAction;

@@ -68,20 +68,18 @@ void GridBar::baseClick(const QString& n) {
     else if (n == u"showbtn") doAdjust();
 }
 
-void GridBar::setMode(int mode, bool updmode) {
+void GridBar::setMode(int mode) {
     StdForms* w = window();
     db::DataSession& s = w->session();
     db::Cursor* c = s.cursor(s.selected());
     w->pnowpos = c && c->hasRow() ? int(c->rowid()) : 0;
-    w->pnewflag = false;
-    w->pupdmode = updmode;
-    w->setPcondflag(mode);
+    w->setToolBarMode(mode);
 }
 
 void GridBar::doEdit() {
     StdForms* w = window();
     if (!w) return;
-    setMode(ModeEdit, true);
+    setMode(ModeEdit);
     editingState();
     w->refresh();
 }
@@ -89,7 +87,7 @@ void GridBar::doEdit() {
 void GridBar::doQuery() {
     StdForms* w = window();
     if (!w) return;
-    setMode(ModeBrowse, false);
+    setMode(ModeBrowse);
     browseState();
     if (seekprg) seekprg();
     w->refresh();
@@ -98,7 +96,7 @@ void GridBar::doQuery() {
 void GridBar::doPrint() {
     StdForms* w = window();
     if (!w) return;
-    setMode(ModeBrowse, false);
+    setMode(ModeBrowse);
     browseState();
     if (printprg) printprg();
     w->refresh();
@@ -157,7 +155,7 @@ bool GridBar::doSave() {
     msgbox(txt(u"S存檔完畢!"));
     if (pviewdbf) c->requery();
     s.select(remembered);
-    setMode(ModeBrowse, false);
+    setMode(ModeBrowse);
     browseState();
     w->refresh();
     return true;
@@ -174,7 +172,7 @@ void GridBar::doUndo() {
         if (pviewdbf) c->requery();
     }
     s.select(remembered);
-    setMode(ModeBrowse, false);
+    setMode(ModeBrowse);
     browseState();
     w->refresh();
 }

@@ -35,8 +35,8 @@ public:
     explicit GridBar(QWidget* parent = nullptr, const QString& name = QStringLiteral("cmdmenu1"));
 
     // Properties by their system names.
-    QString ptablename = QStringLiteral("sales_v");  // the cursor shown in the grid
-    RowTest pdelkey = blankKey(QStringLiteral("salesno"));  // rows dropped at save
+    QString ptablename;  // the cursor shown in the grid
+    RowTest pdelkey;     // rows dropped at save; none when unset
     bool pviewdbf = true;    // the cursor is a view: re-queried after save and undo
     bool psqlview = false;   // the cursor is the server's (the change log goes there)
 
@@ -65,7 +65,7 @@ public:
 
 private:
     db::Cursor* cursor() const;
-    void setMode(int mode, bool updmode);
+    void setMode(int mode);
 
 };
 

@@ -1,6 +1,7 @@
 #include "framework/recordwindow.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -57,6 +58,17 @@ void closeViews(db::DataSession& s, const QStringList& views) {
 }
 
 }  // namespace
+
+FieldDesc& RecordDesc::field(QStringView name) {
+    FieldDesc* found = nullptr;
+    for (FieldDesc& f : fields) {
+        if ((f.name.isEmpty() ? f.column : f.name) != name) continue;
+        if (found) throw std::logic_error("two fields " + name.toString().toStdString() + " in " + this->name.toStdString());
+        found = &f;
+    }
+    if (!found) throw std::logic_error("no field " + name.toString().toStdString() + " in " + this->name.toStdString());
+    return *found;
+}
 
 RecordWindow::RecordWindow(RecordDesc desc, bool privateSession)
     : StdForms(desc.name, privateSession), m_desc(std::move(desc)), m_private(privateSession) {

@@ -128,6 +128,10 @@ struct RecordDesc {
     QVector<FieldDesc> fields = {};
     QVector<ButtonDesc> buttons = {};
     QVector<LinesDesc> lines = {};
+
+    // The field whose control is `name` (its column unless named); a logic
+    // error when no field or more than one has it.
+    FieldDesc& field(QStringView name);
 };
 
 class RecordWindow : public StdForms {

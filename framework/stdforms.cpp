@@ -278,9 +278,15 @@ void StdForms::shareSession(StdForms* owner) {
 }
 
 void StdForms::setPcondflag(int mode) {
+    if (mode != ModeNew && mode != ModeEdit) m_updmode = false;
     if (mode == m_pcondflag) return;
     m_pcondflag = mode;
     emit modeChanged(mode);
+}
+
+void StdForms::setToolBarMode(int mode) {
+    m_updmode = mode == ModeNew || mode == ModeEdit;
+    setPcondflag(mode);
 }
 
 void StdForms::initialize(const rt::WindowArgs& args) {
@@ -506,7 +512,7 @@ WindowAnswer StdForms::answer() const {
 }
 
 bool StdForms::hasUnsavedEdits() const {
-    return pupdmode && (m_pcondflag == ModeNew || m_pcondflag == ModeEdit);
+    return m_updmode;
 }
 
 void StdForms::contextMenuEvent(QContextMenuEvent* e) {

@@ -77,9 +77,15 @@ public:
     StdForms* sessionOwner() const { return m_sessionOwner; }
     db::Database& database();
 
-    // Mode flag; modeChanged is emitted on every change.
+    // Mode flag; modeChanged is emitted on every change. Any mode but New
+    // and Edit ends the tool bar's edit.
     int pcondflag() const { return m_pcondflag; }
     void setPcondflag(int mode);
+    // The mode a tool bar's button takes: New and Edit open an edit the
+    // window guards against a close (pupdmode) until the mode leaves them.
+    void setToolBarMode(int mode);
+    bool pnewflag() const { return m_pcondflag == ModeNew; }
+    bool pupdmode() const { return m_updmode; }
 
     // Resolves an object path ("form1.fgetkey1.text1") from the window; nullptr when absent.
     QWidget* resolve(const QString& path) const;
@@ -119,8 +125,6 @@ public:
     WindowAnswer answer() const;
 
     // Window properties by their system names.
-    bool pnewflag = false;
-    bool pupdmode = false;
     int pnowpos = 0;
     QString pgetkey = QStringLiteral("form1.fgetkey1.text1");
     QString ppointer = QStringLiteral("form1.fpointer1");
@@ -161,6 +165,7 @@ private:
 
     QWidget* m_form;
     int m_pcondflag = ModeBrowse;
+    bool m_updmode = false;
     std::unique_ptr<db::DataSession> m_session;  // private set, or null for the main set
     bool m_private = true;
     // shared set of open tables

@@ -68,7 +68,7 @@ public:
     ~Xbrowse() override;
 
     // Properties by their system names.
-    QString pbrowselect = QStringLiteral("opitem_v");  // alias of the line cursor
+    QString pbrowselect;  // alias of the line cursor
     // Path of the grid's first column from the window; empty: this grid's,
     // form1.<path of this container>.grid1.column1.
     QString pbrowcolname;

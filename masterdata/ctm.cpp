@@ -79,7 +79,7 @@ fw::RecordDesc ctmDesc() {
     input("fax2", "傳   真(2)", true, true);
     d.fields << fw::FieldDesc{.column = QStringLiteral("salesno"), .caption = QStringLiteral("業務代號"), .control = Control::Box, .col = col};
     input("dts", "資料來源", false);
-    d.fields.back().locked = true;
+    d.field(u"dts").locked = true;
     // The place is stored as its caption.
     d.fields << fw::FieldDesc{.column = QStringLiteral("placeno"),
                               .caption = QStringLiteral("地        域"),

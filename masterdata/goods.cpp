@@ -109,7 +109,7 @@ fw::RecordDesc goodsDesc() {
     input("nw", "淨重(NW)", false, 0);
     input("gw", "毛重(GW)", false, 0);
     input("measunit", "單位材積", false, 0);
-    d.fields.back().after = QStringLiteral("CBM");
+    d.field(u"measunit").after = QStringLiteral("CBM");
     input("model", "廠牌", true, 1);
     input("size1", "型別", true, 1);
     input("mark1", "商標", true, 1);
@@ -117,12 +117,12 @@ fw::RecordDesc goodsDesc() {
     input("gbarcode", "條碼號碼", false, 1);
     input("grate", "關稅率%", false, 1, factor);
     input("datadate", "建檔日期", false, 1);
-    d.fields.back().calendar = true;  // a double-click opens the calendar as the button does
+    d.field(u"datadate").calendar = true;  // a double-click opens the calendar as the button does
     input("dts", "來源", false, 1);
-    d.fields.back().locked = true;
+    d.field(u"dts").locked = true;
     input("unit", "計量單位", true, 1);
     input("unitf", "計量單位", true, 1);
-    d.fields.back().after = QStringLiteral("(英文)");
+    d.field(u"unitf").after = QStringLiteral("(英文)");
     input("listprice", "標準售價", false, 2, st.cPripic);
     input("cost", "廠商進價", false, 2, st.cPripic);
     input("quantity", "庫存數量", false, 2, st.cQtypic);

@@ -55,7 +55,7 @@ fw::RecordDesc supDesc() {
     const char* addressCaptions[3] = {"發票地址", "公司地址", "工廠地址"};
     for (int i = 0; i < 3; ++i) {
         input(kAddressColumns[i], addressCaptions[i], true);
-        d.fields.back().tip = kAddressTip;
+        d.field(QString::fromLatin1(kAddressColumns[i])).tip = kAddressTip;
         d.buttons << fw::ButtonDesc{.name = QStringLiteral("addrbtn%1").arg(i + 1),
                                     .caption = QStringLiteral("..."),
                                     .tip = QStringLiteral("按此鈕將出現地址輸入法"),
@@ -75,7 +75,7 @@ fw::RecordDesc supDesc() {
     col = 1;
     input("areano", "郵遞區號");
     input("datadate", "建檔日期");
-    d.fields.back().calendar = true;
+    d.field(u"datadate").calendar = true;
     input("curtype", "幣        別");
     input("countryno", "國  家  別");
     input("credit", "信用額度");

@@ -23,6 +23,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 #include "framework/stdforms.h"
@@ -40,6 +41,7 @@ namespace zq::printing {
 using report::Band;
 using report::Item;
 using report::ItemKind;
+using report::ItemProperty;
 using report::Layout;
 using report::ReportError;
 
@@ -126,40 +128,8 @@ const char* const kTexts[][2] = {
     {"newPage", "每組換頁"},
     {"repeatHeader", "每頁重印群組首"},
     {"kind", "類型"},
-    {"name", "名稱"},
-    {"x", "X 位置(mm)"},
-    {"y", "Y 位置(mm)"},
-    {"item.width", "寬度(mm)"},
-    {"item.height", "高度(mm)"},
-    {"text", "文字"},
-    {"expr", "運算式"},
-    {"picture", "數字格式"},
-    {"font", "字型"},
-    {"align", "水平對齊"},
-    {"valign", "垂直對齊"},
-    {"color", "顏色"},
-    {"wrap", "自動換行"},
-    {"stretch", "延伸"},
-    {"shrink", "縮小字型以符合寬度"},
-    {"pen", "線寬(mm)"},
-    {"style", "線型"},
-    {"fill", "填色"},
-    {"radius", "圓角(mm)"},
-    {"fit", "圖片大小"},
     {"yes", "是"},
     {"no", "否"},
-    {"align.left", "靠左"},
-    {"align.center", "置中"},
-    {"align.right", "靠右"},
-    {"valign.top", "靠上"},
-    {"valign.middle", "置中"},
-    {"valign.bottom", "靠下"},
-    {"style.solid", "實線"},
-    {"style.dash", "虛線"},
-    {"style.dot", "點線"},
-    {"style.dashdot", "點虛線"},
-    {"fit.keep", "保持比例"},
-    {"fit.stretch", "填滿"},
     {"paper.custom", "自訂"},
     {"font.layout", "(版面字型)"},
 };
@@ -227,21 +197,6 @@ bool toNumber(const QString& s, double* out, double min = 0) {
     return true;
 }
 
-QString valignText(report::VAlign a) {
-    return a == report::VAlign::Top ? QStringLiteral("top")
-           : a == report::VAlign::Bottom ? QStringLiteral("bottom")
-                                         : QStringLiteral("middle");
-}
-
-QString penStyleText(Qt::PenStyle s) {
-    switch (s) {
-    case Qt::DashLine: return QStringLiteral("dash");
-    case Qt::DotLine: return QStringLiteral("dot");
-    case Qt::DashDotLine: return QStringLiteral("dashdot");
-    default: return QStringLiteral("solid");
-    }
-}
-
 QString colorText(const QColor& c) {
     if (!c.isValid()) return {};
     return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
@@ -268,26 +223,6 @@ bool toCount(const QString& s, int* out, int min) {
     if (!ok || v < min) return false;
     *out = v;
     return true;
-}
-
-// The properties the editor offers for an item of a kind, as the layout
-// format has them.
-QStringList itemProperties(ItemKind k) {
-    QStringList p{"kind", "name", "x", "y", "width", "height"};
-    switch (k) {
-    case ItemKind::Text:
-        p << "text" << "printWhen" << "font" << "align" << "valign" << "color" << "wrap" << "stretch" << "shrink";
-        break;
-    case ItemKind::Field:
-        p << "expr" << "picture" << "printWhen" << "font" << "align" << "valign" << "color" << "wrap" << "stretch"
-          << "shrink";
-        break;
-    case ItemKind::Line: p << "printWhen" << "color" << "stretch" << "pen" << "style"; break;
-    case ItemKind::Box: p << "printWhen" << "color" << "stretch" << "pen" << "style" << "fill" << "radius"; break;
-    case ItemKind::Picture: p << "expr" << "printWhen" << "fit"; break;
-    case ItemKind::Chart: p << "expr" << "printWhen"; break;
-    }
-    return p << "comment";
 }
 
 QString kindCaption(ItemKind k) { return say(QStringLiteral("kind.") + QLatin1String(kindName(k))); }
@@ -329,30 +264,14 @@ const Band* bandByKey(const Layout& l, const QString& key) {
     return nullptr;
 }
 
-QString alignText(report::HAlign a) {
-    return a == report::HAlign::Center ? QStringLiteral("center")
-           : a == report::HAlign::Right ? QStringLiteral("right")
-                                        : QStringLiteral("left");
-}
-
 // The values of a member with a fixed set of them, as the format writes
 // them, with their captions; empty for a member typed freely.
 using Choices = QVector<std::pair<QString, QString>>;
-Choices choicesOf(const QString& key, const Layout& l) {
+Choices yesNo() { return {{QStringLiteral("true"), say(QStringLiteral("yes"))}, {QStringLiteral("false"), say(QStringLiteral("no"))}}; }
+Choices choicesOf(const QString& key) {
     static const QStringList flags = {"landscape", "font.bold", "font.italic", "font.underline", "labels",
-                                      "labels.downFirst", "present", "newPage", "repeatHeader", "wrap", "stretch",
-                                      "shrink"};
-    auto listed = [](const QString& member, std::initializer_list<const char*> values) {
-        Choices c;
-        for (const char* v : values) c.append({QString::fromLatin1(v), say(member + u'.' + QLatin1String(v))});
-        return c;
-    };
-    if (flags.contains(key)) return {{QStringLiteral("true"), say(QStringLiteral("yes"))},
-                                     {QStringLiteral("false"), say(QStringLiteral("no"))}};
-    if (key == QLatin1String("align")) return listed(key, {"left", "center", "right"});
-    if (key == QLatin1String("valign")) return listed(key, {"top", "middle", "bottom"});
-    if (key == QLatin1String("style")) return listed(key, {"solid", "dash", "dot", "dashdot"});
-    if (key == QLatin1String("fit")) return listed(key, {"keep", "stretch"});
+                                      "labels.downFirst", "present", "newPage", "repeatHeader"};
+    if (flags.contains(key)) return yesNo();
     if (key == QLatin1String("paper")) {
         Choices c;
         for (const char* p : {"A3", "A4", "A5", "B4", "B5", "Letter", "Legal"})
@@ -360,12 +279,87 @@ Choices choicesOf(const QString& key, const Layout& l) {
         c.append({QStringLiteral("custom"), say(QStringLiteral("paper.custom"))});
         return c;
     }
-    if (key == QLatin1String("font")) {
-        Choices c{{QString(), say(QStringLiteral("font.layout"))}};
+    return {};
+}
+
+// An item's member as the table has it: its caption, its choices and its
+// value as the editor shows it.
+QString captionOf(const ItemProperty& p) {
+    return txtIn(QStringLiteral("designer:item.") + QLatin1String(p.name), QString::fromUtf8(p.caption));
+}
+
+Choices choicesOf(const ItemProperty& p, const Layout& l) {
+    Choices c;
+    switch (p.type) {
+    case ItemProperty::Flag: return yesNo();
+    case ItemProperty::Choice:
+        for (const auto& [value, caption] : p.choices)
+            c.append({QString::fromLatin1(value),
+                      txtIn(QStringLiteral("designer:item.%1.%2").arg(QLatin1String(p.name), QLatin1String(value)),
+                            QString::fromUtf8(caption))});
+        return c;
+    case ItemProperty::Font:
+        c.append({QString(), say(QStringLiteral("font.layout"))});
         for (auto it = l.fonts.begin(); it != l.fonts.end(); ++it) c.append({it.key(), it.key()});
         return c;
+    default: return c;
     }
-    return {};
+}
+
+QString shownValue(const ItemProperty& p, const Item& it) {
+    const QVariant v = p.get(it);
+    switch (p.type) {
+    case ItemProperty::Number: return num(v.toDouble());
+    case ItemProperty::Flag: return boolText(v.toBool());
+    default: return v.toString();
+    }
+}
+
+// Puts a value typed or picked in the editor into member `p` of `it`; false
+// for a value the member cannot take. Numbers are never negative here.
+bool putValue(Item& it, const ItemProperty& p, const QString& value, const Layout& l) {
+    QVariant v;
+    switch (p.type) {
+    case ItemProperty::Name:
+    case ItemProperty::Trimmed: v = value.trimmed(); break;
+    case ItemProperty::Text: v = value; break;
+    case ItemProperty::Number: {
+        double d = 0;
+        if (!toNumber(value, &d)) return false;
+        v = d;
+        break;
+    }
+    case ItemProperty::Flag: {
+        bool b = false;
+        if (!toBool(value, &b)) return false;
+        v = b;
+        break;
+    }
+    case ItemProperty::Choice: {
+        const QString a = value.trimmed().toLower();
+        const auto known = std::find_if(p.choices.begin(), p.choices.end(),
+                                        [&a](const auto& c) { return a == QLatin1String(c.first); });
+        if (known == p.choices.end()) return false;
+        v = a;
+        break;
+    }
+    case ItemProperty::Color:
+    case ItemProperty::Fill: {
+        QColor c;
+        if (!toColor(value, &c, p.type == ItemProperty::Fill)) return false;
+        v = colorText(c);
+        break;
+    }
+    case ItemProperty::Font: {
+        const QString f = value.trimmed();
+        if (!f.isEmpty() && !l.fonts.contains(f)) return false;
+        it.font = f;
+        it.fontSpec = f.isEmpty() ? l.font : l.fonts.value(f);
+        return true;
+    }
+    }
+    p.set(it, v);
+    return true;
 }
 
 // The width items keep within: the label's, or the page's printable width.
@@ -880,6 +874,7 @@ void DesignerWindow::showProperties() {
     struct Row {
         QString key, value;
         QString node = QStringLiteral("item");  // names the caption: "page", "band", "group", "item"
+        const ItemProperty* member = nullptr;    // an item's member
     };
     QVector<Row> rows;
     const Node n = current();
@@ -911,38 +906,15 @@ void DesignerWindow::showProperties() {
             }
         } else if (n.item < b->items.size()) {
             const Item& it = b->items[n.item];
-            const QVector<Row> all = {{"kind", QString::fromLatin1(kindName(it.kind))},
-                    {"name", it.name},
-                    {"x", num(it.x)},
-                    {"y", num(it.y)},
-                    {"width", num(it.width)},
-                    {"height", num(it.height)},
-                    {"text", it.text},
-                    {"expr", it.expr},
-                    {"picture", it.picture},
-                    {"printWhen", it.printWhen},
-                    {"font", it.font},
-                    {"align", alignText(it.align)},
-                    {"valign", valignText(it.valign)},
-                    {"color", colorText(it.color)},
-                    {"wrap", boolText(it.wrap)},
-                    {"stretch", boolText(it.stretch)},
-                    {"shrink", boolText(it.shrink)},
-                    {"pen", num(it.pen)},
-                    {"style", penStyleText(it.penStyle)},
-                    {"fill", colorText(it.fill)},
-                    {"radius", num(it.radius)},
-                    {"fit", it.keepAspect ? QStringLiteral("keep") : QStringLiteral("stretch")},
-                    {"comment", it.comment}};
-            const QStringList offered = itemProperties(it.kind);
-            for (const Row& row : all)
-                if (offered.contains(row.key)) rows.append(row);
+            rows.append({QStringLiteral("kind"), QString::fromLatin1(kindName(it.kind))});
+            for (const ItemProperty& p : report::itemProperties())
+                if (p.has(it.kind)) rows.append({QString::fromLatin1(p.name), shownValue(p, it), {}, &p});
         }
     }
     m_props->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const Row& row = rows[r];
-        auto* key = new QTableWidgetItem(captionOf(row.node, row.key));
+        auto* key = new QTableWidgetItem(row.member ? captionOf(*row.member) : captionOf(row.node, row.key));
         key->setData(Qt::UserRole, row.key);
         key->setFlags(Qt::ItemIsEnabled);
         m_props->setItem(r, 0, key);
@@ -952,7 +924,7 @@ void DesignerWindow::showProperties() {
             m_props->setItem(r, 1, value);
             continue;
         }
-        const Choices choices = choicesOf(row.key, m_layout);
+        const Choices choices = row.member ? choicesOf(*row.member, m_layout) : choicesOf(row.key);
         if (choices.isEmpty()) {
             m_props->setItem(r, 1, new QTableWidgetItem(row.value));
             continue;
@@ -986,7 +958,7 @@ bool DesignerWindow::setProperty(const QString& name, const QString& value) {
     const Node n = current();
     bool ok = true;
     double d = 0;
-    bool flag = false;
+    const ItemProperty* member = nullptr;
     if (n.band == QLatin1String("page")) {
         report::PageSetup& p = m_layout.page;
         if (name == QLatin1String("paper")) ok = value.trimmed().compare(QLatin1String("custom"), Qt::CaseInsensitive) == 0
@@ -1043,56 +1015,8 @@ bool DesignerWindow::setProperty(const QString& name, const QString& value) {
             } else ok = false;
         } else if (n.item < b->items.size()) {
             Item& it = b->items[n.item];
-            if (!itemProperties(it.kind).contains(name)) ok = false;
-            else if (name == QLatin1String("name")) it.name = value.trimmed();
-            else if (name == QLatin1String("x")) ok = toNumber(value, &it.x);
-            else if (name == QLatin1String("y")) ok = toNumber(value, &it.y);
-            else if (name == QLatin1String("width")) ok = toNumber(value, &it.width);
-            else if (name == QLatin1String("height")) ok = toNumber(value, &it.height);
-            else if (name == QLatin1String("text")) it.text = value;
-            else if (name == QLatin1String("expr")) it.expr = value.trimmed();
-            else if (name == QLatin1String("picture")) it.picture = value;
-            else if (name == QLatin1String("printWhen")) it.printWhen = value.trimmed();
-            else if (name == QLatin1String("font")) {
-                const QString f = value.trimmed();
-                ok = f.isEmpty() || m_layout.fonts.contains(f);
-                if (ok) {
-                    it.font = f;
-                    it.fontSpec = f.isEmpty() ? m_layout.font : m_layout.fonts.value(f);
-                }
-            } else if (name == QLatin1String("align")) {
-                const QString a = value.trimmed().toLower();
-                if (a == QLatin1String("left")) it.align = report::HAlign::Left;
-                else if (a == QLatin1String("center")) it.align = report::HAlign::Center;
-                else if (a == QLatin1String("right")) it.align = report::HAlign::Right;
-                else ok = false;
-            } else if (name == QLatin1String("wrap")) ok = toBool(value, &flag) && (it.wrap = flag, true);
-            else if (name == QLatin1String("stretch")) ok = toBool(value, &flag) && (it.stretch = flag, true);
-            else if (name == QLatin1String("shrink")) ok = toBool(value, &flag) && (it.shrink = flag, true);
-            else if (name == QLatin1String("valign")) {
-                const QString a = value.trimmed().toLower();
-                if (a == QLatin1String("top")) it.valign = report::VAlign::Top;
-                else if (a == QLatin1String("middle")) it.valign = report::VAlign::Middle;
-                else if (a == QLatin1String("bottom")) it.valign = report::VAlign::Bottom;
-                else ok = false;
-            } else if (name == QLatin1String("color")) ok = toColor(value, &it.color, false);
-            else if (name == QLatin1String("fill")) ok = toColor(value, &it.fill, true);
-            else if (name == QLatin1String("pen")) ok = toNumber(value, &it.pen);
-            else if (name == QLatin1String("radius")) ok = toNumber(value, &it.radius);
-            else if (name == QLatin1String("style")) {
-                const QString a = value.trimmed().toLower();
-                if (a == QLatin1String("solid")) it.penStyle = Qt::SolidLine;
-                else if (a == QLatin1String("dash")) it.penStyle = Qt::DashLine;
-                else if (a == QLatin1String("dot")) it.penStyle = Qt::DotLine;
-                else if (a == QLatin1String("dashdot")) it.penStyle = Qt::DashDotLine;
-                else ok = false;
-            } else if (name == QLatin1String("fit")) {
-                const QString a = value.trimmed().toLower();
-                if (a == QLatin1String("keep")) it.keepAspect = true;
-                else if (a == QLatin1String("stretch")) it.keepAspect = false;
-                else ok = false;
-            } else if (name == QLatin1String("comment")) it.comment = value;
-            else ok = false;
+            member = report::itemProperty(name);
+            ok = member && member->has(it.kind) && putValue(it, *member, value, m_layout);
         } else {
             ok = false;
         }
@@ -1107,7 +1031,7 @@ bool DesignerWindow::setProperty(const QString& name, const QString& value) {
                                   name == QLatin1String("newPage") || name == QLatin1String("repeatHeader"))
                              ? QStringLiteral("group")
                              : QStringLiteral("band");
-    const QString caption = captionOf(node, name);
+    const QString caption = member ? captionOf(*member) : captionOf(node, name);
     if (!ok) {
         m_layout = before;
         m_status->setText(say(QStringLiteral("badValue")).arg(caption, value));

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "platform/db/database.h"
+#include "platform/text/literal.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "shipments/tax.h"
@@ -10,8 +11,6 @@
 namespace zq::purchasing {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 Decimal num(const QVariant& v) {
     if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();

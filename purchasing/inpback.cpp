@@ -14,6 +14,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/text/literal.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
@@ -29,7 +30,6 @@ namespace {
 const QString kHeader = QStringLiteral("inpback_v");
 const QString kLines = QStringLiteral("ibitem_v");
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 fw::RecordDesc inpbackDesc() {
     using fw::Control;
@@ -51,7 +51,7 @@ fw::RecordDesc inpbackDesc() {
                      .pxytype = 2};
     shipments::HeaderFields f{d};
     f.input("tradedate", "退貨日期");
-    d.fields.back().calendar = true;
+    d.field(u"tradedate").calendar = true;
     f.input("recpno", "發票號碼");
     d.fields << fw::FieldDesc{.column = s("supno"), .caption = QStringLiteral("廠商代號"), .control = Control::Lookup,
                               .lookup = {s("seeksup"), s("sup"), s("supn"), s("supno")}};
@@ -65,10 +65,10 @@ fw::RecordDesc inpbackDesc() {
     f.input("sendtype", "退貨方式", 1, true);
     f.input("monthsec", "帳款月份", 1);
     f.combo("curtype", "幣      別", "currency.curtype,exrate", 2);
-    d.fields.back().hidden = setting::sales::currencies() != u"1";
+    d.field(u"curtype").hidden = setting::sales::currencies() != u"1";
     f.input("exrate", "匯率NT$", 2);
-    d.fields.back().picture = s("99999.9999");
-    d.fields.back().hidden = setting::sales::currencies() != u"1";
+    d.field(u"exrate").picture = s("99999.9999");
+    d.field(u"exrate").hidden = setting::sales::currencies() != u"1";
     d.fields << fw::FieldDesc{.column = s("taxmark"), .caption = QStringLiteral("稅別"), .control = Control::Options,
                               .col = 2,
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
@@ -77,7 +77,7 @@ fw::RecordDesc inpbackDesc() {
                               .options = {QStringLiteral("未沖帳"), QStringLiteral("已沖帳")}};
     f.amount("amount", "退貨小計", 3);
     f.amount("tax", "", 3);
-    d.fields.back().locked = setting::sales::typedTax() != u"1";
+    d.field(u"tax").locked = setting::sales::typedTax() != u"1";
     f.amount("tamount", "總計金額", 3);
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
                  {.name = s("supfindbtn"), .caption = QStringLiteral("....."), .tip = QStringLiteral("廠商多重查詢"),

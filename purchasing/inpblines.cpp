@@ -3,16 +3,11 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "purchasing/inpback.h"
 #include "shipments/slipdoc.h"
 
 namespace zq::purchasing {
-
-namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
-
-}  // namespace
 
 void InpbackWindow::priceEntered() {
     db::Cursor& l = lines();

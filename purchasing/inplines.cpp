@@ -3,17 +3,12 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "purchasing/input.h"
 #include "shipments/pickers.h"
 #include "shipments/slipdoc.h"
 
 namespace zq::purchasing {
-
-namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
-
-}  // namespace
 
 void InputWindow::cellEntered() {
     if (!editing() || !lines().hasRow()) return;

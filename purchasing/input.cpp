@@ -11,6 +11,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "purchasing/purchdoc.h"
 #include "shipments/slipdoc.h"
 #include "runtime/msgbox.h"
@@ -29,7 +30,6 @@ using shipments::purchaseReceipt;
 const QString kHeader = QStringLiteral("inp_v");
 const QString kLines = QStringLiteral("ipitem_v");
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString numbering() { return rt::docmode(rt::DocKind::PurchaseReceipt); }
 
 fw::RecordDesc inputDesc() {
@@ -52,7 +52,7 @@ fw::RecordDesc inputDesc() {
                      .pxytype = 2};
     shipments::HeaderFields f{d};
     f.input("tradedate", "進貨日期");
-    d.fields.back().calendar = true;
+    d.field(u"tradedate").calendar = true;
     f.input("recpno", "發票號碼");
     d.fields << fw::FieldDesc{.column = s("supno"), .caption = QStringLiteral("廠商代號"), .control = Control::Lookup,
                               .lookup = {s("seeksup"), s("sup"), s("supn"), s("supno")}};
@@ -69,15 +69,15 @@ fw::RecordDesc inputDesc() {
     f.input("payment", "付款方式", 1, true);
     const bool currencies = setting::sales::currencies() == u"1";
     f.combo("curtype", "幣        別", "currency.curtype,exrate", 2);
-    d.fields.back().hidden = !currencies;
+    d.field(u"curtype").hidden = !currencies;
     f.input("exrate", "匯率NT$", 2);
-    d.fields.back().picture = s("99999.9999");
-    d.fields.back().hidden = !currencies;
+    d.field(u"exrate").picture = s("99999.9999");
+    d.field(u"exrate").hidden = !currencies;
     d.fields << fw::FieldDesc{.column = s("taxmark"), .control = Control::Options, .col = 3,
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
     f.amount("amount", "進貨小計", 3);
     f.amount("tax", "加  值  稅", 3);
-    d.fields.back().locked = setting::sales::typedTax() != u"1";
+    d.field(u"tax").locked = setting::sales::typedTax() != u"1";
     f.amount("tamount", "總計金額", 3);
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
                  {.name = s("supfindbtn"), .caption = QStringLiteral("....."), .tip = QStringLiteral("按右鍵可查詢廠商資料"),

@@ -10,6 +10,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/text/literal.h"
 #include "runtime/acctmonth.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -22,7 +23,6 @@ namespace zq::purchasing {
 
 namespace {
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/engines.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "relations/svevent.h"
 #include "runtime/msgbox.h"
@@ -23,12 +24,6 @@
 #include "schema/schema.h"
 
 namespace zq::relations {
-
-namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
-
-}  // namespace
 
 fw::GridColumn memoStart(const QString& column, const QString& caption, int bytes) {
     fw::GridColumn c{column + s("start"), caption};

@@ -10,6 +10,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/engines.h"
+#include "platform/text/literal.h"
 #include "relations/addmsg.h"
 #include "relations/svevent.h"
 #include "runtime/dataenv.h"
@@ -21,7 +22,6 @@ namespace zq::relations {
 
 namespace {
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString* tradeno() { return &rt::state().cTradeno; }
 
 fw::GridColumn staffName(const QString& column, const QString& caption) {

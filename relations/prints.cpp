@@ -10,6 +10,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/engines.h"
+#include "platform/text/literal.h"
 #include "relations/svevent.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
@@ -20,8 +21,6 @@
 namespace zq::relations {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 QString trimmedText(const fw::Getkey* g) { return g->value().toString().trimmed(); }
 

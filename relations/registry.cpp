@@ -17,6 +17,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/cursormodel.h"
 #include "platform/db/engines.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "relations/addmsg.h"
 #include "relations/svevent.h"
@@ -30,8 +31,6 @@
 namespace zq::relations {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 db::FieldDef textDef(const QString& name, int width) {
     db::FieldDef d;

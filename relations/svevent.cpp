@@ -11,6 +11,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/engines.h"
+#include "platform/text/literal.h"
 #include "relations/lists.h"
 #include "runtime/msgbox.h"
 #include "runtime/state.h"
@@ -19,8 +20,6 @@
 namespace zq::relations {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 bool onFile(db::Database& db, const QString& table, const QString& number) {
     const db::TableDef& def = schema::registry().tableDef(s("cr"), table);

@@ -1,4 +1,5 @@
 // The to-do window `wkmsg`: the numbered record window over CR table wkmsg.
+#include "platform/text/literal.h"
 #include "relations/svevent.h"
 
 #include "framework/lookups.h"
@@ -7,8 +8,6 @@
 namespace zq::relations {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 fw::RecordDesc wkmsgDesc() {
     using fw::Control;

@@ -344,8 +344,14 @@ Decimal homeValue(const QVariant& value, const QVariant& rate, int decimals) {
 void appendRows(db::Database& db, db::Cursor& table, const QString& sql, const QVariantList& values) {
     const auto& columns = table.columns();
     for (const QVariantList& r : db.rows(sql, values)) {
+        if (r.size() != columns.size())
+            throw db::SchemaError(QStringLiteral("%1 columns selected for the %2 of %3")
+                                      .arg(r.size())
+                                      .arg(columns.size())
+                                      .arg(table.alias())
+                                      .toStdString());
         table.append();
-        for (int i = 0; i < columns.size() && i < r.size(); ++i) table.setValue(columns[i].def.name, r.value(i));
+        for (int i = 0; i < columns.size(); ++i) table.setValue(columns[i].def.name, r.value(i));
     }
 }
 

@@ -185,7 +185,8 @@ Decimal decimalOf(const QVariant& value);
 // A document's value in home currency: times its rate (1 when the rate is
 // 0), rounded to `decimals`, halves away from zero.
 Decimal homeValue(const QVariant& value, const QVariant& rate, int decimals);
-// Appends the rows of `sql` to `table`, column by column in its order.
+// Appends the rows of `sql` to `table`, column by column in its order; a
+// query whose columns do not match the table's one for one is refused.
 void appendRows(db::Database& db, db::Cursor& table, const QString& sql, const QVariantList& values);
 
 // "a.f1, '', 0, …": the fields of `target` in their order, each taken from

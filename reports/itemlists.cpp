@@ -1,14 +1,13 @@
 #include "reports/itemlists.h"
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 
 namespace zq::reports {
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 Chooser dates(const char* caption, const char* table) {
     return {.kind = Chooser::Dates, .name = s("daterange"), .caption = s(caption), .dateTable = s(table),
@@ -46,24 +45,37 @@ QString taxOnLastLine(const QString& order) {
         .arg(order);
 }
 
+// A column after the lines' own: its expression and the field it fills.
+struct Column {
+    QString expression;
+    QString field;  // "salesno C(10)"
+};
+
 // The lines of `lines` with their `header` (by tradeno), `more` columns from
 // the header h and the `joins`, and the header's tax (on the last line only
 // when `lastLine`), in `order`.
 Selection documentLines(Selection sel, const QString& lines, const QString& header, const QString& order,
-                        bool lastLine, const QString& joins, const QString& more, const QStringList& moreFields,
+                        bool lastLine, const QString& joins, const QVector<Column>& more,
                         const QHash<QString, QString>& replaced = {}) {
+    QString expressions;
+    QStringList fields;
+    for (const Column& c : more) {
+        expressions += s(", ") + c.expression;
+        fields << c.field;
+    }
     const QString tax = lastLine ? taxOnLastLine(order) : s("COALESCE(h.tax, 0)");
     sel.sql = QStringLiteral("SELECT %1%2, %3 FROM st.%4 l LEFT JOIN st.%5 h ON h.tradeno = l.tradeno%6 "
                              "WHERE 1 = 1%7 ORDER BY %8")
-                  .arg(columnsOf(lines, s("l"), replaced), more, tax, lines, header, joins, sel.where, order);
-    sel.fields = fieldsOf(lines, moreFields + QStringList{s("tax N(10,0)")});
+                  .arg(columnsOf(lines, s("l"), replaced), expressions, tax, lines, header, joins, sel.where, order);
+    sel.fields = fieldsOf(lines, fields << s("tax N(10,0)"));
     return sel;
 }
 
 // Purchase lines: the supplier's and goods item's names and the goods unit.
 const char* kPurchaseJoins = " LEFT JOIN st.sup p ON p.supno = l.supno LEFT JOIN st.goods g ON g.goodno = l.goodno";
-const char* kPurchaseNames = ", COALESCE(p.supname, ''), COALESCE(g.goodname, ''), COALESCE(g.unit, '')";
-const QStringList kPurchaseFields{s("supname C(50)"), s("goodname C(40)"), s("gunit C(4)")};
+const QVector<Column> kPurchaseNames{{s("COALESCE(p.supname, '')"), s("supname C(50)")},
+                                     {s("COALESCE(g.goodname, '')"), s("goodname C(40)")},
+                                     {s("COALESCE(g.unit, '')"), s("gunit C(4)")}};
 
 ReportDesc purchaseList(const char* name, const char* title, bool returns, bool byGoods) {
     const char* lines = returns ? "ibitem" : "ipitem";
@@ -88,9 +100,8 @@ ReportDesc purchaseList(const char* name, const char* title, bool returns, bool 
         const QString order =
             byGoods ? d.textOrder(s("l.goodno")) + s(", l.tradedate, ") + d.textOrder(s("l.supno")) + s(", l._rowid")
                     : s("l.tradedate, ") + d.textOrder(s("l.tradeno")) + s(", l._rowid");
-        sel = byGoods ? documentLines(sel, lines, header, order, false, {}, {}, {})
-                      : documentLines(sel, lines, header, order, true, s(kPurchaseJoins), s(kPurchaseNames),
-                                      kPurchaseFields);
+        sel = byGoods ? documentLines(sel, lines, header, order, false, {}, {})
+                      : documentLines(sel, lines, header, order, true, s(kPurchaseJoins), kPurchaseNames);
         w.printSelection(sel, r, u'r' + name, v, returns ? s("S查無資料") : QString());
     };
     return d;
@@ -121,8 +132,8 @@ ReportDesc salesList(bool returns) {
             dateValues(w, v, "ldBdayno", "ldEdayno");
             sel.narrow(w.codesWithin(s("goodsrange"), s("l.goodno")));
             sel = documentLines(sel, s("obitem"), s("outback"), byDate, true, {},
-                                s(", COALESCE(h.salesno, ''), COALESCE(h.remark, '')"),
-                                {s("salesno C(10)"), s("remark C(50)")});
+                                {{s("COALESCE(h.salesno, '')"), s("salesno C(10)")},
+                                 {s("COALESCE(h.remark, '')"), s("remark C(50)")}});
             w.printSelection(sel, r, s("rpdayob"), v);
             return;
         }
@@ -152,11 +163,12 @@ Selection shipmentLines(ReportWindow& w, QVariantMap& v) {
     const QString amount = second ? s("l.pqty1 * l.saleprice2") : s("l.saleprice * l.tradeqty");
     const QString order = sortBy == 2 ? d.textOrder(s("l.ctmno")) + s(", ") + byDate : byDate;
     return documentLines(sel, s("opitem"), s("outp"), order, true, s(" LEFT JOIN st.ctm c ON c.ctmno = l.ctmno"),
-                        s(", COALESCE(h.salesno, ''), ") + amount +
-                            s(", COALESCE(h.remark, ''), COALESCE(h.recpno, ''), COALESCE(c.ctmname, '')"),
-                        {s("salesno C(10)"), s("iamount N(14,3)"), s("remark C(50)"), s("frecpno C(10)"),
-                         s("ctmname C(50)")},
-                        replaced);
+                         {{s("COALESCE(h.salesno, '')"), s("salesno C(10)")},
+                          {amount, s("iamount N(14,3)")},
+                          {s("COALESCE(h.remark, '')"), s("remark C(50)")},
+                          {s("COALESCE(h.recpno, '')"), s("frecpno C(10)")},
+                          {s("COALESCE(c.ctmname, '')"), s("ctmname C(50)")}},
+                         replaced);
 }
 
 ReportDesc pdayiaDesc() { return purchaseList("pdayia", "期間進貨資料列印", false, false); }

@@ -4,6 +4,7 @@
 #include "framework/lookupfields.h"
 #include "framework/pickgrid.h"
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
@@ -11,8 +12,6 @@
 namespace zq::reports {
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 Chooser goodsRange(const char* caption) {
     return {.kind = Chooser::Codes, .name = s("goodsrange"), .caption = s(caption), .pick = s("seekgood"),

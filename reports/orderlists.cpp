@@ -2,6 +2,7 @@
 
 #include "framework/lookupfields.h"
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
@@ -9,8 +10,6 @@
 namespace zq::reports {
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 Chooser codes(const char* name, const char* caption, const char* pick, const char* table, const char* tag,
               const char* key) {

@@ -8,6 +8,7 @@
 #include "framework/fields.h"
 #include "framework/pickgrid.h"
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
@@ -16,9 +17,6 @@
 namespace zq::reports {
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
-
 
 Chooser suppliers() {
     return {.kind = Chooser::Codes, .name = s("suprange"), .caption = s("廠商代號 從"), .pick = s("seeksup"),

@@ -4,6 +4,7 @@
 #include <QSet>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
@@ -11,8 +12,6 @@
 namespace zq::reports {
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 Chooser customers() {
     return {.kind = Chooser::Codes, .name = s("ctmrange"), .caption = s("客戶代號 從"), .pick = s("seekctm"),

@@ -9,6 +9,7 @@
 #include "framework/controls.h"
 #include "framework/fields.h"
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "runtime/chart.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -18,8 +19,6 @@
 namespace zq::reports {
 
 namespace {
-
-QString s(const char* text) { return QString::fromUtf8(text); }
 
 // One window of the family.
 struct Statistic {

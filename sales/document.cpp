@@ -9,6 +9,7 @@
 #include "framework/recordwindow.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -23,8 +24,6 @@ namespace {
 
 const QString kLineNo = QStringLiteral("line_no");
 const QString kGoods = QStringLiteral("goods");
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 // The header's customer code: its first 10 characters, trimmed.
 QString customerOf(fw::RecordWindow& w) { return codepage::big5Left(w.table().text(s("ctmno")), 10).trimmed(); }
@@ -260,7 +259,6 @@ QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList
     s.select(selected);
     return answer->trimmed();
 }
-
 
 // ---- The window's fields and lines ----
 

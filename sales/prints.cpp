@@ -5,6 +5,7 @@
 
 #include "framework/controls.h"
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "printing/words_en.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
@@ -21,8 +22,6 @@ struct Kind {
 };
 const Kind kQuotKinds[] = {
     {"標準報價", "rpquot1"}, {"一般報價", "rpquot2"}, {"照片報價", "rpquot3"}, {"材積報價", "rpquot4a"}};
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 QString trimmedText(const db::Cursor& c, const QString& field) { return c.text(field).trimmed(); }
 

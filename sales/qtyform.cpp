@@ -9,17 +9,12 @@
 #include "framework/fields.h"
 #include "framework/lookups.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "runtime/pictures.h"
 #include "runtime/state.h"
 #include "sales/dialogparts.h"
 
 namespace zq::sales {
-
-namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
-
-}  // namespace
 
 LineDetail::LineDetail(const LineDetailMember& member, const rt::WindowArgs& args)
     : StdForms(member.script), m_member(member) {

@@ -10,6 +10,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "runtime/docno.h"
 #include "runtime/msgbox.h"
@@ -30,8 +31,6 @@ const QString kGoods = QStringLiteral("goods");
 
 // Pages of the frame, counted from 1.
 enum Page { Term = 1, Item, Description, Packing, Remark };
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 Decimal num(const QVariant& v) { return v.value<Decimal>(); }
 

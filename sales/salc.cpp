@@ -11,6 +11,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
@@ -31,8 +32,6 @@ const rt::DocKind kKind = rt::DocKind::Order;
 
 // Pages of the frame, counted from 1.
 enum Page { Term = 1, Item, Description, Packing, Balance, Remark, Shipmark };
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 // A line's goods code as it is kept.
 QString goodsOf(const db::Cursor& l) { return codepage::rtrim(l.text(s("goodno"))); }
@@ -236,7 +235,6 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     resize(1320, 640);
     finish(args);
 }
-
 
 // ---- Header ----
 
@@ -444,7 +442,6 @@ void SalcWindow::lineDetails() {
         lines().setValue(s("tradeqty"), QVariant::fromValue(Decimal::fromString(a.value.trimmed())));
     refresh();
 }
-
 
 // ---- Save ----
 

@@ -12,6 +12,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
@@ -31,8 +32,6 @@ using sales::LineValues;
 
 const QString kHeader = QStringLiteral("outp_v");
 const QString kLines = QStringLiteral("opitem_v");
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 // The quotation's lines in line order, the remark taken from its note 15.
 QVector<LineValues> quotationLines(OutputWindow& w, const QString& quotno) {

@@ -10,6 +10,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/text/literal.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
@@ -21,8 +22,6 @@ namespace {
 
 constexpr int kCtmWidth = 10;
 constexpr int kGoodsWidth = 20;
-
-QString s(const char* text) { return QString::fromLatin1(text); }
 
 // The first code of `table` in table order whose `field` equals `value` (stored without trailing blanks).
 QString firstInTableOrder(db::Database& db, const QString& table, const QString& code, const QString& field,

@@ -12,6 +12,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -23,8 +24,6 @@
 namespace zq::shipments {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 // An empty date takes the program date when the user enters its field in
 // new or edit mode; a refused date given the focus back stays empty.

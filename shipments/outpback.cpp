@@ -13,6 +13,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
@@ -30,7 +31,6 @@ namespace {
 const QString kHeader = QStringLiteral("outpback_v");
 const QString kLines = QStringLiteral("obitem_v");
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 fw::RecordDesc outpbackDesc() {
     using fw::Control;
@@ -53,7 +53,7 @@ fw::RecordDesc outpbackDesc() {
     HeaderFields f{d};
     const bool currency = setting::sales::currencies() == u"1";
     f.input("tradedate", "退貨日期");
-    d.fields.back().calendar = true;
+    d.field(u"tradedate").calendar = true;
     f.input("recpno", "發票號碼");
     d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = QStringLiteral("客戶代號"), .control = Control::Lookup,
                               .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
@@ -72,17 +72,17 @@ fw::RecordDesc outpbackDesc() {
     d.fields << fw::FieldDesc{.caption = QStringLiteral("業務名稱"), .col = 1, .locked = true, .name = s("salesname"),
                               .unbound = true};
     f.combo("curtype", "幣        別", "currency.curtype,exrate", 2);
-    d.fields.back().hidden = !currency;
+    d.field(u"curtype").hidden = !currency;
     f.input("exrate", "匯率NT$", 2);
-    d.fields.back().picture = s("99999.9999");
-    d.fields.back().hidden = !currency;
+    d.field(u"exrate").picture = s("99999.9999");
+    d.field(u"exrate").hidden = !currency;
     d.fields << fw::FieldDesc{.column = s("taxmark"), .caption = QStringLiteral("加  值  稅"),
                               .control = Control::Options, .col = 3,
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
     f.amount("amount", "金額小計", 3);
     f.amount("tax", "加  值  稅", 3);
-    d.fields.back().locked = setting::sales::typedTax() != u"1";
-    d.fields.back().tip = QStringLiteral("按右鍵可自行輸入稅率");
+    d.field(u"tax").locked = setting::sales::typedTax() != u"1";
+    d.field(u"tax").tip = QStringLiteral("按右鍵可自行輸入稅率");
     f.amount("tamount", "退貨總計", 3);
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
                  {.name = s("ctmfindbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("按右鍵可查詢客戶資料"),

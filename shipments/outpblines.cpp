@@ -7,6 +7,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/text/literal.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
@@ -22,7 +23,6 @@ namespace {
 const QString kHeader = QStringLiteral("outpback_v");
 const QString kLines = QStringLiteral("obitem_v");
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 QString priceRule() { return setting::sales::returnPrice(); }
 
 }  // namespace

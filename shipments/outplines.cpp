@@ -9,6 +9,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
@@ -21,9 +22,6 @@
 namespace zq::shipments {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
-
 
 
 }  // namespace

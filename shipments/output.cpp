@@ -10,6 +10,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "runtime/dataenv.h"
 #include "runtime/changelog.h"
@@ -29,7 +30,6 @@ namespace {
 const QString kHeader = QStringLiteral("outp_v");
 const QString kLines = QStringLiteral("opitem_v");
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 fw::RecordDesc outputDesc(bool costs) {
     using fw::Control;
@@ -51,7 +51,7 @@ fw::RecordDesc outputDesc(bool costs) {
                      .pxytype = 2};
     HeaderFields f{d};
     f.input("tradedate", "銷貨日期");
-    d.fields.back().calendar = true;
+    d.field(u"tradedate").calendar = true;
     d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = QStringLiteral("客戶代號"), .control = Control::Lookup,
                               .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
     f.shown("ctmname", "客戶名稱");
@@ -73,23 +73,23 @@ fw::RecordDesc outputDesc(bool costs) {
     f.shown("salesname", "業務名稱", 1);
     f.combo("curtype", "幣        別", "currency.curtype,exrate", 2);
     f.input("exrate", "匯率NT$", 2);
-    d.fields.back().picture = s("99999.9999");
-    d.fields.back().hidden = setting::sales::currencies() != u"1";
-    d.fields[d.fields.size() - 2].hidden = setting::sales::currencies() != u"1";
+    d.field(u"exrate").picture = s("99999.9999");
+    d.field(u"exrate").hidden = setting::sales::currencies() != u"1";
+    d.field(u"curtype").hidden = setting::sales::currencies() != u"1";
     f.input("discrate", "折        數", 2);
-    d.fields.back().after = QStringLiteral("％");
-    d.fields.back().hidden = setting::sales::slipPrice() != u"4";
+    d.field(u"discrate").after = QStringLiteral("％");
+    d.field(u"discrate").hidden = setting::sales::slipPrice() != u"4";
     f.combo("signo", "單尾", "sig.signo", 2);
-    d.fields.back().hidden = setting::sales::slipFormat() == u"0";
+    d.field(u"signo").hidden = setting::sales::slipFormat() == u"0";
     d.fields << fw::FieldDesc{.column = s("taxmark"), .caption = QStringLiteral("加  值  稅"),
                               .control = Control::Options, .col = 3,
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
     f.amount("amount", "金額小計", 3);
     f.amount("tax", "稅　　金", 3);
-    d.fields.back().locked = setting::sales::typedTax() != u"1";
+    d.field(u"tax").locked = setting::sales::typedTax() != u"1";
     f.amount("tamount", "銷貨總計", 3);
     f.amount("costamt", "成本總計", 3);
-    d.fields.back().hidden = !costs;
+    d.field(u"costamt").hidden = !costs;
     d.fields << fw::FieldDesc{.caption = QStringLiteral("條碼編號"), .col = 3, .name = s("barcode"), .unbound = true,
                               .hidden = true};
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},

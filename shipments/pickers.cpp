@@ -15,6 +15,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/engines.h"
+#include "platform/text/literal.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
@@ -26,8 +27,6 @@
 namespace zq::shipments {
 
 namespace {
-
-QString s(const char* text) { return QString::fromLatin1(text); }
 
 // The goods fields a work row takes, as named in `goods`.
 const QStringList& goodsFields() {

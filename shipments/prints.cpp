@@ -5,6 +5,7 @@
 #include "framework/controls.h"
 #include "framework/fields.h"
 #include "framework/lookups.h"
+#include "platform/text/literal.h"
 #include "printing/adjust.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
@@ -16,8 +17,6 @@ namespace zq::shipments {
 using printing::PrintRow;
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 // One member of the family.
 struct Member {

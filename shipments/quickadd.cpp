@@ -14,6 +14,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/text/literal.h"
 #include "runtime/menu.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
@@ -25,8 +26,6 @@
 namespace zq::shipments {
 
 namespace {
-
-QString s(const char* text) { return QString::fromLatin1(text); }
 
 // Two rows of the user's choice side by side.
 QHBoxLayout* pair(QWidget* a, QWidget* b) {

@@ -7,6 +7,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/text/literal.h"
 #include "runtime/acctmonth.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -18,7 +19,6 @@ namespace zq::shipments {
 
 namespace {
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/engines.h"
+#include "platform/text/literal.h"
 #include "runtime/pictures.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
@@ -17,7 +18,6 @@ namespace zq::shipments {
 
 namespace {
 
-QString s(const char* text) { return QString::fromUtf8(text); }
 QString* tradeno() { return &rt::state().cTradeno; }
 
 // The kinds of stock document: table, pick view and the captions that differ.

@@ -7,13 +7,12 @@
 
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
+#include "platform/text/literal.h"
 #include "runtime/settings.h"
 
 namespace zq::shipments {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 Decimal num(const QVariant& v) {
     if (v.userType() == qMetaTypeId<Decimal>()) return v.value<Decimal>();

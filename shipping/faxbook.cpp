@@ -9,6 +9,7 @@
 #include "framework/lookups.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "runtime/docno.h"
 #include "runtime/mail.h"
@@ -20,8 +21,6 @@ namespace zq::shipping {
 namespace {
 
 const QString kTable = QStringLiteral("faxbook");
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 // The mail button whose click is the window's own sending.
 class FaxMail : public fw::Msmail {

@@ -3,6 +3,7 @@
 #include "framework/browsewindow.h"
 #include "framework/pickgrid.h"
 #include "framework/querywindow.h"
+#include "platform/text/literal.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
 #include "sales/lists.h"
@@ -13,15 +14,13 @@ namespace {
 
 QString* tradeno() { return &rt::state().cTradeno; }
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
-
 // The five columns of the query's result set, captioned.
 QList<fw::GridColumn> documentColumns(const char* date, const char* name, const char* subject) {
     return {{s("tradeno"), QStringLiteral("文件編號")},
-            {s("datadate"), QString::fromUtf8(date)},
+            {s("datadate"), s(date)},
             {s("ctmno"), QStringLiteral("客戶代號")},
-            {s("ctmname"), QString::fromUtf8(name)},
-            {s("mainsub"), QString::fromUtf8(subject)}};
+            {s("ctmname"), s(name)},
+            {s("mainsub"), s(subject)}};
 }
 
 fw::DocQuery faxsfmt() {

@@ -4,6 +4,7 @@
 #include "framework/lookups.h"
 #include "framework/pickgrid.h"
 #include "framework/querywindow.h"
+#include "platform/text/literal.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
@@ -16,8 +17,6 @@ namespace zq::shipping {
 namespace {
 
 QString* invono() { return &rt::state().cInvono; }
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 // The four columns of the pick and select lists; `name` the customer's.
 QList<fw::GridColumn> documentColumns(const fw::GridColumn& name) {

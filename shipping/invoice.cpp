@@ -12,6 +12,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
@@ -32,8 +33,6 @@ const QString kLines = QStringLiteral("iitem_v");
 const rt::DocKind kKind = rt::DocKind::Invoice;
 
 enum Page { Term = 1, Item, Description, Packing, Shipmark, Remark };
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 QString code(const QVariant& v, int width) { return codepage::big5Left(v.toString(), width).trimmed(); }
 
@@ -299,7 +298,6 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     finish(args);
 }
 
-
 // ---- Header ----
 
 void InvoiceWindow::newInvoice() {
@@ -510,7 +508,6 @@ void InvoiceWindow::recentPrices() {
         lines().setValue(s("saleprice"), QVariant::fromValue(rt::state().nSaleprice));
     refresh();
 }
-
 
 // ---- Save and delete ----
 

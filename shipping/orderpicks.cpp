@@ -12,6 +12,7 @@
 #include "framework/querywindow.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "runtime/pictures.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
@@ -20,8 +21,6 @@
 namespace zq::shipping {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 Decimal numberOf(const db::Cursor& c, const char* column) {
     const QVariant v = c.value(s(column));

@@ -12,6 +12,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
@@ -34,8 +35,6 @@ const int kLastCarton = 9999;
 
 // Pages of the frame, counted from 1.
 enum Page { Term = 1, Item, Description, Packing, Shipmark, Remark };
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 QString goodsOf(const db::Cursor& l) { return codepage::rtrim(l.text(s("goodno"))); }
 
@@ -271,7 +270,6 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     finish(args);
 }
 
-
 void PackingWindow::customerLeft() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
     const QString code = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
@@ -358,7 +356,6 @@ void PackingWindow::numberLines() {
     x->grid1()->setFocus(Qt::OtherFocusReason);
     x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(x->shownColumnOf(s("ctnno")))));
 }
-
 
 // ---- Save and delete ----
 

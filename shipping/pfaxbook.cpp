@@ -6,17 +6,12 @@
 #include "framework/fields.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "runtime/msgbox.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
 
 namespace zq::shipping {
-
-namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
-
-}  // namespace
 
 PfaxbookWindow::PfaxbookWindow(const rt::WindowArgs& args)
     : PrintWindow(s("pfaxbook"), QStringLiteral("傳真文件書信列印處理")) {

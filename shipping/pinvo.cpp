@@ -5,6 +5,7 @@
 
 #include "framework/controls.h"
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "printing/words_en.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
@@ -14,8 +15,6 @@ namespace zq::shipping {
 using printing::PrintRow;
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 Decimal lineNumber(const PrintRow& r) { return r.value(s("line_no")).value<Decimal>(); }
 

@@ -4,6 +4,7 @@
 
 #include "framework/controls.h"
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "printing/words_en.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
@@ -11,12 +12,6 @@
 namespace zq::shipping {
 
 using printing::PrintRow;
-
-namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
-
-}  // namespace
 
 Ppack::Ppack(const rt::WindowArgs& args)
     : DocPrint({s("ppack"), QStringLiteral("PACKING列印"), s("packing"), s("packing_v"), s("paitem_v"), s("rppack_udf"),

@@ -12,6 +12,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "printing/printwindow.h"
 #include "runtime/msgbox.h"
@@ -22,8 +23,6 @@
 namespace zq::shipping {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 fw::PchoiceX* dateRange(QWidget* parent, const char* name, const QString& caption, bool today) {
     auto* r = new fw::PchoiceX(parent);

@@ -7,6 +7,7 @@
 #include <QResizeEvent>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "touch/touchsql.h"
@@ -14,8 +15,6 @@
 namespace zq::touch {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 const OptionKind kTaste{"gmenubtno", "pointbtns", "menuctno", "gbtno", "menuctnoi", "gbtnoi", "tststm", "tstname", 1};
 const OptionKind kSetMeal{"gmenubtnp", "pointbtnp", "menuctnp", "gbtnp", "menuctnpi", "gbtnpi", "tststgi", "pkgoodname", 2};

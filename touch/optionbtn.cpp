@@ -3,6 +3,7 @@
 #include <QResizeEvent>
 
 #include "platform/codepage/codepage.h"
+#include "platform/text/literal.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
@@ -11,8 +12,6 @@
 namespace zq::touch {
 
 namespace {
-
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 
 // The containers and stems of the three modes.
 struct Page {

@@ -9,6 +9,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/text/literal.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -83,7 +84,6 @@ const QString kAttached = QStringLiteral("附");
 const QString kPromoted = QStringLiteral("促");
 const QString kDiscount = QStringLiteral("折");
 
-QString s(const char* latin) { return QString::fromLatin1(latin); }
 Decimal hundredth() { return Decimal::fromString(u"0.01"); }
 
 // One row of a query by column name; empty values when none was found.

@@ -188,6 +188,14 @@ std::unique_ptr<Cursor> Cursor::fromQuery(Database& db, const QString& sql, cons
     auto st = db.prepareShared(sql);
     st->bind(values);
     bool first = st->next();
+    // Column i takes the name and type of types[i]: a count that differs
+    // would name the columns after the wrong expressions.
+    if (!types.isEmpty() && types.size() != st->columnCount())
+        throw SchemaError(QStringLiteral("query %1 gives %2 columns for %3 types")
+                              .arg(alias)
+                              .arg(st->columnCount())
+                              .arg(types.size())
+                              .toStdString());
     for (int i = 0; i < st->columnCount(); ++i) {
         CursorColumn cc;
         cc.def = i < types.size() ? types[i] : FieldDef{st->columnName(i).toLower(), FieldType::M, 0, 0};

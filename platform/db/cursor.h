@@ -48,7 +48,8 @@ public:
     // A whole table in stored order (or a tag's order after setOrder).
     static std::unique_ptr<Cursor> fromTable(Database& db, const TableDef& table, const QString& alias,
                                              FetchMode mode = FetchMode::Keyset);
-    // A read-only result; `types` name the columns' types (raw values otherwise).
+    // A read-only result; `types` name the columns and their types, one per
+    // column of the query, or none (raw values under the query's names).
     static std::unique_ptr<Cursor> fromQuery(Database& db, const QString& sql, const QVariantList& values,
                                              const QString& alias, const QVector<FieldDef>& types = {});
     // An empty work cursor with the given fields, not tied to any table.

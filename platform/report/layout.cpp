@@ -31,6 +31,87 @@ bool isIdentifier(const QString& s) {
     return re.match(s).hasMatch();
 }
 
+QString colorName(const QColor& c) {
+    if (!c.isValid()) return {};
+    return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
+}
+
+constexpr unsigned bit(ItemKind k) { return 1u << static_cast<int>(k); }
+constexpr unsigned kAll = bit(ItemKind::Text) | bit(ItemKind::Field) | bit(ItemKind::Line) | bit(ItemKind::Box) |
+                          bit(ItemKind::Picture) | bit(ItemKind::Chart);
+constexpr unsigned kTextual = bit(ItemKind::Text) | bit(ItemKind::Field);
+constexpr unsigned kLines = bit(ItemKind::Line) | bit(ItemKind::Box);
+constexpr unsigned kExpr = bit(ItemKind::Field) | bit(ItemKind::Picture) | bit(ItemKind::Chart);
+
+const char* alignName(HAlign a) { return a == HAlign::Center ? "center" : a == HAlign::Right ? "right" : "left"; }
+const char* valignName(VAlign a) { return a == VAlign::Top ? "top" : a == VAlign::Bottom ? "bottom" : "middle"; }
+const char* styleName(Qt::PenStyle s) {
+    return s == Qt::DashLine ? "dash" : s == Qt::DotLine ? "dot" : s == Qt::DashDotLine ? "dashdot" : "solid";
+}
+
+// The value of member M of an item, and setting it.
+template <auto M>
+QVariant valueOf(const Item& it) {
+    return QVariant::fromValue(it.*M);
+}
+template <auto M>
+void put(Item& it, const QVariant& v) {
+    it.*M = v.value<std::remove_cvref_t<decltype(it.*M)>>();
+}
+template <QColor Item::*M>
+QVariant colorOf(const Item& it) {
+    return colorName(it.*M);
+}
+template <QColor Item::*M>
+void putColor(Item& it, const QVariant& v) {
+    const QString s = v.toString();
+    it.*M = s.isEmpty() ? QColor() : QColor::fromString(s);
+}
+
+const QVector<ItemProperty> kItemProperties = {
+    {"name", "名稱", ItemProperty::Name, kAll, 0, 0, {}, false, valueOf<&Item::name>, put<&Item::name>},
+    {"comment", "註解", ItemProperty::Text, kAll, 0, 0, {}, false, valueOf<&Item::comment>, put<&Item::comment>},
+    {"x", "X 位置(mm)", ItemProperty::Number, kAll, -1000, 5000, {}, true, valueOf<&Item::x>, put<&Item::x>},
+    {"y", "Y 位置(mm)", ItemProperty::Number, kAll, -1000, 5000, {}, true, valueOf<&Item::y>, put<&Item::y>},
+    {"width", "寬度(mm)", ItemProperty::Number, kAll, 0, 5000, {}, true, valueOf<&Item::width>, put<&Item::width>},
+    {"height", "高度(mm)", ItemProperty::Number, kAll, 0, 5000, {}, true, valueOf<&Item::height>, put<&Item::height>},
+    {"text", "文字", ItemProperty::Text, bit(ItemKind::Text), 0, 0, {}, true, valueOf<&Item::text>, put<&Item::text>},
+    {"expr", "運算式", ItemProperty::Trimmed, kExpr, 0, 0, {}, false, valueOf<&Item::expr>, put<&Item::expr>},
+    {"printWhen", "列印條件", ItemProperty::Trimmed, kAll, 0, 0, {}, false, valueOf<&Item::printWhen>, put<&Item::printWhen>},
+    {"picture", "數字格式", ItemProperty::Text, bit(ItemKind::Field), 0, 0, {}, false, valueOf<&Item::picture>, put<&Item::picture>},
+    {"align", "水平對齊", ItemProperty::Choice, kTextual, 0, 0, {{"left", "靠左"}, {"center", "置中"}, {"right", "靠右"}},
+     false, [](const Item& it) -> QVariant { return QString::fromLatin1(alignName(it.align)); },
+     [](Item& it, const QVariant& v) {
+         const QString s = v.toString();
+         it.align = s == u"center" ? HAlign::Center : s == u"right" ? HAlign::Right : HAlign::Left;
+     }},
+    {"valign", "垂直對齊", ItemProperty::Choice, kTextual, 0, 0, {{"top", "靠上"}, {"middle", "置中"}, {"bottom", "靠下"}},
+     false, [](const Item& it) -> QVariant { return QString::fromLatin1(valignName(it.valign)); },
+     [](Item& it, const QVariant& v) {
+         const QString s = v.toString();
+         it.valign = s == u"top" ? VAlign::Top : s == u"bottom" ? VAlign::Bottom : VAlign::Middle;
+     }},
+    {"font", "字型", ItemProperty::Font, kTextual, 0, 0, {}, false, valueOf<&Item::font>, put<&Item::font>},
+    {"color", "顏色", ItemProperty::Color, kTextual | kLines, 0, 0, {}, false, colorOf<&Item::color>, putColor<&Item::color>},
+    {"fill", "填色", ItemProperty::Fill, bit(ItemKind::Box), 0, 0, {}, false, colorOf<&Item::fill>, putColor<&Item::fill>},
+    {"pen", "線寬(mm)", ItemProperty::Number, kLines, 0, 50, {}, false, valueOf<&Item::pen>, put<&Item::pen>},
+    {"style", "線型", ItemProperty::Choice, kLines, 0, 0,
+     {{"solid", "實線"}, {"dash", "虛線"}, {"dot", "點線"}, {"dashdot", "點虛線"}}, false,
+     [](const Item& it) -> QVariant { return QString::fromLatin1(styleName(it.penStyle)); },
+     [](Item& it, const QVariant& v) {
+         const QString s = v.toString();
+         it.penStyle = s == u"dash" ? Qt::DashLine : s == u"dot" ? Qt::DotLine
+                       : s == u"dashdot" ? Qt::DashDotLine : Qt::SolidLine;
+     }},
+    {"radius", "圓角(mm)", ItemProperty::Number, bit(ItemKind::Box), 0, 1000, {}, false, valueOf<&Item::radius>, put<&Item::radius>},
+    {"wrap", "自動換行", ItemProperty::Flag, kTextual, 0, 0, {}, false, valueOf<&Item::wrap>, put<&Item::wrap>},
+    {"stretch", "延伸", ItemProperty::Flag, kTextual | kLines, 0, 0, {}, false, valueOf<&Item::stretch>, put<&Item::stretch>},
+    {"shrink", "縮小字型以符合寬度", ItemProperty::Flag, kTextual, 0, 0, {}, false, valueOf<&Item::shrink>, put<&Item::shrink>},
+    {"fit", "圖片大小", ItemProperty::Choice, bit(ItemKind::Picture), 0, 0, {{"keep", "保持比例"}, {"stretch", "填滿"}},
+     false, [](const Item& it) -> QVariant { return it.keepAspect ? QStringLiteral("keep") : QStringLiteral("stretch"); },
+     [](Item& it, const QVariant& v) { it.keepAspect = v.toString() != u"stretch"; }},
+};
+
 // Reading with the path of each member, so an error names where it is.
 class Reader {
 public:
@@ -48,6 +129,11 @@ public:
         known.insert(QStringLiteral("comment"));
         for (auto it = o.begin(); it != o.end(); ++it)
             if (!known.contains(it.key())) fail(join(path, it.key()), QStringLiteral("未知的屬性"));
+    }
+
+    void onlyKeys(const QJsonObject& o, const QString& path, const QSet<QString>& keys) const {
+        for (auto it = o.begin(); it != o.end(); ++it)
+            if (!keys.contains(it.key()) && it.key() != u"comment") fail(join(path, it.key()), QStringLiteral("未知的屬性"));
     }
 
     static QString join(const QString& path, const QString& key) {
@@ -99,6 +185,19 @@ public:
         QStringList names;
         for (const auto& [name, value] : options) {
             if (s.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return value;
+            names << QString::fromLatin1(name);
+        }
+        fail(join(path, QLatin1String(key)),
+             QStringLiteral("\"%1\" 不是可用的值 (%2)").arg(s, names.join(QStringLiteral(", "))));
+    }
+    // One of `choices` (any letter case) as the choice writes it; empty when not given.
+    QString option(const QJsonObject& o, const QString& path, const char* key,
+                   const QVector<std::pair<const char*, const char*>>& choices) const {
+        QString s = string(o, path, key);
+        if (s.isEmpty()) return s;
+        QStringList names;
+        for (const auto& [name, caption] : choices) {
+            if (s.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return QString::fromLatin1(name);
             names << QString::fromLatin1(name);
         }
         fail(join(path, QLatin1String(key)),
@@ -178,68 +277,55 @@ Item readItem(const Reader& r, const QJsonObject& o, const QString& path, const 
                         {"picture", ItemKind::Picture},
                         {"chart", ItemKind::Chart}});
     if (!o.contains(QLatin1String("type"))) r.fail(path, QStringLiteral("缺少 type"));
-    switch (it.kind) {
-    case ItemKind::Text:
-        r.onlyKeys(o, path, {"type", "name", "x", "y", "width", "height", "text", "printWhen", "align", "valign",
-                             "font", "color", "wrap", "stretch", "shrink"});
-        break;
-    case ItemKind::Field:
-        r.onlyKeys(o, path, {"type", "name", "x", "y", "width", "height", "expr", "printWhen", "picture", "align",
-                             "valign", "font", "color", "wrap", "stretch", "shrink"});
-        break;
-    case ItemKind::Line:
-        r.onlyKeys(o, path, {"type", "name", "x", "y", "width", "height", "printWhen", "color", "pen", "style",
-                             "stretch"});
-        break;
-    case ItemKind::Box:
-        r.onlyKeys(o, path, {"type", "name", "x", "y", "width", "height", "printWhen", "color", "fill", "pen",
-                             "style", "radius", "stretch"});
-        break;
-    case ItemKind::Picture:
-        r.onlyKeys(o, path, {"type", "name", "x", "y", "width", "height", "expr", "printWhen", "fit"});
-        break;
-    case ItemKind::Chart:
-        r.onlyKeys(o, path, {"type", "name", "x", "y", "width", "height", "expr", "printWhen"});
-        break;
-    }
-    it.name = r.string(o, path, "name", QStringLiteral("#%1").arg(index + 1));
-    it.comment = r.string(o, path, "comment");
-    it.x = r.number(o, path, "x", 0, -1000, 5000);
-    it.y = r.number(o, path, "y", 0, -1000, 5000);
-    it.width = r.number(o, path, "width", 0, 0, 5000);
-    it.height = r.number(o, path, "height", 0, 0, 5000);
-    it.text = r.string(o, path, "text");
-    it.expr = r.string(o, path, "expr");
-    it.printWhen = r.string(o, path, "printWhen");
-    it.picture = r.string(o, path, "picture");
-    it.align = r.choice(o, path, "align", HAlign::Left,
-                        {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}});
-    it.valign = r.choice(o, path, "valign", VAlign::Middle,
-                         {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}});
+    QSet<QString> known{QStringLiteral("type")};
+    for (const ItemProperty& p : itemProperties())
+        if (p.has(it.kind)) known.insert(QString::fromLatin1(p.name));
+    r.onlyKeys(o, path, known);
     it.fontSpec = layout.font;
-    QJsonValue f = o.value(QLatin1String("font"));
-    const QString fpath = Reader::join(path, QStringLiteral("font"));
-    if (f.isString()) {
-        it.font = f.toString();
-        if (!layout.fonts.contains(it.font))
-            r.fail(fpath, QStringLiteral("字型 \"%1\" 未在 fonts 中定義").arg(it.font));
-        it.fontSpec = layout.fonts.value(it.font);
-    } else if (f.isObject()) {
-        it.fontSpec = r.font(f.toObject(), fpath, layout.font);
-    } else if (!f.isUndefined()) {
-        r.fail(fpath, QStringLiteral("應為字型名稱或字型物件"));
+    auto given = [&o](const ItemProperty& p) {
+        const QJsonValue v = o.value(QLatin1String(p.name));
+        return !v.isUndefined() && !v.isNull();
+    };
+    for (const ItemProperty& p : itemProperties()) {
+        if (!p.has(it.kind)) continue;
+        QVariant v;
+        switch (p.type) {
+        case ItemProperty::Name: v = r.string(o, path, p.name, QStringLiteral("#%1").arg(index + 1)); break;
+        case ItemProperty::Text:
+        case ItemProperty::Trimmed: v = r.string(o, path, p.name); break;
+        case ItemProperty::Number:
+            if (given(p)) v = r.number(o, path, p.name, 0, p.min, p.max);
+            break;
+        case ItemProperty::Flag:
+            if (given(p)) v = r.boolean(o, path, p.name, false);
+            break;
+        case ItemProperty::Choice: v = r.option(o, path, p.name, p.choices); break;
+        case ItemProperty::Color:
+        case ItemProperty::Fill: {
+            const QColor c = r.color(o, path, p.name, QColor());
+            if (c.isValid()) v = colorName(c);
+            break;
+        }
+        case ItemProperty::Font: {
+            QJsonValue f = o.value(QLatin1String(p.name));
+            const QString fpath = Reader::join(path, QLatin1String(p.name));
+            if (f.isString()) {
+                it.font = f.toString();
+                if (!layout.fonts.contains(it.font))
+                    r.fail(fpath, QStringLiteral("字型 \"%1\" 未在 fonts 中定義").arg(it.font));
+                it.fontSpec = layout.fonts.value(it.font);
+            } else if (f.isObject()) {
+                it.fontSpec = r.font(f.toObject(), fpath, layout.font);
+            } else if (!f.isUndefined()) {
+                r.fail(fpath, QStringLiteral("應為字型名稱或字型物件"));
+            }
+            break;
+        }
+        }
+        // A member not given (or given empty or null) keeps the item's default.
+        if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty() && p.type != ItemProperty::Name))
+            p.set(it, v);
     }
-    it.color = r.color(o, path, "color", Qt::black);
-    it.fill = r.color(o, path, "fill", QColor());
-    it.pen = r.number(o, path, "pen", 0.2, 0, 50);
-    it.penStyle = r.choice(o, path, "style", Qt::SolidLine,
-                           {{"solid", Qt::SolidLine}, {"dash", Qt::DashLine}, {"dot", Qt::DotLine},
-                            {"dashdot", Qt::DashDotLine}});
-    it.radius = r.number(o, path, "radius", 0, 0, 1000);
-    it.wrap = r.boolean(o, path, "wrap", false);
-    it.stretch = r.boolean(o, path, "stretch", false);
-    it.shrink = r.boolean(o, path, "shrink", false);
-    it.keepAspect = r.choice(o, path, "fit", true, {{"keep", true}, {"stretch", false}});
 
     switch (it.kind) {
     case ItemKind::Text:
@@ -288,6 +374,14 @@ Band readBand(const Reader& r, const QJsonValue& v, const QString& path, const L
 }
 
 }  // namespace
+
+const QVector<ItemProperty>& itemProperties() { return kItemProperties; }
+
+const ItemProperty* itemProperty(QStringView name) {
+    for (const ItemProperty& p : kItemProperties)
+        if (name == QLatin1String(p.name)) return &p;
+    return nullptr;
+}
 
 bool PageSetup::setPaper(const QString& name) {
     for (const PaperName& p : kPapers) {
@@ -508,10 +602,6 @@ QString inlineObject(const Members& m) {
 
 void add(Members& m, const char* key, const QJsonValue& v) { m.append({QString::fromLatin1(key), json(v)}); }
 
-QString colorName(const QColor& c) {
-    return c.alpha() == 255 ? c.name(QColor::HexRgb) : c.name(QColor::HexArgb);
-}
-
 // The members of `f` that differ from `base` (all of them without a base).
 Members fontMembers(const FontSpec& f, const FontSpec* base) {
     Members m;
@@ -525,43 +615,27 @@ Members fontMembers(const FontSpec& f, const FontSpec* base) {
 
 QString itemText(const Item& it, const Layout& l, int index) {
     static const char* kinds[] = {"text", "field", "line", "box", "picture", "chart"};
+    static const Item plain;
     Members m;
     add(m, "type", QString::fromLatin1(kinds[static_cast<int>(it.kind)]));
-    if (it.name != QStringLiteral("#%1").arg(index + 1)) add(m, "name", it.name);
-    if (!it.comment.isEmpty()) add(m, "comment", it.comment);
-    add(m, "x", it.x);
-    add(m, "y", it.y);
-    add(m, "width", it.width);
-    add(m, "height", it.height);
-    const bool textual = it.kind == ItemKind::Text || it.kind == ItemKind::Field;
-    if (it.kind == ItemKind::Text) add(m, "text", it.text);
-    if (!it.expr.isEmpty()) add(m, "expr", it.expr);
-    if (!it.printWhen.isEmpty()) add(m, "printWhen", it.printWhen);
-    if (!it.picture.isEmpty()) add(m, "picture", it.picture);
-    if (textual) {
-        if (it.align != HAlign::Left)
-            add(m, "align", it.align == HAlign::Center ? QStringLiteral("center") : QStringLiteral("right"));
-        if (it.valign != VAlign::Middle)
-            add(m, "valign", it.valign == VAlign::Top ? QStringLiteral("top") : QStringLiteral("bottom"));
-        if (!it.font.isEmpty())
-            add(m, "font", it.font);
-        else if (!(it.fontSpec == l.font))
-            m.append({QStringLiteral("font"), inlineObject(fontMembers(it.fontSpec, &l.font))});
+    for (const ItemProperty& p : itemProperties()) {
+        if (!p.has(it.kind)) continue;
+        if (p.type == ItemProperty::Font) {
+            if (!it.font.isEmpty()) add(m, p.name, it.font);
+            else if (!(it.fontSpec == l.font))
+                m.append({QString::fromLatin1(p.name), inlineObject(fontMembers(it.fontSpec, &l.font))});
+            continue;
+        }
+        const QVariant v = p.get(it);
+        if (p.type == ItemProperty::Name ? v.toString() == QStringLiteral("#%1").arg(index + 1)
+                                         : !p.always && v == p.get(plain))
+            continue;
+        switch (p.type) {
+        case ItemProperty::Number: add(m, p.name, v.toDouble()); break;
+        case ItemProperty::Flag: add(m, p.name, v.toBool()); break;
+        default: add(m, p.name, v.toString()); break;
+        }
     }
-    if (it.color != QColor(Qt::black)) add(m, "color", colorName(it.color));
-    if (it.fill.isValid()) add(m, "fill", colorName(it.fill));
-    if ((it.kind == ItemKind::Line || it.kind == ItemKind::Box) && it.pen != 0.2) add(m, "pen", it.pen);
-    if (it.penStyle != Qt::SolidLine) {
-        const char* st = it.penStyle == Qt::DashLine  ? "dash"
-                         : it.penStyle == Qt::DotLine ? "dot"
-                                                      : "dashdot";
-        add(m, "style", QString::fromLatin1(st));
-    }
-    if (it.radius != 0) add(m, "radius", it.radius);
-    if (it.wrap) add(m, "wrap", true);
-    if (it.stretch) add(m, "stretch", true);
-    if (it.shrink) add(m, "shrink", true);
-    if (it.kind == ItemKind::Picture && !it.keepAspect) add(m, "fit", QStringLiteral("stretch"));
     return inlineObject(m);
 }
 

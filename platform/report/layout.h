@@ -8,6 +8,7 @@
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <QVector>
 
 #include "platform/report/error.h"
@@ -62,6 +63,38 @@ struct Item {
     bool keepAspect = true;   // Picture: keep proportions (centred) or fill the rect
     bool operator==(const Item&) const = default;
 };
+
+// One member of an item: its name in the layout file, its caption in the
+// designer, its type, the kinds of item that have it, and how its value is
+// read from and put into an item. The one table of them drives reading,
+// writing and the designer's editor.
+struct ItemProperty {
+    enum Type {
+        Name,     // trimmed text; "#n" (1-based) when not given
+        Text,     // as typed
+        Trimmed,  // without surrounding blanks
+        Number,   // within min and max
+        Flag,
+        Choice,   // one of `choices`, written in lower case
+        Color,    // "#rrggbb" or "#aarrggbb"; Fill: or none
+        Fill,
+        Font,     // a named font of the layout, or the layout's font
+    };
+    const char* name;
+    const char* caption;
+    Type type;
+    unsigned kinds;  // bit 1 << ItemKind for each kind that has it
+    double min = 0, max = 0;
+    QVector<std::pair<const char*, const char*>> choices = {};  // value, caption
+    bool always = false;  // written even when it holds its default
+    QVariant (*get)(const Item&) = nullptr;  // QString, double or bool by type
+    void (*set)(Item&, const QVariant&) = nullptr;
+
+    bool has(ItemKind k) const { return kinds & (1u << static_cast<int>(k)); }
+};
+// In the order the file writes them.
+const QVector<ItemProperty>& itemProperties();
+const ItemProperty* itemProperty(QStringView name);
 
 struct Band {
     bool present = false;

@@ -518,8 +518,8 @@ TEST_F(CmdMenuTest, NewAndEditDisableTheNavigatorAndFocusTheKey) {
     ASSERT_EQ(w->lines().rowsInOrder(), 1);
     w->press("newbtn");
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    EXPECT_TRUE(w->pnewflag);
-    EXPECT_TRUE(w->pupdmode);
+    EXPECT_TRUE(w->pnewflag());
+    EXPECT_TRUE(w->pupdmode());
     EXPECT_EQ(w->lines().rowsInOrder(), 0);  // keyed on the blank number
     EXPECT_EQ(w->moves(), "0000");
     EXPECT_FALSE(w->nav->button("browbtn")->isEnabled());
@@ -532,8 +532,8 @@ TEST_F(CmdMenuTest, NewAndEditDisableTheNavigatorAndFocusTheKey) {
 
     w->press("editbtn");
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
-    EXPECT_FALSE(w->pnewflag);
-    EXPECT_TRUE(w->pupdmode);
+    EXPECT_FALSE(w->pnewflag());
+    EXPECT_TRUE(w->pupdmode());
     EXPECT_EQ(w->moves(), "0000");
     EXPECT_EQ(w->buttons(), "editing");
     EXPECT_EQ(w->position(), "P003");  // Edit takes no lock and does not move

@@ -102,7 +102,7 @@ TEST_F(GridBarTest, EditTypeAddDeleteAndSaveAllRows) {
     w->press("editbtn");
     EXPECT_EQ(w->buttons(), "editing");
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
-    EXPECT_TRUE(w->pupdmode);
+    EXPECT_TRUE(w->pupdmode());
     EXPECT_TRUE(w->hasUnsavedEdits());
     w->enterGrid();
     w->type(1, 1, "K2X");  // a changed key
@@ -123,7 +123,7 @@ TEST_F(GridBarTest, EditTypeAddDeleteAndSaveAllRows) {
     EXPECT_EQ(answers.last().kind, u'S');
     EXPECT_EQ(stored(), QStringList({"K2X/02", "K3/03", "K4/"}));
     EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
-    EXPECT_FALSE(w->pupdmode);
+    EXPECT_FALSE(w->pupdmode());
     EXPECT_EQ(w->buttons(), "browse");
     // Re-queried: the grid shows the stored rows in the view's order, read-only.
     EXPECT_EQ(buffered(w->kinds()), QStringList({"K4/", "K2X/02", "K3/03"}));

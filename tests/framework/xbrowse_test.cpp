@@ -32,7 +32,10 @@ public:
         cmd = new fw::CmdMenu(form());
         session().openView(QStringLiteral("outp_v"));
         session().openView(QStringLiteral("opitem_v"));
+        cmd->ptablename = QStringLiteral("outp_v");
+        cmd->pitemtable[0] = QStringLiteral("opitem_v");
         grid = new Xbrowse(form());
+        grid->pbrowselect = QStringLiteral("opitem_v");
         grid->setColumns({{"line_no", "序"}, {"goodno", "貨號"}, {"tradeqty", "數量"}, {"rem", "備註"}});
         layout->addWidget(cmd);
         layout->addWidget(grid);

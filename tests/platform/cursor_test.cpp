@@ -181,6 +181,22 @@ TEST_P(CursorTest, ItemViewFollowsHeaderOnlyAtRequery) {
     EXPECT_EQ(i.rowCount(), 0);
 }
 
+// Each column takes the name and type given for its place: a query with
+// more or fewer columns than types is refused, one without types keeps the
+// query's own names.
+TEST_P(CursorTest, QueryTypesMatchItsColumnsOneForOne) {
+    const QString sql = QStringLiteral("SELECT ctmno, credit FROM st.ctm WHERE ctmno = 'C1'");
+    auto typed = Cursor::fromQuery(*m_db, sql, {}, "q", {FieldDef::parse("code C(10)"), FieldDef::parse("n N(8,0)")});
+    EXPECT_EQ(typed->text("code"), "C1");
+    EXPECT_EQ(typed->number("n"), Decimal(100));
+    for (const QVector<FieldDef>& types :
+         {QVector<FieldDef>{FieldDef::parse("ctmno C(10)")},
+          {FieldDef::parse("ctmno C(10)"), FieldDef::parse("credit N(8,0)"), FieldDef::parse("tel C(20)")}})
+        EXPECT_THROW(Cursor::fromQuery(*m_db, sql, {}, "q", types), SchemaError) << types.size();
+    auto raw = Cursor::fromQuery(*m_db, sql, {}, "q");
+    EXPECT_EQ(raw->text("ctmno"), "C1");
+}
+
 ZQ_ENGINES(CursorTest);
 
 }  // namespace

@@ -128,8 +128,7 @@ TEST_P(CursorModelTest, ColumnsHeadersAndDisplayByType) {
     EXPECT_EQ(im.cursorColumn(4), -1);
 
     // A query: untyped numbers align as numbers; rows without rowids.
-    auto q = Cursor::fromQuery(*m_db, QStringLiteral("SELECT ctmno, 5 AS n FROM st.ctm ORDER BY ctmno"), {}, "q",
-                               {FieldDef::parse("ctmno C(10)")});
+    auto q = Cursor::fromQuery(*m_db, QStringLiteral("SELECT ctmno, 5 AS n FROM st.ctm ORDER BY ctmno"), {}, "q");
     CursorModel qm(*q);
     Tester qtester(&qm, Tester::FailureReportingMode::Fatal);
     Signals sig(qm);

@@ -134,5 +134,65 @@ TEST(ReportLayout, WrittenLayoutsReadBackTheSame) {
     EXPECT_EQ(again.detail.items[3].fill.alpha(), 0x80);
 }
 
+// Each member of the item table reads on the kinds the table gives it and
+// is written back; on any other kind it is an unknown member.
+TEST(ReportLayout, ItemMembersBelongToTheirKinds) {
+    const struct {
+        report::ItemKind kind;
+        const char* json;  // the least item of the kind
+    } kinds[] = {
+        {report::ItemKind::Text, R"("type": "text", "width": 10, "height": 5, "text": "x")"},
+        {report::ItemKind::Field, R"("type": "field", "width": 10, "height": 5, "expr": "a")"},
+        {report::ItemKind::Line, R"("type": "line", "width": 10, "height": 0)"},
+        {report::ItemKind::Box, R"("type": "box", "width": 10, "height": 5)"},
+        {report::ItemKind::Picture, R"("type": "picture", "width": 10, "height": 5, "expr": "a")"},
+        {report::ItemKind::Chart, R"("type": "chart", "width": 10, "height": 5, "expr": "a")"},
+    };
+    auto sample = [](const report::ItemProperty& p) -> QString {
+        switch (p.type) {
+        case report::ItemProperty::Number: return "3";
+        case report::ItemProperty::Flag: return "true";
+        case report::ItemProperty::Choice: return QString("\"%1\"").arg(p.choices.last().first);
+        case report::ItemProperty::Color:
+        case report::ItemProperty::Fill: return "\"#ff0000\"";
+        case report::ItemProperty::Font: return "\"f\"";
+        default: return "\"b\"";
+        }
+    };
+    ASSERT_EQ(report::itemProperties().size(), 22);
+    for (const report::ItemProperty& p : report::itemProperties()) {
+        if (p.always) continue;  // x, y, width, height, text: in every least item
+        for (const auto& k : kinds) {
+            SCOPED_TRACE(std::string(p.name) + " on " + k.json);
+            const QString json = QString(R"({"fonts": {"f": {"size": 14}}, "bands": {"detail": {"height": 6, "items": [{%1, "%2": %3}]}}})")
+                                     .arg(k.json, p.name, sample(p));
+            if (!p.has(k.kind)) {
+                EXPECT_THROW(Layout::fromJson(json.toUtf8(), "t"), ReportError);
+                continue;
+            }
+            const Layout l = Layout::fromJson(json.toUtf8(), "t");
+            EXPECT_TRUE(l.toJson().contains(QString("\"%1\": %2").arg(p.name, sample(p)).toUtf8())) << l.toJson().toStdString();
+        }
+    }
+}
+
+// Every shipped layout reads; what it writes reads back as a layout that
+// writes the same bytes and reads back the same again. (Written numbers keep
+// 12 digits, so 59.800000000000004 in a file comes back as 59.8.)
+TEST(ReportLayout, ShippedLayoutsWriteWhatTheyRead) {
+    const QDir shipped(reportTestDir() + "/../../resources/rpt");
+    const QStringList names = shipped.entryList({"*.json"}, QDir::Files, QDir::Name);
+    ASSERT_GT(names.size(), 50);
+    for (const QString& file : names) {
+        SCOPED_TRACE(file.toStdString());
+        Layout l;
+        ASSERT_NO_THROW(l = Layout::load(shipped.filePath(file)));
+        const QByteArray written = l.toJson();
+        const Layout again = Layout::fromJson(written, l.name);
+        EXPECT_EQ(again.toJson(), written);
+        EXPECT_TRUE(Layout::fromJson(again.toJson(), l.name) == again);
+    }
+}
+
 }  // namespace
 }  // namespace zq::test
