@@ -121,6 +121,7 @@ fw::RecordDesc writeOffDesc(bool receipt) {
     auto shownColumn = [&](const char* name, const char* caption, const QString& table, const char* expr, bool money) {
         fw::GridColumn c{s(name), u(caption)};
         c.compute = looked(table, s(expr), money);
+        c.number = money;
         return c;
     };
     fw::GridColumn slipNo{s("tradeno"), receipt ? u("銷貨單號") : u("進貨單號")};

@@ -212,6 +212,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     qty.tip = QStringLiteral("按滑鼠左鍵二下可查詢最近單價");
     qty.doubleClick = [this] { recentPrices(); };
     fw::GridColumn amount{s("amount"), s("Amount"), 14};
+    amount.number = true;
     amount.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
         return sales::lineAmount(v.value(l.columnIndex(s("tradeqty"))).value<Decimal>(),
                                  v.value(l.columnIndex(s("saleprice"))).value<Decimal>())
