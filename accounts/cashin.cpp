@@ -102,7 +102,8 @@ fw::RecordDesc writeOffDesc(bool receipt) {
                   .tip = u("按左鍵,可自動抓取未沖帳資料")},
                  {.name = s("autobtn"), .caption = u("自動沖帳"), .tip = u("按左鍵,自動沖帳")},
                  {.name = s("checkbtn"), .caption = u("票據明細"), .tip = u("應付票據輸入視窗")},
-                 {.name = s("paybtn"), .caption = u("本次收款")}};  // no action
+                 // A picture button with its caption; it does nothing.
+                 {.name = s("paybtn"), .caption = u("本次收款"), .picture = s("zqcash.bmp")}};
 
     // The documents' own figures, looked up as each row is drawn.
     const QString slips = receipt ? s("st.outp") : s("st.inp");

@@ -284,9 +284,13 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     // order lines and the customer's serial. A failed delete says the tool bar's text.
     cmd()->ptxwrite = [this](bool deleting, QStringList&) {
         const QString flags = ownWrites();
-        cmd()->pfailmsg = deleting ? QString() : failedWrites(QStringLiteral("11") + flags);
+        if (!deleting) m_ownFlags = flags;
         return !flags.contains(u'0');
     };
+    // After every save, new or edited, whatever setting 1/113 holds.
+    cmd()->pcontinue = txt(u"Y存檔完畢!是否繼續");
+    cmd()->pcontinueEdit = true;
+    cmd()->pfailflags = [this](const QString& flags) { return failedWrites(flags.left(2) + m_ownFlags); };
     nav()->browseAction = [this] { browseInvoices(); };
     connect(this, &fw::StdForms::refreshed, this, [this] { sales::showNames(*this); });
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
@@ -521,7 +525,7 @@ bool InvoiceWindow::saving() {
     if (pcondflag() == fw::ModeNew && mode == QLatin1String("0") && !sales::takeNumber(*this, kKind)) return false;
     m_byCustomer = pcondflag() == fw::ModeNew && mode == QLatin1String("2");
     if (m_byCustomer && !customerNumber(true)) return false;
-    cmd()->pfailmsg = failedWrites(s("1111"));
+    m_ownFlags = s("11");
     key()->setEnabled(true);
     button(s("sortbtn"))->setEnabled(false);
     sales::dropLines(l, [](const db::Cursor& c) { return code(c.value(s("goodno")), 20).isEmpty(); });
