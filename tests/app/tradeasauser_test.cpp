@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include "printing/install.h"
 #include "printing/layouts.h"
 #include "printing/printentry.h"
+#include "runtime/init.h"
 #include "runtime/mainwindow.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
@@ -887,6 +889,51 @@ TEST_P(TradeAsAUser, AStockDocumentsEmptyDateTakesTheProgramDateWhenEntered) {
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }
 
+// A new program folder: the settings never written hold their defaults, so
+// the settings window shows blanks for the home currency, the tax rate, the
+// start letters and the dial host's folder, and a slip typed there is in
+// "NTD", the currency a blank home currency means.
+TEST_P(TradeAsAUser, ANewFoldersSettingsHoldTheirDefaults) {
+    const QString file = rt::settingsFilePath();
+    ASSERT_FALSE(QFile::exists(file));
+    MsgboxAnswerer answers;
+    ASSERT_TRUE(rt::init(1));  // no settings file: the defaults, written once
+    ASSERT_TRUE(QFile::exists(file));
+    QString error;
+    ASSERT_TRUE(rt::openDatabase(dir.path(), &error)) << error.toStdString();
+    test::setSettings(u'5', {{116, "1"}});  // the sales module on
+    rt::fillNumberPictures();
+    rt::database().exec("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C01', 'ALPHA')");
+    rt::database().exec("INSERT INTO st.goods (goodno, goodname) VALUES ('G01', 'SCREW')");
+    rt::database().exec("INSERT INTO st.stock (stno, stname) VALUES ('W1', 'MAIN STORE')");
+
+    ASSERT_TRUE(open("advmark", 7, 1));
+    const struct {
+        const char* page;
+        const char* item;
+    } blanks[] = {{"來電精靈", "s5_2"},     {"來電精靈", "s5_50"},  {"進貨精靈", "s5_143"}, {"進貨精靈", "s5_135"},
+                  {"進貨精靈", "s5_111"},   {"銷貨精靈", "s5_129"}, {"銷貨精靈", "s5_133"}};
+    for (const auto& b : blanks) {
+        SCOPED_TRACE(b.item);
+        page(QString::fromUtf8(b.page));
+        QLineEdit* e = box(m_window, QString::fromLatin1(b.item));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text().trimmed(), QString());
+    }
+    closeWindow("command2");
+
+    ASSERT_TRUE(open("output", 7, 32));
+    press("newbtn");
+    type("ctmno", "C01");
+    choose("stno", "W1");
+    typeLine(0, {{"goodno", "G01"}, {"tradeqty", "2"}, {"saleprice", "10"}});
+    answers.queue(IdNo);
+    press("savebtn");
+    const auto rows = rt::database().rows("SELECT curtype FROM st.outp");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value(0).toString(), "NTD");
+    closeWindow();
+}
 
 ZQ_ENGINES(TradeAsAUser);
 
