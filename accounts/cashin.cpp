@@ -157,7 +157,6 @@ fw::RecordDesc writeOffDesc(bool receipt) {
 
 WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, const rt::WindowArgs& args)
     : RecordWindow(std::move(desc)), m_kind(kind) {
-    setWindowModality(Qt::ApplicationModal);
     db::DataSession& ss = session();
     const QString slips = kind.side.slips.mid(3), returns = kind.side.returns.mid(3);
     for (const QString& t : {kind.partyTable, s("currency"), slips, returns})
@@ -522,7 +521,7 @@ void WriteOffWindow::post(bool deleting) {
 }
 
 QWidget* openCashin(const rt::WindowArgs& args) {
-    return fw::asModal(new WriteOffWindow(writeOffDesc(true), receiptKind(), args));
+    return new WriteOffWindow(writeOffDesc(true), receiptKind(), args);
 }
 
 }  // namespace zq::accounts

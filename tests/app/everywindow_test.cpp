@@ -339,6 +339,45 @@ TEST_F(EveryWindow, LineGridsShowTheirInputColumnsAtTheOpeningSize) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
+// Every window's frame: a caption and no close box (a window closes through
+// its own exit button); minimise and maximise buttons, a place inside the
+// main window and a maximised opening as the named windows have them.
+TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
+    const struct {
+        const char* window;
+        int minMax;     // 1 both buttons, 0 neither, -1 not checked
+        int inside;     // 1 a sub-window of the main window, 0 a window of its own, -1 not checked
+        bool maximised;
+    } named[] = {
+        {"settitle", 0, 0, false}, {"outpcsfmt", 0, 0, false}, {"outpsfmt", 0, 0, false},
+        {"pbackup", -1, 0, false}, {"autondx", -1, 0, false},  {"cashin", 1, 1, false},
+        {"cashout", 1, 1, false},  {"svevent", 1, 1, true},    {"wkmsg", 1, 1, true},
+    };
+    QStringList faults, seen;
+    MsgboxAnswerer answers;
+    sweep([&](const QString& name, QWidget* w) {
+        if (!w) return;
+        QWidget* frame = frameOf(w);
+        const Qt::WindowFlags f = frame->windowFlags();
+        if (!(f & Qt::CustomizeWindowHint) || (f & Qt::WindowCloseButtonHint))
+            faults << name + QStringLiteral(": a close box");
+        for (const auto& n : named) {
+            if (name != QLatin1String(n.window)) continue;
+            seen << name;
+            const bool minMax = (f & Qt::WindowMinMaxButtonsHint) == Qt::WindowMinMaxButtonsHint;
+            if ((n.minMax >= 0 && minMax != bool(n.minMax)) || (!minMax && (f & Qt::WindowMinMaxButtonsHint)))
+                faults << name + (minMax ? QStringLiteral(": minimise and maximise") : QStringLiteral(": one of minimise and maximise, or neither"));
+            const bool inside = qobject_cast<QMdiSubWindow*>(frame) != nullptr;
+            if (n.inside >= 0 && inside != bool(n.inside))
+                faults << name + (inside ? QStringLiteral(": inside the main window") : QStringLiteral(": a window of its own"));
+            if (bool(frame->windowState() & Qt::WindowMaximized) != n.maximised)
+                faults << name + (n.maximised ? QStringLiteral(": not maximised") : QStringLiteral(": maximised"));
+        }
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    EXPECT_EQ(seen.size(), int(std::size(named))) << seen.join(", ").toStdString();
+}
+
 // The settings windows inside the main window on the smallest screen: each
 // option group's choices lie side by side, and the OK and exit buttons,
 // below the pages that scroll, take a user's click.
