@@ -103,7 +103,8 @@ fw::RecordDesc writeOffDesc(bool receipt) {
                   .tip = u("按左鍵,可自動抓取未沖帳資料")},
                  {.name = s("autobtn"), .caption = u("自動沖帳"), .tip = u("按左鍵,自動沖帳")},
                  {.name = s("checkbtn"), .caption = u("票據明細"), .tip = u("應付票據輸入視窗")},
-                 {.name = s("paybtn"), .caption = u("本次收款")}};  // no action
+                 // A picture button with its caption; it does nothing.
+                 {.name = s("paybtn"), .caption = u("本次收款"), .picture = s("zqcash.bmp")}};
 
     // The documents' own figures, looked up as each row is drawn.
     const QString slips = receipt ? s("st.outp") : s("st.inp");
@@ -122,6 +123,7 @@ fw::RecordDesc writeOffDesc(bool receipt) {
     auto shownColumn = [&](const char* name, const char* caption, const QString& table, const char* expr, bool money) {
         fw::GridColumn c{s(name), u(caption)};
         c.compute = looked(table, s(expr), money);
+        c.number = money;
         return c;
     };
     fw::GridColumn slipNo{s("tradeno"), receipt ? u("銷貨單號") : u("進貨單號")};
@@ -156,7 +158,6 @@ fw::RecordDesc writeOffDesc(bool receipt) {
 
 WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, const rt::WindowArgs& args)
     : RecordWindow(std::move(desc)), m_kind(kind) {
-    setWindowModality(Qt::ApplicationModal);
     db::DataSession& ss = session();
     const QString slips = kind.side.slips.mid(3), returns = kind.side.returns.mid(3);
     for (const QString& t : {kind.partyTable, s("currency"), slips, returns})
@@ -524,7 +525,7 @@ void WriteOffWindow::post(bool deleting) {
 }
 
 QWidget* openCashin(const rt::WindowArgs& args) {
-    return fw::asModal(new WriteOffWindow(writeOffDesc(true), receiptKind(), args));
+    return new WriteOffWindow(writeOffDesc(true), receiptKind(), args);
 }
 
 }  // namespace zq::accounts

@@ -24,7 +24,7 @@ const WriteOffKind& paymentKind() {
 }  // namespace
 
 QWidget* openCashout(const rt::WindowArgs& args) {
-    return fw::asModal(new WriteOffWindow(writeOffDesc(false), paymentKind(), args));
+    return new WriteOffWindow(writeOffDesc(false), paymentKind(), args);
 }
 
 }  // namespace zq::accounts

@@ -404,6 +404,8 @@ bool CmdMenu::doSave(const TxWrite& write) {
             msgbox(txt(u"S資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!"));
         else if (db.connectionLost())
             rt::warnLostConnection();
+        else if (pfailflags)
+            msgbox(pfailflags(flags));
         else if (!pfailmsg.isEmpty())
             msgbox(pfailmsg);
         else
@@ -415,7 +417,7 @@ bool CmdMenu::doSave(const TxWrite& write) {
     if (pviewdbf && potom) requeryLines();
     bool again = false;
     if (!pcontinue.isEmpty())
-        again = w->pcondflag() == ModeNew && msgbox(pcontinue) == IdYes;
+        again = (w->pcondflag() == ModeNew || pcontinueEdit) && msgbox(pcontinue) == IdYes;
     else if (setting::system::noSaveQuestion() != QLatin1String("1"))
         again = msgbox(txt(u"Y存檔完畢!是否繼續")) == IdYes;
     if (again) {

@@ -58,9 +58,15 @@ public:
     TxWrite ptxwrite;
     // The failure message of Save and Delete; empty: the tool bar's own.
     QString pfailmsg;
+    // The failure message of Save made from the tool bar's flags of what it
+    // wrote ("1" written, "0" failed: the header, then each line view), in
+    // place of `pfailmsg`.
+    std::function<QString(const QString& flags)> pfailflags;
     // The question after a new record was saved, asked whatever setting
-    // 1/113 holds (after an edit none); empty: the tool bar's own.
+    // 1/113 holds (after an edit none, unless `pcontinueEdit`); empty: the
+    // tool bar's own.
     QString pcontinue;
+    bool pcontinueEdit = false;
     // Test hook: runs inside the save's transaction once the key was found
     // free, before the commit.
     std::function<void()> inSaveHook;

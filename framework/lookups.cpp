@@ -35,7 +35,8 @@ public:
     explicit ModalHost(StdForms* window) : m_window(window) {
         setObjectName(window->objectName());
         setWindowTitle(window->windowTitle());
-        setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+        // The window's own frame buttons, and no close box.
+        setWindowFlags(Qt::Dialog | window->frameButtons());
         // The size the window gave itself.
         const QSize own = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
         auto* l = new QVBoxLayout(this);

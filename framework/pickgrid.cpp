@@ -98,8 +98,13 @@ Showgrid::~Showgrid() {
 
 // ---- ComputedModel ----
 
-ComputedModel::ComputedModel(db::Cursor& cursor, QList<GridColumn::Compute> computed)
-    : CursorModel(cursor), m_computed(std::move(computed)), m_captions(m_computed.size()) {}
+ComputedModel::ComputedModel(db::Cursor& cursor, const QList<GridColumn>& computed)
+    : CursorModel(cursor), m_captions(computed.size()) {
+    for (const GridColumn& gc : computed) {
+        m_computed << gc.compute;
+        m_numbers << gc.number;
+    }
+}
 
 int ComputedModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : CursorModel::columnCount() + int(m_computed.size());
@@ -108,6 +113,7 @@ int ComputedModel::columnCount(const QModelIndex& parent) const {
 QVariant ComputedModel::data(const QModelIndex& index, int role) const {
     const int k = computedIndex(index);
     if (k < 0) return CursorModel::data(index, role);
+    if (role == Qt::TextAlignmentRole && m_numbers[k]) return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
     const db::Cursor& c = cursor();
     int row = index.row();
@@ -153,9 +159,9 @@ int ComputedModel::computedIndex(const QModelIndex& index) const {
 // ---- Showgrid ----
 
 void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
-    QList<GridColumn::Compute> computed;
+    QList<GridColumn> computed;
     for (const GridColumn& gc : columns)
-        if (gc.compute) computed << gc.compute;
+        if (gc.compute) computed << gc;
     auto model = std::make_unique<ComputedModel>(cursor, computed);
     QItemSelectionModel* oldSelection = m_grid->selectionModel();
     m_grid->setModel(model.get());

@@ -58,6 +58,8 @@ struct GridColumn {
     // A read-only column of computed text in place of a cursor column;
     // `field` then only names it.
     Compute compute = nullptr;
+    // A computed column of numbers: its texts lie to the right.
+    bool number = false;
     std::optional<Lookup> lookup = std::nullopt;
     // Shown and edited as a check box: a logical column, or a number or text
     // one holding 1 (ticked) or 0. Space or a click toggles it where the
@@ -84,7 +86,8 @@ struct GridColumn {
 // cursor + k.
 class ComputedModel : public db::CursorModel {
 public:
-    ComputedModel(db::Cursor& cursor, QList<GridColumn::Compute> computed);
+    // `computed`: the grid's columns that compute their text, in order.
+    ComputedModel(db::Cursor& cursor, const QList<GridColumn>& computed);
 
     int computedColumn(int k) const { return CursorModel::columnCount() + k; }
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -101,6 +104,7 @@ protected:
 
 private:
     QList<GridColumn::Compute> m_computed;
+    QList<bool> m_numbers;
     QStringList m_captions;
 };
 

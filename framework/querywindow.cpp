@@ -222,6 +222,7 @@ QueryWindow::QueryWindow(const QString& name, const QString& caption, const Quer
                          const QList<QueryField>& criteria, bool oneAtATime, Deferred)
     : StdForms(name), m_oneAtATime(oneAtATime) {
     setWindowTitle(caption);
+    pminmax = false;
     pxytype = 5;
     auto* l = new QVBoxLayout(form());
 

@@ -359,9 +359,7 @@ void StdForms::watchFrame() {
     if (!sub || sub == m_frame) return;
     m_frame = sub;
     // The window closes through its own exit button only.
-    if (!sub->isVisible())
-        sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                            Qt::WindowMinMaxButtonsHint);
+    if (!sub->isVisible()) sub->setWindowFlags(Qt::SubWindow | frameButtons());
     connect(sub, &QMdiSubWindow::aboutToActivate, this, [this] { applyRights(); });
 }
 

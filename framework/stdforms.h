@@ -137,6 +137,12 @@ public:
     int psetbackcolor = 1;
     QString pscrprg;
     int pxytype = 0;
+    // The frame's minimise and maximise buttons. No frame has a close box: a
+    // window closes through its own exit button.
+    bool pminmax = true;
+    Qt::WindowFlags frameButtons() const {
+        return Qt::CustomizeWindowHint | Qt::WindowTitleHint | (pminmax ? Qt::WindowMinMaxButtonsHint : Qt::WindowFlags());
+    }
     std::array<QString, 6> pshortcut{};  // pshortcut[1] … pshortcut[5]
     QString pdispkey;
     bool pcsview = false;

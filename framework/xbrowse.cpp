@@ -698,9 +698,9 @@ db::CursorModel* Xbrowse::model() {
     db::Cursor* c = lineCursor();
     if (c == m_cursor && (m_model || !c)) return m_model.get();
     QItemSelectionModel* selection = m_grid->selectionModel();
-    QList<GridColumn::Compute> computed;
+    QList<GridColumn> computed;
     for (const GridColumn& gc : m_columns)
-        if (gc.compute) computed << gc.compute;
+        if (gc.compute) computed << gc;
     std::unique_ptr<db::CursorModel> made = c ? std::make_unique<GridModel>(*c, computed) : nullptr;
     m_grid->setModel(made.get());
     delete selection;

@@ -118,6 +118,7 @@ void PurchDocWindow::setLineColumns(QList<fw::GridColumn> columns) {
         } else if (c.field == u"saleprice") {
             c.doubleClick = [this] { priceHistory(); };
         } else if (c.field == u"lineamount") {
+            c.number = true;
             c.compute = [cell](const db::Cursor& l, const QVector<QVariant>& v) {
                 return shipments::lineAmount(cell(l, v, "tradeqty"), cell(l, v, "saleprice"), rt::state().cAmodec)
                     .toString(rt::state().cAmodec);

@@ -25,6 +25,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
+#include "runtime/settingstable.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "runtime/windows.h"
@@ -295,6 +296,7 @@ bool startLoad(bool type3) {
     loadSettingsFile(type3, &notes);
     s._xsysrunid = tempfile(QStringLiteral("C"));
     settings().normalize();
+    if (notes.fileMissing && !type3) defaultNewSettings();
 
     // Defaults once the file is read.
     if (isBlank(s._xprgver)) s._xprgver = QStringLiteral("DBF");

@@ -357,4 +357,14 @@ QVector<SettingItem> settingItems(const QString& window) {
     return out;
 }
 
+void defaultNewSettings() {
+    Settings& st = settings();
+    for (const SettingItem& i : settingItems()) {
+        if (i.set.isNull() || (i.control != SettingControl::Text && i.control != SettingControl::Letter)) continue;
+        QString text = st.text(i.set);
+        text.replace(i.pos - 1, i.width, QString(i.width, u' '));
+        st.setText(i.set, text);
+    }
+}
+
 }  // namespace zq::rt

@@ -82,4 +82,9 @@ const QVector<SettingItem>& settingItems();
 // The items of one window.
 QVector<SettingItem> settingItems(const QString& window);
 
+// A new program folder's settings: each text and start letter that the
+// settings windows edit in a settings string holds its default, a blank
+// (where the loading rule put its zeros).
+void defaultNewSettings();
+
 }  // namespace zq::rt

@@ -89,14 +89,17 @@ QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVar
     } else if (modal) {
         window->setParent(modal, window->windowFlags() | Qt::Window);
     } else if (main) {
-        // The size the window gave itself (or its size hint), within the area.
+        // The size the window gave itself (or its size hint), within the area;
+        // a window that asked to be maximised fills the area.
         const QSize own = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
+        const bool maximised = window->windowState() & Qt::WindowMaximized;
         QMdiSubWindow* sub = main->mdiArea()->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
         frame = sub;
         const QMargins m = sub->contentsMargins();
         const QSize framed = own.isValid() ? own + QSize(m.left() + m.right(), m.top() + m.bottom()) : sub->sizeHint();
         sub->resize(framed.boundedTo(main->mdiArea()->viewport()->size()).expandedTo(sub->minimumSizeHint()));
+        if (maximised) sub->setWindowState(Qt::WindowMaximized);
     }
     opened().append(Opened{key(name), window, frame});
     frame->show();

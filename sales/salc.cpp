@@ -151,6 +151,7 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     fw::GridColumn price = pictured(s("saleprice"), s("  Unit Price"), st.cPripic);
     price.doubleClick = [this] { recentPrices(); };
     fw::GridColumn amount{s("amount"), s("Amount"), 14};
+    amount.number = true;
     amount.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
         const Decimal a = lineAmount(v.value(l.columnIndex(s("tradeqty"))).value<Decimal>(),
                                      v.value(l.columnIndex(s("saleprice"))).value<Decimal>());
@@ -168,6 +169,7 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
                                {s("pquan"), s("QTY/CTN")}, {s("nw"), s("N.W")}, {s("gw"), s("G.W")},
                                {s("meas"), s("Meas")}});
     fw::GridColumn balance{s("balance"), s("Balance"), 14};
+    balance.number = true;
     balance.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
         const Decimal b = v.value(l.columnIndex(s("tradeqty"))).value<Decimal>() -
                           v.value(l.columnIndex(s("shipqty"))).value<Decimal>();

@@ -124,6 +124,7 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
     qty.tip = QStringLiteral("按滑鼠右鍵可計算數量");
     fw::GridColumn price{s("saleprice"), QStringLiteral("單    價"), 0, st.cPripic};
     fw::GridColumn total{s("lineamount"), QStringLiteral("總       價"), 14};
+    total.number = true;
     total.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
         return lineAmount(cell(l, v, "tradeqty"), cell(l, v, "saleprice"), rt::state().cAmodec)
             .toString(rt::state().cAmodec);

@@ -154,12 +154,14 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     fw::GridColumn price{s("saleprice"), QStringLiteral("單     價"), 0, st.cPripic};
     price.tip = QStringLiteral("點左鍵兩下可選擇客戶歷史銷貨價格");
     fw::GridColumn total{s("lineamount"), QStringLiteral("總     價"), 14};
+    total.number = true;
     total.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
         return lineAmount(cell(l, v, "tradeqty"), cell(l, v, "saleprice"), rt::state().cAmodec)
             .toString(rt::state().cAmodec);
     };
     fw::GridColumn cost{s("cost"), QStringLiteral("單位成本"), 0, st.cPripic};
     fw::GridColumn costs{s("linecost"), QStringLiteral("成本總計"), 14};
+    costs.number = true;
     costs.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
         const int dec = setting::decimals::wizardAmount().toInt();
         return lineAmount(cell(l, v, "tradeqty"), cell(l, v, "cost"), dec).toString(dec);

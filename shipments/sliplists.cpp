@@ -112,6 +112,7 @@ fw::PickList pickList(const Kind& k, const char* caption, fw::GridColumn amount)
 // amount + tax as a whole number in ten characters.
 fw::GridColumn slipTotal() {
     fw::GridColumn c{s("total"), s("銷貨金額")};
+    c.number = true;
     c.compute = [](const db::Cursor& cursor, const QVector<QVariant>& values) {
         const auto number = [&](const char* name) {
             const QVariant v = values.value(cursor.columnIndex(s(name)));

@@ -212,6 +212,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     qty.tip = QStringLiteral("按滑鼠左鍵二下可查詢最近單價");
     qty.doubleClick = [this] { recentPrices(); };
     fw::GridColumn amount{s("amount"), s("Amount"), 14};
+    amount.number = true;
     amount.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
         return sales::lineAmount(v.value(l.columnIndex(s("tradeqty"))).value<Decimal>(),
                                  v.value(l.columnIndex(s("saleprice"))).value<Decimal>())
@@ -283,9 +284,13 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     // order lines and the customer's serial. A failed delete says the tool bar's text.
     cmd()->ptxwrite = [this](bool deleting, QStringList&) {
         const QString flags = ownWrites();
-        cmd()->pfailmsg = deleting ? QString() : failedWrites(QStringLiteral("11") + flags);
+        if (!deleting) m_ownFlags = flags;
         return !flags.contains(u'0');
     };
+    // After every save, new or edited, whatever setting 1/113 holds.
+    cmd()->pcontinue = txt(u"Y存檔完畢!是否繼續");
+    cmd()->pcontinueEdit = true;
+    cmd()->pfailflags = [this](const QString& flags) { return failedWrites(flags.left(2) + m_ownFlags); };
     nav()->browseAction = [this] { browseInvoices(); };
     connect(this, &fw::StdForms::refreshed, this, [this] { sales::showNames(*this); });
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
@@ -518,7 +523,7 @@ bool InvoiceWindow::saving() {
     if (pcondflag() == fw::ModeNew && mode == QLatin1String("0") && !sales::takeNumber(*this, kKind)) return false;
     m_byCustomer = pcondflag() == fw::ModeNew && mode == QLatin1String("2");
     if (m_byCustomer && !customerNumber(true)) return false;
-    cmd()->pfailmsg = failedWrites(s("1111"));
+    m_ownFlags = s("11");
     key()->setEnabled(true);
     button(s("sortbtn"))->setEnabled(false);
     sales::dropLines(l, [](const db::Cursor& c) { return code(c.value(s("goodno")), 20).isEmpty(); });

@@ -81,6 +81,8 @@ private:
     void browseInvoices();
     // The save's and the delete's writes beside the header and lines.
     QString ownWrites();
+    // What the own writes of the last save did: the order lines, the customer's serial.
+    QString m_ownFlags = QStringLiteral("11");
     // The lines the save writes, per order line (none on a delete).
     Shipped bufferedShipped();
 

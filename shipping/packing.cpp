@@ -253,9 +253,10 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
         } catch (const db::DbError&) {
             marked = false;
         }
-        if (!deleting) cmd()->pfailmsg = failedWrites(marked ? s("111") : s("110"));
+        if (!deleting) m_marked = marked;
         return marked;
     };
+    cmd()->pfailflags = [this](const QString& flags) { return failedWrites(flags.left(2) + (m_marked ? u'1' : u'0')); };
     // Delete asks its own question; the continue question comes after every save.
     cmd()->pdelask = false;
     cmd()->setClick(s("delbtn"), [this] {
@@ -264,6 +265,7 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
         cmd()->doDelete();
     });
     cmd()->pcontinue = txt(u"Y存檔完畢!是否繼續");
+    cmd()->pcontinueEdit = true;
     nav()->browseAction = [this] { browseLists(); };
 
     resize(1320, 640);
@@ -390,8 +392,7 @@ bool PackingWindow::saving() {
         msgbox(txt(u"W下列INVOICE已由其他PACKING抓入:") + packed.join(u','));
     }
     m_named = after;
-    m_edited = pcondflag() == fw::ModeEdit;
-    cmd()->pfailmsg = failedWrites(s("111"));
+    m_marked = true;
     session().select(kHeader);
     return true;
 }
@@ -400,10 +401,6 @@ void PackingWindow::saved(bool ok) {
     if (ok) m_brought.clear();
     m_named.clear();
     DocumentWindow::saved(ok);
-    // After an edit too (the tool bar asks after a new list): Yes edits it again.
-    const bool edited = std::exchange(m_edited, false);
-    if (ok && edited && msgbox(txt(u"Y存檔完畢!是否繼續")) == IdYes)
-        cmd()->runClick(s("editbtn"));
 }
 
 void PackingWindow::browseLists() {

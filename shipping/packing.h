@@ -69,9 +69,9 @@ private:
 
     // The invoices the lines of the save under way name.
     QSet<QString> m_named;
+    bool m_marked = true;  // the last save's marks were written
     // The invoice lines brought in since the last save ("invoice|line no").
     QSet<QString> m_brought;
-    bool m_edited = false;  // the save being made is of an edited list
 };
 
 }  // namespace zq::shipping

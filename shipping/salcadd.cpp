@@ -98,6 +98,7 @@ Salcadd::Salcadd(const rt::WindowArgs& args) : StdForms(QStringLiteral("salcadd"
     fw::GridColumn qty{s("tradeqty"), QStringLiteral("訂單數量")};
     qty.picture = st.cQtypic;
     fw::GridColumn open{s("balance"), QStringLiteral("目前未交數"), 14};
+    open.number = true;
     open.compute = [](const db::Cursor& c, const QVector<QVariant>& v) {
         return (v.value(c.columnIndex(s("tradeqty"))).value<Decimal>() -
                 v.value(c.columnIndex(s("shipqty"))).value<Decimal>())

@@ -39,7 +39,7 @@ public:
     }
     WriteOffWindow* openWindow(const char* name = "cashin") {
         QWidget* opened = rt::openWindow(QString::fromLatin1(name), 7, 41);
-        auto* w = opened ? opened->findChild<WriteOffWindow*>() : nullptr;
+        auto* w = qobject_cast<WriteOffWindow*>(opened);
         EXPECT_TRUE(w);
         if (w) {
             w->window()->activateWindow();

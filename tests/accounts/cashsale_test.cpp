@@ -164,7 +164,7 @@ TEST_P(CashSaleTest, TheReceiptEditedAndDeletedInTheReceiptsWindowMovesSlipAndCr
     EXPECT_EQ(credit(), (QStringList{"C1:1000", "C2:500"}));
 
     QWidget* opened = rt::openWindow(QStringLiteral("cashin"), 7, 41);
-    auto* r = opened ? opened->findChild<accounts::WriteOffWindow*>() : nullptr;
+    auto* r = qobject_cast<accounts::WriteOffWindow*>(opened);
     ASSERT_TRUE(r);
     r->seekOrTop(QStringLiteral("R00001"));
     ASSERT_EQ(r->header().text("cashino"), "R00001");

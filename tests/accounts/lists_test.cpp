@@ -201,7 +201,7 @@ TEST_P(WriteOffListsTest, BrowseWindowsSortFindAndMoveTheWriteOffWindow) {
         {"quit", {}, nullptr, true, "W001", 1, "W004"},
     };
     QWidget* opened = rt::openWindow(QStringLiteral("cashin"), 7, 41);
-    auto* w = opened ? opened->findChild<accounts::WriteOffWindow*>() : nullptr;
+    auto* w = qobject_cast<accounts::WriteOffWindow*>(opened);
     ASSERT_TRUE(w);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -237,7 +237,7 @@ TEST_P(WriteOffListsTest, BrowseWindowsSortFindAndMoveTheWriteOffWindow) {
 
 TEST_P(WriteOffListsTest, ThePaymentBrowseListsPaymentsOfSuppliersNotOnFile) {
     QWidget* opened = rt::openWindow(QStringLiteral("cashout"), 7, 42);
-    auto* w = opened ? opened->findChild<accounts::WriteOffWindow*>() : nullptr;
+    auto* w = qobject_cast<accounts::WriteOffWindow*>(opened);
     ASSERT_TRUE(w);
     Driver d;
     QStringList headers, names, amounts;
@@ -261,7 +261,7 @@ TEST_P(WriteOffListsTest, ThePaymentBrowseListsPaymentsOfSuppliersNotOnFile) {
 // The query of the receipt window: a number moves it, blanks and a cancel leave it.
 TEST_P(WriteOffListsTest, TheWriteOffWindowFollowsItsQuery) {
     QWidget* opened = rt::openWindow(QStringLiteral("cashin"), 7, 41);
-    auto* w = opened ? opened->findChild<accounts::WriteOffWindow*>() : nullptr;
+    auto* w = qobject_cast<accounts::WriteOffWindow*>(opened);
     ASSERT_TRUE(w);
     const struct {
         QueryAct act;

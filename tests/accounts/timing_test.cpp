@@ -46,7 +46,7 @@ TEST_F(WriteOffTimings, DISABLED_WriteoffSave) {
     auto& db = rt::database();
     MsgboxAnswerer answers;
     QWidget* opened = rt::openWindow("cashin", 7, 41);
-    auto* w = opened ? opened->findChild<accounts::WriteOffWindow*>() : nullptr;
+    auto* w = qobject_cast<accounts::WriteOffWindow*>(opened);
     ASSERT_TRUE(w);
     double window = 1e300, direct = 1e300;
     for (int run = 0; run < runs; ++run) {

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
@@ -65,7 +66,18 @@ public:
             if (m.window) pairs.insert(QString::fromLatin1(m.window), {m.column, m.row});
         // The receipt of a cash sale opens from its slip, in browse mode, while
         // the slip is still open.
-        rt::database().exec("INSERT INTO st.outp (tradeno, tradedate, ctmno, tamount) VALUES ('S1', '2026-12-28', 'C1', 100)");
+        db::Database& db = rt::database();
+        db.exec("INSERT INTO st.outp (tradeno, tradedate, ctmno, tamount) VALUES ('S1', '2026-12-28', 'C1', 100)");
+        // A line or two in the documents the windows open on, so their grids
+        // show figures.
+        db.exec("INSERT INTO st.goods (goodno, goodname, unit) VALUES ('G1', 'Bolt', 'PCS')");
+        db.exec("INSERT INTO st.opitem (tradeno, line_no, goodno, tradeqty, saleprice) VALUES ('S1', 1, 'G1', 2, 1234.5)");
+        db.exec("INSERT INTO st.outback (tradeno, otradeno, tradedate, ctmno, tamount) VALUES ('B1', 'S1', '2026-12-28', 'C1', 50)");
+        db.exec("INSERT INTO st.obitem (tradeno, line_no, goodno, tradeqty, saleprice) VALUES ('B1', 1, 'G1', 1, 50)");
+        db.exec("INSERT INTO st.inp (tradeno, tradedate, supno, tamount) VALUES ('I1', '2026-12-28', 'P1', 80)");
+        db.exec("INSERT INTO st.ipitem (tradeno, line_no, goodno, tradeqty, saleprice) VALUES ('I1', 1, 'G1', 4, 20)");
+        db.exec("INSERT INTO st.stcashin (cashino, ctmno) VALUES ('K1', 'C1')");
+        db.exec("INSERT INTO st.stcashtra (cashino, tradeno, tpay, tdis) VALUES ('K1', 'S1', 100, 0)");
         arguments.insert("getmoney", {QStringLiteral("S1"), int(fw::ModeBrowse)});
     }
     void TearDown() override {
@@ -275,6 +287,40 @@ QStringList hiddenInputColumns(const QString& window, QWidget* top) {
     return out;
 }
 
+// "window: grid column "text"" for each cell of a grid in sight that shows a
+// number and does not lie to the right.
+QStringList leftNumbers(const QString& window, QWidget* top) {
+    static const QRegularExpression number(QStringLiteral("^-?[0-9,]*[0-9](\\.[0-9]+)?$"));
+    QStringList out;
+    forEachPage(top, [&](QWidget* root) {
+        for (QTableView* grid : root->findChildren<QTableView*>()) {
+            if (!grid->isVisible() || !grid->model()) continue;
+            const QAbstractItemModel* m = grid->model();
+            for (int row = 0; row < std::min(m->rowCount(), 5); ++row)
+                for (int col = 0; col < m->columnCount(); ++col) {
+                    if (grid->isColumnHidden(col)) continue;
+                    const QModelIndex i = m->index(row, col);
+                    const QString text = i.data(Qt::DisplayRole).toString().trimmed();
+                    if (!number.match(text).hasMatch()) continue;
+                    if (!(Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight))
+                        out << QStringLiteral("%1: %2 %3 \"%4\"")
+                                   .arg(window, grid->objectName(), m->headerData(col, Qt::Horizontal).toString(), text);
+                }
+        }
+    });
+    out.removeDuplicates();
+    return out;
+}
+
+TEST_F(EveryWindow, GridsShowTheirNumbersToTheRight) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    sweep([&](const QString& name, QWidget* w) {
+        if (w) faults << leftNumbers(name, w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w);
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
 TEST_F(EveryWindow, LineGridsShowTheirInputColumnsAtTheOpeningSize) {
     QStringList faults;
     MsgboxAnswerer answers;
@@ -291,6 +337,45 @@ TEST_F(EveryWindow, LineGridsShowTheirInputColumnsAtTheOpeningSize) {
     });
     EXPECT_GT(grids, 20) << "the line grids were not found";
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// Every window's frame: a caption and no close box (a window closes through
+// its own exit button); minimise and maximise buttons, a place inside the
+// main window and a maximised opening as the named windows have them.
+TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
+    const struct {
+        const char* window;
+        int minMax;     // 1 both buttons, 0 neither, -1 not checked
+        int inside;     // 1 a sub-window of the main window, 0 a window of its own, -1 not checked
+        bool maximised;
+    } named[] = {
+        {"settitle", 0, 0, false}, {"outpcsfmt", 0, 0, false}, {"outpsfmt", 0, 0, false},
+        {"pbackup", -1, 0, false}, {"autondx", -1, 0, false},  {"cashin", 1, 1, false},
+        {"cashout", 1, 1, false},  {"svevent", 1, 1, true},    {"wkmsg", 1, 1, true},
+    };
+    QStringList faults, seen;
+    MsgboxAnswerer answers;
+    sweep([&](const QString& name, QWidget* w) {
+        if (!w) return;
+        QWidget* frame = frameOf(w);
+        const Qt::WindowFlags f = frame->windowFlags();
+        if (!(f & Qt::CustomizeWindowHint) || (f & Qt::WindowCloseButtonHint))
+            faults << name + QStringLiteral(": a close box");
+        for (const auto& n : named) {
+            if (name != QLatin1String(n.window)) continue;
+            seen << name;
+            const bool minMax = (f & Qt::WindowMinMaxButtonsHint) == Qt::WindowMinMaxButtonsHint;
+            if ((n.minMax >= 0 && minMax != bool(n.minMax)) || (!minMax && (f & Qt::WindowMinMaxButtonsHint)))
+                faults << name + (minMax ? QStringLiteral(": minimise and maximise") : QStringLiteral(": one of minimise and maximise, or neither"));
+            const bool inside = qobject_cast<QMdiSubWindow*>(frame) != nullptr;
+            if (n.inside >= 0 && inside != bool(n.inside))
+                faults << name + (inside ? QStringLiteral(": inside the main window") : QStringLiteral(": a window of its own"));
+            if (bool(frame->windowState() & Qt::WindowMaximized) != n.maximised)
+                faults << name + (n.maximised ? QStringLiteral(": not maximised") : QStringLiteral(": maximised"));
+        }
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+    EXPECT_EQ(seen.size(), int(std::size(named))) << seen.join(", ").toStdString();
 }
 
 // The settings windows inside the main window on the smallest screen: each

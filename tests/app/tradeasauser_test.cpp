@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QLineEdit>
@@ -34,6 +35,7 @@
 #include "printing/install.h"
 #include "printing/layouts.h"
 #include "printing/printentry.h"
+#include "runtime/init.h"
 #include "runtime/mainwindow.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
@@ -713,14 +715,19 @@ TEST_P(TradeAsAUser, EachDocumentWindowSaysItsOwnTexts) {
             "VALUES ('S1', 'C1', '2026-11-02', 'G1', '2026-12-05', 100, 0, 2)");
     // An invoice for each packing list.
     db.exec("INSERT INTO tr.invoice (invono, ctmno, datadate) VALUES ('I1', 'C1', '2026-11-20'), "
-            "('I2', 'C1', '2026-11-21')");
+            "('I2', 'C1', '2026-11-21'), ('I3', 'C1', '2026-11-22'), ('I4', 'C1', '2026-11-23')");
     db.exec("INSERT INTO tr.iitem (invono, line_no, salcno, goodno, shipdate, tradeqty) "
-            "VALUES ('I1', 1, 'S1', 'G1', '2026-12-05', 40), ('I2', 1, 'S1', 'G1', '2026-12-05', 20)");
-    // The database refuses every `event` (INSERT, UPDATE, DELETE) on `table`.
+            "VALUES ('I1', 1, 'S1', 'G1', '2026-12-05', 40), ('I2', 1, 'S1', 'G1', '2026-12-05', 20), "
+            "('I3', 1, 'S1', 'G1', '2026-12-05', 10), ('I4', 1, 'S1', 'G1', '2026-12-05', 10)");
+    // The database refuses every `event` (INSERT, UPDATE, DELETE) on `table`,
+    // until `allow`.
     int refusals = 0;
+    QStringList drops;
     auto refuse = [&](const QString& table, const char* event) {
         const QString name = QStringLiteral("refuse%1").arg(++refusals);
         const QString schema = table.section(u'.', 0, 0), bare = table.section(u'.', 1);
+        drops << (db.engine() == db::Engine::PostgreSQL ? QStringLiteral("DROP TRIGGER %1 ON %2").arg(name, table)
+                                                        : QStringLiteral("DROP TRIGGER %1.%2").arg(schema, name));
         if (db.engine() == db::Engine::PostgreSQL) {
             db.exec("CREATE OR REPLACE FUNCTION public.refused() RETURNS trigger LANGUAGE plpgsql AS "
                     "$$BEGIN RAISE EXCEPTION 'refused'; END$$");
@@ -731,13 +738,16 @@ TEST_P(TradeAsAUser, EachDocumentWindowSaysItsOwnTexts) {
                         .arg(schema, name, QLatin1String(event), bare));
         }
     };
+    auto allow = [&] {
+        for (const QString& d : std::exchange(drops, {})) db.exec(d);
+    };
 
     struct Case {
         const char* window;
         int column, row;
         QChar set;
         int numbering;  // the numbering setting, "1": typed
-        std::function<void(TradeAsAUser&, int)> fill;  // what the user types besides the number, document 1 or 2
+        std::function<void(TradeAsAUser&, int)> fill;  // what the user types besides the number, the window's document n
         const char* header;    // the stored documents
         const char* refusing;  // the table whose write a refused save fails on
         const char* event;
@@ -745,6 +755,15 @@ TEST_P(TradeAsAUser, EachDocumentWindowSaysItsOwnTexts) {
         const char* afterNew;  // the continue question after a new document; none: not checked
         const char* afterEdit;  // … after an edited one; none: no question
         const char* deleteAsk, *deleteFailed, *saveFailed;
+    };
+    // The packing list brings invoice n; the invoice copies order S1.
+    const auto bringInvoice = [](TradeAsAUser& u, int n) {
+        u.type("invono2", QStringLiteral("I%1").arg(n));
+        u.press("bringbtn");
+    };
+    const auto copyOrder = [](TradeAsAUser& u, int) {
+        u.type("salcno2", "S1");
+        u.press("salcbtn");
     };
     const Case cases[] = {
         {"cashin", 7, 41, u'5', 132, [](TradeAsAUser& u, int) { u.type("ctmno", "C1"); }, "st.stcashin", "st.stcashin",
@@ -755,37 +774,44 @@ TEST_P(TradeAsAUser, EachDocumentWindowSaysItsOwnTexts) {
          "存檔不成功,請重存!", "存檔不成功,請重存!"},
         // Header, lines and the invoice lines' marks: the marks refused.
         {"packing", 2, 2, u'1', 0,
-         [](TradeAsAUser& u, int n) {
-             u.type("invono2", QStringLiteral("I%1").arg(n));
-             u.press("bringbtn");
-         },
+         bringInvoice,
          "tr.packing", "tr.iitem", "UPDATE", nullptr, "存檔完畢!是否繼續", "存檔完畢!是否繼續", "確定刪除本筆資料",
          "存檔不成功,請重存!", "存檔不成功!請重存!(110)"},
+        // … the header refused: the tool bar's flag.
+        {"packing", 2, 2, u'1', 0,
+         bringInvoice,
+         "tr.packing", "tr.packing", "INSERT", nullptr, "存檔完畢!是否繼續", "存檔完畢!是否繼續", "確定刪除本筆資料",
+         "存檔不成功,請重存!", "存檔不成功!請重存!(011)"},
         // Header, lines, order lines and the customer's serial: the order lines refused.
         {"invoice", 2, 1, u'1', 305,
-         [](TradeAsAUser& u, int) {
-             u.type("salcno2", "S1");
-             u.press("salcbtn");
-         },
-         "tr.invoice", "st.sitem", "UPDATE", nullptr, nullptr, nullptr, "是否確定刪除?", "存檔不成功!請重存!",
-         "存檔不成功!請重存!(1101)"},
+         copyOrder,
+         "tr.invoice", "st.sitem", "UPDATE", nullptr, "存檔完畢!是否繼續", "存檔完畢!是否繼續", "是否確定刪除?",
+         "存檔不成功!請重存!", "存檔不成功!請重存!(1101)"},
+        // … the header refused: the tool bar's flag.
+        {"invoice", 2, 1, u'1', 305,
+         copyOrder,
+         "tr.invoice", "tr.invoice", "INSERT", nullptr, "存檔完畢!是否繼續", "存檔完畢!是否繼續", "是否確定刪除?",
+         "存檔不成功!請重存!", "存檔不成功!請重存!(0111)"},
     };
     MsgboxAnswerer answers;
+    int doc = 0;  // the documents typed, numbered N1, N2, …
+    QHash<QString, int> ofWindow;  // … and counted by window
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.window);
+        SCOPED_TRACE(std::string(c.window) + " refusing " + c.refusing);
         if (c.numbering) test::setSetting(c.set, c.numbering, "1");
         const QString count = QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(c.header));
         const int before = stored(count).toInt();
         ASSERT_TRUE(open(c.window, c.column, c.row));
         press("newbtn");
-        c.fill(*this, 1);
+        ++doc;
+        c.fill(*this, ++ofWindow[QString::fromLatin1(c.window)]);
         if (c.blank) {
             answers.clear();
             press("savebtn");
             EXPECT_EQ(answers.texts(), QStringList{c.blank});
             EXPECT_EQ(stored(count).toInt(), before);
         }
-        type("fgetkey1", "N1");
+        type("fgetkey1", QStringLiteral("N%1").arg(doc));
         answers.clear();
         if (c.afterNew) answers.queue(IdNo);
         press("savebtn");
@@ -816,8 +842,9 @@ TEST_P(TradeAsAUser, EachDocumentWindowSaysItsOwnTexts) {
         EXPECT_EQ(stored(count).toInt(), before + 1);
 
         press("newbtn");
-        c.fill(*this, 2);
-        type("fgetkey1", "N2");
+        ++doc;
+        c.fill(*this, ++ofWindow[QString::fromLatin1(c.window)]);
+        type("fgetkey1", QStringLiteral("N%1").arg(doc));
         refuse(QLatin1String(c.refusing), c.event);
         answers.clear();
         press("savebtn");
@@ -825,6 +852,7 @@ TEST_P(TradeAsAUser, EachDocumentWindowSaysItsOwnTexts) {
         EXPECT_EQ(stored(count).toInt(), before + 1);
         press("abortbtn");
         closeWindow();
+        allow();
     }
     EXPECT_EQ(answers.pending(), 0);
 }
@@ -859,6 +887,52 @@ TEST_P(TradeAsAUser, AStockDocumentsEmptyDateTakesTheProgramDateWhenEntered) {
             closeWindow();
         }
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+}
+
+// A new program folder: the settings never written hold their defaults, so
+// the settings window shows blanks for the home currency, the tax rate, the
+// start letters and the dial host's folder, and a slip typed there is in
+// "NTD", the currency a blank home currency means.
+TEST_P(TradeAsAUser, ANewFoldersSettingsHoldTheirDefaults) {
+    const QString file = rt::settingsFilePath();
+    ASSERT_FALSE(QFile::exists(file));
+    MsgboxAnswerer answers;
+    ASSERT_TRUE(rt::init(1));  // no settings file: the defaults, written once
+    ASSERT_TRUE(QFile::exists(file));
+    QString error;
+    ASSERT_TRUE(rt::openDatabase(dir.path(), &error)) << error.toStdString();
+    test::setSettings(u'5', {{116, "1"}});  // the sales module on
+    rt::fillNumberPictures();
+    rt::database().exec("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C01', 'ALPHA')");
+    rt::database().exec("INSERT INTO st.goods (goodno, goodname) VALUES ('G01', 'SCREW')");
+    rt::database().exec("INSERT INTO st.stock (stno, stname) VALUES ('W1', 'MAIN STORE')");
+
+    ASSERT_TRUE(open("advmark", 7, 1));
+    const struct {
+        const char* page;
+        const char* item;
+    } blanks[] = {{"來電精靈", "s5_2"},     {"來電精靈", "s5_50"},  {"進貨精靈", "s5_143"}, {"進貨精靈", "s5_135"},
+                  {"進貨精靈", "s5_111"},   {"銷貨精靈", "s5_129"}, {"銷貨精靈", "s5_133"}};
+    for (const auto& b : blanks) {
+        SCOPED_TRACE(b.item);
+        page(QString::fromUtf8(b.page));
+        QLineEdit* e = box(m_window, QString::fromLatin1(b.item));
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->text().trimmed(), QString());
+    }
+    closeWindow("command2");
+
+    ASSERT_TRUE(open("output", 7, 32));
+    press("newbtn");
+    type("ctmno", "C01");
+    choose("stno", "W1");
+    typeLine(0, {{"goodno", "G01"}, {"tradeqty", "2"}, {"saleprice", "10"}});
+    answers.queue(IdNo);
+    press("savebtn");
+    const auto rows = rt::database().rows("SELECT curtype FROM st.outp");
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value(0).toString(), "NTD");
+    closeWindow();
 }
 
 ZQ_ENGINES(TradeAsAUser);

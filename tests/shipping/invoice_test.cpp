@@ -125,6 +125,7 @@ public:
             const QStringList f = l.split(u'/');
             addLine(w, f[0].toLatin1(), f[1].toLatin1(), f[2].toLatin1());
         }
+        MsgboxAnswerer stop{IdNo};  // no further invoice
         EXPECT_TRUE(w->save());
     }
     // Stands on invoice `no`, types `text` over column `field` of its line `at` and saves.
@@ -132,6 +133,7 @@ public:
         w->seekOrTop(QString::fromLatin1(no));
         press(w, "editbtn");
         typeInLine(w, at, field, text);
+        MsgboxAnswerer stop{IdNo};  // no further edit
         EXPECT_EQ(w->save(), ok);
     }
     // Another workstation saves invoice I9 of 5 on the first order line, as the save does: one transaction.
@@ -194,6 +196,7 @@ const ShipCase kShipCases[] = {
          press(w, "editbtn");
          t.peerInvoice();
          InvoiceTest::typeInLine(w, 0, "tradeqty", "30");
+         MsgboxAnswerer stop{IdNo};
          EXPECT_TRUE(w->save());
      },
      {"G1/0305=75", "G1/0401=0", "G2/0305=0"}},
@@ -281,6 +284,7 @@ TEST_F(InvoiceTest, NumberingInEveryMode) {
         }
         // A number refused as it was left keeps the focus: no line is typed.
         if (answers.texts().isEmpty()) addLine(w, "G2", "2024-03-05", "1");
+        answers.queue(IdNo);  // a saved invoice asks whether to go on
         const bool ok = w->save();
         EXPECT_EQ(ok, *c.saved != 0) << answers.texts().join('|').toStdString();
         if (ok) {
