@@ -142,11 +142,14 @@ TEST_F(StatisticsBed, OrderTotalsPerCustomerPrintWithEveryChart) {
         ASSERT_EQ(printed().size(), 1u);
         if (chart == rt::kNoChart) {
             EXPECT_EQ(printed().back().rows, (QStringList{"C01|USD|1200", "C02|EUR|800", "C03|JPY|100"}));
+            expectPrinted("rptotscc");
         } else {
             EXPECT_EQ(printed().back().rows, (QStringList{"C01|36000|1", "C02|28000|2", "C03|20|3"}));
             const rt::ChartDescription drawn = rt::ChartDescription::fromDataText(chart, variable("cChart"));
             EXPECT_EQ(drawn.caption, "台幣訂單額");
             EXPECT_EQ(drawn.categories.size(), 3);
+            // The totals and the chart's axis in the form of the amounts above them.
+            if (chart == 3) expectPrinted("rptotscco");
         }
         expectNoWorkTable(w);
         w->window()->close();
