@@ -2,6 +2,7 @@
 
 #include <QJsonDocument>
 #include <QPainter>
+#include <QRegularExpression>
 
 #include "framework/prtseter.h"
 #include "framework/stdforms.h"
@@ -34,6 +35,22 @@ int toInt(const QVariant& v) { return static_cast<int>(toDecimal(v).toLongLong()
 
 QVariant arg(const QVariantList& args, int i) { return i < args.size() ? args.at(i) : QVariant(); }
 
+// A line of totals as the program hands it to a layout ("EUR  78310981.38 /
+// JPY ... / ", "  562510    /  1000PCS / "): one blank between its parts, no
+// separator after the last total, and thousands separators in every whole
+// part of four digits or more.
+QString totalsLine(const QString& text) {
+    static const QRegularExpression slash(QStringLiteral("\\s*/\\s*"));
+    static const QRegularExpression whole(QStringLiteral("(?<![\\d.,])\\d{4,}"));
+    QString t = text.simplified().replace(slash, QStringLiteral(" / ")).trimmed();
+    while (t.endsWith(u'/')) t = t.chopped(1).trimmed();
+    QVector<QRegularExpressionMatch> found;
+    for (auto it = whole.globalMatch(t); it.hasNext();) found.prepend(it.next());
+    for (const QRegularExpressionMatch& m : found)
+        for (qsizetype at = m.capturedEnd() - 3; at > m.capturedStart(); at -= 3) t.insert(at, u',');
+    return t;
+}
+
 void addFunctions() {
     using report::ReportFunctions;
     ReportFunctions::add(QStringLiteral("cap"), [](const QVariantList& a) -> QVariant {
@@ -56,6 +73,9 @@ void addFunctions() {
     });
     ReportFunctions::add(QStringLiteral("getcomma"), [](const QVariantList& a) -> QVariant {
         return rt::getcomma(toDecimal(arg(a, 0)), toInt(arg(a, 1)), toInt(arg(a, 2)));
+    });
+    ReportFunctions::add(QStringLiteral("totalsline"), [](const QVariantList& a) -> QVariant {
+        return totalsLine(toText(arg(a, 0)));
     });
     ReportFunctions::add(QStringLiteral("capdate"), [](const QVariantList& a) -> QVariant {
         const QVariant d = arg(a, 0);

@@ -11,6 +11,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/text/text.h"
 #include "runtime/msgbox.h"
+#include "runtime/pictures.h"
 #include "runtime/settings.h"
 #include "runtime/tables.h"
 
@@ -80,7 +81,7 @@ Scale scaleFor(const ChartDescription& c) {
 
 QString tickText(double v, double step) {
     const int places = step >= 1 ? 0 : int(std::ceil(-std::log10(step)));
-    return QString::number(v, 'f', places);
+    return getcomma(Decimal::fromDouble(v, places), 24, places).trimmed();
 }
 
 double valueOf(const ChartSeries& s, int i) { return i < s.values.size() ? s.values[i].toDouble() : 0.0; }

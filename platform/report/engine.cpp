@@ -568,7 +568,8 @@ private:
             case ItemKind::Text:
             case ItemKind::Field: {
                 QString text;
-                bool whole = it.shrink;
+                // A caption is the layout's own text: it prints whole too.
+                bool whole = it.shrink || it.kind == ItemKind::Text;
                 if (it.kind == ItemKind::Text) {
                     text = it.text;
                 } else {

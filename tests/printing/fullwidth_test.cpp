@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 
 #include <cmath>
 
@@ -168,6 +170,63 @@ TEST(FullWidthLayouts, NoShippedLayoutCutsANumberOrCode) {
                               << c.item.toStdString() << ": \"" << c.text.toStdString() << "\" printed as \""
                               << c.shown.toStdString() << "\"";
         }
+    }
+}
+
+// The stored names (customer, supplier, goods, store, representative …):
+// the text fields whose name says so.
+QSet<QString> storedNames() {
+    QSet<QString> out;
+    const db::Registry& r = schema::registry();
+    for (const QString& base : r.databases())
+        for (const db::TableDef* t : r.tables(base))
+            for (const db::FieldDef& f : t->fields)
+                if (f.type == db::FieldType::C && f.name.contains(QLatin1String("name"))) out.insert(f.name);
+    return out;
+}
+
+// The names an expression prints: a stored name field (of the row or a
+// relation) or a print window's variable holding one (cCtmname, lcEctmname).
+QStringList namesIn(const QString& expr, const QSet<QString>& names) {
+    QStringList out;
+    static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
+    for (auto m = word.globalMatch(expr); m.hasNext();) {
+        const QString w = m.next().captured();
+        const QString l = w.toLower();
+        const bool marked = w.size() > 2 && w[1].isUpper();
+        const bool marked2 = w.size() > 3 && w.startsWith(QLatin1String("lc")) && w[2].isUpper();
+        if (names.contains(l) || (marked && names.contains(l.mid(1))) || (marked2 && names.contains(l.mid(2))))
+            out << w;
+    }
+    return out;
+}
+
+// The full-width run sees only the texts kept whole: every item printing a
+// name must be one (shrink), and no expression may cut a name short itself.
+TEST(FullWidthLayouts, EveryNamePrintsWhole) {
+    const QSet<QString> names = storedNames();
+    ASSERT_TRUE(names.contains("ectmname"));
+    static const QRegularExpression cutShort(QStringLiteral("(left|substr|padr)\\(\\s*[A-Za-z_.]*name[A-Za-z0-9_]*\\s*,"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QDir folder(shippedFolder());
+    for (const QString& file : folder.entryList({"*.json"}, QDir::Files, QDir::Name)) {
+        const report::Layout layout = report::Layout::load(folder.filePath(file));
+        QVector<std::pair<QString, const report::Band*>> bands{
+            {"title", &layout.title},     {"pageHeader", &layout.pageHeader}, {"columnHeader", &layout.columnHeader},
+            {"detail", &layout.detail},   {"summary", &layout.summary},       {"pageFooter", &layout.pageFooter}};
+        for (const report::Group& g : layout.groups) {
+            bands.append({"group " + g.name + " header", &g.header});
+            bands.append({"group " + g.name + " footer", &g.footer});
+        }
+        for (const auto& [band, b] : bands)
+            for (int i = 0; i < b->items.size(); ++i) {
+                const report::Item& it = b->items[i];
+                if (it.kind != report::ItemKind::Field || namesIn(it.expr, names).isEmpty()) continue;
+                const std::string where = layout.name.toStdString() + " " + band.toStdString() + " #" +
+                                          std::to_string(i + 1) + ": " + it.expr.toStdString();
+                EXPECT_TRUE(it.shrink) << where;
+                EXPECT_FALSE(cutShort.match(it.expr).hasMatch()) << where;
+            }
     }
 }
 

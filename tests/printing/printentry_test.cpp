@@ -801,6 +801,13 @@ TEST(PrintingInstall, LayoutFunctionsAndCharts) {
         {"cap_old_9", {QStringLiteral("12.5")}, QStringLiteral("  TWELVE AND  CENTS  FIFTY   ONLY.")},
         {"capctn", {QStringLiteral("5")}, QStringLiteral("  FIVE  CTNS ONLY.")},
         {"getimk", {14.0, QStringLiteral("2")}, QStringLiteral("99999999999.99")},
+        // Totals per currency and per unit: one form with separators, no separator after the last.
+        {"totalsline", {QStringLiteral("EUR      78310981.38 / JPY        999.50 / USD       1000.00 / ")},
+         QStringLiteral("EUR 78,310,981.38 / JPY 999.50 / USD 1,000.00")},
+        {"totalsline", {QStringLiteral("        562510    /           1000PCS /            500SETS/ ")},
+         QStringLiteral("562,510 / 1,000PCS / 500SETS")},
+        {"totalsline", {QStringLiteral("      -1234.5678PCS / ")}, QStringLiteral("-1,234.5678PCS")},
+        {"totalsline", {QStringLiteral("")}, QStringLiteral("")},
     };
     struct NoContext : zq::report::ReportContext {
         QVariant variable(const QString&) const override { return {}; }

@@ -81,6 +81,7 @@ TEST(ReportRenderer, TextsKeepInsideTheirItem) {
         enum { Whole, Beginning, End } shown;
         double size;   // points the text prints in; 0: not checked
         bool noted;    // in the document's cuts
+        bool caption = false;  // a text item of the layout's own
     };
     const Case cases[] = {
         {"fits as it is", "Arial", QStringLiteral("ABC DEF"), "right", false, 60, Case::Whole, 10, false},
@@ -98,12 +99,21 @@ TEST(ReportRenderer, TextsKeepInsideTheirItem) {
          Case::Beginning, 10, false},
         {"shrunk to fit", "Arial", latin, "left", true, 80, Case::Whole, 0, false},
         {"shrunk to half its size, then cut", "Arial", latin, "left", true, 20, Case::Beginning, 5, true},
+        {"a caption shrinks whole without being asked", "Arial", QStringLiteral("Unit Price"), "right", false, 12,
+         Case::Whole, 0, false, true},
+        {"a caption too wide at half its size is noted", "Arial", latin, "left", false, 20, Case::Beginning, 5, true,
+         true},
     };
     QTemporaryDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QJsonObject item{{"type", "field"}, {"x", 10}, {"y", 0}, {"width", c.width}, {"height", 8},
                          {"expr", "t"}, {"align", c.align}, {"shrink", c.shrink}};
+        if (c.caption) {
+            item.remove("expr");
+            item["type"] = "text";
+            item["text"] = c.text;
+        }
         QJsonObject layout{{"page", QJsonObject{{"paper", "custom"}, {"width", 150}, {"height", 30}, {"margins", 10}}},
                            {"font", QJsonObject{{"name", c.font}, {"size", 10}}},
                            {"bands", QJsonObject{{"detail", QJsonObject{{"height", 8}, {"items", QJsonArray{item}}}}}}};

@@ -119,6 +119,53 @@ TEST_F(StatisticsBed, GoodsTotalsCarryTheirQuantityPerCurrency) {
     expectPrinted("rptotscgo");
 }
 
+TEST_F(StatisticsBed, OrderTotalsPerCustomerPrintWithEveryChart) {
+    // Home totals: C01 SC001 1200 USD × 30 = 36000; C02 SC002 800 EUR × 35
+    // = 28000 and SC003's C03 100 JPY × 0.2 = 20.
+    exec("UPDATE st.salc SET amount = 1200, curtype = 'USD', exrate = 30 WHERE salcno = 'SC001'");
+    exec("UPDATE st.salc SET amount = 800, curtype = 'EUR', exrate = 35 WHERE salcno = 'SC002'");
+    exec("UPDATE st.salc SET amount = 100, curtype = 'JPY', exrate = 0.2 WHERE salcno = 'SC003'");
+    for (int chart = 1; chart <= rt::kNoChart; ++chart) {
+        SCOPED_TRACE(chart);
+        ReportWindow* w = open("ptotscc", 6, 10);
+        ASSERT_TRUE(w);
+        chooseChart(w, chart, nullptr);
+        capture->columns = chart == rt::kNoChart ? QStringList{"ctmno", "curtype", "amount"}
+                                                 : QStringList{"ctmno", "amount", "exrate"};
+        printed().clear();
+        MsgboxAnswerer answers;
+        print(w);
+        QStringList shown = messages(answers);
+        shown.removeAll("C圖表整理中,請稍後");
+        shown.removeAll("C圖表整理完成");
+        EXPECT_EQ(shown, QStringList());
+        ASSERT_EQ(printed().size(), 1u);
+        if (chart == rt::kNoChart) {
+            EXPECT_EQ(printed().back().rows, (QStringList{"C01|USD|1200", "C02|EUR|800", "C03|JPY|100"}));
+            expectPrinted("rptotscc");
+        } else {
+            EXPECT_EQ(printed().back().rows, (QStringList{"C01|36000|1", "C02|28000|2", "C03|20|3"}));
+            const rt::ChartDescription drawn = rt::ChartDescription::fromDataText(chart, variable("cChart"));
+            EXPECT_EQ(drawn.caption, "台幣訂單額");
+            EXPECT_EQ(drawn.categories.size(), 3);
+            // The totals and the chart's axis in the form of the amounts above them.
+            if (chart == 3) expectPrinted("rptotscco");
+        }
+        expectNoWorkTable(w);
+        w->window()->close();
+    }
+    // Orders without an amount leave nothing to chart, and the list of zeros.
+    exec("UPDATE st.salc SET amount = 0");
+    ReportWindow* w = open("ptotscc", 6, 10);
+    ASSERT_TRUE(w);
+    chooseChart(w, 3, nullptr);
+    printed().clear();
+    MsgboxAnswerer answers;
+    print(w);
+    EXPECT_TRUE(messages(answers).contains("W無此資料"));
+    EXPECT_TRUE(printed().empty());
+}
+
 TEST(CurrencyTotals, OneTextOfEveryCurrency) {
     EXPECT_EQ(reports::currencyTotalsText({{"EUR", Decimal::fromString(u"1.005")}, {"USD", Decimal(12)},
                                            {"JPY", Decimal::fromString(u"-3.5")}},
