@@ -32,12 +32,18 @@ QVariantList listOf(const std::set<QString>& keys) {
     return v;
 }
 
-// The rows of `table` whose `column` is one of `keys`, locked in key order.
-void lockInOrder(db::Database& db, const QString& table, const QString& column, const std::set<QString>& keys) {
-    if (keys.empty()) return;
-    db.rows(QStringLiteral("SELECT %1 FROM st.%2 WHERE %1 IN (%3) ORDER BY %1%4")
-                .arg(column, table, placeholders(int(keys.size())), db.dialect().lockRows()),
-            listOf(keys));
+// The rows of `table` whose `column` is one of `keys`, locked in key order;
+// answers the keys of the rows found.
+std::set<QString> lockInOrder(db::Database& db, const QString& table, const QString& column,
+                              const std::set<QString>& keys) {
+    std::set<QString> found;
+    if (keys.empty()) return found;
+    for (const QVariantList& r : db.rows(QStringLiteral("SELECT %1 FROM st.%2 WHERE %1 IN (%3) ORDER BY %1%4")
+                                             .arg(column, table, placeholders(int(keys.size())),
+                                                  db.dialect().lockRows()),
+                                         listOf(keys)))
+        found.insert(r.value(0).toString().trimmed());
+    return found;
 }
 
 }  // namespace
@@ -186,7 +192,12 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
     auto& [goods, back, forth, held] = m;
     std::set<QString> codes;
     for (const auto& [code, d] : goods) codes.insert(code);
-    lockInOrder(db, s("goods"), s("goodno"), codes);
+    const std::set<QString> registered = lockInOrder(db, s("goods"), s("goodno"), codes);
+    // A warehouse row is locked by its goods; one of goods not on file by its own key.
+    QStringList unregistered;
+    for (const auto& [key, d] : forth)
+        if (!registered.count(key.second)) unregistered << key.first + u'|' + key.second;
+    if (!unregistered.isEmpty()) db.lockKeys(db.dialect().qualified(s("st"), s("dgoods")), unregistered);
     std::set<QString> parties;
     if (kind.credit) {
         if (!stored.party.isEmpty()) parties.insert(stored.party);

@@ -3,6 +3,8 @@
 #include "platform/db/engines.h"
 #include "platform/text/text.h"
 
+#include <exception>
+
 namespace zq::db {
 
 DbError DbError::fromEngine(Kind kind, const QString& engineText) {
@@ -113,6 +115,37 @@ void Database::rollback() noexcept {
     try {
         runHooks(m_rollbackHooks);
     } catch (...) {
+    }
+}
+
+bool Database::transact(const std::function<bool()>& work) {
+    // Silent runs again after the server gave one up, before the busy handler is asked.
+    constexpr int kReruns = 4;
+    const auto again = [this] {
+        const auto f = transactionFailure();
+        return f && (*f == DbError::Rerun || *f == DbError::Busy);
+    };
+    for (int reruns = 0;; ++reruns) {
+        std::exception_ptr thrown;
+        {
+            Transaction tx(*this);  // a busy start has been through the busy handler already
+            try {
+                if (work()) {
+                    tx.commit();
+                    return true;
+                }
+                if (!again()) return false;
+            } catch (const DbError&) {
+                if (!again()) throw;
+                thrown = std::current_exception();
+            }
+        }
+        if (transactionFailure() == DbError::Rerun && reruns < kReruns) continue;
+        if (!busyHandler() || !busyHandler()()) {
+            if (thrown) std::rethrow_exception(thrown);
+            return false;
+        }
+        reruns = -1;
     }
 }
 
