@@ -290,13 +290,11 @@ protected:
     }
     void beginLockedImpl(const QString& t) override {
         m_link.failure.reset();
-        // One exchange with the server: a counter's draw holds its table no longer than it must.
-        try {
-            exec(QStringLiteral("BEGIN; ") + lockTable(t));
-        } catch (...) {
-            rollbackImpl();
-            throw;
-        }
+        // One exchange with the server, so that a counter's draw holds its
+        // table no longer than it must: the lock runs in the message's own
+        // transaction, which the BEGIN after it keeps open. A lock that fails
+        // leaves no transaction behind and reports its own error.
+        exec(lockTable(t) + QStringLiteral("; BEGIN"));
     }
     std::optional<DbError::Kind> transactionFailure() const override { return m_link.failure; }
 
@@ -363,6 +361,10 @@ private:
         if (!m_link.name.isEmpty()) {
             {
                 QSqlDatabase q = QSqlDatabase::database(m_link.name, false);
+                // The server lets go of a closed session's holds only when it
+                // gets round to it: given back here, another workstation's
+                // exclusive use right after the close finds them gone.
+                if (!m_link.lost && q.isOpen()) QSqlQuery(q).exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
                 q.close();
             }
             QSqlDatabase::removeDatabase(m_link.name);
