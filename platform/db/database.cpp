@@ -10,7 +10,8 @@ namespace zq::db {
 DbError DbError::fromEngine(Kind kind, const QString& engineText) {
     QString shown;
     switch (kind) {
-    case Busy: shown = txt(u"目前檔案被鎖定"); break;
+    case Busy:
+    case Rerun: shown = txt(u"目前檔案被鎖定"); break;
     case Constraint: shown = txt(u"資料重複或不符合規定,無法寫入"); break;
     default: shown = txt(u"資料庫作業失敗,請洽系統管理人員"); break;
     }
@@ -165,7 +166,7 @@ void Database::lockedWrite(const QString& qualifiedTable, const std::function<vo
             return;
         } catch (const DbError& e) {
             rollback();
-            if (e.kind() != DbError::Busy || !retry || !retry()) throw;
+            if ((e.kind() != DbError::Busy && e.kind() != DbError::Rerun) || !retry || !retry()) throw;
         } catch (...) {
             rollback();
             throw;

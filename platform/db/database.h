@@ -124,7 +124,7 @@ public:
     // until commit or rollback. Throws DbError (Busy when another holds it).
     void beginLocked(const QString& qualifiedTable);
     // Runs `work` in a short write transaction that holds `table` against other
-    // writers (drawing a document number). Busy: `retry` decides (true = again).
+    // writers (drawing a document number). Busy or given up (Rerun): `retry` decides (true = again).
     void lockedWrite(const QString& qualifiedTable, const std::function<void()>& work,
                      const std::function<bool()>& retry = {});
     // Inside the open transaction: holds `table` against other writers until

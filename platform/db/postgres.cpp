@@ -268,7 +268,7 @@ public:
     void close() override { closeAll(); }
     void lockForWrite(const QString& t) override { exec(lockTable(t)); }
     void lockKeys(const QString& t, const QStringList& keys) override {
-        // In one order, so that two saves holding the same keys never wait on each other.
+        // In one order, so that two saves of the same keys never wait on each other crosswise.
         QStringList sorted = keys;
         sorted.sort();
         sorted.removeDuplicates();
