@@ -343,46 +343,57 @@ bool CmdMenu::doSave(const TxWrite& write) {
     QString flags(11, u'1');
     bool ok = head != nullptr;
     if (!ok) flags[0] = u'0';
-    QVariantList keys = ok ? newKeys(*head) : QVariantList();
+    QVariantList keys;
     std::optional<QString> taken;
     QStringList refusal;
     bool conflict = false;
     if (ok) {
         bool begun = false;
         try {
-            db::Transaction tx(db);
-            begun = true;
-            try {
-                holdKeyTable(db, *head, keys);
-                // A document is written whole over what this window read, or not at all.
-                if (potom && overtaken(db, s, *head, cursorsOf(lines))) conflict = true, ok = false;
-                const TxWrite& own = write ? write : ptxwrite;
-                if (ok && own && !own(false, refusal)) ok = false;
-                if (ok && head) keys = newKeys(*head);  // the document's own writes may form its key
-                // Every buffered row of the header: a keyset header holds only the
-                // record on screen, a table-buffered one all its rows.
-                if (ok && !writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
-                    ok = false;
-                    conflict = head->conflicted();
-                    flags[0] = u'0';
-                }
-                for (const auto& [slot, line] : lines) {
-                    if (!ok) break;
-                    if (!(pinplace ? writeRows(*line, BarWrite::LinesInPlace) : replaceLines(db, s, *line))) {
-                        ok = false;
-                        conflict = line->conflicted();
-                        flags[1 + slot] = u'0';
+            // From the start again when the server gave the save up.
+            ok = db.transact([&] {
+                begun = true;
+                flags = QString(11, u'1');
+                taken.reset();
+                refusal.clear();
+                conflict = false;
+                bool good = true;
+                try {
+                    keys = newKeys(*head);
+                    holdNewKeys(db, *head, keys);
+                    // A document is written whole over what this window read, or not at all.
+                    if (potom && overtaken(db, s, *head, cursorsOf(lines))) conflict = true, good = false;
+                    const TxWrite& own = write ? write : ptxwrite;
+                    if (good && own && !own(false, refusal)) good = false;
+                    if (good) {  // the document's own writes may form its key
+                        const QVariantList formed = newKeys(*head);
+                        if (formed != keys) holdNewKeys(db, *head, keys = formed);
                     }
+                    // Every buffered row of the header: a keyset header holds only the
+                    // record on screen, a table-buffered one all its rows.
+                    if (good && !writeRows(*head, potom && !pinplace ? BarWrite::RecordWithLines : BarWrite::Record)) {
+                        good = false;
+                        conflict = head->conflicted();
+                        flags[0] = u'0';
+                    }
+                    for (const auto& [slot, line] : lines) {
+                        if (!good) break;
+                        if (!(pinplace ? writeRows(*line, BarWrite::LinesInPlace) : replaceLines(db, s, *line))) {
+                            good = false;
+                            conflict = line->conflicted();
+                            flags[1 + slot] = u'0';
+                        }
+                    }
+                    if (good) {
+                        taken = takenKey(db, *head, keys);
+                        good = !taken;
+                    }
+                    if (good && inSaveHook) inSaveHook();
+                } catch (const std::exception&) {
+                    good = false;
                 }
-                if (ok) {
-                    taken = takenKey(db, *head, keys);
-                    ok = !taken;
-                }
-                if (ok && inSaveHook) inSaveHook();
-            } catch (const std::exception&) {
-                ok = false;
-            }
-            if (ok) tx.commit();  // a commit that fails has rolled back: a failed save
+                return good;  // a commit that fails has rolled back: a failed save
+            });
         } catch (const db::DbError&) {
             ok = false;
             if (!begun) flags[0] = u'0';

@@ -123,14 +123,15 @@ bool GridBar::doSave() {
         }
         const QVariantList keys = newKeys(*c);
         try {
-            db::Transaction tx(db);
-            holdKeyTable(db, *c, keys);
-            ok = writeRows(*c, BarWrite::GridRows);
-            if (ok) {
+            // From the start again when the server gave the save up; a
+            // commit that fails has rolled back: a failed save.
+            ok = db.transact([&] {
+                holdNewKeys(db, *c, keys);
+                taken.reset();
+                if (!writeRows(*c, BarWrite::GridRows)) return false;
                 taken = takenKey(db, *c, keys);
-                ok = !taken;
-            }
-            if (ok) tx.commit();  // a commit that fails has rolled back: a failed save
+                return !taken;
+            });
         } catch (const db::DbError&) {
             ok = false;
         }

@@ -126,9 +126,13 @@ QVariantList ButtonBar::newKeys(const db::Cursor& c) const {
     return keys;
 }
 
-void ButtonBar::holdKeyTable(db::Database& db, const db::Cursor& c, const QVariantList& keys) const {
+void ButtonBar::holdNewKeys(db::Database& db, const db::Cursor& c, const QVariantList& keys) const {
     const db::TableDef* t = keyField(c, pkey.field).first;
-    if (t && !keys.isEmpty()) db.lockForWrite(sqlTableName(db, *t));
+    if (!t) return;
+    QStringList held;
+    for (const QVariant& key : keys)
+        if (!key.toString().trimmed().isEmpty()) held << key.toString();
+    if (!held.isEmpty()) db.lockKeys(sqlTableName(db, *t), held);
 }
 
 std::optional<QString> ButtonBar::takenKey(db::Database& db, const db::Cursor& c, const QVariantList& keys) const {

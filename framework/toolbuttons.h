@@ -96,8 +96,9 @@ protected:
 
     // The keys `c` stores anew (blank ones too), before its writes.
     QVariantList newKeys(const db::Cursor& c) const;
-    // Right after the save's begin: holds the saved table when there are new keys.
-    void holdKeyTable(db::Database& db, const db::Cursor& c, const QVariantList& keys) const;
+    // Right after the save's begin: holds the new keys of the saved table
+    // against other saves of the same keys.
+    void holdNewKeys(db::Database& db, const db::Cursor& c, const QVariantList& keys) const;
     // After the writes, still inside the transaction: the first non-blank new
     // key that more than one stored row holds.
     std::optional<QString> takenKey(db::Database& db, const db::Cursor& c, const QVariantList& keys) const;

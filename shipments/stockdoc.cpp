@@ -31,12 +31,18 @@ QVariantList listOf(const std::set<QString>& keys) {
     return v;
 }
 
-// The rows of `table` whose `column` is one of `keys`, locked in key order.
-void lockInOrder(db::Database& db, const QString& table, const QString& column, const std::set<QString>& keys) {
-    if (keys.empty()) return;
-    db.rows(QStringLiteral("SELECT %1 FROM st.%2 WHERE %1 IN (%3) ORDER BY %1%4")
-                .arg(column, table, placeholders(int(keys.size())), db.dialect().lockRows()),
-            listOf(keys));
+// The rows of `table` whose `column` is one of `keys`, locked in key order;
+// answers the keys of the rows found.
+std::set<QString> lockInOrder(db::Database& db, const QString& table, const QString& column,
+                              const std::set<QString>& keys) {
+    std::set<QString> found;
+    if (keys.empty()) return found;
+    for (const QVariantList& r : db.rows(QStringLiteral("SELECT %1 FROM st.%2 WHERE %1 IN (%3) ORDER BY %1%4")
+                                             .arg(column, table, placeholders(int(keys.size())),
+                                                  db.dialect().lockRows()),
+                                         listOf(keys)))
+        found.insert(r.value(0).toString().trimmed());
+    return found;
 }
 
 }  // namespace
@@ -134,14 +140,24 @@ Moves movesOf(const StockKind& kind, const StockSide& stored, const StockSide& n
     return m;
 }
 
+// In one query: the first stored row of each warehouse and goods moved.
 void readHeld(db::Database& db, Moves& m) {
+    std::set<QString> codes;
     for (const auto* side : {&m.back, &m.forth})
         for (const auto& [key, d] : *side) {
-            if (m.held.count(key)) continue;
-            const auto r = db.rows(QStringLiteral("SELECT quantity FROM st.dgoods WHERE stno = ? AND goodno = ?"),
-                                   {key.first, key.second});
-            m.held[key] = r.isEmpty() ? std::nullopt : std::optional<Decimal>(num(r.first().value(0)));
+            m.held[key] = std::nullopt;
+            codes.insert(key.second);
         }
+    if (codes.empty()) return;
+    std::set<std::pair<QString, QString>> seen;
+    for (const QVariantList& r :
+         db.rows(QStringLiteral("SELECT stno, goodno, quantity FROM st.dgoods WHERE goodno IN (%1) ORDER BY %2")
+                     .arg(placeholders(int(codes.size())), db::Dialect::quote(db::rowidName())),
+                 listOf(codes))) {
+        const std::pair<QString, QString> key{r.value(0).toString(), r.value(1).toString()};
+        auto it = m.held.find(key);
+        if (it != m.held.end() && seen.insert(key).second) it->second = num(r.value(2));
+    }
 }
 
 // The new lines summed per warehouse and goods, against the warehouse with
@@ -185,7 +201,12 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
     auto& [goods, back, forth, held] = m;
     std::set<QString> codes;
     for (const auto& [code, d] : goods) codes.insert(code);
-    lockInOrder(db, s("goods"), s("goodno"), codes);
+    const std::set<QString> registered = lockInOrder(db, s("goods"), s("goodno"), codes);
+    // A warehouse row is locked by its goods; one of goods not on file by its own key.
+    QStringList unregistered;
+    for (const auto& [key, d] : forth)
+        if (!registered.count(key.second)) unregistered << key.first + u'|' + key.second;
+    if (!unregistered.isEmpty()) db.lockKeys(db.dialect().qualified(s("st"), s("dgoods")), unregistered);
     std::set<QString> parties;
     if (kind.credit) {
         if (!stored.party.isEmpty()) parties.insert(stored.party);
@@ -202,10 +223,30 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
         }
     }
 
-    for (const auto& [code, d] : goods)
-        if (!d.isZero())
-            db.exec(QStringLiteral("UPDATE st.goods SET quantity = ROUND(quantity + ?, 3) WHERE goodno = ?"),
-                    {QVariant::fromValue(d), code});
+    // One statement per goods: the stock it moves and, for the goods of the
+    // new lines, the date of its last movement when that is later.
+    const QString date =
+        !kind.lastDate.isEmpty() && next.date.isValid() ? next.date.toString(Qt::ISODate) : QString();
+    std::map<QString, Decimal> touched = goods;
+    std::set<QString> dated;
+    if (!date.isEmpty())
+        for (const StockLine& l : next.lines)
+            if (!l.goodno.isEmpty()) {
+                dated.insert(l.goodno);
+                touched[l.goodno];
+            }
+    for (const auto& [code, d] : touched) {
+        if (!dated.count(code)) {
+            if (!d.isZero())
+                db.exec(QStringLiteral("UPDATE st.goods SET quantity = ROUND(quantity + ?, 3) WHERE goodno = ?"),
+                        {QVariant::fromValue(d), code});
+            continue;
+        }
+        db.exec(QStringLiteral("UPDATE st.goods SET quantity = ROUND(quantity + ?, 3), %1 = CASE WHEN %1 < ? THEN ? "
+                               "ELSE %1 END WHERE goodno = ?")
+                    .arg(kind.lastDate),
+                {QVariant::fromValue(d), date, date, code});
+    }
     std::map<std::pair<QString, QString>, Decimal> moves;
     for (const auto& [key, d] : back)
         if (held[key]) moves[key] += d;  // a row that is gone gets nothing back
@@ -219,13 +260,6 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
             db.exec(QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES (?, ?, ?)"),
                     {key.first, key.second, QVariant::fromValue(forth.at(key))});
         }
-    }
-    if (!kind.lastDate.isEmpty() && next.date.isValid()) {
-        const QString date = next.date.toString(Qt::ISODate);
-        for (const StockLine& l : next.lines)
-            if (!l.goodno.isEmpty())
-                db.exec(QStringLiteral("UPDATE st.goods SET %1 = ? WHERE goodno = ? AND %1 < ?").arg(kind.lastDate),
-                        {date, l.goodno, date});
     }
     if (kind.credit) {
         std::map<QString, Decimal> credit;

@@ -3,12 +3,15 @@
 #include "platform/db/engines.h"
 #include "platform/text/text.h"
 
+#include <exception>
+
 namespace zq::db {
 
 DbError DbError::fromEngine(Kind kind, const QString& engineText) {
     QString shown;
     switch (kind) {
-    case Busy: shown = txt(u"目前檔案被鎖定"); break;
+    case Busy:
+    case Rerun: shown = txt(u"目前檔案被鎖定"); break;
     case Constraint: shown = txt(u"資料重複或不符合規定,無法寫入"); break;
     default: shown = txt(u"資料庫作業失敗,請洽系統管理人員"); break;
     }
@@ -116,6 +119,37 @@ void Database::rollback() noexcept {
     }
 }
 
+bool Database::transact(const std::function<bool()>& work) {
+    // Silent runs again after the server gave one up, before the busy handler is asked.
+    constexpr int kReruns = 4;
+    const auto again = [this] {
+        const auto f = transactionFailure();
+        return f && (*f == DbError::Rerun || *f == DbError::Busy);
+    };
+    for (int reruns = 0;; ++reruns) {
+        std::exception_ptr thrown;
+        {
+            Transaction tx(*this);  // a busy start has been through the busy handler already
+            try {
+                if (work()) {
+                    tx.commit();
+                    return true;
+                }
+                if (!again()) return false;
+            } catch (const DbError&) {
+                if (!again()) throw;
+                thrown = std::current_exception();
+            }
+        }
+        if (transactionFailure() == DbError::Rerun && reruns < kReruns) continue;
+        if (!busyHandler() || !busyHandler()()) {
+            if (thrown) std::rethrow_exception(thrown);
+            return false;
+        }
+        reruns = -1;
+    }
+}
+
 void Database::beginLocked(const QString& qualifiedTable) {
     if (m_inTransaction) throw DbError(DbError::Failed, QStringLiteral("a transaction is already open"));
     beginLockedImpl(qualifiedTable);
@@ -132,7 +166,7 @@ void Database::lockedWrite(const QString& qualifiedTable, const std::function<vo
             return;
         } catch (const DbError& e) {
             rollback();
-            if (e.kind() != DbError::Busy || !retry || !retry()) throw;
+            if ((e.kind() != DbError::Busy && e.kind() != DbError::Rerun) || !retry || !retry()) throw;
         } catch (...) {
             rollback();
             throw;

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/db/schema.h"
@@ -20,8 +21,10 @@ namespace zq::db {
 class DbError : public std::runtime_error {
 public:
     // Lost: the connection to the server is gone (it reconnects at the next
-    // statement outside a transaction).
-    enum Kind { Failed, Busy, Conflict, Constraint, Width, Lost };
+    // statement outside a transaction). Rerun: the server gave the
+    // transaction up (a deadlock, a serialization failure); run from its
+    // start again, it may well succeed.
+    enum Kind { Failed, Busy, Conflict, Constraint, Width, Lost, Rerun };
     DbError(Kind kind, const QString& message)
         : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
     // An engine's failure: the user's message of its kind, the engine's own
@@ -97,13 +100,22 @@ public:
     using BusyHandler = std::function<bool()>;
     static void setBusyHandler(BusyHandler handler);
 
-    // Transactions: one at a time; BEGIN IMMEDIATE on SQLite. Both wait on a
-    // busy database as the busy handler says. Writers hold one through
-    // Transaction (below), which rolls back whatever it did not commit.
+    // Transactions: one at a time per connection. SQLite has one writer
+    // (BEGIN IMMEDIATE), waiting on a busy database as the busy handler says;
+    // on PostgreSQL writers run side by side, each waiting on the rows and
+    // keys it locks. Writers hold one through Transaction (below), which
+    // rolls back whatever it did not commit.
     void begin();
     void commit();  // runs the commit hooks; throws on failure (then rolled back)
     void rollback() noexcept;
     bool inTransaction() const { return m_inTransaction; }
+    // Runs `work` as one write transaction, committed when it answers true,
+    // rolled back when it answers false or throws; answers whether it
+    // committed. A run the server gave up (Rerun) runs again from its start,
+    // a few times, then as the busy handler says; so does a run that waited
+    // on a lock past the busy timeout. Throws as begin and commit do, and
+    // what `work` throws besides.
+    bool transact(const std::function<bool()>& work);
     // Hooks of the open transaction, run once when it commits or rolls back.
     void onCommit(std::function<void()> f) { m_commitHooks.push_back(std::move(f)); }
     void onRollback(std::function<void()> f) { m_rollbackHooks.push_back(std::move(f)); }
@@ -112,13 +124,17 @@ public:
     // until commit or rollback. Throws DbError (Busy when another holds it).
     void beginLocked(const QString& qualifiedTable);
     // Runs `work` in a short write transaction that holds `table` against other
-    // writers (drawing a document number). Busy: `retry` decides (true = again).
+    // writers (drawing a document number). Busy or given up (Rerun): `retry` decides (true = again).
     void lockedWrite(const QString& qualifiedTable, const std::function<void()>& work,
                      const std::function<bool()>& retry = {});
     // Inside the open transaction: holds `table` against other writers until
     // commit or rollback (a save that checks a key among the stored rows).
     // SQLite's write transaction already holds every database: nothing to do.
     virtual void lockForWrite(const QString& /*qualifiedTable*/) {}
+    // Inside the open transaction: holds the keys `keys` of `table` against
+    // other writers of the same keys until commit or rollback (a save that
+    // checks that its new key is not stored twice). Nothing on SQLite.
+    virtual void lockKeys(const QString& /*qualifiedTable*/, const QStringList& /*keys*/) {}
 
     // Exclusive use of one database (st, tr, …): refused (false) while another
     // connection has it open. Released by releaseExclusive or on close.
@@ -154,8 +170,11 @@ protected:
     virtual void rollbackImpl() = 0;
     virtual bool acquireExclusiveImpl(const QString& dbName) = 0;
     virtual void releaseExclusiveImpl(const QString& dbName) = 0;
-    // Opens a transaction holding only the database of `qualifiedTable`.
+    // Opens a transaction that holds `qualifiedTable` (SQLite: its database).
     virtual void beginLockedImpl(const QString& qualifiedTable) = 0;
+    // The first failure the engine reported in the open transaction (or in
+    // the last one, once ended); none when it reported none.
+    virtual std::optional<DbError::Kind> transactionFailure() const { return std::nullopt; }
 
     OpenOptions m_options;
     std::unique_ptr<Dialect> m_dialect;

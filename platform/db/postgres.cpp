@@ -8,6 +8,7 @@
 #include <QSqlRecord>
 #include <QUuid>
 
+#include <optional>
 #include <unordered_map>
 
 #include "platform/db/engines.h"
@@ -24,6 +25,7 @@ QString lostText() { return txt(u"與資料庫伺服器的連線已中斷"); }
 struct PgLink {
     QString name;  // QSqlDatabase connection name
     bool lost = false;
+    std::optional<DbError::Kind> failure;  // the first of the open transaction
 };
 
 // Whether the failure `e` came from a connection that is gone: the server
@@ -39,14 +41,18 @@ bool connectionGone(const PgLink& link, const QSqlError& e) {
 [[noreturn]] void raise(PgLink& link, const QSqlError& e, const QString& sql) {
     if (link.lost || connectionGone(link, e)) {
         link.lost = true;
+        if (!link.failure) link.failure = DbError::Lost;
         throw DbError(DbError::Lost, lostText());
     }
     QString code = e.nativeErrorCode();
     DbError::Kind kind = DbError::Failed;
-    if (code == QLatin1String("55P03") || code == QLatin1String("40P01") || code == QLatin1String("40001"))
+    if (code == QLatin1String("55P03"))
         kind = DbError::Busy;
+    else if (code == QLatin1String("40P01") || code == QLatin1String("40001"))
+        kind = DbError::Rerun;
     else if (code.startsWith(QLatin1String("23")))
         kind = DbError::Constraint;
+    if (!link.failure) link.failure = kind;
     throw DbError::fromEngine(kind, e.text() + QStringLiteral(" [") + sql.left(200) + u']');
 }
 
@@ -260,41 +266,42 @@ public:
         exec(QStringLiteral("SELECT pg_advisory_lock_shared(?)"), {k});
     }
     void close() override { closeAll(); }
-    void lockForWrite(const QString& t) override {
-        exec(QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(t));
+    void lockForWrite(const QString& t) override { exec(lockTable(t)); }
+    void lockKeys(const QString& t, const QStringList& keys) override {
+        // In one order, so that two saves of the same keys never wait on each other crosswise.
+        QStringList sorted = keys;
+        sorted.sort();
+        sorted.removeDuplicates();
+        for (const QString& k : sorted)
+            exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(?), hashtext(?))"), {t, k});
     }
 
 protected:
-    // One writer at a time per database, as on SQLite: a write transaction
-    // waits (up to lock_timeout, then Busy) for the writers of its databases.
-    void beginImpl() override { beginWriting(databaseNames(), {}); }
+    // Writers side by side: each waits (up to lock_timeout, then Busy) only
+    // on the rows and keys it locks; a deadlock among them ends one (Rerun).
+    void beginImpl() override {
+        m_link.failure.reset();
+        exec(QStringLiteral("BEGIN"));
+    }
     void commitImpl() override { exec(QStringLiteral("COMMIT")); }
     bool commitPending() const override { return false; }
     void rollbackImpl() override {
         if (!m_link.lost) exec(QStringLiteral("ROLLBACK"));  // a lost connection took it along
     }
     void beginLockedImpl(const QString& t) override {
-        QString db = t.section(u'.', 0, 0);
-        db.remove(u'"');
-        beginWriting({db}, QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(t));
+        m_link.failure.reset();
+        // One exchange with the server, so that a counter's draw holds its
+        // table no longer than it must: the lock runs in the message's own
+        // transaction, which the BEGIN after it keeps open. A lock that fails
+        // leaves no transaction behind and reports its own error.
+        exec(lockTable(t) + QStringLiteral("; BEGIN"));
     }
+    std::optional<DbError::Kind> transactionFailure() const override { return m_link.failure; }
 
 private:
-    void beginWriting(const QStringList& dbs, const QString& then) {
-        QStringList locks;
-        QVariantList keys;
-        for (const QString& d : dbs) {
-            locks << QStringLiteral("pg_advisory_xact_lock(?)");
-            keys << lockKey(QStringLiteral("write ") + d);
-        }
-        exec(QStringLiteral("BEGIN"));
-        try {
-            exec(QStringLiteral("SELECT ") + locks.join(QStringLiteral(", ")), keys);
-            if (!then.isEmpty()) exec(then);
-        } catch (...) {
-            rollbackImpl();
-            throw;
-        }
+    // Keeps every other writer of `t` out; readers go on.
+    static QString lockTable(const QString& t) {
+        return QStringLiteral("LOCK TABLE %1 IN SHARE ROW EXCLUSIVE MODE").arg(t);
     }
 
     // Opens the connection and sets up what the session holds: its settings
@@ -354,6 +361,10 @@ private:
         if (!m_link.name.isEmpty()) {
             {
                 QSqlDatabase q = QSqlDatabase::database(m_link.name, false);
+                // The server lets go of a closed session's holds only when it
+                // gets round to it: given back here, another workstation's
+                // exclusive use right after the close finds them gone.
+                if (!m_link.lost && q.isOpen()) QSqlQuery(q).exec(QStringLiteral("SELECT pg_advisory_unlock_all()"));
                 q.close();
             }
             QSqlDatabase::removeDatabase(m_link.name);

@@ -1,6 +1,8 @@
 // A record window meets a database that another process holds, and a
 // PostgreSQL server that goes down and comes back.
+#include <QApplication>
 #include <QProcess>
+#include <QTest>
 #include <QTextStream>
 
 #include "childprocess.h"
@@ -12,12 +14,14 @@
 namespace zq::test {
 namespace {
 
-// Holds a write transaction on the program folder's databases until a line
-// comes on its input. Args: program folder.
+// Holds a write transaction on the program folder's databases, the payment
+// P001's row among what it holds, until a line comes on its input. Args:
+// program folder.
 const bool holdRegistered = registerChild("holdwrite", [](const QStringList& a) {
     auto db = db::Database::open(rt::connectionOptions(a.value(0)));
     db->begin();
     db->exec(QStringLiteral("UPDATE st.cashout SET paybank = 'HELD' WHERE cashino = 'P003'"));
+    db->exec(QStringLiteral("UPDATE st.cashout SET paybank = paybank WHERE cashino = 'P001'"));
     QTextStream out(stdout);
     out << "held\n";
     out.flush();
@@ -27,8 +31,9 @@ const bool holdRegistered = registerChild("holdwrite", [](const QStringList& a) 
 });
 
 // Saves `count` times the header P001 with a line of P00k, each in a
-// transaction of its own, with the program's busy question answered Retry
-// and a very short busy timeout; prints the failures. Args: program folder, k, count.
+// transaction of its own as a save runs one, with the program's busy
+// question answered Retry and a very short busy timeout; prints the
+// failures. Args: program folder, k, count.
 const bool saverRegistered = registerChild("saver", [](const QStringList& a) {
     rt::installBusyHandler();
     MsgboxAnswerer answers;  // Retry, the first button
@@ -39,13 +44,13 @@ const bool saverRegistered = registerChild("saver", [](const QStringList& a) {
     int failures = 0;
     for (int i = 0; i < a.value(2).toInt(); ++i) {
         try {
-            db->begin();
-            db->exec(QStringLiteral("UPDATE st.cashout SET paybank = ? WHERE cashino = 'P001'"), {cashino});
-            db->exec(QStringLiteral("INSERT INTO st.cashotra (cashino, tradeno) VALUES (?, ?)"),
-                     {cashino, QStringLiteral("T%1").arg(i)});
-            db->commit();
+            db->transact([&] {
+                db->exec(QStringLiteral("UPDATE st.cashout SET paybank = ? WHERE cashino = 'P001'"), {cashino});
+                db->exec(QStringLiteral("INSERT INTO st.cashotra (cashino, tradeno) VALUES (?, ?)"),
+                         {cashino, QStringLiteral("T%1").arg(i)});
+                return true;
+            });
         } catch (const db::DbError& e) {
-            db->rollback();
             ++failures;
             QTextStream(stderr) << e.message() << '\n';
         }
@@ -123,6 +128,62 @@ TEST_P(BusySaveTest, SaveWaitsWhileAnotherProcessWritesAsTheUserAnswers) {
         }
         w->close();
         rt::database().exec(QStringLiteral("UPDATE st.cashout SET supno = 'S1' WHERE cashino = 'P001'"));
+    }
+}
+
+TEST_P(BusySaveTest, ASaveTheServerGivesUpRunsAgainUnseenAFewTimesThenAsks) {
+    if (!isPg()) GTEST_SKIP() << "one writer at a time: the engine gives no save up";
+    struct Case {
+        const char* name;
+        int givenUp;         // the first runs the server ends as in a deadlock
+        QList<int> answers;  // the busy question's, then the continue question's
+        int runs;
+        bool saved;
+        QStringList kinds;  // of the messages shown
+    };
+    const Case cases[] = {
+        {"once: unseen", 1, {IdNo}, 2, true, {"Y"}},
+        {"five times: asked, retried", 5, {IdRetry, IdNo}, 6, true, {"R", "Y"}},
+        {"every time: asked, cancelled", 99, {IdCancel}, 5, false, {"R", "S"}},
+    };
+    auto& db = rt::database();
+    // Storing the payment's last line ends the first runs with the server's deadlock code.
+    db.exec("CREATE SEQUENCE st.runs");
+    db.exec("CREATE TABLE st.given_up (runs integer)");
+    db.exec("CREATE FUNCTION st.give_up() RETURNS trigger AS $$ BEGIN "
+            "IF nextval('st.runs') <= (SELECT runs FROM st.given_up) THEN "
+            "RAISE EXCEPTION 'deadlock detected' USING ERRCODE = '40P01'; END IF; RETURN NEW; END $$ "
+            "LANGUAGE plpgsql");
+    db.exec("CREATE TRIGGER give_up BEFORE INSERT ON st.cashotra FOR EACH ROW WHEN (NEW.tradeno = 'T2') "
+            "EXECUTE FUNCTION st.give_up()");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec("SELECT setval('st.runs', 1, false)");
+        db.exec("DELETE FROM st.given_up");
+        db.exec("INSERT INTO st.given_up VALUES (?)", {c.givenUp});
+        auto* w = open<PaymentWindow>();
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+        QTest::mouseClick(w->btn("editbtn"), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w->supno);
+        QTest::keyClick(w->supno, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("S9"));
+        MsgboxAnswerer answers;
+        for (int a : c.answers) answers.queue(a);
+        QTest::mouseClick(w->btn("savebtn"), Qt::LeftButton);
+        QStringList kinds;
+        for (const MsgboxRecord& m : answers.messages()) kinds << QString(m.kind);
+        EXPECT_EQ(kinds, c.kinds) << answers.texts().join(u'|').toStdString();
+        if (kinds.contains(QStringLiteral("R"))) EXPECT_EQ(answers.messages().first().text, kLocked);
+        EXPECT_EQ(db.scalar("SELECT last_value FROM st.runs").toInt(), c.runs);
+        // Stored once, or not at all.
+        EXPECT_EQ(headers().first(), c.saved ? QStringLiteral("P001:S9") : QStringLiteral("P001:S1"));
+        EXPECT_EQ(storedLines(), QStringList({"P001/T1", "P001/T2", "P002/T3"}));
+        EXPECT_EQ(w->buttons(), c.saved ? QStringLiteral("browse") : QStringLiteral("editing"));
+        if (!c.saved) EXPECT_EQ(w->supno->text(), QStringLiteral("S9"));  // the entries stay
+        w->close();
+        db.exec(QStringLiteral("UPDATE st.cashout SET supno = 'S1' WHERE cashino = 'P001'"));
     }
 }
 

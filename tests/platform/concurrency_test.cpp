@@ -1,7 +1,9 @@
 // Several workstations: exclusive use, a table held for a save, number
 // drawing and a killed writer.
 #include <csignal>
+#include <functional>
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
 
@@ -52,6 +54,28 @@ const bool pairsRegistered = registerChild("pairs", [](const QStringList& a) {
         out << i << '\n';
         out.flush();
     }
+    return 0;
+});
+
+// Holds C2's row, says "held", and once another connection waits on a lock
+// (the parent, on C2) asks for C1's row, which the parent holds: a deadlock
+// of which the parent, waiting first, is the one the server ends.
+const bool crosswiseRegistered = registerChild("crosswise", [](const QStringList& a) {
+    auto db = Database::open(childOptions(a));
+    db->begin();
+    db->exec(QStringLiteral("UPDATE st.ctm SET credit = credit + 10 WHERE ctmno = 'C2'"));
+    QTextStream out(stdout);
+    out << "held\n";
+    out.flush();
+    const QString waiting = QStringLiteral(
+        "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock' "
+        "AND pid <> pg_backend_pid()");
+    QElapsedTimer t;
+    t.start();
+    while (db->scalar(waiting).toInt() == 0)
+        if (t.elapsed() > 30000) return 1;
+    db->exec(QStringLiteral("UPDATE st.ctm SET credit = credit + 10 WHERE ctmno = 'C1'"));
+    db->commit();
     return 0;
 });
 
@@ -109,6 +133,74 @@ TEST_P(ConcurrencyTest, ATableHeldForASaveKeepsOtherWritersOutButNotReaders) {
     m_db->commit();
     EXPECT_TRUE(otherHolds());
     EXPECT_EQ(other->scalar("SELECT count(*) FROM st.ctm").toInt(), 1);
+}
+
+TEST_P(ConcurrencyTest, WritersWaitOnlyOnTheRowsAndKeysAnotherHolds) {
+    m_db->exec("INSERT INTO st.ctm (ctmno) VALUES ('C1'), ('C2')");
+    const QString ctm = qualified("st.ctm");
+    struct Case {
+        const char* what;
+        std::function<void(Database&)> step;  // the second workstation's, in its own transaction
+        bool waits;                           // on the server; SQLite has one writer
+    };
+    const auto update = [](const char* ctmno) {
+        return [ctmno](Database& d) {
+            d.exec("UPDATE st.ctm SET ctmname = 'x' WHERE ctmno = ?", {QString::fromLatin1(ctmno)});
+        };
+    };
+    const auto newKey = [ctm](const char* key) {
+        return [ctm, key](Database& d) { d.lockKeys(ctm, {QStringLiteral("K0"), QString::fromLatin1(key)}); };
+    };
+    const Case cases[] = {
+        {"another row", update("C2"), false},
+        {"the same row", update("C1"), true},
+        {"other new keys", newKey("K2"), false},
+        {"a new key held", newKey("K1"), true},
+    };
+    // The first holds C1's row and the new key K1 of the table.
+    m_db->begin();
+    m_db->exec("UPDATE st.ctm SET ctmname = 'mine' WHERE ctmno = 'C1'");
+    m_db->lockKeys(ctm, {QStringLiteral("K1")});
+    auto other = openSecond();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        bool waited = false;
+        try {
+            other->begin();
+            c.step(*other);
+        } catch (const DbError& e) {
+            EXPECT_EQ(e.kind(), DbError::Busy) << e.detail().toStdString();
+            waited = true;
+        }
+        other->rollback();
+        EXPECT_EQ(waited, !isPg() || c.waits);
+    }
+    m_db->rollback();
+}
+
+TEST_P(ConcurrencyTest, AWriteTheServerEndsInADeadlockRunsAgainAndIsStoredOnce) {
+    if (!isPg()) GTEST_SKIP() << "one writer at a time: no deadlock";
+    m_db->exec("INSERT INTO st.ctm (ctmno, credit) VALUES ('C1', 0), ('C2', 0)");
+    m_db->exec("SET lock_timeout = 20000");  // the server's deadlock check comes first
+    QProcess kid;
+    startChild(kid, "crosswise", childArgs());
+    ASSERT_TRUE(kid.waitForReadyRead(30000));
+    ASSERT_EQ(kid.readLine().trimmed(), "held");
+    int runs = 0;
+    const bool committed = m_db->transact([&] {
+        ++runs;
+        m_db->exec("UPDATE st.ctm SET credit = credit + 1 WHERE ctmno = 'C1'");
+        m_db->exec("UPDATE st.ctm SET credit = credit + 1 WHERE ctmno = 'C2'");
+        m_db->exec("INSERT INTO tr.log (tradeno, what) VALUES ('C1', 'saved')");
+        return true;
+    });
+    EXPECT_TRUE(committed);
+    EXPECT_EQ(runs, 2);
+    ASSERT_TRUE(kid.waitForFinished(30000));
+    EXPECT_EQ(kid.exitCode(), 0);
+    // Each writer's change once on each row, and one log row.
+    EXPECT_EQ(m_db->scalar("SELECT count(*) FROM st.ctm WHERE credit = 11").toInt(), 2);
+    EXPECT_EQ(count("tr.log"), 1);
 }
 
 TEST_P(ConcurrencyTest, NumbersDrawnByFourProcessesAreDistinct) {

@@ -179,7 +179,7 @@ TEST_F(SlipTimings, DISABLED_SlipsConcurrent) {
     std::printf("slips_concurrent: 8 x 50 slips %.1f ms, 1 x 400 slips %.1f ms, recount %s, ratio %.2f\n", eight, one,
                 off == 0 ? "exact" : "OFF", eight / one);
     EXPECT_EQ(off, 0);
-    EXPECT_LE(eight / one, 1.2);
+    EXPECT_LE(eight / one, 0.5);
 }
 
 }  // namespace
