@@ -23,17 +23,19 @@ inline double msSince(Clock::time_point t0) {
 }
 
 // Repetitions of each figure: each runs both sides once, so that one
-// reading says where a figure stands on a busy machine.
+// reading says where a figure stands on a busy machine. The data layer's
+// figures, a second or less each, take more.
 constexpr int kRepeats = 5;
+constexpr int kQuickRepeats = 9;
 
 // The times of each repetition of the two sides.
 struct Runs {
     std::vector<double> ours, raw;
 };
 
-// Runs `ours` and `raw` kRepeats times, in turn; the side that goes first
+// Runs `ours` and `raw` `times` times, in turn; the side that goes first
 // alternates from one repetition to the next.
-Runs repeated(const std::function<double()>& ours, const std::function<double()>& raw);
+Runs repeated(const std::function<double()>& ours, const std::function<double()>& raw, int times = kRepeats);
 
 double median(std::vector<double> v);
 

@@ -341,7 +341,8 @@ Figure fillFigure(Env& e, const QString& name) {
             double ms = msSince(t0);
             rawRows = rows.size();
             return ms;
-        });
+        },
+        kQuickRepeats);
     if (oursRows != kBigRows || rawRows != std::size_t(kBigRows))
         f.error = QStringLiteral("rows read: ours %1, raw %2").arg(oursRows).arg(rawRows);
     f.setRuns(runs);
@@ -440,7 +441,8 @@ Figure updateFigure(Env& e, const QString& name) {
             RawStmt commit(e.raw->handle(), "COMMIT");
             commit.step();
             return msSince(t0);
-        });
+        },
+        kQuickRepeats);
     f.setRuns(runs);
     return f;
 }
@@ -498,7 +500,8 @@ Figure seekFigure(Env& e, const QString& name) {
                 st.reset();
             }
             return msSince(t0);
-        });
+        },
+        kQuickRepeats);
     if (oursFound != kSeeks || rawFound != kSeeks)
         f.error = QStringLiteral("keys found: ours %1, raw %2 of %3").arg(oursFound).arg(rawFound).arg(kSeeks);
     f.setRuns(runs);
@@ -519,7 +522,7 @@ Figure navigateFigure(Env& e, const QString& name) {
         return ms;
     };
     const Runs runs = repeated([&] { return moves("navbig", &bigOk, false); },
-                               [&] { return moves("navsmall", &smallOk, true); });
+                               [&] { return moves("navsmall", &smallOk, true); }, kQuickRepeats);
     if (!bigOk || !smallOk) f.error = QStringLiteral("the moves did not end where expected");
     f.setRuns(runs, QStringLiteral("big"), QStringLiteral("small"), 2);
     return f;
@@ -527,9 +530,9 @@ Figure navigateFigure(Env& e, const QString& name) {
 
 }  // namespace
 
-Runs repeated(const std::function<double()>& ours, const std::function<double()>& raw) {
+Runs repeated(const std::function<double()>& ours, const std::function<double()>& raw, int times) {
     Runs r;
-    for (int i = 0; i < kRepeats; ++i) {
+    for (int i = 0; i < times; ++i) {
         if (i % 2) {
             r.raw.push_back(raw());
             r.ours.push_back(ours());
@@ -694,12 +697,14 @@ Figure externalFigure(const QString& name, const QString& printed, const QString
         const auto m = re.match(QString::fromUtf8(p.readAllStandardOutput()));
         if (!m.hasMatch()) throw std::runtime_error(("no figure in the output of " + binary).toStdString());
         ratios.push_back(m.captured(2).toDouble());
-        details.push_back(m.captured(1).trimmed());
+        QString detail = m.captured(1).trimmed();
+        if (detail.endsWith(u',')) detail.chop(1);
+        details.push_back(detail);
     }
     f.setRatios(ratios);
     const auto at = std::find(ratios.begin(), ratios.end(), f.ratio);
     const QString shown = at == ratios.end() ? details.back() : details[at - ratios.begin()];
-    f.detail = shown + QStringLiteral(" (run of the median of %1) limit=").arg(kRepeats) + QString::number(limit);
+    f.detail = shown + QStringLiteral(" (the run of the median of %1) limit=").arg(kRepeats) + QString::number(limit);
     return f;
 }
 
