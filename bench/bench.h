@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/db/database.h"
 #include "platform/db/schema.h"
@@ -21,12 +22,22 @@ inline double msSince(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
 
-// Runs of each side per figure; the best (smallest) time counts.
-constexpr int kRuns = 3;
+// Repetitions of each figure: each runs both sides once, so that one
+// reading says where a figure stands on a busy machine. The data layer's
+// figures, a second or less each, take more.
+constexpr int kRepeats = 5;
+constexpr int kQuickRepeats = 9;
 
-// The smallest of the times that `ours` and `raw` return, run alternately.
-void bestOf(const std::function<double()>& ours, const std::function<double()>& raw, double* oursMs,
-            double* rawMs);
+// The times of each repetition of the two sides.
+struct Runs {
+    std::vector<double> ours, raw;
+};
+
+// Runs `ours` and `raw` `times` times, in turn; the side that goes first
+// alternates from one repetition to the next.
+Runs repeated(const std::function<double()>& ours, const std::function<double()>& raw, int times = kRepeats);
+
+double median(std::vector<double> v);
 
 // A prepared statement of a RawDb, finalized on destruction.
 class RawStmt {
@@ -76,11 +87,16 @@ void rawExec(QSqlDatabase& c, const QString& sql);
 
 struct Figure {
     QString name;
-    double ratio = 0;
+    double ratio = 0;          // the median of the repetitions' ratios
     double limit = 0;
-    QString detail;      // the informative times
-    QString error;       // set when the figure could not be measured
+    QString detail;            // the informative times
+    QString error;             // set when the figure could not be measured
+    double low = 0, high = 0;  // the lowest and highest ratio of a repetition
     bool ok() const { return error.isEmpty() && ratio <= limit; }
+    // The ratio of each repetition (ours / raw), and the medians' times in `detail`.
+    void setRuns(const Runs& r, const QString& oursName = QStringLiteral("ours"),
+                 const QString& rawName = QStringLiteral("raw"), int precision = 1);
+    void setRatios(const std::vector<double>& ratios);
 };
 
 // The counter figure named `name` on the data at `place`, and its child processes.

@@ -173,15 +173,9 @@ Figure counterFigure(const QString& name, db::Database& db, const QString& place
         if (!err.isEmpty() && f.error.isEmpty()) f.error = err;
         return ms;
     };
-    double ours = 0, raw = 0;
-    bestOf([&] { return run("counter"); }, [&] { return run("rawcounter"); }, &ours, &raw);
-    f.ratio = ours / raw;
-    f.detail = QStringLiteral("ours=%1ms raw=%2ms limit=%3 (%4 processes x %5 numbers)")
-                   .arg(ours, 0, 'f', 1)
-                   .arg(raw, 0, 'f', 1)
-                   .arg(f.limit)
-                   .arg(kProcesses)
-                   .arg(kDraws);
+    const Runs runs = repeated([&] { return run("counter"); }, [&] { return run("rawcounter"); });
+    f.setRuns(runs);
+    f.detail += QStringLiteral(" (%1 processes x %2 numbers)").arg(kProcesses).arg(kDraws);
     return f;
 }
 

@@ -1,6 +1,7 @@
 // Benchmarks of the data layer against the same work written directly on the
-// engine. Prints "NAME ratio=R" per figure (our time / the direct time) and
-// a summary; informative only, so it exits 0 whatever the figures say.
+// engine. Prints "NAME ratio=R low=L high=H" per figure: the median, lowest
+// and highest of its repetitions' ratios (our time / the direct time), then a
+// summary; informative only, so it exits 0 whatever the figures say.
 #include <QCoreApplication>
 #include <QProcess>
 #include <QRegularExpression>
@@ -9,6 +10,7 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -311,17 +313,12 @@ void populate(Env& e, const QString& server) {
     e.raw->exec("COMMIT");
 }
 
-QString times(double ours, double raw, double limit) {
-    return QStringLiteral("ours=%1ms raw=%2ms limit=%3").arg(ours, 0, 'f', 1).arg(raw, 0, 'f', 1).arg(limit);
-}
-
 Figure fillFigure(Env& e, const QString& name) {
     Figure f{name, 0, 2.5, {}, {}};
     const db::TableDef& big = registry().tableDef(QStringLiteral("st"), QStringLiteral("bench"));
     int oursRows = 0;
     std::size_t rawRows = 0;
-    double ours = 0, raw = 0;
-    bestOf(
+    const Runs runs = repeated(
         [&] {
             auto c = Cursor::fromTable(*e.db, big, QStringLiteral("fillb"), FetchMode::Full);
             auto t0 = Clock::now();
@@ -345,11 +342,10 @@ Figure fillFigure(Env& e, const QString& name) {
             rawRows = rows.size();
             return ms;
         },
-        &ours, &raw);
+        kQuickRepeats);
     if (oursRows != kBigRows || rawRows != std::size_t(kBigRows))
         f.error = QStringLiteral("rows read: ours %1, raw %2").arg(oursRows).arg(rawRows);
-    f.ratio = ours / raw;
-    f.detail = times(ours, raw, f.limit);
+    f.setRuns(runs);
     return f;
 }
 
@@ -386,8 +382,7 @@ Figure updateFigure(Env& e, const QString& name) {
     Figure f{name, 0, 2.0, {}, {}};
     const db::TableDef& upd = registry().tableDef(QStringLiteral("st"), QStringLiteral("bupd"));
     int run = 0;
-    double ours = 0, raw = 0;
-    bestOf(
+    const Runs runs = repeated(
         [&] {
             ++run;
             auto c = Cursor::fromTable(*e.db, upd, QStringLiteral("upd"), FetchMode::Full);
@@ -447,9 +442,8 @@ Figure updateFigure(Env& e, const QString& name) {
             commit.step();
             return msSince(t0);
         },
-        &ours, &raw);
-    f.ratio = ours / raw;
-    f.detail = times(ours, raw, f.limit);
+        kQuickRepeats);
+    f.setRuns(runs);
     return f;
 }
 
@@ -464,8 +458,7 @@ Figure seekFigure(Env& e, const QString& name) {
         qkeys << QString::fromStdString(keys.back());
     }
     int oursFound = 0, rawFound = 0;
-    double ours = 0, raw = 0;
-    bestOf(
+    const Runs runs = repeated(
         [&] {
             auto c = Cursor::fromTable(*e.db, big, QStringLiteral("seekb"), FetchMode::Keyset);
             c->setOrderTag(QStringLiteral("benchn"));
@@ -508,11 +501,10 @@ Figure seekFigure(Env& e, const QString& name) {
             }
             return msSince(t0);
         },
-        &ours, &raw);
+        kQuickRepeats);
     if (oursFound != kSeeks || rawFound != kSeeks)
         f.error = QStringLiteral("keys found: ours %1, raw %2 of %3").arg(oursFound).arg(rawFound).arg(kSeeks);
-    f.ratio = ours / raw;
-    f.detail = times(ours, raw, f.limit);
+    f.setRuns(runs);
     return f;
 }
 
@@ -529,24 +521,53 @@ Figure navigateFigure(Env& e, const QString& name) {
         *ok = endsAtEof ? c->eof() : c->hasRow();
         return ms;
     };
-    double big = 0, small = 0;
-    bestOf([&] { return moves("navbig", &bigOk, false); }, [&] { return moves("navsmall", &smallOk, true); }, &big,
-           &small);
+    const Runs runs = repeated([&] { return moves("navbig", &bigOk, false); },
+                               [&] { return moves("navsmall", &smallOk, true); }, kQuickRepeats);
     if (!bigOk || !smallOk) f.error = QStringLiteral("the moves did not end where expected");
-    f.ratio = big / small;
-    f.detail = QStringLiteral("big=%1ms small=%2ms limit=%3").arg(big, 0, 'f', 2).arg(small, 0, 'f', 2).arg(f.limit);
+    f.setRuns(runs, QStringLiteral("big"), QStringLiteral("small"), 2);
     return f;
 }
 
 }  // namespace
 
-void bestOf(const std::function<double()>& ours, const std::function<double()>& raw, double* oursMs,
-            double* rawMs) {
-    *oursMs = *rawMs = 1e300;
-    for (int i = 0; i < kRuns; ++i) {
-        *oursMs = std::min(*oursMs, ours());
-        *rawMs = std::min(*rawMs, raw());
+Runs repeated(const std::function<double()>& ours, const std::function<double()>& raw, int times) {
+    Runs r;
+    for (int i = 0; i < times; ++i) {
+        if (i % 2) {
+            r.raw.push_back(raw());
+            r.ours.push_back(ours());
+        } else {
+            r.ours.push_back(ours());
+            r.raw.push_back(raw());
+        }
     }
+    return r;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+void Figure::setRatios(const std::vector<double>& ratios) {
+    ratio = median(ratios);
+    low = ratios.empty() ? 0 : *std::min_element(ratios.begin(), ratios.end());
+    high = ratios.empty() ? 0 : *std::max_element(ratios.begin(), ratios.end());
+}
+
+void Figure::setRuns(const Runs& r, const QString& oursName, const QString& rawName, int precision) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < r.ours.size() && i < r.raw.size(); ++i) ratios.push_back(r.ours[i] / r.raw[i]);
+    setRatios(ratios);
+    detail = QStringLiteral("%1=%2ms %3=%4ms (medians of %5) limit=%6")
+                 .arg(oursName)
+                 .arg(median(r.ours), 0, 'f', precision)
+                 .arg(rawName)
+                 .arg(median(r.raw), 0, 'f', precision)
+                 .arg(r.ours.size())
+                 .arg(limit);
 }
 
 void fail(sqlite3* h, const char* what) {
@@ -653,27 +674,37 @@ void rawExec(QSqlDatabase& c, const QString& sql) {
 namespace zq::bench {
 
 // A figure measured by a timing test of a test binary (a window or report
-// test bed): runs it and reads its "NAME: … ratio R" line.
+// test bed): runs it kRepeats times and reads its "NAME: … ratio R" line
+// from each; the detail is that of the run of the median ratio.
 // `printed` is the figure's name in the test's output; `server` names the
 // PostgreSQL server the test runs on (ZQ_TEST_PG), empty: SQLite.
 Figure externalFigure(const QString& name, const QString& printed, const QString& binary, const QString& test,
                       double limit, const QString& server = {}) {
     Figure f{name, 0, limit, {}, {}};
-    QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/") + binary;
-    QProcess p;
+    const QString path = QCoreApplication::applicationDirPath() + QStringLiteral("/../tests/") + binary;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     if (server.isEmpty()) env.remove(QStringLiteral("ZQ_TEST_PG"));
     else env.insert(QStringLiteral("ZQ_TEST_PG"), server);
-    p.setProcessEnvironment(env);
-    p.start(path, {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});
-    if (!p.waitForFinished(600000)) throw std::runtime_error("timing test did not finish");
-    const QString out = QString::fromUtf8(p.readAllStandardOutput());
-    QRegularExpression re(printed + QStringLiteral(":([^\n]*)ratio ([0-9.]+)"));
-    auto m = re.match(out);
-    if (!m.hasMatch()) throw std::runtime_error(("no figure in the output of " + binary).toStdString());
-    f.ratio = m.captured(2).toDouble();
-    f.detail = m.captured(1).trimmed() + QStringLiteral(" limit=") + QString::number(limit);
+    const QRegularExpression re(printed + QStringLiteral(":([^\n]*)ratio ([0-9.]+)"));
+    std::vector<double> ratios;
+    std::vector<QString> details;
+    for (int i = 0; i < kRepeats; ++i) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(path, {QStringLiteral("--gtest_filter=") + test, QStringLiteral("--gtest_also_run_disabled_tests")});
+        if (!p.waitForFinished(600000)) throw std::runtime_error("timing test did not finish");
+        const auto m = re.match(QString::fromUtf8(p.readAllStandardOutput()));
+        if (!m.hasMatch()) throw std::runtime_error(("no figure in the output of " + binary).toStdString());
+        ratios.push_back(m.captured(2).toDouble());
+        QString detail = m.captured(1).trimmed();
+        if (detail.endsWith(u',')) detail.chop(1);
+        details.push_back(detail);
+    }
+    f.setRatios(ratios);
+    const auto at = std::find(ratios.begin(), ratios.end(), f.ratio);
+    const QString shown = at == ratios.end() ? details.back() : details[at - ratios.begin()];
+    f.detail = shown + QStringLiteral(" (the run of the median of %1) limit=").arg(kRepeats) + QString::number(limit);
     return f;
 }
 
@@ -760,6 +791,7 @@ int main(int argc, char** argv) {
                                              QStringLiteral("SlipTimings.DISABLED_SlipsConcurrent"), 1.2, server);
                    }});
     int passed = 0, failed = 0;
+    const auto started = Clock::now();
     for (const Entry& entry : all) {
         if (!args.isEmpty() && !args.contains(entry.name)) continue;
         Figure f;
@@ -770,7 +802,7 @@ int main(int argc, char** argv) {
             f.error = QString::fromUtf8(ex.what());
         }
         if (f.error.isEmpty()) {
-            std::printf("%s ratio=%.2f\n", qPrintable(entry.name), f.ratio);
+            std::printf("%s ratio=%.2f low=%.2f high=%.2f\n", qPrintable(entry.name), f.ratio, f.low, f.high);
             std::printf("%s %s%s\n", qPrintable(entry.name), qPrintable(f.detail), f.ok() ? "" : " OUT OF LIMIT");
         } else {
             std::printf("%s ratio=inf\n", qPrintable(entry.name));
@@ -779,6 +811,6 @@ int main(int argc, char** argv) {
         std::fflush(stdout);
         (f.ok() ? passed : failed)++;
     }
-    std::printf("bench: %d passed, %d failed\n", passed, failed);
+    std::printf("bench: %d passed, %d failed in %.0f s\n", passed, failed, msSince(started) / 1000);
     return 0;
 }

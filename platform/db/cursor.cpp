@@ -56,6 +56,10 @@ int compareValues(const QVariant& a, const QVariant& b, const FieldDef& f) {
 
 bool sameValue(const QVariant& a, const QVariant& b, const FieldDef& f) {
     if (isText(f)) {
+        const QMetaType text = QMetaType::fromType<QString>();
+        if (a.metaType() == text && b.metaType() == text)  // compared where they are
+            return rtrimView(*static_cast<const QString*>(a.constData())) ==
+                   rtrimView(*static_cast<const QString*>(b.constData()));
         const QString x = a.toString(), y = b.toString();
         return rtrimView(x) == rtrimView(y);
     }
@@ -287,8 +291,8 @@ void Cursor::readRow(Statement& st) { m_rows.push_back(rowFrom(st)); }
 
 Cursor::Row Cursor::rowFrom(Statement& st) const {
     Row r;
-    int n = m_columns.size();
-    r.values.resize(n);
+    const int n = m_columns.size();
+    r.values.reserve(n);  // exactly n: resize would round the block up
     for (int i = 0; i < n; ++i) {
         const CursorColumn& c = m_columns[i];
         if (m_querySql.isEmpty()) {
@@ -297,12 +301,12 @@ Cursor::Row Cursor::rowFrom(Statement& st) const {
                 if (m_view && c.table == m_view->joinTable && !m_view->joinTable.isEmpty() && m_db->registry())
                     src = m_db->registry()->findTable(c.table.section(u'.', 0, 0), c.table.section(u'.', 1));
                 const FieldDef* sf = src ? src->field(c.field) : nullptr;
-                r.values[i] = c.def.normalize(st.value(i, sf ? *sf : c.def));
+                r.values.append(c.def.normalize(st.value(i, sf ? *sf : c.def)));
             } else {
-                r.values[i] = st.value(i, c.def);
+                r.values.append(st.value(i, c.def));
             }
         } else {
-            r.values[i] = i < m_types ? st.value(i, c.def) : st.rawValue(i);
+            r.values.append(i < m_types ? st.value(i, c.def) : st.rawValue(i));
         }
     }
     if (m_querySql.isEmpty()) r.rowid = st.rawValue(m_rowidColumn).toLongLong();
@@ -1005,44 +1009,76 @@ bool Cursor::hasChanges() const {
 void Cursor::prepareWrite() {
     if (!m_writeTarget.isEmpty()) return;
     const TableDef& t = *m_target;
-    m_writeTarget = t.db == QLatin1String("temp") ? m_db->tempQualified(t.name) : m_db->dialect().qualified(t.db, t.name);
+    const Dialect& d = m_db->dialect();
+    m_writeTarget = t.db == QLatin1String("temp") ? m_db->tempQualified(t.name) : d.qualified(t.db, t.name);
     QString mainId = t.db + u'.' + t.name;
     m_writeField.assign(m_columns.size(), -1);
+    m_keyWrites.clear();
+    m_otherWrites.clear();
+    m_matchSql.clear();
     for (int i = 0; i < m_columns.size(); ++i) {
         const CursorColumn& c = m_columns[i];
         if (c.updatable && c.table == mainId && !c.convert) m_writeField[i] = t.fieldIndex(c.field);
+        QString match;
+        if (m_writeField[i] >= 0) {
+            const FieldDef& tf = t.fields[m_writeField[i]];
+            const QString col = q(tf.name);
+            match = QStringLiteral(" AND ") +
+                    (tf.type == FieldType::N ? d.numberEquals(col, tf.decimals) : col + QStringLiteral(" = ?"));
+            (c.key ? m_keyWrites : m_otherWrites).push_back(i);
+        }
+        m_matchSql << match;
     }
+    m_whereSql[0] = q(rowidName()) + QStringLiteral(" = ?");
+    for (int i : m_keyWrites) m_whereSql[0] += m_matchSql[i];
+    m_whereSql[1] = m_whereSql[0];
+    for (int i : m_otherWrites) m_whereSql[1] += m_matchSql[i];
+    for (int force = 0; force < 2; ++force)
+        m_deleteSql[force] = QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_writeTarget, m_whereSql[force ? 0 : 1]);
+    m_storedSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2%3").arg(m_writeTarget, m_whereSql[1], d.lockRows());
+    m_existsSql = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_writeTarget, q(rowidName()));
 }
 
-QString Cursor::matchOf(int i, const Row& row, QVariantList& vals) const {
+QVariant Cursor::fetchedBound(int i, const Row& row) const {
     const FieldDef& tf = m_target->fields[m_writeField[i]];
-    const QString col = q(tf.name);
-    vals << bindable(tf.normalize(row.fetched[i]), tf);
-    return QStringLiteral(" AND ") +
-           (tf.type == FieldType::N ? m_db->dialect().numberEquals(col, tf.decimals) : col + QStringLiteral(" = ?"));
+    return bindable(tf.normalize(row.fetched[i]), tf);
 }
 
-QString Cursor::rowCondition(const Row& row, bool everyValue, QVariantList& vals) {
+const QString& Cursor::rowCondition(const Row& row, bool everyValue, QVariantList& vals) {
     prepareWrite();
-    QString where = q(rowidName()) + QStringLiteral(" = ?");
     vals << row.rowid;
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].key && m_writeField[i] >= 0) where += matchOf(i, row, vals);
+    for (int i : m_keyWrites) vals << fetchedBound(i, row);
     if (everyValue)
-        for (int i = 0; i < m_columns.size(); ++i)
-            if (m_writeField[i] >= 0 && !m_columns[i].key) where += matchOf(i, row, vals);
-    return where;
+        for (int i : m_otherWrites) vals << fetchedBound(i, row);
+    return m_whereSql[everyValue ? 1 : 0];
+}
+
+const QString& Cursor::updateSql(const std::vector<int>& changed, bool force) {
+    for (const UpdateText& u : m_updateSql)
+        if (u.force == force && u.columns == changed) return u.sql;
+    QString sets;
+    for (int i : changed) {
+        if (!sets.isEmpty()) sets += QStringLiteral(", ");
+        sets += q(m_target->fields[m_writeField[i]].name) + QStringLiteral(" = ?");
+    }
+    QString where = m_whereSql[0];
+    if (!force)
+        for (int i : changed)
+            if (!m_columns[i].key) where += m_matchSql[i];
+    // A cursor whose rows change in many ways keeps the latest few.
+    if (m_updateSql.size() >= 32) m_updateSql.erase(m_updateSql.begin());
+    m_updateSql.push_back({force, changed, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_writeTarget, sets, where)});
+    return m_updateSql.back().sql;
 }
 
 bool Cursor::storedAsRead(bool allRows) {
     if (!m_target || !m_db) return true;
     if (allRows) loadRest();
-    const QString lock = m_db->dialect().lockRows();
     auto same = [&](const Row& r) {
         if (r.state == RowState::New || !r.rowid) return true;
         QVariantList vals;
-        const QString where = rowCondition(r, true, vals);
-        return m_db->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2%3").arg(m_writeTarget, where, lock), vals).isValid();
+        rowCondition(r, true, vals);
+        return m_db->scalar(m_storedSql, vals).isValid();
     };
     if (!allRows) return !current() || same(*current());
     for (const Row& r : m_rows)
@@ -1059,7 +1095,7 @@ bool Cursor::isStored() {
     const Row* r = current();
     if (!m_target || !m_db || !r || r->state == RowState::New || !r->rowid) return false;
     QVariantList vals;
-    const QString where = rowCondition(*r, false, vals);
+    const QString& where = rowCondition(*r, false, vals);
     return m_db->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_writeTarget, where), vals).isValid();
 }
 
@@ -1112,37 +1148,31 @@ void Cursor::writeRow(Row& row, bool force, bool wholeRow) {
     auto conflict = [&] {
         return DbError(DbError::Conflict, txt(u"資料已被其他使用者修改或刪除 (%1)").arg(t.name));
     };
-    QVariantList whereVals;
     if (row.state == RowState::Deleted) {
         // Ordinary: the row must still hold every value it was read with.
-        const QString where = rowCondition(row, !force, whereVals);
-        if (m_db->exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(m_writeTarget, where), whereVals) > 0 || force)
-            return;
+        QVariantList whereVals;
+        rowCondition(row, !force, whereVals);
+        if (m_db->exec(m_deleteSql[force ? 1 : 0], whereVals) > 0 || force) return;
         // A row already gone counts as removed; one changed meanwhile is a conflict.
-        if (m_db->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ?").arg(m_writeTarget, q(rowidName())), {row.rowid})
-                .isValid())
-            throw conflict();
+        if (m_db->scalar(m_existsSql, {row.rowid}).isValid()) throw conflict();
         return;
     }
-    QList<int> changed;
+    m_changed.clear();
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_writeField[i] >= 0 && (wholeRow || !sameValue(row.values[i], row.fetched[i], m_columns[i].def)))
-            changed << i;
-    if (changed.isEmpty()) return;
-    QString where = rowCondition(row, false, whereVals);
-    if (!force)
-        for (int i : changed)
-            if (!m_columns[i].key) where += matchOf(i, row, whereVals);
-    QString sets;
+            m_changed.push_back(i);
+    if (m_changed.empty()) return;
+    const QString& sql = updateSql(m_changed, force);
+    // The new values, then the row as read: its row id, key and, unless
+    // forced, the changed columns' fetched values.
     QVariantList vals;
-    for (int i : changed) {
-        if (!sets.isEmpty()) sets += QStringLiteral(", ");
-        sets += q(t.fields[m_writeField[i]].name) + QStringLiteral(" = ?");
-        vals << stored(i, row.values[i]);
-    }
-    vals += whereVals;
-    qint64 n = m_db->exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_writeTarget, sets, where), vals);
-    if (n == 0) throw conflict();
+    vals.reserve(2 * m_changed.size() + m_keyWrites.size() + 1);
+    for (int i : m_changed) vals << stored(i, row.values[i]);
+    rowCondition(row, false, vals);
+    if (!force)
+        for (int i : m_changed)
+            if (!m_columns[i].key) vals << fetchedBound(i, row);
+    if (m_db->exec(sql, vals) == 0) throw conflict();
 }
 
 bool Cursor::tableupdate(bool allRows, bool force, bool wholeRows) {

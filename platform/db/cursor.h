@@ -215,9 +215,11 @@ private:
     void writeRow(Row& row, bool force, bool wholeRow);
     // Finds `row` as stored: its row id and key, and with `everyValue` every
     // other value it was read with; the bound values go to `vals`.
-    QString rowCondition(const Row& row, bool everyValue, QVariantList& vals);
-    // " AND column = ?" for column i with its fetched value in `vals`.
-    QString matchOf(int i, const Row& row, QVariantList& vals) const;
+    const QString& rowCondition(const Row& row, bool everyValue, QVariantList& vals);
+    // Column i's fetched value as bound to find it.
+    QVariant fetchedBound(int i, const Row& row) const;
+    // The UPDATE of the `changed` columns (the key alone finds the row when forced).
+    const QString& updateSql(const std::vector<int>& changed, bool force);
     void prepareWrite();
 
     Database* m_db = nullptr;
@@ -249,8 +251,24 @@ private:
     // Statement texts built once per cursor.
     mutable QString m_selectHead;
     mutable QHash<QString, QString> m_sqlCache;
+    // Writing, set up at the first write: the target field index of each
+    // writable column (-1 otherwise), the written key columns and the other
+    // written ones, each written column's " AND column = ?" and the
+    // statement texts (an update's for each set of changed columns).
     QString m_writeTarget, m_insertSql;
-    std::vector<int> m_writeField;  // target field index of each writable column, -1 otherwise
+    std::vector<int> m_writeField;
+    std::vector<int> m_keyWrites, m_otherWrites;
+    QStringList m_matchSql;
+    QString m_whereSql[2];  // the row id and key; and every other value
+    QString m_deleteSql[2];  // ordinary, forced
+    QString m_storedSql, m_existsSql;
+    struct UpdateText {
+        bool force;
+        std::vector<int> columns;
+        QString sql;
+    };
+    std::vector<UpdateText> m_updateSql;
+    std::vector<int> m_changed;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Chunked reading: on for Full view cursors; the next chunk follows the
     // last row read (its order values as stored and its rowid).

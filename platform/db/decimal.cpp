@@ -102,7 +102,9 @@ std::optional<Decimal> Decimal::fromDoubleChecked(double v, int decimals) {
     if (!std::isfinite(v) || std::fabs(v) >= 1e28) return std::nullopt;
     if (decimals < 0) decimals = 0;
     if (decimals > kScale) decimals = kScale;
-    double scaled = v * std::pow(10.0, decimals);
+    static constexpr double p10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    static_assert(std::size(p10) == kScale + 1);
+    double scaled = v * p10[decimals];
     if (std::fabs(scaled) < 9.0e15) {
         long long n = std::llround(scaled);
         return fromUnits(static_cast<__int128>(n) * pow10(kScale - decimals));

@@ -62,8 +62,13 @@ public:
     static constexpr __int128 unit() { return 1000000000; }
 
 private:
-    __int128 m_units = 0;
+    // Eight-byte aligned, so that a QVariant holds a Decimal in place, not in
+    // a block of its own.
+    using Units = __int128 __attribute__((aligned(8)));
+    Units m_units = 0;
 };
+
+static_assert(sizeof(Decimal) == 16 && alignof(Decimal) <= alignof(double));
 
 }  // namespace zq
 

@@ -113,15 +113,20 @@ public:
     QString columnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(m_st, i)); }
 
     QVariant value(int i, const FieldDef& f) const override {
-        int t = sqlite3_column_type(m_st, i);
+        if (f.type == FieldType::C || f.type == FieldType::M || f.type == FieldType::T) {
+            auto p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));  // null for NULL
+            // The text made in place, not copied into the variant (data() also
+            // makes it a value, as QVariant(QString()) is).
+            QVariant v(QMetaType::fromType<QString>());
+            QString& s = *static_cast<QString*>(v.data());
+            if (p) s = QString::fromUtf8(p, sqlite3_column_bytes(m_st, i));
+            return v;
+        }
+        const int t = sqlite3_column_type(m_st, i);
         switch (f.type) {
         case FieldType::C:
         case FieldType::M:
-        case FieldType::T: {
-            if (t == SQLITE_NULL) return QString();
-            auto p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));
-            return QString::fromUtf8(p, sqlite3_column_bytes(m_st, i));
-        }
+        case FieldType::T: break;
         case FieldType::N:
             if (t == SQLITE_INTEGER) return QVariant::fromValue(Decimal(sqlite3_column_int64(m_st, i)));
             if (t == SQLITE_FLOAT)

@@ -114,6 +114,39 @@ TEST_P(WriteTest, OrdinaryWriteConflictsForcedWriteWinsOnlyChangedColumns) {
     EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT count(*) FROM st.ctm")).toLongLong(), 2);
 }
 
+TEST_P(WriteTest, EachRowWritesItsOwnChangedColumnsAndItsOwnCheck) {
+    auto mine = table(*m_db, "ctm");
+    mine->setOrder({"ctmno"});
+    auto other = openSecond();
+    auto stored = [&] {
+        QStringList out;
+        for (const auto& r : m_db->rows(QStringLiteral("SELECT ctmno, ctmname, credit FROM st.ctm ORDER BY ctmno")))
+            out << QStringLiteral("%1:%2:%3").arg(r[0].toString(), r[1].toString()).arg(r[2].toDouble());
+        return out;
+    };
+    // Two rows changed in different columns; another workstation changed the other column of each.
+    ASSERT_TRUE(mine->seek("C1"));
+    mine->setValue("ctmname", "Mine1");
+    ASSERT_TRUE(mine->seek("C2"));
+    mine->setValue("credit", 25);
+    other->exec(QStringLiteral("UPDATE st.ctm SET credit = 11 WHERE ctmno = 'C1'"));
+    other->exec(QStringLiteral("UPDATE st.ctm SET ctmname = 'Theirs2' WHERE ctmno = 'C2'"));
+    ASSERT_TRUE(mine->tableupdate()) << mine->lastError().toStdString();
+    EXPECT_EQ(stored(), (QStringList{"C1:Mine1:11", "C2:Theirs2:25"}));
+
+    // The same column again, forced and ordinary: only the ordinary write checks it.
+    other->exec(QStringLiteral("UPDATE st.ctm SET ctmname = 'Theirs1' WHERE ctmno = 'C1'"));
+    ASSERT_TRUE(mine->seek("C1"));
+    mine->setValue("ctmname", "Forced1");
+    ASSERT_TRUE(mine->tableupdate(true, true)) << mine->lastError().toStdString();
+    other->exec(QStringLiteral("UPDATE st.ctm SET ctmname = 'Again1' WHERE ctmno = 'C1'"));
+    ASSERT_TRUE(mine->seek("C1"));
+    mine->setValue("ctmname", "Mine1");
+    EXPECT_FALSE(mine->tableupdate());
+    EXPECT_TRUE(mine->conflicted());
+    EXPECT_EQ(stored(), (QStringList{"C1:Again1:11", "C2:Theirs2:25"}));
+}
+
 TEST_P(WriteTest, UpdateOfRowRemovedElsewhereFails) {
     auto mine = table(*m_db, "ctm");
     mine->top();
