@@ -10,6 +10,7 @@
 #include "framework/recordwindow.h"
 #include "framework/xbrowse.h"
 #include "recordbed.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -62,7 +63,7 @@ public:
         if (!b) b = nav()->button(QString::fromLatin1(name));
         ASSERT_TRUE(b) << name;
         ASSERT_TRUE(b->isEnabled()) << name;
-        b->click();
+        test::clickButton(b);
     }
 };
 

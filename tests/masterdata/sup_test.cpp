@@ -18,6 +18,7 @@
 #include "mdbed.h"
 #include "platform/db/cursor.h"
 #include "widgettest.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -173,7 +174,7 @@ TEST_F(SupTest, CopyTakesTheStoredValuesOfAnotherSupplier) {
     press(w, "editbtn");
     const QDate date = w->table().value("datadate").toDate();
     // Cancel in the dialog: nothing changes.
-    whenShown("supcopy", [](QWidget* d) { d->findChild<md::SupCopy*>()->cancelButton()->click(); });
+    whenShown("supcopy", [](QWidget* d) { test::clickButton(d->findChild<md::SupCopy*>()->cancelButton()); });
     w->copy();
     EXPECT_EQ(w->table().text("supname"), "乙公司");
     // The dialog refuses a code not on file.
@@ -182,7 +183,7 @@ TEST_F(SupTest, CopyTakesTheStoredValuesOfAnotherSupplier) {
         auto* c = d->findChild<md::SupCopy*>();
         type(c->key()->text1(), "S999");
         refused = !c->key()->text1()->valid();
-        c->cancelButton()->click();
+        test::clickButton(c->cancelButton());
     });
     w->copy();
     EXPECT_TRUE(refused);
@@ -193,7 +194,7 @@ TEST_F(SupTest, CopyTakesTheStoredValuesOfAnotherSupplier) {
         auto* c = d->findChild<md::SupCopy*>();
         EXPECT_EQ(c->windowTitle(), "廠商資料拷貝視窗");
         type(c->key()->text1(), "S001");
-        c->okButton()->click();
+        test::clickButton(c->okButton());
     });
     w->copy();
     EXPECT_EQ(w->table().text("supname"), "甲公司");

@@ -27,6 +27,7 @@
 #include "runtime/tables.h"
 #include "sales/register.h"
 #include "schema/schema.h"
+#include "gridtyping.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -288,7 +289,7 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
         typeInto(q->codeField()->text1(), "");
         q->fromField()->setFocus(Qt::TabFocusReason);
         typeInto(q->customerField()->text1(), "C'%");
-        q->okButton()->click();  // as by its shortcut: the focus stays in the field
+        test::clickButton(q->okButton());  // as by its shortcut: the focus stays in the field
         stillOpen = w->isVisible();
         typeInto(q->customerField()->text1(), "");
         QTest::mouseClick(q->quitButton(), Qt::LeftButton);
