@@ -405,8 +405,8 @@ TEST_F(GendbcTest, HelpBarCalendar) {
     w->resize(600, 400);  // the empty form had no size: the window was not on the screen
     QSignalSpy refreshed(w, &fw::StdForms::refreshed);
     QString seen;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    test::onModal([&](QWidget* modal) {  // once the calendar is up
+        auto* dlg = qobject_cast<QDialog*>(modal);
         if (!dlg) return;
         auto* cal = dlg->findChild<QCalendarWidget*>();
         seen = QStringLiteral("%1 %2x%3 %4").arg(dlg->windowTitle()).arg(dlg->width()).arg(dlg->height())
@@ -451,8 +451,8 @@ TEST_F(GendbcTest, PictureField) {
     EXPECT_EQ(goods.text("photopath"), "");
 
     w->setPcondflag(fw::ModeEdit);
-    QTimer::singleShot(0, [&] {
-        if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+    test::onModal([&](QWidget* modal) {  // once the file dialog is up
+        if (auto* dlg = qobject_cast<QFileDialog*>(modal)) {
             test::acceptFile(dlg, shortPath);
         }
     });
@@ -530,8 +530,8 @@ TEST_F(GendbcTest, PictureFolderKeepsPathsRelativeAndNeverCuts) {
     // The picker opens in the folder and stores the pick relative to it.
     goods.setValue("photopath", "");
     QString opened;
-    QTimer::singleShot(0, [&] {
-        if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+    test::onModal([&](QWidget* modal) {  // once the file dialog is up
+        if (auto* dlg = qobject_cast<QFileDialog*>(modal)) {
             opened = QDir(dlg->directory()).absolutePath();
             test::acceptFile(dlg, inside);
         }
