@@ -180,7 +180,8 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
         connect(edit(s(part)), &QLineEdit::editingFinished, this, &WriteOffWindow::recount);
     if (auto* box = control<fw::Combo>(s("curtype")))
         connect(box, &QComboBox::activated, this, [this, box] { sales::fillRate(*this, box); });
-    connect(this, &fw::StdForms::refreshed, this, [this] {
+    // The party's name: shown with the write-off, and as its code is left.
+    auto showPartyName = [this] {
         const QString party = header().hasRow() ? code(header(), m_kind.party.toLatin1().constData()) : QString();
         const auto row = party.isEmpty() ? QVector<QVariantList>()
                                          : database().rows(m_kind.side.credit
@@ -190,7 +191,9 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
         if (auto* f = field(s("partyname")))
             f->setValue(row.isEmpty() ? QString()
                                       : (row[0].value(0).toString().trimmed() + row[0].value(1).toString().trimmed()));
-    });
+    };
+    connect(this, &fw::StdForms::refreshed, this, showPartyName);
+    connect(edit(m_kind.party), &QLineEdit::editingFinished, this, showPartyName);
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
         key()->setEnabled(!(mode == fw::ModeNew && sales::drawnNumber(m_kind.doc)));
     });

@@ -433,8 +433,16 @@ void FieldEdit::followDateFormat() {
 void FieldEdit::display(const QVariant& value) {
     followDateFormat();
     m_displaying = true;
-    setText(textOf(value));
-    if (!hasFocus()) setCursorPosition(0);
+    const QString shown = textOf(value);
+    const bool same = shown == text();
+    const int at = cursorPosition();
+    setText(shown);
+    if (!hasFocus())
+        setCursorPosition(0);
+    else if (same)
+        setCursorPosition(at);  // the same text again keeps where the typing stands
+    else if (fieldDef().type == FieldType::D)
+        home(false);  // a date the program puts into the field being entered is typed over too
     m_displaying = false;
 }
 

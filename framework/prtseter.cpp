@@ -223,6 +223,10 @@ Prtseter::Prtseter(QWidget* parent, const QString& name) : QFrame(parent) {
     m_runboy->setPixmap(rt::pictureIcon(QStringLiteral("zqrun.gif")).pixmap(24, 24));
     m_runboy->setAlignment(Qt::AlignCenter);
     m_runboy->setVisible(false);
+    // Its room is kept, so the window does not grow while a run shows it.
+    QSizePolicy keep = m_runboy->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_runboy->setSizePolicy(keep);
     layout->addWidget(m_runboy);
     layout->addStretch();
 

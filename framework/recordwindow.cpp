@@ -75,8 +75,13 @@ RecordWindow::RecordWindow(RecordDesc desc, bool privateSession)
     header.box->addLayout(header.columns);
     m_areas << header;
     buildKey();
+    // The header's fields before the pages, so Tab goes from one header
+    // field to the next before it enters the pages.
+    for (const FieldDesc& f : m_desc.fields)
+        if (f.page == 0) buildField(f);
     buildPages();
-    for (const FieldDesc& f : m_desc.fields) buildField(f);
+    for (const FieldDesc& f : m_desc.fields)
+        if (f.page != 0) buildField(f);
     alignCaptions();
     buildLines();
     for (const ButtonDesc& b : m_desc.buttons)
@@ -360,6 +365,8 @@ void RecordWindow::buildButton(const ButtonDesc& d) {
     b->setAutoDefault(false);
     b->setEnabled(d.enabled);
     if (!d.beside.isEmpty()) {
+        // Tab goes on to the next field; the field's own keys and the mouse reach it.
+        b->setFocusPolicy(Qt::ClickFocus);
         place(b, d.page, 0, true);
         return;
     }

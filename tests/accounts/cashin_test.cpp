@@ -71,6 +71,7 @@ public:
         if (!w) return nullptr;
         press(w, "newbtn");
         leave(w->edit("ctmno"), QStringLiteral("C1"));
+        EXPECT_EQ(w->edit("partyname")->text(), "ALPHA");  // shown as the code is left
         leave(w->edit("cashpay"), QString::fromLatin1(cash));
         leave(w->edit("dispay"), QString::fromLatin1(discount));
         return w;

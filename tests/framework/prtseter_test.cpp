@@ -135,9 +135,13 @@ TEST_F(PrtseterTest, ButtonsLeftByRightsAndSettings) {
 
 TEST_F(PrtseterTest, EachButtonRunsItsKind) {
     PrintWindow* w = open();
+    QApplication::processEvents();
+    const QSize opened = w->window()->size();
     for (const char* n : {"prtbtn", "prvbtn", "trsbtn", "exportbtn"}) QTest::mouseClick(w->btn(n), Qt::LeftButton);
     EXPECT_EQ(w->calls, QStringList({"1:0-0 running", "2:0-0 running", "3:0-0 running", "6:0-0 ex_psalc running"}));
     EXPECT_FALSE(w->panel->runboy()->isVisible());
+    QApplication::processEvents();
+    EXPECT_EQ(w->window()->size(), opened);  // the running picture does not grow the window
     EXPECT_TRUE(w->panel->findChild<QWidget*>("runbtn")->isHidden());
 }
 

@@ -78,6 +78,8 @@ public:
         d.pages = {QStringLiteral("TERM"), QStringLiteral("ITEM"), QStringLiteral("AMOUNT")};
         for (fw::FieldDesc& f : d.fields) f.page = 1;
         d.fields.front().page = 0;  // supno stays in the header
+        d.buttons << fw::ButtonDesc{.name = QStringLiteral("pickbtn"), .caption = QStringLiteral("..."),
+                                    .beside = QStringLiteral("supno")};
         d.lines.front().page = 2;
         d.lines << fw::LinesDesc{.view = QStringLiteral("cashotra_v"),
                                  .page = 3,
@@ -161,6 +163,24 @@ TEST_F(RecordWindowTest, PagesHoldTheirFieldsGridsAndButtons) {
     pages->setCurrentIndex(2);
     EXPECT_EQ(w->lineGrid(1)->columnCount(), 2);
     EXPECT_EQ(w->lineGrid(1)->pbrowselect, QStringLiteral("cashotra_v"));
+}
+
+TEST_F(RecordWindowTest, TabGoesThroughTheHeaderBeforeThePages) {
+    // The pages are made before the header's later fields; Tab still runs
+    // number, header fields, then the pages, passing over a button beside a field.
+    seed();
+    auto* w = open<PagedPayment>();
+    ASSERT_TRUE(activateWindowOf(w));
+    QTest::mouseClick(w->cmd()->button(QStringLiteral("newbtn")), Qt::LeftButton);
+    QWidget* number = w->key()->text1();
+    ASSERT_TRUE(number->isEnabled());
+    QTest::mouseClick(number, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), number);
+    QTest::keyClick(number, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), w->edit(QStringLiteral("supno")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(w->pageFrame()->isAncestorOf(QApplication::focusWidget()));
+    QTest::mouseClick(w->cmd()->button(QStringLiteral("abortbtn")), Qt::LeftButton);
 }
 
 TEST_F(RecordWindowTest, SaveRefusesABlankKeyThenWritesTheHeaderWithItsLines) {

@@ -368,7 +368,10 @@ TEST_F(SalcTest, ContinuousAndTypedNumbers) {
     press(w, "newbtn");
     const QString shown = w->key()->text1()->text();
     EXPECT_TRUE(shown.startsWith(u'P')) << shown.toStdString();
-    EXPECT_FALSE(w->header().value("datadate").toDate().isValid());  // New leaves the date empty
+    // New puts no date; the key field given up, the focus goes on to the date,
+    // which, entered empty, takes the program date.
+    EXPECT_EQ(QApplication::focusWidget(), w->edit("datadate"));
+    EXPECT_EQ(w->header().value("datadate").toDate(), rt::state()._xtoday);
     press(w, "abortbtn");
     press(w, "newbtn");
     EXPECT_EQ(w->key()->text1()->text(), shown);  // an aborted order took no number

@@ -57,6 +57,8 @@ struct QueryAct {
 void fillQuery(QWidget* top, const QueryAct& a, QString* name) {
     auto* q = top->findChild<fw::DocQueryWindow*>();
     ASSERT_TRUE(q);
+    // The fields' rules run as the focus leaves them, once the window has it.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
     if (!a.number.isEmpty()) {
         typeInto(q->codeField()->text1(), a.number);
         q->toField()->setFocus(Qt::TabFocusReason);
