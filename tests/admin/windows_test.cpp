@@ -86,6 +86,7 @@ TEST_P(AdminWindows, CancelledUpdateLeavesTheDatabasesAsTheyWere) {
     QPointer<admin::AutondxWindow> w = open<admin::AutondxWindow>("autondx", 8, 1);
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->cancelButton()->isEnabled());
+    ASSERT_TRUE(test::activateWindowOf(w));  // in front before the queued click: nothing runs it early
     // The click waits in the queue for the first table's progress.
     QMetaObject::invokeMethod(w->cancelButton(), "click", Qt::QueuedConnection);
     MsgboxAnswerer answers;
