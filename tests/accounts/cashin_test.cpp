@@ -304,7 +304,7 @@ TEST_P(CashinTest, TheChequeDialogEditsTheRowInPlaceAndTheTotalFollowsItsClose) 
         h.setValue("cashdate", QDate(2024, 5, 1));
         emit d->field("cashdate")->text1()->editingFinished();
         EXPECT_EQ(h.value("pcashdate").toDate(), QDate(2024, 5, 11));
-        d->findChild<QAbstractButton*>("command1")->click();
+        test::clickButton(d->findChild<QAbstractButton*>("command1"));
     });
     press(w, "checkbtn");
     EXPECT_EQ(total(w), "100");
@@ -327,7 +327,7 @@ TEST_P(CashinTest, TheChequeDialogOfAStoredWriteOffInBrowseModeOnlyShowsIt) {
         EXPECT_EQ(d->pcondflag(), fw::ModeBrowse);
         EXPECT_EQ(d->field("checkno")->text1()->text(), "CK9");
         EXPECT_TRUE(d->field("checkno")->text1()->isReadOnly() || !d->field("checkno")->text1()->isEnabled());
-        d->findChild<QAbstractButton*>("command1")->click();
+        test::clickButton(d->findChild<QAbstractButton*>("command1"));
     });
     press(w, "checkbtn");
     EXPECT_FALSE(w->header().value("paydate").toDate().isValid());  // nothing written in browse mode

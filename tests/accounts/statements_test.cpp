@@ -5,6 +5,7 @@
 #include "accounts/statements.h"
 #include "printing/words_en.h"
 #include "reports/reportbed.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -63,7 +64,7 @@ TEST_F(ReceivableBed, OneCustomerTakesANoteEnglishLayout) {
         auto* f = dialog->findChild<accounts::Fdebit*>();
         ASSERT_TRUE(f);
         typeText(f->text(), "PLEASE REMIT BY T/T.");
-        f->okButton()->click();
+        test::clickButton(f->okButton());
     });
     capture->columns = {"invono"};
     print(w);
@@ -73,7 +74,7 @@ TEST_F(ReceivableBed, OneCustomerTakesANoteEnglishLayout) {
     expectPrinted("rpdebit");
     // Cancelled: "NOSHOW", printed all the same.
     choose(w->options("style"), 1);
-    onModal([](QWidget* dialog) { dialog->findChild<accounts::Fdebit*>()->cancelButton()->click(); });
+    onModal([](QWidget* dialog) { test::clickButton(dialog->findChild<accounts::Fdebit*>()->cancelButton()); });
     print(w);
     ASSERT_EQ(printed().size(), 2u);
     EXPECT_EQ(variable("cState"), "NOSHOW");

@@ -25,6 +25,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/state.h"
 #include "widgettest.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -84,7 +85,7 @@ TEST_P(HelpTest, ARangePrintsOneReportPerEntry) {
         MsgboxAnswerer answers;
         QAbstractButton* preview = w->panel()->button("prvbtn");
         ASSERT_TRUE(preview && preview->isEnabled());
-        preview->click();
+        test::clickButton(preview);
         ASSERT_EQ(int(printed.size()), int(c.reports.size()));
         for (int i = 0; i < c.reports.size(); ++i) {
             const QString pdf = dir.filePath(c.reports[i] + ".pdf");
@@ -133,7 +134,7 @@ TEST_P(HelpTest, TheBrowseListAnswersTheNumberOrTenBlanks) {
         test::whenShown("lookhelp", [quit](QWidget* top) {
             auto* b = top->findChild<fw::BrowseWindow*>();
             ASSERT_TRUE(b);
-            (quit ? b->showgrid1()->command2() : b->showgrid1()->command1())->click();
+            test::clickButton(quit ? b->showgrid1()->command2() : b->showgrid1()->command1());
         });
         const fw::WindowAnswer a = fw::callWindow("lookhelp", {}, caller);
         EXPECT_EQ(rt::state().cHelpno, quit ? QString(10, u' ') : QStringLiteral("H001      "));

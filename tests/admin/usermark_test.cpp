@@ -85,7 +85,7 @@ public:
     static void press(UsermarkWindow* w, const char* name) {
         QAbstractButton* b = w->cmd()->button(QString::fromLatin1(name));
         ASSERT_TRUE(b && b->isEnabled()) << name;
-        b->click();
+        test::clickButton(b);
     }
     UsermarkWindow* openUsers() {
         auto* w = open<UsermarkWindow>();
@@ -388,8 +388,8 @@ TEST_P(UsersTest, PrintShowsTheUserAndTheRightsNeverThePassword) {
         ASSERT_TRUE(id);
         EXPECT_EQ(id->text1()->text(), "mary");
         EXPECT_FALSE(id->isEnabled());
-        p->panel()->button("prvbtn")->click();
-        p->panel()->button("exitbtn")->click();
+        test::clickButton(p->panel()->button("prvbtn"));
+        test::clickButton(p->panel()->button("exitbtn"));
     });
     press(w, "prnbtn");
     printing::outputs() = kept;

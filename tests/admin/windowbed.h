@@ -18,6 +18,7 @@
 #include "runtime/settings.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 
@@ -54,7 +55,8 @@ public:
     static void choose(QWidget* group, int n) {
         auto* o = qobject_cast<fw::Opkey*>(group);
         ASSERT_TRUE(o && n >= 1 && n <= o->buttons().size());
-        o->buttons().at(n - 1)->click();
+        test::showPageOf(o);  // a group on another page: its tab first
+        test::clickButton(o->buttons().at(n - 1));
     }
 };
 

@@ -27,6 +27,7 @@
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
 #include "widgettest.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -51,8 +52,8 @@ protected:
         QPointer<admin::AutondxWindow> w = open<admin::AutondxWindow>("autondx", 8, 1);
         if (!w) return w;
         w->type(text);
-        if (QString::fromLatin1(button) == u"sample") w->sampleButton()->click();
-        else w->panel()->findChild<QPushButton*>(QString::fromLatin1(button))->click();
+        if (QString::fromLatin1(button) == u"sample") test::clickButton(w->sampleButton());
+        else test::clickButton(w->panel()->findChild<QPushButton*>(QString::fromLatin1(button)));
         QCoreApplication::sendPostedEvents();  // the dialog follows its window
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return w;
@@ -85,12 +86,13 @@ TEST_P(AdminWindows, CancelledUpdateLeavesTheDatabasesAsTheyWere) {
     QPointer<admin::AutondxWindow> w = open<admin::AutondxWindow>("autondx", 8, 1);
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->cancelButton()->isEnabled());
+    ASSERT_TRUE(test::activateWindowOf(w));  // in front before the queued click: nothing runs it early
     // The click waits in the queue for the first table's progress.
     QMetaObject::invokeMethod(w->cancelButton(), "click", Qt::QueuedConnection);
     MsgboxAnswerer answers;
     w->type("NEW");
     answers.queue(IdYes);
-    w->panel()->scmdbtn3()->click();
+    test::clickButton(w->panel()->scmdbtn3());
     EXPECT_EQ(answers.texts().last(), "資料結構更新已取消,資料未變動");
     EXPECT_EQ(rows("st.ctm"), 2);
     ASSERT_TRUE(w);
@@ -189,7 +191,7 @@ TEST_P(AdminWindows, CommandLineForAdministratorsWithTheChangeLog) {
     EXPECT_EQ(rt::changeLogCount(), logged + 1);
     // Outside the allowed folders nothing is touched.
     w->type("@ufixdbf('/etc/passwd')");
-    w->panel()->scmdbtn1()->click();
+    test::clickButton(w->panel()->scmdbtn1());
     EXPECT_TRUE(answers.texts().last().startsWith("指令執行有誤:")) << answers.texts().last().toStdString();
 }
 

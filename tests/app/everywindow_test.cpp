@@ -29,6 +29,7 @@
 #include "runtime/mainwindow.h"
 #include "runtime/menu.h"
 #include "runtime/windows.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -112,7 +113,7 @@ public:
                 if (name == QLatin1String(s.window)) {
                     QPointer<QWidget> owner = rt::openWindow(QString::fromLatin1(s.owner), 5, 1);
                     if (!owner) break;
-                    if (auto* b = owner->findChild<QAbstractButton*>(QString::fromLatin1(s.button))) b->click();
+                    if (auto* b = owner->findChild<QAbstractButton*>(QString::fromLatin1(s.button))) test::clickButton(b);
                     w = rt::openedWindow(name);
                     if (w) seeAndClose(name, w);
                     w = owner;
@@ -452,7 +453,7 @@ TEST_F(EveryWindow, HelpBarsOpenTheHelpAtTheirWindowsTopic) {
         auto* help = w->findChild<QAbstractButton*>("zqhelp");
         ASSERT_TRUE(help) << "no help bar";
         for (const char* b : {"cacul", "cale", "image1", "image2", "image3"}) EXPECT_TRUE(w->findChild<QWidget*>(b)) << b;
-        help->click();
+        test::clickButton(help);
         EXPECT_EQ(topics, c.topic ? QStringList{c.topic} : QStringList{});
         w->close();
         QCoreApplication::processEvents();

@@ -14,6 +14,7 @@
 #include "schema/builders.h"
 #include "shipping/getsmark.h"
 #include "shipping/register.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -55,7 +56,8 @@ public:
             test::choose(g->choices(), shipping::GetSmark::Remark);
             QTest::mouseClick(quit ? g->cancelButton() : g->okButton(), Qt::LeftButton);
         });
-        w->button("remcopybtn")->click();
+        test::showPageOf(w->button("remcopybtn"));
+        test::clickButton(w->button("remcopybtn"));
         EXPECT_EQ(d.ran(), QStringList{"嘜頭/備註查詢視窗"});
         return w->header().text("rem");
     }

@@ -30,6 +30,7 @@
 #include "framework/recordbed.h"
 #include "framework/stdforms.h"
 #include "framework/xbrowse.h"
+#include "gridtyping.h"
 #include "pdftext.h"
 #include "platform/report/renderer.h"
 #include "printing/install.h"
@@ -214,8 +215,7 @@ public:
         auto* b = qobject_cast<QAbstractButton*>(visible(w, QString::fromLatin1(name)));
         ASSERT_TRUE(b) << "no visible button " << name;
         ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-        QCoreApplication::sendPostedEvents();
+        test::clickButton(b);
     }
     // The text box of field `name`: the box itself or its text1.
     static QLineEdit* box(QWidget* w, const QString& name) {

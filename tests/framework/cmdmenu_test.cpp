@@ -10,6 +10,7 @@
 
 #include "recordbed.h"
 #include "runtime/changelog.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -233,18 +234,18 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
          {IdNo}, 2, "browse", "1111", "P001", {"存檔完畢!是否繼續"}, {"P001:S9", "P002:S2", "P003:S3"}, kLines},
         {"conflict on a plain table: the other workstation's change stays",
          [](Bed& b) {
-             b.plain->cmd->button("editbtn")->click();
+             test::clickButton(b.plain->cmd->button("editbtn"));
              b.plain->header().setValue("supno", "S9");
              b.t->peer().exec("UPDATE st.cashout SET supno = 'PEER' WHERE cashino = 'P001'");
-             b.plain->cmd->button("savebtn")->click();
+             test::clickButton(b.plain->cmd->button("savebtn"));
          },
          {}, 3, nullptr, nullptr, "P001", {overtaken}, {"P001:PEER", "P002:S2", "P003:S3"}, kLines},
         {"plain table saved without a conflict",
          [](Bed& b) {
-             b.plain->cmd->button("editbtn")->click();
+             test::clickButton(b.plain->cmd->button("editbtn"));
              b.plain->header().setValue("supno", "S9");
              b.t->peer().exec("UPDATE st.cashout SET paybank = 'BANK' WHERE cashino = 'P001'");
-             b.plain->cmd->button("savebtn")->click();
+             test::clickButton(b.plain->cmd->button("savebtn"));
          },
          {IdNo}, 2, nullptr, nullptr, "P001", {"存檔完畢!是否繼續"}, {"P001:S9", "P002:S2", "P003:S3"}, kLines},
         {"delete answered No",
@@ -437,13 +438,13 @@ TEST_F(CmdMenuTest, UndoAfterARefusedSaveShowsTheRecordAsStoredNow) {
     } cases[] = {
         {"changed and saved there",
          [](PlainWindow* a) {
-             a->cmd->button("editbtn")->click();
+             test::clickButton(a->cmd->button("editbtn"));
              a->header().setValue("supno", "PEER");
-             a->cmd->button("savebtn")->click();
+             test::clickButton(a->cmd->button("savebtn"));
          },
          {IdNo, IdOk, IdNo}, {saved, refused, saved}, "P001", "PEER", {"P001:S9", "P002:S2", "P003:S3"}},
         {"deleted there",
-         [](PlainWindow* a) { a->cmd->button("delbtn")->click(); },
+         [](PlainWindow* a) { test::clickButton(a->cmd->button("delbtn")); },
          {IdYes, IdOk, IdNo}, {"是否確定刪除?", refused, saved}, "P003", "S3", {"P002:S2", "P003:S9"}},
     };
     for (const auto& k : cases) {
@@ -455,17 +456,17 @@ TEST_F(CmdMenuTest, UndoAfterARefusedSaveShowsTheRecordAsStoredNow) {
         auto* other = open<PlainWindow>();
         MsgboxAnswerer answers;
         for (int a : k.answers) answers.queue(a);
-        mine->cmd->button("editbtn")->click();
+        test::clickButton(mine->cmd->button("editbtn"));
         mine->header().setValue("supno", "S8");
         k.other(other);
-        mine->cmd->button("savebtn")->click();
+        test::clickButton(mine->cmd->button("savebtn"));
         EXPECT_EQ(mine->pcondflag(), fw::ModeEdit);  // refused: still editing
-        mine->cmd->button("abortbtn")->click();
+        test::clickButton(mine->cmd->button("abortbtn"));
         EXPECT_EQ(mine->position(), k.shown);
         EXPECT_EQ(mine->supno->text(), k.supno);
-        mine->cmd->button("editbtn")->click();
+        test::clickButton(mine->cmd->button("editbtn"));
         mine->header().setValue("supno", "S9");
-        mine->cmd->button("savebtn")->click();
+        test::clickButton(mine->cmd->button("savebtn"));
         EXPECT_EQ(mine->pcondflag(), fw::ModeBrowse);
         EXPECT_EQ(answers.texts(), k.messages);
         EXPECT_EQ(answers.pending(), 0);
@@ -549,7 +550,7 @@ TEST_F(CmdMenuTest, NewWithoutLinesNeverTouchesTheItemView) {
     items.locate("tradeno", "T2");
     ASSERT_TRUE(items.hasRow());
     items.setValue("tpay", "5");  // a pending change a requery would refuse
-    w->cmd->button("newbtn")->click();
+    test::clickButton(w->cmd->button("newbtn"));
     EXPECT_EQ(items.text("tradeno"), "T2");
     EXPECT_TRUE(items.hasChanges());
     EXPECT_EQ(w->header().state(), db::RowState::New);

@@ -12,6 +12,7 @@
 
 #include "framework/composites.h"
 #include "recordbed.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -117,7 +118,7 @@ TEST_F(Composites, ThePictureChooserStoresTheFileInItsColumn) {
         EXPECT_EQ(dlg->windowTitle(), "請選一張圖形檔:");
         test::acceptFile(dlg, bmp);
     });
-    w->photo->addButton()->click();
+    test::clickButton(w->photo->addButton());
     EXPECT_EQ(w->photo->storedPicture().size(), QSize(8, 6));
     EXPECT_EQ(w->photo->storedPicture().pixelColor(1, 1), QColor(Qt::blue));
     EXPECT_FALSE(w->photo->photokey()->pixmap().isNull());

@@ -10,6 +10,7 @@
 #include "pgserver.h"
 #include "recordbed.h"
 #include "runtime/tables.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -231,7 +232,7 @@ TEST_F(LostServerTest, WindowKeepsItsEntriesUntilTheServerIsBack) {
     const Step steps[] = {
         {"save", [&] { w->press("savebtn"); }},
         {"undo", [&] { w->press("abortbtn"); }},
-        {"move in another window", [&] { other->nav->button("nextbtn")->click(); }},
+        {"move in another window", [&] { test::clickButton(other->nav->button("nextbtn")); }},
         {"save again", [&] { w->press("savebtn"); }},
     };
     for (const Step& s : steps) {
@@ -252,7 +253,7 @@ TEST_F(LostServerTest, WindowKeepsItsEntriesUntilTheServerIsBack) {
     EXPECT_EQ(headers().first(), QStringLiteral("P001:S9"));
     // The other window moves again.
     MsgboxAnswerer none;
-    other->nav->button("endbtn")->click();
+    test::clickButton(other->nav->button("endbtn"));
     EXPECT_EQ(none.texts(), QStringList());
     EXPECT_EQ(other->position(), QStringLiteral("P003"));
 }

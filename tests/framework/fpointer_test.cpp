@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "recordbed.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -128,13 +129,13 @@ TEST_F(FPointerTest, TableSourceFollowsItsOrder) {
     auto* w = open<PlainWindow>();
     MsgboxAnswerer answers;
     ASSERT_EQ(w->position(), "P001");
-    w->nav->button("backbtn")->click();
+    test::clickButton(w->nav->button("backbtn"));
     EXPECT_EQ(answers.texts(), QStringList{"已最上一筆"});
     EXPECT_EQ(w->position(), "P001");
     EXPECT_FALSE(w->nav->button("topbtn")->isEnabled());
     EXPECT_FALSE(w->nav->button("backbtn")->isEnabled());
     EXPECT_TRUE(w->nav->button("nextbtn")->isEnabled());
-    w->nav->button("nextbtn")->click();
+    test::clickButton(w->nav->button("nextbtn"));
     EXPECT_EQ(w->position(), "P002");
     EXPECT_EQ(w->supno->text(), "S2");
 }

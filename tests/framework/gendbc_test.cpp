@@ -21,6 +21,7 @@
 #include "dbtest.h"
 #include "framework/gendbc.h"
 #include "recordbed.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -68,7 +69,7 @@ public:
         auto* w = open<MaintWindow>();
         w->type(text);
         QPointer<QWidget> alive(w);
-        w->panel->scmdbtn1()->click();
+        test::clickButton(w->panel->scmdbtn1());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !alive;
     }
@@ -237,7 +238,7 @@ public:
         auto* w = open<MaintWindow>();
         w->type(text);
         QPointer<QWidget> alive(w);
-        w->panel->scmdbtn3()->click();
+        test::clickButton(w->panel->scmdbtn3());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return !alive;
     }
@@ -400,17 +401,19 @@ TEST_F(GendbcTest, HelpBarCalculatorAndHelp) {
 TEST_F(GendbcTest, HelpBarCalendar) {
     auto* w = open<fw::StdForms>(QStringLiteral("quot"));
     auto* bar = new fw::Fhelp(w->form());
+    bar->show();  // on the form, added after it was shown
+    w->resize(600, 400);  // the empty form had no size: the window was not on the screen
     QSignalSpy refreshed(w, &fw::StdForms::refreshed);
     QString seen;
-    QTimer::singleShot(0, [&] {
-        auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    test::onModal([&](QWidget* modal) {  // once the calendar is up
+        auto* dlg = qobject_cast<QDialog*>(modal);
         if (!dlg) return;
         auto* cal = dlg->findChild<QCalendarWidget*>();
         seen = QStringLiteral("%1 %2x%3 %4").arg(dlg->windowTitle()).arg(dlg->width()).arg(dlg->height())
                    .arg(cal && cal->selectedDate() == QDate::currentDate() ? "today" : "other");
         dlg->reject();
     });
-    bar->findChild<QPushButton*>("cale")->click();
+    test::clickButton(bar->findChild<QPushButton*>("cale"));
     EXPECT_EQ(seen, "萬年曆 300x192 today");
     EXPECT_EQ(refreshed.count(), 1);
 }
@@ -436,6 +439,7 @@ TEST_F(GendbcTest, PictureField) {
     auto* field = new fw::Getimage(w->form());
     field->getkey1()->bind("goods", "photopath");
     field->show();
+    w->resize(600, 400);  // the empty form had no size: the window was not on the screen
     w->refresh();
     EXPECT_FALSE(field->hasPicture());  // a blank path: no picture
 
@@ -447,12 +451,12 @@ TEST_F(GendbcTest, PictureField) {
     EXPECT_EQ(goods.text("photopath"), "");
 
     w->setPcondflag(fw::ModeEdit);
-    QTimer::singleShot(0, [&] {
-        if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+    test::onModal([&](QWidget* modal) {  // once the file dialog is up
+        if (auto* dlg = qobject_cast<QFileDialog*>(modal)) {
             test::acceptFile(dlg, shortPath);
         }
     });
-    field->scmdbtn1()->click();
+    test::clickButton(field->scmdbtn1());
     EXPECT_EQ(goods.text("photopath"), shortPath);
     EXPECT_TRUE(field->hasPicture());
     EXPECT_FALSE(field->image1()->pixmap().isNull());
@@ -486,6 +490,7 @@ TEST_F(GendbcTest, PictureFolderKeepsPathsRelativeAndNeverCuts) {
     field->getkey1()->bind("goods", "photopath");
     field->setPictureFolder(folder.path());
     field->show();
+    w->resize(600, 400);  // the empty form had no size: the window was not on the screen
     w->setPcondflag(fw::ModeEdit);
     w->refresh();
 
@@ -525,13 +530,13 @@ TEST_F(GendbcTest, PictureFolderKeepsPathsRelativeAndNeverCuts) {
     // The picker opens in the folder and stores the pick relative to it.
     goods.setValue("photopath", "");
     QString opened;
-    QTimer::singleShot(0, [&] {
-        if (auto* dlg = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+    test::onModal([&](QWidget* modal) {  // once the file dialog is up
+        if (auto* dlg = qobject_cast<QFileDialog*>(modal)) {
             opened = QDir(dlg->directory()).absolutePath();
             test::acceptFile(dlg, inside);
         }
     });
-    field->scmdbtn1()->click();
+    test::clickButton(field->scmdbtn1());
     EXPECT_EQ(opened, QDir(folder.path()).absolutePath());
     EXPECT_EQ(goods.text("photopath"), "jpg/cup.jpg");
 }

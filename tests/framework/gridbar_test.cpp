@@ -13,6 +13,7 @@
 #include "framework/xbrowse.h"
 #include "recordbed.h"
 #include "runtime/changelog.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -43,7 +44,7 @@ public:
         QAbstractButton* b = bar->button(QString::fromLatin1(name));
         ASSERT_TRUE(b) << name;
         ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
-        b->click();
+        test::clickButton(b);
     }
     // "browse" or "editing" from the enabled buttons, "mixed" otherwise.
     QString buttons() const {
@@ -114,7 +115,7 @@ TEST_F(GridBarTest, EditTypeAddDeleteAndSaveAllRows) {
     w->addRow();
     w->type(4, 1, "K4");
     w->grid->grid1()->setCurrentIndex(w->grid->model()->index(0, 0));
-    w->grid->scmdbtn2()->click();  // K1 goes
+    test::clickButton(w->grid->scmdbtn2());  // K1 goes
     EXPECT_EQ(buffered(w->kinds()), QStringList({"K2X/02", "K3/03", "/09", "K4/"}));
 
     MsgboxAnswerer answers;

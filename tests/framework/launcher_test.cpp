@@ -30,6 +30,7 @@
 #include "runtime/state.h"
 #include "runtime/windows.h"
 #include "widgettest.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -349,7 +350,7 @@ TEST_F(LauncherTest, UserCommandButtonsOfTheScreenScript) {
     EXPECT_EQ(b1->pos(), QPoint(33, 44));
     EXPECT_TRUE(l->findChild<QAbstractButton*>("mainscrudf2")->isHidden());
     EXPECT_EQ(l->findChild<QAbstractButton*>("mainscrudf2")->text(), "Command1");
-    b1->click();
+    test::clickButton(b1);
     l->runUserCommand(2);  // no command
     l->runUserCommand(3);  // no such call in the sandbox
     EXPECT_EQ(answers.texts(),
@@ -367,7 +368,7 @@ TEST_F(LauncherTest, EditingItsOwnScript) {
 
     const QString path = fw::Launcher::scriptPath();
     MsgboxAnswerer answers;
-    image6->click();
+    test::clickButton(image6);
     EXPECT_EQ(answers.texts(), QStringList({"欄位名稱及程式調整檔(" + path + "),不存在"}));
 
     // Edited and saved: checked after the editor closes.
@@ -388,13 +389,13 @@ TEST_F(LauncherTest, EditingItsOwnScript) {
             EXPECT_EQ(m->objectName(), "scripteditor");
             auto* edit = m->findChild<QPlainTextEdit*>("edit1");
             if (c.typed.isEmpty()) {
-                m->findChild<QAbstractButton*>("command2")->click();
+                test::clickButton(m->findChild<QAbstractButton*>("command2"));
                 return;
             }
             edit->setPlainText(c.typed);
-            m->findChild<QAbstractButton*>("command1")->click();
+            test::clickButton(m->findChild<QAbstractButton*>("command1"));
         });
-        image6->click();
+        test::clickButton(image6);
         EXPECT_EQ(answers.texts(), c.messages) << c.what;
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));

@@ -22,6 +22,7 @@
 #include "runtime/startup.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -242,7 +243,7 @@ TEST_F(LoginTest, CancelAndTheModalRun) {
     addRight("wang", "05-01", "1111111111");
     open();
     QSignalSpy finished(window.data(), &fw::Getpass::finished);
-    window->findChild<QAbstractButton*>("Image2")->click();  // the picture does what Cancel does
+    test::clickButton(window->findChild<QAbstractButton*>("Image2"));  // the picture does what Cancel does
     ASSERT_EQ(finished.count(), 1);
     EXPECT_FALSE(finished.at(0).at(0).toBool());
     EXPECT_FALSE(window->pfuture1.toBool());
@@ -261,12 +262,12 @@ TEST_F(LoginTest, CancelAndTheModalRun) {
             if (d->isVisible()) d->done(QDialog::Rejected);
         });
     };
-    drive([](fw::Getpass* f) { f->command2()->click(); });
+    drive([](fw::Getpass* f) { test::clickButton(f->command2()); });
     EXPECT_FALSE(fw::login());
     drive([](fw::Getpass* f) {
         f->getkey3()->text1()->setText("wang");
         f->getkey4()->text1()->setText("pw");
-        f->findChild<QAbstractButton*>("Image1")->click();
+        test::clickButton(f->findChild<QAbstractButton*>("Image1"));
     });
     EXPECT_TRUE(fw::login());
     EXPECT_EQ(rt::state()._xnowuser, "wang");

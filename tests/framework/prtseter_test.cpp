@@ -27,6 +27,7 @@
 #include "runtime/state.h"
 #include "runtime/windows.h"
 #include "widgettest.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -184,20 +185,20 @@ TEST_F(PrtseterTest, PageRangeDialog) {
         std::function<void(QDialog*)> act;
         QString answer;
     };
-    auto pages = [](QDialog* d) { d->findChild<QRadioButton*>("option2")->click(); };
+    auto pages = [](QDialog* d) { test::clickButton(d->findChild<QRadioButton*>("option2")); };
     auto box = [](QDialog* d) { return d->findChild<QLineEdit*>("text1"); };
     auto enter = [](QDialog* d) { QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Return); };
     const Case cases[] = {
         {"Enter at once", enter, "ALL"},
         {"pages, then Enter", [&](QDialog* d) { pages(d); enter(d); }, "1-100"},
         {"Esc", [](QDialog* d) { QTest::keyClick(d, Qt::Key_Escape); }, "NOPRT"},
-        {"cancel button", [](QDialog* d) { d->findChild<QAbstractButton*>("command2")->click(); }, "NOPRT"},
+        {"cancel button", [](QDialog* d) { test::clickButton(d->findChild<QAbstractButton*>("command2")); }, "NOPRT"},
         {"closed otherwise", [](QDialog* d) { d->close(); }, "NOPRT"},
         {"range typed",
          [&](QDialog* d) {
              pages(d);
              box(d)->setText("    5-   12");
-             d->findChild<QAbstractButton*>("command1")->click();
+             test::clickButton(d->findChild<QAbstractButton*>("command1"));
          },
          "5-   12"},
         {"second number cleared",
@@ -224,7 +225,7 @@ TEST_F(PrtseterTest, PageRangeDialog) {
          [&](QDialog* d) {
              pages(d);
              box(d)->setText("7-8");
-             d->findChild<QRadioButton*>("option1")->click();
+             test::clickButton(d->findChild<QRadioButton*>("option1"));
              EXPECT_FALSE(box(d)->isEnabled());
              enter(d);
          },
@@ -233,7 +234,7 @@ TEST_F(PrtseterTest, PageRangeDialog) {
          [&](QDialog* d) {
              pages(d);
              box(d)->setText("7-8");
-             d->findChild<QRadioButton*>("option1")->click();
+             test::clickButton(d->findChild<QRadioButton*>("option1"));
              pages(d);
              enter(d);
          },
@@ -280,7 +281,7 @@ TEST_F(PrtseterTest, PrintEntryAndPrinterSetUp) {
 
     PrintWindow* w = open();
     setSetting(u'1', 85, "1");
-    w->btn("prtsetbtn")->click();
+    test::clickButton(w->btn("prtsetbtn"));
     EXPECT_EQ(setups, 1);
 
     // Otherwise the page set-up dialog; right-click chooses the printer,
@@ -292,7 +293,7 @@ TEST_F(PrtseterTest, PrintEntryAndPrinterSetUp) {
         dialogs << m->objectName();
         static_cast<QDialog*>(m)->reject();
     });
-    w->btn("prtsetbtn")->click();
+    test::clickButton(w->btn("prtsetbtn"));
     onModal([&](QWidget* m) {
         dialogs << m->objectName();
         static_cast<QDialog*>(m)->reject();
@@ -316,13 +317,13 @@ TEST_F(PrtseterTest, AdjustOpensTheWindowsAdjustment) {
     record("scr_stdadj");
     PrintWindow* w = open();
     rt::state().cAdjPrgname.clear();
-    w->btn("prgsetbtn")->click();  // no window of its own: the general one
+    test::clickButton(w->btn("prgsetbtn"));  // no window of its own: the general one
     record("Scr_psalc");
     rt::state().cAdjPrgname.clear();
-    w->btn("prgsetbtn")->click();
+    test::clickButton(w->btn("prgsetbtn"));
     record("Scr_other");
     w->pscrprg = "Scr_other";
-    w->btn("prgsetbtn")->click();
+    test::clickButton(w->btn("prgsetbtn"));
     EXPECT_EQ(opened, QStringList({"scr_stdadj:psalc:Scr_psalc", "Scr_psalc:psalc:", "Scr_other:psalc:"}));
 
     // Without the adjustment right nothing opens, even when called directly.
@@ -341,17 +342,17 @@ TEST_F(PrtseterTest, ExitWritesItsEntryAndCloses) {
     auto entries = [] { return changeLogRows("SELECT sysname, tradeno, cmdname FROM syszqlog ORDER BY rowid", false); };
     // No change-log table: no entry, and the window still closes.
     PrintWindow* w = open();
-    w->btn("exitbtn")->click();
+    test::clickButton(w->btn("exitbtn"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(rt::openedWindow("psalc"));
     EXPECT_FALSE(rt::changeLogExists());
 
     ASSERT_TRUE(rt::crtzqlog());
-    open()->btn("exitbtn")->click();
+    test::clickButton(open()->btn("exitbtn"));
     setSetting(u'0', 97, "!");
-    open()->btn("exitbtn")->click();
+    test::clickButton(open()->btn("exitbtn"));
     setSetting(u'1', 104, "0");  // the log is off
-    open()->btn("exitbtn")->click();
+    test::clickButton(open()->btn("exitbtn"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(rt::openedWindow("psalc"));
     EXPECT_EQ(entries(), QStringList({"訂單列印|離開列印|exitbtn", "訂單列印|Quit print|exitbtn"}));

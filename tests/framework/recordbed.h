@@ -36,6 +36,7 @@
 #include "dbtest.h"
 #include "schema/schema.h"
 #include "widgettest.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 
@@ -123,7 +124,7 @@ public:
         QAbstractButton* b = btn(name);
         ASSERT_TRUE(b) << name;
         ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
-        b->click();
+        test::clickButton(b);
     }
     void type(QLineEdit* e, const QString& text) {
         e->selectAll();

@@ -63,7 +63,7 @@ public:
         if (!b) b = nav()->button(QString::fromLatin1(name));
         ASSERT_TRUE(b) << name;
         ASSERT_TRUE(b->isEnabled()) << name;
-        b->click();
+        test::clickButton(b);
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "framework/scripteditor.h"
 #include "runtime/msgbox.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -46,7 +47,7 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("var a = 1;\n");
     }
-    static void press(ScriptEditor& e, const char* name) { e.findChild<QAbstractButton*>(name)->click(); }
+    static void press(ScriptEditor& e, const char* name) { test::clickButton(e.findChild<QAbstractButton*>(name)); }
     QTemporaryDir dir;
     QString path;
 };
@@ -90,6 +91,7 @@ TEST_F(ScriptEditorTest, ButtonsAndClosingWithChanges) {
 
 TEST_F(ScriptEditorTest, CheckGoesToTheErrorLine) {
     ScriptEditor e(path, texts());
+    e.show();
     e.editor()->setPlainText("var a = 1;\nvar b = 2;\nvar = ;\n");
     press(e, "compilebtn");
     auto* status = e.findChild<QLabel*>("status");

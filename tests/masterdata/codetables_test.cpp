@@ -123,7 +123,7 @@ struct User {
         QAbstractButton* b = button(name);
         ASSERT_TRUE(b) << name;
         ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
-        b->click();
+        test::clickButton(b);
     }
     QString buttons() const {
         QString on;
@@ -157,7 +157,7 @@ struct User {
     }
     void deleteRow(int row) {
         grid()->setCurrentIndex(w->grid()->model()->index(row, w->grid()->modelColumn(1)));
-        w->grid()->scmdbtn2()->click();
+        test::clickButton(w->grid()->scmdbtn2());
     }
 };
 
@@ -500,9 +500,9 @@ TEST_F(CodeTablesTest, ThePickListsListCodesFromTheTypedTextAndAnswerOne) {
              QTest::keyClick(g->grid1(), Qt::Key_Down);
              QTest::keyClick(g->grid1(), Qt::Key_Return);
          }, 2, "C3"},
-        {"OK answers the current row", "B2", [](fw::Showgrid* g) { g->command1()->click(); }, 2, "B2"},
-        {"quit answers NOSHOW", "", [](fw::Showgrid* g) { g->command2()->click(); }, 3, "NOSHOW"},
-        {"after the last code nothing is listed", "Z", [](fw::Showgrid* g) { g->command1()->click(); }, 0, ""},
+        {"OK answers the current row", "B2", [](fw::Showgrid* g) { test::clickButton(g->command1()); }, 2, "B2"},
+        {"quit answers NOSHOW", "", [](fw::Showgrid* g) { test::clickButton(g->command2()); }, 3, "NOSHOW"},
+        {"after the last code nothing is listed", "Z", [](fw::Showgrid* g) { test::clickButton(g->command1()); }, 0, ""},
     };
     for (const auto& p : picks) {
         seed(p.member, QStringLiteral("C3"), QStringLiteral("c"));

@@ -20,6 +20,7 @@
 #include "mdbed.h"
 #include "platform/db/cursor.h"
 #include "runtime/init.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -493,7 +494,7 @@ TEST_F(CtmTest, SatellitesNeverEditAnotherRow) {
     press(w, "editbtn");
     type(input(d, "idno"), "99");
     clickOption(qobject_cast<fw::Opkey*>(d->control("paytype"))->buttons()[1]);
-    for (QPushButton* b : d->pickers()) b->click();
+    for (QPushButton* b : d->pickers()) test::clickButton(b);
     EXPECT_EQ(picks, 0);
     EXPECT_EQ(w->table().text("idno"), "11111111");
     EXPECT_EQ(w->table().number("paytype").toString(), "0");
@@ -541,7 +542,7 @@ TEST_F(CtmTest, AddressPickerAppendsToTheTrimmedField) {
     };
     for (const Case& c : cases) {
         fake("getaddr", {}, c.answer);
-        d->pickers()[c.picker]->click();
+        test::clickButton(d->pickers()[c.picker]);
         EXPECT_EQ(w->table().text(c.column), c.expected) << c.answer;
         EXPECT_EQ(input(d, c.column)->text(), c.expected) << c.answer;
         EXPECT_EQ(input(d, c.column)->cursorPosition(), input(d, c.column)->text().size());

@@ -351,7 +351,7 @@ TEST_F(CtmgoodTest, CreationDateAndCalendar) {
     w->indate()->text1()->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(w->header().value("indate").toDate(), QDate(2026, 12, 27));
     fake("zqcalendar", "2026-03-04");
-    w->calendarButton()->click();
+    test::clickButton(w->calendarButton());
     EXPECT_EQ(fakeArgs["zqcalendar"].value(0).toDate(), QDate(2026, 12, 27));
     EXPECT_EQ(w->header().value("indate").toDate(), QDate(2026, 3, 4));
     w->key()->text1()->setFocus(Qt::TabFocusReason);
@@ -362,7 +362,7 @@ TEST_F(CtmgoodTest, CreationDateAndCalendar) {
     EXPECT_EQ(lists(), QStringList({"C001:2026-01-05", "C002:2026-02-01", "C004:2026-03-04"}));
     // In browse mode the calendar does nothing.
     fakeArgs.clear();
-    w->calendarButton()->click();
+    test::clickButton(w->calendarButton());
     EXPECT_FALSE(fakeArgs.contains("zqcalendar"));
 }
 
@@ -430,7 +430,7 @@ TEST_F(CtmgoodTest, CurrencyRateShowsAndTakesFourDecimals) {
     activate(w);
     QAbstractButton* edit = w->bar()->button("editbtn");
     ASSERT_TRUE(edit && edit->isEnabled());
-    edit->click();
+    test::clickButton(edit);
     MsgboxAnswerer answers;
     for (const char* typed : {"123456", "1.23456", "32.1234"}) {
         SCOPED_TRACE(typed);

@@ -21,6 +21,7 @@
 #include "printing/printcapture.h"
 #include "printing/printentry.h"
 #include "schema/schema.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -77,7 +78,7 @@ public:
     static void press(md::MasterPrint* w, const char* button) {
         QAbstractButton* b = w->panel()->button(QString::fromLatin1(button));
         ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << button;
-        b->click();
+        test::clickButton(b);
     }
     static void setRange(md::MasterPrint* w, const QString& from, const QString& to) {
         w->range()->xbeginno()->setText(from);

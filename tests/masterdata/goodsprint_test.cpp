@@ -17,6 +17,7 @@
 #include "printing/install.h"
 #include "printing/layouts.h"
 #include "printing/printentry.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -83,7 +84,7 @@ public:
         EXPECT_TRUE(window);
         return window;
     }
-    static void print(PgoodsWindow* w) { w->panel()->button("prtbtn")->click(); }
+    static void print(PgoodsWindow* w) { test::clickButton(w->panel()->button("prtbtn")); }
 
     printing::Outputs saved;
     fw::PrintServices savedServices;
@@ -104,7 +105,7 @@ TEST_F(GoodsPrintBed, EachReportTypeHasItsLayoutAndTitle) {
     MsgboxAnswerer answers;
     for (int type = 1; type <= 7; ++type) {
         SCOPED_TRACE(kLayouts[type - 1]);
-        w->reportType()->buttons().at(type - 1)->click();
+        test::clickButton(w->reportType()->buttons().at(type - 1));
         print(w);
         ASSERT_EQ(int(docs.size()), type);
         const report::Document& d = docs.back();

@@ -18,6 +18,7 @@
 #include "framework/lookups.h"
 #include "framework/stdforms.h"
 #include "runtime/windows.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 
@@ -30,7 +31,8 @@ void press(W* w, const char* name) {
         if (!b) b = w->button(name);
     ASSERT_TRUE(b) << name;
     ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
-    b->click();
+    showPageOf(b);  // a button on a page: its tab first
+    clickButton(b);
 }
 
 // Replaces the text of `e` by `text`, typed key by key (Chinese included).
@@ -49,7 +51,7 @@ QLineEdit* text(W* w, const char* column) {
 // Clicks option `n` of an option group, as the user does.
 inline void choose(fw::Opkey* group, int n) {
     ASSERT_TRUE(group && n >= 1 && n <= group->buttons().size());
-    group->buttons().at(n - 1)->click();
+    clickButton(group->buttons().at(n - 1));
 }
 
 // A stand-in for a window another part of the program provides: it answers

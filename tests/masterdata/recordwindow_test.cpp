@@ -21,6 +21,7 @@
 #include "masterdata/goods.h"
 #include "masterdata/sup.h"
 #include "mdbed.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -88,7 +89,7 @@ TEST_F(RecordKeyTest, ACodeStoredMeanwhileIsRefusedAtSaveWithTheEntriesKept) {
         ASSERT_TRUE(cmd && key);
         QLineEdit* other = *c.other ? w->findChild<fw::Getkey*>(QString::fromLatin1(c.other))->text1() : nullptr;
         MsgboxAnswerer answers;
-        cmd->button("newbtn")->click();
+        test::clickButton(cmd->button("newbtn"));
         type(key->text1(), "K100");
         ASSERT_TRUE(key->text1()->valid());
         if (other) type(other, "本機");
@@ -96,7 +97,7 @@ TEST_F(RecordKeyTest, ACodeStoredMeanwhileIsRefusedAtSaveWithTheEntriesKept) {
         peer().exec(QStringLiteral("INSERT INTO st.%1 (%2) VALUES ('K100')")
                         .arg(QString::fromLatin1(c.table), QString::fromLatin1(c.key)));
 
-        cmd->button("savebtn")->click();
+        test::clickButton(cmd->button("savebtn"));
         EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
         EXPECT_EQ(stored(c, "K100"), QStringList{"K100:"});
         EXPECT_EQ(w->pcondflag(), fw::ModeNew);
@@ -109,7 +110,7 @@ TEST_F(RecordKeyTest, ACodeStoredMeanwhileIsRefusedAtSaveWithTheEntriesKept) {
         answers.clear();
         answers.queue(IdNo);
         type(key->text1(), "K101");
-        cmd->button("savebtn")->click();
+        test::clickButton(cmd->button("savebtn"));
         EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
         EXPECT_EQ(stored(c, "K101"), QStringList{QStringLiteral("K101:") + (other ? "本機" : "")});
         EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
@@ -315,7 +316,7 @@ const bool otherWorkstation = test::registerChild("savectm", [](const QStringLis
         MsgboxAnswerer answers{IdNo};
         CtmWindow* w = openCustomers();
         if (w) {
-            w->cmd()->button("newbtn")->click();
+            test::clickButton(w->cmd()->button("newbtn"));
             type(w->key()->text1(), a.value(1));
             if (w->key()->text1()->valid()) {
                 type(w->edit("ctmname"), a.value(2));
@@ -325,7 +326,7 @@ const bool otherWorkstation = test::registerChild("savectm", [](const QStringLis
                     char line[16];
                     if (!std::fgets(line, sizeof line, stdin)) std::fputs("savectm: no line\n", stderr);
                 };
-                w->cmd()->button("savebtn")->click();
+                test::clickButton(w->cmd()->button("savebtn"));
                 std::fputs(qUtf8Printable(answers.texts().join(u'|') + u'\n'), stdout);
                 std::fflush(stdout);
                 rc = 0;

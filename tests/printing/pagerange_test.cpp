@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "printing/pagerange.h"
+#include "gridtyping.h"
 
 namespace {
 
@@ -70,32 +71,32 @@ TEST(PageRange, TheQuestionAsAUserAnswersIt) {
         {"Esc", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, false, 0, 0},
         {"pages then Enter",
          [&](QWidget* d) {
-             pages(d)->click();
+             test::clickButton(pages(d));
              EXPECT_EQ(box(d)->text(), QStringLiteral("    1-100"));
              QTest::keyClick(d, Qt::Key_Return);
          },
          true, 1, 100},
         {"a reversed range is swapped",
          [&](QWidget* d) {
-             pages(d)->click();
+             test::clickButton(pages(d));
              box(d)->setText(QStringLiteral("   12-    3"));
              QTest::keyClick(d, Qt::Key_Return);
          },
          true, 3, 12},
         {"an open end prints everything",
          [&](QWidget* d) {
-             pages(d)->click();
+             test::clickButton(pages(d));
              box(d)->setText(QStringLiteral("    5-     "));
              QTest::keyClick(d, Qt::Key_Return);
          },
          true, 0, 0},
         {"all again refills the default when pages is chosen once more",
          [&](QWidget* d) {
-             pages(d)->click();
+             test::clickButton(pages(d));
              box(d)->setText(QStringLiteral("    2-    4"));
-             all(d)->click();
+             test::clickButton(all(d));
              EXPECT_FALSE(box(d)->isEnabled());
-             pages(d)->click();
+             test::clickButton(pages(d));
              EXPECT_EQ(box(d)->text(), QStringLiteral("    1-100"));
              QTest::keyClick(d, Qt::Key_Escape);
          },

@@ -25,6 +25,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
+#include "gridtyping.h"
 
 namespace zq::printing {
 namespace {
@@ -235,14 +236,15 @@ TEST_F(PreviewerTest, OptionsDialogProposesTheNameAndAsksThePages) {
     CusOptions o{QString(), QStringLiteral("TXT"), QStringLiteral("output")};
     {
         Frmoptions dlg(o, QString());
-        dlg.findChild<QRadioButton*>(QStringLiteral("option2"))->click();
+        dlg.show();
+        test::clickButton(dlg.findChild<QRadioButton*>(QStringLiteral("option2")));
         auto* range = dlg.findChild<QLineEdit*>(QStringLiteral("txtpages"));
         EXPECT_TRUE(range->isEnabled());
         range->setFocus();
         range->setCursorPosition(0);
         QTest::keyClicks(range, QStringLiteral("2  3"));
         dlg.findChild<QLineEdit*>(QStringLiteral("txtfile"))->setText(QStringLiteral("mine.TXT"));
-        dlg.findChild<QPushButton*>(QStringLiteral("cmdok"))->click();
+        test::clickButton(dlg.findChild<QPushButton*>(QStringLiteral("cmdok")));
         EXPECT_EQ(o.cOutputFile, QStringLiteral("mine.TXT"));
         EXPECT_EQ(o.cPagescope, QStringLiteral("2  -3  "));
         EXPECT_EQ(previewRange(o.cPagescope).first, 2);
@@ -250,9 +252,10 @@ TEST_F(PreviewerTest, OptionsDialogProposesTheNameAndAsksThePages) {
     }
     {
         Frmoptions dlg(o, QString());  // opens with the range chosen
+        dlg.show();
         EXPECT_TRUE(dlg.findChild<QRadioButton*>(QStringLiteral("option2"))->isChecked());
-        dlg.findChild<QRadioButton*>(QStringLiteral("option1"))->click();
-        dlg.findChild<QPushButton*>(QStringLiteral("cmdok"))->click();
+        test::clickButton(dlg.findChild<QRadioButton*>(QStringLiteral("option1")));
+        test::clickButton(dlg.findChild<QPushButton*>(QStringLiteral("cmdok")));
         EXPECT_EQ(o.cPagescope, QString());
     }
     {

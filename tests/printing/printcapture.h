@@ -25,6 +25,7 @@
 #include "printing/printwindow.h"
 #include "runtime/msgbox.h"
 #include "widgettest.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 
@@ -101,7 +102,7 @@ public:
     const Printed* printOut(printing::PrintWindow* p) {
         const size_t before = printed.size();
         MsgboxAnswerer answers;
-        p->panel()->button("prtbtn")->click();
+        test::clickButton(p->panel()->button("prtbtn"));
         if (printed.size() > before) return &printed.back();
         ADD_FAILURE() << "nothing printed: " << shown(answers).join(u'\n').toStdString();
         return nullptr;
@@ -155,13 +156,13 @@ void printFrom(fw::RecordWindow* w, const QString& print, const std::function<vo
         ASSERT_TRUE(p);
         act(p);
         ran = true;
-        p->panel()->button("exitbtn")->click();
+        test::clickButton(p->panel()->button("exitbtn"));
     });
     QAbstractButton* prn = w->cmd()->button("prnbtn");
     ASSERT_TRUE(prn && prn->isEnabled());
-    prn->click();
+    test::clickButton(prn);
     EXPECT_TRUE(ran);
-    w->cmd()->button("closebtn")->click();
+    test::clickButton(w->cmd()->button("closebtn"));
 }
 
 }  // namespace zq::test

@@ -43,6 +43,7 @@
 #include "schema/schema.h"
 #include "pdftext.h"
 #include "widgettest.h"
+#include "gridtyping.h"
 
 namespace {
 
@@ -315,7 +316,7 @@ TEST_F(PreviewerEntryTest, ConvertsAfterThePrintWindowAndItsRowsAreGone) {
     test::whenShown(QStringLiteral("zqpreview"), [&](QWidget* w) {
         auto* p = static_cast<printing::Zqpreview*>(w);
         delete window;
-        test::onModal([](QWidget* options) { options->findChild<QPushButton*>(QStringLiteral("cmdok"))->click(); });
+        test::onModal([](QWidget* options) { test::clickButton(options->findChild<QPushButton*>(QStringLiteral("cmdok"))); });
         p->toolBar()->findChild<QAction*>(QStringLiteral("pdfbtn"))->trigger();
         converted = true;
         p->close();

@@ -21,6 +21,7 @@
 #include "runtime/windows.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 
@@ -85,7 +86,7 @@ public:
         return b;
     }
     static void click(QWidget* w, const QString& name) {
-        if (QAbstractButton* b = button(w, name)) b->click();
+        if (QAbstractButton* b = button(w, name)) test::clickButton(b);
     }
     static void settle() {
         QCoreApplication::processEvents();

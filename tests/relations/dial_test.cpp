@@ -12,6 +12,7 @@
 #include "masterdata/mdbed.h"
 #include "relations/dial.h"
 #include "widgettest.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -40,8 +41,8 @@ TEST_P(DialTest, TheCustomerWindowsDialButtonListsItsNumbersAndEachRowDials) {
         listed = w->list()->numbers();
         EXPECT_FALSE(w->list()->grid()->columnEditable(1));
         ASSERT_TRUE(w->list()->dialButton(1));
-        w->list()->dialButton(1)->click();
-        w->list()->dialButton(3)->click();
+        test::clickButton(w->list()->dialButton(1));
+        test::clickButton(w->list()->dialButton(3));
         click(w, "exitbtn");
     });
     press(ctm, "dialbtn");
@@ -71,7 +72,7 @@ TEST_P(DialTest, Keypad) {
     EXPECT_EQ(answers.count(), 0);
     // A blank row of the list still says that the tables are missing.
     w->list()->setNumbers({""});
-    w->list()->dialButton(0)->click();
+    test::clickButton(w->list()->dialButton(0));
     EXPECT_EQ(answers.texts(), QStringList{"撥號主機設定錯誤,請檢查"});
     EXPECT_EQ(dialled().size(), 1);
 }
@@ -123,7 +124,7 @@ TEST_P(DialTest, KeypadSearchFillsTheListAndTheNumber) {
     // The last pick: C001's numbers in the order tel1, mobtel, group; the first in the number field.
     EXPECT_EQ(w->list()->numbers(), (QStringList{"02-1111", "0912-000", "03-1", "04-2"}));
     EXPECT_EQ(w->numberField()->text1()->text(), "02-1111");
-    w->list()->dialButton(2)->click();
+    test::clickButton(w->list()->dialButton(2));
     EXPECT_EQ(dialled(), QStringList{"031"});
 
     // A customer without numbers leaves the list as it was.

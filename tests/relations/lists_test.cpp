@@ -12,6 +12,7 @@
 #include "relations/register.h"
 #include "relations/svevent.h"
 #include "schema/schema.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -86,7 +87,7 @@ TEST_F(ListsBed, QueriesTakeOneCriterionAndAnswerTheChosenNumber) {
             QLineEdit* e = qobject_cast<QLineEdit*>(field);
             if (!e) e = field->findChild<QLineEdit*>();
             test::typeInto(e, QString::fromUtf8(c.text));
-            q->findChild<QPushButton*>("command1")->click();
+            test::clickButton(q->findChild<QPushButton*>("command1"));
         });
         d.on(QString::fromUtf8(c.list), [&](QWidget* l) { test::actOnList(l, {c.pick}, &listed); });
         test::press(w, "seabtn");
@@ -102,7 +103,7 @@ TEST_F(ListsBed, QuitTheQueryLeavesTheWindowOnTheFirstItem) {
     ASSERT_TRUE(w);
     w->seekOrTop("M3");
     Driver d;
-    d.on(QStringLiteral("留言記錄查詢視窗"), [](QWidget* q) { q->findChild<QPushButton*>("command2")->click(); });
+    d.on(QStringLiteral("留言記錄查詢視窗"), [](QWidget* q) { test::clickButton(q->findChild<QPushButton*>("command2")); });
     test::press(w, "seabtn");
     EXPECT_TRUE(rt::state().cTradeno.isEmpty());
     EXPECT_EQ(w->table().text("tradeno"), "M1");
@@ -149,7 +150,7 @@ TEST_F(ListsBed, BrowseSortsDatesByValueAndShowsTheHandlersName) {
         byDate = test::shownColumn(b->showgrid1(), 1);
         b->showgrid1()->grid1()->setCurrentIndex(
             b->showgrid1()->grid1()->model()->index(2, b->showgrid1()->modelColumn(1)));
-        b->showgrid1()->command1()->click();
+        test::clickButton(b->showgrid1()->command1());
     });
     test::press(w, "browbtn");
     EXPECT_EQ(byNumber, QStringList({"M1", "M2", "M3"}));

@@ -65,8 +65,7 @@ protected:
     // Clicks a shown, enabled button as the user does.
     static void clickShown(QAbstractButton* b) {
         ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << (b ? b->objectName().toStdString() : "none");
-        QTest::mouseClick(b, Qt::LeftButton);
-        QCoreApplication::sendPostedEvents();
+        test::clickButton(b);
     }
     // Clicks `field` and pastes `text` over its text (a line field takes a
     // line break only so), then leaves it with Tab.

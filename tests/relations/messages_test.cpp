@@ -16,6 +16,7 @@
 #include "relations/registry.h"
 #include "relations/svevent.h"
 #include "runtime/docno.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -153,7 +154,7 @@ TEST_F(RelationsBed, MessageWindowNumbersAtSaveFillsTheContactAndDeletes) {
 
     // Ticking the close box fills both dates; a second tick leaves them.
     press(w, "editbtn");
-    w->findChild<fw::Chkbox*>("clsmark")->click();
+    test::clickButton(w->findChild<fw::Chkbox*>("clsmark"));
     EXPECT_EQ(w->table().value("clsdate").toDate(), QDate(2024, 3, 15));
     EXPECT_EQ(w->table().value("svokdate").toDate(), QDate(2024, 3, 15));
     press(w, "savebtn");
@@ -290,7 +291,7 @@ public:
         b->findChild<fw::Getkey*>(names[0])->setValue(text1);
         b->findChild<fw::Getkey*>(names[1])->setValue(text2);
         b->findChild<fw::Getkey*>("days")->setValue(days);
-        b->findChild<QPushButton*>("querybtn")->click();
+        test::clickButton(b->findChild<QPushButton*>("querybtn"));
     }
 };
 
@@ -365,9 +366,9 @@ TEST_P(BoardEngines, DialogSavesByNumberAndFailsWhenTheItemWentMeanwhile) {
     edit([&](relations::EditDialog* d) {
         EXPECT_EQ(d->windowTitle(), "待辦事項建立系統");
         EXPECT_FALSE(d->findChild<fw::Getkey*>("tradeno")->isEnabled());
-        d->findChild<fw::Chkbox*>("okmark")->click();
+        test::clickButton(d->findChild<fw::Chkbox*>("okmark"));
         d->findChild<fw::Getkey*>("wksub")->setValue("樣品已寄");
-        d->saveButton()->click();
+        test::clickButton(d->saveButton());
     });
     b->openDialog();
     EXPECT_EQ(dialogs, 1);
@@ -384,7 +385,7 @@ TEST_P(BoardEngines, DialogSavesByNumberAndFailsWhenTheItemWentMeanwhile) {
         d->findChild<fw::Getkey*>("wksub")->setValue("改");
         EXPECT_FALSE(d->save());
         stayed = d->isVisible();
-        d->cancelButton()->click();
+        test::clickButton(d->cancelButton());
     });
     b->openDialog();
     EXPECT_TRUE(stayed);
@@ -409,12 +410,12 @@ TEST_F(BoardTest, DialogHistoryListsTheMessagesOfTheCustomerName) {
     onDialog("newsvevent", [](relations::EditDialog* d) {
         QPushButton* history = d->findChild<QPushButton*>("historybtn");
         d->findChild<fw::Getkey*>("ctmname")->setValue("甲盛 ");
-        history->click();  // names beginning with 甲盛, closed ones too, by name
+        test::clickButton(history);  // names beginning with 甲盛, closed ones too, by name
         d->findChild<fw::Getkey*>("ctmname")->setValue("");
-        history->click();  // no name: every message
+        test::clickButton(history);  // no name: every message
         d->findChild<fw::Getkey*>("ctmname")->setValue("丁");
-        history->click();
-        d->cancelButton()->click();
+        test::clickButton(history);
+        test::clickButton(d->cancelButton());
     });
     b->openDialog();
     ASSERT_EQ(listed.size(), 2);
@@ -429,7 +430,7 @@ TEST_F(BoardTest, CancelKeepsTheStoredItemAndTheFilters) {
     setFilters(b, "S2", "", "", "0");
     onDialog("newsvevent", [](relations::EditDialog* d) {
         d->findChild<fw::Getkey*>("ctmname")->setValue("改過");
-        d->cancelButton()->click();
+        test::clickButton(d->cancelButton());
     });
     b->openDialog();
     EXPECT_EQ(numbers(b), QStringList({"M2", "M3"}));
@@ -451,7 +452,7 @@ TEST_F(BoardTest, RightsRefusedUnderLogin) {
     b->openDialog();
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(last(answers), said("W使用權限不足,不可使用此功能"));
-    b->findChild<QPushButton*>("adjbtn")->click();
+    test::clickButton(b->findChild<QPushButton*>("adjbtn"));
     EXPECT_EQ(answers.count(), 2);
 
     // The quick message needs the new flag of the message window.
@@ -523,11 +524,11 @@ TEST_F(RelationsBed, HistoryNewestFirstOrSaysThereIsNone) {
     });
     auto* m = open<relations::AddMsg>("addmsg");
     ASSERT_TRUE(m);
-    m->findChild<QPushButton*>("histbtn")->click();
+    test::clickButton(m->findChild<QPushButton*>("histbtn"));
     EXPECT_EQ(last(answers), said("S 無此客戶留言記錄"));
     rt::database().exec("INSERT INTO cr.svevent (tradeno, ctmno, tradedate) VALUES "
                         "('A', 'C1', '2024-01-02'), ('B', 'C1', '2024-03-01'), ('C', 'C2', '2024-05-01')");
-    m->findChild<QPushButton*>("histbtn")->click();
+    test::clickButton(m->findChild<QPushButton*>("histbtn"));
     EXPECT_EQ(listed, QStringList({"B", "A"}));
 }
 
@@ -550,12 +551,12 @@ TEST_F(RelationsBed, QuickMessageMailFollowsTheMailSwitch) {
     auto* m = open<relations::AddMsg>("addmsg");
     ASSERT_TRUE(m);
     test::setSetting(u'5', 51, "0");
-    m->findChild<QPushButton*>("mailbtn")->click();
+    test::clickButton(m->findChild<QPushButton*>("mailbtn"));
     EXPECT_EQ(mails, 0);
     EXPECT_EQ(answers.count(), 1);
     test::setSetting(u'5', 51, "1");
     rt::state().cEmail.clear();
-    m->findChild<QPushButton*>("mailbtn")->click();
+    test::clickButton(m->findChild<QPushButton*>("mailbtn"));
     EXPECT_EQ(mails, 1);
     EXPECT_EQ(rt::state().cEmail, "a@b.tw");
     EXPECT_EQ(rt::state().cTno, "C1");

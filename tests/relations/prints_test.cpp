@@ -16,6 +16,7 @@
 #include "relations/prints.h"
 #include "relations/register.h"
 #include "schema/schema.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -81,7 +82,7 @@ public:
     static void print(md::PrintWindow* w) {
         QAbstractButton* b = w->panel()->button("prtbtn");
         ASSERT_TRUE(b && b->isEnabled());
-        b->click();
+        test::clickButton(b);
     }
     void expectPdf(const report::Document& d, const QString& name) {
         const QString pdf = dir.filePath(name + ".pdf");
@@ -131,7 +132,7 @@ TEST_P(PrintEngines, PeriodMessagesByStateCustomerAndHandler) {
         printed.clear();
         numbers.clear();
         answers.clear();
-        state->findChildren<QRadioButton*>().at(c.state - 1)->click();
+        test::clickButton(state->findChildren<QRadioButton*>().at(c.state - 1));
         w->findChild<fw::Getkey*>("ctmname")->setValue(QString::fromUtf8(c.name));
         w->findChild<fw::Getkey*>("salesno")->setValue(QString::fromUtf8(c.sales));
         print(w);

@@ -23,6 +23,7 @@
 #include "runtime/windows.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 
@@ -119,8 +120,8 @@ public:
         QTest::keyClicks(e, text);
         QTest::keyClick(e, Qt::Key_Tab);
     }
-    static void choose(fw::Opkey* o, int n) { o->buttons().at(n - 1)->click(); }
-    static void print(ReportWindow* w) { w->panel()->button("prtbtn")->click(); }
+    static void choose(fw::Opkey* o, int n) { test::clickButton(o->buttons().at(n - 1)); }
+    static void print(ReportWindow* w) { test::clickButton(w->panel()->button("prtbtn")); }
     void expectPrinted(const QString& name) { capture->expectPrinted(expectedDir, name); }
     // Where the expected texts of the prints are kept.
     QString expectedDir = testDirOf(__FILE__) + "/expected";

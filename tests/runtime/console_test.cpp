@@ -20,6 +20,7 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -151,7 +152,7 @@ TEST_F(ConsoleTest, GivingUpTheAdministratorCheckChangesNothing) {
     setMark(u'1', 40, u'1');
     Console c;
     c.show();
-    c.findChild<QPushButton*>("logincancel")->click();
+    test::clickButton(c.findChild<QPushButton*>("logincancel"));
     EXPECT_FALSE(c.isVisible());
     EXPECT_FALSE(QFile::exists(settingsFilePath()));
     // Choices typed before the check are not carried out.

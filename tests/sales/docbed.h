@@ -67,19 +67,13 @@ void click(W* w, const char* name) {
     if (!b) b = w->button(name);
     ASSERT_TRUE(b) << name;
     ASSERT_TRUE(b->isVisible() && b->isEnabled()) << name << " is not there to click";
-    QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-    QCoreApplication::sendPostedEvents();
+    clickButton(b);
 }
 
 // Shows the page of `grid` by a click on its tab.
 inline void showPage(fw::RecordWindow* w, fw::Xbrowse* grid) {
-    QTabWidget* pages = w->pageFrame();
-    const int i = pages->indexOf(grid->parentWidget());
-    ASSERT_GE(i, 0);
-    if (pages->currentIndex() == i) return;
-    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(i).center());
-    ASSERT_EQ(pages->currentIndex(), i);
-    QCoreApplication::processEvents();  // the page laid out, its grid's columns where they show
+    ASSERT_GE(w->pageFrame()->indexOf(grid->parentWidget()), 0);
+    showPageOf(grid);
 }
 
 // Shows the page of `grid` and clicks the cell of Column<n> of line `row`;

@@ -27,6 +27,7 @@
 #include "sales/prints.h"
 #include "sales/quot.h"
 #include "sales/register.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -173,7 +174,7 @@ public:
         const size_t before = printed.size();
         QAbstractButton* b = p->panel()->button("prvbtn");
         EXPECT_TRUE(b && b->isEnabled());
-        if (b) b->click();
+        if (b) test::clickButton(b);
         return printed.size() > before ? printed.back() : Printed{};
     }
     // The run left nothing behind: no work cursor, no work table.
@@ -379,7 +380,7 @@ TEST_P(PrintsTest, OpenedByNameItPrintsTheOpenDocumentWindowsDocument) {
         MsgboxAnswerer answers;
         EXPECT_TRUE(preview(p).table.isEmpty());
         EXPECT_EQ(shown(answers), QStringList{"W無此資料"});
-        p->panel()->button("exitbtn")->click();
+        test::clickButton(p->panel()->button("exitbtn"));
     }
     ASSERT_TRUE(rt::openWindow("quot", 1, 1, {QStringLiteral("Q001")}));
     QWidget* top = rt::openWindow("pquot");
@@ -388,7 +389,7 @@ TEST_P(PrintsTest, OpenedByNameItPrintsTheOpenDocumentWindowsDocument) {
     const Printed r = preview(p);
     EXPECT_EQ(r.value("cQuotno").toString(), "Q001");
     EXPECT_EQ(r.rows.size(), 5);
-    p->panel()->button("exitbtn")->click();
+    test::clickButton(p->panel()->button("exitbtn"));
 }
 
 // ---- own layout and clean-up ----
@@ -413,7 +414,7 @@ TEST_P(PrintsTest, OwnLayoutByBareNameUnderRpt) {
         EXPECT_TRUE(p->layoutName()->isHidden());
         EXPECT_EQ(p->layoutName()->text1()->text(), "rpquot_udf");
         EXPECT_EQ(p->ownLayout()->text(), "自訂客戶報價格式");
-        p->ownLayout()->click();
+        test::clickButton(p->ownLayout());
         EXPECT_FALSE(p->layoutName()->isHidden());
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
@@ -431,7 +432,7 @@ TEST_P(PrintsTest, OwnLayoutByBareNameUnderRpt) {
             expectNoTemporaries(p, r.table, c.name);
         }
         // Cleared again: the standard layout, whatever the field holds.
-        p->ownLayout()->click();
+        test::clickButton(p->ownLayout());
         EXPECT_TRUE(p->layoutName()->isHidden());
         EXPECT_EQ(preview(p).doc.layoutName, "rpquot1");
     });
@@ -455,7 +456,7 @@ TEST_P(PrintsTest, WorkTableGoesAfterAPrintAndAfterAFailedOne) {
 
         // A run that fails in the layout: its message, and nothing left.
         MsgboxAnswerer answers;
-        p->ownLayout()->click();
+        test::clickButton(p->ownLayout());
         p->layoutName()->text1()->setText("rpbroken");
         EXPECT_TRUE(preview(p).table.isEmpty());
         const QStringList messages = shown(answers);
@@ -588,14 +589,14 @@ TEST_P(PrintsTest, OrderPricesOptionAndProformaTitle) {
 
 TEST_P(PrintsTest, OwnOrderLayoutForLetterPaper) {
     withOrder([&](sales::Psalc* p) {
-        p->ownLayout()->click();
+        test::clickButton(p->ownLayout());
         const Printed r = preview(p);
         EXPECT_EQ(r.doc.layoutName, "rpsalc_udf");
         expectPdf(r, "rpsalc_udf");
         expectNoTemporaries(p, r.table, "own layout");
     });
     withQuot([&](sales::Pquot* p) {
-        p->ownLayout()->click();
+        test::clickButton(p->ownLayout());
         expectPdf(preview(p), "rpquot_udf");
     });
 }

@@ -61,14 +61,15 @@ TEST_F(GetPriceTest, TryShowsAndOkAnswersThePriceInFifteenCharacters) {
         SCOPED_TRACE(std::string(c.cost) + " " + c.rate + " " + c.decimals);
         test::setSetting(u'1', 242, c.decimals);
         GetPrice g({.extra = {QString::fromLatin1(c.cost)}});
+        g.show();
         EXPECT_EQ(g.windowTitle(), "輸入利率");
         EXPECT_EQ(g.pcondflag(), fw::ModeEdit);
         EXPECT_FALSE(g.costField()->isEnabled());
         EXPECT_FALSE(g.priceField()->isEnabled());
         type(g.rateField()->text1(), QString::fromLatin1(c.rate));
-        g.tryButton()->click();
+        test::clickButton(g.tryButton());
         EXPECT_EQ(g.priceField()->text1()->value().value<Decimal>(), Decimal::fromString(QString::fromLatin1(c.price)));
-        g.okButton()->click();
+        test::clickButton(g.okButton());
         EXPECT_EQ(g.answer().value, QString::fromLatin1(c.answer));
         EXPECT_EQ(g.answer().value.size(), 15);
     }
@@ -76,8 +77,9 @@ TEST_F(GetPriceTest, TryShowsAndOkAnswersThePriceInFifteenCharacters) {
 
 TEST_F(GetPriceTest, CancelAnswersAnEmptyText) {
     GetPrice g({.extra = {10}});
+    g.show();
     type(g.rateField()->text1(), "25");
-    g.cancelButton()->click();
+    test::clickButton(g.cancelButton());
     EXPECT_TRUE(g.answer().value.isEmpty());
     EXPECT_FALSE(g.answer().value.startsWith(u'Y'));
 }
@@ -598,7 +600,7 @@ TEST_F(QuotTest, TheSortChoiceAndTheLineDetailDialogOfQuotationLines) {
             ASSERT_TRUE(group);
             EXPECT_EQ(group->value(), 1);
             if (option) test::choose(group, option);
-            d->findChild<QPushButton*>(ok ? "command1" : "command2")->click();
+            test::clickButton(d->findChild<QPushButton*>(ok ? "command1" : "command2"));
         });
         const fw::WindowAnswer a = fw::callWindow("reindqi", {});
         EXPECT_EQ(a.value, QString::fromLatin1(answer));
@@ -614,7 +616,7 @@ TEST_F(QuotTest, TheSortChoiceAndTheLineDetailDialogOfQuotationLines) {
         ASSERT_TRUE(form->field("gnote6"));
         type(form->field("gcolor2")->text1(), "BLUE");
         type(form->field("ctmgno2")->text1(), "B-2");
-        form->okButton()->click();
+        test::clickButton(form->okButton());
     });
     rightClick(w->itemGrid(), 0, 4);
     EXPECT_EQ(w->lines().text("gcolor2"), "BLUE");

@@ -24,6 +24,7 @@
 #include "sales/qtyform.h"
 #include "sales/register.h"
 #include "sales/salc.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -535,7 +536,7 @@ TEST_F(SalcTest, TheLineDetailDialogEditsTheCurrentLineAndFillsAZeroQuantity) {
                 if (form->pcondflag() != fw::ModeBrowse) test::type(f->text1(), quantities[n]);
             }
             if (form->pcondflag() != fw::ModeBrowse) test::type(form->field("gcolor1")->text1(), "RED");
-            form->okButton()->click();
+            test::clickButton(form->okButton());
         });
         test::showPage(w, x);
         rightClick(x, row, 4);

@@ -24,6 +24,7 @@
 #include "shipments/prints.h"
 #include "shipments/register.h"
 #include "widgettest.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -486,7 +487,7 @@ TEST_P(StockPrintsTest, PricesLeftOutOfTheCopyOnly) {
         SCOPED_TRACE(number);
         withPrint(doc, number, [&](StockPrint* p) {
             const QString stored = ownerLines->text("saleprice");
-            p->noPrices()->click();
+            test::clickButton(p->noPrices());
             const auto* r = printOut(p);
             ASSERT_TRUE(r);
             EXPECT_EQ(value("nAmount"), "0");
@@ -499,14 +500,14 @@ TEST_P(StockPrintsTest, PricesLeftOutOfTheCopyOnly) {
             EXPECT_EQ(ownerLines->text("saleprice"), stored);
             EXPECT_NE(owner->table().number("amount"), Decimal());
             // Ticked off again: the prices are back.
-            p->noPrices()->click();
+            test::clickButton(p->noPrices());
             ASSERT_TRUE(printOut(p));
             EXPECT_NE(value("nAmount"), "0");
         });
     }
     test::setSetting(u'5', 119, "8");
     withPrint(Doc::SalesSlip, "S001", [&](StockPrint* p) {
-        p->noPrices()->click();
+        test::clickButton(p->noPrices());
         ASSERT_TRUE(printOut(p));
         const QString text = capture->printed.back().doc.pageText(0).join(u'\n');
         EXPECT_FALSE(text.contains("8.50")) << "unit price still printed";
@@ -590,8 +591,8 @@ TEST_P(StockPrintsTest, OpenedByNameItPrintsTheOpenSlipWindowsSlip) {
     ASSERT_TRUE(r);
     EXPECT_EQ(value("cTradeno"), "S013");
     EXPECT_EQ(r->rows.size(), 20);
-    print->panel()->button("exitbtn")->click();
-    w->cmd()->button("closebtn")->click();
+    test::clickButton(print->panel()->button("exitbtn"));
+    test::clickButton(w->cmd()->button("closebtn"));
 }
 
 ZQ_ENGINES(StockPrintsTest);

@@ -19,6 +19,7 @@
 #include "printing/printentry.h"
 #include "shipbed.h"
 #include "shipping/docnote.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -111,10 +112,10 @@ TEST_F(DocnoteTest, TheCalendarSetsTheDateOnlyWhileEditing) {
         c->dateedit()->setDate(QDate(2024, 7, 1));
         QTest::mouseClick(c->findChild<QPushButton*>("okbtn"), Qt::LeftButton);
     });
-    calendar->click();  // browsing: nothing opens
+    test::clickButton(calendar);  // browsing: nothing opens
     EXPECT_EQ(shown, 0);
     test::press(w, "editbtn");
-    calendar->click();
+    test::clickButton(calendar);
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(w->edit("datadate")->value().toDate(), QDate(2024, 7, 1));
     MsgboxAnswerer answers{IdNo};
@@ -259,7 +260,7 @@ public:
     static void press(DocnotePrint* w, const char* button) {
         QAbstractButton* b = w->panel()->button(QString::fromLatin1(button));
         ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << button;
-        b->click();
+        test::clickButton(b);
     }
 
     printing::Outputs saved;

@@ -15,6 +15,7 @@
 #include "framework/controls.h"
 #include "framework/lookupfields.h"
 #include "runtime/state.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -243,7 +244,7 @@ TEST_P(FaxbookTest, AttachmentPickRefusesAPathWiderThanItsField) {
             EXPECT_EQ(dlg->windowTitle(), "請選擇檔案:");
             test::acceptFile(dlg, path);
         });
-        w->button("filebtn")->click();
+        test::clickButton(w->button("filebtn"));
     };
     pick(fits);
     EXPECT_EQ(w->edit("addfile")->text(), fits);
@@ -305,7 +306,7 @@ TEST_P(FaxbookTest, MailHandsTheDocumentOnTheScreenToTheMailClient) {
 
     // Browse mode sends the record shown; nothing is said on success.
     QFile::remove(out);
-    w->mailButton()->scmdbtn1()->click();
+    test::clickButton(w->mailButton()->scmdbtn1());
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
     EXPECT_EQ(recorded(out), stored);
 

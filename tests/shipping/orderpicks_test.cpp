@@ -15,6 +15,7 @@
 #include "shipbed.h"
 #include "shipping/invoice.h"
 #include "shipping/orderpicks.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -59,8 +60,8 @@ TEST_F(OrderPicksTest, GetgoodnoListsTheOpenLinesOfOneGoodsAndAnswersEightyChara
                 for (c.top(); c.hasRow(); c.skip())
                     listed << c.text("salcno") + u'=' + c.number("shipqty").toString();
                 c.top();
-                if (pick) h->showgrid1()->command1()->click();
-                else h->showgrid1()->command2()->click();
+                if (pick) test::clickButton(h->showgrid1()->command1());
+                else test::clickButton(h->showgrid1()->command2());
                 },
                 QStringLiteral("lookgdno"));
             g->ok();
@@ -83,7 +84,7 @@ TEST_F(OrderPicksTest, DiscountAnswersYAndFourteenCharactersOrNothing) {
             ASSERT_TRUE(g);
             EXPECT_EQ(g->windowTitle(), "輸入折數");
             test::type(g->rateField()->text1(), "10");
-            g->findChild<QAbstractButton*>(ok ? "command1" : "command2")->click();
+            test::clickButton(g->findChild<QAbstractButton*>(ok ? "command1" : "command2"));
         });
         const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getprice2"), {QString(), QString()});
         EXPECT_EQ(a.value, ok ? QStringLiteral("Y       10.0000") : QString());
@@ -106,7 +107,7 @@ TEST_F(OrderPicksTest, InvoiceLineDetailShowsCartonsAndAnswersTheQuantities) {
         EXPECT_FALSE(captions.contains("NOTE"));
         EXPECT_EQ(form->field("ctnno1")->text1()->text().trimmed(), "1-2");
         EXPECT_FALSE(form->field("gnote1"));
-        form->okButton()->click();
+        test::clickButton(form->okButton());
     });
     const fw::WindowAnswer a =
         fw::callWindow(QStringLiteral("iqtyform"), {w->pcondflag(), QVariant::fromValue<QObject*>(w)}, w);

@@ -15,6 +15,7 @@
 #include "printing/printentry.h"
 #include "runtime/state.h"
 #include "shipping/pfaxbook.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -92,7 +93,7 @@ protected:
     static void click(PfaxbookWindow* p, const char* button) {
         QAbstractButton* b = p->panel()->button(QString::fromLatin1(button));
         ASSERT_TRUE(b && b->isVisible() && b->isEnabled()) << button;
-        b->click();
+        test::clickButton(b);
     }
 
     printing::Outputs saved;

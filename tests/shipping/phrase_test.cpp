@@ -11,6 +11,7 @@
 #include "platform/db/cursor.h"
 #include "shipbed.h"
 #include "shipping/phrase.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -30,7 +31,7 @@ public:
     static void press(PhraseWindow* w, const char* button) {
         QAbstractButton* b = w->bar()->button(QString::fromLatin1(button));
         ASSERT_TRUE(b && b->isEnabled()) << button;
-        b->click();
+        test::clickButton(b);
     }
 };
 

@@ -18,6 +18,7 @@
 #include "shipping/pinvo.h"
 #include "shipping/ppack.h"
 #include "shipping/register.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -197,7 +198,7 @@ TEST_P(ShippingPrintsTest, InvoiceRowsAndValues) {
         EXPECT_EQ(value("lcPtype"), "rpinvoA");
         expectPdf("rpinvoA");
 
-        p->ownLayout()->click();
+        test::clickButton(p->ownLayout());
         printOut(p);
         expectPdf("rpinvo_udf");
     });
@@ -295,13 +296,13 @@ TEST_P(ShippingPrintsTest, ModelessInvoicePrintFollowsTheInvoiceWindow) {
     EXPECT_EQ(value("cInvono"), "IV24001");
     QAbstractButton* next = w->nav()->button("nextbtn");
     ASSERT_TRUE(next && next->isEnabled());
-    next->click();
+    test::clickButton(next);
     const test::PrintCapture::Printed* r = printOut(p);
     ASSERT_TRUE(r);
     EXPECT_EQ(value("cInvono"), "IV24002");
     EXPECT_EQ(r->rows, QStringList{"G100"});
-    p->panel()->button("exitbtn")->click();
-    w->cmd()->button("closebtn")->click();
+    test::clickButton(p->panel()->button("exitbtn"));
+    test::clickButton(w->cmd()->button("closebtn"));
 }
 
 // ---- ppack ----
@@ -335,7 +336,7 @@ TEST_P(ShippingPrintsTest, PackingRowsInCartonOrderUpToTheTextLine) {
         EXPECT_EQ(value("gdType"), "1");
         expectPdf("rppacka");
 
-        p->ownLayout()->click();
+        test::clickButton(p->ownLayout());
         printOut(p);
         expectPdf("rppack_udf");
     });

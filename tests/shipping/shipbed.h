@@ -15,6 +15,7 @@
 #include "framework/recordwindow.h"
 #include "framework/xbrowse.h"
 #include "listdriver.h"
+#include "gridtyping.h"
 #include "masterdata/mdbed.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
@@ -50,11 +51,8 @@ inline void typeAndLeave(QLineEdit* e, const QString& text) {
 
 // Clicks the tab of the page that holds `grid`, as the user does.
 inline void clickPage(fw::RecordWindow* w, fw::Xbrowse* grid) {
-    QTabWidget* pages = w->pageFrame();
-    const int i = pages->indexOf(grid->parentWidget());
-    ASSERT_GE(i, 0);
-    QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(i).center());
-    ASSERT_EQ(pages->currentIndex(), i);
+    ASSERT_GE(w->pageFrame()->indexOf(grid->parentWidget()), 0);
+    showPageOf(grid);
 }
 
 // A click on a window makes it the active one, as the window manager does.

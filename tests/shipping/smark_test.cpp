@@ -13,6 +13,7 @@
 #include "shipbed.h"
 #include "shipping/getsmark.h"
 #include "shipping/smark.h"
+#include "gridtyping.h"
 
 namespace zq {
 namespace {
@@ -228,7 +229,7 @@ TEST_F(SmarkTest, AMarkDeletedByAnotherWorkstationIsNotFound) {
     peer().exec("DELETE FROM tr.smark WHERE smarkno = 'M1'");
     const fw::WindowAnswer a = callPicker({}, [](GetSmark* g) {
         g->markField()->text1()->setText("M1");
-        g->okButton()->click();
+        test::clickButton(g->okButton());
     });
     EXPECT_TRUE(a.cancelled());
 }

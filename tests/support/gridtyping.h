@@ -4,14 +4,24 @@
 // which columns took what was typed, one flag a shown column ("1" took it),
 // so a test compares the flags with the columns its document lets the user
 // edit.
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 
 #include "framework/xbrowse.h"
@@ -63,6 +73,80 @@ inline void clickCell(QTableView* view, const QModelIndex& cell) {
     QWidget* focus = QApplication::focusWidget();
     if (view->currentIndex() == cell && focus && (focus == view || view->isAncestorOf(focus))) return;
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(cell).center());
+}
+
+// Shows the page that holds `inside` as the user does: a click on its tab,
+// in every page frame around it, the outermost first.
+inline void showPageOf(QWidget* inside) {
+    QList<std::pair<QTabWidget*, int>> tabs;
+    for (QWidget* w = inside; w && !w->isWindow(); w = w->parentWidget()) {
+        QWidget* stack = w->parentWidget();
+        auto* frame = stack ? qobject_cast<QTabWidget*>(stack->parentWidget()) : nullptr;
+        if (frame && frame->indexOf(w) >= 0) tabs.prepend({frame, frame->indexOf(w)});
+    }
+    for (const auto& [frame, i] : tabs) {
+        if (frame->currentIndex() == i) continue;
+        QTest::mouseClick(frame->tabBar(), Qt::LeftButton, {}, frame->tabBar()->tabRect(i).center());
+        ASSERT_EQ(frame->currentIndex(), i) << "the tab of page " << i << " takes no click";
+        QCoreApplication::processEvents();  // the page laid out
+    }
+}
+
+// Whether a modal window keeps the user's mouse from the window `top`.
+inline bool blockedByModal(QWidget* top) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal) return false;
+    const auto owner = [](QWidget* w) { return w->parentWidget() ? w->parentWidget()->window() : nullptr; };
+    for (QWidget* w = top; w; w = owner(w))
+        if (w == modal) return false;  // the modal window or one opened over it
+    if (modal->windowModality() == Qt::ApplicationModal) return true;
+    for (QWidget* w = owner(modal); w; w = owner(w))
+        if (w == top) return true;
+    return false;
+}
+
+// Presses the button `b` as the user's mouse does: a left click at its
+// centre (a check or option box: the centre of the part a click takes).
+// The test fails when the user could not reach it: not shown, disabled,
+// behind a modal window or under another widget. Its window, and its
+// sub-window in the main window, are brought forward first, as the user's
+// click on them does.
+inline void clickButton(QAbstractButton* b) {
+    ASSERT_TRUE(b) << "no button to click";
+    const std::string name =
+        (b->objectName().isEmpty() ? b->text() : b->objectName()).toStdString();
+    ASSERT_TRUE(b->isVisible()) << "button " << name << " is not shown";
+    ASSERT_TRUE(b->isEnabled()) << "button " << name << " is disabled";
+    QWidget* top = b->window();
+    ASSERT_TRUE(top->windowHandle() && top->windowHandle()->isVisible())
+        << "button " << name << ": its window is not on the screen (a window of no size)";
+    ASSERT_FALSE(blockedByModal(top)) << "button " << name << " is behind the modal window "
+                                      << QApplication::activeModalWidget()->objectName().toStdString();
+    if (QApplication::activeWindow() != top) {
+        ASSERT_TRUE(activateWindowOf(b)) << "button " << name << ": its window stays behind";
+    }
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* p = b->parentWidget(); p && !sub && p != top; p = p->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(p);
+    if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) sub->mdiArea()->setActiveSubWindow(sub);
+    QPoint at = b->rect().center();
+    const bool box = qobject_cast<QCheckBox*>(b), option = qobject_cast<QRadioButton*>(b);
+    if (box || option) {
+        QStyleOptionButton o;
+        o.initFrom(b);
+        o.text = b->text();
+        o.icon = b->icon();
+        o.iconSize = b->iconSize();
+        const QRect hit =
+            b->style()->subElementRect(box ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &o, b);
+        if (hit.isValid()) at = hit.center();
+    }
+    QWidget* under = top->childAt(b->mapTo(top, at));
+    ASSERT_TRUE(under == b || b->isAncestorOf(under))
+        << "button " << name << " is under " << (under ? under->metaObject()->className() : "nothing") << " "
+        << (under ? under->objectName().toStdString() : std::string());
+    QTest::mouseClick(b, Qt::LeftButton, {}, at);
+    QCoreApplication::sendPostedEvents();
 }
 
 // Types into each shown column of the grid's first line and answers the

@@ -25,6 +25,7 @@
 #include "shipments/register.h"
 #include "touch/touchitem.h"
 #include "widgettest.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 
@@ -125,11 +126,12 @@ public:
     touch::ItemButton* button(touch::ItemMember member, const QString& goodno) {
         buttons.push_back(std::make_unique<touch::ItemButton>(member, *host));
         buttons.back()->pgoodno = goodno;
+        buttons.back()->show();  // on the screen, where the user touches it
         return buttons.back().get();
     }
     void touch(touch::ItemMember member, const QString& goodno, int times = 1) {
         touch::ItemButton* b = button(member, goodno);
-        for (int i = 0; i < times; ++i) b->shape3()->click();
+        for (int i = 0; i < times; ++i) test::clickButton(b->shape3());
     }
     // The slip's lines as "goodno qty price kind" (or `columns`, joined by
     // `sep`) in their order.

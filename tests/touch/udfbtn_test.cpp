@@ -10,6 +10,7 @@
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "touch/udfbtn.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -46,8 +47,10 @@ TEST(UdfButton, RunsTheScriptNamedAfterItself) {
         auto* b = new touch::UdfButton(&form);
         b->setObjectName(c.button);
         EXPECT_EQ(b->text(), "Command1");
+        b->show();
+        form.show();
         MsgboxAnswerer answers;
-        b->click();
+        test::clickButton(b);
         EXPECT_EQ(answers.texts(), c.messages);
         EXPECT_EQ(box->text(), c.box);
     }
