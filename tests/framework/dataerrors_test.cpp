@@ -176,13 +176,17 @@ TEST_P(BusySaveTest, ASaveTheServerGivesUpRunsAgainUnseenAFewTimesThenAsks) {
         QStringList kinds;
         for (const MsgboxRecord& m : answers.messages()) kinds << QString(m.kind);
         EXPECT_EQ(kinds, c.kinds) << answers.texts().join(u'|').toStdString();
-        if (kinds.contains(QStringLiteral("R"))) EXPECT_EQ(answers.messages().first().text, kLocked);
+        if (kinds.contains(QStringLiteral("R"))) {
+            EXPECT_EQ(answers.messages().first().text, kLocked);
+        }
         EXPECT_EQ(db.scalar("SELECT last_value FROM st.runs").toInt(), c.runs);
         // Stored once, or not at all.
         EXPECT_EQ(headers().first(), c.saved ? QStringLiteral("P001:S9") : QStringLiteral("P001:S1"));
         EXPECT_EQ(storedLines(), QStringList({"P001/T1", "P001/T2", "P002/T3"}));
         EXPECT_EQ(w->buttons(), c.saved ? QStringLiteral("browse") : QStringLiteral("editing"));
-        if (!c.saved) EXPECT_EQ(w->supno->text(), QStringLiteral("S9"));  // the entries stay
+        if (!c.saved) {
+            EXPECT_EQ(w->supno->text(), QStringLiteral("S9"));  // the entries stay
+        }
         w->close();
         db.exec(QStringLiteral("UPDATE st.cashout SET supno = 'S1' WHERE cashino = 'P001'"));
     }

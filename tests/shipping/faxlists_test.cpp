@@ -196,6 +196,7 @@ TEST_P(FaxListsTest, BrowseSortsSeeksTheShownDateAndAnswers) {
         d.on("傳真文件書信資料瀏覽", [&](QWidget* top) {
             auto* b = top->findChild<fw::BrowseWindow*>();
             ASSERT_TRUE(b);
+            ASSERT_TRUE(QTest::qWaitForWindowActive(top));  // its seek runs as the focus leaves the field
             headers = captions(b->showgrid1());
             for (const QString& sort : c.sorts) {
                 b->sortList()->setCurrentText(sort);
