@@ -100,7 +100,6 @@ public:
 };
 
 TEST_P(CashSaleTest, CashIsCutToWhatIsOpenAndWrittenAsAReceipt) {
-    GTEST_SKIP() << "收現金 clicked on the active slip window: the cash typed into 收現 reads as zero at 確定, which answers 收現金額必須大於零";
     const QString long46(46, u'x');
     const struct {
         const char* cash;
@@ -148,7 +147,6 @@ TEST_P(CashSaleTest, CashIsCutToWhatIsOpenAndWrittenAsAReceipt) {
 }
 
 TEST_P(CashSaleTest, TheReceiptEditedAndDeletedInTheReceiptsWindowMovesSlipAndCreditBack) {
-    GTEST_SKIP() << "收現金 clicked on the active slip window: the cash typed into 收現 reads as zero at 確定, which answers 收現金額必須大於零";
     OutputWindow* w = openSlip();
     ASSERT_TRUE(w);
     ASSERT_TRUE(takeCash(w, [](Getmoney* g) { payIn(g, QStringLiteral("40")); }));
@@ -189,7 +187,6 @@ TEST_P(CashSaleTest, TheReceiptEditedAndDeletedInTheReceiptsWindowMovesSlipAndCr
 }
 
 TEST_P(CashSaleTest, AFailedOrOvertakenWriteMovesNothing) {
-    GTEST_SKIP() << "收現金 clicked on the active slip window: the cash typed into 收現 reads as zero at 確定, which answers 收現金額必須大於零";
     OutputWindow* w = openSlip();
     ASSERT_TRUE(w);
     ASSERT_TRUE(takeCash(w, [](Getmoney* g) {

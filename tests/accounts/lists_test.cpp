@@ -179,7 +179,6 @@ TEST_P(WriteOffListsTest, PickListsListFromTheTypedNumberOn) {
 // The browse of the receipt window over every stored receipt: sorting, quick
 // find and what the window shows after it.
 TEST_P(WriteOffListsTest, BrowseWindowsSortFindAndMoveTheWriteOffWindow) {
-    GTEST_SKIP() << "瀏覽 clicked on the active write-off window: after 確定 in 應收沖帳資料瀏覽 it shows another write-off than the one picked";
     setSetting(u'1', 31, QStringLiteral("1"));  // month-first dates: the date order is still the calendar's
     const struct {
         const char* what;

@@ -166,9 +166,9 @@ void typeIntoGrids(const std::function<W*()>& open, std::initializer_list<GridCa
 
 // Clicks a field, types `text` over what it holds and leaves it with Tab.
 inline void leave(QLineEdit* e, const QString& text) {
-    if (!e->window()->isActiveWindow()) {  // a click on a window brings it to the front
-        e->window()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(e->window()));
+    // A click on a window brings it to the front.
+    if (QApplication::activeWindow() != e->window()) {
+        EXPECT_TRUE(activateWindowOf(e));
     }
     QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
     QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);

@@ -18,6 +18,7 @@
 #include "framework/browsewindow.h"
 #include "framework/controls.h"
 #include "framework/fields.h"
+#include "gridtyping.h"
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
 #include "framework/pickgrid.h"
@@ -117,8 +118,7 @@ public:
                 m_done << w;
                 m_ran << caption;
                 QPointer<QWidget> alive(w);
-                w->activateWindow();
-                (void)QTest::qWaitForWindowActive(w, 1000);
+                (void)activateWindowOf(w);
                 if (!alive) return;
                 act(w);
                 if (alive && alive->isVisible()) alive->close();
