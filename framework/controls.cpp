@@ -117,6 +117,7 @@ Scmdbtn* pictureButton(QWidget* parent, const QString& name, const QString& pict
 OkQuit addOkQuit(QWidget* parent, QBoxLayout* row, const QString& okName, const QString& quitName,
                  const QString& quitPicture) {
     const OkQuit b{pictureButton(parent, okName, QStringLiteral("zqsure.bmp")), pictureButton(parent, quitName, quitPicture)};
+    setLeavesUnchecked(b.quit);
     row->addWidget(b.ok);
     row->addWidget(b.quit);
     return b;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDate>
@@ -153,17 +154,32 @@ bool hasDigit(const QString& text) {
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// The press being handled refused a field as it took the focus away: that
+// refusal, already shown, stands for the check; the focus goes back to it.
+bool refusedByThisPress() {
+    QWidget* refused = g_refusedByClick;
+    if (!refused || g_refusedAt != g_presses) return false;
+    g_refusedByClick = nullptr;
+    refused->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+constexpr char kLeavesUnchecked[] = "zqLeavesUnchecked";
+
 }  // namespace
 
 bool checkFocusedField() {
-    if (QWidget* refused = g_refusedByClick; refused && g_refusedAt == g_presses) {
-        g_refusedByClick = nullptr;
-        refused->setFocus(Qt::OtherFocusReason);
-        return false;
-    }
+    if (refusedByThisPress()) return false;
     auto* field = qobject_cast<FieldEdit*>(QApplication::focusWidget());
     return !field || !field->canEnter() || field->valid();
 }
+
+bool checkClicked(FieldEdit* field) {
+    if (refusedByThisPress()) return false;
+    return field->valid();
+}
+
+void setLeavesUnchecked(QAbstractButton* button) { button->setProperty(kLeavesUnchecked, true); }
 
 KeepSelected::KeepSelected(const QWidget* control) : m_session(sessionOf(control)) {
     if (m_session) m_alias = m_session->selected();
@@ -573,7 +589,10 @@ void FieldEdit::focusOutEvent(QFocusEvent* e) {
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
     if (signalsBlocked()) return;  // its window is going: nothing is checked
     const bool checked = std::exchange(m_checked, false);
-    if (!checked && !m_checking && !g_restoring && canEnter() && !valid()) {
+    // A click on a cancel button leaves without a check.
+    const bool leaving = e->reason() == Qt::MouseFocusReason && QApplication::focusWidget() &&
+                         QApplication::focusWidget()->property(kLeavesUnchecked).toBool();
+    if (!checked && !leaving && !m_checking && !g_restoring && canEnter() && !valid()) {
         // Refused: the focus comes back once the move that took it has ended.
         if (e->reason() == Qt::MouseFocusReason) refusedByClick(this);
         g_restoring = this;

@@ -17,6 +17,8 @@
 
 #include "platform/db/cursor.h"
 
+class QAbstractButton;
+
 namespace zq::fw {
 
 class StdForms;
@@ -209,6 +211,15 @@ private:
 // would: false when it refuses (its message shown). Keys that act on the
 // window without moving the focus (F3 save) call it first.
 bool checkFocusedField();
+
+// Runs the check of `field` for the button clicked: false when it refuses.
+// A field the same click refused as it took the focus away is not checked
+// again: its message was shown once, and the focus goes back to it.
+bool checkClicked(FieldEdit* field);
+
+// Marks a dialog's cancel or quit button: the click on it leaves without
+// checking the field it takes the focus from.
+void setLeavesUnchecked(QAbstractButton* button);
 
 // ---- Double-click options shared by the input fields ----
 

@@ -259,6 +259,7 @@ QueryWindow::QueryWindow(const QString& name, const QString& caption, const Quer
     m_quit->setObjectName(QStringLiteral("command2"));
     m_quit->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
     m_quit->setAutoDefault(false);
+    setLeavesUnchecked(m_quit);
     connect(m_ok, &QPushButton::clicked, this, [this] { ok(); });
     connect(m_quit, &QPushButton::clicked, this, [this] {
         answerCancelled(m_cancelText);
@@ -281,7 +282,7 @@ void QueryWindow::start(const rt::WindowArgs& args) {
     setPcondflag(fw::ModeEdit);
 }
 
-bool QueryWindow::accepted() { return !m_code->isEnabled() || m_code->text1()->valid(); }
+bool QueryWindow::accepted() { return !m_code->isEnabled() || checkClicked(m_code->text1()); }
 
 fw::Getkey* QueryWindow::criterion(const QString& name) const {
     for (fw::Getkey* g : m_criteria)
@@ -577,7 +578,7 @@ void DocQueryWindow::showName() {
     if (!rows.isEmpty()) m_name->setText(rows.first().value(0).toString());
 }
 
-bool DocQueryWindow::accepted() { return !m_ctm->isEnabled() || m_ctm->text1()->valid(); }
+bool DocQueryWindow::accepted() { return !m_ctm->isEnabled() || checkClicked(m_ctm->text1()); }
 
 void DocQueryWindow::search() {
     const QString number = codepage::big5Pad(codepage::big5Left(code(), kNumberWidth), kNumberWidth);

@@ -92,7 +92,7 @@ public:
 
 protected:
     bool accepted() override {
-        return QueryWindow::accepted() && (!m_code->isEnabled() || m_code->text1()->valid());
+        return QueryWindow::accepted() && (!m_code->isEnabled() || fw::checkClicked(m_code->text1()));
     }
 
     void search() override {

@@ -444,6 +444,33 @@ TEST_F(LookupField, ClickOnACheckingButtonRefusesOnce) {
     EXPECT_EQ(answers.count(), 3);
 }
 
+// A click on a dialog's cancel button leaves without checking the field it
+// takes the focus from; Tab onto it is leaving the field, checked as ever.
+TEST_F(LookupField, ClickOnACancelButtonLeavesUnchecked) {
+    w->setPcondflag(fw::ModeEdit);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), w);
+    fw::setLeavesUnchecked(cancel);
+    cancel->show();
+    int cancelled = 0;
+    QObject::connect(cancel, &QPushButton::clicked, w, [&] { ++cancelled; });
+    auto* field = w->code->text1();
+    QWidget::setTabOrder(field, cancel);
+    enter(w, field);
+    QTest::keyClicks(field, QStringLiteral("C0009"));
+    MsgboxAnswerer answers;
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_EQ(answers.count(), 0);
+    EXPECT_TRUE(cancel->hasFocus());
+
+    enter(w, field);
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("此資料不在檔內")});
+    EXPECT_TRUE(field->hasFocus());
+}
+
 TEST_F(LookupField, CapitalsWhileTypingKeepTheCaret) {
     w->setPcondflag(fw::ModeEdit);
     auto* field = w->code->text1();

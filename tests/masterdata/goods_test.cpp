@@ -189,7 +189,6 @@ TEST_F(GoodsTest, EmptyCreationDateTakesTodayOnlyWhenEntered) {
 }
 
 TEST_F(GoodsTest, CopyTakesTheStoredValuesOf22Fields) {
-    GTEST_SKIP() << "a code not on file refused in the copy dialog: the click on 放棄 shows 此資料不在檔內 a second time";
     rt::database().exec(
         "INSERT INTO st.goods (goodno, goodname, desc1, kindno, desc2, packing, nw, gw, meas, measunit, supno, "
         "sgoodno, gbarcode, grate, model, size1, mark1, pquan, unit, unitf, listprice, cost, photopath, quantity, "

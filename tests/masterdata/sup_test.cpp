@@ -159,7 +159,6 @@ TEST_F(SupTest, PickListListsFromTheTypedCodeAndItsPickIsChecked) {
 }
 
 TEST_F(SupTest, CopyTakesTheStoredValuesOfAnotherSupplier) {
-    GTEST_SKIP() << "a code not on file refused in the copy dialog: the click on 放棄 shows 此資料不在檔內 a second time";
     rt::database().exec("INSERT INTO st.sup (supno, supname, shortname, tel1, fax1, idno, paytype, payday, credit, "
                         "areano, datadate, rem) VALUES ('S001', '甲公司', '甲', '02-1', '', '12345678', 2, 30, 5000, "
                         "'300', '2020-01-02', '備註甲')");

@@ -268,12 +268,11 @@ TEST_F(ListsTest, QueryWindowsAnswerANumberOrTheSelectListsPick) {
 // Leaving the number fills the customer and dates from the document and
 // locks them; a customer not on file is refused and keeps the window open.
 TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
-    GTEST_SKIP() << "確定 clicked after a customer code not on file: 此資料不在檔內 shows twice, as the field gives up the focus and again from 確定";
     MsgboxAnswerer answers;
     Driver d;
     QString filled, ctmAfterUnknown;
     QDate from, to;
-    bool locked = false, stillOpen = false;
+    bool locked = false, stillOpen = false, focusKept = false;
     d.on("報價資料查詢處理", [&](QWidget* w) {
         auto* q = w->findChild<fw::DocQueryWindow*>();
         typeInto(q->codeField()->text1(), "Q003");
@@ -292,6 +291,8 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
         typeInto(q->customerField()->text1(), "C'%");
         test::clickButton(q->okButton());  // as by its shortcut: the focus stays in the field
         stillOpen = w->isVisible();
+        QCoreApplication::processEvents();
+        focusKept = QApplication::focusWidget() == q->customerField()->text1();
         typeInto(q->customerField()->text1(), "");
         QTest::mouseClick(q->quitButton(), Qt::LeftButton);
     });
@@ -302,6 +303,7 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
     EXPECT_TRUE(locked);
     EXPECT_EQ(ctmAfterUnknown, "|");
     EXPECT_TRUE(stillOpen);
+    EXPECT_TRUE(focusKept);
     EXPECT_EQ(answers.texts(), (QStringList{"此資料不在檔內", "此資料不在檔內"}));
     EXPECT_EQ(rt::state().cQuotno, "NOSHOW    ");
 }
