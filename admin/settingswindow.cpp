@@ -44,7 +44,7 @@ constexpr WindowText kWindows[] = {
 };
 
 // The item rows a page shows whole at the window's opening size.
-constexpr int kRowsShown = 14;
+constexpr int kRowsShown = 12;
 
 const WindowText& windowText(const QString& name) {
     for (const WindowText& w : kWindows)
@@ -226,6 +226,7 @@ void SettingsWindow::build() {
     QHash<int, int> pageRows;
     QSet<int> numbered;
     QSet<int> framed;
+    QSet<int> hinted;  // pages with notes beside their controls: too wide for two grids
     for (const rt::SettingItem& i : m_items) {
         QVector<int> pages{i.page};
         if (i.twinPage) pages << i.twinPage;
@@ -234,11 +235,12 @@ void SettingsWindow::build() {
             if ((i.beside || i.frame) && once.contains(page)) continue;
             if (i.beside || i.frame) once.insert(page);
             ++pageRows[page];
+            if (i.hint) hinted.insert(page);
         }
     }
     // Each page (or the form) a grid: caption, control, what stands beside it.
-    // A page too long for the window and short enough for two grids side by
-    // side shows its second half in a second grid.
+    // A page too long for the window, short enough for two grids side by side
+    // and without notes shows its second half in a second grid.
     QHash<QWidget*, QGridLayout*> grids;  // the grid a host fills now
     QList<QGridLayout*> allGrids;
     QHash<QWidget*, QHBoxLayout*> columns;
@@ -281,7 +283,7 @@ void SettingsWindow::build() {
         QGridLayout* g = gridOf(host);
         if (!i.beside && !i.frame) {
             const int rows = pageRows.value(page);
-            if (rows > kRowsShown && rows <= 2 * kRowsShown && placed.value(host) == (rows + 1) / 2) {
+            if (!hinted.contains(page) && rows > kRowsShown && rows <= 2 * kRowsShown && placed.value(host) == (rows + 1) / 2) {
                 newGrid(host);
                 g = grids.value(host);
             }
