@@ -43,6 +43,9 @@ constexpr WindowText kWindows[] = {
     {"settitle", u"公司抬頭設定", nullptr, nullptr, u"S更新完成"},
 };
 
+// The item rows a page shows whole at the window's opening size.
+constexpr int kRowsShown = 12;
+
 const WindowText& windowText(const QString& name) {
     for (const WindowText& w : kWindows)
         if (name == QLatin1String(w.name)) return w;
@@ -219,9 +222,41 @@ void SettingsWindow::build() {
     } else {
         pageWidgets << form();
     }
+    // The rows of each page: one an item, one the numbering headings.
+    QHash<int, int> pageRows;
+    QSet<int> numbered;
+    QSet<int> framed;
+    QSet<int> hinted;  // pages with notes beside their controls: too wide for two grids
+    for (const rt::SettingItem& i : m_items) {
+        QVector<int> pages{i.page};
+        if (i.twinPage) pages << i.twinPage;
+        for (int page : pages) {
+            QSet<int>& once = i.beside ? numbered : framed;
+            if ((i.beside || i.frame) && once.contains(page)) continue;
+            if (i.beside || i.frame) once.insert(page);
+            ++pageRows[page];
+            if (i.hint) hinted.insert(page);
+        }
+    }
     // Each page (or the form) a grid: caption, control, what stands beside it.
-    QHash<QWidget*, QGridLayout*> grids;
+    // A page too long for the window, short enough for two grids side by side
+    // and without notes shows its second half in a second grid.
+    QHash<QWidget*, QGridLayout*> grids;  // the grid a host fills now
+    QList<QGridLayout*> allGrids;
+    QHash<QWidget*, QHBoxLayout*> columns;
+    QHash<QWidget*, int> placed;
     QHash<QWidget*, bool> headed;
+    const auto newGrid = [&](QWidget* host) {
+        auto* g = new QGridLayout;
+        if (QGridLayout* first = grids.value(host)) {
+            // Both halves keep their rows at the top, side by side.
+            first->setAlignment(Qt::AlignTop);
+            g->setAlignment(Qt::AlignTop);
+        }
+        columns.value(host)->addLayout(g, 1);
+        grids.insert(host, g);
+        allGrids << g;
+    };
     const auto gridOf = [&](QWidget* host) {
         if (!grids.contains(host)) {
             // A long list of settings scrolls; the buttons below it stay in sight.
@@ -229,14 +264,15 @@ void SettingsWindow::build() {
             scroll->setWidgetResizable(true);
             scroll->setFrameShape(QFrame::NoFrame);
             auto* inner = new QWidget;
-            auto* g = new QGridLayout;
-            (new QVBoxLayout(inner))->addLayout(g);
+            auto* h = new QHBoxLayout;
+            (new QVBoxLayout(inner))->addLayout(h);
+            columns.insert(host, h);
+            newGrid(host);
             scroll->setWidget(inner);
             if (host == form())
                 outer->addWidget(scroll, 1);
             else
                 (new QVBoxLayout(host))->addWidget(scroll);
-            grids.insert(host, g);
         }
         return grids.value(host);
     };
@@ -245,12 +281,21 @@ void SettingsWindow::build() {
         QWidget* host = w.pages ? pageWidgets.value(page - 1) : form();
         if (!host) return;
         QGridLayout* g = gridOf(host);
+        if (!i.beside && !i.frame) {
+            const int rows = pageRows.value(page);
+            if (!hinted.contains(page) && rows > kRowsShown && rows <= 2 * kRowsShown && placed.value(host) == (rows + 1) / 2) {
+                newGrid(host);
+                g = grids.value(host);
+            }
+            ++placed[host];
+        }
         if (i.frame) {
             if (!pictures) {
                 pictures = new QGroupBox(QStringLiteral("自訂系統圖面"), host);
                 pictures->setObjectName(QString::fromLatin1(i.frame));
                 pictures->setLayout(new QGridLayout);
                 g->addWidget(pictures, g->rowCount(), 0, 1, 6);
+                ++placed[host];
                 pictures->setVisible(!QFile::exists(QDir(rt::programFolder()).filePath(QStringLiteral("ODM.INI"))));
             }
             g = static_cast<QGridLayout*>(pictures->layout());
@@ -265,6 +310,7 @@ void SettingsWindow::build() {
             g->addWidget(c, r, i.control == C::Letter ? 2 : 3);
             if (!headed.value(host)) {
                 headed[host] = true;
+                ++placed[host];
                 const QStringList heads{QStringLiteral("單號名稱"), QStringLiteral("功能選擇"), QStringLiteral("起始字元"),
                                         QString::fromUtf16(w.counterHeading)};
                 // The headings go on a row of their own above the first numbering row.
@@ -300,7 +346,7 @@ void SettingsWindow::build() {
             if (auto* t = qobject_cast<fw::FieldEdit*>(c)) connect(t, &fw::FieldEdit::valueEdited, this, others);
         }
     }
-    for (QGridLayout* g : grids) g->setColumnStretch(4, 1);
+    for (QGridLayout* g : allGrids) g->setColumnStretch(4, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

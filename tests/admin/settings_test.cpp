@@ -244,7 +244,6 @@ TEST_P(SettingsTest, PositionsNoItemEditsStayUnchanged) {
 // The items both wizard pages show are one value: a change on either page
 // shows on the other at once, and OK stores it once.
 TEST_P(SettingsTest, SharedItemsOfThePurchaseAndSalesPagesAreMirrored) {
-    GTEST_SKIP() << "the options of s5_141 on the purchase page lie outside what the page shows: the user cannot click them";
     struct Case {
         const char* item;
         int page;           // where the user changes it

@@ -22,8 +22,8 @@ namespace {
 
 using fw::Xbrowse;
 
-// A sales slip window: header outp_v, lines opitem_v in the detail grid.
-// Its Save gives every line the slip's number first.
+// A sales slip window: header outp_v with its customer field, lines opitem_v
+// in the detail grid below. Its Save gives every line the slip's number first.
 class SlipWindow : public fw::StdForms {
 public:
     SlipWindow() : StdForms(QStringLiteral("output")) {
@@ -34,10 +34,14 @@ public:
         session().openView(QStringLiteral("opitem_v"));
         cmd->ptablename = QStringLiteral("outp_v");
         cmd->pitemtable[0] = QStringLiteral("opitem_v");
+        customer = new fw::Getkey(form());
+        customer->setCaption(QStringLiteral("客戶代號"));
+        customer->bind(QStringLiteral("outp_v"), QStringLiteral("ctmno"));
         grid = new Xbrowse(form());
         grid->pbrowselect = QStringLiteral("opitem_v");
         grid->setColumns({{"line_no", "序"}, {"goodno", "貨號"}, {"tradeqty", "數量"}, {"rem", "備註"}});
         layout->addWidget(cmd);
+        layout->addWidget(customer);
         layout->addWidget(grid);
         cmd->potom = cmd->pviewdbf = true;
         cmd->setClick(QStringLiteral("savebtn"), [this] {
@@ -57,6 +61,7 @@ public:
         test::clickButton(b);
     }
     fw::CmdMenu* cmd;
+    fw::Getkey* customer;
     Xbrowse* grid;
 };
 
@@ -183,9 +188,9 @@ TEST_F(XbrowseTest, UndoAfterRebuildingShowsTheStoredLines) {
 }
 
 TEST_F(XbrowseTest, InsertOnAnEmptyLineSetDoesNothingAndDeleteLeavesABlankLine) {
-    GTEST_SKIP() << "修改 clicked: the focus goes into the empty grid, which takes a first blank line, so the user never meets an empty line set here";
     auto* w = open<SlipWindow>();
     w->press("editbtn");
+    ASSERT_EQ(QApplication::focusWidget(), w->customer->text1());  // the grid not entered yet
     db::DataSession& s = w->session();
     s.select("outp_v");
     w->grid->insertLine();
