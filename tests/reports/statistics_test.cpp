@@ -9,6 +9,16 @@ namespace {
 
 class StatisticsBed : public ReportBed {
 public:
+    // Prints afresh and answers the messages shown, less the chart's progress texts.
+    QStringList printAnew(ReportWindow* w) {
+        printed().clear();
+        MsgboxAnswerer answers;
+        print(w);
+        QStringList shown = messages(answers);
+        shown.removeAll("C圖表整理中,請稍後");
+        shown.removeAll("C圖表整理完成");
+        return shown;
+    }
     void SetUp() override {
         ReportBed::SetUp();
         // Amounts and rates of the invoices; IV03's rate 0 counts as 1.
@@ -62,12 +72,7 @@ TEST_F(StatisticsBed, RankingOfHomeTotalsForTheChart) {
         chooseChart(w, 3, c.places);
         EXPECT_TRUE(w->numberField("sortno")->isVisibleTo(w));
         capture->columns = {"ctmno", "amount", "exrate"};
-        printed().clear();
-        MsgboxAnswerer answers;
-        print(w);
-        QStringList shown = messages(answers);
-        shown.removeAll("C圖表整理中,請稍後");
-        shown.removeAll("C圖表整理完成");
+        const QStringList shown = printAnew(w);
         if (c.message) {
             EXPECT_EQ(shown, QStringList{c.message});
             EXPECT_TRUE(printed().empty());
@@ -132,12 +137,7 @@ TEST_F(StatisticsBed, OrderTotalsPerCustomerPrintWithEveryChart) {
         chooseChart(w, chart, nullptr);
         capture->columns = chart == rt::kNoChart ? QStringList{"ctmno", "curtype", "amount"}
                                                  : QStringList{"ctmno", "amount", "exrate"};
-        printed().clear();
-        MsgboxAnswerer answers;
-        print(w);
-        QStringList shown = messages(answers);
-        shown.removeAll("C圖表整理中,請稍後");
-        shown.removeAll("C圖表整理完成");
+        const QStringList shown = printAnew(w);
         EXPECT_EQ(shown, QStringList());
         ASSERT_EQ(printed().size(), 1u);
         if (chart == rt::kNoChart) {
