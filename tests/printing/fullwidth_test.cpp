@@ -28,27 +28,42 @@ namespace {
 
 QString shippedFolder() { return test::testDirOf(__FILE__) + "/../../resources/rpt"; }
 
-// The stored fields of every table by name, those of `first` (the database
-// the layout's print reads) before the others', the first table's where
-// several tables of a database have one.
-QHash<QString, db::FieldDef> storedFields(const QString& first) {
+// The stored fields of every table by name, those of the tables the
+// layout's print reads first (its line table, then its database), the first
+// table's where several tables of a database have one.
+QHash<QString, db::FieldDef> storedFields(const QStringList& first, const QString& base) {
     QHash<QString, db::FieldDef> out;
     const db::Registry& r = schema::registry();
+    QVector<const db::TableDef*> tables;
+    for (const QString& b : r.databases())
+        for (const db::TableDef* t : r.tables(b))
+            if (first.contains(t->name)) tables << t;
     QStringList bases = r.databases();
-    bases.removeAll(first);
-    bases.prepend(first);
-    for (const QString& base : bases)
-        for (const db::TableDef* t : r.tables(base))
-            for (const db::FieldDef& f : t->fields)
-                if (!out.contains(f.name)) out.insert(f.name, f);
+    bases.removeAll(base);
+    bases.prepend(base);
+    for (const QString& b : bases) tables << r.tables(b);
+    for (const db::TableDef* t : tables)
+        for (const db::FieldDef& f : t->fields)
+            if (!out.contains(f.name)) out.insert(f.name, f);
     return out;
 }
 
 // The shipping documents' prints read the trade database, the others the stock one.
 QString databaseOf(const QString& layout) {
-    for (const char* prefix : {"rpinvo", "rppack"})
+    for (const char* prefix : {"rpinvo", "rppack", "rpumark"})
         if (layout.startsWith(QLatin1String(prefix))) return QStringLiteral("tr");
     return QStringLiteral("st");
+}
+
+// The tables whose rows a layout prints, by the start of its name: a
+// document form's lines, the user list's rights.
+QStringList tablesOf(const QString& layout) {
+    static const QVector<std::pair<const char*, QStringList>> kTables{
+        {"rpibpfmt", {"ibitem"}},         {"rpinpfmt", {"ipitem"}},          {"rpoutbackfmt", {"obitem"}},
+        {"rpoutfmt", {"opitem"}},         {"rpumark", {"useritem", "usermark"}}};
+    for (const auto& [prefix, tables] : kTables)
+        if (layout.startsWith(QLatin1String(prefix))) return tables;
+    return {};
 }
 
 // A text of `bytes` Big5 bytes: Chinese characters, or capitals and blanks.
@@ -105,7 +120,7 @@ struct FullRun {
 FullRun runFull(const report::Layout& layout, bool chinese) {
     FullRun out;
     try {
-        const QHash<QString, db::FieldDef> fields = storedFields(databaseOf(layout.name));
+        const QHash<QString, db::FieldDef> fields = storedFields(tablesOf(layout.name), databaseOf(layout.name));
         // The related rows hold every stored field at full width; a key
         // matches the row's when both are the same stored field.
         QStringList cols;
