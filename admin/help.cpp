@@ -104,6 +104,10 @@ HelpPrint::HelpPrint(const rt::WindowArgs& args)
     finish(body, args);
 }
 
+printing::PrintInputs HelpPrint::inputs() {
+    return {.print = QStringLiteral("phelpzq"), .layouts = {QStringLiteral("rphelpzq")}, .rows = {kDb + u'.' + kTable}};
+}
+
 void HelpPrint::run(int kind, int first, int last, const QString& exportScript) {
     db::Database& d = database();
     const QString from = md::rangeCode(m_range->xbeginno()->text(), kNumberWidth);

@@ -247,6 +247,16 @@ PctmgoodWindow::PctmgoodWindow(const rt::WindowArgs& args)
     finish(l, args);
 }
 
+printing::PrintInputs PctmgoodWindow::inputs() {
+    return {.print = QStringLiteral("pctmgood"),
+            .layouts = {QStringLiteral("rpctmg")},
+            .rows = {kLines},
+            .fields = {},
+            .variables = {QStringLiteral("cCtmno"), QStringLiteral("dIndate"), QStringLiteral("cEctmname"),
+                          QStringLiteral("cRem")},
+            .sources = {kGoods}};
+}
+
 void PctmgoodWindow::run(int kind, int first, int last, const QString& exportScript) {
     db::DataSession& s = session();
     db::Cursor* h = s.cursor(kHeader);

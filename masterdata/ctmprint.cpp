@@ -75,6 +75,15 @@ CtmList::CtmList(const rt::WindowArgs& args)
     finish(args);
 }
 
+printing::PrintInputs CtmList::inputs() {
+    return {.print = QStringLiteral("pctm"),
+            .layouts = {QStringLiteral("rpctm"), QStringLiteral("rpctm1")},
+            .rows = {QStringLiteral("ctm")},
+            .fields = {},
+            .variables = {},
+            .sources = {QStringLiteral("sales")}};
+}
+
 void CtmList::run(int kind, int first, int last, const QString& exportScript) {
     RangeQuery q = rangeQuery(QStringLiteral("ctm"), QStringLiteral("ctmno"), 10);
     q.contains = {{QStringLiteral("salesno"), m_sales->text1()->text().trimmed()},
@@ -93,6 +102,15 @@ CtmCard::CtmCard(const rt::WindowArgs& args)
     session().openTable(QStringLiteral("st"), QStringLiteral("salc")).setOrderTag(QStringLiteral("salcn"));
     session().openTable(QStringLiteral("st"), QStringLiteral("sales")).setOrderTag(QStringLiteral("salesn"));
     finish(args);
+}
+
+printing::PrintInputs CtmCard::inputs() {
+    return {.print = QStringLiteral("pctmcart"),
+            .layouts = {QStringLiteral("rpctmcart")},
+            .rows = {QStringLiteral("ctm")},
+            .fields = {},
+            .variables = {},
+            .sources = {QStringLiteral("salc"), QStringLiteral("sales")}};
 }
 
 void CtmCard::run(int kind, int first, int last, const QString& exportScript) {

@@ -51,6 +51,19 @@ PgoodsWindow::PgoodsWindow(const rt::WindowArgs& args)
 
 PgoodsWindow::~PgoodsWindow() { rt::state().nFuntot.clear(); }
 
+printing::PrintInputs PgoodsWindow::inputs() {
+    printing::PrintInputs in{.print = QStringLiteral("pgoods"),
+                             .layouts = {},
+                             .rows = {QStringLiteral("goods")},
+                             .fields = {},
+                             .variables = {QStringLiteral("cQtydec"), QStringLiteral("cPridec"),
+                                           QStringLiteral("cOtotdec"), QStringLiteral("cItotdec"),
+                                           QStringLiteral("cPtype"), QStringLiteral("nFuntot")},
+                             .sources = {}};
+    for (const ReportType& t : kTypes) in.layouts << QString::fromLatin1(t.layout);
+    return in;
+}
+
 void PgoodsWindow::run(int kind, int first, int last, const QString& exportScript) {
     QVariantMap vars;
     vars[QStringLiteral("cQtydec")] = setting::decimals::quantity();

@@ -282,6 +282,16 @@ QString Plabelc::layoutOf(int paper) {
     }
 }
 
+printing::PrintInputs Plabelc::inputs() {
+    return {.print = QStringLiteral("plabelc"),
+            .layouts = {layoutOf(1), layoutOf(2), layoutOf(3)},
+            .rows = {},
+            .fields = printing::clauseNames(customerLabelFields()),
+            .variables = {QStringLiteral("xEtitle"), QStringLiteral("xEaddress1"), QStringLiteral("xEaddress2"),
+                          QStringLiteral("xMail"), QStringLiteral("xFax"), QStringLiteral("xTel")},
+            .sources = {}};
+}
+
 void Plabelc::run(int kind, int, int, const QString&) {
     // Labels go to the printer or the preview, always in full.
     if (kind != printing::KindPrinter && kind != printing::KindPreview) return;
@@ -351,6 +361,15 @@ void Plabelg::followPaper() {
 
 QString Plabelg::layoutOf(int paper) {
     return QStringLiteral("lplabelg%1").arg(paper >= 1 && paper <= 4 ? paper : 1);
+}
+
+printing::PrintInputs Plabelg::inputs() {
+    return {.print = QStringLiteral("plabelg"),
+            .layouts = {layoutOf(1), layoutOf(2), layoutOf(3), layoutOf(4)},
+            .rows = {},
+            .fields = printing::clauseNames(goodsLabelFields()) + printing::clauseNames(sheetFields()),
+            .variables = {QStringLiteral("cGoodTy")},
+            .sources = {}};
 }
 
 void Plabelg::run(int kind, int first, int last, const QString& exportScript) {

@@ -148,6 +148,17 @@ PgqtyWindow::PgqtyWindow(const rt::WindowArgs& args)
     finish(outer, args);
 }
 
+printing::PrintInputs PgqtyWindow::inputs() {
+    return {.print = QStringLiteral("pgqty"),
+            .layouts = {QStringLiteral("rpgqty")},
+            .rows = {QStringLiteral("goods")},
+            .fields = {QStringLiteral("supname")},
+            .variables = {QStringLiteral("cQtydec"), QStringLiteral("cPridec"), QStringLiteral("cAmodec"),
+                          QStringLiteral("xBeginno"), QStringLiteral("xEndno"), QStringLiteral("cKindno"),
+                          QStringLiteral("cUnit"), QStringLiteral("nTotcost"), QStringLiteral("nTotprice")},
+            .sources = {}};
+}
+
 void PgqtyWindow::run(int kind, int first, int last, const QString& exportScript) {
     QVariantMap vars;
     addDecimals(vars);
@@ -237,6 +248,21 @@ PdgqtyWindow::PdgqtyWindow(const rt::WindowArgs& args)
 void PdgqtyWindow::weightToggled() {
     if (m_weight->isChecked()) m_nosub->setChecked(false);
     m_nosub->setEnabled(!m_weight->isChecked());
+}
+
+printing::PrintInputs PdgqtyWindow::inputs() {
+    return {.print = QStringLiteral("pdgqty"),
+            .layouts = {QStringLiteral("rpdgqty"), QStringLiteral("rpdgqtyw"), QStringLiteral("rpdgqty2")},
+            .rows = {QStringLiteral("dgoods")},
+            .fields = {QStringLiteral("goodname"), QStringLiteral("kindno"), QStringLiteral("unit"),
+                       QStringLiteral("gwunit"), QStringLiteral("punit1"), QStringLiteral("gw"),
+                       QStringLiteral("punit2"), QStringLiteral("pquan1"), QStringLiteral("pquan2"),
+                       QStringLiteral("stopmark")},
+            .variables = {QStringLiteral("cQtydec"), QStringLiteral("cPridec"), QStringLiteral("cAmodec"),
+                          QStringLiteral("xBeginno"), QStringLiteral("xEndno"), QStringLiteral("xBstno"),
+                          QStringLiteral("xEstno"), QStringLiteral("cKindno"), QStringLiteral("cK"),
+                          QStringLiteral("cUnit"), QStringLiteral("dEnddate")},
+            .sources = {QStringLiteral("stock")}};
 }
 
 void PdgqtyWindow::run(int kind, int first, int last, const QString& exportScript) {
@@ -386,6 +412,17 @@ void PgioWindow::showName() {
     if (code.isEmpty()) return;
     const QVariant name = database().scalar(QStringLiteral("SELECT goodname FROM st.goods WHERE goodno = ? LIMIT 1"), {code});
     if (name.isValid()) m_name->setValue(name.toString());
+}
+
+printing::PrintInputs PgioWindow::inputs() {
+    return {.print = QStringLiteral("pgio"),
+            .layouts = {QStringLiteral("rpgio")},
+            .rows = {QStringLiteral("opitem")},
+            .fields = {QStringLiteral("stno"), QStringLiteral("remark"), QStringLiteral("ctmname")},
+            .variables = {QStringLiteral("cQtydec"), QStringLiteral("cPridec"), QStringLiteral("cAmodec"),
+                          QStringLiteral("xBeginno"), QStringLiteral("xEndno"), QStringLiteral("lcGoodno"),
+                          QStringLiteral("lcGoodname"), QStringLiteral("lcStockno")},
+            .sources = {}};
 }
 
 void PgioWindow::run(int kind, int first, int last, const QString& exportScript) {

@@ -35,6 +35,15 @@ QString SupList::layoutOf(int option) {
     }
 }
 
+printing::PrintInputs SupList::inputs() {
+    return {.print = QStringLiteral("psup"),
+            .layouts = {layoutOf(1), layoutOf(2), layoutOf(3)},
+            .rows = {QStringLiteral("sup")},
+            .fields = {},
+            .variables = {},
+            .sources = {}};
+}
+
 void SupList::run(int kind, int first, int last, const QString& exportScript) {
     RangeQuery q = rangeQuery(QStringLiteral("sup"), QStringLiteral("supno"), 10);
     q.contains = {{QStringLiteral("addressc"), m_address->text1()->text().trimmed()}};

@@ -119,6 +119,8 @@ void install() {
         ReportInput input;
         if (request.window) {
             input.session = &request.window->session();
+            if (const PrintInputs* declared = declaredPrint(request.window->objectName()))
+                input.sources = declared->sources;
             input.parent = request.window;
             input.window = request.window;
         }

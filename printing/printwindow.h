@@ -11,6 +11,7 @@
 #include "framework/pickgrid.h"
 #include "framework/prtseter.h"
 #include "framework/stdforms.h"
+#include "printing/printentry.h"
 #include "runtime/windows.h"
 
 namespace zq::printing {
@@ -41,8 +42,9 @@ protected:
     void finish(QBoxLayout* layout, const rt::WindowArgs& args);
 
     // Prints `rows`, a cursor of this window's session, on `layout`: the
-    // rows selected at their first, nTotpage -1, the print entry; the
-    // selection is given back afterwards.
+    // rows selected at their first, nTotpage -1, the print entry with the
+    // sources this print declares (PrintInputs); the selection is given
+    // back afterwards.
     void printRows(db::Cursor& rows, int kind, const QString& layout, int first, int last,
                    const QString& exportScript, QVariantMap variables);
     // Prints the rows `rows` makes, under a temporary name closed again

@@ -175,6 +175,12 @@ void DayWkmsgPrint::run(int kind, int first, int last, const QString& exportScri
 }
 
 void registerPrints() {
+    const QStringList numbers = decimals().keys();
+    printing::declarePrint({.print = s("psvevent"), .layouts = {s("rpsvevent")}, .rows = {s("cr.svevent")}});
+    printing::declarePrint(
+        {.print = s("pdaymsg"), .layouts = {s("rpdaymsg")}, .rows = {s("cr.svevent")}, .variables = numbers});
+    printing::declarePrint(
+        {.print = s("pdwkmsg"), .layouts = {s("rpdwkmsg")}, .rows = {s("cr.wkmsg")}, .variables = numbers});
     rt::registerWindow(s("psvevent"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new SveventPrint(a)); });
     rt::registerWindow(s("pdaymsg"), [](const rt::WindowArgs& a) -> QWidget* { return new DayMsgPrint(a); });
     rt::registerWindow(s("pdwkmsg"), [](const rt::WindowArgs& a) -> QWidget* { return new DayWkmsgPrint(a); });

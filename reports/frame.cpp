@@ -295,6 +295,12 @@ bool F4Watch::eventFilter(QObject* watched, QEvent* e) {
 }
 
 rt::WindowCreator reportCreator(std::function<ReportDesc()> desc) {
+    const ReportDesc declared = desc();
+    printing::PrintInputs in = declared.inputs;
+    in.print = declared.name;
+    if (in.layouts.isEmpty()) in.layouts = {u'r' + declared.name};
+    for (const QString& open : declared.opens) in.sources << qualified(open.split(u' ').value(0)).second;
+    printing::declarePrint(in);
     return [desc](const rt::WindowArgs& a) -> QWidget* {
         ReportDesc d = desc();
         const bool modal = d.modal;

@@ -107,6 +107,10 @@ void DocnotePrint::run(int kind, int first, int last, const QString& exportScrip
 
 void registerDocnote() {
     rt::registerWindow(kTable, [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new DocnoteWindow(a)); });
+    printing::declarePrint({.print = QStringLiteral("pdocnote"),
+                            .layouts = {QStringLiteral("rpdocnote")},
+                            .rows = {kTable},
+                            .variables = {QStringLiteral("lcHelpno"), QStringLiteral("lcTopic")}});
     rt::registerWindow(QStringLiteral("pdocnote"),
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new DocnotePrint(a)); });
 }

@@ -27,6 +27,16 @@ PfaxbookWindow::PfaxbookWindow(const rt::WindowArgs& args)
     m_number->setEnabled(false);
 }
 
+printing::PrintInputs PfaxbookWindow::inputs() {
+    return {.print = s("pfaxbook"),
+            .layouts = {s("rpfax")},
+            .rows = {s("wk.faxbook")},
+            .fields = {},
+            .variables = {s("cTradeno"), s("ldDatadate"), s("lcCtmno"), s("lcCtmname"), s("lcAttention"),
+                          s("lcCcpeople"), s("lcFaxno"), s("lcFromwho"), s("lnPno"), s("lcRemark"), s("lcMainsub")},
+            .sources = {}};
+}
+
 void PfaxbookWindow::run(int kind, int first, int last, const QString& exportScript) {
     const QString number = codepage::rtrim(m_number->text1()->text());
     db::Database& db = database();
