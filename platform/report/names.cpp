@@ -47,7 +47,12 @@ bool isWord(const QString& name) {
 }  // namespace detail
 
 LayoutReads layoutReads(const Layout& layout) {
-    const detail::Names names = detail::layoutNames(layout, false);
+    // The key of a relation runs only where its alias is read.
+    Layout body = layout;
+    body.relations.clear();
+    detail::Names names = detail::layoutNames(body, false);
+    for (const Relation& r : layout.relations)
+        if (names.names.contains(r.alias)) names.scan(r.key);
     QSet<QString> own;
     for (const Variable& v : layout.variables) own.insert(v.name);
     for (const Relation& r : layout.relations) own.insert(r.alias);
@@ -79,6 +84,7 @@ LayoutReads layoutReads(const Layout& layout) {
         if (!fields.contains(r.targetKey)) fields << r.targetKey;
         fields.sort();
     }
+    for (const QString& source : names.lookups) sources.insert(source.toLower());
     for (const QString& source : whole) out.members.remove(source);
     out.sources = QStringList(sources.begin(), sources.end());
     out.sources.sort();

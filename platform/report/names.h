@@ -20,7 +20,8 @@ bool isWord(const QString& name);
 // What a layout reads from its run. `names`: the fields and variables its
 // code names that neither the layout (its variables, relation aliases) nor
 // the script engine (the language, the helper functions) defines, sorted.
-// `sources`: the sources its relations read, in lower case, sorted.
+// `sources`: the sources its relations and lookup() read, in lower case,
+// sorted.
 // `members`: by source, the fields its relations' aliases read; a source
 // whose alias is used as a whole is not among them.
 struct LayoutReads {

@@ -121,6 +121,13 @@ void Names::scan(const QString& code) {
                 base = id;
                 if (next != u'.') bare.insert(id);
                 if (params || declaring || function) declared.insert(id);
+                if (id == QLatin1String("lookup") && next == u'(') {
+                    qsizetype at = code.indexOf(u'(', i) + 1;
+                    while (at < n && code[at].isSpace()) ++at;
+                    const QChar quote = at < n ? code[at] : QChar();
+                    const qsizetype end = quote == u'\'' || quote == u'"' ? code.indexOf(quote, at + 1) : -1;
+                    if (end > at) lookups.insert(code.mid(at + 1, end - at - 1));
+                }
                 declaring = false;
                 function = id == QLatin1String("function") || (function && !params);
             }
