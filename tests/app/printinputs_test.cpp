@@ -43,24 +43,18 @@ TEST(PrintInputs, EveryShippedLayoutReadsOnlyWhatItsPrintsProvide) {
     printing::install();
     registerProgramWindows();
     const QVector<printing::PrintInputs> prints = printing::declaredPrints();
-    if (qEnvironmentVariableIsSet("H3DUMP"))
-        for (const QFileInfo& f : QDir(shippedFolder()).entryInfoList({"*.json"}, QDir::Files, QDir::Name)) {
-            const report::LayoutReads r = report::layoutReads(report::Layout::load(f.filePath()));
-            QStringList m;
-            for (auto it = r.members.begin(); it != r.members.end(); ++it) m << it.key() + ":" + it.value().join(",");
-            qInfo().noquote() << f.completeBaseName() << "|" << r.names.join(" ") << "|" << r.sources.join(" ") << "|" << m.join(" ");
-        }
     ASSERT_FALSE(prints.isEmpty());
     const QStringList everyRun = printing::reportOptions({}).variables.keys();
 
     QStringList faults;
     QSet<QString> printed;
     for (const printing::PrintInputs& p : prints) {
-        for (const QString& table : p.rows)
-            if (tableFields(table).isEmpty()) faults << p.print + ": rows of unknown table " + table;
         QSet<QString> provided(everyRun.begin(), everyRun.end());
-        for (const QString& table : p.rows)
-            for (const QString& f : tableFields(table)) provided.insert(f);
+        for (const QString& table : p.rows) {
+            const QStringList fields = tableFields(table);
+            if (fields.isEmpty()) faults << p.print + ": rows of unknown table " + table;
+            for (const QString& f : fields) provided.insert(f);
+        }
         for (const QString& n : p.fields + p.variables) provided.insert(n);
         for (const QString& name : p.layouts) {
             printed.insert(name.toLower());
