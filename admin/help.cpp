@@ -101,6 +101,7 @@ HelpPrint::HelpPrint(const rt::WindowArgs& args)
     m_range->xbeginno()->pshowrow = 4;
     m_range->xendno()->pshowrow = 4;
     body->addWidget(m_range);
+    declare(inputs());
     finish(body, args);
 }
 

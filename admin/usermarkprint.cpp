@@ -32,6 +32,7 @@ UsermarkPrint::UsermarkPrint(const rt::WindowArgs& args)
     if (users && users->hasRow()) m_id->text1()->setText(users->text(QStringLiteral("logno")));
     m_id->setEnabled(false);
     body->addWidget(m_id);
+    declare(inputs());
     finish(body, args);
 }
 

@@ -244,6 +244,7 @@ PctmgoodWindow::PctmgoodWindow(const rt::WindowArgs& args)
     m_key->setValue(code.isEmpty() ? rt::state().cCtmno : code);
     m_key->setEnabled(false);
     l->addWidget(m_key);
+    declare(inputs());
     finish(l, args);
 }
 

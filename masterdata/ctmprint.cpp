@@ -72,6 +72,7 @@ CtmList::CtmList(const rt::WindowArgs& args)
     };
     m_area = textField(QStringLiteral("getkey1"), QStringLiteral("區        別"), QStringLiteral("areano C(10)"));
     m_sales = textField(QStringLiteral("getkey2"), QStringLiteral("業務代號"), QStringLiteral("salesno C(10)"));
+    declare(inputs());
     finish(args);
 }
 
@@ -101,6 +102,7 @@ CtmCard::CtmCard(const rt::WindowArgs& args)
     // Held open for the card layout.
     session().openTable(QStringLiteral("st"), QStringLiteral("salc")).setOrderTag(QStringLiteral("salcn"));
     session().openTable(QStringLiteral("st"), QStringLiteral("sales")).setOrderTag(QStringLiteral("salesn"));
+    declare(inputs());
     finish(args);
 }
 

@@ -46,6 +46,7 @@ PgoodsWindow::PgoodsWindow(const rt::WindowArgs& args)
     m_type->setOptions(captions);
     m_type->setValue(1);
     grid->addWidget(m_type, 2, 1);
+    declare(inputs());
     finish(outer, args);
 }
 

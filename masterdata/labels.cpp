@@ -271,6 +271,7 @@ Plabelc::Plabelc(const rt::WindowArgs& args)
                   {QStringLiteral("A4 標籤紙"), QStringLiteral("1排(10.1*3.8)cm,版面(10.1*3.8)cm")},
                   {QStringLiteral("連續標籤紙"), QStringLiteral("2排(10*3.8)cm ")}}) {
     for (const char* b : {"trsbtn", "exportbtn"}) fw::hideByRights(panel()->button(QString::fromLatin1(b)));
+    declare(inputs());
     finish(args);
 }
 
@@ -349,6 +350,7 @@ Plabelg::Plabelg(const rt::WindowArgs& args)
     row->addStretch();
     body()->addWidget(m_contentBox);
     connect(paper(), &fw::Opkey::valueChanged, this, &Plabelg::followPaper);
+    declare(inputs());
     finish(args);
     followPaper();
 }

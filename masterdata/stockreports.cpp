@@ -145,6 +145,7 @@ PgqtyWindow::PgqtyWindow(const rt::WindowArgs& args)
     addRow(grid, 3, QStringLiteral("庫存為零是否列印"), m_zero);
     m_stop = options(form(), QStringLiteral("stopmark"), {QStringLiteral("是"), QStringLiteral("否")}, 1);
     addRow(grid, 4, QStringLiteral("停產是否列印"), m_stop);
+    declare(inputs());
     finish(outer, args);
 }
 
@@ -242,6 +243,7 @@ PdgqtyWindow::PdgqtyWindow(const rt::WindowArgs& args)
     m_enddate->setCaption(QStringLiteral("計算止日"));
     m_enddate->setValue(QDate::currentDate());
     grid->addWidget(m_enddate, 7, 0, 1, 2);
+    declare(inputs());
     finish(outer, args);
 }
 
@@ -404,6 +406,7 @@ PgioWindow::PgioWindow(const rt::WindowArgs& args)
         m_stock->addItem(pad(r.value(0).toString(), 10) + u' ' + r.value(1).toString(), r.value(0).toString());
     m_stock->setCurrentIndex(-1);
     addRow(grid, 3, QStringLiteral("庫        別"), m_stock);
+    declare(inputs());
     finish(outer, args);
 }
 

@@ -24,6 +24,7 @@ SupList::SupList(const rt::WindowArgs& args)
     row->addWidget(m_format);
     row->addStretch();
     body()->addItem(row);
+    declare(inputs());
     finish(args);
 }
 

@@ -314,11 +314,6 @@ QMap<QString, PrintInputs>& declarations() {
 
 void declarePrint(const PrintInputs& inputs) { declarations().insert(inputs.print.toLower(), inputs); }
 
-const PrintInputs* declaredPrint(const QString& print) {
-    auto it = declarations().constFind(print.toLower());
-    return it == declarations().constEnd() ? nullptr : &*it;
-}
-
 QVector<PrintInputs> declaredPrints() { return declarations().values(); }
 
 QStringList fieldNames(const QVector<db::FieldDef>& fields) {

@@ -29,8 +29,10 @@ enum Kind { KindPrinter = 1, KindPreview = 2, KindPreviewer = 3, KindExport = 6 
 // What a print hands its layouts besides its report rows' own fields, the
 // public variables and nTotpage: further fields of its rows, the report
 // variables it sets and the open tables of its session that the layouts'
-// relations and lookup() read. Each print declares them where it is
-// registered; the print entry hands a layout exactly the declared sources.
+// relations and lookup() read. Each print window declares them when it is
+// made (PrintWindow::declare) and where it is registered (declarePrint, for
+// the checks of every layout); the print entry hands a layout exactly the
+// declared sources.
 struct PrintInputs {
     QString print = {};          // the print window's system name
     QStringList layouts = {};    // the shipped layouts it prints on
@@ -39,11 +41,9 @@ struct PrintInputs {
     QStringList variables = {};  // the report variables it sets
     QStringList sources = {};    // aliases in its session
 };
-// Declares a print; a second declaration of the same print replaces the first.
+// Registers a print's declaration; a second one of the same print replaces the first.
 void declarePrint(const PrintInputs& inputs);
-// The declaration of print window `print` (any letter case); nullptr when undeclared.
-const PrintInputs* declaredPrint(const QString& print);
-// Every declaration, by print name.
+// Every registered declaration, by print name.
 QVector<PrintInputs> declaredPrints();
 // The names of `fields`, or of field clauses ("ctmno C(10)").
 QStringList fieldNames(const QVector<db::FieldDef>& fields);

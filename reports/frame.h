@@ -170,8 +170,11 @@ private:
     enum class Key { None, F4, Other } m_first = Key::None;
 };
 
+// What a report hands its layouts: ReportDesc::inputs, with the tables of
+// `opens` as its sources and "r" + name as its layout unless it names others.
+printing::PrintInputs reportInputs(const ReportDesc& desc);
 // The creator of a report window for the window factory; it declares the
-// report's inputs (ReportDesc::inputs).
+// report's inputs.
 rt::WindowCreator reportCreator(std::function<ReportDesc()> desc);
 
 // The decimals of settings 1/241 to 1/244 under the names most layouts

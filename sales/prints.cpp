@@ -66,6 +66,7 @@ Pquot::Pquot(const rt::WindowArgs& args)
     m_style = addOptions(s("lcstyle"), QStringLiteral("列印種類"), kinds);
     m_gtype = addOptions(s("lcgtype"), QStringLiteral("貨號種類"), numberKinds());
     m_index = addOptions(s("lcindex"), QStringLiteral("排列方式"), {QStringLiteral("項次"), QStringLiteral("貨號")});
+    declare(inputs());
     finish(args);
 }
 
@@ -137,6 +138,7 @@ Psalc::Psalc(const rt::WindowArgs& args)
                 QStringLiteral("自訂客戶訂單格式")}) {
     m_gtype = addOptions(s("lcgtype"), QStringLiteral("貨號種類"), numberKinds());
     m_priyes = addOptions(s("lcpriyes"), QStringLiteral("單價列印"), {QStringLiteral("是"), QStringLiteral("否")});
+    declare(inputs());
     finish(args);
 }
 

@@ -105,6 +105,7 @@ StockPrint::StockPrint(Doc doc, const rt::WindowArgs& args) : DocPrint(descOf(do
         prices->addStretch();
         addRow(prices);
     }
+    declare(inputs(doc));
     finish(args);
     if (db::Cursor* header = session().cursor(s(m.header)); header && header->hasRow())
         m_number->text1()->setText(header->text(s("tradeno")).trimmed());

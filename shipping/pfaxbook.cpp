@@ -23,6 +23,7 @@ PfaxbookWindow::PfaxbookWindow(const rt::WindowArgs& args)
     m_number->text1()->setFieldDef(db::FieldDef::parse(s("tradeno C(10)")));
     m_number->text1()->setValue(args.extra.value(0).toString());
     body->addWidget(m_number);
+    declare(inputs());
     finish(body, args);
     m_number->setEnabled(false);
 }

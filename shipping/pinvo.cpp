@@ -45,6 +45,7 @@ Pinvo::Pinvo(const rt::WindowArgs& args)
     : DocPrint({s("pinvo"), QStringLiteral("INVOICE列印"), s("invoice"), s("invoice_v"), s("iitem_v"), s("rpinvo_udf"),
                 QStringLiteral("自訂INVOICE格式")}) {
     m_gtype = addOptions(s("lcgtype"), QStringLiteral("貨號種類"), numberKinds());
+    declare(inputs());
     finish(args);
 }
 

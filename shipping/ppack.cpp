@@ -39,6 +39,7 @@ Ppack::Ppack(const rt::WindowArgs& args)
     : DocPrint({s("ppack"), QStringLiteral("PACKING列印"), s("packing"), s("packing_v"), s("paitem_v"), s("rppack_udf"),
                 QStringLiteral("自訂Packing格式")}) {
     m_gtype = addOptions(s("gdtype"), QStringLiteral("貨號種類"), numberKinds());
+    declare(inputs());
     finish(args);
 }
 
