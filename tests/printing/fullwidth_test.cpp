@@ -6,10 +6,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QSet>
 
 #include <cmath>
+#include <iostream>
 
 #include "platform/db/decimal.h"
 #include "platform/db/schema.h"
@@ -173,21 +175,22 @@ TEST(FullWidthLayouts, NoShippedLayoutCutsANumberOrCode) {
     }
 }
 
-// The stored names (customer, supplier, goods, store, representative …):
-// the text fields whose name says so.
-QSet<QString> storedNames() {
+// The stored text fields whose name matches `pattern`.
+QSet<QString> storedTexts(const QRegularExpression& pattern) {
     QSet<QString> out;
     const db::Registry& r = schema::registry();
     for (const QString& base : r.databases())
         for (const db::TableDef* t : r.tables(base))
             for (const db::FieldDef& f : t->fields)
-                if (f.type == db::FieldType::C && f.name.contains(QLatin1String("name"))) out.insert(f.name);
+                if ((f.type == db::FieldType::C || f.type == db::FieldType::M) && pattern.match(f.name).hasMatch())
+                    out.insert(f.name);
     return out;
 }
 
-// The names an expression prints: a stored name field (of the row or a
-// relation) or a print window's variable holding one (cCtmname, lcEctmname).
-QStringList namesIn(const QString& expr, const QSet<QString>& names) {
+// The fields an expression prints out of `fields`: a stored field (of the
+// row or a relation) or a print window's variable holding one (cCtmname,
+// lcEctmname).
+QStringList fieldsIn(const QString& expr, const QSet<QString>& fields) {
     QStringList out;
     static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
     for (auto m = word.globalMatch(expr); m.hasNext();) {
@@ -195,19 +198,17 @@ QStringList namesIn(const QString& expr, const QSet<QString>& names) {
         const QString l = w.toLower();
         const bool marked = w.size() > 2 && w[1].isUpper();
         const bool marked2 = w.size() > 3 && w.startsWith(QLatin1String("lc")) && w[2].isUpper();
-        if (names.contains(l) || (marked && names.contains(l.mid(1))) || (marked2 && names.contains(l.mid(2))))
+        if (fields.contains(l) || (marked && fields.contains(l.mid(1))) || (marked2 && fields.contains(l.mid(2))))
             out << w;
     }
     return out;
 }
 
-// The full-width run sees only the texts kept whole: every item printing a
-// name must be one (shrink), and no expression may cut a name short itself.
-TEST(FullWidthLayouts, EveryNamePrintsWhole) {
-    const QSet<QString> names = storedNames();
-    ASSERT_TRUE(names.contains("ectmname"));
-    static const QRegularExpression cutShort(QStringLiteral("(left|substr|padr)\\(\\s*[A-Za-z_.]*name[A-Za-z0-9_]*\\s*,"),
-                                             QRegularExpression::CaseInsensitiveOption);
+// Per layout, the items printing one of `fields` that are not kept whole:
+// such an item must shrink (a stretching memo grows its band instead), and
+// no expression may cut the text short itself.
+QMap<QString, QStringList> itemsNotWhole(const QSet<QString>& fields, bool stretchKeepsWhole) {
+    QMap<QString, QStringList> out;
     const QDir folder(shippedFolder());
     for (const QString& file : folder.entryList({"*.json"}, QDir::Files, QDir::Name)) {
         const report::Layout layout = report::Layout::load(folder.filePath(file));
@@ -221,13 +222,60 @@ TEST(FullWidthLayouts, EveryNamePrintsWhole) {
         for (const auto& [band, b] : bands)
             for (int i = 0; i < b->items.size(); ++i) {
                 const report::Item& it = b->items[i];
-                if (it.kind != report::ItemKind::Field || namesIn(it.expr, names).isEmpty()) continue;
-                const std::string where = layout.name.toStdString() + " " + band.toStdString() + " #" +
-                                          std::to_string(i + 1) + ": " + it.expr.toStdString();
-                EXPECT_TRUE(it.shrink) << where;
-                EXPECT_FALSE(cutShort.match(it.expr).hasMatch()) << where;
+                if (it.kind != report::ItemKind::Field) continue;
+                const QStringList found = fieldsIn(it.expr, fields);
+                if (found.isEmpty()) continue;
+                bool cut = false;
+                for (const QString& f : found) {
+                    const QRegularExpression cutShort("(left|substr|padr)\\(\\s*([A-Za-z_]+\\.)?" + f + "\\s*,",
+                                                      QRegularExpression::CaseInsensitiveOption);
+                    cut = cut || cutShort.match(it.expr).hasMatch();
+                }
+                if (cut || !(it.shrink || (stretchKeepsWhole && it.stretch)))
+                    out[layout.name] << band + " #" + QString::number(i + 1) + ": " + it.expr;
             }
     }
+    return out;
+}
+
+std::string listed(const QMap<QString, QStringList>& found) {
+    QStringList out;
+    for (auto it = found.begin(); it != found.end(); ++it) out << it.key() + ":\n  " + it->join("\n  ");
+    return out.join(u'\n').toStdString();
+}
+
+// The full-width run sees only the texts kept whole: every item printing a
+// name must be one (shrink), and no expression may cut a name short itself.
+TEST(FullWidthLayouts, EveryNamePrintsWhole) {
+    const QSet<QString> names = storedTexts(QRegularExpression(QStringLiteral("name")));
+    ASSERT_TRUE(names.contains("ectmname"));
+    const QMap<QString, QStringList> found = itemsNotWhole(names, false);
+    EXPECT_TRUE(found.isEmpty()) << listed(found);
+}
+
+// So is every address, telephone, contact, description and remark: a
+// customer reads them whole, on a label as in a list.
+TEST(FullWidthLayouts, EveryAddressAndRemarkPrintsWhole) {
+    static const QRegularExpression kinds(QStringLiteral(
+        "^(addr[0-9]*|e?address[a-z]?[0-9]*|tel[0-9]*|mobtel|fax[0-9]*|email|attention[0-9]*|contact[0-9]*|"
+        "remark|rem|desc[0-9]*|spec|packing[0-9]*)$"));
+    const QSet<QString> fields = storedTexts(kinds);
+    for (const char* f : {"addr1", "addressc", "tel1", "fax1", "mobtel", "email", "attention", "remark", "desc1", "spec"})
+        ASSERT_TRUE(fields.contains(f)) << f;
+    QMap<QString, QStringList> found = itemsNotWhole(fields, true);
+    // Layouts whose addresses and remarks are still to be fitted: listed,
+    // not failed, until they are.
+    static const QSet<QString> kStillToFit{
+        "rpgqty", "rpibpfmt", "rpibpfmt300", "rpibpfmta5", "rpinpfmt2", "rpinpfmt300", "rpinpfmta5", "rpinvoA",
+        "rpinvo_udf", "rpoutbackfmt", "rpoutbackfmt300", "rpoutbackfmta5", "rpoutfmt7", "rpoutfmt7w",
+        "rpoutfmt8", "rpoutfmta4", "rpoutfmta5", "rpoutfmth2", "rpoutfmts300", "rppack_udf", "rppacka",
+        "rpquot1", "rpquot2", "rpquot3", "rpquot4a", "rpquot_udf", "rpsalcA", "rpsalc_udf", "rpscbalc2",
+        "rpsup", "rpsup1", "rpsup2", "rpsupde", "rpsvevent", "rpumark"};
+    QMap<QString, QStringList> pending;
+    for (const QString& l : kStillToFit)
+        if (found.contains(l)) pending.insert(l, found.take(l));
+    if (!pending.isEmpty()) std::cout << "still to fit:\n" << listed(pending) << "\n";
+    EXPECT_TRUE(found.isEmpty()) << listed(found);
 }
 
 }  // namespace
