@@ -1,6 +1,6 @@
 // The counter figures: four processes drawing numbers from one counter row,
-// through the layer's locked write (the row held by its read) and directly on the engine (SQLite, or
-// plain statements on the PostgreSQL server).
+// through the layer's locked write (the row held by its read) and directly
+// on the engine (SQLite, or plain statements on the PostgreSQL server).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>

@@ -23,7 +23,6 @@
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
-#include "schema/schema.h"
 
 namespace zq::relations {
 
@@ -213,27 +212,14 @@ void Tunknow::addCustomer() {
         msgbox(QStringLiteral("S 此客戶已存在,請改點加入電話群組"));
         return;
     }
-    bool stored = false;  // by another workstation meanwhile
     try {
-        db::Database& db = database();
-        const db::TableDef& ctm = schema::registry().tableDef(QStringLiteral("st"), QStringLiteral("ctm"));
-        // From its start again when the server gives it up.
-        db.transact([&] {
-            stored = fw::holdNewKey(db, ctm, *ctm.field(QStringLiteral("ctmno")), code);
-            if (stored) return false;
-            db.exec(QStringLiteral("INSERT INTO %1 (ctmno, ctmname, tel1, addressc) VALUES (?, ?, ?, ?)")
-                        .arg(table("st", "ctm")),
-                    {code, m_caller->name->text1()->text().trimmed(), m_caller->tel->text1()->text().trimmed(),
-                     m_caller->address->text1()->text().trimmed()});
-            return true;
-        });
+        database().exec(QStringLiteral("INSERT INTO %1 (ctmno, ctmname, tel1, addressc) VALUES (?, ?, ?, ?)")
+                            .arg(table("st", "ctm")),
+                        {code, m_caller->name->text1()->text().trimmed(), m_caller->tel->text1()->text().trimmed(),
+                         m_caller->address->text1()->text().trimmed()});
     } catch (const db::DbError& e) {
         qWarning("customer not added: %s", qUtf8Printable(e.detail()));
         msgbox(kSaveFailed);
-        return;
-    }
-    if (stored) {
-        msgbox(QStringLiteral("S 此客戶已存在,請改點加入電話群組"));
         return;
     }
     msgbox(QStringLiteral("S 新增完成"));

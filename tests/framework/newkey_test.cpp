@@ -1,4 +1,4 @@
-// New keys stored outside the tool bars (quick add, a caller's new customer):
+// New keys stored outside the tool bars (quick add):
 // two workstations storing the same new code at once store it once.
 #include <gtest/gtest.h>
 
