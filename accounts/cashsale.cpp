@@ -36,33 +36,36 @@ std::optional<SlipFigures> slipFigures(db::Database& db, const QString& tradeno)
 bool takeCash(db::Database& db, const QString& tradeno, const SlipFigures& seen, const Decimal& cash,
               const Decimal& change, const QString& cashino, int amountDecimals,
               const std::function<void()>& beforeCommit) {
-    db::Transaction tx(db);
-    // Another workstation's posting on the slip since it was shown: refused
-    // (the slip held until the commit where the engine locks rows).
-    db.rows(s("SELECT tradeno FROM st.outp WHERE tradeno = ?") + db.dialect().lockRows(), {tradeno});
-    if (slipFigures(db, tradeno) != seen) return false;
-    const auto slip = db.rows(s("SELECT tradedate, ctmno, curtype, exrate, monthsec, remark FROM st.outp WHERE tradeno = ?"),
-                              {tradeno});
-    const QVariantList& h = slip.first();
-    const QString ctmno = codepage::rtrim(h.value(1).toString());
-    if (change > Decimal()) {
-        const QString remark = codepage::rtrim(h.value(5).toString()).trimmed() + QStringLiteral(" 找零:") +
-                               change.toString(amountDecimals).trimmed();
-        db.exec(s("UPDATE st.outp SET remark = ? WHERE tradeno = ?"), {codepage::big5Left(remark, 50), tradeno});
-    }
-    const QVariant amount = QVariant::fromValue(cash);
-    db.exec(s("INSERT INTO st.stcashin (cashino, datadate, ctmno, curtype, exrate, monthsec, totpay, cashpay) "
-              "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
-            {cashino, h.value(0), ctmno, h.value(2), h.value(3), h.value(4), amount, amount});
-    db.exec(s("INSERT INTO st.stcashtra (cashino, tradeno, tpay, tdis) VALUES (?, ?, ?, 0)"), {cashino, tradeno, amount});
-    WriteOff receipt{.cashino = cashino, .party = ctmno, .totpay = cash, .slips = {{tradeno, cash, Decimal()}}};
-    // Cash taken at the sale leaves the customer's used credit alone.
-    Side side = receiptSide();
-    side.credit = false;
-    post(db, side, std::nullopt, receipt, amountDecimals);
-    if (beforeCommit) beforeCommit();
-    tx.commit();
-    return true;
+    // From its start again when the server gives it up.
+    return db.transact([&] {
+        // Another workstation's posting on the slip since it was shown: refused
+        // (the slip held until the commit where the engine locks rows).
+        db.rows(s("SELECT tradeno FROM st.outp WHERE tradeno = ?") + db.dialect().lockRows(), {tradeno});
+        if (slipFigures(db, tradeno) != seen) return false;
+        const auto slip =
+            db.rows(s("SELECT tradedate, ctmno, curtype, exrate, monthsec, remark FROM st.outp WHERE tradeno = ?"),
+                    {tradeno});
+        const QVariantList& h = slip.first();
+        const QString ctmno = codepage::rtrim(h.value(1).toString());
+        if (change > Decimal()) {
+            const QString remark = codepage::rtrim(h.value(5).toString()).trimmed() + QStringLiteral(" 找零:") +
+                                   change.toString(amountDecimals).trimmed();
+            db.exec(s("UPDATE st.outp SET remark = ? WHERE tradeno = ?"), {codepage::big5Left(remark, 50), tradeno});
+        }
+        const QVariant amount = QVariant::fromValue(cash);
+        db.exec(s("INSERT INTO st.stcashin (cashino, datadate, ctmno, curtype, exrate, monthsec, totpay, cashpay) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                {cashino, h.value(0), ctmno, h.value(2), h.value(3), h.value(4), amount, amount});
+        db.exec(s("INSERT INTO st.stcashtra (cashino, tradeno, tpay, tdis) VALUES (?, ?, ?, 0)"),
+                {cashino, tradeno, amount});
+        WriteOff receipt{.cashino = cashino, .party = ctmno, .totpay = cash, .slips = {{tradeno, cash, Decimal()}}};
+        // Cash taken at the sale leaves the customer's used credit alone.
+        Side side = receiptSide();
+        side.credit = false;
+        post(db, side, std::nullopt, receipt, amountDecimals);
+        if (beforeCommit) beforeCommit();
+        return true;
+    });
 }
 
 Getmoney::Getmoney(const QString& tradeno, const SlipFigures& slip, const rt::WindowArgs& args)

@@ -426,12 +426,14 @@ bool SettingsWindow::writeCounter(const rt::SettingItem& i, fw::FieldEdit* box) 
             box->setText(current);
             return false;
         }
-        db::Transaction tx(d);
-        if (rows.isEmpty())
-            d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, field), {typed});
-        else
-            d.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, field), {typed});
-        tx.commit();
+        // The table held, so that the counter keeps its one row when another
+        // workstation stores it first; from its start again when the server gives it up.
+        d.transact([&] {
+            d.lockForWrite(table);
+            if (d.exec(QStringLiteral("UPDATE %1 SET %2 = ?").arg(table, field), {typed}) == 0)
+                d.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (?)").arg(table, field), {typed});
+            return true;
+        });
         return true;
     } catch (const db::DbError& e) {
         msgbox(QStringLiteral("W") + e.message());

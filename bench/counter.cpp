@@ -1,6 +1,6 @@
 // The counter figures: four processes drawing numbers from one counter row,
-// through the layer's locked write and directly on the engine (SQLite, or
-// plain statements on the PostgreSQL server).
+// through the layer's locked write (the row held by its read) and directly
+// on the engine (SQLite, or plain statements on the PostgreSQL server).
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -45,7 +45,9 @@ int oursChild(const QString& place, int count) {
         db->lockedWrite(
             table,
             [&] {
-                n = db->scalar(QStringLiteral("SELECT num FROM st.bcount WHERE name = ?"), {doc}).toLongLong() + 1;
+                n = db->scalar(QStringLiteral("SELECT num FROM st.bcount WHERE name = ?") + db->dialect().lockRows(), {doc})
+                        .toLongLong() +
+                    1;
                 db->exec(QStringLiteral("UPDATE st.bcount SET num = ? WHERE name = ?"), {n, doc});
             },
             [] { return true; });

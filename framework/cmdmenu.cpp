@@ -466,27 +466,40 @@ bool CmdMenu::doDelete() {
 
         bool ok = true, conflict = false;
         QStringList refusal;
+        const qint64 record = head->rowid();
+        bool rerun = false;
         try {
-            db::Transaction tx(db);
-            // A record changed elsewhere since it was read is not removed; one
-            // removed elsewhere counts as deleted, its lines with it.
-            if (!head->storedAsRead(false) && head->isStored()) conflict = true, ok = false;
-            ok = ok && (!ptxwrite || ptxwrite(true, refusal));
-            if (ok) {
-                head->remove();
-                ok = writeRows(*head, BarWrite::RecordDelete);
-            }
-            for (std::size_t i = 0; ok && i < lines.size(); ++i) {
-                db::Cursor& line = *lines[i].second;
-                if (keys[i].isValid()) {
-                    ok = deleteLineSet(db, line, keys[i]);
-                } else {
-                    line.top();
-                    while (line.hasRow()) line.remove();
-                    ok = writeRows(line, BarWrite::Lines);
+            // From the record as read again when the server gave the delete up.
+            ok = db.transact([&] {
+                if (rerun) {
+                    head->tablerevert(true);
+                    for (const auto& [slot, line] : lines) line->tablerevert(true);
+                    if (!head->gotoRowid(record)) return false;
                 }
-            }
-            if (ok) tx.commit();
+                rerun = true;
+                conflict = false;
+                refusal.clear();
+                // A record changed elsewhere since it was read is not removed; one
+                // removed elsewhere counts as deleted, its lines with it.
+                if (!head->storedAsRead(false) && head->isStored()) {
+                    conflict = true;
+                    return false;
+                }
+                if (ptxwrite && !ptxwrite(true, refusal)) return false;
+                head->remove();
+                if (!writeRows(*head, BarWrite::RecordDelete)) return false;
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    db::Cursor& line = *lines[i].second;
+                    if (keys[i].isValid()) {
+                        if (!deleteLineSet(db, line, keys[i])) return false;
+                    } else {
+                        line.top();
+                        while (line.hasRow()) line.remove();
+                        if (!writeRows(line, BarWrite::Lines)) return false;
+                    }
+                }
+                return true;
+            });
         } catch (const db::DbError&) {
             ok = false;
         }

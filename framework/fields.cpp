@@ -99,6 +99,15 @@ QVariantList keyValues(const db::FieldDef& key, const QVariant& bound) {
     return key.type == db::FieldType::C ? QVariantList{bound, bound} : QVariantList{bound};
 }
 
+bool holdNewKey(db::Database& db, const db::TableDef& table, const db::FieldDef& key, const QVariant& value) {
+    const QString name = sqlTableName(db, table);
+    const QVariant bound = key.normalize(value);
+    db.lockKeys(name, {bound.toString()});
+    return db.scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(name, keyCondition(db, key)),
+                     keyValues(key, bound))
+        .isValid();
+}
+
 namespace {
 
 // Setting 0/129 "!" and the field asks for Chinese input.

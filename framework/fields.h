@@ -398,5 +398,10 @@ QString sqlTableName(const db::Database& db, const db::TableDef& table);
 // column's index serves it, and the values it binds for `bound`.
 QString keyCondition(const db::Database& db, const db::FieldDef& key);
 QVariantList keyValues(const db::FieldDef& key, const QVariant& bound);
+// Inside the open transaction, before a row with a new key `value` of `key`
+// is stored outside the tool bars: holds that key against other writers of
+// it (as a tool bar's save holds its new keys) and answers whether a stored
+// row of `table` already has it.
+bool holdNewKey(db::Database& db, const db::TableDef& table, const db::FieldDef& key, const QVariant& value);
 
 }  // namespace zq::fw

@@ -63,34 +63,39 @@ QStringList drawAddrSerials(db::Database& db, int level, int count) {
 bool saveAddrRows(db::Database& db, const QString& parent, const QVector<AddrEditRow>& rows, QString* error) {
     const QString table = addrTable(db);
     try {
-        db::Transaction tx(db);
-        QString type;
-        const auto top = db.rows(
-            QStringLiteral("SELECT type FROM %1 WHERE fatherno = ? ORDER BY serno DESC").arg(table), {parent});
-        if (!top.isEmpty()) type = top.first()[0].toString().trimmed();
+        // From its start again when the server gives it up.
+        db.transact([&] {
+            QString type;
+            const auto top = db.rows(
+                QStringLiteral("SELECT type FROM %1 WHERE fatherno = ? ORDER BY serno DESC").arg(table), {parent});
+            if (!top.isEmpty()) type = top.first()[0].toString().trimmed();
 
-        QVector<const AddrEditRow*> updates, appends;
-        for (const AddrEditRow& row : rows) {
-            if (!row.tranmk) continue;
-            const bool stored = !row.serno.trimmed().isEmpty() &&
-                                db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE serno = ?").arg(table),
-                                          {row.serno.trimmed()})
-                                        .toLongLong() > 0;
-            (stored ? updates : appends).push_back(&row);
-        }
-        for (const AddrEditRow* row : updates)
-            db.exec(QStringLiteral("UPDATE %1 SET name = ?, areano = ? WHERE serno = ?").arg(table),
-                    {row->name, row->areano, row->serno.trimmed()});
-        if (!appends.isEmpty()) {
-            const QStringList serials = drawAddrSerials(db, addrLevel(db, parent), appends.size());
-            if (serials.isEmpty()) throw db::DbError(db::DbError::Constraint, "serial numbers exhausted");
-            for (int i = 0; i < appends.size(); ++i)
-                db.exec(QStringLiteral("INSERT INTO %1 (serno, fatherno, name, areano, type, scoop) "
-                                       "VALUES (?, ?, ?, ?, ?, ?)")
-                            .arg(table),
-                        {serials[i], parent, appends[i]->name, appends[i]->areano, type, QString()});
-        }
-        tx.commit();
+            QVector<const AddrEditRow*> updates, appends;
+            for (const AddrEditRow& row : rows) {
+                if (!row.tranmk) continue;
+                const bool stored = !row.serno.trimmed().isEmpty() &&
+                                    db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE serno = ?").arg(table),
+                                              {row.serno.trimmed()})
+                                            .toLongLong() > 0;
+                (stored ? updates : appends).push_back(&row);
+            }
+            for (const AddrEditRow* row : updates)
+                db.exec(QStringLiteral("UPDATE %1 SET name = ?, areano = ? WHERE serno = ?").arg(table),
+                        {row->name, row->areano, row->serno.trimmed()});
+            if (!appends.isEmpty()) {
+                const int level = addrLevel(db, parent);
+                // One save at a time draws a level's serials after its largest.
+                db.lockKeys(table, {QStringLiteral("level %1").arg(level)});
+                const QStringList serials = drawAddrSerials(db, level, appends.size());
+                if (serials.isEmpty()) throw db::DbError(db::DbError::Constraint, "serial numbers exhausted");
+                for (int i = 0; i < appends.size(); ++i)
+                    db.exec(QStringLiteral("INSERT INTO %1 (serno, fatherno, name, areano, type, scoop) "
+                                           "VALUES (?, ?, ?, ?, ?, ?)")
+                                .arg(table),
+                            {serials[i], parent, appends[i]->name, appends[i]->areano, type, QString()});
+            }
+            return true;
+        });
     } catch (const db::DbError& e) {
         if (error) *error = e.message();
         return false;

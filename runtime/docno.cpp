@@ -59,18 +59,18 @@ Counter counter(const Database& db, const QString& table, const QString& field) 
     return {t, f, db.dialect().qualified(t->db, t->name), Dialect::quote(f->name)};
 }
 
-// Runs `work` as a take: under the counter table's lock, committed at once.
-// `work` answers the number, or no number to draw nothing (rolled back).
+// Runs `work` as a take: a write transaction of its own, committed at once,
+// whose reads hold the counter's rows. `work` answers the number, or no
+// number to draw nothing.
 Number underLock(Database& db, const Counter& c, const Ask& ask, const std::function<Number()>& work) {
-    if (const Answer<bool> held = lockfdb(db, c.from, ask); !held) return {{}, held.warning};
-    db::Transaction tx(db, db::AlreadyBegun{});
+    Number number;
     try {
-        Number number = work();
-        if (number) tx.commit();
-        return number;
+        db.lockedWrite(c.from, [&] { number = work(); }, [&] { return askFileLocked(ask); });
     } catch (const db::DbError& e) {
-        return warning(e.message());
+        // Cancelled while another held the counter: no number, no warning.
+        return e.kind() == db::DbError::Busy || e.kind() == db::DbError::Rerun ? Number{} : warning(e.message());
     }
+    return number;
 }
 
 // Reads without a lock; a failure answers its warning.
@@ -80,6 +80,16 @@ Number reading(const std::function<Number()>& work) {
     } catch (const db::DbError& e) {
         return warning(e.message());
     }
+}
+
+// The counter's row as a take reads it, held; where there is none yet the
+// take holds the table and reads again, so that two takes never add it both.
+template <class Read>
+auto heldRead(Database& db, const Counter& c, const Read& read) {
+    auto got = read();
+    if (got.rowid) return got;
+    db.lockForWrite(c.from);
+    return read();
 }
 
 void writeRow(Database& db, const Counter& c, qint64 rowid, const QString& value) {
@@ -97,11 +107,13 @@ struct DatedLast {
     qint64 serial = 0;
 };
 
-DatedLast datedLast(Database& db, const Counter& c, const QString& ymonth, int width) {
+// `held`: read inside a take, the rows read stay held until it ends.
+DatedLast datedLast(Database& db, const Counter& c, const QString& ymonth, int width, bool held) {
     DatedLast last;
     QString greatest;
-    const auto rows = db.rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE substr(%2, 1, ?) = ?")
-                                  .arg(Dialect::quote(db::rowidName()), c.column, c.from),
+    const auto rows = db.rows(QStringLiteral("SELECT %1, %2 FROM %3 WHERE substr(%2, 1, ?) = ?%4")
+                                  .arg(Dialect::quote(db::rowidName()), c.column, c.from,
+                                       held ? db.dialect().lockRows() : QString()),
                               {int(ymonth.size()), ymonth});
     for (const QVariantList& r : rows) {
         const QString v = r[1].toString().trimmed();
@@ -131,9 +143,10 @@ struct RowValue {
     QString value;
 };
 
-RowValue firstRow(Database& db, const Counter& c) {
-    const auto rows = db.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1 LIMIT 1")
-                                  .arg(Dialect::quote(db::rowidName()), c.column, c.from));
+RowValue firstRow(Database& db, const Counter& c, bool held) {
+    const auto rows = db.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %1 LIMIT 1%4")
+                                  .arg(Dialect::quote(db::rowidName()), c.column, c.from,
+                                       held ? db.dialect().lockRows() : QString()));
     if (rows.isEmpty()) return {};
     return {rows[0][0].toLongLong(), rtrim(rows[0][1].toString())};
 }
@@ -194,17 +207,17 @@ Number oneRow(Database& db, const QString& table, const QString& field, const QS
         Serial s = storedSerial(row.value, fixedFive);
         return s.warning.isEmpty() ? nextOneRow(db, s, init, row.value, docp) : Number{{}, s.warning};
     };
-    if (type == QLatin1String("0")) return reading([&] { return next(firstRow(db, c)); });
+    if (type == QLatin1String("0")) return reading([&] { return next(firstRow(db, c, false)); });
     if (type == QLatin1String("1"))
         return underLock(db, c, ask, [&] {
-            const RowValue row = firstRow(db, c);
+            const RowValue row = heldRead(db, c, [&] { return firstRow(db, c, true); });
             Number number = next(row);
             if (number) writeRow(db, c, row.rowid, number.value);
             return number;
         });
     if (type == QLatin1String("2"))
         return underLock(db, c, ask, [&]() -> Number {
-            const RowValue row = firstRow(db, c);
+            const RowValue row = firstRow(db, c, true);
             if (!row.rowid || row.value.isEmpty() || rtrim(pseqno) != row.value) return {};
             Serial s = storedSerial(row.value, fixedFive);
             if (!s.warning.isEmpty()) return {{}, s.warning};
@@ -229,13 +242,13 @@ Answer<QString> getbotn(db::Database& db, const QString& lctablename, const QStr
         throw std::invalid_argument("date part must be digits and fit the counter with its serial");
     if (lctype == QLatin1String("0"))
         return reading([&] {
-            Number n = nextDated(datedLast(db, c, ymonth, width), ymonth, lnseqlen);
+            Number n = nextDated(datedLast(db, c, ymonth, width, false), ymonth, lnseqlen);
             if (n) n.value.prepend(prefix);
             return n;
         });
     if (lctype == QLatin1String("1"))
         return underLock(db, c, ask, [&] {
-            const DatedLast last = datedLast(db, c, ymonth, width);
+            const DatedLast last = heldRead(db, c, [&] { return datedLast(db, c, ymonth, width, true); });
             Number n = nextDated(last, ymonth, lnseqlen);
             if (!n) return n;
             writeRow(db, c, last.rowid, n.value);
@@ -247,7 +260,7 @@ Answer<QString> getbotn(db::Database& db, const QString& lctablename, const QStr
             QString given = lcpseqno.trimmed();
             if (!prefix.isEmpty() && given.size() == prefix.size() + width && given.startsWith(prefix))
                 given = given.mid(prefix.size());
-            const DatedLast last = datedLast(db, c, ymonth, width);
+            const DatedLast last = datedLast(db, c, ymonth, width, true);
             if (!last.rowid || last.serial == 0 ||
                 given != ymonth + QString::number(last.serial).rightJustified(lnseqlen, u'0'))
                 return {};

@@ -1,9 +1,10 @@
 #pragma once
 // Document numbers. A preview ("0") reads the counter without a lock and
-// changes nothing; a take ("1") is its own short write transaction under
-// the counter table's lock (lockfdb), run before the document's save, so two
-// workstations never receive the same number; a give-back ("2") steps the
-// counter back only when the number given is the last one drawn.
+// changes nothing; a take ("1") is its own short write transaction holding
+// the counter's row (its table where it adds the row), run before the
+// document's save, so two workstations never receive the same number; a
+// give-back ("2") steps the counter back only when the number given is the
+// last one drawn.
 //
 // Every routine answers the number, or no number when it draws nothing: the
 // lock refused and cancelled (no warning), the serial used up (never wrapped

@@ -47,7 +47,6 @@ bool resolveTable(db::Database& db, const QString& ctablename, QString* dbName, 
 
 bool askRetry(const Ask& ask, const QString& text) { return ask(u'R' + text) == IdRetry; }
 
-bool askFileLocked(const Ask& ask) { return askRetry(ask, txt(u"目前檔案被鎖定,請重試")); }
 
 QString notFound(const QString& ctablename) {
     return txt(u"W找不到資料表(") + ctablename.trimmed() + u')';
@@ -116,6 +115,8 @@ Answer<bool> holdTable(db::Database& db, const QString& qualifiedTable, const st
 }
 
 }  // namespace
+
+bool askFileLocked(const Ask& ask) { return askRetry(ask, txt(u"目前檔案被鎖定,請重試")); }
 
 Answer<bool> lockfdb(db::Database& db, const QString& qualifiedTable, const Ask& ask) {
     return holdTable(db, qualifiedTable, [&] { return askFileLocked(ask); });

@@ -45,6 +45,9 @@ Answer<db::Cursor*> openonly(db::DataSession& session, const QString& ctablename
 // timeout asks the user to retry (the question of a locked file) or cancel.
 void installBusyHandler(const Ask& ask = msgbox);
 
+// The question of a locked file: true when the user answers Retry.
+bool askFileLocked(const Ask& ask = msgbox);
+
 // Holds the whole table against other workstations' writes until unlockdb:
 // a write transaction on its database. While another holds it, asks to
 // retry; Cancel answers false with nothing held.

@@ -83,11 +83,14 @@ void QuickAdd::save() {
     db::Cursor* row = session().cursor(m_view);
     if (!row) return;
     const QString code = row->text(m_codeColumn);
+    const db::TableDef* t = row->updateTable();
+    const db::FieldDef* key = t ? t->field(m_codeColumn) : nullptr;
+    db::Database& db = database();
     bool written = false;
     try {
-        db::Transaction tx(database());
-        written = row->tableupdate(false);
-        if (written) tx.commit();
+        // From its start again when the server gives it up; a code another
+        // workstation stored meanwhile is not stored twice.
+        written = db.transact([&] { return !(key && fw::holdNewKey(db, *t, *key, code)) && row->tableupdate(false); });
     } catch (const db::DbError&) {
         written = false;
     }

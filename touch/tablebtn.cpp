@@ -489,23 +489,27 @@ void TableBtn::change(TouchSql& sql) {
     if (msgbox(QStringLiteral("Y確定換桌至") + tableno + u'?') == IdYes) {
         db::Database& db = sql.database();
         try {
-            db::Transaction tx(db);
-            sql.exec(QStringLiteral("UPDATE {toutp} SET deskno = ? WHERE tradeno = ?"), {tableno, m_screen.poldtradeno});
-            QVariantList moved{QString(), 0, 0.0, QString(), 0, QString()};
-            const auto old = sql.rows(QStringLiteral("SELECT intime, inpeople, tamount, btableno, prncond, nowcond "
-                                                     "FROM {tstable} WHERE tableno = ? ORDER BY _rowid"),
-                                      {m_screen.poldtableno});
-            if (!old.isEmpty()) {
-                moved = old[0];
-                sql.exec(QStringLiteral("UPDATE {tstable} SET nowcond = '', intime = '', inpeople = 0, tamount = 0, "
-                                        "btableno = '', prncond = 0, savemark = 0 WHERE tableno = ?"),
-                         {m_screen.poldtableno});
-            }
-            sql.exec(QStringLiteral("UPDATE {tstable} SET intime = ?, inpeople = ?, tamount = ?, btableno = ?, "
-                                    "prncond = ?, nowcond = ?, savemark = 0 WHERE tableno = ?"),
-                     {moved[0].toString(), moved[1].toDouble(), QVariant::fromValue(number(moved[2])), moved[3].toString(),
-                      moved[4].toInt(), moved[5].toString(), tableno});
-            tx.commit();
+            // From its start again when the server gives it up; the first
+            // table's row is held from its read to the move.
+            db.transact([&] {
+                sql.exec(QStringLiteral("UPDATE {toutp} SET deskno = ? WHERE tradeno = ?"), {tableno, m_screen.poldtradeno});
+                QVariantList moved{QString(), 0, 0.0, QString(), 0, QString()};
+                const auto old = sql.rows(QStringLiteral("SELECT intime, inpeople, tamount, btableno, prncond, nowcond "
+                                                         "FROM {tstable} WHERE tableno = ? ORDER BY _rowid") +
+                                              db.dialect().lockRows(),
+                                          {m_screen.poldtableno});
+                if (!old.isEmpty()) {
+                    moved = old[0];
+                    sql.exec(QStringLiteral("UPDATE {tstable} SET nowcond = '', intime = '', inpeople = 0, tamount = 0, "
+                                            "btableno = '', prncond = 0, savemark = 0 WHERE tableno = ?"),
+                             {m_screen.poldtableno});
+                }
+                sql.exec(QStringLiteral("UPDATE {tstable} SET intime = ?, inpeople = ?, tamount = ?, btableno = ?, "
+                                        "prncond = ?, nowcond = ?, savemark = 0 WHERE tableno = ?"),
+                         {moved[0].toString(), moved[1].toDouble(), QVariant::fromValue(number(moved[2])), moved[3].toString(),
+                          moved[4].toInt(), moved[5].toString(), tableno});
+                return true;
+            });
         } catch (const db::DbError&) {
             sql.fail();
         }

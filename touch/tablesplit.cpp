@@ -103,30 +103,42 @@ void TableBtn::splitOrRestore(TouchSql& sql) {
 
 void TableBtn::restore(TouchSql& sql) {
     const QString area = m_screen.pnowareano.trimmed();
-    const auto group = sql.rows(QStringLiteral("SELECT pkno, tableno, nowcond FROM {tstable} WHERE areano = ? AND "
-                                               "mpkno = ? ORDER BY tableno DESC"),
-                                {area, ppkno});
-    for (const QVariantList& g : group)
-        if (g[2].toString().trimmed() == kDining) {
-            msgbox(QStringLiteral("W桌位") + g[1].toString().trimmed() + QStringLiteral("用餐中無法取消拆桌!"));
-            return endCommand();
-        }
     const auto mother = readTable(sql, area, ppkno);
+    QVector<QVariantList> group;
+    QString dining;  // the first table of the group in use
     try {
-        db::Transaction tx(sql.database());
-        for (const QVariantList& g : group) {
-            const int key = g[0].toInt();
-            if (key == ppkno)
-                sql.exec(QStringLiteral("UPDATE {tstable} SET zqmark = 0, tablebind = 0, acttop = 0, actleft = 0, "
-                                        "actheight = 0, actwidth = 0, nowcond = '', intime = '', inpeople = 0, "
-                                        "tamount = 0 WHERE areano = ? AND pkno = ?"),
-                         {area, key});
-            else
-                sql.exec(QStringLiteral("DELETE FROM {tstable} WHERE areano = ? AND pkno = ?"), {area, key});
-        }
-        tx.commit();
+        db::Database& db = sql.database();
+        // From its start again when the server gives it up; the group's rows
+        // are held from the check that none is in use to their removal.
+        db.transact([&] {
+            group = sql.rows(QStringLiteral("SELECT pkno, tableno, nowcond FROM {tstable} WHERE areano = ? AND "
+                                            "mpkno = ? ORDER BY tableno DESC") +
+                                 db.dialect().lockRows(),
+                             {area, ppkno});
+            dining.clear();
+            for (const QVariantList& g : group)
+                if (g[2].toString().trimmed() == kDining) {
+                    dining = g[1].toString().trimmed();
+                    return false;
+                }
+            for (const QVariantList& g : group) {
+                const int key = g[0].toInt();
+                if (key == ppkno)
+                    sql.exec(QStringLiteral("UPDATE {tstable} SET zqmark = 0, tablebind = 0, acttop = 0, actleft = 0, "
+                                            "actheight = 0, actwidth = 0, nowcond = '', intime = '', inpeople = 0, "
+                                            "tamount = 0 WHERE areano = ? AND pkno = ?"),
+                             {area, key});
+                else
+                    sql.exec(QStringLiteral("DELETE FROM {tstable} WHERE areano = ? AND pkno = ?"), {area, key});
+            }
+            return true;
+        });
     } catch (const db::DbError&) {
         sql.fail();
+    }
+    if (!dining.isEmpty()) {
+        msgbox(QStringLiteral("W桌位") + dining + QStringLiteral("用餐中無法取消拆桌!"));
+        return endCommand();
     }
     for (const QVariantList& g : group) {
         const int key = g[0].toInt();
@@ -168,39 +180,42 @@ void TableBtn::split(TouchSql& sql) {
     for (const SplitRow& r : rows) n += r.tableno.trimmed() != mother.tableno ? 1 : 0;
     QVector<int> keys;  // per row: its key
     try {
-        db::Transaction tx(sql.database());
-        int m = 0;
-        if (n > 0) {
-            // Drawn by one statement: a second station's split waits for this one.
-            sql.exec(QStringLiteral("UPDATE {tsarea} SET imaxno = imaxno + ? WHERE areano = ?"), {n, area});
-            const QVariant top = sql.scalar(QStringLiteral("SELECT imaxno FROM {tsarea} WHERE areano = ?"), {area});
-            m = top.isValid() ? int(number(top).toLongLong()) - n : 0;
-        }
-        const int g = int(number(sql.scalar(QStringLiteral("SELECT COALESCE(MAX(line_no), 0) FROM {tstable} WHERE "
-                                                          "areano = ?"),
-                                           {area}))
-                              .toLongLong());
-        int i = 0;
-        for (const SplitRow& r : rows) {
-            if (r.tableno.trimmed() == mother.tableno) {
-                sql.exec(QStringLiteral("UPDATE {tstable} SET sonmark = 0, zqmark = 1, tablebind = 2, acttop = ?, "
-                                        "actleft = ?, actheight = ?, actwidth = ?, mtableno = ?, mpkno = ? "
-                                        "WHERE areano = ? AND pkno = ?"),
-                         {r.tbtop, r.tbleft, r.tbheight, r.tbwidth, mother.tableno, ppkno, area, ppkno});
-                keys << ppkno;
-                continue;
+        // From its start again when the server gives it up.
+        sql.database().transact([&] {
+            keys.clear();
+            int m = 0;
+            if (n > 0) {
+                // Drawn by one statement: a second station's split waits for this one.
+                sql.exec(QStringLiteral("UPDATE {tsarea} SET imaxno = imaxno + ? WHERE areano = ?"), {n, area});
+                const QVariant top = sql.scalar(QStringLiteral("SELECT imaxno FROM {tsarea} WHERE areano = ?"), {area});
+                m = top.isValid() ? int(number(top).toLongLong()) - n : 0;
             }
-            ++i;
-            sql.exec(QStringLiteral("INSERT INTO {tstable} (areano, pkno, line_no, tableno, tbtype, tbcolor, tbfont, "
-                                    "usetime, tbpamt, tbtop, tbleft, tbwidth, tbheight, acttop, actleft, actwidth, "
-                                    "actheight, mpkno, mtableno, sonmark, zqmark, tablebind) VALUES (?, ?, ?, ?, ?, "
-                                    "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, 2)"),
-                     {area, m + i, g + i, r.tableno.trimmed(), mother.tbtype, mother.tbcolor, mother.tbfont,
-                      mother.usetime, QVariant::fromValue(r.tbpamt), r.tbtop, r.tbleft, r.tbwidth, r.tbheight, r.tbtop,
-                      r.tbleft, r.tbwidth, r.tbheight, ppkno, mother.tableno});
-            keys << m + i;
-        }
-        tx.commit();
+            const int g = int(number(sql.scalar(QStringLiteral("SELECT COALESCE(MAX(line_no), 0) FROM {tstable} WHERE "
+                                                              "areano = ?"),
+                                               {area}))
+                                  .toLongLong());
+            int i = 0;
+            for (const SplitRow& r : rows) {
+                if (r.tableno.trimmed() == mother.tableno) {
+                    sql.exec(QStringLiteral("UPDATE {tstable} SET sonmark = 0, zqmark = 1, tablebind = 2, acttop = ?, "
+                                            "actleft = ?, actheight = ?, actwidth = ?, mtableno = ?, mpkno = ? "
+                                            "WHERE areano = ? AND pkno = ?"),
+                             {r.tbtop, r.tbleft, r.tbheight, r.tbwidth, mother.tableno, ppkno, area, ppkno});
+                    keys << ppkno;
+                    continue;
+                }
+                ++i;
+                sql.exec(QStringLiteral("INSERT INTO {tstable} (areano, pkno, line_no, tableno, tbtype, tbcolor, tbfont, "
+                                        "usetime, tbpamt, tbtop, tbleft, tbwidth, tbheight, acttop, actleft, actwidth, "
+                                        "actheight, mpkno, mtableno, sonmark, zqmark, tablebind) VALUES (?, ?, ?, ?, ?, "
+                                        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, 2)"),
+                         {area, m + i, g + i, r.tableno.trimmed(), mother.tbtype, mother.tbcolor, mother.tbfont,
+                          mother.usetime, QVariant::fromValue(r.tbpamt), r.tbtop, r.tbleft, r.tbwidth, r.tbheight, r.tbtop,
+                          r.tbleft, r.tbwidth, r.tbheight, ppkno, mother.tableno});
+                keys << m + i;
+            }
+            return true;
+        });
     } catch (const db::DbError&) {
         sql.fail();
     }

@@ -37,8 +37,8 @@ QString TouchSql::expand(const QString& sql) const {
 QVector<QVariantList> TouchSql::rows(const QString& sql, const QVariantList& values, const QString& failure) const {
     try {
         return m_db.rows(expand(sql), values);
-    } catch (const db::DbError&) {
-        fail(failure);
+    } catch (const db::DbError& e) {
+        rerunOrFail(e, failure);
     }
 }
 
@@ -50,8 +50,8 @@ QVariant TouchSql::scalar(const QString& sql, const QVariantList& values) const 
 qint64 TouchSql::exec(const QString& sql, const QVariantList& values) const {
     try {
         return m_db.exec(expand(sql), values);
-    } catch (const db::DbError&) {
-        fail();
+    } catch (const db::DbError& e) {
+        rerunOrFail(e, {});
     }
 }
 
@@ -62,6 +62,12 @@ bool TouchSql::tryExec(const QString& sql, const QVariantList& values) const {
     } catch (const db::DbError&) {
         return false;
     }
+}
+
+void TouchSql::rerunOrFail(const db::DbError& e, const QString& message) const {
+    // A transaction the server gave up goes back to its writer, which runs it again.
+    if (e.kind() == db::DbError::Rerun && m_db.inTransaction()) throw e;
+    fail(message);
 }
 
 void TouchSql::fail(const QString& message) const {

@@ -2,7 +2,9 @@
 // The one way the touch controls reach their tables: the local table of the
 // plain name, or with the host's psqlquery its SQL twin (schema/touch.h),
 // always with bound values. A failed query shows "S 無法建立通道,請重新進入系統"
-// and ends the touch (TouchStop); what the touch wrote before stays.
+// and ends the touch (TouchStop); what the touch wrote before stays. Inside a
+// transaction, a statement the server gave up throws its DbError instead, so
+// that the writer runs the transaction again (Database::transact).
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -15,6 +17,7 @@
 
 namespace zq::db {
 class Database;
+class DbError;
 }
 
 namespace zq::touch {
@@ -49,6 +52,7 @@ public:
 
 private:
     QString expand(const QString& sql) const;
+    [[noreturn]] void rerunOrFail(const db::DbError& e, const QString& message) const;
     db::Database& m_db;
     bool m_sql;
 };

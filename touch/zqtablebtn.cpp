@@ -132,30 +132,35 @@ void ZqTableBtn::change(TouchSql& sql) {
     if (msgbox(text("Y確定換桌至", "YChange table to ") + tableno + u'?') == IdYes) {
         const int oldKey = m_screen.poldpkno;
         const QString oldArea = m_screen.poldtableno.left(1), newArea = tableno.left(1);
+        db::Database& db = sql.database();
         try {
-            db::Transaction tx(sql.database());
-            sql.exec(QStringLiteral("UPDATE {toutp} SET deskno = ? WHERE tradeno = ?"), {tableno, m_screen.poldtradeno});
-            QVariantList moved{QString(), 0, QVariant::fromValue(Decimal())};
-            const QString ot = areaColumn("ttime", oldKey), oq = areaColumn("tmqty", oldKey),
-                          oa = areaColumn("tamo", oldKey);
-            if (!ot.isEmpty()) {
-                const auto old = sql.rows(QStringLiteral("SELECT %1, %2, %3 FROM {zqtstable} WHERE areano = ? ORDER BY "
-                                                         "_rowid")
-                                              .arg(ot, oq, oa),
-                                          {oldArea});
-                if (!old.isEmpty()) {
-                    moved = {old[0][0].toString().trimmed(), old[0][1].toLongLong(), QVariant::fromValue(number(old[0][2]))};
-                    sql.exec(QStringLiteral("UPDATE {zqtstable} SET %1 = '', %2 = 0, %3 = 0 WHERE areano = ?")
-                                 .arg(ot, oq, oa),
-                             {oldArea});
+            // From its start again when the server gives it up; the first
+            // area's row is held from its read to the move.
+            db.transact([&] {
+                sql.exec(QStringLiteral("UPDATE {toutp} SET deskno = ? WHERE tradeno = ?"), {tableno, m_screen.poldtradeno});
+                QVariantList moved{QString(), 0, QVariant::fromValue(Decimal())};
+                const QString ot = areaColumn("ttime", oldKey), oq = areaColumn("tmqty", oldKey),
+                              oa = areaColumn("tamo", oldKey);
+                if (!ot.isEmpty()) {
+                    const auto old = sql.rows(QStringLiteral("SELECT %1, %2, %3 FROM {zqtstable} WHERE areano = ? ORDER BY "
+                                                             "_rowid")
+                                                      .arg(ot, oq, oa) +
+                                                  db.dialect().lockRows(),
+                                              {oldArea});
+                    if (!old.isEmpty()) {
+                        moved = {old[0][0].toString().trimmed(), old[0][1].toLongLong(), QVariant::fromValue(number(old[0][2]))};
+                        sql.exec(QStringLiteral("UPDATE {zqtstable} SET %1 = '', %2 = 0, %3 = 0 WHERE areano = ?")
+                                     .arg(ot, oq, oa),
+                                 {oldArea});
+                    }
                 }
-            }
-            const QString nt = areaColumn("ttime", ppkno), nq = areaColumn("tmqty", ppkno),
-                          na = areaColumn("tamo", ppkno);
-            if (!nt.isEmpty())
-                sql.exec(QStringLiteral("UPDATE {zqtstable} SET %1 = ?, %2 = ?, %3 = ? WHERE areano = ?").arg(nt, nq, na),
-                         {moved[0], moved[1], moved[2], newArea});
-            tx.commit();
+                const QString nt = areaColumn("ttime", ppkno), nq = areaColumn("tmqty", ppkno),
+                              na = areaColumn("tamo", ppkno);
+                if (!nt.isEmpty())
+                    sql.exec(QStringLiteral("UPDATE {zqtstable} SET %1 = ?, %2 = ?, %3 = ? WHERE areano = ?").arg(nt, nq, na),
+                             {moved[0], moved[1], moved[2], newArea});
+                return true;
+            });
         } catch (const db::DbError&) {
             sql.fail();
         }

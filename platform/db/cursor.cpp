@@ -968,6 +968,18 @@ bool Cursor::arrange(const std::vector<int>& positions) {
     return true;
 }
 
+bool Cursor::gotoRowid(qint64 rowid) {
+    for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
+        if (!rowid || m_rows[i].rowid != rowid || m_rows[i].state == RowState::Deleted) continue;
+        m_rowAt = i;
+        m_pos = -1;
+        m_bof = m_eof = false;
+        currentIndex();
+        return true;
+    }
+    return false;
+}
+
 void Cursor::remove() {
     Row* r = current();
     if (!r) return;

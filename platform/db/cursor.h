@@ -79,6 +79,9 @@ public:
     void bottom();
     void skip(int n = 1);
     bool gotoRow(int index);  // 0-based position in the current order
+    // Makes the buffered row with row id `rowid` current again, without
+    // reading (a row removed and reverted); false when none is held.
+    bool gotoRowid(qint64 rowid);
     bool bof() const { return m_bof; }
     bool eof() const { return m_eof; }
     bool hasRow() const { return !m_bof && !m_eof && currentIndex() >= 0; }

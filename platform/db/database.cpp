@@ -158,15 +158,25 @@ void Database::beginLocked(const QString& qualifiedTable) {
 
 void Database::lockedWrite(const QString& qualifiedTable, const std::function<void()>& work,
                            const std::function<bool()>& retry) {
+    const auto again = [&](const DbError& e) {
+        return (e.kind() == DbError::Busy || e.kind() == DbError::Rerun) && retry && retry();
+    };
     for (;;) {
+        if (m_inTransaction) throw DbError(DbError::Failed, QStringLiteral("a transaction is already open"));
         try {
-            beginLocked(qualifiedTable);
+            beginLockedWriteImpl(qualifiedTable);
+        } catch (const DbError& e) {
+            if (!again(e)) throw;
+            continue;
+        }
+        m_inTransaction = true;
+        try {
             work();
             commit();
             return;
         } catch (const DbError& e) {
             rollback();
-            if ((e.kind() != DbError::Busy && e.kind() != DbError::Rerun) || !retry || !retry()) throw;
+            if (!again(e)) throw;
         } catch (...) {
             rollback();
             throw;

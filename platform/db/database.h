@@ -123,8 +123,12 @@ public:
     // Opens a write transaction that holds `table` against other writers
     // until commit or rollback. Throws DbError (Busy when another holds it).
     void beginLocked(const QString& qualifiedTable);
-    // Runs `work` in a short write transaction that holds `table` against other
-    // writers (drawing a document number). Busy or given up (Rerun): `retry` decides (true = again).
+    // Runs `work` in a short write transaction over rows of `table` (drawing a
+    // document number): SQLite holds the table's database from the start; on
+    // PostgreSQL `work` holds what it reads by ending its reads with the
+    // dialect's lockRows, and the table (lockForWrite) where it must add a
+    // row. Busy or given up (Rerun): `retry` decides (true = again). Throws
+    // as begin does when a transaction is open (and leaves that one alone).
     void lockedWrite(const QString& qualifiedTable, const std::function<void()>& work,
                      const std::function<bool()>& retry = {});
     // Inside the open transaction: holds `table` against other writers until
@@ -172,6 +176,8 @@ protected:
     virtual void releaseExclusiveImpl(const QString& dbName) = 0;
     // Opens a transaction that holds `qualifiedTable` (SQLite: its database).
     virtual void beginLockedImpl(const QString& qualifiedTable) = 0;
+    // Opens the transaction of a locked write (see lockedWrite).
+    virtual void beginLockedWriteImpl(const QString& qualifiedTable) { beginLockedImpl(qualifiedTable); }
     // The first failure the engine reported in the open transaction (or in
     // the last one, once ended); none when it reported none.
     virtual std::optional<DbError::Kind> transactionFailure() const { return std::nullopt; }

@@ -296,6 +296,8 @@ protected:
         // leaves no transaction behind and reports its own error.
         exec(lockTable(t) + QStringLiteral("; BEGIN"));
     }
+    // A locked write holds only the rows it reads (and the table where it adds one).
+    void beginLockedWriteImpl(const QString&) override { beginImpl(); }
     std::optional<DbError::Kind> transactionFailure() const override { return m_link.failure; }
 
 private:

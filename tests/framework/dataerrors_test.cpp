@@ -78,6 +78,27 @@ public:
         kid.write("go\n");
         kid.waitForBytesWritten(5000);
     }
+    // A trigger on `event` of the line T2 ends the first runs (as many as
+    // giveUpFirst says) with the server's deadlock code; st.runs counts them.
+    static void giveUpOn(const char* event, const char* row) {
+        auto& db = rt::database();
+        db.exec("CREATE SEQUENCE st.runs");
+        db.exec("CREATE TABLE st.given_up (runs integer)");
+        db.exec(QStringLiteral("CREATE FUNCTION st.give_up() RETURNS trigger AS $$ BEGIN "
+                               "IF nextval('st.runs') <= (SELECT runs FROM st.given_up) THEN "
+                               "RAISE EXCEPTION 'deadlock detected' USING ERRCODE = '40P01'; END IF; RETURN %1; END $$ "
+                               "LANGUAGE plpgsql")
+                    .arg(QLatin1String(row)));
+        db.exec(QStringLiteral("CREATE TRIGGER give_up BEFORE %1 ON st.cashotra FOR EACH ROW WHEN (%2.tradeno = 'T2') "
+                               "EXECUTE FUNCTION st.give_up()")
+                    .arg(QLatin1String(event), QLatin1String(row)));
+    }
+    static void giveUpFirst(int runs) {
+        auto& db = rt::database();
+        db.exec("SELECT setval('st.runs', 1, false)");
+        db.exec("DELETE FROM st.given_up");
+        db.exec("INSERT INTO st.given_up VALUES (?)", {runs});
+    }
     // No message shows an engine's own text.
     static void expectOwnTexts(const MsgboxAnswerer& answers) {
         for (const QString& t : answers.texts()) {
@@ -149,19 +170,10 @@ TEST_P(BusySaveTest, ASaveTheServerGivesUpRunsAgainUnseenAFewTimesThenAsks) {
     };
     auto& db = rt::database();
     // Storing the payment's last line ends the first runs with the server's deadlock code.
-    db.exec("CREATE SEQUENCE st.runs");
-    db.exec("CREATE TABLE st.given_up (runs integer)");
-    db.exec("CREATE FUNCTION st.give_up() RETURNS trigger AS $$ BEGIN "
-            "IF nextval('st.runs') <= (SELECT runs FROM st.given_up) THEN "
-            "RAISE EXCEPTION 'deadlock detected' USING ERRCODE = '40P01'; END IF; RETURN NEW; END $$ "
-            "LANGUAGE plpgsql");
-    db.exec("CREATE TRIGGER give_up BEFORE INSERT ON st.cashotra FOR EACH ROW WHEN (NEW.tradeno = 'T2') "
-            "EXECUTE FUNCTION st.give_up()");
+    giveUpOn("INSERT", "NEW");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db.exec("SELECT setval('st.runs', 1, false)");
-        db.exec("DELETE FROM st.given_up");
-        db.exec("INSERT INTO st.given_up VALUES (?)", {c.givenUp});
+        giveUpFirst(c.givenUp);
         auto* w = open<PaymentWindow>();
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
@@ -189,6 +201,56 @@ TEST_P(BusySaveTest, ASaveTheServerGivesUpRunsAgainUnseenAFewTimesThenAsks) {
         }
         w->close();
         db.exec(QStringLiteral("UPDATE st.cashout SET supno = 'S1' WHERE cashino = 'P001'"));
+    }
+}
+
+TEST_P(BusySaveTest, ADeleteTheServerGivesUpRunsAgainWholeAFewTimesThenAsks) {
+    if (!isPg()) GTEST_SKIP() << "one writer at a time: the engine gives no delete up";
+    struct Case {
+        const char* name;
+        int givenUp;         // the first runs the server ends as in a deadlock
+        QList<int> answers;  // the delete question's, then the busy question's
+        int runs;
+        bool deleted;
+        QStringList kinds;  // of the messages shown
+    };
+    const Case cases[] = {
+        {"once: unseen", 1, {IdYes}, 2, true, {"Y"}},
+        {"five times: asked, retried", 5, {IdYes, IdRetry}, 6, true, {"Y", "R"}},
+        {"every time: asked, cancelled", 99, {IdYes, IdCancel}, 5, false, {"Y", "R", "S"}},
+    };
+    auto& db = rt::database();
+    // Removing the payment's last line ends the first runs, after its header went.
+    giveUpOn("DELETE", "OLD");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        giveUpFirst(c.givenUp);
+        auto* w = open<PaymentWindow>();
+        ASSERT_EQ(w->position(), QStringLiteral("P001"));
+        MsgboxAnswerer answers;
+        for (int a : c.answers) answers.queue(a);
+        QTest::mouseClick(w->btn("delbtn"), Qt::LeftButton);
+        QStringList kinds;
+        for (const MsgboxRecord& m : answers.messages()) kinds << QString(m.kind);
+        EXPECT_EQ(kinds, c.kinds) << answers.texts().join(u'|').toStdString();
+        if (kinds.contains(QStringLiteral("R"))) {
+            EXPECT_EQ(answers.messages()[1].text, kLocked);
+        }
+        EXPECT_EQ(db.scalar("SELECT last_value FROM st.runs").toInt(), c.runs);
+        // Removed whole, or not at all.
+        EXPECT_EQ(headers(), c.deleted ? QStringList({"P002:S2", "P003:S3"})
+                                       : QStringList({"P001:S1", "P002:S2", "P003:S3"}));
+        EXPECT_EQ(storedLines(), c.deleted ? QStringList({"P002/T3"}) : QStringList({"P001/T1", "P001/T2", "P002/T3"}));
+        EXPECT_EQ(w->buttons(), QStringLiteral("browse"));
+        if (c.deleted) {
+            EXPECT_EQ(w->position(), QStringLiteral("P002"));  // the record that followed
+        }
+        w->close();
+        if (c.deleted) {
+            db.exec(QStringLiteral("DELETE FROM st.cashout"));
+            db.exec(QStringLiteral("DELETE FROM st.cashotra"));
+            seed();
+        }
     }
 }
 

@@ -9,9 +9,12 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include "childprocess.h"
+#include "dbtest.h"
 #include "framework/lookups.h"
 #include "framework/xbrowse.h"
 #include "gridtyping.h"
@@ -703,6 +706,51 @@ TEST_F(AddrConvertTest, WindowWritesOaddrInTheCurrentFolder) {
     QDir::setCurrent(before);
     rt::closeDatabase();
 }
+
+// Saves `count` new top-level addresses one save at a time, from a line on
+// its input on (after saying "ready"). Args: the databases (DbTest::childArgs), count.
+const bool addrSaverRegistered = registerChild("addrsaver", [](const QStringList& a) {
+    auto db = openInChild(a, schema::registry());
+    QTextStream(stdout) << "ready" << Qt::endl;
+    QTextStream(stdin).readLine();
+    for (int i = 0, n = a.value(3).toInt(); i < n; ++i) {
+        QString error;
+        if (!saveAddrRows(*db, "", {{"", "", QString("地%1").arg(i), "", true}}, &error)) return 3;
+    }
+    return 0;
+});
+
+class AddrSavesTest : public DbTest {
+protected:
+    const Registry& registry() const override { return schema::registry(); }
+};
+
+// Two workstations adding addresses of one level at once never draw the same serial.
+TEST_P(AddrSavesTest, TwoProcessesSavingAtOnceGetDistinctSerials) {
+    m_db->createTable(schema::registry().tableDef("st", "addr"));
+    const int perChild = 60;
+    std::vector<std::unique_ptr<QProcess>> kids;
+    for (int k = 0; k < 2; ++k) {
+        kids.push_back(std::make_unique<QProcess>());
+        startChild(*kids.back(), "addrsaver", childArgs() << QString::number(perChild));
+    }
+    for (auto& kid : kids) {  // both set up, then both go at once
+        ASSERT_TRUE(kid->canReadLine() || kid->waitForReadyRead(30000));
+        ASSERT_EQ(kid->readLine().trimmed(), "ready");
+    }
+    for (auto& kid : kids) kid->write("go\n");
+    for (auto& kid : kids) kid->waitForBytesWritten(5000);
+    for (auto& kid : kids) {
+        ASSERT_TRUE(kid->waitForFinished(120000));
+        EXPECT_EQ(kid->exitCode(), 0);
+    }
+    const QStringList serials = query("SELECT serno FROM " + qualified("st.addr") + " ORDER BY serno");
+    QStringList expected;
+    for (int i = 1; i <= 2 * perChild; ++i) expected << QString::number(100000 + i);
+    EXPECT_EQ(serials.join(u' ').toStdString(), expected.join(u' ').toStdString());
+}
+
+ZQ_ENGINES(AddrSavesTest);
 
 }  // namespace
 }  // namespace zq::test

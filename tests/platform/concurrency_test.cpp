@@ -32,7 +32,7 @@ const bool drawRegistered = registerChild("draw", [](const QStringList& a) {
     for (int i = 0; i < n; ++i) {
         qint64 got = 0;
         db->lockedWrite(QStringLiteral("st.seqno"), [&] {
-            got = db->scalar(QStringLiteral("SELECT outpno FROM st.seqno")).toString().toLongLong() + 1;
+            got = db->scalar(QStringLiteral("SELECT outpno FROM st.seqno") + db->dialect().lockRows()).toString().toLongLong() + 1;
             db->exec(QStringLiteral("UPDATE st.seqno SET outpno = ?"), {QString::number(got)});
         }, [] { return true; });
         out << got << '\n';
