@@ -203,9 +203,13 @@ TEST_P(WriteOffListsTest, BrowseWindowsSortFindAndMoveTheWriteOffWindow) {
     QWidget* opened = rt::openWindow(QStringLiteral("cashin"), 7, 41);
     auto* w = qobject_cast<accounts::WriteOffWindow*>(opened);
     ASSERT_TRUE(w);
+    ASSERT_TRUE(activateWindowOf(w));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w->seekOrTop(QStringLiteral("W004"));
+        // W004, next to the last in number order.
+        press(w, "endbtn");
+        press(w, "backbtn");
+        ASSERT_EQ(w->header().text("cashino"), "W004");
         Driver d;
         QString first;
         int highlighted = -1;
@@ -213,15 +217,12 @@ TEST_P(WriteOffListsTest, BrowseWindowsSortFindAndMoveTheWriteOffWindow) {
         d.on(QStringLiteral("應收沖帳資料瀏覽"), [&](QWidget* top) {
             auto* b = top->findChild<fw::BrowseWindow*>();
             ASSERT_TRUE(b);
-            for (const QString& s : c.sorts) b->sortBy(s);
+            for (const QString& s : c.sorts) chooseSort(b, s);
             first = b->cellText(0, 1);
             highlighted = b->highlighted();
             headers = captions(b->showgrid1());
             names = shownColumn(b->showgrid1(), 4);
-            if (c.find) {
-                typeInto(b->quickSeekField(), QString::fromLatin1(c.find));
-                QTest::keyClick(b->quickSeekField(), Qt::Key_Tab);
-            }
+            if (c.find) typeAndTab(b->quickSeekField(), QString::fromLatin1(c.find));
             QTest::mouseClick(c.quit ? b->showgrid1()->command2() : b->showgrid1()->command1(), Qt::LeftButton);
         });
         press(w, "browbtn");
@@ -247,7 +248,7 @@ TEST_P(WriteOffListsTest, ThePaymentBrowseListsPaymentsOfSuppliersNotOnFile) {
         headers = captions(b->showgrid1());
         names = shownColumn(b->showgrid1(), 4);
         amounts = shownColumn(b->showgrid1(), 13);
-        b->showgrid1()->grid1()->setCurrentIndex(b->showgrid1()->grid1()->model()->index(1, b->showgrid1()->modelColumn(1)));
+        clickRow(b->showgrid1(), 1);
         QTest::mouseClick(b->showgrid1()->command1(), Qt::LeftButton);
     });
     press(w, "browbtn");
