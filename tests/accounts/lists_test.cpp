@@ -112,8 +112,7 @@ TEST_P(WriteOffListsTest, TheReceiptQueryFillsFromTheNumberAndTheFinder) {
     d.on(QStringLiteral("收款沖帳查詢處理"), [&](QWidget* w) {
         auto* q = w->findChild<fw::DocQueryWindow*>();
         left = leaveNumber(q, "W002");
-        typeInto(q->codeField()->text1(), "");
-        q->toField()->setFocus(Qt::TabFocusReason);
+        typeAndTab(q->codeField()->text1(), "");
         unlocked = q->customerField()->isEnabled() && q->toField()->isEnabled();
         tip = q->finderButton()->toolTip();
         QTest::mouseClick(q->finderButton(), Qt::LeftButton);
@@ -278,7 +277,10 @@ TEST_P(WriteOffListsTest, TheWriteOffWindowFollowsItsQuery) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.act.number.toStdString() + c.act.partner.toStdString() + std::to_string(c.pick));
-        w->seekOrTop(QStringLiteral("W010"));
+        // W010, the last in number order (after a query the move buttons keep the state of the last move).
+        if (!w->nav()->button("endbtn")->isEnabled()) press(w, "topbtn");
+        press(w, "endbtn");
+        ASSERT_EQ(w->header().text("cashino"), "W010");
         answers.clear();
         runQuery([&] { press(w, "seabtn"); }, QStringLiteral("收款沖帳查詢處理"), QStringLiteral("收款沖帳瀏覽視窗"), c.act,
                  c.pick);

@@ -272,7 +272,7 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
     Driver d;
     QString filled, ctmAfterUnknown;
     QDate from, to;
-    bool locked = false, stillOpen = false, focusKept = false;
+    bool locked = false, stillOpen = false, focusKept = false, focusInWindow = false;
     d.on("報價資料查詢處理", [&](QWidget* w) {
         auto* q = w->findChild<fw::DocQueryWindow*>();
         typeAndTab(q->codeField()->text1(), "Q003");
@@ -280,6 +280,7 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
         from = q->fromField()->value().toDate();
         to = q->toField()->value().toDate();
         locked = !q->customerField()->isEnabled() && !q->fromField()->isEnabled();
+        focusInWindow = QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget());
         // An unknown number empties them.
         typeAndTab(q->codeField()->text1(), "Q'%");
         ctmAfterUnknown = q->customerField()->text1()->text() + "|" + q->fromField()->value().toDate().toString();
@@ -298,6 +299,7 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
     EXPECT_EQ(from, QDate(2007, 12, 31));
     EXPECT_EQ(to, QDate(2007, 12, 31));
     EXPECT_TRUE(locked);
+    EXPECT_TRUE(focusInWindow);  // locked, the fields pass the focus on, not out of the window
     EXPECT_EQ(ctmAfterUnknown, "|");
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(focusKept);
