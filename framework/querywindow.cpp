@@ -557,6 +557,8 @@ void DocQueryWindow::numberLeft() {
                 {number});
     const QString ctmno = rows.isEmpty() ? QString() : rows.first().value(0).toString();
     const QDate date = rows.isEmpty() ? QDate() : storedDate(rows.first().value(1));
+    // Locked first: the customer field that Tab has just entered is left before it is filled.
+    enableCriteria(false);
     m_ctm->text1()->setText(ctmno);
     m_from->setValue(date);
     m_to->setValue(date);
@@ -570,7 +572,6 @@ void DocQueryWindow::numberLeft() {
                                   {codepage::rtrim(ctmno)})
                             .toString());
     }
-    enableCriteria(false);
 }
 
 void DocQueryWindow::showName() {

@@ -277,9 +277,7 @@ TEST_P(WriteOffListsTest, TheWriteOffWindowFollowsItsQuery) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.act.number.toStdString() + c.act.partner.toStdString() + std::to_string(c.pick));
-        // W010, the last in number order (after a query the move buttons keep the state of the last move).
-        if (!w->nav()->button("endbtn")->isEnabled()) press(w, "topbtn");
-        press(w, "endbtn");
+        pressLast(w);  // W010, the last in number order
         ASSERT_EQ(w->header().text("cashino"), "W010");
         answers.clear();
         runQuery([&] { press(w, "seabtn"); }, QStringLiteral("收款沖帳查詢處理"), QStringLiteral("收款沖帳瀏覽視窗"), c.act,
