@@ -112,7 +112,7 @@ TEST_P(WriteOffListsTest, TheReceiptQueryFillsFromTheNumberAndTheFinder) {
     d.on(QStringLiteral("收款沖帳查詢處理"), [&](QWidget* w) {
         auto* q = w->findChild<fw::DocQueryWindow*>();
         left = leaveNumber(q, "W002");
-        typeAndTab(q->codeField()->text1(), "");
+        typeAndLeave(q->codeField()->text1(), "");
         unlocked = q->customerField()->isEnabled() && q->toField()->isEnabled();
         tip = q->finderButton()->toolTip();
         QTest::mouseClick(q->finderButton(), Qt::LeftButton);
@@ -221,7 +221,7 @@ TEST_P(WriteOffListsTest, BrowseWindowsSortFindAndMoveTheWriteOffWindow) {
             highlighted = b->highlighted();
             headers = captions(b->showgrid1());
             names = shownColumn(b->showgrid1(), 4);
-            if (c.find) typeAndTab(b->quickSeekField(), QString::fromLatin1(c.find));
+            if (c.find) typeAndLeave(b->quickSeekField(), QString::fromLatin1(c.find));
             QTest::mouseClick(c.quit ? b->showgrid1()->command2() : b->showgrid1()->command1(), Qt::LeftButton);
         });
         press(w, "browbtn");

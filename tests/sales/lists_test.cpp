@@ -275,17 +275,17 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
     bool locked = false, stillOpen = false, focusKept = false, focusInWindow = false;
     d.on("報價資料查詢處理", [&](QWidget* w) {
         auto* q = w->findChild<fw::DocQueryWindow*>();
-        typeAndTab(q->codeField()->text1(), "Q003");
+        typeAndLeave(q->codeField()->text1(), "Q003");
         filled = q->customerField()->text1()->text().trimmed();
         from = q->fromField()->value().toDate();
         to = q->toField()->value().toDate();
         locked = !q->customerField()->isEnabled() && !q->fromField()->isEnabled();
         focusInWindow = QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget());
         // An unknown number empties them.
-        typeAndTab(q->codeField()->text1(), "Q'%");
+        typeAndLeave(q->codeField()->text1(), "Q'%");
         ctmAfterUnknown = q->customerField()->text1()->text() + "|" + q->fromField()->value().toDate().toString();
         // Blank again: the customer takes input; a code with a quote is not on file.
-        typeAndTab(q->codeField()->text1(), "");
+        typeAndLeave(q->codeField()->text1(), "");
         typeInto(q->customerField()->text1(), "C'%");
         test::clickButton(q->okButton());  // as by its shortcut: the focus stays in the field
         stillOpen = w->isVisible();

@@ -27,7 +27,7 @@ using test::press;
 using test::pressLast;
 using test::QueryAct;
 using test::shownColumn;
-using test::typeAndTab;
+using test::typeAndLeave;
 using test::typeInto;
 
 class FaxListsTest : public test::FaxBed {
@@ -182,7 +182,7 @@ TEST_P(FaxListsTest, BrowseSortsSeeksTheShownDateAndAnswers) {
             for (const QString& sort : c.sorts) chooseSort(b, sort);
             order = shownColumn(b->showgrid1(), 1);
             marked = b->highlighted();
-            if (!c.seek.isEmpty()) typeAndTab(b->quickSeekField(), c.seek);
+            if (!c.seek.isEmpty()) typeAndLeave(b->quickSeekField(), c.seek);
             QTest::mouseClick(c.quit ? b->showgrid1()->command2() : b->showgrid1()->command1(), Qt::LeftButton);
         });
         press(w, "browbtn");

@@ -355,7 +355,7 @@ TEST_F(InvoiceTest, CopyOfAWholeOrderTakesOrderedQuantitiesAndTheHeader) {
     QStringList pages;
     for (int i = 0; i < w->pageFrame()->count(); ++i) pages << w->pageFrame()->tabText(i);
     EXPECT_EQ(pages, QStringList({"TERM", "ITEM", "DESCRIPTION", "PACKING", "SHIP MARK", "REMARK"}));
-    w->pageFrame()->setCurrentIndex(1);
+    test::showPageOf(w->itemGrid());
     EXPECT_EQ(w->itemGrid()->columnCount(), 9);
     EXPECT_FALSE(w->button("salcbtn")->isEnabled());
     press(w, "newbtn");
@@ -447,20 +447,23 @@ TEST_F(SalcaddTest, ReadsOpenLinesAsksBeforeAppendingAndTicksBecomeLines) {
     MsgboxAnswerer answers{IdOk, IdYes, IdNo};
     InvoiceWindow* w = batch([](shipping::Salcadd* d) {
         // The ship dates default to today: nothing of S1 is due today.
-        d->read();
-        d->shipDates()->xbeginno()->setValue(QDate(2024, 1, 1));
-        d->shipDates()->xendno()->setValue(QDate(2024, 12, 31));
-        d->read();
+        const auto pressButton = [d](const char* name) {
+            test::clickButton(d->findChild<QAbstractButton*>(QString::fromLatin1(name)));
+        };
+        pressButton("readbtn");
+        test::typeAndLeave(d->shipDates()->xbeginno(), rt::formatDate(QDate(2024, 1, 1)));
+        test::typeAndLeave(d->shipDates()->xendno(), rt::formatDate(QDate(2024, 12, 31)));
+        pressButton("readbtn");
         EXPECT_EQ(test::cells(d->list(), 3), QStringList({"G1", "G1", "G2"}));
         EXPECT_EQ(test::cells(d->list(), 7), QStringList({"60.000", "50.000", "10.000"}));
         EXPECT_EQ(test::cells(d->list(), 4), QStringList({"SCREW M3", "SCREW M3", "NUT M3"}));
-        d->read();  // Yes: appended again
+        pressButton("readbtn");  // Yes: appended again
         EXPECT_EQ(d->list()->model()->rowCount(), 6);
-        d->read();  // No: left as it is
+        pressButton("readbtn");  // No: left as it is
         EXPECT_EQ(d->list()->model()->rowCount(), 6);
         test::clickCell(d->list(), 0, 1);  // the ticks
         test::clickCell(d->list(), 2, 1);
-        d->confirm();
+        pressButton("okbtn");
     });
     ASSERT_TRUE(w);
     EXPECT_EQ(answers.texts().value(0), "無資料代入!");
@@ -476,7 +479,8 @@ TEST_F(SalcaddTest, ReadsOpenLinesAsksBeforeAppendingAndTicksBecomeLines) {
 
 TEST_F(SalcaddTest, AnEmptyResultOrAbandonLeavesNoLines) {
     MsgboxAnswerer answers{IdOk};
-    InvoiceWindow* w = batch([](shipping::Salcadd* d) { d->abandon(); });
+    InvoiceWindow* w = batch(
+        [](shipping::Salcadd* d) { test::clickButton(d->findChild<QAbstractButton*>(QStringLiteral("quitbtn"))); });
     ASSERT_TRUE(w);
     EXPECT_EQ(answers.texts(), QStringList({ "無資料代入"}));
     EXPECT_EQ(w->lines().rowsInOrder(), 0);

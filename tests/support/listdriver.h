@@ -152,7 +152,7 @@ inline void typeInto(QLineEdit* e, const QString& text) {
 }
 
 // Types `text` into a field (see typeInto) and leaves it with Tab.
-inline void typeAndTab(QLineEdit* e, const QString& text) {
+inline void typeAndLeave(QLineEdit* e, const QString& text) {
     typeInto(e, text);
     QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : e, Qt::Key_Tab);
     QCoreApplication::sendPostedEvents();
@@ -219,7 +219,7 @@ struct BrowseAct {
 inline void actOnBrowse(fw::BrowseWindow* b, const BrowseAct& act, const std::function<void()>& sorted) {
     if (!act.sort.isEmpty()) chooseSort(b, act.sort);
     sorted();
-    if (!act.seek.isNull()) typeAndTab(b->quickSeekField(), act.seek);
+    if (!act.seek.isNull()) typeAndLeave(b->quickSeekField(), act.seek);
     QTest::mouseClick(act.quit ? b->showgrid1()->command2() : b->showgrid1()->command1(), Qt::LeftButton);
 }
 
@@ -239,15 +239,15 @@ struct QueryAct {
 inline void fillQuery(QWidget* w, const QueryAct& a, QString* shownName = nullptr) {
     auto* q = w->findChild<fw::DocQueryWindow*>();
     ASSERT_TRUE(q);
-    if (!a.number.isNull()) typeAndTab(q->codeField()->text1(), a.number);
-    if (!a.partner.isNull() && q->customerField()->isEnabled()) typeAndTab(q->customerField()->text1(), a.partner);
-    if (a.from.isValid() && q->fromField()->isEnabled()) typeAndTab(q->fromField(), rt::formatDate(a.from));
-    if (a.to.isValid() && q->toField()->isEnabled()) typeAndTab(q->toField(), rt::formatDate(a.to));
+    if (!a.number.isNull()) typeAndLeave(q->codeField()->text1(), a.number);
+    if (!a.partner.isNull() && q->customerField()->isEnabled()) typeAndLeave(q->customerField()->text1(), a.partner);
+    if (a.from.isValid() && q->fromField()->isEnabled()) typeAndLeave(q->fromField(), rt::formatDate(a.from));
+    if (a.to.isValid() && q->toField()->isEnabled()) typeAndLeave(q->toField(), rt::formatDate(a.to));
     for (int i = 0; i < a.texts.size(); ++i)
         if (!a.texts[i].isEmpty()) {
             fw::Stextbox* box = q->filterField(QStringLiteral("stextbox%1").arg(i + 3));
             ASSERT_TRUE(box) << i;
-            typeAndTab(box, a.texts[i]);
+            typeAndLeave(box, a.texts[i]);
         }
     if (shownName) *shownName = q->nameBox()->text();
     QTest::mouseClick(a.quit ? q->quitButton() : q->okButton(), Qt::LeftButton);
@@ -263,7 +263,7 @@ struct NumberLeft {
 };
 
 inline NumberLeft leaveNumber(fw::DocQueryWindow* q, const QString& number) {
-    typeAndTab(q->codeField()->text1(), number);
+    typeAndLeave(q->codeField()->text1(), number);
     return {q->customerField()->text1()->text().trimmed(), q->nameBox()->text(), q->fromField()->value().toDate(),
             !q->customerField()->isEnabled() && !q->fromField()->isEnabled() && !q->toField()->isEnabled()};
 }
