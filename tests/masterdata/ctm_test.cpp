@@ -95,7 +95,8 @@ public:
         return opened ? opened->findChild<S*>() : nullptr;
     }
     static void typeMemo(QPlainTextEdit* e, const QString& text) {
-        e->setFocus();
+        test::showPageOf(e);
+        QTest::mouseClick(e->viewport(), Qt::LeftButton);
         for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     static QLineEdit* input(md::CtmSatellite* s, const QString& column) {
