@@ -601,7 +601,8 @@ void FieldEdit::focusOutEvent(QFocusEvent* e) {
     // A click on a cancel button leaves without a check.
     const bool leaving = e->reason() == Qt::MouseFocusReason && QApplication::focusWidget() &&
                          QApplication::focusWidget()->property(kLeavesUnchecked).toBool();
-    if (!checked && !leaving && !m_checking && !g_restoring && canEnter() && !valid()) {
+    // A field disabled while it had the focus takes no input: nothing to check.
+    if (!checked && !leaving && !m_checking && !g_restoring && isEnabled() && canEnter() && !valid()) {
         // Refused: the focus comes back once the move that took it has ended.
         if (e->reason() == Qt::MouseFocusReason) refusedByClick(this);
         g_restoring = this;

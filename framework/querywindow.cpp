@@ -1,5 +1,6 @@
 #include "framework/querywindow.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -525,9 +526,16 @@ bool DocQueryWindow::eventFilter(QObject* watched, QEvent* e) {
 }
 
 void DocQueryWindow::enableCriteria(bool on) {
+    bool held = false;  // the focus on a criterion
+    if (QWidget* f = QApplication::focusWidget())
+        for (QWidget* c : {static_cast<QWidget*>(m_ctm), static_cast<QWidget*>(m_finder), static_cast<QWidget*>(m_from),
+                           static_cast<QWidget*>(m_to)})
+            if (c && (f == c || c->isAncestorOf(f))) held = true;
     m_ctm->setEnabled(on);
     m_from->setEnabled(on);
     m_to->setEnabled(on);
+    // Locked, they hand the focus on to OK rather than out of the window.
+    if (!on && held) okButton()->setFocus(Qt::TabFocusReason);
 }
 
 void DocQueryWindow::numberLeft() {
@@ -549,6 +557,8 @@ void DocQueryWindow::numberLeft() {
                 {number});
     const QString ctmno = rows.isEmpty() ? QString() : rows.first().value(0).toString();
     const QDate date = rows.isEmpty() ? QDate() : storedDate(rows.first().value(1));
+    // Locked first: the customer field that Tab has just entered is left before it is filled.
+    enableCriteria(false);
     m_ctm->text1()->setText(ctmno);
     m_from->setValue(date);
     m_to->setValue(date);
@@ -562,7 +572,6 @@ void DocQueryWindow::numberLeft() {
                                   {codepage::rtrim(ctmno)})
                             .toString());
     }
-    enableCriteria(false);
 }
 
 void DocQueryWindow::showName() {

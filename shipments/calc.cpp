@@ -253,9 +253,10 @@ GetCost::GetCost(const rt::WindowArgs& args) : StdForms(QStringLiteral("getcost"
     l->addWidget(m_cost);
     auto* buttons = new QHBoxLayout;
     m_try = pictureButton(form(), "command1", "zqtry.bmp");
-    m_ok = pictureButton(form(), "command2", "zqsure.bmp");
-    m_quit = pictureButton(form(), "command3", "zqquit.bmp");
-    for (auto* b : {m_try, m_ok, m_quit}) buttons->addWidget(b);
+    buttons->addWidget(m_try);
+    const fw::OkQuit okQuit = fw::addOkQuit(form(), buttons, QStringLiteral("command2"), QStringLiteral("command3"));
+    m_ok = okQuit.ok;
+    m_quit = okQuit.quit;
     l->addLayout(buttons);
     answerCancelled(QString());
     connect(m_try, &QPushButton::clicked, this, [this] { m_cost->setValue(QVariant::fromValue(cost())); });

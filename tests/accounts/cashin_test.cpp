@@ -165,12 +165,10 @@ TEST_P(CashinTest, DatedNumbersAreShownForTheDateAndAMissingDateIsWarned) {
     EXPECT_FALSE(w->key()->isEnabled());
     EXPECT_EQ(w->header().value("datadate").toDate(), QDate(2024, 3, 5));
     EXPECT_EQ(w->key()->text1()->text(), "2024030501");
-    w->header().setValue("datadate", QDate(2024, 4, 2));
-    emit w->edit("datadate")->editingFinished();
+    leave(w->edit("datadate"), rt::formatDate(QDate(2024, 4, 2)));
     EXPECT_EQ(w->key()->text1()->text(), "2024040201");
-    w->header().setValue("datadate", QDate());
     answers.queue(IdOk);
-    emit w->edit("datadate")->editingFinished();
+    leave(w->edit("datadate"), QString());
     EXPECT_EQ(answers.texts(), QStringList{"進貨日期未輸入"});
 }
 
@@ -272,8 +270,8 @@ TEST_P(CashinTest, TheFetchTakesOpenItemsByMonthAndCurrency) {
     for (const Fetch& c : table) {
         SCOPED_TRACE(c.name);
         setSetting(u'5', 102, QString::fromLatin1(c.option));
-        w->header().setValue("monthsec", QString::fromLatin1(c.month));
-        w->header().setValue("curtype", QString::fromLatin1(c.currency));
+        leave(w->edit("monthsec"), QString::fromLatin1(c.month));
+        leave(w->control<fw::Combo>("curtype")->lineEdit(), QString::fromLatin1(c.currency));
         answers.queue(IdYes);  // replace the rows fetched before
         press(w, "fetchbtn");
         QStringList slips, rets;
@@ -297,12 +295,11 @@ TEST_P(CashinTest, TheChequeDialogEditsTheRowInPlaceAndTheTotalFollowsItsClose) 
         EXPECT_EQ(h.value("paydate").toDate(), QDate(2024, 3, 5));  // received today
         leave(d->field("checkno")->text1(), QStringLiteral("CK5"));
         leave(d->field("checkpay")->text1(), QStringLiteral("60"));
-        h.setValue("cashdate", QDate(2024, 4, 1));
+        leave(d->field("cashdate")->text1(), rt::formatDate(QDate(2024, 4, 1)));
         leave(d->field("cashday")->text1(), QStringLiteral("10"));
         EXPECT_EQ(h.value("pcashdate").toDate(), QDate(2024, 4, 11));
         // A due date changed afterwards moves the estimate when it is left.
-        h.setValue("cashdate", QDate(2024, 5, 1));
-        emit d->field("cashdate")->text1()->editingFinished();
+        leave(d->field("cashdate")->text1(), rt::formatDate(QDate(2024, 5, 1)));
         EXPECT_EQ(h.value("pcashdate").toDate(), QDate(2024, 5, 11));
         test::clickButton(d->findChild<QAbstractButton*>("command1"));
     });
@@ -344,8 +341,15 @@ TEST_P(CashinTest, ThePaymentWindowPostsOnReceiptsAndFilesItsCheque) {
     leave(w->key()->text1(), QStringLiteral("X1"));
     leave(w->edit("supno"), QStringLiteral("V1"));
     leave(w->edit("cashpay"), QStringLiteral("80"));
-    w->header().setValue("checkno", QStringLiteral("CQ1"));
     addSlip(w, "P2", "80");
+    onModal([](QWidget* modal) {
+        auto* d = modal->findChild<accounts::ChequeDialog*>();
+        if (!d) d = qobject_cast<accounts::ChequeDialog*>(modal);
+        ASSERT_TRUE(d);
+        leave(d->field("checkno")->text1(), QStringLiteral("CQ1"));
+        test::clickButton(d->findChild<QAbstractButton*>("command1"));
+    });
+    press(w, "checkbtn");
     answers.queue(IdNo);
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});

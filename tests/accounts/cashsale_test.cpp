@@ -166,13 +166,14 @@ TEST_P(CashSaleTest, TheReceiptEditedAndDeletedInTheReceiptsWindowMovesSlipAndCr
     QWidget* opened = rt::openWindow(QStringLiteral("cashin"), 7, 41);
     auto* r = qobject_cast<accounts::WriteOffWindow*>(opened);
     ASSERT_TRUE(r);
-    r->seekOrTop(QStringLiteral("R00001"));
+    ASSERT_TRUE(activateWindowOf(r));
+    press(r, "topbtn");
     ASSERT_EQ(r->header().text("cashino"), "R00001");
     answers.clear();
     press(r, "editbtn");
     leave(r->edit("cashpay"), QStringLiteral("60"));
-    r->slipRows().top();
-    r->slipRows().setValue("tpay", dec("60"));
+    showPageOf(r->lineGrid(0));
+    typeIntoCell(r->lineGrid(0), 0, QStringLiteral("tpay"), QStringLiteral("60"));
     press(r, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList());
     EXPECT_EQ(slip(), "S1:70/0/30/N");

@@ -112,8 +112,7 @@ TEST_P(WriteOffListsTest, TheReceiptQueryFillsFromTheNumberAndTheFinder) {
     d.on(QStringLiteral("收款沖帳查詢處理"), [&](QWidget* w) {
         auto* q = w->findChild<fw::DocQueryWindow*>();
         left = leaveNumber(q, "W002");
-        typeInto(q->codeField()->text1(), "");
-        q->toField()->setFocus(Qt::TabFocusReason);
+        typeAndLeave(q->codeField()->text1(), "");
         unlocked = q->customerField()->isEnabled() && q->toField()->isEnabled();
         tip = q->finderButton()->toolTip();
         QTest::mouseClick(q->finderButton(), Qt::LeftButton);
@@ -203,9 +202,13 @@ TEST_P(WriteOffListsTest, BrowseWindowsSortFindAndMoveTheWriteOffWindow) {
     QWidget* opened = rt::openWindow(QStringLiteral("cashin"), 7, 41);
     auto* w = qobject_cast<accounts::WriteOffWindow*>(opened);
     ASSERT_TRUE(w);
+    ASSERT_TRUE(activateWindowOf(w));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w->seekOrTop(QStringLiteral("W004"));
+        // W004, next to the last in number order.
+        press(w, "endbtn");
+        press(w, "backbtn");
+        ASSERT_EQ(w->header().text("cashino"), "W004");
         Driver d;
         QString first;
         int highlighted = -1;
@@ -213,15 +216,12 @@ TEST_P(WriteOffListsTest, BrowseWindowsSortFindAndMoveTheWriteOffWindow) {
         d.on(QStringLiteral("應收沖帳資料瀏覽"), [&](QWidget* top) {
             auto* b = top->findChild<fw::BrowseWindow*>();
             ASSERT_TRUE(b);
-            for (const QString& s : c.sorts) b->sortBy(s);
+            for (const QString& s : c.sorts) chooseSort(b, s);
             first = b->cellText(0, 1);
             highlighted = b->highlighted();
             headers = captions(b->showgrid1());
             names = shownColumn(b->showgrid1(), 4);
-            if (c.find) {
-                typeInto(b->quickSeekField(), QString::fromLatin1(c.find));
-                QTest::keyClick(b->quickSeekField(), Qt::Key_Tab);
-            }
+            if (c.find) typeAndLeave(b->quickSeekField(), QString::fromLatin1(c.find));
             QTest::mouseClick(c.quit ? b->showgrid1()->command2() : b->showgrid1()->command1(), Qt::LeftButton);
         });
         press(w, "browbtn");
@@ -247,7 +247,7 @@ TEST_P(WriteOffListsTest, ThePaymentBrowseListsPaymentsOfSuppliersNotOnFile) {
         headers = captions(b->showgrid1());
         names = shownColumn(b->showgrid1(), 4);
         amounts = shownColumn(b->showgrid1(), 13);
-        b->showgrid1()->grid1()->setCurrentIndex(b->showgrid1()->grid1()->model()->index(1, b->showgrid1()->modelColumn(1)));
+        clickRow(b->showgrid1(), 1);
         QTest::mouseClick(b->showgrid1()->command1(), Qt::LeftButton);
     });
     press(w, "browbtn");
@@ -277,7 +277,8 @@ TEST_P(WriteOffListsTest, TheWriteOffWindowFollowsItsQuery) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.act.number.toStdString() + c.act.partner.toStdString() + std::to_string(c.pick));
-        w->seekOrTop(QStringLiteral("W010"));
+        pressLast(w);  // W010, the last in number order
+        ASSERT_EQ(w->header().text("cashino"), "W010");
         answers.clear();
         runQuery([&] { press(w, "seabtn"); }, QStringLiteral("收款沖帳查詢處理"), QStringLiteral("收款沖帳瀏覽視窗"), c.act,
                  c.pick);

@@ -36,7 +36,7 @@ TEST_F(ReceivableBed, StatementOfOpenInvoicesWithEveryNote) {
     ReportWindow* w = open("pctmde", 4, 1);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "客戶應收對帳單查詢列印");
-    w->dates("daterange")->xbeginno()->setValue(QDate(2024, 6, 1));
+    type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2024, 6, 1)));
     capture->columns = {"salesno", "invono", "oamount", "moneypay", "amount", "payment"};
     print(w);
     // C01 (C02's IV03 is after nothing: it is open, so C02 prints too).
@@ -56,9 +56,9 @@ TEST_F(ReceivableBed, StatementOfOpenInvoicesWithEveryNote) {
 TEST_F(ReceivableBed, OneCustomerTakesANoteEnglishLayout) {
     ReportWindow* w = open("pctmde", 4, 1);
     ASSERT_TRUE(w);
-    w->codes("ctmrange")->xbeginno()->setValue(QString("C01"));
-    w->codes("ctmrange")->xendno()->setValue(QString("C01"));
-    w->dates("daterange")->xbeginno()->setValue(QDate(2024, 6, 1));
+    type(w->codes("ctmrange")->xbeginno(), QString("C01"));
+    type(w->codes("ctmrange")->xendno(), QString("C01"));
+    type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2024, 6, 1)));
     choose(w->options("style"), 2);
     onModal([](QWidget* dialog) {
         auto* f = dialog->findChild<accounts::Fdebit*>();
@@ -87,8 +87,8 @@ TEST_F(ReceivableBed, SummaryPerCustomerOrPerCurrency) {
     setSetting(u'1', 243, "2");
     ReportWindow* w = open("ptctmde", 4, 2);
     ASSERT_TRUE(w);
-    w->dates("daterange")->xbeginno()->setValue(QDate(2024, 6, 1));
-    w->dates("daterange")->xendno()->setValue(QDate(2024, 6, 30));
+    type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2024, 6, 1)));
+    type(w->dates("daterange")->xendno(), rt::formatDate(QDate(2024, 6, 30)));
     capture->columns = {"ctmno", "curtype", "punpay", "nowamo", "nowback", "nowpay", "subtot"};
     print(w);
     ASSERT_EQ(printed().size(), 1u);
@@ -117,7 +117,7 @@ TEST_F(ReceivableBed, SettlementPrintOfAWriteOff) {
     ReportWindow* w = open("pcashin", 0, 0);
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "應收沖帳資料列印");
-    w->party("cashino")->setValue(QString("CI001"));
+    type(w->party("cashino")->text1(), QString("CI001"));
     capture->columns = {"field01", "field02", "field03", "field04", "field05", "field06", "field08"};
     print(w);
     ASSERT_EQ(printed().size(), 1u);
@@ -129,7 +129,7 @@ TEST_F(ReceivableBed, SettlementPrintOfAWriteOff) {
     EXPECT_EQ(variable("cCtmname"), "大同貿易有限公司");
     EXPECT_EQ(variable("lcRectot1"), "3");
     expectPrinted("rpcashin");
-    w->party("cashino")->setValue(QString("CI002"));
+    type(w->party("cashino")->text1(), QString("CI002"));
     MsgboxAnswerer answers;
     print(w);
     EXPECT_EQ(messages(answers), QStringList{"S無資料"});

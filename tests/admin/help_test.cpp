@@ -74,15 +74,18 @@ TEST_P(HelpTest, ARangePrintsOneReportPerEntry) {
         const char* message;  // nullptr: no message
     } cases[] = {
         {"H001", "H002", {"rphelpzq_H001", "rphelpzq_H002"}, nullptr},
-        {"H003", "H008", {}, "無此資料"},
+        // The fields take codes on file only: a range that holds none runs from the last to the first.
+        {"H002", "H001", {}, "無此資料"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.from);
         printed.clear();
         auto* w = open<admin::HelpPrint>();
-        w->range()->xbeginno()->setText(QString::fromLatin1(c.from));
-        w->range()->xendno()->setText(QString::fromLatin1(c.to));
         MsgboxAnswerer answers;
+        for (QLineEdit* e : {static_cast<QLineEdit*>(w->range()->xbeginno()), static_cast<QLineEdit*>(w->range()->xendno())}) {
+            type(e, QString::fromLatin1(e == w->range()->xbeginno() ? c.from : c.to));
+            leave(e);
+        }
         QAbstractButton* preview = w->panel()->button("prvbtn");
         ASSERT_TRUE(preview && preview->isEnabled());
         test::clickButton(preview);

@@ -64,6 +64,13 @@ public:
         a.extra = std::move(extra);
         return open<SettingsWindow>(QString::fromLatin1(name), a);
     }
+    // Clicks OK; whether the window saved, which closes it.
+    static bool pressOk(SettingsWindow* w) {
+        QPointer<SettingsWindow> open(w);
+        test::clickButton(w->okButton());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return open.isNull();
+    }
     static fw::Opkey* group(SettingsWindow* w, const QString& item, int page = 0) {
         return qobject_cast<fw::Opkey*>(w->control(item, page));
     }
@@ -110,7 +117,7 @@ TEST_P(SettingsTest, OptionGroupsShowAndStoreDigits) {
         EXPECT_EQ(g->value(), c.shown);
         if (c.pick) choose(g, c.pick);
         MsgboxAnswerer answers;
-        ASSERT_TRUE(w->save());
+        ASSERT_TRUE(pressOk(w));
         EXPECT_EQ(rt::settings().text(c.set).mid(c.pos - 1, 1), QString::fromLatin1(c.saved));
         EXPECT_EQ(fileMark(c.set, c.pos), QString::fromLatin1(c.saved));
     }
@@ -159,7 +166,7 @@ TEST_P(SettingsTest, SpinnersTextsAndLettersByTheirRules) {
         EXPECT_EQ(e->text(), QString::fromUtf8(c.shown));
         if (c.typed) type(e, QString::fromUtf8(c.typed));
         MsgboxAnswerer answers;
-        ASSERT_TRUE(w->save());
+        ASSERT_TRUE(pressOk(w));
         const QString saved = QString::fromUtf8(c.saved);
         if (c.set.isNull()) {
             const QString name = QLatin1String("_") + QLatin1String(c.item);
@@ -184,10 +191,13 @@ TEST_P(SettingsTest, SpinnersRunFromZeroToFour) {
     EXPECT_EQ(qty->value(), 0);
     EXPECT_EQ(price->value(), 3);
     EXPECT_EQ(price->maximum(), 4);
-    price->setValue(9);  // held at the top of the range
-    qty->stepBy(2);
+    test::showPageOf(price);
+    QTest::mouseClick(price, Qt::LeftButton);
+    for (int i = 0; i < 6; ++i) QTest::keyClick(price, Qt::Key_Up);  // held at the top of the range
+    QTest::mouseClick(qty, Qt::LeftButton);
+    for (int i = 0; i < 2; ++i) QTest::keyClick(qty, Qt::Key_Up);
     MsgboxAnswerer answers;
-    ASSERT_TRUE(w->save());
+    ASSERT_TRUE(pressOk(w));
     EXPECT_EQ(rt::settings().getmark(241, 2), "24");
 }
 
@@ -225,7 +235,7 @@ TEST_P(SettingsTest, PositionsNoItemEditsStayUnchanged) {
         const rt::Settings before = rt::settings();
         auto* w = openSettings(c.window);
         MsgboxAnswerer answers;
-        ASSERT_TRUE(w->save());
+        ASSERT_TRUE(pressOk(w));
         const ovl::VariableSet onDisk = file();
         for (QChar set : rt::Settings::ids()) {
             const QString was = before.text(set), now = rt::settings().text(set);
@@ -273,8 +283,9 @@ TEST_P(SettingsTest, SharedItemsOfThePurchaseAndSalesPagesAreMirrored) {
             EXPECT_EQ(group(w, item, twin)->value(), c.pick);
         } else {
             QLineEdit* e = box(w, item, c.page);
-            e->setFocus();
-            e->selectAll();
+            test::showPageOf(e);
+            QTest::mouseClick(e, Qt::LeftButton);
+            QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(e, Qt::Key_Delete);
             for (QChar ch : QString::fromLatin1(c.typed)) {
                 QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
@@ -282,7 +293,7 @@ TEST_P(SettingsTest, SharedItemsOfThePurchaseAndSalesPagesAreMirrored) {
             }
         }
         MsgboxAnswerer answers;
-        ASSERT_TRUE(w->save());
+        ASSERT_TRUE(pressOk(w));
         const int pos = item.mid(3).toInt();
         EXPECT_EQ(rt::settings().getnmark(u'5', pos, int(strlen(c.saved))), QString::fromLatin1(c.saved));
     }
@@ -359,7 +370,7 @@ TEST_P(SettingsTest, AnotherWorkstationsSavedChangeSurvives) {
     ASSERT_TRUE(other.save(rt::settingsFilePath()).ok);
 
     MsgboxAnswerer answers;
-    ASSERT_TRUE(w->save());
+    ASSERT_TRUE(pressOk(w));
     const ovl::VariableSet now = file();
     EXPECT_EQ(now.value(u"_xsysmark").text().mid(49, 1), "b");   // theirs
     EXPECT_EQ(now.value(u"_xtitle").text(), "他站公司");          // theirs, not edited here
@@ -417,7 +428,7 @@ TEST_P(SettingsTest, TheColourComesFromTheDialog) {
         test::clickButton(w->findChild<QPushButton*>("colourbtn"));
         EXPECT_EQ(w->colourSample()->palette().color(QPalette::Window), c.cancel ? QColor(236, 233, 216) : QColor(255, 128, 0));
         MsgboxAnswerer answers;
-        ASSERT_TRUE(w->save());
+        ASSERT_TRUE(pressOk(w));
         EXPECT_EQ(rt::state()._xformrgb, c.stored);
         EXPECT_EQ(file().value(u"_xformrgb").number().toDouble(), c.stored);
     }
@@ -432,7 +443,7 @@ TEST_P(SettingsTest, SecretsAndSessionStateAreNeverWritten) {
     ASSERT_TRUE(old.save(rt::settingsFilePath()).ok);
     auto* w = openSettings("settitle");
     MsgboxAnswerer answers;
-    ASSERT_TRUE(w->save());
+    ASSERT_TRUE(pressOk(w));
     QFile f(rt::settingsFilePath());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString content = QString::fromUtf8(f.readAll());
@@ -512,12 +523,12 @@ TEST_P(SettingsTest, TheCustomPictureGroupHidesWithTheMarkerAndIsStillWritten) {
         test::setSetting(u'0', 41, QStringLiteral("logo.bmp  "));
         test::setSetting(u'1', 115, QStringLiteral("1"));
         auto* w = openSettings("setmark");
-        w->pages()->setCurrentIndex(1);
         QWidget* frame = w->findChild<QWidget*>("pictures");
         ASSERT_TRUE(frame);
+        test::showPageOf(frame);
         EXPECT_EQ(frame->isVisible(), !marker);
         MsgboxAnswerer answers;
-        ASSERT_TRUE(w->save());
+        ASSERT_TRUE(pressOk(w));
         EXPECT_EQ(fileMark(u'0', 41, 10), "logo.bmp  ");
         EXPECT_EQ(fileMark(u'1', 115), "1");
     }

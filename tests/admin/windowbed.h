@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -44,14 +45,23 @@ public:
         return file().value(rt::Settings::variableName(set)).text().mid(pos - 1, len);
     }
 
-    // Replaces the text of a box as the user types it, then leaves it.
+    // Replaces the text of a box as the user types it: its page shown, a
+    // click into it, its text selected and deleted, the text key by key.
     static void type(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->selectAll();
+        test::showPageOf(e);
+        if (QApplication::activeWindow() != e->window()) {
+            ASSERT_TRUE(test::activateWindowOf(e));
+        }
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(e, Qt::Key_Delete);
         for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
-    static void leave(QLineEdit* e) { emit e->editingFinished(); }
+    // Leaves the box with Tab.
+    static void leave(QLineEdit* e) {
+        QTest::keyClick(e, Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
+    }
     static void choose(QWidget* group, int n) {
         auto* o = qobject_cast<fw::Opkey*>(group);
         ASSERT_TRUE(o && n >= 1 && n <= o->buttons().size());

@@ -95,7 +95,8 @@ public:
         return opened ? opened->findChild<S*>() : nullptr;
     }
     static void typeMemo(QPlainTextEdit* e, const QString& text) {
-        e->setFocus();
+        test::showPageOf(e);
+        QTest::mouseClick(e->viewport(), Qt::LeftButton);
         for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
     static QLineEdit* input(md::CtmSatellite* s, const QString& column) {
@@ -160,7 +161,7 @@ TEST_F(CtmTest, NewCustomerIsDatedAndMarkedAndAnEditKeepsItsSource) {
     // F7 moves to the English name, F5 back to the customer code.
     w->window()->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w->window()));
-    w->edit("tel1")->setFocus();
+    QTest::mouseClick(w->edit("tel1"), Qt::LeftButton);
     QTest::keyClick(w->edit("tel1"), Qt::Key_F7);
     EXPECT_TRUE(w->edit("ectmname")->hasFocus());
     QTest::keyClick(w->edit("ectmname"), Qt::Key_F5);
@@ -224,7 +225,8 @@ TEST_F(CtmTest, CodeOnFileIsRefusedTypedOrPicked) {
     });
     answers.clear();
     type(w->key()->text1(), "C00");
-    w->key()->text1()->lookup();
+    QTest::mouseClick(w->key()->text1(), Qt::LeftButton);
+    QTest::keyClick(w->key()->text1(), Qt::Key_F2);
     EXPECT_EQ(pickArgs, (QVariantList{"C00", 5, 20}));
     EXPECT_EQ(w->key()->text1()->text(), "C003");
     EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
@@ -232,7 +234,8 @@ TEST_F(CtmTest, CodeOnFileIsRefusedTypedOrPicked) {
 
     answers.clear();
     pick = "C100";
-    w->key()->text1()->lookup();
+    QTest::mouseClick(w->key()->text1(), Qt::LeftButton);
+    QTest::keyClick(w->key()->text1(), Qt::Key_F2);
     EXPECT_EQ(w->key()->text1()->text(), "C100");
     EXPECT_EQ(answers.count(), 0);
     answers.queue(IdNo);
@@ -439,7 +442,7 @@ TEST_F(CtmTest, DetailsAndContactsEditTheRowThatTheWindowSaves) {
     EXPECT_EQ(payday->maximum(), 999);
     EXPECT_EQ(debtday->maximum(), 31);
     EXPECT_EQ(debtday->minimum(), 0);
-    payday->setFocus();
+    QTest::mouseClick(payday, Qt::LeftButton);
     payday->findChild<QLineEdit*>()->selectAll();
     QTest::keyClicks(payday, "60");
     debtday->findChild<QLineEdit*>()->selectAll();

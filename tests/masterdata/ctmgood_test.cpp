@@ -86,8 +86,7 @@ public:
     // Types `text` into Column<n> of line `row` of the grid, then Enter.
     static void typeCell(CtmgoodWindow* w, int row, int n, const QString& text) {
         fw::Xbrowse* x = w->grid();
-        x->grid1()->setFocus(Qt::TabFocusReason);
-        x->grid1()->setCurrentIndex(x->model()->index(row, x->modelColumn(n)));
+        test::clickCell(x->grid1(), x->model()->index(row, x->modelColumn(n)));
         QTest::keyClicks(x->grid1(), text.left(1));
         QWidget* editor = QApplication::focusWidget();
         ASSERT_TRUE(editor && editor != x->grid1()) << "no editor in column " << n;

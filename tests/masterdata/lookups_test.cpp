@@ -337,8 +337,8 @@ TEST_F(LookupsTest, SupplierQueryAnswers) {
     QString enabled;
     d.on("廠商資料查詢", [&](QWidget* w) {
         auto* code = w->findChild<fw::Fgetkey*>("fgetkey1");
-        code->text1()->setFocus(Qt::OtherFocusReason);
-        code->text1()->lookup();
+        QTest::mouseClick(code->text1(), Qt::LeftButton);
+        QTest::keyClick(code->text1(), Qt::Key_F2);
         enabled = w->findChild<QWidget*>("supname")->isEnabled() ? "open" : "closed";
         EXPECT_EQ(code->text1()->text().trimmed(), "S002");
         QTest::mouseClick(child<QPushButton>(w, "command2"), Qt::LeftButton);
@@ -391,15 +391,6 @@ QString highlights(fw::BrowseWindow* b, int n) {
 QString currentCode(fw::BrowseWindow* b) {
     db::Cursor& c = b->showgrid1()->model()->cursor();
     return c.hasRow() ? c.value(0).toString() : QStringLiteral("<none>");
-}
-
-void chooseSort(fw::BrowseWindow* b, const QString& entry) {
-    QComboBox* box = b->sortList();
-    box->setFocus(Qt::OtherFocusReason);
-    box->lineEdit()->selectAll();
-    QTest::keyClick(box->lineEdit(), Qt::Key_Delete);
-    for (QChar ch : entry) QTest::sendKeyEvent(QTest::Click, box->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    QTest::keyClick(box->lineEdit(), Qt::Key_Return);
 }
 
 void seekFor(fw::BrowseWindow* b, const QString& text) {
@@ -540,7 +531,8 @@ TEST_F(LookupsTest, SupplierBrowsePaymentSortsAndSeeks) {
         EXPECT_EQ(currentCode(b), "S003");  // equal numbers keep the cursor's row order
         QTest::keyClick(g, Qt::Key_Down);
         EXPECT_EQ(currentCode(b), "S001");
-        g->setCurrentIndex(g->model()->index(g->currentIndex().row(), b->showgrid1()->modelColumn(1)));
+        QTest::keyClick(g, Qt::Key_Home);
+        ASSERT_EQ(g->currentIndex().column(), b->showgrid1()->modelColumn(1));
         QTest::keyClick(g, Qt::Key_Return);
     });
     call("looksupbrs");

@@ -35,6 +35,14 @@ void press(W* w, const char* name) {
     clickButton(b);
 }
 
+// Shows the last record of a record window with its navigator: Last, after
+// First when Last is off (the move buttons keep the state of the last move).
+template <class W>
+void pressLast(W* w) {
+    if (!w->nav()->button("endbtn")->isEnabled()) press(w, "topbtn");
+    press(w, "endbtn");
+}
+
 // Replaces the text of `e` by `text`, typed key by key (Chinese included).
 inline void type(QLineEdit* e, const QString& text) {
     e->selectAll();

@@ -123,8 +123,8 @@ public:
         return w;
     }
     static void type(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->selectAll();
+        QTest::mouseClick(e, Qt::LeftButton);
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, text);
     }

@@ -75,8 +75,7 @@ TEST_F(SupTest, NewSupplierIsSavedWithTodayAndShortName) {
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
     for (QPushButton* b : w->pickers()) EXPECT_TRUE(b->isEnabled());
     type(w->key()->text1(), "S010");
-    type(text(w, "supname"), "台灣電子股份有限公司");
-    emit text(w, "supname")->editingFinished();
+    test::typeIntoField(text(w, "supname"), "台灣電子股份有限公司");
     EXPECT_EQ(text(w, "shortname")->text(), "台灣電子");
     answers.queue(IdNo);
     press(w, "savebtn");
@@ -135,8 +134,8 @@ TEST_F(SupTest, PickListListsFromTheTypedCodeAndItsPickIsChecked) {
     });
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->key()->text1()->setFocus(Qt::MouseFocusReason);
-    w->key()->text1()->lookup();
+    QTest::mouseClick(w->key()->text1(), Qt::LeftButton);
+    QTest::keyClick(w->key()->text1(), Qt::Key_F2);
     EXPECT_EQ(listed, (QStringList{"S002", "S003"}));
     EXPECT_EQ(captions, (QStringList{"廠商代號", "廠  商  名  稱"}));
     // A code on file taken from the list is refused like a typed one.
@@ -152,7 +151,8 @@ TEST_F(SupTest, PickListListsFromTheTypedCodeAndItsPickIsChecked) {
         listed << QString::number(s->grid1()->model()->rowCount());
         QTest::mouseClick(s->command2(), Qt::LeftButton);
     });
-    w->key()->text1()->lookup();
+    QTest::mouseClick(w->key()->text1(), Qt::LeftButton);
+    QTest::keyClick(w->key()->text1(), Qt::Key_F2);
     EXPECT_EQ(listed, QStringList{"0"});
     EXPECT_EQ(w->key()->text1()->text(), "S9");
     EXPECT_EQ(answers.count(), 0);
@@ -229,8 +229,7 @@ TEST_F(SupTest, EditKeepsShortNameAndDeleteAndUndo) {
     EXPECT_EQ(w->key()->text1()->text(), "S001");
     press(w, "editbtn");
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
-    type(text(w, "supname"), "甲公司新名稱很長很長");
-    emit text(w, "supname")->editingFinished();
+    test::typeIntoField(text(w, "supname"), "甲公司新名稱很長很長");
     type(text(w, "tel1"), "02-1234");
     answers.queue(IdNo);
     press(w, "savebtn");

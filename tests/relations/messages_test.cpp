@@ -3,6 +3,7 @@
 // colours and edit dialogs, the quick message and the rights under login.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDialog>
 #include <QTableView>
 #include <QTest>
@@ -16,7 +17,9 @@
 #include "relations/registry.h"
 #include "relations/svevent.h"
 #include "runtime/docno.h"
+#include "runtime/init.h"
 #include "gridtyping.h"
+#include "widgettest.h"
 
 namespace zq {
 namespace {
@@ -52,10 +55,24 @@ public:
         rt::state()._xtoday = QDate(2024, 3, 15);  // a record window takes the computer's date
         return w;
     }
+    // Clicks a field, types `text` over what it holds and leaves it with Tab.
     static void leave(QLineEdit* e, const QString& text) {
-        e->setFocus(Qt::OtherFocusReason);
+        if (QApplication::activeWindow() != e->window()) {
+            ASSERT_TRUE(test::activateWindowOf(e));
+        }
+        test::showPageOf(e);
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         test::type(e, text);
-        emit e->editingFinished();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : e, Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
+    }
+    // Clicks a memo box and types `text` over what it holds.
+    static void typeMemo(fw::Textget* memo, const QString& text) {
+        QTest::mouseClick(memo->viewport(), Qt::LeftButton);
+        QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(memo, Qt::Key_Delete);
+        test::typeText(memo, text);
     }
     static QString stored(const QString& sql) { return rt::database().scalar(sql).toString(); }
     // The last message as the system writes it: its kind letter, then its text.
@@ -136,7 +153,7 @@ TEST_F(RelationsBed, MessageWindowNumbersAtSaveFillsTheContactAndDeletes) {
     EXPECT_FALSE(w->key()->isEnabled());
     EXPECT_EQ(w->table().value("tradedate").toDate(), QDate(2024, 3, 15));
     EXPECT_EQ(w->table().text("tradetime").size(), 8);
-    emit w->edit("tradedate")->editingFinished();
+    leave(w->edit("tradedate"), rt::formatDate(QDate(2024, 3, 15)));  // confirmed as shown
     EXPECT_EQ(w->key()->text1()->text().trimmed(), "2024031501") << answers.texts().join('|').toStdString() << " date " << w->table().text("tradedate").toStdString() << " pc " << w->pcondflag() << " mode " << rt::docmode(rt::DocKind::Message).toStdString();  // the preview
     leave(w->edit("ctmno"), "C1");
     EXPECT_EQ(w->table().text("ctmname"), "甲盛貿易");
@@ -192,14 +209,12 @@ TEST_F(RelationsBed, ToDoWindowAsksForTheDateAndKeepsTypedNumbersUnique) {
     press(w, "newbtn");
     EXPECT_TRUE(w->key()->text1()->text().trimmed().isEmpty());  // until the date is confirmed
     // An empty date asks; OK keeps the cursor there and the save refuses.
-    w->table().setValue("tradedate", QDate());
     answers.queue(IdOk);
-    emit w->edit("tradedate")->editingFinished();
+    leave(w->edit("tradedate"), QString());
     EXPECT_EQ(last(answers), said("X　建檔日期未輸入"));
     press(w, "savebtn");
     EXPECT_EQ(stored("SELECT COUNT(*) FROM cr.wkmsg"), "0");
-    w->table().setValue("tradedate", QDate(2024, 3, 15));
-    emit w->edit("tradedate")->editingFinished();
+    leave(w->edit("tradedate"), rt::formatDate(QDate(2024, 3, 15)));
     EXPECT_EQ(w->key()->text1()->text().trimmed(), "W24030001");
     leave(w->edit("wksub"), "報價追蹤");
     press(w, "savebtn");
@@ -266,6 +281,19 @@ public:
             "('W3', '2024-03-14', '07:00', '報價', '倉儲', 'S2', 0, 1)");
     }
     relations::UrgencyBoard* board(const char* name) { return open<relations::UrgencyBoard>(name); }
+    // Clicks the number of the board's row `no` (the first row when none), which opens its dialog.
+    static void clickNumber(relations::UrgencyBoard* b, const QString& no = {}) {
+        auto* g = b->findChild<fw::AnswerGrid*>("grid1");
+        ASSERT_TRUE(g);
+        const int row = no.isEmpty() ? 0 : int(numbers(b).indexOf(no));
+        ASSERT_GE(row, 0) << no.toStdString();
+        if (QApplication::activeWindow() != b->window()) {
+            ASSERT_TRUE(test::activateWindowOf(b));
+        }
+        const QModelIndex cell = g->grid1()->model()->index(row, g->modelColumn(1));
+        g->grid1()->scrollTo(cell);
+        QTest::mouseClick(g->grid1()->viewport(), Qt::LeftButton, {}, g->grid1()->visualRect(cell).center());
+    }
     // Runs `act` on the edit dialog `name` once it shows.
     static void onDialog(const QString& name, std::function<void(relations::EditDialog*)> act) {
         test::whenVisible(name, [act](QWidget* w) {
@@ -367,10 +395,10 @@ TEST_P(BoardEngines, DialogSavesByNumberAndFailsWhenTheItemWentMeanwhile) {
         EXPECT_EQ(d->windowTitle(), "待辦事項建立系統");
         EXPECT_FALSE(d->findChild<fw::Getkey*>("tradeno")->isEnabled());
         test::clickButton(d->findChild<fw::Chkbox*>("okmark"));
-        d->findChild<fw::Getkey*>("wksub")->setValue("樣品已寄");
+        leave(d->findChild<fw::Getkey*>("wksub")->text1(), "樣品已寄");
         test::clickButton(d->saveButton());
     });
-    b->openDialog();
+    clickNumber(b);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(last(answers), said("S 處理完成"));
     EXPECT_EQ(stored("SELECT okmark FROM cr.wkmsg WHERE tradeno = 'W2'"), "1");
@@ -382,12 +410,12 @@ TEST_P(BoardEngines, DialogSavesByNumberAndFailsWhenTheItemWentMeanwhile) {
     bool stayed = false;
     edit([&](relations::EditDialog* d) {
         peer().exec("DELETE FROM cr.wkmsg WHERE tradeno = 'W1'");
-        d->findChild<fw::Getkey*>("wksub")->setValue("改");
-        EXPECT_FALSE(d->save());
-        stayed = d->isVisible();
+        leave(d->findChild<fw::Getkey*>("wksub")->text1(), "改");
+        test::clickButton(d->saveButton());
+        stayed = d->isVisible();  // not saved
         test::clickButton(d->cancelButton());
     });
-    b->openDialog();
+    clickNumber(b);
     EXPECT_TRUE(stayed);
     EXPECT_EQ(last(answers), said("S存檔不成功,請重存!"));
     EXPECT_TRUE(numbers(b).isEmpty());
@@ -406,18 +434,17 @@ TEST_F(BoardTest, DialogHistoryListsTheMessagesOfTheCustomerName) {
     });
     auto* b = board("registry");
     ASSERT_TRUE(b);
-    b->rows().locate("tradeno", "M3");
     onDialog("newsvevent", [](relations::EditDialog* d) {
         QPushButton* history = d->findChild<QPushButton*>("historybtn");
-        d->findChild<fw::Getkey*>("ctmname")->setValue("甲盛 ");
+        leave(d->findChild<fw::Getkey*>("ctmname")->text1(), "甲盛 ");
         test::clickButton(history);  // names beginning with 甲盛, closed ones too, by name
-        d->findChild<fw::Getkey*>("ctmname")->setValue("");
+        leave(d->findChild<fw::Getkey*>("ctmname")->text1(), "");
         test::clickButton(history);  // no name: every message
-        d->findChild<fw::Getkey*>("ctmname")->setValue("丁");
+        leave(d->findChild<fw::Getkey*>("ctmname")->text1(), "丁");
         test::clickButton(history);
         test::clickButton(d->cancelButton());
     });
-    b->openDialog();
+    clickNumber(b, "M3");
     ASSERT_EQ(listed.size(), 2);
     EXPECT_EQ(listed[0], QStringList({"M3", "M1"}));
     EXPECT_EQ(listed[1].size(), 4);
@@ -429,10 +456,10 @@ TEST_F(BoardTest, CancelKeepsTheStoredItemAndTheFilters) {
     ASSERT_TRUE(b);
     setFilters(b, "S2", "", "", "0");
     onDialog("newsvevent", [](relations::EditDialog* d) {
-        d->findChild<fw::Getkey*>("ctmname")->setValue("改過");
+        leave(d->findChild<fw::Getkey*>("ctmname")->text1(), "改過");
         test::clickButton(d->cancelButton());
     });
-    b->openDialog();
+    clickNumber(b);
     EXPECT_EQ(numbers(b), QStringList({"M2", "M3"}));
     EXPECT_EQ(b->rows().text("ctmname"), "乙興公司");
     EXPECT_EQ(stored("SELECT ctmname FROM cr.svevent WHERE tradeno = 'M2'"), "乙興公司");
@@ -449,7 +476,7 @@ TEST_F(BoardTest, RightsRefusedUnderLogin) {
     rt::registerWindow("newsvevent", [&](const rt::WindowArgs&) -> QWidget* { ++dialogs; return nullptr; });
     auto* b = board("registry");
     ASSERT_TRUE(b);
-    b->openDialog();
+    clickNumber(b);
     EXPECT_EQ(dialogs, 0);
     EXPECT_EQ(last(answers), said("W使用權限不足,不可使用此功能"));
     test::clickButton(b->findChild<QPushButton*>("adjbtn"));
@@ -460,9 +487,9 @@ TEST_F(BoardTest, RightsRefusedUnderLogin) {
     rt::state().cTno = "C1";
     auto* m = open<relations::AddMsg>("addmsg");
     ASSERT_TRUE(m);
-    m->findChild<fw::Textget*>("askmemo")->setValue("請回電");
-    m->findChild<fw::Fgetkey*>("salesno")->text1()->setText("S1");
-    EXPECT_FALSE(m->save());
+    typeMemo(m->findChild<fw::Textget*>("askmemo"), "請回電");
+    leave(m->findChild<fw::Fgetkey*>("salesno")->text1(), "S1");
+    test::clickButton(m->saveButton());
     EXPECT_EQ(last(answers), said("W使用權限不足,不可使用此功能"));
     EXPECT_EQ(stored("SELECT COUNT(*) FROM cr.svevent WHERE tradeno LIKE '2%'"), "0");
 }
@@ -479,19 +506,24 @@ TEST_P(RelationsEngines, QuickMessageRefusesSavesAndKeepsTheCode) {
     ASSERT_TRUE(m);
     auto* memo = m->findChild<fw::Textget*>("askmemo");
     auto* sales = m->findChild<fw::Fgetkey*>("salesno")->text1();
-    memo->setValue("請回電");
-    EXPECT_FALSE(m->save());
+    const auto none = [] { return stored("SELECT COUNT(*) FROM cr.svevent"); };
+    typeMemo(memo, "請回電");
+    test::clickButton(m->saveButton());
     EXPECT_EQ(last(answers), said("S留言單號要設定為流水號"));
+    EXPECT_EQ(none(), "0");
     numbering('5', 49, "2", "S");
-    memo->setValue("");
-    EXPECT_FALSE(m->save());
+    typeMemo(memo, "");
+    test::clickButton(m->saveButton());
     EXPECT_EQ(last(answers), said("S未輸入留言內容"));
-    memo->setValue("請回電");
-    EXPECT_FALSE(m->save());
+    EXPECT_EQ(none(), "0");
+    typeMemo(memo, "請回電");
+    test::clickButton(m->saveButton());
     EXPECT_EQ(last(answers), said("S未輸入轉交業務"));
-    sales->setText("S1");
-    EXPECT_TRUE(m->save());
+    EXPECT_EQ(none(), "0");
+    leave(sales, "S1");
+    test::clickButton(m->saveButton());
     EXPECT_EQ(last(answers), said("S 留言完成!"));
+    EXPECT_EQ(none(), "1");
     const QString today = QDate::currentDate().toString("yyyyMMdd");
     EXPECT_EQ(stored("SELECT tradeno FROM cr.svevent"), today + "01");
     EXPECT_EQ(stored("SELECT address FROM cr.svevent"), "台北市仁愛路1號");
@@ -504,10 +536,11 @@ TEST_P(RelationsEngines, QuickMessageRefusesSavesAndKeepsTheCode) {
 
     // A failed insert keeps what was typed.
     if (!server.isEmpty()) return;
-    memo->setValue("第二則");
-    sales->setText("S2");
+    typeMemo(memo, "第二則");
+    leave(sales, "S2");
     rt::database().exec("CREATE TRIGGER cr.refused BEFORE INSERT ON svevent BEGIN SELECT RAISE(ABORT, 'refused'); END");
-    EXPECT_FALSE(m->save());
+    test::clickButton(m->saveButton());
+    EXPECT_EQ(none(), "1");
     EXPECT_EQ(last(answers), said("S存檔不成功,請重存!"));
     EXPECT_EQ(memo->value(), "第二則");
 }

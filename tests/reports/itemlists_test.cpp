@@ -31,8 +31,8 @@ public:
                  {no, date, sup, goods, qty, price, ++n});
     }
     void setPeriod(ReportWindow* w, QDate from, QDate to) {
-        w->dates("daterange")->xbeginno()->setValue(from);
-        w->dates("daterange")->xendno()->setValue(to);
+        type(w->dates("daterange")->xbeginno(), rt::formatDate(from));
+        type(w->dates("daterange")->xendno(), rt::formatDate(to));
     }
 };
 
@@ -75,11 +75,11 @@ TEST_F(ItemListBed, PurchaseReturnsWithinAllThreeRangesOrNone) {
     ReportWindow* w = open("pdayib", 7, 22);
     ASSERT_TRUE(w);
     capture->columns = {"tradeno", "goodno", "tax"};
-    w->codes("goodsrange")->xendno()->setValue(QString("A999"));
+    type(w->codes("goodsrange")->xendno(), QString("A001"));  // a code on file: the field takes no other
     print(w);
     ASSERT_EQ(printed().size(), 1u);
     EXPECT_EQ(printed().back().rows, QStringList{"B1|A001|8"});
-    w->codes("goodsrange")->xendno()->setValue(QString("B002"));
+    type(w->codes("goodsrange")->xendno(), QString("B002"));
     print(w);
     EXPECT_EQ(printed().back().rows, (QStringList{"B1|A001|0", "B1|B002|8"}));
     expectPrinted("rpdayib");

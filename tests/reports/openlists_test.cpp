@@ -34,7 +34,7 @@ TEST_F(OpenListBed, OutstandingLinesOfOneCustomerInBothLanguages) {
         EXPECT_EQ(variable("cCtmname"), "TATUNG TRADING CO.");
         expectPrinted(name == QString("pscbalc") ? "rpscbalc" : "rpscbalc2");
         // The order-date range leaves out an open line dated outside it.
-        w->dates("daterange")->xbeginno()->setValue(QDate(2024, 5, 5));
+        type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2024, 5, 5)));
         print(w);
         EXPECT_EQ(printed().back().rows, QStringList{"SC009|B002|5"});
         expectNoWorkTable(w);
@@ -48,7 +48,7 @@ TEST_F(OpenListBed, OutstandingLinesOfACustomerWithoutAnyPrintsAnEmptyList) {
     ASSERT_TRUE(w);
     type(w->party("ctmno")->text1(), "C03");
     capture->columns = {"salcno"};
-    w->codes("goodsrange")->xendno()->setValue(QString("A999"));
+    type(w->codes("goodsrange")->xendno(), QString("A001"));  // a code on file: the field takes no other
     MsgboxAnswerer answers;
     print(w);
     EXPECT_EQ(messages(answers), QStringList());
@@ -85,8 +85,8 @@ TEST_F(OpenListBed, ExportLinesByDateAndOfOneCustomerByInvoice) {
     // The window shows the Chinese name, the layout gets the English one.
     EXPECT_EQ(w->findChild<fw::Getkey*>("ctmnoname")->text1()->text().trimmed(), "大同貿易有限公司");
     EXPECT_TRUE(w->panel()->button("prtbtn")->isEnabled());
-    w->dates("daterange")->xbeginno()->setValue(QDate(2024, 6, 1));
-    w->dates("daterange")->xendno()->setValue(QDate(2024, 6, 30));
+    type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2024, 6, 1)));
+    type(w->dates("daterange")->xendno(), rt::formatDate(QDate(2024, 6, 30)));
     capture->columns = {"invono", "goodno", "curtype2"};
     print(w);
     ASSERT_EQ(printed().size(), 2u);

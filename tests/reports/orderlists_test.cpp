@@ -58,7 +58,7 @@ TEST_F(OrderListBed, OrderLinesByKindAndRanges) {
 TEST_F(OrderListBed, OrderLinesNoneSaysSoAndTheLayoutsPrint) {
     ReportWindow* w = open("pdsalc", 6, 2);
     ASSERT_TRUE(w);
-    w->dates("daterange")->xbeginno()->setValue(QDate(2025, 1, 1));
+    type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2025, 1, 1)));
     {
         MsgboxAnswerer answers;
         print(w);
@@ -66,7 +66,7 @@ TEST_F(OrderListBed, OrderLinesNoneSaysSoAndTheLayoutsPrint) {
         EXPECT_TRUE(printed().empty());
         expectNoWorkTable(w);
     }
-    w->dates("daterange")->xbeginno()->setValue(QDate(2024, 5, 1));
+    type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2024, 5, 1)));
     choose(w->options("linekind"), 3);
     print(w);
     expectPrinted("rpdsalc");

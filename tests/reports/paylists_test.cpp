@@ -70,7 +70,7 @@ TEST_F(PayListBed, ReceiptsOfThePeriodEndsIncluded) {
          "('K3', '2024-07-01', 'C01', 30, 30, 'USD')");
     ReportWindow* w = open("pdayci", 7, 42);
     ASSERT_TRUE(w);
-    w->dates("daterange")->xendno()->setValue(QDate(2024, 6, 30));
+    type(w->dates("daterange")->xendno(), rt::formatDate(QDate(2024, 6, 30)));
     capture->columns = {"cashino", "ctmname"};
     print(w);
     ASSERT_EQ(printed().size(), 1u);
@@ -92,8 +92,8 @@ TEST_F(PayListBed, PurchaseTotalsPerSupplierInHomeCurrency) {
     ReportWindow* w = open("pinptot", 7, 20);
     ASSERT_TRUE(w);
     EXPECT_FALSE(w->month("monthfrom")->isVisibleTo(w));
-    w->dates("daterange")->xbeginno()->setValue(QDate(2024, 6, 1));
-    w->dates("daterange")->xendno()->setValue(QDate(2024, 6, 30));
+    type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2024, 6, 1)));
+    type(w->dates("daterange")->xendno(), rt::formatDate(QDate(2024, 6, 30)));
     capture->columns = {"supno", "supname", "inpamt", "inptax", "inpbamt", "inpbtax", "intax", "tradedate", "monthsec"};
     print(w);
     ASSERT_EQ(printed().size(), 1u);
@@ -144,7 +144,7 @@ TEST_F(PayListBed, SupplierStatementsOnePerSupplier) {
     EXPECT_EQ(textOf(printed()[0].doc.variables.value("lnPredent")), "65");
     EXPECT_EQ(textOf(printed()[0].doc.variables.value("lnPredent1")), "30");
     EXPECT_EQ(printed()[1].rows, QStringList());
-    w->codes("suprange")->xendno()->setValue(QString("S01"));
+    type(w->codes("suprange")->xendno(), QString("S01"));
     print(w);
     ASSERT_EQ(printed().size(), 4u);
     expectPrinted("rpsupde");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QRadioButton>
 #include <QTest>
 
@@ -20,6 +21,7 @@
 #include "printing/printcapture.h"
 #include "reports/frame.h"
 #include "reports/register.h"
+#include "runtime/init.h"
 #include "runtime/windows.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
@@ -113,12 +115,14 @@ public:
         current = w;
         return w;
     }
+    // Clicks a field, types `text` over what it holds and leaves it with Tab.
     static void type(QLineEdit* e, const QString& text) {
-        e->setFocus();
-        e->selectAll();
+        test::showPageOf(e);
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(e, Qt::Key_Delete);
         QTest::keyClicks(e, text);
-        QTest::keyClick(e, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : e, Qt::Key_Tab);
     }
     static void choose(fw::Opkey* o, int n) { test::clickButton(o->buttons().at(n - 1)); }
     static void print(ReportWindow* w) { test::clickButton(w->panel()->button("prtbtn")); }

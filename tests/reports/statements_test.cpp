@@ -114,7 +114,7 @@ TEST_F(StatementBed, CustomerStatementsOfTheMonth) {
         EXPECT_EQ(printed()[1].rows, QStringList{"上期未收||u|0|0|0"});
         EXPECT_EQ(textOf(printed()[1].doc.variables.value("nTotdebtno")), "2");
         if (QString(c.setting273) == "0") {
-            w->codes("ctmrange")->xendno()->setValue(QString("C01"));
+            type(w->codes("ctmrange")->xendno(), QString("C01"));
             print(w);
             expectPrinted("rpctmde2");
         }
@@ -173,7 +173,7 @@ TEST_F(StatementBed, AnExportKeepsTheHeadAmountsOnTheLastLineOfEachDocument) {
     setSetting(u'1', 273, "0");
     ReportWindow* w = open("pctmde2", 7, 39);
     ASSERT_TRUE(w);
-    w->codes("ctmrange")->xendno()->setValue(QString("C01"));
+    type(w->codes("ctmrange")->xendno(), QString("C01"));
     // No export script: the raw rows go to the spreadsheet program as CSV.
     QStringList csv;
     const printing::FileOpener saved = printing::fileOpener();
@@ -219,8 +219,8 @@ TEST_F(StatementBed, ReceivableStatisticsPerDocument) {
         setSetting(u'1', 273, c.setting273);
         ReportWindow* w = open("ptctmde1", 7, 40);
         ASSERT_TRUE(w);
-        w->codes("ctmrange")->xbeginno()->setValue(QString(c.from));
-        w->codes("ctmrange")->xendno()->setValue(QString(c.to));
+        type(w->codes("ctmrange")->xbeginno(), QString(c.from));
+        type(w->codes("ctmrange")->xendno(), QString(c.to));
         capture->columns = {"tradeno", "amount", "tax", "tamount", "recpno"};
         printed().clear();
         print(w);

@@ -272,22 +272,20 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
     Driver d;
     QString filled, ctmAfterUnknown;
     QDate from, to;
-    bool locked = false, stillOpen = false, focusKept = false;
+    bool locked = false, stillOpen = false, focusKept = false, focusInWindow = false;
     d.on("報價資料查詢處理", [&](QWidget* w) {
         auto* q = w->findChild<fw::DocQueryWindow*>();
-        typeInto(q->codeField()->text1(), "Q003");
-        q->toField()->setFocus(Qt::TabFocusReason);
+        typeAndLeave(q->codeField()->text1(), "Q003");
         filled = q->customerField()->text1()->text().trimmed();
         from = q->fromField()->value().toDate();
         to = q->toField()->value().toDate();
         locked = !q->customerField()->isEnabled() && !q->fromField()->isEnabled();
+        focusInWindow = QApplication::focusWidget() && w->isAncestorOf(QApplication::focusWidget());
         // An unknown number empties them.
-        typeInto(q->codeField()->text1(), "Q'%");
-        q->toField()->setFocus(Qt::TabFocusReason);
+        typeAndLeave(q->codeField()->text1(), "Q'%");
         ctmAfterUnknown = q->customerField()->text1()->text() + "|" + q->fromField()->value().toDate().toString();
         // Blank again: the customer takes input; a code with a quote is not on file.
-        typeInto(q->codeField()->text1(), "");
-        q->fromField()->setFocus(Qt::TabFocusReason);
+        typeAndLeave(q->codeField()->text1(), "");
         typeInto(q->customerField()->text1(), "C'%");
         test::clickButton(q->okButton());  // as by its shortcut: the focus stays in the field
         stillOpen = w->isVisible();
@@ -301,6 +299,7 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
     EXPECT_EQ(from, QDate(2007, 12, 31));
     EXPECT_EQ(to, QDate(2007, 12, 31));
     EXPECT_TRUE(locked);
+    EXPECT_TRUE(focusInWindow);  // locked, the fields pass the focus on, not out of the window
     EXPECT_EQ(ctmAfterUnknown, "|");
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(focusKept);

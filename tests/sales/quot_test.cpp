@@ -149,9 +149,9 @@ TEST_F(QuotTest, OpensOnTheLowestQuotationWithItsPagesAndGrids) {
     EXPECT_EQ(x->model()->index(0, x->modelColumn(5)).data().toString(), "PCS");
     EXPECT_EQ(x->model()->index(0, x->modelColumn(7)).data(Qt::ToolTipRole).toString(),
               "按划鼠左鍵二下可瀏覽最近報價,按滑鼠右鍵可算利潤率");
-    w->pageFrame()->setCurrentIndex(2);
+    test::showPageOf(w->descGrid());
     EXPECT_EQ(w->descGrid()->columnCount(), 7);
-    w->pageFrame()->setCurrentIndex(3);
+    test::showPageOf(w->packingGrid());
     EXPECT_EQ(w->packingGrid()->columnCount(), 8);
 }
 
@@ -263,8 +263,7 @@ TEST_F(QuotTest, SaveDropsUnnumberedAndBlankLinesStampsAndTotalsRounded) {
     MsgboxAnswerer answers{IdNo};
     test::setSetting(u'1', 242, "3");  // prices of three decimals
     auto* w = newQuotation();
-    w->currencyBox()->setCurrentText("USD");
-    emit w->currencyBox()->lineEdit()->editingFinished();
+    leave(w->currencyBox()->lineEdit(), "USD");
     EXPECT_EQ(w->header().number("exrate"), Decimal::fromString(u"30"));  // a rate set before is kept
     // Lines numbered 3, 1, 2, one without a number and one without goods;
     // Enter from each price goes on to a new line.
@@ -379,8 +378,7 @@ TEST_F(QuotTest, NumberingByModeDateFormatDateSerialsAndPrefix) {
         auto* w = openWindow();
         press(w, "newbtn");
         EXPECT_FALSE(w->key()->isEnabled());
-        w->header().setValue("datadate", c.date);
-        emit w->edit("datadate")->editingFinished();
+        leave(w->edit("datadate"), c.date.isValid() ? rt::formatDate(c.date) : QString());
         if (c.date.isValid()) {
             EXPECT_EQ(w->header().value("datadate").toDate(), c.date);
         }

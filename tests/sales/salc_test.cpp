@@ -135,8 +135,8 @@ TEST_F(SalcTest, OpensOnTheLowestOrderWithItsPagesGridsAndBalance) {
     EXPECT_EQ(cell(item, 0, 5), "個");
     EXPECT_EQ(cell(item, 0, 7), "200.00");  // 100 x 2
     // BALANCE: quantity - shipped, a shipment above the quantity negative.
-    w->pageFrame()->setCurrentIndex(4);
     fw::Xbrowse* b = w->balanceGrid();
+    test::showPageOf(b);
     EXPECT_EQ(b->columnCount(), 7);
     EXPECT_EQ(cell(b, 0, 7).trimmed(), "60.00");
     EXPECT_EQ(cell(b, 1, 7).trimmed(), "-2.00");
@@ -338,8 +338,7 @@ TEST_F(SalcTest, NumberingByModeDateFormatDateSerialsAndPrefix) {
         auto* w = openWindow();
         press(w, "newbtn");
         EXPECT_FALSE(w->key()->isEnabled());
-        w->header().setValue("datadate", c.date);
-        emit w->edit("datadate")->editingFinished();
+        leave(w->edit("datadate"), c.date.isValid() ? rt::formatDate(c.date) : QString());
         if (*c.number) {
             EXPECT_EQ(w->key()->text1()->text(), c.number);
         }
@@ -387,11 +386,11 @@ TEST_F(SalcTest, ContinuousAndTypedNumbers) {
     EXPECT_TRUE(w->key()->isEnabled());
     press(w, "savebtn");
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    w->header().setValue("salcno", shown);
+    leave(w->key()->text1(), shown);  // refused as it is left, and again by the save
     press(w, "savebtn");
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
     EXPECT_EQ(column("SELECT salcno FROM st.salc"), QStringList{shown});
-    EXPECT_EQ(answers.texts().size(), 2) << answers.texts().join('|').toStdString();
+    EXPECT_EQ(answers.texts(), (QStringList{"S/C NO無法為空白,故不可存檔", "此編號已存在檔內", "此編號已存在檔內"}));
 }
 
 TEST_F(SalcTest, CopyOfAnEarlierOrderAsksOverGoodsAndStartsUnshipped) {
@@ -408,7 +407,7 @@ TEST_F(SalcTest, CopyOfAnEarlierOrderAsksOverGoodsAndStartsUnshipped) {
     MsgboxAnswerer answers{IdNo, IdYes, IdNo};
     auto* w = newOrder();
     addLine(w, "G2", "", "3", "1");
-    w->header().setValue("buyno", "PO-7");
+    leave(w->edit("buyno"), "PO-7");
     press(w, "copysalcbtn");
     EXPECT_EQ(listed, QStringList({"S0:ALPHA CO.", "S9:GAMMA CO."}));  // customers containing C1
     EXPECT_EQ(answers.texts(), QStringList{"此P/I已有資料,是否抓入新資料"});
@@ -506,13 +505,13 @@ TEST_F(SalcTest, EditSpecTakesTheEditedTextOnlyWhileEditing) {
     MsgboxAnswerer answers{IdNo};
     auto* w = openWindow();
     fw::Xbrowse* d = w->descGrid();
-    w->pageFrame()->setCurrentIndex(2);
+    test::showPageOf(d);
     test::doubleClick(d, 0, 7);
     EXPECT_EQ(fakeArgs["editdesc"].value(0).toInt(), fw::ModeBrowse);
     EXPECT_EQ(fakeArgs["editdesc"].value(2).toString(), "G1");
     EXPECT_EQ(w->lines().text("desc2"), "");
     press(w, "editbtn");
-    w->pageFrame()->setCurrentIndex(2);
+    test::showPageOf(d);
     test::doubleClick(d, 0, 7);
     EXPECT_EQ(w->lines().text("desc2"), "NEW SPEC");
     press(w, "savebtn");
@@ -602,14 +601,13 @@ TEST_F(SalcTest, HeaderFillsOnLeavingTheirFields) {
     leave(w->edit("quotno"), "Q1");
     EXPECT_EQ(w->header().text("ctmno"), "C2");  // only a blank customer takes the quotation's
     // The rate: 0 takes the currency's, another stays.
-    w->currencyBox()->setCurrentText("USD");
-    emit w->currencyBox()->lineEdit()->editingFinished();
+    leave(w->currencyBox()->lineEdit(), "USD");
     EXPECT_EQ(w->header().number("exrate"), Decimal::fromString(u"30"));
     leave(w->edit("exrate"), "5");
-    emit w->currencyBox()->lineEdit()->editingFinished();
+    leave(w->currencyBox()->lineEdit(), "USD");  // left again
     EXPECT_EQ(w->header().number("exrate"), Decimal::fromString(u"5"));
     // An empty install date entered becomes the program date.
-    w->edit("indate")->setFocus(Qt::OtherFocusReason);
+    QTest::mouseClick(w->edit("indate"), Qt::LeftButton);
     QCoreApplication::processEvents();
     EXPECT_EQ(w->header().value("indate").toDate(), rt::state()._xtoday);
     EXPECT_TRUE(rt::state()._xtoday.isValid());

@@ -18,12 +18,6 @@ namespace {
 
 class DialogsTest : public SlipBed {};
 
-// Types into a field as a user does and leaves it.
-void typeAndLeave(fw::FieldEdit* e, const QString& text) {
-    typeInto(e, text);
-    QTest::keyClick(e, Qt::Key_Tab);
-}
-
 // ---- Tax-rate dialogs ----
 
 TEST_P(DialogsTest, TaxRateDialogsAnswerAndWriteTheHeaderRate) {

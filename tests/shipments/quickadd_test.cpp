@@ -31,11 +31,6 @@ fw::FieldEdit* edit(QWidget* w, const char* column) {
     return nullptr;
 }
 
-void typeAndLeave(fw::FieldEdit* e, const QString& text) {
-    typeInto(e, text);
-    QTest::keyClick(e, Qt::Key_Tab);
-}
-
 QString stored(const char* sql) { return rt::database().scalar(QString::fromLatin1(sql)).toString(); }
 
 TEST_P(QuickAddTest, NewCustomerIsWrittenOrDropped) {

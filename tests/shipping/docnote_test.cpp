@@ -61,15 +61,16 @@ TEST_F(DocnoteTest, DocumentsAreSavedEditedAndDeleted) {
     EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
     test::typeAndLeave(w->key()->text1(), "D200");
     // The dates take today's date when they are entered empty.
-    w->edit("datadate")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(w->edit("datadate"), Qt::LeftButton);
     EXPECT_EQ(w->table().value("datadate").toDate(), QDate(2024, 6, 15));
     test::typeAndLeave(w->edit("topic"), "報價條件說明");
     test::typeAndLeave(w->edit("installer"), "張三");
     test::typeAndLeave(w->edit("checker"), "李四");
-    w->edit("chkdate")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(w->edit("chkdate"), Qt::LeftButton);
     auto* details = w->findChild<QPlainTextEdit*>("details");
     ASSERT_TRUE(details);
-    details->setFocus();
+    test::showPageOf(details);
+    QTest::mouseClick(details->viewport(), Qt::LeftButton);
     QTest::keyClicks(details, "FOB KEELUNG");
     answers.clear();
     answers.queue(IdNo);
@@ -81,9 +82,8 @@ TEST_F(DocnoteTest, DocumentsAreSavedEditedAndDeleted) {
 
     // A date already given stays when it is entered again.
     test::press(w, "editbtn");
-    w->table().setValue("datadate", QDate(2024, 1, 2));
-    w->refresh();
-    w->edit("datadate")->setFocus(Qt::TabFocusReason);
+    test::typeAndLeave(w->edit("datadate"), rt::formatDate(QDate(2024, 1, 2)));
+    QTest::mouseClick(w->edit("datadate"), Qt::LeftButton);
     EXPECT_EQ(w->table().value("datadate").toDate(), QDate(2024, 1, 2));
     test::typeAndLeave(w->edit("topic"), "報價條件");
     answers.queue(IdNo);
@@ -282,12 +282,13 @@ TEST_F(DocnotePrintTest, EachDocumentOfTheRangeIsPrintedAlone) {
         // The range starts at the first and the last number.
         EXPECT_EQ(p->range()->xbeginno()->text(), "D1");
         EXPECT_EQ(p->range()->xendno()->text(), "D3");
-        p->range()->xendno()->setText("D2");
+        test::typeAndLeave(p->range()->xendno(), "D2");
         rt::state()._xtoday = QDate(2024, 6, 15);  // the window's own start took the clock's
         press(p, "prvbtn");
         MsgboxAnswerer answers;
-        p->range()->xbeginno()->setText("X1");
-        p->range()->xendno()->setText("X2");
+        // Its fields take numbers on file only: a range that holds none runs from the last to the first.
+        test::typeAndLeave(p->range()->xbeginno(), "D3");
+        test::typeAndLeave(p->range()->xendno(), "D1");
         press(p, "prtbtn");
         EXPECT_EQ(answers.texts(), QStringList{"無此資料"});
         p->release();

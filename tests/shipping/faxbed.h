@@ -4,12 +4,14 @@
 // shipping windows registered, customers and stored documents.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTest>
 
 #include "dbtest.h"
 #include "framework/recordbed.h"
 #include "masterdata/mdbed.h"
+#include "runtime/init.h"
 #include "runtime/windows.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
@@ -73,18 +75,20 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(w));
         return w;
     }
-    // The date field shows `date`, then is left for the customer field.
+    // The date typed into the date field, which is left with Tab.
     static void leaveDate(shipping::FaxbookWindow* w, const QDate& date) {
-        w->edit("datadate")->setFocus(Qt::TabFocusReason);
-        w->table().setValue("datadate", date);
-        w->refresh();
-        w->edit("ctmno")->setFocus(Qt::TabFocusReason);
+        leave(w->edit("datadate"), rt::formatDate(date));
     }
-    // Types `text` into a field and leaves it.
+    // Clicks a field, types `text` over what it holds and leaves it with Tab.
     static void leave(QLineEdit* e, const QString& text) {
-        e->setFocus(Qt::OtherFocusReason);
+        if (QApplication::activeWindow() != e->window()) {
+            ASSERT_TRUE(activateWindowOf(e));
+        }
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
         type(e, text);
-        emit e->editingFinished();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : e, Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
     }
 };
 

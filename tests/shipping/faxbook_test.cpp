@@ -109,7 +109,7 @@ TEST_P(FaxbookTest, DateLeftOnlyPreviewsANewDocument) {
     QCoreApplication::processEvents();
     EXPECT_TRUE(w->edit("datadate")->hasFocus());
     EXPECT_EQ(w->table().value("datadate").toDate(), rt::state()._xtoday);
-    w->edit("ctmno")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w->edit("datadate"), Qt::Key_Tab);
     EXPECT_EQ(w->key()->text1()->text(), "2024030501");
     saveNew(w, answers, "First");
 
@@ -160,9 +160,9 @@ TEST_P(FaxbookTest, NewDocumentWithTheCustomerFillThenEditAndDelete) {
     // A name typed first is overwritten by the customer's, trimmed; a code
     // not on file is refused; a blank code changes nothing.
     leave(w->edit("ctmname"), "typed");
-    w->edit("ctmno")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(w->edit("ctmno"), Qt::LeftButton);
     type(w->edit("ctmno"), "C9");
-    w->edit("ccpeople")->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(w->edit("ccpeople"), Qt::LeftButton);
     QCoreApplication::processEvents();  // the refused field takes the focus back
     EXPECT_EQ(answers.texts(), QStringList{"此資料不在檔內"});
     EXPECT_TRUE(w->edit("ctmno")->hasFocus());

@@ -20,9 +20,14 @@ using shipping::FaxbookWindow;
 using test::actOnList;
 using test::blanks;
 using test::captions;
+using test::chooseSort;
 using test::Driver;
+using test::fillQuery;
 using test::press;
+using test::pressLast;
+using test::QueryAct;
 using test::shownColumn;
+using test::typeAndLeave;
 using test::typeInto;
 
 class FaxListsTest : public test::FaxBed {
@@ -39,39 +44,13 @@ protected:
     // The window standing on the last document.
     FaxbookWindow* openOnLast() {
         FaxbookWindow* w = openFaxbook();
-        if (w) w->seekOrTop("2024030502");
+        if (w) pressLast(w);
         return w;
     }
     static QString shown(FaxbookWindow* w) { return w->key()->text1()->text(); }
 };
 
 // ---- The query window ----
-
-struct QueryAct {
-    QString number = {}, customer = {};
-    QDate from = {}, to = {};
-    bool quit = false;
-};
-
-// Fills the query window as a user does, leaving each field, then OK or quit.
-void fillQuery(QWidget* top, const QueryAct& a, QString* name) {
-    auto* q = top->findChild<fw::DocQueryWindow*>();
-    ASSERT_TRUE(q);
-    // The fields' rules run as the focus leaves them, once the window has it.
-    ASSERT_TRUE(QTest::qWaitForWindowActive(top));
-    if (!a.number.isEmpty()) {
-        typeInto(q->codeField()->text1(), a.number);
-        q->toField()->setFocus(Qt::TabFocusReason);
-    }
-    if (!a.customer.isEmpty()) {
-        typeInto(q->customerField()->text1(), a.customer);
-        q->fromField()->setFocus(Qt::TabFocusReason);
-    }
-    if (a.from.isValid()) q->fromField()->setValue(a.from);
-    if (a.to.isValid()) q->toField()->setValue(a.to);
-    *name = q->nameBox()->text();
-    QTest::mouseClick(a.quit ? q->quitButton() : q->okButton(), Qt::LeftButton);
-}
 
 TEST_P(FaxListsTest, QueryAnswersANumberOrTheListsPickAndTheBookShowsIt) {
     const QDate feb1(2024, 2, 1), mar1(2024, 3, 1), mar5(2024, 3, 5), jan2025(2025, 1, 1);
@@ -102,7 +81,8 @@ TEST_P(FaxListsTest, QueryAnswersANumberOrTheListsPickAndTheBookShowsIt) {
     ASSERT_TRUE(w);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w->seekOrTop("2024030502");
+        pressLast(w);
+        ASSERT_EQ(shown(w), "2024030502");
         MsgboxAnswerer answers;
         Driver d;
         QString name;
@@ -189,7 +169,8 @@ TEST_P(FaxListsTest, BrowseSortsSeeksTheShownDateAndAnswers) {
     ASSERT_TRUE(w);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        w->seekOrTop("2024030502");
+        pressLast(w);
+        ASSERT_EQ(shown(w), "2024030502");
         Driver d;
         QStringList order, headers;
         int marked = -1;
@@ -198,16 +179,10 @@ TEST_P(FaxListsTest, BrowseSortsSeeksTheShownDateAndAnswers) {
             ASSERT_TRUE(b);
             ASSERT_TRUE(QTest::qWaitForWindowActive(top));  // its seek runs as the focus leaves the field
             headers = captions(b->showgrid1());
-            for (const QString& sort : c.sorts) {
-                b->sortList()->setCurrentText(sort);
-                b->sortBy(sort);
-            }
+            for (const QString& sort : c.sorts) chooseSort(b, sort);
             order = shownColumn(b->showgrid1(), 1);
             marked = b->highlighted();
-            if (!c.seek.isEmpty()) {
-                typeInto(b->quickSeekField(), c.seek);
-                b->showgrid1()->grid1()->setFocus(Qt::TabFocusReason);
-            }
+            if (!c.seek.isEmpty()) typeAndLeave(b->quickSeekField(), c.seek);
             QTest::mouseClick(c.quit ? b->showgrid1()->command2() : b->showgrid1()->command1(), Qt::LeftButton);
         });
         press(w, "browbtn");

@@ -116,6 +116,19 @@ public:
         if (w->pageFrame()->currentWidget() != x->parentWidget()) test::clickPage(w, x);
         test::typeOver(x, at, x->shownColumnOf(field), QString::fromLatin1(text));
     }
+    // Saves with the tool bar's button; whether it saved (the window back in browse mode).
+    static bool pressSave(InvoiceWindow* w) {
+        press(w, "savebtn");
+        return w->pcondflag() == fw::ModeBrowse;
+    }
+    // Shows invoice `no` as the user reaches it: First, then Next until it shows.
+    static void showInvoice(InvoiceWindow* w, const QString& no) {
+        const auto shown = [w] { return w->key()->text1()->text().trimmed(); };
+        if (shown() == no) return;
+        if (w->nav()->button("topbtn")->isEnabled()) press(w, "topbtn");
+        while (shown() != no && w->nav()->button("nextbtn")->isEnabled()) press(w, "nextbtn");
+        ASSERT_EQ(shown(), no);
+    }
     // A new invoice `no` of C1 with lines "goods/ship date/quantity" (0: the balance), saved.
     void newInvoice(InvoiceWindow* w, const char* no, const QStringList& lines) {
         press(w, "newbtn");
@@ -126,15 +139,15 @@ public:
             addLine(w, f[0].toLatin1(), f[1].toLatin1(), f[2].toLatin1());
         }
         MsgboxAnswerer stop{IdNo};  // no further invoice
-        EXPECT_TRUE(w->save());
+        EXPECT_TRUE(pressSave(w));
     }
     // Stands on invoice `no`, types `text` over column `field` of its line `at` and saves.
     void editLine(InvoiceWindow* w, const char* no, int at, const char* field, const char* text, bool ok = true) {
-        w->seekOrTop(QString::fromLatin1(no));
+        showInvoice(w, QString::fromLatin1(no));
         press(w, "editbtn");
         typeInLine(w, at, field, text);
         MsgboxAnswerer stop{IdNo};  // no further edit
-        EXPECT_EQ(w->save(), ok);
+        EXPECT_EQ(pressSave(w), ok);
     }
     // Another workstation saves invoice I9 of 5 on the first order line, as the save does: one transaction.
     void peerInvoice() {
@@ -176,7 +189,7 @@ const ShipCase kShipCases[] = {
     {"DeleteTakesItBack",
      [](InvoiceTest&, InvoiceWindow* w) {
          MsgboxAnswerer yes{IdYes};
-         w->seekOrTop("I1");
+         InvoiceTest::showInvoice(w, "I1");
          press(w, "delbtn");
          EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM tr.iitem WHERE invono = 'I1'").toInt(), 0);
      },
@@ -192,12 +205,12 @@ const ShipCase kShipCases[] = {
      {"G1/0305=100", "G1/0401=0", "G2/0305=0"}},
     {"AnotherWorkstationsInvoiceInBetween",
      [](InvoiceTest& t, InvoiceWindow* w) {
-         w->seekOrTop("I1");
+         InvoiceTest::showInvoice(w, "I1");
          press(w, "editbtn");
          t.peerInvoice();
          InvoiceTest::typeInLine(w, 0, "tradeqty", "30");
          MsgboxAnswerer stop{IdNo};
-         EXPECT_TRUE(w->save());
+         EXPECT_TRUE(InvoiceTest::pressSave(w));
      },
      {"G1/0305=75", "G1/0401=0", "G2/0305=0"}},
 };
@@ -232,7 +245,7 @@ TEST_P(InvoicePeerTest, CustomerSerialIsReadAndAdvancedInsideTheSave) {
     addLine(w, "G2", "2024-03-05", "1");
     // Another workstation takes the serial previewed: the save reads the serial again.
     peer().exec("UPDATE st.ctm SET seqno = '0008' WHERE ctmno = 'ABC'");
-    EXPECT_TRUE(w->save());
+    EXPECT_TRUE(pressSave(w));
     auto& db = rt::database();
     EXPECT_EQ(db.scalar("SELECT invono FROM tr.invoice WHERE ctmno = 'ABC'").toString(), "I-ABC0009");
     EXPECT_EQ(db.scalar("SELECT invono FROM tr.iitem WHERE goodno = 'G2'").toString(), "I-ABC0009");
@@ -285,7 +298,7 @@ TEST_F(InvoiceTest, NumberingInEveryMode) {
         // A number refused as it was left keeps the focus: no line is typed.
         if (answers.texts().isEmpty()) addLine(w, "G2", "2024-03-05", "1");
         answers.queue(IdNo);  // a saved invoice asks whether to go on
-        const bool ok = w->save();
+        const bool ok = pressSave(w);
         EXPECT_EQ(ok, *c.saved != 0) << answers.texts().join('|').toStdString();
         if (ok) {
             EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tr.invoice WHERE invono = ?", {c.saved}).toInt(), 1);
@@ -308,7 +321,7 @@ TEST_F(InvoiceTest, EditingANumberedInvoiceLeavesTheSerial) {
     press(w, "newbtn");
     leave(w->edit("ctmno"), "ABC");
     addLine(w, "G2", "2024-03-05", "1");
-    ASSERT_TRUE(w->save());
+    ASSERT_TRUE(pressSave(w));
     editLine(w, "I-ABC0008", 0, "tradeqty", "2");
     EXPECT_EQ(rt::database().scalar("SELECT seqno FROM st.ctm WHERE ctmno = 'ABC'").toString(), "0008");
     EXPECT_EQ(shipped(), QStringList({"G1/0305=40", "G1/0401=0", "G2/0305=2"}));
@@ -355,7 +368,7 @@ TEST_F(InvoiceTest, CopyOfAWholeOrderTakesOrderedQuantitiesAndTheHeader) {
     QStringList pages;
     for (int i = 0; i < w->pageFrame()->count(); ++i) pages << w->pageFrame()->tabText(i);
     EXPECT_EQ(pages, QStringList({"TERM", "ITEM", "DESCRIPTION", "PACKING", "SHIP MARK", "REMARK"}));
-    w->pageFrame()->setCurrentIndex(1);
+    test::showPageOf(w->itemGrid());
     EXPECT_EQ(w->itemGrid()->columnCount(), 9);
     EXPECT_FALSE(w->button("salcbtn")->isEnabled());
     press(w, "newbtn");
@@ -368,7 +381,7 @@ TEST_F(InvoiceTest, CopyOfAWholeOrderTakesOrderedQuantitiesAndTheHeader) {
     EXPECT_EQ(line(l, 4, "line_no"), "5");
     EXPECT_EQ(w->header().text("ctmno"), "C1");
     EXPECT_EQ(w->header().text("shipmark"), "MARK");
-    ASSERT_TRUE(w->save());
+    ASSERT_TRUE(pressSave(w));
     EXPECT_FALSE(w->button("salcbtn")->isEnabled());
     EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM tr.iitem WHERE invono = 'I1'").toInt(), 3);
     EXPECT_EQ(rt::database().scalar("SELECT amount FROM tr.invoice WHERE invono = 'I1'").toDouble(), 387.5);
@@ -447,20 +460,23 @@ TEST_F(SalcaddTest, ReadsOpenLinesAsksBeforeAppendingAndTicksBecomeLines) {
     MsgboxAnswerer answers{IdOk, IdYes, IdNo};
     InvoiceWindow* w = batch([](shipping::Salcadd* d) {
         // The ship dates default to today: nothing of S1 is due today.
-        d->read();
-        d->shipDates()->xbeginno()->setValue(QDate(2024, 1, 1));
-        d->shipDates()->xendno()->setValue(QDate(2024, 12, 31));
-        d->read();
+        const auto pressButton = [d](const char* name) {
+            test::clickButton(d->findChild<QAbstractButton*>(QString::fromLatin1(name)));
+        };
+        pressButton("readbtn");
+        test::typeAndLeave(d->shipDates()->xbeginno(), rt::formatDate(QDate(2024, 1, 1)));
+        test::typeAndLeave(d->shipDates()->xendno(), rt::formatDate(QDate(2024, 12, 31)));
+        pressButton("readbtn");
         EXPECT_EQ(test::cells(d->list(), 3), QStringList({"G1", "G1", "G2"}));
         EXPECT_EQ(test::cells(d->list(), 7), QStringList({"60.000", "50.000", "10.000"}));
         EXPECT_EQ(test::cells(d->list(), 4), QStringList({"SCREW M3", "SCREW M3", "NUT M3"}));
-        d->read();  // Yes: appended again
+        pressButton("readbtn");  // Yes: appended again
         EXPECT_EQ(d->list()->model()->rowCount(), 6);
-        d->read();  // No: left as it is
+        pressButton("readbtn");  // No: left as it is
         EXPECT_EQ(d->list()->model()->rowCount(), 6);
         test::clickCell(d->list(), 0, 1);  // the ticks
         test::clickCell(d->list(), 2, 1);
-        d->confirm();
+        pressButton("okbtn");
     });
     ASSERT_TRUE(w);
     EXPECT_EQ(answers.texts().value(0), "無資料代入!");
@@ -476,7 +492,8 @@ TEST_F(SalcaddTest, ReadsOpenLinesAsksBeforeAppendingAndTicksBecomeLines) {
 
 TEST_F(SalcaddTest, AnEmptyResultOrAbandonLeavesNoLines) {
     MsgboxAnswerer answers{IdOk};
-    InvoiceWindow* w = batch([](shipping::Salcadd* d) { d->abandon(); });
+    InvoiceWindow* w = batch(
+        [](shipping::Salcadd* d) { test::clickButton(d->findChild<QAbstractButton*>(QStringLiteral("quitbtn"))); });
     ASSERT_TRUE(w);
     EXPECT_EQ(answers.texts(), QStringList({ "無資料代入"}));
     EXPECT_EQ(w->lines().rowsInOrder(), 0);

@@ -43,12 +43,6 @@ public:
     MsgboxAnswerer quiet;
 };
 
-// Types into a lookup or input box and leaves it with Tab, as a user does.
-inline void typeAndLeave(QLineEdit* e, const QString& text) {
-    typeInto(e, text);
-    QTest::keyClick(e, Qt::Key_Tab);
-}
-
 // Clicks the tab of the page that holds `grid`, as the user does.
 inline void clickPage(fw::RecordWindow* w, fw::Xbrowse* grid) {
     ASSERT_GE(w->pageFrame()->indexOf(grid->parentWidget()), 0);

@@ -61,7 +61,7 @@ TEST_F(SmarkTest, AMarkSavedInTheMasterIsAnsweredByThePickerExactly) {
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
     test::typeAndLeave(w->key()->text1(), "M1");
     QPlainTextEdit* text = w->markText();
-    text->setFocus();
+    QTest::mouseClick(text->viewport(), Qt::LeftButton);
     QTest::keyClicks(text, "  ACME CO.");
     QTest::keyClick(text, Qt::Key_Return);
     QTest::keyClicks(text, "C/NO. 1-UP  ");
@@ -180,7 +180,7 @@ TEST_F(SmarkTest, ChoicesShowTheirFieldAndKeepWhatWasTyped) {
         test::choose(g->choices(), 4);
         EXPECT_FALSE(g->markField()->isVisible());
         EXPECT_TRUE(g->documentField()->isVisible() && g->documentField()->isEnabled());
-        g->documentField()->text1()->setText("D1");
+        test::typeInto(g->documentField()->text1(), "D1");
         test::choose(g->choices(), 2);
         EXPECT_FALSE(g->markField()->isVisible());
         EXPECT_FALSE(g->documentField()->isVisible());
@@ -194,8 +194,8 @@ TEST_F(SmarkTest, ChoicesShowTheirFieldAndKeepWhatWasTyped) {
             listed = test::shownColumn(s, 2);
             test::actOnList(top, {1}, nullptr);
         });
-        g->markField()->text1()->setText("");
-        g->markField()->text1()->lookup();
+        test::typeInto(g->markField()->text1(), "");
+        QTest::keyClick(g->markField()->text1(), Qt::Key_F2);
         EXPECT_EQ(g->markField()->text1()->text().trimmed(), "M2");
         QTest::mouseClick(g->okButton(), Qt::LeftButton);
     });
@@ -211,8 +211,8 @@ TEST_F(SmarkTest, ASaveOverAMarkChangedByAnotherWorkstationFailsAndKeepsTheEntri
     ASSERT_TRUE(w);
     test::press(w, "editbtn");
     QPlainTextEdit* text = w->markText();
-    text->setFocus();
-    text->selectAll();
+    QTest::mouseClick(text->viewport(), Qt::LeftButton);
+    QTest::keyClick(text, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(text, "MINE");
     peer().exec("UPDATE tr.smark SET context = 'THEIRS' WHERE smarkno = 'M1'");
     MsgboxAnswerer answers;
@@ -228,7 +228,7 @@ TEST_F(SmarkTest, AMarkDeletedByAnotherWorkstationIsNotFound) {
     addMark("M1", "GONE");
     peer().exec("DELETE FROM tr.smark WHERE smarkno = 'M1'");
     const fw::WindowAnswer a = callPicker({}, [](GetSmark* g) {
-        g->markField()->text1()->setText("M1");
+        test::typeInto(g->markField()->text1(), "M1");
         test::clickButton(g->okButton());
     });
     EXPECT_TRUE(a.cancelled());

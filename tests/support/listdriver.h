@@ -142,11 +142,34 @@ T* child(QWidget* w, const char* name) {
     return c;
 }
 
+// Clicks a field and replaces its text by `text`, typed key by key; the
+// field keeps the focus.
 inline void typeInto(QLineEdit* e, const QString& text) {
-    e->setFocus(Qt::OtherFocusReason);
-    e->selectAll();
+    QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(e, Qt::Key_Delete);
     for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+// Types `text` into a field (see typeInto) and leaves it with Tab.
+inline void typeAndLeave(QLineEdit* e, const QString& text) {
+    typeInto(e, text);
+    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : e, Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+}
+
+// Chooses the sort entry `entry` of a browse-all window as the user does:
+// its name typed into the sort list, then Return.
+inline void chooseSort(fw::BrowseWindow* b, const QString& entry) {
+    QLineEdit* e = b->sortList()->lineEdit();
+    typeInto(e, entry);
+    QTest::keyClick(e, Qt::Key_Return);
+    QCoreApplication::sendPostedEvents();
+}
+
+// Clicks row `row` (0-based) of a list's grid, in its first shown column.
+inline void clickRow(fw::Showgrid* s, int row) {
+    clickCell(s->grid1(), s->grid1()->model()->index(row, s->modelColumn(1)));
 }
 
 // Column `n` (1-based as shown) of every row of a result grid.
@@ -179,7 +202,7 @@ inline void actOnList(QWidget* top, const ListAct& act, QStringList* listed) {
         QTest::mouseClick(s->command2(), Qt::LeftButton);
         return;
     }
-    if (act.row > 0) s->grid1()->setCurrentIndex(s->grid1()->model()->index(act.row, s->modelColumn(1)));
+    if (act.row > 0) clickRow(s, act.row);
     QTest::mouseClick(s->command1(), Qt::LeftButton);
 }
 
@@ -194,15 +217,9 @@ struct BrowseAct {
 // Chooses the sort entry, runs `sorted` (which reads the window in that
 // order), types the seek text and leaves it, then presses OK or quit.
 inline void actOnBrowse(fw::BrowseWindow* b, const BrowseAct& act, const std::function<void()>& sorted) {
-    if (!act.sort.isEmpty()) {
-        b->sortList()->setCurrentText(act.sort);
-        b->sortBy(act.sort);
-    }
+    if (!act.sort.isEmpty()) chooseSort(b, act.sort);
     sorted();
-    if (!act.seek.isNull()) {
-        typeInto(b->quickSeekField(), act.seek);
-        b->showgrid1()->grid1()->setFocus(Qt::TabFocusReason);
-    }
+    if (!act.seek.isNull()) typeAndLeave(b->quickSeekField(), act.seek);
     QTest::mouseClick(act.quit ? b->showgrid1()->command2() : b->showgrid1()->command1(), Qt::LeftButton);
 }
 
@@ -222,22 +239,15 @@ struct QueryAct {
 inline void fillQuery(QWidget* w, const QueryAct& a, QString* shownName = nullptr) {
     auto* q = w->findChild<fw::DocQueryWindow*>();
     ASSERT_TRUE(q);
-    if (!a.number.isNull()) {
-        typeInto(q->codeField()->text1(), a.number);
-        q->toField()->setFocus(Qt::TabFocusReason);
-    }
-    if (!a.partner.isNull() && q->customerField()->isEnabled()) {
-        typeInto(q->customerField()->text1(), a.partner);
-        q->fromField()->setFocus(Qt::TabFocusReason);
-    }
-    if (a.from.isValid() && q->fromField()->isEnabled()) q->fromField()->setValue(a.from);
-    if (a.to.isValid() && q->toField()->isEnabled()) q->toField()->setValue(a.to);
+    if (!a.number.isNull()) typeAndLeave(q->codeField()->text1(), a.number);
+    if (!a.partner.isNull() && q->customerField()->isEnabled()) typeAndLeave(q->customerField()->text1(), a.partner);
+    if (a.from.isValid() && q->fromField()->isEnabled()) typeAndLeave(q->fromField(), rt::formatDate(a.from));
+    if (a.to.isValid() && q->toField()->isEnabled()) typeAndLeave(q->toField(), rt::formatDate(a.to));
     for (int i = 0; i < a.texts.size(); ++i)
         if (!a.texts[i].isEmpty()) {
             fw::Stextbox* box = q->filterField(QStringLiteral("stextbox%1").arg(i + 3));
             ASSERT_TRUE(box) << i;
-            typeInto(box, a.texts[i]);
-            QTest::keyClick(box, Qt::Key_Tab);
+            typeAndLeave(box, a.texts[i]);
         }
     if (shownName) *shownName = q->nameBox()->text();
     QTest::mouseClick(a.quit ? q->quitButton() : q->okButton(), Qt::LeftButton);
@@ -253,8 +263,7 @@ struct NumberLeft {
 };
 
 inline NumberLeft leaveNumber(fw::DocQueryWindow* q, const QString& number) {
-    typeInto(q->codeField()->text1(), number);
-    q->toField()->setFocus(Qt::TabFocusReason);
+    typeAndLeave(q->codeField()->text1(), number);
     return {q->customerField()->text1()->text().trimmed(), q->nameBox()->text(), q->fromField()->value().toDate(),
             !q->customerField()->isEnabled() && !q->fromField()->isEnabled() && !q->toField()->isEnabled()};
 }
