@@ -37,6 +37,12 @@ Chooser invoiceDates(const char* caption) {
     return {.kind = Chooser::Dates, .name = s("daterange"), .caption = s(caption), .dateTable = s("tr.invoice")};
 }
 
+// A customer's totals of the statement summary.
+const QStringList kTotalFields = {s("ctmno C(10)"),     s("punpay N(14,3)"),   s("nowamo N(14,3)"),
+                                  s("nowback N(14,3)"), s("nowpay N(14,3)"),   s("nextamo N(14,3)"),
+                                  s("nextback N(14,3)"), s("nextpay N(14,3)"), s("nowunpay N(14,3)"),
+                                  s("subtot N(14,3)"),  s("curtype C(3)")};
+
 QVariantMap decimals4() {
     return {{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
             {s("cOtotdec"), setting::decimals::foreignTotal()}, {s("cItotdec"), setting::decimals::homeTotal()}};
@@ -104,6 +110,14 @@ ReportDesc pctmdeDesc() {
                  .choosers = {customers(), invoiceDates("出貨期間 從"),
                               {.kind = Chooser::Options, .name = s("style"), .caption = s("型       態"),
                                .options = {s("中文"), s("英文")}}}};
+    d.inputs = {.layouts = {s("rpctmde"), s("rpdebit")},
+                .rows = {s("tr.invoice")},
+                .variables = decimals4().keys() +
+                             QStringList{s("lcBctmno"), s("lcEctmno"), s("ldBdate"), s("ldEdate"), s("lStyle"),
+                                         s("lcEtitle"), s("lcEaddress1"), s("lcEaddress2"), s("lcEaddress3"),
+                                         s("cState"), s("lcCtmno"), s("lcEctmname"), s("lcTel"), s("lcFax"),
+                                         s("lnPredebt1"), s("lnPredebt"), s("lnPredent"), s("lnPredent2"),
+                                         s("lnPredent3"), s("lnPredent4"), s("cTotnum"), s("cTotamo")}};
     d.run = [](ReportWindow& w, const Run& r) {
         db::Database& db = w.database();
         const rt::State& st = rt::state();
@@ -224,6 +238,10 @@ ReportDesc ptctmdeDesc() {
                  .choosers = {customers(), invoiceDates("帳款期間 從"),
                               {.kind = Chooser::Options, .name = s("calway"), .caption = s("統計方式"),
                                .options = {s("客戶代號"), s("客戶代號+幣別")}}}};
+    d.inputs = {.layouts = {s("rptctmde1")},
+                .fields = printing::clauseNames(kTotalFields),
+                .variables = {s("cQtydec"), s("cPridec"), s("cAmodec"), s("ldBdate"), s("ldEdate"), s("xBeginno"),
+                              s("xEndno"), s("nCalway")}};
     d.run = [](ReportWindow& w, const Run& r) {
         db::Database& db = w.database();
         const int dec = setting::decimals::foreignTotal().toInt();
@@ -277,10 +295,7 @@ ReportDesc ptctmdeDesc() {
                 }
             }
         }
-        db::Cursor& t = w.newWorkTable({s("ctmno C(10)"), s("punpay N(14,3)"), s("nowamo N(14,3)"),
-                                        s("nowback N(14,3)"), s("nowpay N(14,3)"), s("nextamo N(14,3)"),
-                                        s("nextback N(14,3)"), s("nextpay N(14,3)"), s("nowunpay N(14,3)"),
-                                        s("subtot N(14,3)"), s("curtype C(3)")});
+        db::Cursor& t = w.newWorkTable(kTotalFields);
         for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
             const Decimal unpaid = it->punpay + it->nowamo - it->nowback - it->nowpay;
             if (unpaid.isZero()) continue;
@@ -345,6 +360,18 @@ const Settlement& settlement(bool payments) {
     return payments ? out : in;
 }
 
+// The head's values in the order the run reads them; the party's code and
+// name are the print's own.
+const char* const kHeadValues[] = {"dDatadate", nullptr,    nullptr,   "cCurtype", "nExrate", "cMonthsec",
+                                   "nCashpay",  "nCheckpay", "nDispay", "nPrepay",  "nBackpay", "nTotpay"};
+
+// The rows of the print: eight texts.
+QStringList settlementFields() {
+    QStringList fields;
+    for (int i = 1; i <= 8; ++i) fields << QStringLiteral("field%1 C(20)").arg(i, 2, 10, QChar(u'0'));
+    return fields;
+}
+
 // An amount as the print shows it: rounded to `decimals`, right-aligned in ten.
 QString amountText(const Decimal& v, int decimals) { return v.rounded(decimals).toString(decimals).rightJustified(10); }
 
@@ -359,6 +386,13 @@ ReportDesc settlementPrint(bool payments) {
         f->pshowcol = 5;
         f->setValue(codepage::big5Left(w.windowArgs().extra.value(0).toString(), 10));
     };
+    d.inputs = {.fields = printing::clauseNames(settlementFields()),
+                .variables = reports::stockDecimals().keys() +
+                             QStringList{s("cCashino"), s(st.payments ? "csupno" : "cCtmno"),
+                                         s(st.payments ? "csupname" : "cCtmname"), s("lnTamount"), s("lnUppay"),
+                                         s("lnTdis"), s("lnTpay"), s("lnBackamount"), s("lcRectot1"), s("lcRectot3")}};
+    for (const char* name : kHeadValues)
+        if (name) d.inputs.variables << s(name);
     d.run = [&st](ReportWindow& w, const Run& r) {
         db::Database& db = w.database();
         const int dec = reports::amountDecimals();
@@ -375,17 +409,13 @@ ReportDesc settlementPrint(bool payments) {
         const QVariantList hv = head.value(0);
         const QString partyValue = st.payments ? s("csupno") : s("cCtmno");
         const QString partyNameValue = st.payments ? s("csupname") : s("cCtmname");
-        const char* names[] = {"dDatadate", nullptr, nullptr, "cCurtype", "nExrate", "cMonthsec", "nCashpay",
-                               "nCheckpay", "nDispay", "nPrepay", "nBackpay", "nTotpay"};
         for (int i = 0; i < 12; ++i) {
-            const QString name = i == 1 ? partyValue : i == 2 ? partyNameValue : s(names[i]);
+            const QString name = i == 1 ? partyValue : i == 2 ? partyNameValue : s(kHeadValues[i]);
             if (i >= 4 && i != 5) v[name] = QVariant::fromValue(reports::decimalOf(hv.value(i)));
             else v[name] = i == 0 ? QVariant(QDate::fromString(hv.value(0).toString(), Qt::ISODate)) : QVariant(hv.value(i).toString());
         }
 
-        QStringList fields;
-        for (int i = 1; i <= 8; ++i) fields << QStringLiteral("field%1 C(20)").arg(i, 2, 10, QChar(u'0'));
-        db::Cursor& t = w.newWorkTable(fields);
+        db::Cursor& t = w.newWorkTable(settlementFields());
         const QString alias = t.alias();
         const auto erase = qScopeGuard([&w, alias] { w.eraseWorkTable(alias); });
         auto row = [&t](const QStringList& texts) {

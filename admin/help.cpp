@@ -101,7 +101,12 @@ HelpPrint::HelpPrint(const rt::WindowArgs& args)
     m_range->xbeginno()->pshowrow = 4;
     m_range->xendno()->pshowrow = 4;
     body->addWidget(m_range);
+    declare(inputs());
     finish(body, args);
+}
+
+printing::PrintInputs HelpPrint::inputs() {
+    return {.print = QStringLiteral("phelpzq"), .layouts = {QStringLiteral("rphelpzq")}, .rows = {kDb + u'.' + kTable}};
 }
 
 void HelpPrint::run(int kind, int first, int last, const QString& exportScript) {

@@ -32,6 +32,7 @@ class HelpPrint : public md::PrintWindow {
     Q_OBJECT
 public:
     explicit HelpPrint(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     fw::PchoiceW* range() const { return m_range; }
     void run(int kind, int first, int last, const QString& exportScript) override;
 

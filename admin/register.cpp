@@ -50,6 +50,8 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("usermark"), withRight(8, 2, [](const rt::WindowArgs& a) -> QWidget* {
                            return new UsermarkWindow(a);
                        }));
+    printing::declarePrint(UsermarkPrint::inputs());
+    printing::declarePrint(HelpPrint::inputs());
     rt::registerWindow(QStringLiteral("pusermark"),
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new UsermarkPrint(a)); });
     registerLists();

@@ -13,6 +13,12 @@ namespace {
 const QString kUsers = QStringLiteral("usermark_v");
 const QString kRights = QStringLiteral("useritem_v");
 
+// The user's values the layout prints: {value, field of the user}.
+const std::pair<const char*, const char*> kUserValues[] = {
+    {"cLogno", "logno"},       {"cLogname", "logname"},   {"cDeptno", "deptno"},     {"cAddress", "address"},
+    {"cTel", "tel"},           {"cLogname2", "logname2"}, {"cLogname3", "logname3"}, {"cLogname4", "logname4"},
+    {"cLogname5", "logname5"}, {"cRem", "rem"}};
+
 }  // namespace
 
 UsermarkPrint::UsermarkPrint(const rt::WindowArgs& args)
@@ -26,7 +32,16 @@ UsermarkPrint::UsermarkPrint(const rt::WindowArgs& args)
     if (users && users->hasRow()) m_id->text1()->setText(users->text(QStringLiteral("logno")));
     m_id->setEnabled(false);
     body->addWidget(m_id);
+    declare(inputs());
     finish(body, args);
+}
+
+printing::PrintInputs UsermarkPrint::inputs() {
+    printing::PrintInputs in{.print = QStringLiteral("pusermark"),
+                             .layouts = {QStringLiteral("rpumark")},
+                             .rows = {QStringLiteral("tr.useritem")}};
+    for (const auto& [variable, column] : kUserValues) in.variables << QString::fromLatin1(variable);
+    return in;
 }
 
 void UsermarkPrint::run(int kind, int first, int last, const QString& exportScript) {
@@ -37,11 +52,7 @@ void UsermarkPrint::run(int kind, int first, int last, const QString& exportScri
         return;
     }
     QVariantMap variables;
-    const std::pair<const char*, const char*> fields[] = {
-        {"cLogno", "logno"},       {"cLogname", "logname"},   {"cDeptno", "deptno"},     {"cAddress", "address"},
-        {"cTel", "tel"},           {"cLogname2", "logname2"}, {"cLogname3", "logname3"}, {"cLogname4", "logname4"},
-        {"cLogname5", "logname5"}, {"cRem", "rem"}};
-    for (const auto& [variable, column] : fields)
+    for (const auto& [variable, column] : kUserValues)
         variables[QString::fromLatin1(variable)] = users->text(QString::fromLatin1(column));
     // The rights rows as shown, in a report table of their own.
     const db::TableDef& def = schema::registry().tableDef(QStringLiteral("tr"), QStringLiteral("useritem"));

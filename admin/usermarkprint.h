@@ -10,6 +10,7 @@ class UsermarkPrint : public md::PrintWindow {
     Q_OBJECT
 public:
     explicit UsermarkPrint(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     fw::Getkey* userId() const { return m_id; }
     void run(int kind, int first, int last, const QString& exportScript) override;
 

@@ -244,7 +244,18 @@ PctmgoodWindow::PctmgoodWindow(const rt::WindowArgs& args)
     m_key->setValue(code.isEmpty() ? rt::state().cCtmno : code);
     m_key->setEnabled(false);
     l->addWidget(m_key);
+    declare(inputs());
     finish(l, args);
+}
+
+printing::PrintInputs PctmgoodWindow::inputs() {
+    return {.print = QStringLiteral("pctmgood"),
+            .layouts = {QStringLiteral("rpctmg")},
+            .rows = {kLines},
+            .fields = {},
+            .variables = {QStringLiteral("cCtmno"), QStringLiteral("dIndate"), QStringLiteral("cEctmname"),
+                          QStringLiteral("cRem")},
+            .sources = {kGoods}};
 }
 
 void PctmgoodWindow::run(int kind, int first, int last, const QString& exportScript) {

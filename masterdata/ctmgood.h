@@ -70,6 +70,7 @@ class PctmgoodWindow : public PrintWindow {
 
 public:
     explicit PctmgoodWindow(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     fw::Fgetkey* key() const { return m_key; }
     void run(int kind, int first, int last, const QString& exportScript) override;
 

@@ -72,7 +72,17 @@ CtmList::CtmList(const rt::WindowArgs& args)
     };
     m_area = textField(QStringLiteral("getkey1"), QStringLiteral("區        別"), QStringLiteral("areano C(10)"));
     m_sales = textField(QStringLiteral("getkey2"), QStringLiteral("業務代號"), QStringLiteral("salesno C(10)"));
+    declare(inputs());
     finish(args);
+}
+
+printing::PrintInputs CtmList::inputs() {
+    return {.print = QStringLiteral("pctm"),
+            .layouts = {QStringLiteral("rpctm"), QStringLiteral("rpctm1")},
+            .rows = {QStringLiteral("ctm")},
+            .fields = {},
+            .variables = {},
+            .sources = {QStringLiteral("sales")}};
 }
 
 void CtmList::run(int kind, int first, int last, const QString& exportScript) {
@@ -92,7 +102,17 @@ CtmCard::CtmCard(const rt::WindowArgs& args)
     // Held open for the card layout.
     session().openTable(QStringLiteral("st"), QStringLiteral("salc")).setOrderTag(QStringLiteral("salcn"));
     session().openTable(QStringLiteral("st"), QStringLiteral("sales")).setOrderTag(QStringLiteral("salesn"));
+    declare(inputs());
     finish(args);
+}
+
+printing::PrintInputs CtmCard::inputs() {
+    return {.print = QStringLiteral("pctmcart"),
+            .layouts = {QStringLiteral("rpctmcart")},
+            .rows = {QStringLiteral("ctm")},
+            .fields = {},
+            .variables = {},
+            .sources = {QStringLiteral("salc"), QStringLiteral("sales")}};
 }
 
 void CtmCard::run(int kind, int first, int last, const QString& exportScript) {

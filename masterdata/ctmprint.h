@@ -44,6 +44,7 @@ class CtmList : public MasterPrint {
 
 public:
     explicit CtmList(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     fw::Opkey* format() const { return m_format; }
     fw::Getkey* area() const { return m_area; }
     fw::Getkey* salesman() const { return m_sales; }
@@ -61,6 +62,7 @@ class CtmCard : public MasterPrint {
 
 public:
     explicit CtmCard(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     void run(int kind, int first, int last, const QString& exportScript) override;
 };
 

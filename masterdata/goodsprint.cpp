@@ -46,10 +46,24 @@ PgoodsWindow::PgoodsWindow(const rt::WindowArgs& args)
     m_type->setOptions(captions);
     m_type->setValue(1);
     grid->addWidget(m_type, 2, 1);
+    declare(inputs());
     finish(outer, args);
 }
 
 PgoodsWindow::~PgoodsWindow() { rt::state().nFuntot.clear(); }
+
+printing::PrintInputs PgoodsWindow::inputs() {
+    printing::PrintInputs in{.print = QStringLiteral("pgoods"),
+                             .layouts = {},
+                             .rows = {QStringLiteral("goods")},
+                             .fields = {},
+                             .variables = {QStringLiteral("cQtydec"), QStringLiteral("cPridec"),
+                                           QStringLiteral("cOtotdec"), QStringLiteral("cItotdec"),
+                                           QStringLiteral("cPtype"), QStringLiteral("nFuntot")},
+                             .sources = {}};
+    for (const ReportType& t : kTypes) in.layouts << QString::fromLatin1(t.layout);
+    return in;
+}
 
 void PgoodsWindow::run(int kind, int first, int last, const QString& exportScript) {
     QVariantMap vars;

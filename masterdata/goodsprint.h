@@ -13,6 +13,7 @@ class PgoodsWindow : public PrintWindow {
 
 public:
     explicit PgoodsWindow(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     ~PgoodsWindow() override;
 
     fw::PchoiceW* goodsRange() const { return m_goods; }

@@ -271,6 +271,7 @@ Plabelc::Plabelc(const rt::WindowArgs& args)
                   {QStringLiteral("A4 標籤紙"), QStringLiteral("1排(10.1*3.8)cm,版面(10.1*3.8)cm")},
                   {QStringLiteral("連續標籤紙"), QStringLiteral("2排(10*3.8)cm ")}}) {
     for (const char* b : {"trsbtn", "exportbtn"}) fw::hideByRights(panel()->button(QString::fromLatin1(b)));
+    declare(inputs());
     finish(args);
 }
 
@@ -280,6 +281,16 @@ QString Plabelc::layoutOf(int paper) {
     case 3: return QStringLiteral("lplabelm");
     default: return QStringLiteral("lplabelt");
     }
+}
+
+printing::PrintInputs Plabelc::inputs() {
+    return {.print = QStringLiteral("plabelc"),
+            .layouts = {layoutOf(1), layoutOf(2), layoutOf(3)},
+            .rows = {},
+            .fields = printing::clauseNames(customerLabelFields()),
+            .variables = {QStringLiteral("xEtitle"), QStringLiteral("xEaddress1"), QStringLiteral("xEaddress2"),
+                          QStringLiteral("xMail"), QStringLiteral("xFax"), QStringLiteral("xTel")},
+            .sources = {}};
 }
 
 void Plabelc::run(int kind, int, int, const QString&) {
@@ -339,6 +350,7 @@ Plabelg::Plabelg(const rt::WindowArgs& args)
     row->addStretch();
     body()->addWidget(m_contentBox);
     connect(paper(), &fw::Opkey::valueChanged, this, &Plabelg::followPaper);
+    declare(inputs());
     finish(args);
     followPaper();
 }
@@ -351,6 +363,15 @@ void Plabelg::followPaper() {
 
 QString Plabelg::layoutOf(int paper) {
     return QStringLiteral("lplabelg%1").arg(paper >= 1 && paper <= 4 ? paper : 1);
+}
+
+printing::PrintInputs Plabelg::inputs() {
+    return {.print = QStringLiteral("plabelg"),
+            .layouts = {layoutOf(1), layoutOf(2), layoutOf(3), layoutOf(4)},
+            .rows = {},
+            .fields = printing::clauseNames(goodsLabelFields()) + printing::clauseNames(sheetFields()),
+            .variables = {QStringLiteral("cGoodTy")},
+            .sources = {}};
 }
 
 void Plabelg::run(int kind, int first, int last, const QString& exportScript) {

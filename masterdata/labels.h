@@ -100,6 +100,7 @@ class Plabelc : public LabelPrint {
 
 public:
     explicit Plabelc(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     void run(int kind, int first, int last, const QString& exportScript) override;
     // Layout of paper 1, 2 or 3.
     static QString layoutOf(int paper);
@@ -111,6 +112,7 @@ class Plabelg : public LabelPrint {
 
 public:
     explicit Plabelg(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     fw::Opkey* content() const { return m_content; }
     void run(int kind, int first, int last, const QString& exportScript) override;
     // Layout of paper 1 … 4.

@@ -59,6 +59,10 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("lookgood"), makeLookgood);
     rt::registerWindow(QStringLiteral("lookgoodbrs"), makeLookgoodbrs);
     rt::registerWindow(QStringLiteral("supcopy"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new SupCopy(a)); });
+    for (const printing::PrintInputs& p :
+         {PgqtyWindow::inputs(), PdgqtyWindow::inputs(), PgioWindow::inputs(), CtmList::inputs(), CtmCard::inputs(),
+          Plabelc::inputs(), Plabelg::inputs(), PctmgoodWindow::inputs(), SupList::inputs(), PgoodsWindow::inputs()})
+        printing::declarePrint(p);
     rt::registerWindow(QStringLiteral("pgqty"), [](const rt::WindowArgs& a) -> QWidget* { return new PgqtyWindow(a); });
     rt::registerWindow(QStringLiteral("pdgqty"), [](const rt::WindowArgs& a) -> QWidget* { return new PdgqtyWindow(a); });
     rt::registerWindow(QStringLiteral("pgio"), [](const rt::WindowArgs& a) -> QWidget* { return new PgioWindow(a); });

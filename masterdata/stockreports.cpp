@@ -145,7 +145,19 @@ PgqtyWindow::PgqtyWindow(const rt::WindowArgs& args)
     addRow(grid, 3, QStringLiteral("庫存為零是否列印"), m_zero);
     m_stop = options(form(), QStringLiteral("stopmark"), {QStringLiteral("是"), QStringLiteral("否")}, 1);
     addRow(grid, 4, QStringLiteral("停產是否列印"), m_stop);
+    declare(inputs());
     finish(outer, args);
+}
+
+printing::PrintInputs PgqtyWindow::inputs() {
+    return {.print = QStringLiteral("pgqty"),
+            .layouts = {QStringLiteral("rpgqty")},
+            .rows = {QStringLiteral("goods")},
+            .fields = {QStringLiteral("supname")},
+            .variables = {QStringLiteral("cQtydec"), QStringLiteral("cPridec"), QStringLiteral("cAmodec"),
+                          QStringLiteral("xBeginno"), QStringLiteral("xEndno"), QStringLiteral("cKindno"),
+                          QStringLiteral("cUnit"), QStringLiteral("nTotcost"), QStringLiteral("nTotprice")},
+            .sources = {}};
 }
 
 void PgqtyWindow::run(int kind, int first, int last, const QString& exportScript) {
@@ -231,12 +243,28 @@ PdgqtyWindow::PdgqtyWindow(const rt::WindowArgs& args)
     m_enddate->setCaption(QStringLiteral("計算止日"));
     m_enddate->setValue(QDate::currentDate());
     grid->addWidget(m_enddate, 7, 0, 1, 2);
+    declare(inputs());
     finish(outer, args);
 }
 
 void PdgqtyWindow::weightToggled() {
     if (m_weight->isChecked()) m_nosub->setChecked(false);
     m_nosub->setEnabled(!m_weight->isChecked());
+}
+
+printing::PrintInputs PdgqtyWindow::inputs() {
+    return {.print = QStringLiteral("pdgqty"),
+            .layouts = {QStringLiteral("rpdgqty"), QStringLiteral("rpdgqtyw"), QStringLiteral("rpdgqty2")},
+            .rows = {QStringLiteral("dgoods")},
+            .fields = {QStringLiteral("goodname"), QStringLiteral("kindno"), QStringLiteral("unit"),
+                       QStringLiteral("gwunit"), QStringLiteral("punit1"), QStringLiteral("gw"),
+                       QStringLiteral("punit2"), QStringLiteral("pquan1"), QStringLiteral("pquan2"),
+                       QStringLiteral("stopmark")},
+            .variables = {QStringLiteral("cQtydec"), QStringLiteral("cPridec"), QStringLiteral("cAmodec"),
+                          QStringLiteral("xBeginno"), QStringLiteral("xEndno"), QStringLiteral("xBstno"),
+                          QStringLiteral("xEstno"), QStringLiteral("cKindno"), QStringLiteral("cK"),
+                          QStringLiteral("cUnit"), QStringLiteral("dEnddate")},
+            .sources = {QStringLiteral("stock")}};
 }
 
 void PdgqtyWindow::run(int kind, int first, int last, const QString& exportScript) {
@@ -378,6 +406,7 @@ PgioWindow::PgioWindow(const rt::WindowArgs& args)
         m_stock->addItem(pad(r.value(0).toString(), 10) + u' ' + r.value(1).toString(), r.value(0).toString());
     m_stock->setCurrentIndex(-1);
     addRow(grid, 3, QStringLiteral("庫        別"), m_stock);
+    declare(inputs());
     finish(outer, args);
 }
 
@@ -386,6 +415,17 @@ void PgioWindow::showName() {
     if (code.isEmpty()) return;
     const QVariant name = database().scalar(QStringLiteral("SELECT goodname FROM st.goods WHERE goodno = ? LIMIT 1"), {code});
     if (name.isValid()) m_name->setValue(name.toString());
+}
+
+printing::PrintInputs PgioWindow::inputs() {
+    return {.print = QStringLiteral("pgio"),
+            .layouts = {QStringLiteral("rpgio")},
+            .rows = {QStringLiteral("opitem")},
+            .fields = {QStringLiteral("stno"), QStringLiteral("remark"), QStringLiteral("ctmname")},
+            .variables = {QStringLiteral("cQtydec"), QStringLiteral("cPridec"), QStringLiteral("cAmodec"),
+                          QStringLiteral("xBeginno"), QStringLiteral("xEndno"), QStringLiteral("lcGoodno"),
+                          QStringLiteral("lcGoodname"), QStringLiteral("lcStockno")},
+            .sources = {}};
 }
 
 void PgioWindow::run(int kind, int first, int last, const QString& exportScript) {

@@ -29,6 +29,7 @@ class PgqtyWindow : public PrintWindow {
 
 public:
     explicit PgqtyWindow(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
 
     fw::PchoiceW* goodsRange() const { return m_goods; }
     fw::Combo* kind() const { return m_kind; }
@@ -51,6 +52,7 @@ class PdgqtyWindow : public PrintWindow {
 
 public:
     explicit PdgqtyWindow(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
 
     fw::PchoiceW* goodsRange() const { return m_goods; }
     fw::PchoiceW* stockRange() const { return m_stock; }
@@ -81,6 +83,7 @@ class PgioWindow : public PrintWindow {
 
 public:
     explicit PgioWindow(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
 
     fw::Fgetkey* goods() const { return m_goods; }
     fw::Getkey* goodsName() const { return m_name; }

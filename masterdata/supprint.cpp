@@ -24,6 +24,7 @@ SupList::SupList(const rt::WindowArgs& args)
     row->addWidget(m_format);
     row->addStretch();
     body()->addItem(row);
+    declare(inputs());
     finish(args);
 }
 
@@ -33,6 +34,15 @@ QString SupList::layoutOf(int option) {
     case 3: return QStringLiteral("rpsup2");
     default: return QStringLiteral("rpsup");
     }
+}
+
+printing::PrintInputs SupList::inputs() {
+    return {.print = QStringLiteral("psup"),
+            .layouts = {layoutOf(1), layoutOf(2), layoutOf(3)},
+            .rows = {QStringLiteral("sup")},
+            .fields = {},
+            .variables = {},
+            .sources = {}};
 }
 
 void SupList::run(int kind, int first, int last, const QString& exportScript) {

@@ -10,6 +10,7 @@ class SupList : public MasterPrint {
 
 public:
     explicit SupList(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     fw::Getkey* address() const { return m_address; }
     fw::Opkey* option() const { return m_format; }
     void run(int kind, int first, int last, const QString& exportScript) override;

@@ -99,11 +99,49 @@ QVector<db::FieldDef> DocPrint::colourFields() {
     return f;
 }
 
+QStringList DocPrint::decimalNames(int count) {
+    return QStringList{QStringLiteral("cQtydec"), QStringLiteral("cPridec"), QStringLiteral("cOtotdec"),
+                       QStringLiteral("cItotdec")}
+        .mid(0, count);
+}
+
 void DocPrint::decimalValues(QVariantMap& values, int count) {
-    static const char* const names[] = {"cQtydec", "cPridec", "cOtotdec", "cItotdec"};
     namespace d = setting::decimals;
     static const setting::Setting places[] = {d::quantity, d::price, d::foreignTotal, d::homeTotal};
-    for (int i = 0; i < count && i < 4; ++i) values[QString::fromLatin1(names[i])] = places[i]();
+    const QStringList names = decimalNames(count);
+    for (int i = 0; i < names.size(); ++i) values[names[i]] = places[i]();
+}
+
+QStringList DocPrint::headerNames(HeaderValues names) {
+    QStringList out;
+    for (const auto& [name, field] : names) out << QString::fromLatin1(name);
+    return out;
+}
+
+QStringList DocPrint::chargeNames() {
+    QStringList out;
+    for (const char* name : {"lcAitem%1", "lcPitem%1", "lAmt%1", "lPamt%1"})
+        for (int n = 1; n <= 3; ++n) out << QString::fromLatin1(name).arg(n);
+    return out;
+}
+
+QStringList DocPrint::customerNames(const QStringList& fields) {
+    QStringList out;
+    for (const QString& f : fields) out << u'c' + f.left(1).toUpper() + f.mid(1);
+    return out;
+}
+
+PrintInputs DocPrint::inputs(const QString& print, const QStringList& layouts, const QVector<db::FieldDef>& rows,
+                             const QStringList& variables, const QStringList& tables) {
+    return {.print = print,
+            .layouts = layouts,
+            .rows = {},
+            .fields = fieldNames(rows),
+            .variables = QStringList{QStringLiteral("lcEtitle"), QStringLiteral("lcEaddress1"),
+                                     QStringLiteral("lcEaddress2"), QStringLiteral("lcEaddress3"),
+                                     QStringLiteral("lcPtype")} +
+                         variables,
+            .sources = tables};
 }
 
 QVector<DocPrint::Charge> DocPrint::charges(const db::Cursor& header) {
@@ -172,10 +210,12 @@ void DocPrint::chargeValues(const db::Cursor& header, QVariantMap& values) {
 
 void DocPrint::customerValues(QVariantMap& values, const QStringList& fields) {
     const db::Cursor& c = session().at(kCustomers);
-    for (const QString& f : fields) {
+    const QStringList names = customerNames(fields);
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString& f = fields[i];
         QVariant v = m_customer ? c.value(f) : QVariant(QString());
         if (f == QLatin1String("ectmname") && !m_customer) v = QStringLiteral(" ");
-        values[u'c' + f.left(1).toUpper() + f.mid(1)] = v;
+        values[names[i]] = v;
     }
 }
 

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <utility>
 
+#include "printing/printentry.h"
 #include "printing/printwindow.h"
 
 namespace zq::fw {
@@ -85,6 +86,17 @@ public:
     // Named values taken as they stand in the header row: {value, field}.
     using HeaderValues = std::initializer_list<std::pair<const char*, const char*>>;
     static void headerValues(const db::Cursor& header, QVariantMap& values, HeaderValues names);
+    static QStringList headerNames(HeaderValues names);
+    // The names of the values above: the first `count` decimals, the
+    // charges, and the customer values of `fields`.
+    static QStringList decimalNames(int count);
+    static QStringList chargeNames();
+    static QStringList customerNames(const QStringList& fields);
+    // A document print's declaration: its rows' fields, what every run
+    // sets (the company lines in English, lcPtype) and `variables`; the
+    // tables its run looks codes up in are its sources.
+    static PrintInputs inputs(const QString& print, const QStringList& layouts, const QVector<db::FieldDef>& rows,
+                              const QStringList& variables, const QStringList& tables = DocPrintDesc{}.tables);
     // A line's row of kind 1 (`no`): its goods, description, packing,
     // quantity, price and their product to four decimals, colors 1.
     static PrintRow lineRow(const db::Cursor& line);

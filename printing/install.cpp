@@ -11,6 +11,7 @@
 #include "printing/previewer.h"
 #include "printing/printentry.h"
 #include "printing/printersetup.h"
+#include "printing/printwindow.h"
 #include "printing/words_en.h"
 #include "runtime/pictures.h"
 #include "runtime/words.h"
@@ -119,6 +120,7 @@ void install() {
         ReportInput input;
         if (request.window) {
             input.session = &request.window->session();
+            if (auto* print = qobject_cast<PrintWindow*>(request.window)) input.sources = print->declared().sources;
             input.parent = request.window;
             input.window = request.window;
         }

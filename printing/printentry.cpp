@@ -275,9 +275,9 @@ void showError(const std::exception& e) {
     msgbox(QStringLiteral("W") + QString::fromUtf8(e.what()));
 }
 
-// The job over the input's cursor, with the session's other open cursors as
-// the sources of relations and lookups: a cursor holding all its rows is
-// read in place, a keyset cursor one key at a time.
+// The job over the input's cursor, with the declared sources of the session
+// for the relations and lookups: a cursor holding all its rows is read in
+// place, a keyset cursor one key at a time.
 ReportJob makeJob(const QString& layoutName, db::Cursor& cursor, ReportInput& input) {
     QString error;
     const QString path = layoutPath(layoutName, &error);
@@ -289,26 +289,44 @@ ReportJob makeJob(const QString& layoutName, db::Cursor& cursor, ReportInput& in
     auto rows = rowSource(cursor);
     job.keep.push_back(rows);
     job.data.rows = rows.get();
-    if (input.session) {
-        for (const QString& alias : input.session->aliases()) {
-            db::Cursor* c = input.session->cursor(alias);
-            if (!c || c == &cursor) continue;
-            bool related = false;
-            for (const report::Relation& r : job.layout.relations)
-                related = related || r.source.compare(alias, Qt::CaseInsensitive) == 0;
-            if (c->mode() != db::FetchMode::Full && !related) continue;
-            std::shared_ptr<report::RowSource> src;
-            if (c->mode() == db::FetchMode::Full || c->hasChanges()) src = rowSource(*c);  // refuses changes
-            else src = std::make_shared<KeyedCursorSource>(*c);
-            job.keep.push_back(src);
-            job.data.addSource(alias, src.get());
-        }
+    for (const QString& alias : input.sources) {
+        db::Cursor* c = input.session ? input.session->cursor(alias) : nullptr;
+        if (!c)
+            throw report::ReportError(report::ReportError::Data,
+                                      QStringLiteral("報表資料來源 %1 未開啟").arg(alias), layoutName);
+        if (c == &cursor) continue;
+        std::shared_ptr<report::RowSource> src;
+        if (c->mode() == db::FetchMode::Full || c->hasChanges()) src = rowSource(*c);  // refuses changes
+        else src = std::make_shared<KeyedCursorSource>(*c);
+        job.keep.push_back(src);
+        job.data.addSource(alias, src.get());
     }
     job.options = reportOptions(input.variables);
     return job;
 }
 
+QMap<QString, PrintInputs>& declarations() {
+    static QMap<QString, PrintInputs> all;
+    return all;
+}
+
 }  // namespace
+
+void declarePrint(const PrintInputs& inputs) { declarations().insert(inputs.print.toLower(), inputs); }
+
+QVector<PrintInputs> declaredPrints() { return declarations().values(); }
+
+QStringList fieldNames(const QVector<db::FieldDef>& fields) {
+    QStringList names;
+    for (const db::FieldDef& f : fields) names << f.name;
+    return names;
+}
+
+QStringList clauseNames(const QStringList& clauses) {
+    QStringList names;
+    for (const QString& c : clauses) names << db::FieldDef::parse(c).name;
+    return names;
+}
 
 report::RunOptions reportOptions(const QVariantMap& variables) {
     report::RunOptions options;

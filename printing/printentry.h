@@ -5,6 +5,8 @@
 // previewer window or the window's export script.
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QVector>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -24,9 +26,35 @@ namespace zq::printing {
 // Print kinds; any other kind prints nothing.
 enum Kind { KindPrinter = 1, KindPreview = 2, KindPreviewer = 3, KindExport = 6 };
 
+// What a print hands its layouts besides its report rows' own fields, the
+// public variables and nTotpage: further fields of its rows, the report
+// variables it sets and the open tables of its session that the layouts'
+// relations and lookup() read. Each print window declares them when it is
+// made (PrintWindow::declare) and where it is registered (declarePrint, for
+// the checks of every layout); the print entry hands a layout exactly the
+// declared sources.
+struct PrintInputs {
+    QString print = {};          // the print window's system name
+    QStringList layouts = {};    // the shipped layouts it prints on
+    QStringList rows = {};       // tables and views whose every field its rows hold ("ctm", "tr.iitem", "opitem_v")
+    QStringList fields = {};     // its rows' further fields
+    QStringList variables = {};  // the report variables it sets
+    QStringList sources = {};    // aliases in its session
+};
+// Registers a print's declaration; a second one of the same print replaces the first.
+void declarePrint(const PrintInputs& inputs);
+// Every registered declaration, by print name.
+QVector<PrintInputs> declaredPrints();
+// The names of `fields`, or of field clauses ("ctmno C(10)").
+QStringList fieldNames(const QVector<db::FieldDef>& fields);
+QStringList clauseNames(const QStringList& clauses);
+
 // What a run handler hands over besides kind, layout and pages.
 struct ReportInput {
     db::DataSession* session = nullptr;  // the print window's open tables
+    // The session's cursors the layout may read besides the report cursor
+    // (PrintInputs::sources); one the session lacks fails the print.
+    QStringList sources;
     // The report cursor; null: the session's selected cursor.
     db::Cursor* cursor = nullptr;
     // Report variables by name; nTotpage among them (0 when missing or not a

@@ -72,6 +72,7 @@ void PrintWindow::printRows(db::Cursor& rows, int kind, const QString& layout, i
     variables[QStringLiteral("nTotpage")] = double(-1);
     ReportInput in;
     in.session = &s;
+    in.sources = m_inputs.sources;
     in.cursor = &rows;
     in.variables = variables;
     in.parent = this;

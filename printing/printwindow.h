@@ -11,6 +11,7 @@
 #include "framework/pickgrid.h"
 #include "framework/prtseter.h"
 #include "framework/stdforms.h"
+#include "printing/printentry.h"
 #include "runtime/windows.h"
 
 namespace zq::printing {
@@ -23,6 +24,9 @@ class PrintWindow : public fw::StdForms {
 
 public:
     fw::Prtseter* panel() const { return m_panel; }
+    // What this print hands its layouts (declared by each print, see
+    // PrintInputs); its runs hand exactly these sources.
+    const PrintInputs& declared() const { return m_inputs; }
     virtual void run(int kind, int first, int last, const QString& exportScript) = 0;
 
     // A code range chooser `name` whose lookups open `pick` over `table` in
@@ -36,13 +40,14 @@ public:
 
 protected:
     PrintWindow(const QString& name, const QString& caption, bool privateSession = true);
+    void declare(const PrintInputs& inputs) { m_inputs = inputs; }
     // Places the panel at the end of `layout`, then starts the window with
     // its inputs taking keys.
     void finish(QBoxLayout* layout, const rt::WindowArgs& args);
 
     // Prints `rows`, a cursor of this window's session, on `layout`: the
-    // rows selected at their first, nTotpage -1, the print entry; the
-    // selection is given back afterwards.
+    // rows selected at their first, nTotpage -1, the print entry with the
+    // declared sources; the selection is given back afterwards.
     void printRows(db::Cursor& rows, int kind, const QString& layout, int first, int last,
                    const QString& exportScript, QVariantMap variables);
     // Prints the rows `rows` makes, under a temporary name closed again
@@ -61,6 +66,7 @@ protected:
 
 private:
     fw::Prtseter* m_panel;
+    PrintInputs m_inputs;
     bool m_running = false;
 };
 

@@ -51,7 +51,12 @@ SveventPrint::SveventPrint(const rt::WindowArgs& args) : PrintWindow(s("psvevent
     m_number->setValue(args.extra.value(0).toString());
     m_number->setEnabled(false);
     body->addWidget(m_number);
+    declare(inputs());
     finish(body, args);
+}
+
+printing::PrintInputs SveventPrint::inputs() {
+    return {.print = s("psvevent"), .layouts = {s("rpsvevent")}, .rows = {s("cr.svevent")}};
 }
 
 void SveventPrint::run(int kind, int first, int last, const QString& exportScript) {
@@ -127,7 +132,12 @@ DayMsgPrint::DayMsgPrint(const rt::WindowArgs& args)
         QStringLiteral("SELECT MAX(%1) FROM %2")
             .arg(column("tradedate"), fw::sqlTableName(database(), schema::registry().tableDef(s("cr"), s("svevent")))));
     to()->setValue(QDate::fromString(latest.toString(), Qt::ISODate));
+    declare(inputs());
     finish(body(), args);
+}
+
+printing::PrintInputs DayMsgPrint::inputs() {
+    return {.print = s("pdaymsg"), .layouts = {s("rpdaymsg")}, .rows = {s("cr.svevent")}, .variables = decimals().keys()};
 }
 
 void DayMsgPrint::run(int kind, int first, int last, const QString& exportScript) {
@@ -160,7 +170,12 @@ DayWkmsgPrint::DayWkmsgPrint(const rt::WindowArgs& args)
     connect(m_salesno->text1(), &QLineEdit::editingFinished, this,
             [this] { m_salesname->setValue(salesName(session(), m_salesno->text1()->text())); });
     to()->setValue(rt::state()._xtoday);
+    declare(inputs());
     finish(body(), args);
+}
+
+printing::PrintInputs DayWkmsgPrint::inputs() {
+    return {.print = s("pdwkmsg"), .layouts = {s("rpdwkmsg")}, .rows = {s("cr.wkmsg")}, .variables = decimals().keys()};
 }
 
 void DayWkmsgPrint::run(int kind, int first, int last, const QString& exportScript) {
@@ -175,6 +190,8 @@ void DayWkmsgPrint::run(int kind, int first, int last, const QString& exportScri
 }
 
 void registerPrints() {
+    for (const printing::PrintInputs& p : {SveventPrint::inputs(), DayMsgPrint::inputs(), DayWkmsgPrint::inputs()})
+        printing::declarePrint(p);
     rt::registerWindow(s("psvevent"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new SveventPrint(a)); });
     rt::registerWindow(s("pdaymsg"), [](const rt::WindowArgs& a) -> QWidget* { return new DayMsgPrint(a); });
     rt::registerWindow(s("pdwkmsg"), [](const rt::WindowArgs& a) -> QWidget* { return new DayWkmsgPrint(a); });

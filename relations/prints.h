@@ -18,6 +18,7 @@ class SveventPrint : public md::PrintWindow {
 
 public:
     explicit SveventPrint(const rt::WindowArgs& args);
+    static printing::PrintInputs inputs();
     void run(int kind, int first, int last, const QString& exportScript) override;
 
 private:
@@ -52,6 +53,7 @@ class DayMsgPrint : public PeriodPrint {
 
 public:
     explicit DayMsgPrint(const rt::WindowArgs& args);
+    static printing::PrintInputs inputs();
     void run(int kind, int first, int last, const QString& exportScript) override;
 
 private:
@@ -67,6 +69,7 @@ class DayWkmsgPrint : public PeriodPrint {
 
 public:
     explicit DayWkmsgPrint(const rt::WindowArgs& args);
+    static printing::PrintInputs inputs();
     void run(int kind, int first, int last, const QString& exportScript) override;
 
 private:

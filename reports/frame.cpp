@@ -47,6 +47,7 @@ int keyWidth(const Chooser& c) {
 ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
     : PrintWindow(desc.name, desc.title), m_desc(std::move(desc)), m_args(args) {
     pxytype = 5;
+    declare(reportInputs(m_desc));
     for (const QString& open : m_desc.opens) {
         const QStringList parts = open.split(u' ', Qt::SkipEmptyParts);
         const auto [db, table] = qualified(parts.value(0));
@@ -294,7 +295,16 @@ bool F4Watch::eventFilter(QObject* watched, QEvent* e) {
     return QObject::eventFilter(watched, e);
 }
 
+printing::PrintInputs reportInputs(const ReportDesc& desc) {
+    printing::PrintInputs in = desc.inputs;
+    in.print = desc.name;
+    if (in.layouts.isEmpty()) in.layouts = {u'r' + desc.name};
+    for (const QString& open : desc.opens) in.sources << qualified(open.split(u' ').value(0)).second;
+    return in;
+}
+
 rt::WindowCreator reportCreator(std::function<ReportDesc()> desc) {
+    printing::declarePrint(reportInputs(desc()));
     return [desc](const rt::WindowArgs& a) -> QWidget* {
         ReportDesc d = desc();
         const bool modal = d.modal;

@@ -70,6 +70,9 @@ struct ReportDesc {
     QStringList opens = {};
     QVector<Chooser> choosers = {};
     std::function<void(ReportWindow&, const Run&)> run = {};
+    // What its runs hand the layouts besides the tables of `opens`, which
+    // are its sources; its layouts, when none are named, are "r" + name.
+    printing::PrintInputs inputs = {};
     // A note under the choosers ("(F4中斷查詢)").
     QString hint = {};
     // The window's own first steps, after the choosers are made.
@@ -167,7 +170,11 @@ private:
     enum class Key { None, F4, Other } m_first = Key::None;
 };
 
-// The creator of a report window for the window factory.
+// What a report hands its layouts: ReportDesc::inputs, with the tables of
+// `opens` as its sources and "r" + name as its layout unless it names others.
+printing::PrintInputs reportInputs(const ReportDesc& desc);
+// The creator of a report window for the window factory; it declares the
+// report's inputs.
 rt::WindowCreator reportCreator(std::function<ReportDesc()> desc);
 
 // The decimals of settings 1/241 to 1/244 under the names most layouts

@@ -85,6 +85,11 @@ ReportDesc purchaseList(const char* name, const char* title, bool returns, bool 
                            s("sup supn"), s("goods goodn")},
                  .choosers = {dates(returns ? "進退期間 從" : "進貨期間 從", header), suppliers()}};
     if (returns || byGoods) d.choosers << goods();
+    d.inputs.rows = {s(lines)};
+    d.inputs.fields = byGoods ? QStringList{s("tax")} : QStringList{s("supname"), s("goodname"), s("gunit"), s("tax")};
+    d.inputs.variables = stockDecimals().keys() + QStringList{s("lcBsupno"), s("lcEsupno"), s("lcBdayno"), s("lcEdayno")};
+    if (returns) d.inputs.variables << s("lcBtrano") << s("lcEtrano");
+    if (byGoods) d.inputs.variables << s("lcBgoodno") << s("lcEgoodno");
     d.run = [name = s(name), lines = s(lines), header = s(header), returns, byGoods](ReportWindow& w, const Run& r) {
         QVariantMap v = stockDecimals();
         // The receipt list pads its supplier codes; the others take them as typed.
@@ -119,6 +124,16 @@ ReportDesc salesList(bool returns) {
     else
         d.choosers << Chooser{.kind = Chooser::Options, .name = s("sortby"), .caption = s("排序方式"),
                               .options = {s("依日期"), s("依客戶")}};
+    d.inputs.rows = {s(returns ? "obitem" : "opitem")};
+    d.inputs.variables = stockDecimals().keys();
+    if (returns) {
+        d.inputs.fields = {s("salesno"), s("remark"), s("tax")};
+        d.inputs.variables << s("lcBctmno") << s("lcEctmno") << s("lcBgoodno") << s("lcEgoodno") << s("ldBdayno")
+                           << s("ldEdayno");
+    } else {
+        d.inputs.fields = shipmentFields();
+        d.inputs.variables << shipmentValues();
+    }
     d.run = [returns](ReportWindow& w, const Run& r) {
         QVariantMap v = stockDecimals();
         if (returns) {
@@ -143,6 +158,14 @@ ReportDesc salesList(bool returns) {
 }
 
 }  // namespace
+
+QStringList shipmentFields() {
+    return {s("salesno"), s("iamount"), s("remark"), s("frecpno"), s("ctmname"), s("tax")};
+}
+
+QStringList shipmentValues() {
+    return {s("lcBctmno"), s("lcEctmno"), s("lcBdayno"), s("lcEdayno"), s("lnOpkey1"), s("lcPtype")};
+}
 
 Selection shipmentLines(ReportWindow& w, QVariantMap& v) {
     Selection sel;

@@ -17,5 +17,8 @@ ReportDesc pdayobDesc();
 // The selection of `pdayoc` (its window `w`): the shipment lines of its
 // ranges in its order; their report values are added to `v`.
 Selection shipmentLines(ReportWindow& w, QVariantMap& v);
+// The fields shipmentLines adds to the lines' own and the values it sets.
+QStringList shipmentFields();
+QStringList shipmentValues();
 
 }  // namespace zq::reports

@@ -27,11 +27,13 @@ Chooser dates(const char* caption, const char* table) {
 }
 
 // The values every window here sets for its goods and date ranges.
+QStringList rangeNames() { return {s("lcBgoodno"), s("lcEgoodno"), s("lcBdayno"), s("lcEdayno")}; }
 void rangeValues(const ReportWindow& w, QVariantMap& v) {
-    v[s("lcBgoodno")] = w.codeFrom(s("goodsrange"));
-    v[s("lcEgoodno")] = w.codeTo(s("goodsrange"));
-    v[s("lcBdayno")] = w.dateFrom(s("daterange"));
-    v[s("lcEdayno")] = w.dateTo(s("daterange"));
+    const QStringList names = rangeNames();
+    v[names[0]] = w.codeFrom(s("goodsrange"));
+    v[names[1]] = w.codeTo(s("goodsrange"));
+    v[names[2]] = w.dateFrom(s("daterange"));
+    v[names[3]] = w.dateTo(s("daterange"));
 }
 
 // The customer's `field`, or ten blanks when the code is not on file.
@@ -51,6 +53,13 @@ ReportDesc outstanding(bool english) {
                                        "ectmname", {}),
                               goodsRange(english ? "Item No from" : "貨品代號 從")}};
     d.setup = [](ReportWindow& w) { w.party(s("ctmno"))->text1()->setFocus(Qt::OtherFocusReason); };
+    d.inputs = {.rows = {s("sitem")},
+                .fields = {s("nQty")},
+                .variables = QStringList{s("cQtydec"), s("cPridec"), s("cItotdec"), s("lcBctmno"), s("cCtmname")} +
+                             rangeNames()};
+    if (english)
+        d.inputs.variables << s("lcEtitle") << s("lcEaddress1") << s("lcEaddress2") << s("lcEaddress3") << s("cAddr1")
+                           << s("cAddr2") << s("cAddr3") << s("cAddr4");
     d.run = [english](ReportWindow& w, const Run& r) {
         QVariantMap v{{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
                       {s("cItotdec"), setting::decimals::homeTotal()}};
@@ -92,6 +101,8 @@ ReportDesc pdoutDesc() {
                  .choosers = {{.kind = Chooser::Dates, .name = s("daterange"), .caption = s("出貨期間 從"),
                                .dateTable = s("tr.invoice")},
                               goodsRange("貨品代號 從")}};
+    d.inputs = {.rows = {s("tr.iitem")},
+                .variables = QStringList{s("cQtydec"), s("cPridec"), s("cItotdec"), s("cOtotdec")} + rangeNames()};
     d.run = [](ReportWindow& w, const Run& r) {
         QVariantMap v{{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
                       {s("cItotdec"), setting::decimals::homeTotal()}, {s("cOtotdec"), setting::decimals::foreignTotal()}};
@@ -117,6 +128,10 @@ ReportDesc pdoutcDesc() {
             f->setValue(QDate::currentDate());
         w.party(s("ctmno"))->text1()->setFocus(Qt::OtherFocusReason);
     };
+    d.inputs = {.rows = {s("tr.iitem")},
+                .fields = {s("curtype2")},
+                .variables = QStringList{s("cQtydec"), s("cPridec"), s("cItotdec"), s("lcBctmno"), s("cCtmname")} +
+                             rangeNames()};
     d.run = [](ReportWindow& w, const Run& r) {
         QVariantMap v{{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
                       {s("cItotdec"), setting::decimals::foreignTotal()}};

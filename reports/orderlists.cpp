@@ -54,6 +54,12 @@ void dateValues(const ReportWindow& w, QVariantMap& v) {
     v[s("dEdate")] = w.dateTo(s("daterange"));
 }
 
+// The values of the ranges below.
+QStringList commonNames() {
+    return {s("cBsalesno"), s("cEsalesno"), s("cBgoodno"), s("cEgoodno"), s("cBctmno"), s("cEctmno"), s("dBdate"),
+            s("dEdate")};
+}
+
 // The ranges of representatives (on the header's agentno), goods, customers
 // and line dates: their report values, and their conditions on the line l
 // and its header h.
@@ -86,6 +92,12 @@ ReportDesc pdsalcDesc() {
                  .choosers = {salesRange(), goodsRange(), ctmRange(), dateRange("查詢日期 從", "salc"), lineKinds(),
                               {.kind = Chooser::Options, .name = s("format"), .caption = s("報表格式"),
                                .options = {s("接單"), s("交貨")}}}};
+    d.inputs = {.layouts = {s("rpdsalc"), s("rpdsalcq")},
+                .rows = {s("sitem")},
+                .fields = {s("salesno"), s("agentno")},
+                .variables = QStringList{s("Qtydec"), s("cPridec"), s("cItotdec"), s("cOtotdec"), s("cPtype"),
+                                         s("lnRpttype")} +
+                             commonNames()};
     d.run = [](ReportWindow& w, const Run& r) {
         QVariantMap v{{s("Qtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
                       {s("cItotdec"), setting::decimals::foreignTotal()}, {s("cOtotdec"), setting::decimals::homeTotal()}};
@@ -105,6 +117,9 @@ ReportDesc pdquotDesc() {
     ReportDesc d{.name = s("pdquot"), .title = s("期間客戶歷史報價明細表"), .modal = true,
                  .opens = {s("goods goodn"), s("ctm ctmn"), s("quot quotn"), s("qitem qitemn"), s("sales salesn")},
                  .choosers = {goodsRange(), ctmRange(), salesRange(), dateRange("報價日期 從", "quot")}};
+    d.inputs = {.rows = {s("qitem")},
+                .fields = {s("salesno"), s("agentno")},
+                .variables = QStringList{s("cQtydec"), s("cPridec"), s("cTotdec")} + commonNames()};
     d.run = [](ReportWindow& w, const Run& r) {
         QVariantMap v{{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
                       {s("cTotdec"), setting::decimals::foreignTotal()}};
@@ -127,6 +142,10 @@ ReportDesc pdsalccDesc() {
                                .nameField = s("ectmname"), .nameCaption = s("客戶名稱"),
                                .waiting = {s("prtbtn"), s("prvbtn")}},
                               goodsRange(), dateRange("下單日期 從", "salc"), lineKinds()}};
+    d.inputs = {.rows = {s("sitem")},
+                .variables = QStringList{s("cQtydec"), s("cPridec"), s("cOtotdec"), s("cItotdec"), s("cBgoodno"),
+                                         s("cEgoodno"), s("dBdate"), s("dEdate"), s("cPtype"), s("cCtmno"),
+                                         s("cEctmname")}};
     d.run = [](ReportWindow& w, const Run& r) {
         if (!w.partyGiven(s("ctmno"))) return;
         const QString code = w.partyCode(s("ctmno"));
@@ -156,6 +175,10 @@ ReportDesc pdscoutDesc() {
     ReportDesc d{.name = s("pdscout"), .title = s("預訂出貨查詢明細表"), .modal = false,
                  .opens = {s("salc salcn"), s("sitem sitemn"), s("goods goodn"), s("ctm ctmn"), s("sales salesn")},
                  .choosers = {goodsRange(), ctmRange(), dateRange("預訂交期 從", ""), lineKinds()}};
+    d.inputs = {.rows = {s("sitem")},
+                .fields = {s("salesno"), s("agentno")},
+                .variables = {s("cBgoodno"), s("cEgoodno"), s("cBctmno"), s("cEctmno"), s("dBdate"), s("dEdate"),
+                              s("cPtype")}};
     d.run = [](ReportWindow& w, const Run& r) {
         QVariantMap v;
         rangeValues(w, v, "goodsrange", "cBgoodno", "cEgoodno");

@@ -16,6 +16,8 @@
 
 namespace zq::reports {
 
+using printing::clauseNames;
+
 namespace {
 
 Chooser suppliers() {
@@ -38,6 +40,12 @@ ReportDesc settlements(bool payments) {
                               {.kind = Chooser::Options, .name = s("ptype"), .caption = s("查詢方式"),
                                .options = payments ? QStringList{s("依日小計"), s("依廠商做小計"), s("一般"), s("票據")}
                                                    : QStringList{s("一般"), s("票據")}}}};
+    d.inputs = {.layouts = payments ? QStringList{s("rpdaysid"), s("rpdaysis"), s("rpdaysig"), s("rpdaysick")}
+                                    : QStringList{s("rpdayci"), s("rpdaycck")},
+                .rows = {s(payments ? "cashout" : "stcashin")},
+                .fields = {s(payments ? "supname" : "ctmname")},
+                .variables = stockDecimals().keys() + QStringList{s("lcBdayno"), s("lcEdayno"), s("lnPtype"), s("lcPtype")}};
+    d.inputs.variables << (payments ? QStringList{s("lcBsupno"), s("lcEsupno")} : QStringList{s("lcBctmno"), s("lcEctmno")});
     d.run = [payments](ReportWindow& w, const Run& r) {
         QVariantMap v = stockDecimals();
         const QString range = s(payments ? "suprange" : "ctmrange");
@@ -83,6 +91,15 @@ ReportDesc pdayciDesc() { return settlements(false); }
 
 // ---- pinptot ----
 
+namespace {
+
+// A supplier's totals.
+const QStringList kTotalFields = {s("supno C(10)"),     s("supname C(20)"),   s("inpamt N(14,4)"),
+                                  s("inptax N(14,4)"),  s("inpbamt N(14,4)"), s("inpbtax N(14,4)"),
+                                  s("intax N(14,4)"),   s("tradedate D"),     s("monthsec C(6)")};
+
+}  // namespace
+
 ReportDesc pinptotDesc() {
     ReportDesc d{.name = s("pinptot"), .title = s("期間進貨總計報表"), .modal = false,
                  .opens = {s("inp inpn"), s("inpback inpbn"), s("sup supn")},
@@ -104,6 +121,10 @@ ReportDesc pinptotDesc() {
         QObject::connect(kind, &fw::Opkey::valueChanged, &w, follow);
         follow();
     };
+    d.inputs = {.fields = clauseNames(kTotalFields),
+                .variables = stockDecimals().keys() + QStringList{s("lnOpkey1"), s("lcBmonth"), s("lcEmonth"),
+                                                                  s("lcBmonthsec"), s("lcEmonthsec"), s("xbeginno"),
+                                                                  s("xendno")}};
     d.run = [](ReportWindow& w, const Run& r) {
         QVariantMap v = stockDecimals();
         const int kind = w.option(s("periodkind"));
@@ -163,9 +184,7 @@ ReportDesc pinptotDesc() {
             msgbox(s("S查無資料"));
             return;
         }
-        db::Cursor& t = w.newWorkTable({s("supno C(10)"), s("supname C(20)"), s("inpamt N(14,4)"), s("inptax N(14,4)"),
-                                        s("inpbamt N(14,4)"), s("inpbtax N(14,4)"), s("intax N(14,4)"),
-                                        s("tradedate D"), s("monthsec C(6)")});
+        db::Cursor& t = w.newWorkTable(kTotalFields);
         for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
             t.append();
             t.setValue(s("supno"), it.key());
@@ -228,6 +247,12 @@ ReportDesc psupdeDesc() {
                            s("ibitem ibitemn")},
                  .choosers = {suppliers(), {.kind = Chooser::Month, .name = s("month"), .caption = s("對帳月份")}},
                  .hint = s("(F4中斷查詢)")};
+    d.inputs = {.rows = {s("ipitem")},
+                .variables = stockDecimals().keys() +
+                             QStringList{s("lcMonthsec"), s("lxBeginno"), s("lxEndno"), s("lcSupno"), s("lcSupname"),
+                                         s("lcTel"), s("lcFax"), s("lcAddresss"), s("lnPredebt"), s("lnPredebtu"),
+                                         s("lnPredent"), s("lnPredent1")}};
+    for (const char* m : kStatementMore) d.inputs.fields << db::FieldDef::parse(s(m)).name;
     d.run = [](ReportWindow& w, const Run& r) {
         QVariantMap v = stockDecimals();
         const int dec = amountDecimals();

@@ -30,6 +30,9 @@ const char* kHeadFields[] = {"clsmark C(1)",     "monthsec C(10)",   "tax N(10,0
                              "tamount N(14,3)",  "paymark N(1,0)",   "moneypay N(14,3)", "discount N(14,3)",
                              "amount N(14,3)",   "iamount N(14,3)",  "salesno C(10)"};
 
+// The customer's values, from ctmname, tel1, fax1, addresss, addressc, rem and idno.
+const char* const kCustomerValues[] = {"lcCtmname", "lcTel", "lcFax", "lcAddresss", "lcAddressc", "lcCtmrem", "lcIdno"};
+
 }  // namespace
 
 Decimal taxIncludedAmount(const Decimal& total, const Decimal& rate) {
@@ -49,6 +52,14 @@ ReportDesc pctmde2Desc() {
                  .opens = {s("ctm ctmn"), s("goods goodn")},
                  .choosers = {{.kind = Chooser::Month, .name = s("month"), .caption = s("對帳月份")}, customers()},
                  .hint = s("(F4中斷查詢)")};
+    d.inputs = {.rows = {s("opitem")},
+                .variables = stockDecimals().keys() +
+                             QStringList{s("cPmark"), s("lcMonthsec"), s("lxBeginno"), s("lxEndno"), s("lcCtmno"),
+                                         s("lnPredebt"), s("lnPredebt2"), s("lnPredebtu"), s("lnPredebtu2"),
+                                         s("lnPredent"), s("lnPredent2"), s("lnPredent1"), s("lnPredent11"), s("lnTax"),
+                                         s("lnAmount"), s("lnTotpay"), s("nTotdebtno")}};
+    for (const char* f : kHeadFields) d.inputs.fields << db::FieldDef::parse(s(f)).name;
+    for (const char* n : kCustomerValues) d.inputs.variables << s(n);
     d.run = [](ReportWindow& w, const Run& r) {
         db::Database& db = w.database();
         const int dec = amountDecimals();
@@ -85,8 +96,7 @@ ReportDesc pctmde2Desc() {
                 s("SELECT ctmname, tel1, fax1, addresss, addressc, rem, idno FROM st.ctm WHERE ctmno = ? LIMIT 1"), {code});
             const QVariantList ci = info.value(0);
             v[s("lcCtmno")] = code;
-            const char* names[] = {"lcCtmname", "lcTel", "lcFax", "lcAddresss", "lcAddressc", "lcCtmrem", "lcIdno"};
-            for (int i = 0; i < 7; ++i) v[s(names[i])] = ci.value(i).toString();
+            for (int i = 0; i < 7; ++i) v[s(kCustomerValues[i])] = ci.value(i).toString();
 
             // The earlier balance and the month's heads, in home currency.
             Decimal predebt, predebt2, predebtu, predebtu2, predent, predent2, predent1, predent11;
@@ -236,6 +246,10 @@ ReportDesc ptctmde1Desc() {
                  .choosers = {{.kind = Chooser::Month, .name = s("monthfrom"), .caption = s("對帳月份 從")},
                               customers(),
                               {.kind = Chooser::Month, .name = s("monthto"), .caption = s("至")}}};
+    d.inputs = {.layouts = {s("rptctmde2"), s("rptctmde3")},
+                .rows = {s("outp")},
+                .variables = stockDecimals().keys() +
+                             QStringList{s("lcBmonth"), s("lcEmonth"), s("xBeginno"), s("xEndno"), s("lcCtmname")}};
     d.run = [](ReportWindow& w, const Run& r) {
         db::Database& db = w.database();
         const bool openOnly = setting::trade::openOnly() == QLatin1String("0");

@@ -220,6 +220,13 @@ ReportDesc describe(const char* name) {
         QObject::connect(o, &fw::Opkey::valueChanged, places, follow);
         follow();
     };
+    // The table and the chart layouts' rows together.
+    d.inputs = {.layouts = {s(st.layout), s(st.layout) + u'o'},
+                .fields = {s(st.goods ? "goodno" : "ctmno"), s("curtype"), s(st.goods ? "saleprice" : "amount"),
+                           s("tradeqty"), s("ectmname"), s("exrate")},
+                .variables = {s("cQtydec"), s("cPridec"), s("cOtotdec"), s("cItotdec"),
+                              s(st.goods ? "lcBgoodno" : "lcBctmno"), s(st.goods ? "lcEgoodno" : "lcEctmno"),
+                              s("ldBdate"), s("ldEdate"), s("lnOpkey"), s("lnSortno"), s("cRem"), s("cChart")}};
     d.run = run;
     return d;
 }

@@ -34,6 +34,22 @@ QVector<db::FieldDef> printFields(const char* extra) {
     return f + printing::DocPrint::colourFields();
 }
 
+const printing::DocPrint::HeaderValues kQuotHeader = {
+    {"cQuotno", "quotno"},       {"dDatadate", "datadate"},   {"cCtmno", "ctmno"},       {"cContact", "contacter"},
+    {"cInqno", "inqno"},         {"cCurtype", "curtype"},     {"nExrate", "exrate"},     {"cMeasunit", "measunit"},
+    {"cPayment", "payment"},     {"cDeleivery", "deleivery"}, {"cValidity", "validity"}, {"nContainer", "container"},
+    {"nFreight", "freight"},     {"cSalesno", "salesno"},     {"cLoadport", "loadport"}, {"cDestport", "destination"},
+    {"cAgentno", "agentno"},     {"cRemark", "rem"},          {"lcInstaller", "installer"}, {"ldIndata", "indata"}};
+const printing::DocPrint::HeaderValues kSalcHeader = {
+    {"cSalcno", "salcno"},   {"dDatadate", "datadate"}, {"cCtmno", "ctmno"},       {"cContact", "contacter"},
+    {"cBuyno", "buyno"},     {"cCurtype", "curtype"},   {"nExrate", "exrate"},     {"cPayment", "payment"},
+    {"cShipway", "shipway"}, {"cSalesno", "salesno"},   {"cShipfrom", "shipfrom"}, {"cShipto", "shipto"},
+    {"cAgentno", "agentno"}, {"nAmount", "amount"},     {"nAmounto", "amount"},    {"cRemark", "remark"},
+    {"cShipmark", "shipmark"}, {"cInstaller", "installer"}};
+
+QStringList quotCustomer() { return {s("ectmname"), s("addr1"), s("addr2"), s("addr3"), s("addr4"), s("tbkname")}; }
+QStringList salcCustomer() { return quotCustomer() + QStringList{s("attention"), s("tel1"), s("fax1")}; }
+
 int rowKind(const PrintRow& r) { return r.value(s("no")).toInt(); }
 
 QString rowText(const PrintRow& r, const char* field) { return r.value(s(field)).toString(); }
@@ -50,7 +66,17 @@ Pquot::Pquot(const rt::WindowArgs& args)
     m_style = addOptions(s("lcstyle"), QStringLiteral("列印種類"), kinds);
     m_gtype = addOptions(s("lcgtype"), QStringLiteral("貨號種類"), numberKinds());
     m_index = addOptions(s("lcindex"), QStringLiteral("排列方式"), {QStringLiteral("項次"), QStringLiteral("貨號")});
+    declare(inputs());
     finish(args);
+}
+
+printing::PrintInputs Pquot::inputs() {
+    QStringList layouts;
+    for (const Kind& k : kQuotKinds) layouts << s(k.layout);
+    return DocPrint::inputs(s("pquot"), layouts << s("rpquot_udf"), printFields("meas N(8,3)"),
+                            decimalNames(3) + headerNames(kQuotHeader) + chargeNames() + customerNames(quotCustomer()) +
+                                QStringList{s("cIfprice"), s("lcStyle"), s("lcGtype"), s("lcIndex"), s("cTp"),
+                                            s("cTerm"), s("cPtype")});
 }
 
 QString Pquot::standardLayout() const {
@@ -68,16 +94,10 @@ QVector<PrintRow> Pquot::build(const db::Cursor& header, db::Cursor& lines, QVar
     values[s("lcGtype")] = gtype;
     values[s("lcIndex")] = m_index->value();
     values[s("cTp")] = QString();
-    headerValues(header, values,
-                 {{"cQuotno", "quotno"}, {"dDatadate", "datadate"}, {"cCtmno", "ctmno"}, {"cContact", "contacter"},
-                  {"cInqno", "inqno"}, {"cCurtype", "curtype"}, {"nExrate", "exrate"}, {"cMeasunit", "measunit"},
-                  {"cPayment", "payment"}, {"cDeleivery", "deleivery"}, {"cValidity", "validity"},
-                  {"nContainer", "container"}, {"nFreight", "freight"}, {"cSalesno", "salesno"},
-                  {"cLoadport", "loadport"}, {"cDestport", "destination"}, {"cAgentno", "agentno"},
-                  {"cRemark", "rem"}, {"lcInstaller", "installer"}, {"ldIndata", "indata"}});
+    headerValues(header, values, kQuotHeader);
     values[s("cTerm")] = trimmedText(header, s("term"));
     chargeValues(header, values);
-    customerValues(values, {s("ectmname"), s("addr1"), s("addr2"), s("addr3"), s("addr4"), s("tbkname")});
+    customerValues(values, quotCustomer());
     if (!ownLayout()->isChecked()) values[s("cPtype")] = QString::fromUtf8(kQuotKinds[style - 1].caption);
 
     QVector<PrintRow> rows;
@@ -118,7 +138,15 @@ Psalc::Psalc(const rt::WindowArgs& args)
                 QStringLiteral("自訂客戶訂單格式")}) {
     m_gtype = addOptions(s("lcgtype"), QStringLiteral("貨號種類"), numberKinds());
     m_priyes = addOptions(s("lcpriyes"), QStringLiteral("單價列印"), {QStringLiteral("是"), QStringLiteral("否")});
+    declare(inputs());
     finish(args);
+}
+
+printing::PrintInputs Psalc::inputs() {
+    return DocPrint::inputs(s("psalc"), {s("rpsalcA"), s("rpsalc_udf")}, printFields("pquan N(7,0)"),
+                            decimalNames(4) + headerNames(kSalcHeader) + chargeNames() + customerNames(salcCustomer()) +
+                                QStringList{s("lcGtype"), s("lcPriyes"), s("cIfsalc"), s("cPhotopath"), s("cPriterm"),
+                                            s("cTotnum"), s("cTotnumo"), s("cTotamo"), s("cTotamoo")});
 }
 
 QVector<db::FieldDef> Psalc::rowFields() const { return printFields("pquan N(7,0)"); }
@@ -133,18 +161,12 @@ QVector<PrintRow> Psalc::build(const db::Cursor& header, db::Cursor& lines, QVar
     values[s("cIfsalc")] = setting::trade::orderName().toInt();
     values[s("cPhotopath")] = trimmedText(header, s("photopath"));
     values[s("cPriterm")] = trimmedText(header, s("priterm"));
-    headerValues(header, values,
-                 {{"cSalcno", "salcno"}, {"dDatadate", "datadate"}, {"cCtmno", "ctmno"}, {"cContact", "contacter"},
-                  {"cBuyno", "buyno"}, {"cCurtype", "curtype"}, {"nExrate", "exrate"}, {"cPayment", "payment"},
-                  {"cShipway", "shipway"}, {"cSalesno", "salesno"}, {"cShipfrom", "shipfrom"},
-                  {"cShipto", "shipto"}, {"cAgentno", "agentno"}, {"nAmount", "amount"}, {"nAmounto", "amount"},
-                  {"cRemark", "remark"}, {"cShipmark", "shipmark"}, {"cInstaller", "installer"}});
+    headerValues(header, values, kSalcHeader);
     const QString total = numberText(header.value(s("amount")), 14, 2);
     values[s("cTotnum")] = values[s("cTotnumo")] = total;
     values[s("cTotamo")] = values[s("cTotamoo")] = printing::cap(total);
     chargeValues(header, values);
-    customerValues(values, {s("ectmname"), s("addr1"), s("addr2"), s("addr3"), s("addr4"), s("tbkname"),
-                            s("attention"), s("tel1"), s("fax1")});
+    customerValues(values, salcCustomer());
 
     QVector<PrintRow> rows;
     for (; !lines.eof(); lines.skip()) {

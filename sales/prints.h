@@ -13,6 +13,7 @@ class Pquot : public printing::DocPrint {
 
 public:
     explicit Pquot(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     fw::Opkey* printKind() const { return m_style; }  // 列印種類 1 … 4
     fw::Opkey* numberKind() const { return m_gtype; }  // 貨號種類 1 … 3
     fw::Opkey* order() const { return m_index; }       // 排列方式 1 項次, 2 貨號
@@ -33,6 +34,7 @@ class Psalc : public printing::DocPrint {
 
 public:
     explicit Psalc(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     fw::Opkey* numberKind() const { return m_gtype; }  // 貨號種類 1 … 3
     fw::Opkey* prices() const { return m_priyes; }     // 單價列印 1 是, 2 否
 

@@ -16,6 +16,8 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("quot"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new QuotWindow(a)); });
     rt::registerWindow(QStringLiteral("pquot"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new Pquot(a)); });
     rt::registerWindow(QStringLiteral("psalc"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new Psalc(a)); });
+    printing::declarePrint(Pquot::inputs());
+    printing::declarePrint(Psalc::inputs());
     rt::registerWindow(QStringLiteral("getprice"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new GetPrice(a)); });
     rt::registerWindow(QStringLiteral("salc"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new SalcWindow(a)); });
     rt::registerWindow(QStringLiteral("qqtyform"), lineDetailCreator({.lines = QStringLiteral("qitem_v")}));

@@ -58,6 +58,30 @@ printing::DocPrintDesc descOf(StockPrint::Doc doc) {
 
 QString blanks(int n) { return QString(n, u' '); }
 
+const printing::DocPrint::HeaderValues kHeader = {
+    {"cTradeno", "tradeno"}, {"dTradedate", "tradedate"}, {"cCurtype", "curtype"},   {"cRecpno", "recpno"},
+    {"cAddresss", "addresss"}, {"cStno", "stno"},         {"nAmount", "amount"},     {"nTax", "tax"},
+    {"cMonthsec", "monthsec"}, {"cSendtype", "sendtype"}, {"cRemark", "remark"}};
+const printing::DocPrint::HeaderValues kSlipHeader = {
+    {"nTaxmark", "taxmark"}, {"nTcostamt", "costamt"}, {"cPayment", "payment"}, {"cSender", "sender"},
+    {"cSigno", "signo"},     {"cUdfkey1", "udfkey1"},  {"cUdfkey2", "udfkey2"}, {"cUdfkey3", "udfkey3"},
+    {"cUdfkey4", "udfkey4"}, {"cUdfkey5", "udfkey5"}};
+const printing::DocPrint::HeaderValues kReceiptHeader = {{"cPayment", "payment"}};
+const printing::DocPrint::HeaderValues kPurchaseReturnHeader = {{"cOtradeno", "otradeno"}, {"cPono", "pono"}};
+
+// The customer's fields of the sales documents and their blanks when the
+// customer is not on file.
+struct CustomerField {
+    const char* name;
+    const char* field;
+    int blank;
+    bool slipOnly;
+};
+const CustomerField kCustomerFields[] = {{"cIdno", "idno", 8, false},       {"cCtmname", "ctmname", 0, false},
+                                         {"cTel", "tel1", 20, false},       {"cFax", "fax1", 20, false},
+                                         {"cPlaceno", "placeno", 10, true}, {"cAddressr", "addressr", 0, true},
+                                         {"cAttention", "attention", 0, true}};
+
 }  // namespace
 
 StockPrint::StockPrint(Doc doc, const rt::WindowArgs& args) : DocPrint(descOf(doc)), m_doc(doc) {
@@ -81,6 +105,7 @@ StockPrint::StockPrint(Doc doc, const rt::WindowArgs& args) : DocPrint(descOf(do
         prices->addStretch();
         addRow(prices);
     }
+    declare(inputs(doc));
     finish(args);
     if (db::Cursor* header = session().cursor(s(m.header)); header && header->hasRow())
         m_number->text1()->setText(header->text(s("tradeno")).trimmed());
@@ -129,19 +154,8 @@ void StockPrint::partyValues(const db::Cursor& header, QVariantMap& values) {
     const db::Cursor* rep = record(s("sales"), header.text(s("salesno")));
     values[s("cSalesno")] = header.value(s("salesno"));
     values[s("cSalesname")] = rep ? rep->text(s("salesname")) : blanks(10);
-    // The customer's fields and their blanks when the customer is not on file.
-    struct Field {
-        const char* name;
-        const char* field;
-        int blank;
-        bool slipOnly;
-    };
-    static const Field fields[] = {{"cIdno", "idno", 8, false},        {"cCtmname", "ctmname", 0, false},
-                                   {"cTel", "tel1", 20, false},        {"cFax", "fax1", 20, false},
-                                   {"cPlaceno", "placeno", 10, true},  {"cAddressr", "addressr", 0, true},
-                                   {"cAttention", "attention", 0, true}};
     const db::Cursor* ctm = record(s("ctm"), header.text(s("ctmno")));
-    for (const Field& f : fields)
+    for (const CustomerField& f : kCustomerFields)
         if (slip || !f.slipOnly) values[s(f.name)] = ctm ? ctm->text(s(f.field)) : blanks(f.blank);
 }
 
@@ -152,10 +166,7 @@ QVector<PrintRow> StockPrint::build(const db::Cursor& header, db::Cursor& lines,
     const Choice chosen = current();
     // The decimals of quantities, prices and amounts (1/241 to 1/244).
     decimalValues(values, 4);
-    headerValues(header, values,
-                 {{"cTradeno", "tradeno"}, {"dTradedate", "tradedate"}, {"cCurtype", "curtype"},
-                  {"cRecpno", "recpno"}, {"cAddresss", "addresss"}, {"cStno", "stno"}, {"nAmount", "amount"},
-                  {"nTax", "tax"}, {"cMonthsec", "monthsec"}, {"cSendtype", "sendtype"}, {"cRemark", "remark"}});
+    headerValues(header, values, kHeader);
     values[s("cCapprice")] = rt::capprice(header.number(s("amount")) + header.number(s("tax")));
     if (noPrices) {
         values[s("nAmount")] = values[s("nTax")] = QVariant::fromValue(Decimal());
@@ -164,10 +175,7 @@ QVector<PrintRow> StockPrint::build(const db::Cursor& header, db::Cursor& lines,
     partyValues(header, values);
     switch (m_doc) {
     case Doc::SalesSlip: {
-        headerValues(header, values,
-                     {{"nTaxmark", "taxmark"}, {"nTcostamt", "costamt"}, {"cPayment", "payment"},
-                      {"cSender", "sender"}, {"cSigno", "signo"}, {"cUdfkey1", "udfkey1"}, {"cUdfkey2", "udfkey2"},
-                      {"cUdfkey3", "udfkey3"}, {"cUdfkey4", "udfkey4"}, {"cUdfkey5", "udfkey5"}});
+        headerValues(header, values, kSlipHeader);
         if (!costs) values[s("nTcostamt")] = QVariant::fromValue(Decimal());
         const db::Cursor* sig = chosen.footer ? record(s("sig"), header.text(s("signo"))) : nullptr;
         for (int n = 1; n <= 8; ++n)
@@ -178,10 +186,10 @@ QVector<PrintRow> StockPrint::build(const db::Cursor& header, db::Cursor& lines,
         break;
     }
     case Doc::PurchaseReceipt:
-        headerValues(header, values, {{"cPayment", "payment"}});
+        headerValues(header, values, kReceiptHeader);
         break;
     case Doc::PurchaseReturn:
-        headerValues(header, values, {{"cOtradeno", "otradeno"}, {"cPono", "pono"}});
+        headerValues(header, values, kPurchaseReturnHeader);
         break;
     case Doc::SalesReturn:
         break;
@@ -205,11 +213,41 @@ QVector<PrintRow> StockPrint::build(const db::Cursor& header, db::Cursor& lines,
     return rows;
 }
 
+printing::PrintInputs StockPrint::inputs(Doc doc) {
+    const Member& m = member(doc);
+    const printing::AdjustMember* adjust = printing::adjustMember(QStringLiteral("scr_") + s(m.document));
+    QStringList names = decimalNames(4) + headerNames(kHeader) + QStringList{s("cCapprice")};
+    if (sales(doc)) {
+        names << s("cCtmno") << s("cSalesno") << s("cSalesname");
+        for (const CustomerField& f : kCustomerFields)
+            if (doc == Doc::SalesSlip || !f.slipOnly) names << s(f.name);
+    } else {
+        names << s("cSupno") << s("cSupname") << s("cTel") << s("cFax");
+    }
+    switch (doc) {
+    case Doc::SalesSlip:
+        names << headerNames(kSlipHeader) << s("OIsod") << s("OIsos");
+        for (int n = 1; n <= 8; ++n) names << s("cLine_") + QString::number(n);
+        break;
+    case Doc::PurchaseReceipt: names << headerNames(kReceiptHeader); break;
+    case Doc::PurchaseReturn: names << headerNames(kPurchaseReturnHeader); break;
+    case Doc::SalesReturn: break;
+    }
+    // The layouts of every setting value, and of a value beyond them.
+    const QStringList layouts = adjust ? adjust->formatLayouts + QStringList{adjust->formatOther} : QStringList();
+    printing::PrintInputs in = DocPrint::inputs(s(m.name), layouts, {}, names, descOf(doc).tables);
+    in.rows = {s(m.lines)};
+    in.layouts.removeAll(QString());
+    return in;
+}
+
 void registerPrints() {
     for (StockPrint::Doc doc : {StockPrint::Doc::SalesSlip, StockPrint::Doc::SalesReturn,
-                                StockPrint::Doc::PurchaseReceipt, StockPrint::Doc::PurchaseReturn})
+                                StockPrint::Doc::PurchaseReceipt, StockPrint::Doc::PurchaseReturn}) {
+        printing::declarePrint(StockPrint::inputs(doc));
         rt::registerWindow(s(member(doc).name),
                            [doc](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new StockPrint(doc, a)); });
+    }
 }
 
 }  // namespace zq::shipments

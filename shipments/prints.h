@@ -19,6 +19,8 @@ public:
     enum class Doc { SalesSlip, SalesReturn, PurchaseReceipt, PurchaseReturn };
 
     StockPrint(Doc doc, const rt::WindowArgs& args = {});
+    // What the print of `doc` hands its layouts: every field of its line view.
+    static printing::PrintInputs inputs(Doc doc);
 
     // The layout a setting value chooses, the page length of its filler rows
     // (0: none) and whether the slip's footer lines come from `sig`.

@@ -79,7 +79,15 @@ DocnotePrint::DocnotePrint(const rt::WindowArgs& args)
     : MasterPrint(QStringLiteral("pdocnote"), QStringLiteral("文件資料列印"), QStringLiteral("文件編號 從"), kTable,
                   QStringLiteral("docnoten"), QStringLiteral("helpno"), QStringLiteral("seekdoc")) {
     placeLookups(4, 5, 4, 5);
+    declare(inputs());
     finish(args);
+}
+
+printing::PrintInputs DocnotePrint::inputs() {
+    return {.print = QStringLiteral("pdocnote"),
+            .layouts = {QStringLiteral("rpdocnote")},
+            .rows = {kTable},
+            .variables = {QStringLiteral("lcHelpno"), QStringLiteral("lcTopic")}};
 }
 
 void DocnotePrint::run(int kind, int first, int last, const QString& exportScript) {
@@ -107,6 +115,7 @@ void DocnotePrint::run(int kind, int first, int last, const QString& exportScrip
 
 void registerDocnote() {
     rt::registerWindow(kTable, [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new DocnoteWindow(a)); });
+    printing::declarePrint(DocnotePrint::inputs());
     rt::registerWindow(QStringLiteral("pdocnote"),
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new DocnotePrint(a)); });
 }

@@ -27,6 +27,7 @@ class DocnotePrint : public md::MasterPrint {
 
 public:
     explicit DocnotePrint(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     // Every document of the range in number order, each printed alone on
     // rpdocnote with its number in lcHelpno and its topic in lcTopic.
     void run(int kind, int first, int last, const QString& exportScript) override;

@@ -23,8 +23,19 @@ PfaxbookWindow::PfaxbookWindow(const rt::WindowArgs& args)
     m_number->text1()->setFieldDef(db::FieldDef::parse(s("tradeno C(10)")));
     m_number->text1()->setValue(args.extra.value(0).toString());
     body->addWidget(m_number);
+    declare(inputs());
     finish(body, args);
     m_number->setEnabled(false);
+}
+
+printing::PrintInputs PfaxbookWindow::inputs() {
+    return {.print = s("pfaxbook"),
+            .layouts = {s("rpfax")},
+            .rows = {s("wk.faxbook")},
+            .fields = {},
+            .variables = {s("cTradeno"), s("ldDatadate"), s("lcCtmno"), s("lcCtmname"), s("lcAttention"),
+                          s("lcCcpeople"), s("lcFaxno"), s("lcFromwho"), s("lnPno"), s("lcRemark"), s("lcMainsub")},
+            .sources = {}};
 }
 
 void PfaxbookWindow::run(int kind, int first, int last, const QString& exportScript) {

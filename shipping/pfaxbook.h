@@ -14,6 +14,7 @@ class PfaxbookWindow : public md::PrintWindow {
 
 public:
     explicit PfaxbookWindow(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     fw::Getkey* numberField() const { return m_number; }
     // Prints the document with the number shown; "W無此資料" when none has it.
     void run(int kind, int first, int last, const QString& exportScript) override;

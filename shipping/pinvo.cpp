@@ -18,22 +18,44 @@ namespace {
 
 Decimal lineNumber(const PrintRow& r) { return r.value(s("line_no")).value<Decimal>(); }
 
+const printing::DocPrint::HeaderValues kHeader = {{"cInvono", "invono"}, {"dDatadate", "datadate"}, {"cCtmno", "ctmno"}, {"cContact", "contacter"},
+    {"cMdesc", "mdesc"}, {"cPriterm", "priterm"}, {"cPayment", "payment"}, {"cShipper", "shipper"},
+    {"cCurtype", "curtype"}, {"nChaamt", "chaamt"}, {"nExrate", "exrate"}, {"cShipfrom", "shipfrom"},
+    {"cShipto", "shipto"}, {"cLcno", "lcno"}, {"dEtp", "etp"}, {"deta", "eta"}, {"cSailno", "sailno"},
+    {"cSalesno", "salesno"}, {"cAgentno", "agentno"}, {"cShipmark", "shipmark"}, {"cRemark", "remark"},
+    {"cInstaller", "installer"}, {"dIndate", "indate"}, {"nAmount", "amount"},
+    {"nOamount", "oamount"}, {"lclcno", "lcno"}, {"lcIssbank", "issbank"}, {"lclcDate", "lcdate"}};
+
+QStringList customer() {
+    return {s("ectmname"), s("addr1"), s("addr2"), s("addr3"), s("addr4"), s("attention"), s("tel1"), s("fax1")};
+}
+
+QVector<db::FieldDef> rowsOfInvoice() {
+    QVector<db::FieldDef> f;
+    for (const char* clause : {"desc0 C(20)", "line_no N(5,1)", "goodno C(20)", "desc2 M", "desc3 C(250)",
+                               "packing C(40)", "tradeqty N(14,4)", "saleprice N(14,4)", "goodno2 C(30)", "no N(2,0)",
+                               "amount N(14,4)", "shipdate D", "salcno C(10)"})
+        f << db::FieldDef::parse(s(clause));
+    return f + printing::DocPrint::colourFields();
+}
+
 }  // namespace
 
 Pinvo::Pinvo(const rt::WindowArgs& args)
     : DocPrint({s("pinvo"), QStringLiteral("INVOICE列印"), s("invoice"), s("invoice_v"), s("iitem_v"), s("rpinvo_udf"),
                 QStringLiteral("自訂INVOICE格式")}) {
     m_gtype = addOptions(s("lcgtype"), QStringLiteral("貨號種類"), numberKinds());
+    declare(inputs());
     finish(args);
 }
 
-QVector<db::FieldDef> Pinvo::rowFields() const {
-    QVector<db::FieldDef> f;
-    for (const char* clause : {"desc0 C(20)", "line_no N(5,1)", "goodno C(20)", "desc2 M", "desc3 C(250)",
-                               "packing C(40)", "tradeqty N(14,4)", "saleprice N(14,4)", "goodno2 C(30)", "no N(2,0)",
-                               "amount N(14,4)", "shipdate D", "salcno C(10)"})
-        f << db::FieldDef::parse(s(clause));
-    return f + colourFields();
+QVector<db::FieldDef> Pinvo::rowFields() const { return rowsOfInvoice(); }
+
+printing::PrintInputs Pinvo::inputs() {
+    return DocPrint::inputs(s("pinvo"), {s("rpinvoA"), s("rpinvo_udf")}, rowsOfInvoice(),
+                            decimalNames(4) + headerNames(kHeader) + chargeNames() + customerNames(customer()) +
+                                QStringList{s("lcGtype"), s("cQtypic"), s("cPhotopath"), s("cTotnum"), s("cTotamo"),
+                                            s("cOtotnum"), s("cOtotamo"), s("cCtmtel"), s("cTotunit")});
 }
 
 QVector<PrintRow> Pinvo::build(const db::Cursor& header, db::Cursor& lines, QVariantMap& values) {
@@ -44,14 +66,7 @@ QVector<PrintRow> Pinvo::build(const db::Cursor& header, db::Cursor& lines, QVar
     decimalValues(values, 4);
     // The layout's quantity picture, whatever the quantity decimals.
     values[s("cQtypic")] = QString(13, u'9');
-    headerValues(header, values,
-                 {{"cInvono", "invono"}, {"dDatadate", "datadate"}, {"cCtmno", "ctmno"}, {"cContact", "contacter"},
-                  {"cMdesc", "mdesc"}, {"cPriterm", "priterm"}, {"cPayment", "payment"}, {"cShipper", "shipper"},
-                  {"cCurtype", "curtype"}, {"nChaamt", "chaamt"}, {"nExrate", "exrate"}, {"cShipfrom", "shipfrom"},
-                  {"cShipto", "shipto"}, {"cLcno", "lcno"}, {"dEtp", "etp"}, {"deta", "eta"}, {"cSailno", "sailno"},
-                  {"cSalesno", "salesno"}, {"cAgentno", "agentno"}, {"cShipmark", "shipmark"}, {"cRemark", "remark"},
-                  {"cInstaller", "installer"}, {"dIndate", "indate"}, {"nAmount", "amount"},
-                  {"nOamount", "oamount"}, {"lclcno", "lcno"}, {"lcIssbank", "issbank"}, {"lclcDate", "lcdate"}});
+    headerValues(header, values, kHeader);
     values[s("cPhotopath")] = header.text(s("photopath")).trimmed();
     // Each amount in figures with the total decimals, and in words from
     // the amount written with two.
@@ -60,8 +75,7 @@ QVector<PrintRow> Pinvo::build(const db::Cursor& header, db::Cursor& lines, QVar
         values[s(words)] = printing::cap(numberText(header.value(s(field)), 14, 2));
     }
     chargeValues(header, values);
-    customerValues(values, {s("ectmname"), s("addr1"), s("addr2"), s("addr3"), s("addr4"), s("attention"), s("tel1"),
-                            s("fax1")});
+    customerValues(values, customer());
     values[s("cCtmtel")] = QString();
 
     QVector<PrintRow> rows;

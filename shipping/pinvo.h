@@ -12,6 +12,7 @@ class Pinvo : public printing::DocPrint {
 
 public:
     explicit Pinvo(const rt::WindowArgs& args = {});
+    static printing::PrintInputs inputs();
     fw::Opkey* numberKind() const { return m_gtype; }  // 貨號種類 1 … 3
 
 protected:

@@ -13,14 +13,18 @@ namespace zq::shipping {
 
 using printing::PrintRow;
 
-Ppack::Ppack(const rt::WindowArgs& args)
-    : DocPrint({s("ppack"), QStringLiteral("PACKING列印"), s("packing"), s("packing_v"), s("paitem_v"), s("rppack_udf"),
-                QStringLiteral("自訂Packing格式")}) {
-    m_gtype = addOptions(s("gdtype"), QStringLiteral("貨號種類"), numberKinds());
-    finish(args);
+namespace {
+
+const printing::DocPrint::HeaderValues kHeader = {{"cInvono", "invono"}, {"dDatadate", "datadate"}, {"cCtmno", "ctmno"}, {"cMdesc", "mdesc"},
+    {"cPriterm", "priterm"}, {"cPayment", "payment"}, {"cShipper", "shipper"},
+    {"cShipfrom", "shipfrom"}, {"cShipto", "shipto"}, {"cSailno", "sailno"}, {"cRemark", "remark"},
+    {"cInstaller", "installer"}, {"dIndate", "indate"}, {"cShipmark", "shipmark"}};
+
+QStringList customer() {
+    return {s("ectmname"), s("addr1"), s("addr2"), s("addr3"), s("addr4"), s("tel1"), s("fax1"), s("attention")};
 }
 
-QVector<db::FieldDef> Ppack::rowFields() const {
+QVector<db::FieldDef> rowsOfPacking() {
     QVector<db::FieldDef> f;
     for (const char* clause : {"line_no N(5,1)", "goodno C(20)", "desc2 M", "packing C(40)", "tradeqty N(14,4)",
                                "saleprice N(14,4)", "goodno2 C(30)", "ctnno C(10)", "pkgs N(6,1)", "gw N(9,3)",
@@ -29,19 +33,33 @@ QVector<db::FieldDef> Ppack::rowFields() const {
     return f;
 }
 
+}  // namespace
+
+Ppack::Ppack(const rt::WindowArgs& args)
+    : DocPrint({s("ppack"), QStringLiteral("PACKING列印"), s("packing"), s("packing_v"), s("paitem_v"), s("rppack_udf"),
+                QStringLiteral("自訂Packing格式")}) {
+    m_gtype = addOptions(s("gdtype"), QStringLiteral("貨號種類"), numberKinds());
+    declare(inputs());
+    finish(args);
+}
+
+QVector<db::FieldDef> Ppack::rowFields() const { return rowsOfPacking(); }
+
+printing::PrintInputs Ppack::inputs() {
+    return DocPrint::inputs(s("ppack"), {s("rppacka"), s("rppack_udf")}, rowsOfPacking(),
+                            decimalNames(4) + headerNames(kHeader) + customerNames(customer()) +
+                                QStringList{s("gdType"), s("cPhotopath"), s("cCtmtel"), s("nTotctn"), s("cTotnum"),
+                                            s("cTotamo"), s("cTotunit")});
+}
+
 QVector<PrintRow> Ppack::build(const db::Cursor& header, db::Cursor& lines, QVariantMap& values) {
     const int gtype = m_gtype->value();
     const QString unitField = setting::trade::englishUnit() == QLatin1String("0") ? s("unit") : s("unitf");
     values[s("gdType")] = gtype;
     decimalValues(values, 4);
-    headerValues(header, values,
-                 {{"cInvono", "invono"}, {"dDatadate", "datadate"}, {"cCtmno", "ctmno"}, {"cMdesc", "mdesc"},
-                  {"cPriterm", "priterm"}, {"cPayment", "payment"}, {"cShipper", "shipper"},
-                  {"cShipfrom", "shipfrom"}, {"cShipto", "shipto"}, {"cSailno", "sailno"}, {"cRemark", "remark"},
-                  {"cInstaller", "installer"}, {"dIndate", "indate"}, {"cShipmark", "shipmark"}});
+    headerValues(header, values, kHeader);
     values[s("cPhotopath")] = header.text(s("photopath")).trimmed();
-    customerValues(values, {s("ectmname"), s("addr1"), s("addr2"), s("addr3"), s("addr4"), s("tel1"), s("fax1"),
-                            s("attention")});
+    customerValues(values, customer());
     values[s("cCtmtel")] = QString();
 
     // The lines up to the first text line.

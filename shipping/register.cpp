@@ -27,6 +27,7 @@ void registerWindows() {
     registerFaxLists();
     rt::registerWindow(QStringLiteral("faxbook"),
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new FaxbookWindow(a)); });
+    printing::declarePrint(PfaxbookWindow::inputs());
     rt::registerWindow(QStringLiteral("pfaxbook"),
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new PfaxbookWindow(a)); });
     registerPhrases();
@@ -44,6 +45,8 @@ void registerWindows() {
                                                  .notes = false, .cartons = true, .script = QStringLiteral("iqtyform")}));
     registerOrderPicks();
     registerInvoiceLists();
+    printing::declarePrint(Pinvo::inputs());
+    printing::declarePrint(Ppack::inputs());
     rt::registerWindow(QStringLiteral("pinvo"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new Pinvo(a)); });
     rt::registerWindow(QStringLiteral("ppack"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new Ppack(a)); });
 }

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "platform/db/decimal.h"
+#include "platform/report/names.h"
 #include "platform/report/script.h"
 
 namespace zq::report {
@@ -205,8 +206,6 @@ struct Laid {
 
 enum class Place { Flow, NoBreak, Fixed };
 
-detail::Names layoutNames(const Layout& l, bool pagination);
-
 QRgb rgba(const QColor& c) { return c.isValid() ? c.rgba() : 0; }
 
 // True for a text that reads as a number as pictures print one: digits with
@@ -247,7 +246,7 @@ public:
     Document run() {
         compile();
         if (m_countOnly) {
-            QSet<QString> names = layoutNames(m_layout, true).names;
+            QSet<QString> names = detail::layoutNames(m_layout, true).names;
             m_script.bind(&names);
         } else {
             m_script.bind();
@@ -849,38 +848,6 @@ bool isNumber(const QVariant& v) {
     }
 }
 
-// The names the layout's code uses; `pagination`: only the code that
-// decides where pages break.
-detail::Names layoutNames(const Layout& l, bool pagination) {
-    detail::Names names;
-    auto band = [&](const Band& b) {
-        names.scan(b.printWhen);
-        names.scan(b.script);
-        for (const Item& it : b.items) {
-            // Stretching texts decide the breaks; lines and boxes are drawn
-            // while counting too, so their conditions run then.
-            const bool counted = (it.stretch && (it.kind == ItemKind::Text || it.kind == ItemKind::Field)) ||
-                                 it.kind == ItemKind::Line || it.kind == ItemKind::Box;
-            if (pagination && !counted) continue;
-            names.scan(it.printWhen);
-            names.scan(it.expr);
-        }
-    };
-    for (const Band* b : {&l.title, &l.pageHeader, &l.columnHeader, &l.detail, &l.summary, &l.pageFooter}) band(*b);
-    for (const Group& g : l.groups) {
-        names.scan(g.expr);
-        band(g.header);
-        band(g.footer);
-    }
-    for (const Variable& v : l.variables) {
-        names.scan(v.init);
-        names.scan(v.expr);
-    }
-    if (!pagination)
-        for (const Relation& r : l.relations) names.scan(r.key);
-    return names;
-}
-
 }  // namespace
 
 Document paginate(const Layout& layout, const ReportData& data, const RunOptions& options) {
@@ -890,7 +857,7 @@ Document paginate(const Layout& layout, const ReportData& data, const RunOptions
     FontMap fonts = FontMap::standard();
     fonts.add(layout.fontSubstitutes);
     const int rows = data.rows ? data.rows->rowCount() : 0;
-    const bool needsTotal = options.countPages && layoutNames(layout, false).names.contains(total);
+    const bool needsTotal = options.countPages && detail::layoutNames(layout, false).names.contains(total);
 
     if (!needsTotal) {
         Document doc = Paginator(layout, data, run, fonts, false, 0, rows).run();

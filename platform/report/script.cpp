@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/db/decimal.h"
+#include "platform/report/names.h"
 #include "platform/report/picture.h"
 #include "platform/script/watchdog.h"
 
@@ -26,6 +27,10 @@ void Names::scan(const QString& code) {
     qsizetype i = 0;
     QString base;          // identifier a following ".name" belongs to
     bool afterDot = false;
+    QChar last;            // the last significant character before this token
+    bool function = false;  // after "function", before its parameters
+    bool params = false;    // inside a function's parameter list
+    bool declaring = false;  // after var, let or const: the next name is declared
     auto nextSignificant = [&](qsizetype from) {
         while (from < n && code[from].isSpace()) ++from;
         return from < n ? code[from] : QChar();
@@ -34,6 +39,23 @@ void Names::scan(const QString& code) {
         const QChar c = code[i];
         if (c.isSpace()) {
             ++i;
+            continue;
+        }
+        const QChar before = last;
+        last = c;
+        // A "/" where no value ends begins a regular expression.
+        if (c == u'/' && i + 1 < n && code[i + 1] != u'/' && code[i + 1] != u'*' &&
+            !(before.isLetterOrNumber() || before == u'_' || before == u'$' || before == u')' || before == u']') ) {
+            bool inClass = false;
+            for (++i; i < n && (inClass || code[i] != u'/'); ++i) {
+                if (code[i] == u'\\') ++i;
+                else if (code[i] == u'[') inClass = true;
+                else if (code[i] == u']') inClass = false;
+            }
+            ++i;
+            while (i < n && code[i].isLetter()) ++i;  // flags
+            base.clear();
+            afterDot = false;
             continue;
         }
         if (c == u'/' && i + 1 < n && code[i + 1] == u'/') {
@@ -85,17 +107,36 @@ void Names::scan(const QString& code) {
             qsizetype start = i;
             while (i < n && identPart(code[i])) ++i;
             const QString id = code.mid(start, i - start);
+            last = code[i - 1];
+            const QChar next = nextSignificant(i);
             if (afterDot) {
                 if (!base.isEmpty()) members[base].insert(id);
                 base.clear();
+            } else if ((before == u'{' || before == u',') && next == u':' && !params) {
+                base.clear();  // a key of an object literal
+            } else if (id == QLatin1String("var") || id == QLatin1String("let") || id == QLatin1String("const")) {
+                declaring = true;
             } else {
                 names.insert(id);
                 base = id;
-                if (nextSignificant(i) != u'.') bare.insert(id);
+                if (next != u'.') bare.insert(id);
+                if (params || declaring || function) declared.insert(id);
+                if (id == QLatin1String("lookup") && next == u'(') {
+                    qsizetype at = code.indexOf(u'(', i) + 1;
+                    while (at < n && code[at].isSpace()) ++at;
+                    const QChar quote = at < n ? code[at] : QChar();
+                    const qsizetype end = quote == u'\'' || quote == u'"' ? code.indexOf(quote, at + 1) : -1;
+                    if (end > at) lookups.insert(code.mid(at + 1, end - at - 1));
+                }
+                declaring = false;
+                function = id == QLatin1String("function") || (function && !params);
             }
             afterDot = false;
             continue;
         }
+        if (c == u'(' && function) params = true;
+        function = false;
+        if (c == u')') params = false;
         if (c == u'.') {
             afterDot = true;
             ++i;
@@ -297,16 +338,11 @@ void Script::bind(QSet<QString>* only) {
     // Fields and the layout's variables get their values later; anything
     // else the code names and nothing defines reads as empty text.
     if (m_options.blankUnknownNames) {
-        // Words of the language, and the page number the pages set.
-        static const QSet<QString> words = {
-            "break", "case", "catch", "const", "continue", "default", "delete", "do", "else", "false", "finally",
-            "for", "function", "if", "in", "instanceof", "let", "new", "null", "return", "switch", "this", "throw",
-            "true", "try", "typeof", "var", "void", "while", "of", "_pageno"};
         QSet<QString> fields;
         for (const auto& f : m_fields) fields.insert(f.second);
         for (const Variable& v : m_layout.variables) fields.insert(v.name);
         for (const QString& name : m_names.names) {
-            if (m_global.hasProperty(name) || fields.contains(name) || words.contains(name)) continue;
+            if (m_global.hasProperty(name) || fields.contains(name) || isWord(name)) continue;
             m_global.setProperty(name, QString());
             m_blanked << name;
         }

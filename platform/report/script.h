@@ -21,10 +21,16 @@
 namespace zq::report::detail {
 
 // Identifiers a code text names: `names` every identifier not after a
-// ".", `members` the "a.b" pairs, `bare` the identifiers not followed by ".".
+// ".", `members` the "a.b" pairs, `bare` the identifiers not followed by ".",
+// `declared` the names the code declares itself (function names and
+// parameters, var, let and const), `lookups` the sources lookup() names as
+// its first argument's literal text. Keys of object literals and regular
+// expressions name nothing.
 struct Names {
     QSet<QString> names;
     QSet<QString> bare;
+    QSet<QString> declared;
+    QSet<QString> lookups;
     QHash<QString, QSet<QString>> members;
     void scan(const QString& code);
 };

@@ -25,6 +25,7 @@
 #include "framework/stdforms.h"
 #include "framework/xbrowse.h"
 #include "printing/install.h"
+#include "printing/printwindow.h"
 #include "runtime/init.h"
 #include "runtime/mainwindow.h"
 #include "runtime/menu.h"
@@ -175,6 +176,33 @@ TEST_F(EveryWindow, NoButtonShowsTheDesignCaptionOrNothing) {
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     EXPECT_TRUE(unopened.isEmpty()) << unopened.join(", ").toStdString();
+}
+
+// Every print window, as it opens, hands its layouts what its registration
+// declares (the declaration the layouts are checked against), and every
+// declared print is such a window.
+TEST_F(EveryWindow, PrintWindowsHandWhatTheirRegistrationDeclares) {
+    QHash<QString, printing::PrintInputs> declared;
+    for (const printing::PrintInputs& p : printing::declaredPrints()) declared.insert(p.print.toLower(), p);
+    QStringList faults;
+    QSet<QString> seen;
+    MsgboxAnswerer answers;
+    sweep([&](const QString& name, QWidget* w) {
+        auto* print = qobject_cast<printing::PrintWindow*>(w);
+        if (!print && w) print = w->findChild<printing::PrintWindow*>();
+        if (!print || print->objectName().compare(name, Qt::CaseInsensitive) != 0) return;
+        seen.insert(name.toLower());
+        const printing::PrintInputs own = print->declared();
+        const printing::PrintInputs registered = declared.value(name.toLower());
+        if (own.print != registered.print || own.layouts != registered.layouts || own.rows != registered.rows ||
+            own.fields != registered.fields || own.variables != registered.variables ||
+            own.sources != registered.sources)
+            faults << name + ": hands " + own.print + " [" + own.sources.join(u',') + "], declared as " +
+                          registered.print + " [" + registered.sources.join(u',') + "]";
+    });
+    for (const QString& name : declared.keys())
+        if (!seen.contains(name)) faults << name + " is declared but opened no print window of that name";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 // The window of `w` a user sees: its frame inside the main window, or the

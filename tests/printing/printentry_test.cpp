@@ -469,6 +469,7 @@ TEST_F(PrintEntryTest, RelationsOverAKeysetTableReadOnlyTheKeysTheyNeed) {
     });
     MsgboxAnswerer answers;
     ReportInput in = input();
+    in.sources = {QStringLiteral("goods")};
     printing::xReport2(printing::KindPreviewer, QStringLiteral("rpgoods"), 0, 0, {}, in);
     ASSERT_GE(lines.size(), 6) << answers.texts().join(u'|').toStdString();
     // Numbers by value, text without trailing blanks, the first row of a
@@ -488,6 +489,7 @@ TEST_F(PrintEntryTest, RelationsOverAKeysetTableReadOnlyTheKeysTheyNeed) {
     answers.clear();
     lines.clear();
     in = input();
+    in.sources = {QStringLiteral("goods")};
     printing::xReport2(printing::KindPreviewer, QStringLiteral("rpgoods"), 0, 0, {}, in);
     EXPECT_TRUE(lines.isEmpty());
     EXPECT_TRUE(answers.texts().contains(QStringLiteral("資料指標 goods 尚有未存檔的變更, 無法列印")))
@@ -498,6 +500,55 @@ TEST_F(PrintEntryTest, RelationsOverAKeysetTableReadOnlyTheKeysTheyNeed) {
     session.reset();
     ASSERT_TRUE(held);
     EXPECT_EQ(report::paginate(held->layout, held->data, held->options).pageText(0), first);
+}
+
+// A layout reads the open tables its print declares, and no others: an
+// undeclared one is missing to it, a declared one the window lacks fails the
+// print by its name.
+TEST_F(PrintEntryTest, ALayoutReadsOnlyTheSourcesItsPrintDeclares) {
+    QFile f(QDir(dir.path()).filePath(QStringLiteral("rpt/rprelated.json")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(R"J({"relations": [{"alias": "gd", "source": "goods", "key": "ctmno", "targetKey": "goodno"}],
+      "bands": {"detail": {"height": 6, "items": [
+        {"type": "field", "width": 90, "height": 6, "expr": "ctmno + ' [' + gd.goodname + ']'"}]}}})J");
+    f.close();
+    for (const char* t : {"goods", "ctm"})
+        database->createTable(*schema::registry().findTable(QStringLiteral("st"), QString::fromLatin1(t)));
+    database->exec(QStringLiteral("INSERT INTO %1 (goodno, goodname) VALUES ('C001', 'ONE')")
+                       .arg(database->dialect().qualified(QStringLiteral("st"), QStringLiteral("goods"))));
+    session->openTable(QStringLiteral("st"), QStringLiteral("goods"));
+    session->openTable(QStringLiteral("st"), QStringLiteral("ctm"));
+    session->select(cursor->alias());
+    const struct {
+        QStringList sources;
+        QString first;    // the first printed line
+        QString message;  // or the warning instead
+    } cases[] = {
+        {{QStringLiteral("goods")}, QStringLiteral("C001 [ONE]"), {}},
+        {{QStringLiteral("ctm"), QStringLiteral("goods")}, QStringLiteral("C001 [ONE]"), {}},
+        {{}, {}, QStringLiteral("關聯 gd 的資料來源 goods 未開啟")},
+        {{QStringLiteral("ctm")}, {}, QStringLiteral("關聯 gd 的資料來源 goods 未開啟")},
+        {{QStringLiteral("goods"), QStringLiteral("sup")}, {}, QStringLiteral("報表資料來源 sup 未開啟")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sources.join(u',').toStdString());
+        QStringList lines;
+        printing::setPreviewerHook([&](const printing::ReportJob&, const report::Document& doc) { lines = doc.pageText(0); });
+        MsgboxAnswerer answers;
+        ReportInput in = input();
+        in.sources = c.sources;
+        printing::xReport2(printing::KindPreviewer, QStringLiteral("rprelated"), 0, 0, {}, in);
+        EXPECT_EQ(lines.value(0), c.first);
+        QStringList warnings;
+        for (const MsgboxRecord& m : answers.messages())
+            if (m.kind == u'W') warnings << m.text;
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join(u'|').toStdString();
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1) << answers.texts().join(u'|').toStdString();
+        EXPECT_TRUE(warnings[0].endsWith(c.message)) << warnings[0].toStdString();
+    }
 }
 
 // Run by hand (--gtest_also_run_disabled_tests): a relation into 100,000
@@ -521,6 +572,7 @@ TEST_F(PrintEntryTest, DISABLED_RelationIntoAHundredThousandGoods) {
     QElapsedTimer clock;
     clock.start();
     ReportInput in = input();
+    in.sources = {QStringLiteral("goods")};
     printing::xReport2(printing::KindPreviewer, QStringLiteral("rpgoods"), 0, 0, {}, in);
     const qint64 ms = clock.elapsed();
     ASSERT_GE(lines.size(), 2);
