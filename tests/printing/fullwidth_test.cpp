@@ -20,6 +20,7 @@
 #include "platform/report/rowsource.h"
 #include "printing/install.h"
 #include "printing/printentry.h"
+#include "printing/words_en.h"
 #include "runtime/words.h"
 #include "schema/schema.h"
 #include "support/pdftext.h"
@@ -63,6 +64,8 @@ QStringList tablesOf(const QString& layout) {
                                                                       {"rpinpfmt", {"ipitem"}},
                                                                       {"rpoutbackfmt", {"obitem"}},
                                                                       {"rpoutfmt", {"opitem"}},
+                                                                      {"rptctmde2", {"outp"}},
+                                                                      {"rptctmde3", {"outp"}},
                                                                       {"rpumark", {"useritem", "usermark"}}};
     for (const auto& [prefix, tables] : kTables)
         if (layout.startsWith(QLatin1String(prefix))) return tables;
@@ -102,6 +105,8 @@ QVariant fullValue(const db::FieldDef& f, bool chinese) {
 QVariant variableValue(const QHash<QString, db::FieldDef>& fields, const QString& name, bool chinese) {
     // The total in words of the largest total a document's amount holds.
     if (name == QLatin1String("cCapprice")) return rt::capprice(Decimal(999999999));
+    for (const char* words : {"cTotamo", "cTotamoo", "cOtotamo"})
+        if (name == QLatin1String(words)) return cap(QStringLiteral("999999999.99"));
     auto it = fields.constFind(name.toLower());
     if (it != fields.constEnd()) return fullValue(*it, chinese);
     const QString rest = name.size() > 1 ? name.mid(1).toLower() : QString();
@@ -183,6 +188,12 @@ TEST(FullWidthLayouts, NoShippedLayoutCutsANumberOrCode) {
         for (bool chinese : {true, false}) {
             const FullRun run = runFull(layout, chinese);
             EXPECT_TRUE(run.failure.isEmpty()) << run.failure.toStdString();
+            // Every total in words is spelled out, however large the total.
+            for (int p = 0; p < run.doc.pageCount(); ++p) {
+                const QString text = run.doc.pageText(p).join(u' ');
+                EXPECT_LE(text.count(QLatin1String("SAY TOTAL")), text.count(QLatin1String("ONLY.")))
+                    << (chinese ? "Chinese" : "English") << " page " << p + 1 << ": " << text.toStdString();
+            }
             for (const report::CutText& c : run.doc.cuts)
                 ADD_FAILURE() << (chinese ? "Chinese: " : "English: ") << c.band.toStdString() << " "
                               << c.item.toStdString() << ": \"" << c.text.toStdString() << "\" printed as \""

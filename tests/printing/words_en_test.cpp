@@ -63,6 +63,10 @@ TEST(WordsEn, NegativeAmountsAndBillions) {
          "  TWELVE BILLION THREE HUNDRED FORTY FIVE MILLION SIX HUNDRED SEVENTY EIGHT THOUSAND NINE HUNDRED  ONE"
          " AND  CENTS   TWO  ONLY."},
         {"-2000000000", "MINUS   TWO BILLION   ONLY."},
+        // the most a total's twelve integer digits hold
+        {"999999999999.99",
+         "NINE HUNDRED NINETY NINE BILLION NINE HUNDRED NINETY NINE MILLION NINE HUNDRED NINETY NINE THOUSAND NINE "
+         "HUNDRED NINETY NINE AND  CENTS  NINETY NINE  ONLY."},
     };
     for (const Case& c : cases) EXPECT_EQ(cap(QString::fromUtf8(c.input)), QString::fromUtf8(c.expected)) << c.input;
 }
