@@ -20,6 +20,7 @@
 #include "platform/report/picture.h"
 #include "platform/text/text.h"
 #include "runtime/dataenv.h"
+#include "runtime/init.h"
 #include "runtime/lookup.h"
 #include "schema/schema.h"
 #include "runtime/msgbox.h"
@@ -110,8 +111,20 @@ int ComputedModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : CursorModel::columnCount() + int(m_computed.size());
 }
 
+bool ComputedModel::isDate(const QModelIndex& index) const {
+    const int c = index.isValid() ? cursorColumn(index.column()) : -1;
+    return c >= 0 && cursor().columns()[c].def.type == FieldType::D;
+}
+
 QVariant ComputedModel::data(const QModelIndex& index, int role) const {
     const int k = computedIndex(index);
+    // Dates in the program's date format, as its fields show them.
+    if (k < 0 && (role == Qt::DisplayRole || role == Qt::EditRole) && isDate(index)) {
+        const QVariant v = CursorModel::data(index, Qt::EditRole);
+        if (!v.isValid()) return v;
+        const QDate d = QDate::fromString(v.toString(), QStringLiteral("yyyy/MM/dd"));
+        return d.isValid() ? rt::formatDate(d) : v;
+    }
     if (k < 0) return CursorModel::data(index, role);
     if (role == Qt::TextAlignmentRole && m_numbers[k]) return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
@@ -123,7 +136,14 @@ QVariant ComputedModel::data(const QModelIndex& index, int role) const {
 }
 
 bool ComputedModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    return computedIndex(index) < 0 && CursorModel::setData(index, value, role);
+    if (computedIndex(index) >= 0) return false;
+    if (role == Qt::EditRole && value.metaType().id() == QMetaType::QString && isDate(index)) {
+        const QString text = value.toString().trimmed();
+        const QDate d = rt::parseDate(text);
+        if (!text.isEmpty() && !d.isValid()) return false;
+        return CursorModel::setData(index, d, role);
+    }
+    return CursorModel::setData(index, value, role);
 }
 
 Qt::ItemFlags ComputedModel::flags(const QModelIndex& index) const {

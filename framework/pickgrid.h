@@ -101,6 +101,8 @@ public:
 
 protected:
     int computedIndex(const QModelIndex& index) const;
+    // A cursor column of dates: shown and typed in the program's date format.
+    bool isDate(const QModelIndex& index) const;
 
 private:
     QList<GridColumn::Compute> m_computed;
