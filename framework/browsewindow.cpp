@@ -243,6 +243,7 @@ rt::WindowCreator browseCreator(BrowseMember m) {
         auto* w = new BrowseWindow(m.name, m.caption, m.columns, m.sorts, m.seekCaption,
                                    m.variable ? m.variable() : nullptr, m.keyWidth, args);
         if (m.blankOnCancel) w->blankOnCancel();
+        w->setMinMaxButtons(m.minMax);
         return asModal(w);
     };
 }

@@ -111,20 +111,8 @@ int ComputedModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : CursorModel::columnCount() + int(m_computed.size());
 }
 
-bool ComputedModel::isDate(const QModelIndex& index) const {
-    const int c = index.isValid() ? cursorColumn(index.column()) : -1;
-    return c >= 0 && cursor().columns()[c].def.type == FieldType::D;
-}
-
 QVariant ComputedModel::data(const QModelIndex& index, int role) const {
     const int k = computedIndex(index);
-    // Dates in the program's date format, as its fields show them.
-    if (k < 0 && (role == Qt::DisplayRole || role == Qt::EditRole) && isDate(index)) {
-        const QVariant v = CursorModel::data(index, Qt::EditRole);
-        if (!v.isValid()) return v;
-        const QDate d = QDate::fromString(v.toString(), QStringLiteral("yyyy/MM/dd"));
-        return d.isValid() ? rt::formatDate(d) : v;
-    }
     if (k < 0) return CursorModel::data(index, role);
     if (role == Qt::TextAlignmentRole && m_numbers[k]) return int(Qt::AlignRight | Qt::AlignVCenter);
     if (role != Qt::DisplayRole) return {};
@@ -136,14 +124,7 @@ QVariant ComputedModel::data(const QModelIndex& index, int role) const {
 }
 
 bool ComputedModel::setData(const QModelIndex& index, const QVariant& value, int role) {
-    if (computedIndex(index) >= 0) return false;
-    if (role == Qt::EditRole && value.metaType().id() == QMetaType::QString && isDate(index)) {
-        const QString text = value.toString().trimmed();
-        const QDate d = rt::parseDate(text);
-        if (!text.isEmpty() && !d.isValid()) return false;
-        return CursorModel::setData(index, d, role);
-    }
-    return CursorModel::setData(index, value, role);
+    return computedIndex(index) < 0 && CursorModel::setData(index, value, role);
 }
 
 Qt::ItemFlags ComputedModel::flags(const QModelIndex& index) const {
@@ -210,6 +191,11 @@ void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
             } else if (gc.chars > 0) {
                 const int n = gc.chars;
                 m_model->setFormatter(c, [n](const QVariant& v) { return v.toString().left(n); });
+            } else if (const int cc = m_model->cursorColumn(c); cc >= 0 && cursor.columns()[cc].def.type == FieldType::D) {
+                // Dates in the program's date format, as the fields show them.
+                m_model->setFormatter(c, [](const QVariant& v) {
+                    return v.metaType() == QMetaType::fromType<QDate>() ? rt::formatDate(v.toDate()) : v.toString();
+                });
             }
             m_shown << c;
             widths << (gc.chars > 0 ? gc.chars : gc.picture.isEmpty() ? 12 : int(gc.picture.size()));
@@ -246,7 +232,10 @@ void Showgrid::followCurrent() {
     const QModelIndex now = m_grid->currentIndex();
     const int col = now.isValid() ? now.column() : modelColumn(1);
     if (now.row() != row) m_grid->setCurrentIndex(m_model->index(row, col < 0 ? 0 : col));
-    m_grid->selectRow(row);
+    // The whole row selected, the current cell left where it is (selectRow
+    // would move it to the column at the view's left edge).
+    m_grid->selectionModel()->select(m_model->index(row, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 QString Showgrid::currentKey() const {
@@ -349,6 +338,7 @@ rt::WindowCreator pickListCreator(PickList m) {
         auto* w = new PickWindow(QStringLiteral("stdforms"), m.caption, args);
         w->openPickView(m.view, m.columns);
         if (m.answer) w->showgrid1()->setAnswer(m.answer);
+        w->setMinMaxButtons(m.minMax);
         return asModal(w);
     };
 }

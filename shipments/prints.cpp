@@ -62,6 +62,7 @@ QString blanks(int n) { return QString(n, u' '); }
 
 StockPrint::StockPrint(Doc doc, const rt::WindowArgs& args) : DocPrint(descOf(doc)), m_doc(doc) {
     const Member& m = member(doc);
+    setMinMaxButtons(false);
     auto* row = new QHBoxLayout;
     m_number = new fw::Getkey(form());
     m_number->setObjectName(s("tradeno"));

@@ -362,6 +362,19 @@ TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
         {"settitle", 0, 0, false}, {"outpcsfmt", 0, 0, false}, {"outpsfmt", 0, 0, false},
         {"pbackup", -1, 0, false}, {"autondx", -1, 0, false},  {"cashin", 1, 1, false},
         {"cashout", 1, 1, false},  {"svevent", 1, 1, true},    {"wkmsg", 1, 1, true},
+        // Neither button, as their windows have it.
+        {"outpback", 0, 1, false}, {"inpback", 0, 1, false},   {"cashinsfmt", 0, 0, false},
+        {"lookoutp1", 0, 0, false}, {"lookcashin", 0, 0, false}, {"lookcashout", 0, 0, false},
+        {"seekcashin", 0, 0, false}, {"seekcashout", 0, 0, false}, {"lookcashibrs", 0, 0, false},
+        {"lookcashobrs", 0, 0, false}, {"lookquotbrs", 0, 0, false}, {"looksalcbrs", 0, 0, false},
+        {"lookwkmsgbrs", 0, 0, false}, {"lookoutpbrs", 0, 0, false}, {"lookoutbbrs", 0, 0, false},
+        {"lookinpbrs", 0, 0, false}, {"lookinpbbrs", 0, 0, false}, {"lookctmbrs", 0, 0, false},
+        {"lookgoodbrs", 0, 0, false}, {"callout", 0, 0, false},   {"phonecall", 0, 0, false},
+        {"tunknow", 0, 0, false},  {"addmail", 0, 0, false},    {"sms", 0, 0, false},
+        {"pctmde2", 0, -1, false}, {"ptctmde1", 0, -1, false},  {"poutput", 0, 0, false},
+        {"poutpback", 0, 0, false}, {"pinput", 0, 0, false},    {"pinpback", 0, 0, false},
+        {"scr_ctm", 0, 0, false},  {"scr_stdadj", 0, 0, false}, {"getoqty", 0, 0, false},
+        {"getibqty", 0, 0, false}, {"outrem", 0, 0, false},     {"inpbrem", 0, 0, false},
     };
     QStringList faults, seen;
     MsgboxAnswerer answers;
