@@ -25,6 +25,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <type_traits>
 
 #include "framework/stdforms.h"
 #include "platform/report/cursorsource.h"
@@ -47,9 +49,6 @@ using report::ReportError;
 
 namespace {
 
-// Every text the designer and the layout text editor show: key, Chinese,
-// English (setting 0/97 "!"). Property captions are keyed by the member's
-// name, or by "<node>.<member>" where a node names it otherwise.
 // The designer's texts by key, in Chinese; their English twins are in the
 // text catalogue under the context "designer:<key>".
 const char* const kTexts[][2] = {
@@ -94,43 +93,9 @@ const char* const kTexts[][2] = {
     {"kind.box", "方框"},
     {"kind.picture", "圖片"},
     {"kind.chart", "圖表"},
-    {"paper", "紙張"},
-    {"page.width", "紙寬(mm)"},
-    {"page.height", "紙高(mm)"},
-    {"landscape", "橫印"},
-    {"left", "左邊界(mm)"},
-    {"top", "上邊界(mm)"},
-    {"right", "右邊界(mm)"},
-    {"bottom", "下邊界(mm)"},
-    {"copies", "份數"},
-    {"source", "紙匣"},
-    {"printer", "印表機"},
-    {"font.name", "預設字型"},
-    {"font.size", "字型大小(點)"},
-    {"font.bold", "粗體"},
-    {"font.italic", "斜體"},
-    {"font.underline", "底線"},
-    {"labels", "標籤格式"},
-    {"labels.across", "每列張數"},
-    {"labels.down", "每頁列數(0: 連續)"},
-    {"labels.width", "標籤寬(mm)"},
-    {"labels.height", "標籤高(mm)"},
-    {"labels.hgap", "左右間距(mm)"},
-    {"labels.vgap", "上下間距(mm)"},
-    {"labels.downFirst", "先直後橫"},
-    {"present", "使用"},
-    {"band.height", "高度(mm)"},
-    {"printWhen", "列印條件"},
-    {"script", "程式"},
-    {"comment", "註解"},
-    {"group.expr", "群組運算式"},
-    {"group.name", "群組名稱"},
-    {"newPage", "每組換頁"},
-    {"repeatHeader", "每頁重印群組首"},
     {"kind", "類型"},
     {"yes", "是"},
     {"no", "否"},
-    {"paper.custom", "自訂"},
     {"font.layout", "(版面字型)"},
 };
 
@@ -148,13 +113,6 @@ QString say(const QString& key) {
     const auto it = textIndex().constFind(key);
     if (it == textIndex().constEnd()) return key;
     return txtIn(QStringLiteral("designer:") + key, QString::fromUtf8(kTexts[*it][1]));
-}
-
-// The caption of member `key` of a node of kind `node` ("page", "band",
-// "group" or "item").
-QString captionOf(const QString& node, const QString& key) {
-    const QString own = node + u'.' + key;
-    return say(textIndex().contains(own) ? own : key);
 }
 
 QByteArray readFile(const QString& path, bool* exists = nullptr) {
@@ -189,10 +147,10 @@ bool toBool(const QString& s, bool* out) {
     return true;
 }
 
-bool toNumber(const QString& s, double* out, double min = 0) {
+bool toNumber(const QString& s, double* out, double min, double max) {
     bool ok = false;
     const double v = s.trimmed().toDouble(&ok);
-    if (!ok || v < min) return false;
+    if (!ok || v < min || v > max) return false;
     *out = v;
     return true;
 }
@@ -217,10 +175,10 @@ bool toColor(const QString& s, QColor* out, bool none) {
     return true;
 }
 
-bool toCount(const QString& s, int* out, int min) {
+bool toCount(const QString& s, int* out, int min, int max) {
     bool ok = false;
     const int v = s.trimmed().toInt(&ok);
-    if (!ok || v < min) return false;
+    if (!ok || v < min || v > max) return false;
     *out = v;
     return true;
 }
@@ -267,38 +225,41 @@ const Band* bandByKey(const Layout& l, const QString& key) {
 // The values of a member with a fixed set of them, as the format writes
 // them, with their captions; empty for a member typed freely.
 using Choices = QVector<std::pair<QString, QString>>;
-Choices yesNo() { return {{QStringLiteral("true"), say(QStringLiteral("yes"))}, {QStringLiteral("false"), say(QStringLiteral("no"))}}; }
-Choices choicesOf(const QString& key) {
-    static const QStringList flags = {"landscape", "font.bold", "font.italic", "font.underline", "labels",
-                                      "labels.downFirst", "present", "newPage", "repeatHeader"};
-    if (flags.contains(key)) return yesNo();
-    if (key == QLatin1String("paper")) {
-        Choices c;
-        for (const char* p : {"A3", "A4", "A5", "B4", "B5", "Letter", "Legal"})
-            c.append({QString::fromLatin1(p), QString::fromLatin1(p)});
-        c.append({QStringLiteral("custom"), say(QStringLiteral("paper.custom"))});
-        return c;
-    }
-    return {};
+
+// A row of the property editor: the member's name as setProperty takes it,
+// its caption, its value as the format writes it, its choices, and putting
+// a value typed or picked into it (none: shown only).
+struct Member {
+    QString key, caption, value;
+    Choices choices;
+    std::function<bool(const QString&)> put;
+};
+
+// The caption, choices, shown value and putting of member `p` of an object
+// the designer names `object` ("page", "font", "labels", "band", "group",
+// "item"); the English twins are keyed "designer:<object>.<member>".
+template <class P>
+QString captionOf(const P& p, const char* object) {
+    return txtIn(QStringLiteral("designer:%1.%2").arg(QLatin1String(object), QLatin1String(p.name)),
+                 QString::fromUtf8(p.caption));
 }
 
-// An item's member as the table has it: its caption, its choices and its
-// value as the editor shows it.
-QString captionOf(const ItemProperty& p) {
-    return txtIn(QStringLiteral("designer:item.") + QLatin1String(p.name), QString::fromUtf8(p.caption));
-}
-
-Choices choicesOf(const ItemProperty& p, const Layout& l) {
+template <class P>
+Choices choicesOf(const P& p, const char* object, const Layout& l) {
     Choices c;
     switch (p.type) {
-    case ItemProperty::Flag: return yesNo();
-    case ItemProperty::Choice:
+    case report::PropertyType::Flag:
+    case report::PropertyType::Switch:
+    case report::PropertyType::Present:
+        return {{QStringLiteral("true"), say(QStringLiteral("yes"))}, {QStringLiteral("false"), say(QStringLiteral("no"))}};
+    case report::PropertyType::Choice:
         for (const auto& [value, caption] : p.choices)
             c.append({QString::fromLatin1(value),
-                      txtIn(QStringLiteral("designer:item.%1.%2").arg(QLatin1String(p.name), QLatin1String(value)),
+                      txtIn(QStringLiteral("designer:%1.%2.%3").arg(QLatin1String(object), QLatin1String(p.name),
+                                                                   QLatin1String(value)),
                             QString::fromUtf8(caption))});
         return c;
-    case ItemProperty::Font:
+    case report::PropertyType::Font:
         c.append({QString(), say(QStringLiteral("font.layout"))});
         for (auto it = l.fonts.begin(); it != l.fonts.end(); ++it) c.append({it.key(), it.key()});
         return c;
@@ -306,60 +267,120 @@ Choices choicesOf(const ItemProperty& p, const Layout& l) {
     }
 }
 
-QString shownValue(const ItemProperty& p, const Item& it) {
-    const QVariant v = p.get(it);
+template <class T, class P>
+QString shownValue(const P& p, const T& obj) {
+    const QVariant v = p.get(obj);
     switch (p.type) {
-    case ItemProperty::Number: return num(v.toDouble());
-    case ItemProperty::Flag: return boolText(v.toBool());
+    case report::PropertyType::Number: return num(v.toDouble());
+    case report::PropertyType::Count: return QString::number(v.toInt());
+    case report::PropertyType::Flag:
+    case report::PropertyType::Switch:
+    case report::PropertyType::Present: return boolText(v.toBool());
     default: return v.toString();
     }
 }
 
-// Puts a value typed or picked in the editor into member `p` of `it`; false
+// Puts a value typed or picked in the editor into member `p` of `obj`; false
 // for a value the member cannot take. Numbers are never negative here.
-bool putValue(Item& it, const ItemProperty& p, const QString& value, const Layout& l) {
+template <class T, class P>
+bool putValue(T& obj, const P& p, const QString& value, const Layout& l) {
     QVariant v;
     switch (p.type) {
-    case ItemProperty::Name:
-    case ItemProperty::Trimmed: v = value.trimmed(); break;
-    case ItemProperty::Text: v = value; break;
-    case ItemProperty::Number: {
+    case report::PropertyType::Name:
+    case report::PropertyType::Trimmed: v = value.trimmed(); break;
+    case report::PropertyType::Required:
+        if (value.trimmed().isEmpty()) return false;
+        v = value.trimmed();
+        break;
+    case report::PropertyType::Text: v = value; break;
+    case report::PropertyType::Number: {
         double d = 0;
-        if (!toNumber(value, &d)) return false;
+        if (!toNumber(value, &d, std::max(0.0, p.min), p.max)) return false;
         v = d;
         break;
     }
-    case ItemProperty::Flag: {
+    case report::PropertyType::Count: {
+        int n = 0;
+        if (!toCount(value, &n, int(std::max(0.0, p.min)), int(p.max))) return false;
+        v = n;
+        break;
+    }
+    case report::PropertyType::Flag:
+    case report::PropertyType::Switch:
+    case report::PropertyType::Present: {
         bool b = false;
         if (!toBool(value, &b)) return false;
         v = b;
         break;
     }
-    case ItemProperty::Choice: {
-        const QString a = value.trimmed().toLower();
-        const auto known = std::find_if(p.choices.begin(), p.choices.end(),
-                                        [&a](const auto& c) { return a == QLatin1String(c.first); });
+    case report::PropertyType::Choice: {
+        const QString a = value.trimmed();
+        const auto known = std::find_if(p.choices.begin(), p.choices.end(), [&a](const auto& c) {
+            return a.compare(QLatin1String(c.first), Qt::CaseInsensitive) == 0;
+        });
         if (known == p.choices.end()) return false;
-        v = a;
+        v = QString::fromLatin1(known->first);
         break;
     }
-    case ItemProperty::Color:
-    case ItemProperty::Fill: {
+    case report::PropertyType::Color:
+    case report::PropertyType::Fill: {
         QColor c;
-        if (!toColor(value, &c, p.type == ItemProperty::Fill)) return false;
+        if (!toColor(value, &c, p.type == report::PropertyType::Fill)) return false;
         v = colorText(c);
         break;
     }
-    case ItemProperty::Font: {
-        const QString f = value.trimmed();
-        if (!f.isEmpty() && !l.fonts.contains(f)) return false;
-        it.font = f;
-        it.fontSpec = f.isEmpty() ? l.font : l.fonts.value(f);
-        return true;
+    case report::PropertyType::Font: {
+        if constexpr (std::is_same_v<T, Item>) {
+            const QString f = value.trimmed();
+            if (!f.isEmpty() && !l.fonts.contains(f)) return false;
+            obj.font = f;
+            obj.fontSpec = f.isEmpty() ? l.font : l.fonts.value(f);
+            return true;
+        }
+        return false;
     }
     }
-    p.set(it, v);
+    p.set(obj, v);
     return true;
+}
+
+// The rows of the members of `table` that `obj` has; their names are
+// `prefix.member` (the prefix itself for the object's presence).
+template <class T, class P>
+void addMembers(QVector<Member>& rows, const QVector<P>& table, T& obj, const char* object, const QString& prefix,
+                const Layout& l) {
+    for (const P& p : table) {
+        if constexpr (std::is_same_v<P, ItemProperty>)
+            if (!p.has(obj.kind)) continue;
+        const QString name = QString::fromLatin1(p.name);
+        const QString key = prefix.isEmpty()                             ? name
+                            : p.type == report::PropertyType::Present ? prefix
+                                                                        : prefix + u'.' + name;
+        rows.append({key, captionOf(p, object), shownValue(p, obj), choicesOf(p, object, l),
+                     [&obj, &p, &l](const QString& value) { return putValue(obj, p, value, l); }});
+    }
+}
+
+// The rows of a node of the tree: the page (its set-up, the layout's font
+// and the label sheet), a band (and its group's members), or an item.
+QVector<Member> membersOf(Layout& l, const QString& band, int item) {
+    QVector<Member> rows;
+    if (band == QLatin1String("page")) {
+        addMembers(rows, report::pageProperties(), l.page, "page", {}, l);
+        addMembers(rows, report::fontProperties(), l.font, "font", QStringLiteral("font"), l);
+        addMembers(rows, report::labelProperties(), l.labels, "labels", QStringLiteral("labels"), l);
+    } else if (Band* b = const_cast<Band*>(bandByKey(l, band))) {
+        if (item < 0) {
+            addMembers(rows, report::bandProperties(), *b, "band", {}, l);
+            if (band.startsWith(QLatin1String("group:")))
+                addMembers(rows, report::groupProperties(), l.groups[band.section(u':', 1, 1).toInt()], "group", {}, l);
+        } else if (item < b->items.size()) {
+            Item& it = b->items[item];
+            rows.append({QStringLiteral("kind"), say(QStringLiteral("kind")), kindCaption(it.kind), {}, {}});
+            addMembers(rows, report::itemProperties(), it, "item", {}, l);
+        }
+    }
+    return rows;
 }
 
 // The width items keep within: the label's, or the page's printable width.
@@ -871,61 +892,22 @@ Band* DesignerWindow::band(const QString& key) { return const_cast<Band*>(bandBy
 void DesignerWindow::showProperties() {
     m_filling = true;
     m_props->setRowCount(0);
-    struct Row {
-        QString key, value;
-        QString node = QStringLiteral("item");  // names the caption: "page", "band", "group", "item"
-        const ItemProperty* member = nullptr;    // an item's member
-    };
-    QVector<Row> rows;
     const Node n = current();
-    if (n.band == QLatin1String("page")) {
-        const report::PageSetup& p = m_layout.page;
-        const report::FontSpec& f = m_layout.font;
-        const report::LabelSheet& l = m_layout.labels;
-        rows = {{"paper", p.paper},          {"width", num(p.width)},   {"height", num(p.height)},
-                {"landscape", boolText(p.landscape)}, {"left", num(p.left)}, {"top", num(p.top)},
-                {"right", num(p.right)},     {"bottom", num(p.bottom)}, {"copies", QString::number(p.copies)},
-                {"source", p.source},        {"printer", p.printer},
-                {"font.name", f.name},       {"font.size", num(f.size)}, {"font.bold", boolText(f.bold)},
-                {"font.italic", boolText(f.italic)}, {"font.underline", boolText(f.underline)},
-                {"labels", boolText(l.enabled)}, {"labels.across", QString::number(l.across)},
-                {"labels.down", QString::number(l.down)}, {"labels.width", num(l.width)},
-                {"labels.height", num(l.height)}, {"labels.hgap", num(l.hgap)}, {"labels.vgap", num(l.vgap)},
-                {"labels.downFirst", boolText(l.downFirst)}};
-        for (Row& r : rows) r.node = QStringLiteral("page");
-    } else if (Band* b = band(n.band)) {
-        if (n.item < 0) {
-            rows = {{"present", boolText(b->present)}, {"height", num(b->height)}, {"printWhen", b->printWhen},
-                    {"script", b->script}, {"comment", b->comment}};
-            for (Row& r : rows) r.node = QStringLiteral("band");
-            if (n.band.startsWith(QLatin1String("group:"))) {
-                const report::Group& g = m_layout.groups[n.band.section(u':', 1, 1).toInt()];
-                const QString group = QStringLiteral("group");
-                rows.append({{"expr", g.expr, group}, {"name", g.name, group},
-                             {"newPage", boolText(g.newPage), group}, {"repeatHeader", boolText(g.repeatHeader), group}});
-            }
-        } else if (n.item < b->items.size()) {
-            const Item& it = b->items[n.item];
-            rows.append({QStringLiteral("kind"), QString::fromLatin1(kindName(it.kind))});
-            for (const ItemProperty& p : report::itemProperties())
-                if (p.has(it.kind)) rows.append({QString::fromLatin1(p.name), shownValue(p, it), {}, &p});
-        }
-    }
+    const QVector<Member> rows = membersOf(m_layout, n.band, n.item);
     m_props->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
-        const Row& row = rows[r];
-        auto* key = new QTableWidgetItem(row.member ? captionOf(*row.member) : captionOf(row.node, row.key));
+        const Member& row = rows[r];
+        auto* key = new QTableWidgetItem(row.caption);
         key->setData(Qt::UserRole, row.key);
         key->setFlags(Qt::ItemIsEnabled);
         m_props->setItem(r, 0, key);
-        if (row.key == QLatin1String("kind")) {
-            auto* value = new QTableWidgetItem(say(QStringLiteral("kind.") + row.value));
+        if (!row.put) {
+            auto* value = new QTableWidgetItem(row.value);
             value->setFlags(Qt::ItemIsEnabled);
             m_props->setItem(r, 1, value);
             continue;
         }
-        const Choices choices = row.member ? choicesOf(*row.member, m_layout) : choicesOf(row.key);
-        if (choices.isEmpty()) {
+        if (row.choices.isEmpty()) {
             m_props->setItem(r, 1, new QTableWidgetItem(row.value));
             continue;
         }
@@ -935,7 +917,7 @@ void DesignerWindow::showProperties() {
         m_props->setItem(r, 1, value);
         auto* list = new QComboBox(m_props);
         list->setObjectName(row.key);
-        for (const auto& [v, caption] : choices) list->addItem(caption, v);
+        for (const auto& [v, caption] : row.choices) list->addItem(caption, v);
         int at = list->findData(row.value);
         if (at < 0) {
             list->addItem(row.value, row.value);
@@ -956,82 +938,26 @@ bool DesignerWindow::setProperty(const QString& name, const QString& value) {
     if (!m_valid) return false;
     const Layout before = m_layout;
     const Node n = current();
-    bool ok = true;
-    double d = 0;
-    const ItemProperty* member = nullptr;
-    if (n.band == QLatin1String("page")) {
-        report::PageSetup& p = m_layout.page;
-        if (name == QLatin1String("paper")) ok = value.trimmed().compare(QLatin1String("custom"), Qt::CaseInsensitive) == 0
-                                                     ? (p.paper = QStringLiteral("custom"), true)
-                                                     : p.setPaper(value.trimmed());
-        else if (name == QLatin1String("landscape")) ok = toBool(value, &p.landscape);
-        else if (name == QLatin1String("copies")) ok = toNumber(value, &d, 1) && (p.copies = int(d), true);
-        else if (name == QLatin1String("width")) ok = toNumber(value, &d, 1) && (p.width = d, true);
-        else if (name == QLatin1String("height")) ok = toNumber(value, &d, 1) && (p.height = d, true);
-        else if (name == QLatin1String("left")) ok = toNumber(value, &p.left);
-        else if (name == QLatin1String("top")) ok = toNumber(value, &p.top);
-        else if (name == QLatin1String("right")) ok = toNumber(value, &p.right);
-        else if (name == QLatin1String("bottom")) ok = toNumber(value, &p.bottom);
-        else if (name == QLatin1String("source")) p.source = value.trimmed();
-        else if (name == QLatin1String("printer")) p.printer = value.trimmed();
-        else if (name.startsWith(QLatin1String("font."))) ok = setLayoutFont(name.mid(5), value);
-        else if (name == QLatin1String("labels")) ok = toBool(value, &m_layout.labels.enabled);
-        else if (name.startsWith(QLatin1String("labels."))) {
-            report::LabelSheet& l = m_layout.labels;
-            const QString m = name.mid(7);
-            if (m == QLatin1String("across")) ok = toCount(value, &l.across, 1);
-            else if (m == QLatin1String("down")) ok = toCount(value, &l.down, 0);
-            else if (m == QLatin1String("width")) ok = toNumber(value, &l.width);
-            else if (m == QLatin1String("height")) ok = toNumber(value, &l.height);
-            else if (m == QLatin1String("hgap")) ok = toNumber(value, &l.hgap);
-            else if (m == QLatin1String("vgap")) ok = toNumber(value, &l.vgap);
-            else if (m == QLatin1String("downFirst")) ok = toBool(value, &l.downFirst);
-            else ok = false;
-        } else ok = false;
-    } else if (Band* b = band(n.band)) {
-        if (n.item < 0) {
-            if (name == QLatin1String("present")) ok = toBool(value, &b->present);
-            else if (name == QLatin1String("height")) ok = toNumber(value, &b->height);
-            else if (name == QLatin1String("printWhen")) b->printWhen = value.trimmed();
-            else if (name == QLatin1String("script")) b->script = value;
-            else if (name == QLatin1String("comment")) b->comment = value;
-            else if (n.band.startsWith(QLatin1String("group:"))) {
-                report::Group& g = m_layout.groups[n.band.section(u':', 1, 1).toInt()];
-                if (name == QLatin1String("expr")) g.expr = value.trimmed();
-                else if (name == QLatin1String("name")) {
-                    // Group names key the variables that reset with them: never empty or taken.
-                    const QString v = value.trimmed();
-                    ok = !v.isEmpty();
-                    for (const report::Group& other : m_layout.groups)
-                        if (&other != &g && other.name == v) ok = false;
-                    if (ok) {
-                        for (report::Variable& var : m_layout.variables)
-                            if (var.reset == report::Reset::Group && var.group == g.name) var.group = v;
-                        g.name = v;
-                    }
-                } else if (name == QLatin1String("newPage")) ok = toBool(value, &g.newPage);
-                else if (name == QLatin1String("repeatHeader")) ok = toBool(value, &g.repeatHeader);
-                else ok = false;
-            } else ok = false;
-        } else if (n.item < b->items.size()) {
-            Item& it = b->items[n.item];
-            member = report::itemProperty(name);
-            ok = member && member->has(it.kind) && putValue(it, *member, value, m_layout);
-        } else {
-            ok = false;
-        }
-    } else {
-        ok = false;
+    const QVector<Member> members = membersOf(m_layout, n.band, n.item);
+    const auto member = std::find_if(members.begin(), members.end(), [&name](const Member& m) { return m.key == name; });
+    bool ok = member != members.end() && member->put && member->put(value);
+    const QString caption = member != members.end() ? member->caption : name;
+    // Group names key the variables that reset with them: never empty or taken.
+    for (int g = 0; ok && g < m_layout.groups.size(); ++g) {
+        const QString& was = before.groups[g].name;
+        const QString& now = m_layout.groups[g].name;
+        if (now == was) continue;
+        ok = !now.isEmpty() && std::none_of(m_layout.groups.begin(), m_layout.groups.end(), [&](const report::Group& o) {
+            return &o != &m_layout.groups[g] && o.name == now;
+        });
+        for (report::Variable& var : m_layout.variables)
+            if (var.reset == report::Reset::Group && var.group == was) var.group = now;
     }
-    // The caption the editor shows for the member.
-    const QString node = n.band == QLatin1String("page") ? QStringLiteral("page")
-                         : n.item >= 0                   ? QStringLiteral("item")
-                         : n.band.startsWith(QLatin1String("group:")) &&
-                                 (name == QLatin1String("expr") || name == QLatin1String("name") ||
-                                  name == QLatin1String("newPage") || name == QLatin1String("repeatHeader"))
-                             ? QStringLiteral("group")
-                             : QStringLiteral("band");
-    const QString caption = member ? captionOf(*member) : captionOf(node, name);
+    // Items without a named font print in the layout's font.
+    if (ok && !(m_layout.font == before.font))
+        for (const auto& [key, bandCaption] : bandOrder(m_layout))
+            for (Item& it : band(key)->items)
+                if (it.font.isEmpty() && it.fontSpec == before.font) it.fontSpec = m_layout.font;
     if (!ok) {
         m_layout = before;
         m_status->setText(say(QStringLiteral("badValue")).arg(caption, value));
@@ -1049,27 +975,6 @@ bool DesignerWindow::setProperty(const QString& name, const QString& value) {
     m_modified = true;
     rebuildTree();
     updatePreview();
-    return true;
-}
-
-bool DesignerWindow::setLayoutFont(const QString& member, const QString& value) {
-    report::FontSpec f = m_layout.font;
-    bool ok = true;
-    if (member == QLatin1String("name")) {
-        f.name = value.trimmed();
-        ok = !f.name.isEmpty();
-    } else if (member == QLatin1String("size")) ok = toNumber(value, &f.size, 1);
-    else if (member == QLatin1String("bold")) ok = toBool(value, &f.bold);
-    else if (member == QLatin1String("italic")) ok = toBool(value, &f.italic);
-    else if (member == QLatin1String("underline")) ok = toBool(value, &f.underline);
-    else ok = false;
-    if (!ok) return false;
-    // Items without a named font print in the layout's font.
-    const report::FontSpec was = m_layout.font;
-    m_layout.font = f;
-    for (const auto& [key, caption] : bandOrder(m_layout))
-        for (Item& it : band(key)->items)
-            if (it.font.isEmpty() && it.fontSpec == was) it.fontSpec = f;
     return true;
 }
 

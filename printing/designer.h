@@ -172,7 +172,6 @@ private:
     QTreeWidgetItem* addBandNode(const QString& key, const QString& caption, const report::Band& b);
     void chooseNode(const QString& band, int item);
     void placeItem(const QString& band, int item, const QRectF& box);
-    bool setLayoutFont(const QString& member, const QString& value);
 
     QString m_path;
     fw::StdForms* m_data;

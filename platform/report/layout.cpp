@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +12,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <functional>
 
 namespace zq::report {
 
@@ -49,14 +51,21 @@ const char* styleName(Qt::PenStyle s) {
     return s == Qt::DashLine ? "dash" : s == Qt::DotLine ? "dot" : s == Qt::DashDotLine ? "dashdot" : "solid";
 }
 
-// The value of member M of an item, and setting it.
+// The value of member M of a layout object, and setting it.
+template <class>
+struct MemberOf;
+template <class T, class V>
+struct MemberOf<V T::*> {
+    using Object = T;
+    using Value = V;
+};
 template <auto M>
-QVariant valueOf(const Item& it) {
-    return QVariant::fromValue(it.*M);
+QVariant valueOf(const typename MemberOf<decltype(M)>::Object& o) {
+    return QVariant::fromValue(o.*M);
 }
 template <auto M>
-void put(Item& it, const QVariant& v) {
-    it.*M = v.value<std::remove_cvref_t<decltype(it.*M)>>();
+void put(typename MemberOf<decltype(M)>::Object& o, const QVariant& v) {
+    o.*M = v.value<typename MemberOf<decltype(M)>::Value>();
 }
 template <QColor Item::*M>
 QVariant colorOf(const Item& it) {
@@ -69,47 +78,153 @@ void putColor(Item& it, const QVariant& v) {
 }
 
 const QVector<ItemProperty> kItemProperties = {
-    {"name", "名稱", ItemProperty::Name, kAll, 0, 0, {}, false, valueOf<&Item::name>, put<&Item::name>},
-    {"comment", "註解", ItemProperty::Text, kAll, 0, 0, {}, false, valueOf<&Item::comment>, put<&Item::comment>},
-    {"x", "X 位置(mm)", ItemProperty::Number, kAll, -1000, 5000, {}, true, valueOf<&Item::x>, put<&Item::x>},
-    {"y", "Y 位置(mm)", ItemProperty::Number, kAll, -1000, 5000, {}, true, valueOf<&Item::y>, put<&Item::y>},
-    {"width", "寬度(mm)", ItemProperty::Number, kAll, 0, 5000, {}, true, valueOf<&Item::width>, put<&Item::width>},
-    {"height", "高度(mm)", ItemProperty::Number, kAll, 0, 5000, {}, true, valueOf<&Item::height>, put<&Item::height>},
-    {"text", "文字", ItemProperty::Text, bit(ItemKind::Text), 0, 0, {}, true, valueOf<&Item::text>, put<&Item::text>},
-    {"expr", "運算式", ItemProperty::Trimmed, kExpr, 0, 0, {}, false, valueOf<&Item::expr>, put<&Item::expr>},
-    {"printWhen", "列印條件", ItemProperty::Trimmed, kAll, 0, 0, {}, false, valueOf<&Item::printWhen>, put<&Item::printWhen>},
-    {"picture", "數字格式", ItemProperty::Text, bit(ItemKind::Field), 0, 0, {}, false, valueOf<&Item::picture>, put<&Item::picture>},
-    {"align", "水平對齊", ItemProperty::Choice, kTextual, 0, 0, {{"left", "靠左"}, {"center", "置中"}, {"right", "靠右"}},
-     false, [](const Item& it) -> QVariant { return QString::fromLatin1(alignName(it.align)); },
-     [](Item& it, const QVariant& v) {
-         const QString s = v.toString();
-         it.align = s == u"center" ? HAlign::Center : s == u"right" ? HAlign::Right : HAlign::Left;
-     }},
-    {"valign", "垂直對齊", ItemProperty::Choice, kTextual, 0, 0, {{"top", "靠上"}, {"middle", "置中"}, {"bottom", "靠下"}},
-     false, [](const Item& it) -> QVariant { return QString::fromLatin1(valignName(it.valign)); },
-     [](Item& it, const QVariant& v) {
-         const QString s = v.toString();
-         it.valign = s == u"top" ? VAlign::Top : s == u"bottom" ? VAlign::Bottom : VAlign::Middle;
-     }},
-    {"font", "字型", ItemProperty::Font, kTextual, 0, 0, {}, false, valueOf<&Item::font>, put<&Item::font>},
-    {"color", "顏色", ItemProperty::Color, kTextual | kLines, 0, 0, {}, false, colorOf<&Item::color>, putColor<&Item::color>},
-    {"fill", "填色", ItemProperty::Fill, bit(ItemKind::Box), 0, 0, {}, false, colorOf<&Item::fill>, putColor<&Item::fill>},
-    {"pen", "線寬(mm)", ItemProperty::Number, kLines, 0, 50, {}, false, valueOf<&Item::pen>, put<&Item::pen>},
-    {"style", "線型", ItemProperty::Choice, kLines, 0, 0,
-     {{"solid", "實線"}, {"dash", "虛線"}, {"dot", "點線"}, {"dashdot", "點虛線"}}, false,
-     [](const Item& it) -> QVariant { return QString::fromLatin1(styleName(it.penStyle)); },
-     [](Item& it, const QVariant& v) {
-         const QString s = v.toString();
-         it.penStyle = s == u"dash" ? Qt::DashLine : s == u"dot" ? Qt::DotLine
-                       : s == u"dashdot" ? Qt::DashDotLine : Qt::SolidLine;
-     }},
-    {"radius", "圓角(mm)", ItemProperty::Number, bit(ItemKind::Box), 0, 1000, {}, false, valueOf<&Item::radius>, put<&Item::radius>},
-    {"wrap", "自動換行", ItemProperty::Flag, kTextual, 0, 0, {}, false, valueOf<&Item::wrap>, put<&Item::wrap>},
-    {"stretch", "延伸", ItemProperty::Flag, kTextual | kLines, 0, 0, {}, false, valueOf<&Item::stretch>, put<&Item::stretch>},
-    {"shrink", "縮小字型以符合寬度", ItemProperty::Flag, kTextual, 0, 0, {}, false, valueOf<&Item::shrink>, put<&Item::shrink>},
-    {"fit", "圖片大小", ItemProperty::Choice, bit(ItemKind::Picture), 0, 0, {{"keep", "保持比例"}, {"stretch", "填滿"}},
-     false, [](const Item& it) -> QVariant { return it.keepAspect ? QStringLiteral("keep") : QStringLiteral("stretch"); },
-     [](Item& it, const QVariant& v) { it.keepAspect = v.toString() != u"stretch"; }},
+    {{"name", "名稱", ItemProperty::Name, 0, 0, {}, false, valueOf<&Item::name>, put<&Item::name>}, kAll},
+    {{"comment", "註解", ItemProperty::Text, 0, 0, {}, false, valueOf<&Item::comment>, put<&Item::comment>}, kAll},
+    {{"x", "X 位置(mm)", ItemProperty::Number, -1000, 5000, {}, true, valueOf<&Item::x>, put<&Item::x>}, kAll},
+    {{"y", "Y 位置(mm)", ItemProperty::Number, -1000, 5000, {}, true, valueOf<&Item::y>, put<&Item::y>}, kAll},
+    {{"width", "寬度(mm)", ItemProperty::Number, 0, 5000, {}, true, valueOf<&Item::width>, put<&Item::width>}, kAll},
+    {{"height", "高度(mm)", ItemProperty::Number, 0, 5000, {}, true, valueOf<&Item::height>, put<&Item::height>}, kAll},
+    {{"text", "文字", ItemProperty::Text, 0, 0, {}, true, valueOf<&Item::text>, put<&Item::text>}, bit(ItemKind::Text)},
+    {{"expr", "運算式", ItemProperty::Trimmed, 0, 0, {}, false, valueOf<&Item::expr>, put<&Item::expr>}, kExpr},
+    {{"printWhen", "列印條件", ItemProperty::Trimmed, 0, 0, {}, false, valueOf<&Item::printWhen>, put<&Item::printWhen>},
+     kAll},
+    {{"picture", "數字格式", ItemProperty::Text, 0, 0, {}, false, valueOf<&Item::picture>, put<&Item::picture>},
+     bit(ItemKind::Field)},
+    {{"align", "水平對齊", ItemProperty::Choice, 0, 0, {{"left", "靠左"}, {"center", "置中"}, {"right", "靠右"}}, false,
+      [](const Item& it) -> QVariant { return QString::fromLatin1(alignName(it.align)); },
+      [](Item& it, const QVariant& v) {
+          const QString s = v.toString();
+          it.align = s == u"center" ? HAlign::Center : s == u"right" ? HAlign::Right : HAlign::Left;
+      }},
+     kTextual},
+    {{"valign", "垂直對齊", ItemProperty::Choice, 0, 0, {{"top", "靠上"}, {"middle", "置中"}, {"bottom", "靠下"}}, false,
+      [](const Item& it) -> QVariant { return QString::fromLatin1(valignName(it.valign)); },
+      [](Item& it, const QVariant& v) {
+          const QString s = v.toString();
+          it.valign = s == u"top" ? VAlign::Top : s == u"bottom" ? VAlign::Bottom : VAlign::Middle;
+      }},
+     kTextual},
+    {{"font", "字型", ItemProperty::Font, 0, 0, {}, false, valueOf<&Item::font>, put<&Item::font>}, kTextual},
+    {{"color", "顏色", ItemProperty::Color, 0, 0, {}, false, colorOf<&Item::color>, putColor<&Item::color>},
+     kTextual | kLines},
+    {{"fill", "填色", ItemProperty::Fill, 0, 0, {}, false, colorOf<&Item::fill>, putColor<&Item::fill>},
+     bit(ItemKind::Box)},
+    {{"pen", "線寬(mm)", ItemProperty::Number, 0, 50, {}, false, valueOf<&Item::pen>, put<&Item::pen>}, kLines},
+    {{"style", "線型", ItemProperty::Choice, 0, 0,
+      {{"solid", "實線"}, {"dash", "虛線"}, {"dot", "點線"}, {"dashdot", "點虛線"}}, false,
+      [](const Item& it) -> QVariant { return QString::fromLatin1(styleName(it.penStyle)); },
+      [](Item& it, const QVariant& v) {
+          const QString s = v.toString();
+          it.penStyle = s == u"dash" ? Qt::DashLine : s == u"dot" ? Qt::DotLine
+                        : s == u"dashdot" ? Qt::DashDotLine : Qt::SolidLine;
+      }},
+     kLines},
+    {{"radius", "圓角(mm)", ItemProperty::Number, 0, 1000, {}, false, valueOf<&Item::radius>, put<&Item::radius>},
+     bit(ItemKind::Box)},
+    {{"wrap", "自動換行", ItemProperty::Flag, 0, 0, {}, false, valueOf<&Item::wrap>, put<&Item::wrap>}, kTextual},
+    {{"stretch", "延伸", ItemProperty::Flag, 0, 0, {}, false, valueOf<&Item::stretch>, put<&Item::stretch>},
+     kTextual | kLines},
+    {{"shrink", "縮小字型以符合寬度", ItemProperty::Flag, 0, 0, {}, false, valueOf<&Item::shrink>, put<&Item::shrink>},
+     kTextual},
+    {{"fit", "圖片大小", ItemProperty::Choice, 0, 0, {{"keep", "保持比例"}, {"stretch", "填滿"}}, false,
+      [](const Item& it) -> QVariant { return it.keepAspect ? QStringLiteral("keep") : QStringLiteral("stretch"); },
+      [](Item& it, const QVariant& v) { it.keepAspect = v.toString() != u"stretch"; }},
+     bit(ItemKind::Picture)},
+};
+
+using PageProperty = Property<PageSetup>;
+bool customPaper(const PageSetup& p) { return p.paper == u"custom"; }
+
+const QVector<PageProperty> kPageProperties = {
+    {.name = "paper", .caption = "紙張", .type = PageProperty::Choice,
+     .choices = {{"A3", "A3"}, {"A4", "A4"}, {"A5", "A5"}, {"B4", "B4"}, {"B5", "B5"}, {"Letter", "Letter"},
+                 {"Legal", "Legal"}, {"custom", "自訂"}},
+     .always = true, .get = valueOf<&PageSetup::paper>,
+     .set = [](PageSetup& p, const QVariant& v) {
+         if (v.toString() == u"custom") p.paper = v.toString();
+         else p.setPaper(v.toString());
+     },
+     .refused = "未知的紙張 \"%1\" (%2)"},
+    {.name = "width", .caption = "紙寬(mm)", .type = PageProperty::Number, .min = 10, .max = 5000, .always = true,
+     .get = valueOf<&PageSetup::width>, .set = put<&PageSetup::width>, .written = customPaper},
+    {.name = "height", .caption = "紙高(mm)", .type = PageProperty::Number, .min = 10, .max = 5000, .always = true,
+     .get = valueOf<&PageSetup::height>, .set = put<&PageSetup::height>, .written = customPaper},
+    {.name = "landscape", .caption = "橫印", .type = PageProperty::Switch, .choices = {{"portrait", ""}, {"landscape", ""}},
+     .always = true, .get = valueOf<&PageSetup::landscape>, .set = put<&PageSetup::landscape>, .key = "orientation"},
+    {.name = "left", .caption = "左邊界(mm)", .type = PageProperty::Number, .max = 500, .always = true,
+     .get = valueOf<&PageSetup::left>, .set = put<&PageSetup::left>, .key = "margins.left"},
+    {.name = "top", .caption = "上邊界(mm)", .type = PageProperty::Number, .max = 500, .always = true,
+     .get = valueOf<&PageSetup::top>, .set = put<&PageSetup::top>, .key = "margins.top"},
+    {.name = "right", .caption = "右邊界(mm)", .type = PageProperty::Number, .max = 500, .always = true,
+     .get = valueOf<&PageSetup::right>, .set = put<&PageSetup::right>, .key = "margins.right"},
+    {.name = "bottom", .caption = "下邊界(mm)", .type = PageProperty::Number, .max = 500, .always = true,
+     .get = valueOf<&PageSetup::bottom>, .set = put<&PageSetup::bottom>, .key = "margins.bottom"},
+    {.name = "copies", .caption = "份數", .type = PageProperty::Count, .min = 1, .max = 999,
+     .get = valueOf<&PageSetup::copies>, .set = put<&PageSetup::copies>},
+    {.name = "source", .caption = "紙匣", .type = PageProperty::Trimmed, .get = valueOf<&PageSetup::source>,
+     .set = put<&PageSetup::source>},
+    {.name = "printer", .caption = "印表機", .type = PageProperty::Trimmed, .get = valueOf<&PageSetup::printer>,
+     .set = put<&PageSetup::printer>},
+};
+
+using FontProperty = Property<FontSpec>;
+const QVector<FontProperty> kFontProperties = {
+    {.name = "name", .caption = "預設字型", .type = FontProperty::Required, .always = true,
+     .get = valueOf<&FontSpec::name>, .set = put<&FontSpec::name>},
+    {.name = "size", .caption = "字型大小(點)", .type = FontProperty::Number, .min = 1, .max = 500, .always = true,
+     .get = valueOf<&FontSpec::size>, .set = put<&FontSpec::size>},
+    {.name = "bold", .caption = "粗體", .type = FontProperty::Flag, .get = valueOf<&FontSpec::bold>,
+     .set = put<&FontSpec::bold>},
+    {.name = "italic", .caption = "斜體", .type = FontProperty::Flag, .get = valueOf<&FontSpec::italic>,
+     .set = put<&FontSpec::italic>},
+    {.name = "underline", .caption = "底線", .type = FontProperty::Flag, .get = valueOf<&FontSpec::underline>,
+     .set = put<&FontSpec::underline>},
+};
+
+using LabelProperty = Property<LabelSheet>;
+const QVector<LabelProperty> kLabelProperties = {
+    {.name = "enabled", .caption = "標籤格式", .type = LabelProperty::Present, .get = valueOf<&LabelSheet::enabled>,
+     .set = put<&LabelSheet::enabled>},
+    {.name = "across", .caption = "每列張數", .type = LabelProperty::Count, .min = 1, .max = 100, .always = true,
+     .get = valueOf<&LabelSheet::across>, .set = put<&LabelSheet::across>},
+    {.name = "down", .caption = "每頁列數(0: 連續)", .type = LabelProperty::Count, .max = 500,
+     .get = valueOf<&LabelSheet::down>, .set = put<&LabelSheet::down>},
+    {.name = "width", .caption = "標籤寬(mm)", .type = LabelProperty::Number, .min = 1, .max = 5000, .always = true,
+     .get = valueOf<&LabelSheet::width>, .set = put<&LabelSheet::width>},
+    {.name = "height", .caption = "標籤高(mm)", .type = LabelProperty::Number, .min = 1, .max = 5000, .always = true,
+     .get = valueOf<&LabelSheet::height>, .set = put<&LabelSheet::height>},
+    {.name = "hgap", .caption = "左右間距(mm)", .type = LabelProperty::Number, .max = 1000,
+     .get = valueOf<&LabelSheet::hgap>, .set = put<&LabelSheet::hgap>},
+    {.name = "vgap", .caption = "上下間距(mm)", .type = LabelProperty::Number, .max = 1000,
+     .get = valueOf<&LabelSheet::vgap>, .set = put<&LabelSheet::vgap>},
+    {.name = "downFirst", .caption = "先直後橫", .type = LabelProperty::Switch, .choices = {{"across", ""}, {"down", ""}},
+     .get = valueOf<&LabelSheet::downFirst>, .set = put<&LabelSheet::downFirst>, .key = "order"},
+};
+
+using BandProperty = Property<Band>;
+const QVector<BandProperty> kBandProperties = {
+    {.name = "present", .caption = "使用", .type = BandProperty::Present, .get = valueOf<&Band::present>,
+     .set = put<&Band::present>},
+    {.name = "comment", .caption = "註解", .type = BandProperty::Text, .get = valueOf<&Band::comment>,
+     .set = put<&Band::comment>},
+    {.name = "height", .caption = "高度(mm)", .type = BandProperty::Number, .max = 5000, .always = true,
+     .get = valueOf<&Band::height>, .set = put<&Band::height>},
+    {.name = "printWhen", .caption = "列印條件", .type = BandProperty::Trimmed, .get = valueOf<&Band::printWhen>,
+     .set = put<&Band::printWhen>},
+    {.name = "script", .caption = "程式", .type = BandProperty::Text, .get = valueOf<&Band::script>,
+     .set = put<&Band::script>},
+};
+
+using GroupProperty = Property<Group>;
+const QVector<GroupProperty> kGroupProperties = {
+    {.name = "name", .caption = "群組名稱", .type = GroupProperty::Name, .always = true, .get = valueOf<&Group::name>,
+     .set = put<&Group::name>},
+    {.name = "expr", .caption = "群組運算式", .type = GroupProperty::Trimmed, .always = true,
+     .get = valueOf<&Group::expr>, .set = put<&Group::expr>},
+    {.name = "newPage", .caption = "每組換頁", .type = GroupProperty::Flag, .get = valueOf<&Group::newPage>,
+     .set = put<&Group::newPage>},
+    {.name = "repeatHeader", .caption = "每頁重印群組首", .type = GroupProperty::Flag,
+     .get = valueOf<&Group::repeatHeader>, .set = put<&Group::repeatHeader>},
 };
 
 // Reading with the path of each member, so an error names where it is.
@@ -192,7 +307,7 @@ public:
     }
     // One of `choices` (any letter case) as the choice writes it; empty when not given.
     QString option(const QJsonObject& o, const QString& path, const char* key,
-                   const QVector<std::pair<const char*, const char*>>& choices) const {
+                   const QVector<std::pair<const char*, const char*>>& choices, const char* refused = nullptr) const {
         QString s = string(o, path, key);
         if (s.isEmpty()) return s;
         QStringList names;
@@ -201,7 +316,8 @@ public:
             names << QString::fromLatin1(name);
         }
         fail(join(path, QLatin1String(key)),
-             QStringLiteral("\"%1\" 不是可用的值 (%2)").arg(s, names.join(QStringLiteral(", "))));
+             (refused ? QString::fromUtf8(refused) : QStringLiteral("\"%1\" 不是可用的值 (%2)"))
+                 .arg(s, names.join(QStringLiteral(", "))));
     }
     QColor color(const QJsonObject& o, const QString& path, const char* key, const QColor& def) const {
         QString s = string(o, path, key);
@@ -209,17 +325,6 @@ public:
         QColor c = QColor::fromString(s);
         if (!c.isValid()) fail(join(path, QLatin1String(key)), QStringLiteral("\"%1\" 不是顏色").arg(s));
         return c;
-    }
-
-    FontSpec font(const QJsonObject& o, const QString& path, const FontSpec& base) const {
-        onlyKeys(o, path, {"name", "size", "bold", "italic", "underline"});
-        FontSpec f = base;
-        f.name = string(o, path, "name", base.name);
-        f.size = number(o, path, "size", base.size, 1, 500);
-        f.bold = boolean(o, path, "bold", base.bold);
-        f.italic = boolean(o, path, "italic", base.italic);
-        f.underline = boolean(o, path, "underline", base.underline);
-        return f;
     }
 
 private:
@@ -230,38 +335,96 @@ int lineOf(const QByteArray& json, int offset) {
     return static_cast<int>(json.left(offset).count('\n')) + 1;
 }
 
-void readPage(const Reader& r, const QJsonObject& o, const QString& path, PageSetup& p) {
-    r.onlyKeys(o, path, {"paper", "width", "height", "orientation", "margins", "copies", "source", "printer"});
-    QString paper = r.string(o, path, "paper", QStringLiteral("A4"));
-    if (paper.compare(QLatin1String("custom"), Qt::CaseInsensitive) == 0) {
-        p.paper = QStringLiteral("custom");
-        if (!o.contains(QLatin1String("width")) || !o.contains(QLatin1String("height")))
-            r.fail(path, QStringLiteral("自訂紙張須有 width 與 height"));
-    } else if (!p.setPaper(paper)) {
-        r.fail(Reader::join(path, QStringLiteral("paper")),
-               QStringLiteral("未知的紙張 \"%1\" (A3, A4, A5, B4, B5, Letter, Legal, custom)").arg(paper));
+// Reads the members of `table` from `o` into `obj`; a member not given (or
+// given empty or null) keeps the value `obj` has. `known` are the other
+// members `o` may have; `name` is the Name member's value when not given;
+// `wanted` picks the members the object has, `own` reads those the table
+// cannot (an item's font).
+template <class T, class P>
+void readMembers(const Reader& r, const QJsonObject& o, const QString& path, const QVector<P>& table, T& obj,
+                 QSet<QString> known = {}, const QString& name = {},
+                 const std::function<bool(const P&)>& wanted = {}, const std::function<void(const P&)>& own = {}) {
+    // Members of a member object ("margins.left"): the object, or one number for all of them.
+    QHash<QString, QJsonObject> inner;
+    QHash<QString, QSet<QString>> innerKeys;
+    for (const P& p : table) {
+        if (p.type == PropertyType::Present || (wanted && !wanted(p))) continue;
+        const QString key = p.fileKey();
+        known.insert(key.section(u'.', 0, 0));
+        if (key.contains(u'.')) innerKeys[key.section(u'.', 0, 0)].insert(key.section(u'.', 1));
     }
+    r.onlyKeys(o, path, known);
+    for (auto it = innerKeys.begin(); it != innerKeys.end(); ++it) {
+        const QJsonValue v = o.value(it.key());
+        const QString ipath = Reader::join(path, it.key());
+        if (v.isDouble()) {
+            QJsonObject all;
+            for (const QString& k : it.value()) all.insert(k, v);
+            inner.insert(it.key(), all);
+        } else if (!v.isUndefined()) {
+            inner.insert(it.key(), r.object(v, ipath));
+            r.onlyKeys(inner[it.key()], ipath, it.value());
+        }
+    }
+    for (const P& p : table) {
+        if (wanted && !wanted(p)) continue;
+        const QString fileKey = p.fileKey();
+        const bool nested = fileKey.contains(u'.');
+        const QJsonObject& from = nested ? inner[fileKey.section(u'.', 0, 0)] : o;
+        const QString at = nested ? Reader::join(path, fileKey.section(u'.', 0, 0)) : path;
+        const QByteArray keyText = (nested ? fileKey.section(u'.', 1) : fileKey).toLatin1();
+        const char* key = keyText.constData();
+        const QJsonValue given = from.value(QLatin1String(key));
+        const bool isGiven = !given.isUndefined() && !given.isNull();
+        QVariant v;
+        switch (p.type) {
+        case PropertyType::Name: v = r.string(from, at, key, name); break;
+        case PropertyType::Text:
+        case PropertyType::Trimmed:
+        case PropertyType::Required: v = r.string(from, at, key); break;
+        case PropertyType::Number:
+            if (isGiven) v = r.number(from, at, key, 0, p.min, p.max);
+            break;
+        case PropertyType::Count:
+            if (isGiven) v = r.integer(from, at, key, 0, int(p.min), int(p.max));
+            break;
+        case PropertyType::Flag:
+            if (isGiven) v = r.boolean(from, at, key, false);
+            break;
+        case PropertyType::Choice: v = r.option(from, at, key, p.choices, p.refused); break;
+        case PropertyType::Switch: {
+            const QString s = r.option(from, at, key, p.choices, p.refused);
+            if (!s.isEmpty()) v = s == QLatin1String(p.choices[1].first);
+            break;
+        }
+        case PropertyType::Color:
+        case PropertyType::Fill: {
+            const QColor c = r.color(from, at, key, QColor());
+            if (c.isValid()) v = colorName(c);
+            break;
+        }
+        case PropertyType::Font:
+            if (own) own(p);
+            break;
+        case PropertyType::Present: v = true; break;
+        }
+        if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty() && p.type != PropertyType::Name))
+            p.set(obj, v);
+    }
+}
+
+FontSpec readFont(const Reader& r, const QJsonObject& o, const QString& path, const FontSpec& base) {
+    FontSpec f = base;
+    readMembers(r, o, path, fontProperties(), f);
+    return f;
+}
+
+void readPage(const Reader& r, const QJsonObject& o, const QString& path, PageSetup& p) {
+    readMembers(r, o, path, pageProperties(), p);
+    if (p.paper == u"custom" && (!o.contains(QLatin1String("width")) || !o.contains(QLatin1String("height"))))
+        r.fail(path, QStringLiteral("自訂紙張須有 width 與 height"));
     if (p.paper != u"custom" && (o.contains(QLatin1String("width")) || o.contains(QLatin1String("height"))))
         r.fail(path, QStringLiteral("width 與 height 只用於自訂紙張 (paper \"custom\")"));
-    p.width = r.number(o, path, "width", p.width, 10, 5000);
-    p.height = r.number(o, path, "height", p.height, 10, 5000);
-    p.landscape = r.choice(o, path, "orientation", false, {{"portrait", false}, {"landscape", true}});
-    QJsonValue m = o.value(QLatin1String("margins"));
-    const QString mpath = Reader::join(path, QStringLiteral("margins"));
-    if (m.isDouble()) {
-        QJsonObject one{{QStringLiteral("all"), m}};
-        p.left = p.top = p.right = p.bottom = r.number(one, mpath, "all", 10, 0, 500);
-    } else if (!m.isUndefined()) {
-        QJsonObject mo = r.object(m, mpath);
-        r.onlyKeys(mo, mpath, {"left", "top", "right", "bottom"});
-        p.left = r.number(mo, mpath, "left", p.left, 0, 500);
-        p.top = r.number(mo, mpath, "top", p.top, 0, 500);
-        p.right = r.number(mo, mpath, "right", p.right, 0, 500);
-        p.bottom = r.number(mo, mpath, "bottom", p.bottom, 0, 500);
-    }
-    p.copies = r.integer(o, path, "copies", 1, 1, 999);
-    p.source = r.string(o, path, "source");
-    p.printer = r.string(o, path, "printer");
     const QSizeF size = p.pageSize();
     if (p.left + p.right >= size.width() || p.top + p.bottom >= size.height())
         r.fail(Reader::join(path, QStringLiteral("margins")), QStringLiteral("邊界大於紙張"));
@@ -277,36 +440,11 @@ Item readItem(const Reader& r, const QJsonObject& o, const QString& path, const 
                         {"picture", ItemKind::Picture},
                         {"chart", ItemKind::Chart}});
     if (!o.contains(QLatin1String("type"))) r.fail(path, QStringLiteral("缺少 type"));
-    QSet<QString> known{QStringLiteral("type")};
-    for (const ItemProperty& p : itemProperties())
-        if (p.has(it.kind)) known.insert(QString::fromLatin1(p.name));
-    r.onlyKeys(o, path, known);
     it.fontSpec = layout.font;
-    auto given = [&o](const ItemProperty& p) {
-        const QJsonValue v = o.value(QLatin1String(p.name));
-        return !v.isUndefined() && !v.isNull();
-    };
-    for (const ItemProperty& p : itemProperties()) {
-        if (!p.has(it.kind)) continue;
-        QVariant v;
-        switch (p.type) {
-        case ItemProperty::Name: v = r.string(o, path, p.name, QStringLiteral("#%1").arg(index + 1)); break;
-        case ItemProperty::Text:
-        case ItemProperty::Trimmed: v = r.string(o, path, p.name); break;
-        case ItemProperty::Number:
-            if (given(p)) v = r.number(o, path, p.name, 0, p.min, p.max);
-            break;
-        case ItemProperty::Flag:
-            if (given(p)) v = r.boolean(o, path, p.name, false);
-            break;
-        case ItemProperty::Choice: v = r.option(o, path, p.name, p.choices); break;
-        case ItemProperty::Color:
-        case ItemProperty::Fill: {
-            const QColor c = r.color(o, path, p.name, QColor());
-            if (c.isValid()) v = colorName(c);
-            break;
-        }
-        case ItemProperty::Font: {
+    readMembers<Item, ItemProperty>(
+        r, o, path, itemProperties(), it, {QStringLiteral("type")}, QStringLiteral("#%1").arg(index + 1),
+        [&it](const ItemProperty& p) { return p.has(it.kind); },
+        [&](const ItemProperty& p) {
             QJsonValue f = o.value(QLatin1String(p.name));
             const QString fpath = Reader::join(path, QLatin1String(p.name));
             if (f.isString()) {
@@ -315,17 +453,11 @@ Item readItem(const Reader& r, const QJsonObject& o, const QString& path, const 
                     r.fail(fpath, QStringLiteral("字型 \"%1\" 未在 fonts 中定義").arg(it.font));
                 it.fontSpec = layout.fonts.value(it.font);
             } else if (f.isObject()) {
-                it.fontSpec = r.font(f.toObject(), fpath, layout.font);
+                it.fontSpec = readFont(r, f.toObject(), fpath, layout.font);
             } else if (!f.isUndefined()) {
                 r.fail(fpath, QStringLiteral("應為字型名稱或字型物件"));
             }
-            break;
-        }
-        }
-        // A member not given (or given empty or null) keeps the item's default.
-        if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty() && p.type != ItemProperty::Name))
-            p.set(it, v);
-    }
+        });
 
     switch (it.kind) {
     case ItemKind::Text:
@@ -355,12 +487,7 @@ Band readBand(const Reader& r, const QJsonValue& v, const QString& path, const L
     Band b;
     if (v.isUndefined() || v.isNull()) return b;
     QJsonObject o = r.object(v, path);
-    r.onlyKeys(o, path, {"height", "printWhen", "script", "items"});
-    b.present = true;
-    b.comment = r.string(o, path, "comment");
-    b.height = r.number(o, path, "height", 0, 0, 5000);
-    b.printWhen = r.string(o, path, "printWhen");
-    b.script = r.string(o, path, "script");
+    readMembers(r, o, path, bandProperties(), b, {QStringLiteral("items")});
     QJsonValue items = o.value(QLatin1String("items"));
     if (!items.isUndefined()) {
         const QString ipath = Reader::join(path, QStringLiteral("items"));
@@ -376,6 +503,11 @@ Band readBand(const Reader& r, const QJsonValue& v, const QString& path, const L
 }  // namespace
 
 const QVector<ItemProperty>& itemProperties() { return kItemProperties; }
+const QVector<Property<PageSetup>>& pageProperties() { return kPageProperties; }
+const QVector<Property<FontSpec>>& fontProperties() { return kFontProperties; }
+const QVector<Property<LabelSheet>>& labelProperties() { return kLabelProperties; }
+const QVector<Property<Band>>& bandProperties() { return kBandProperties; }
+const QVector<Property<Group>>& groupProperties() { return kGroupProperties; }
 
 const ItemProperty* itemProperty(QStringView name) {
     for (const ItemProperty& p : kItemProperties)
@@ -433,13 +565,13 @@ Layout Layout::fromJson(const QByteArray& json, const QString& name) {
     if (o.contains(QLatin1String("page"))) readPage(r, r.object(o.value(QLatin1String("page")), QStringLiteral("page")),
                                                     QStringLiteral("page"), l.page);
     if (o.contains(QLatin1String("font")))
-        l.font = r.font(r.object(o.value(QLatin1String("font")), QStringLiteral("font")), QStringLiteral("font"),
-                        FontSpec());
+        l.font = readFont(r, r.object(o.value(QLatin1String("font")), QStringLiteral("font")), QStringLiteral("font"),
+                          FontSpec());
     if (o.contains(QLatin1String("fonts"))) {
         QJsonObject fo = r.object(o.value(QLatin1String("fonts")), QStringLiteral("fonts"));
         for (auto it = fo.begin(); it != fo.end(); ++it) {
             const QString p = QStringLiteral("fonts.") + it.key();
-            l.fonts.insert(it.key(), r.font(r.object(it.value(), p), p, l.font));
+            l.fonts.insert(it.key(), readFont(r, r.object(it.value(), p), p, l.font));
         }
     }
     if (o.contains(QLatin1String("fontSubstitutes"))) {
@@ -477,15 +609,12 @@ Layout Layout::fromJson(const QByteArray& json, const QString& name) {
         for (int i = 0; i < a.size(); ++i) {
             const QString p = QStringLiteral("groups[%1]").arg(i);
             QJsonObject g = r.object(a[i], p);
-            r.onlyKeys(g, p, {"name", "expr", "newPage", "repeatHeader", "header", "footer"});
             Group gr;
-            gr.name = r.string(g, p, "name", QStringLiteral("g%1").arg(i + 1));
+            readMembers(r, g, p, groupProperties(), gr, {QStringLiteral("header"), QStringLiteral("footer")},
+                        QStringLiteral("g%1").arg(i + 1));
             if (groupNames.contains(gr.name)) r.fail(p, QStringLiteral("群組名稱 \"%1\" 重複").arg(gr.name));
             groupNames.insert(gr.name);
-            gr.expr = r.string(g, p, "expr");
             if (gr.expr.trimmed().isEmpty()) r.fail(p, QStringLiteral("群組缺少運算式 expr"));
-            gr.newPage = r.boolean(g, p, "newPage", false);
-            gr.repeatHeader = r.boolean(g, p, "repeatHeader", false);
             gr.header = readBand(r, g.value(QLatin1String("header")), p + QStringLiteral(".header"), l);
             gr.footer = readBand(r, g.value(QLatin1String("footer")), p + QStringLiteral(".footer"), l);
             l.groups.append(gr);
@@ -541,16 +670,8 @@ Layout Layout::fromJson(const QByteArray& json, const QString& name) {
     if (o.contains(QLatin1String("labels"))) {
         const QString p = QStringLiteral("labels");
         QJsonObject v = r.object(o.value(QLatin1String("labels")), p);
-        r.onlyKeys(v, p, {"across", "down", "width", "height", "hgap", "vgap", "order"});
         LabelSheet& s = l.labels;
-        s.enabled = true;
-        s.across = r.integer(v, p, "across", 1, 1, 100);
-        s.down = r.integer(v, p, "down", 0, 0, 500);
-        s.width = r.number(v, p, "width", 0, 1, 5000);
-        s.height = r.number(v, p, "height", 0, 1, 5000);
-        s.hgap = r.number(v, p, "hgap", 0, 0, 1000);
-        s.vgap = r.number(v, p, "vgap", 0, 0, 1000);
-        s.downFirst = r.choice(v, p, "order", false, {{"across", false}, {"down", true}});
+        readMembers(r, v, p, labelProperties(), s);
         if (!v.contains(QLatin1String("width")) || !v.contains(QLatin1String("height")))
             r.fail(p, QStringLiteral("標籤須有 width 與 height"));
         if (l.title.present || l.pageHeader.present || l.columnHeader.present || l.summary.present ||
@@ -602,50 +723,77 @@ QString inlineObject(const Members& m) {
 
 void add(Members& m, const char* key, const QJsonValue& v) { m.append({QString::fromLatin1(key), json(v)}); }
 
-// The members of `f` that differ from `base` (all of them without a base).
-Members fontMembers(const FontSpec& f, const FontSpec* base) {
+// The members of `table` that `obj` writes: those that differ from `base`,
+// or without a base those written always and those that differ from the
+// object's default (an item's name: from `name`). `wanted` and `own` as
+// when reading.
+template <class T, class P>
+Members writeMembers(const QVector<P>& table, const T& obj, const T* base = nullptr, const QString& name = {},
+                     const std::function<bool(const P&)>& wanted = {},
+                     const std::function<void(Members&, const P&)>& own = {}) {
+    static const T plain{};
     Members m;
-    if (!base || f.name != base->name) add(m, "name", f.name);
-    if (!base || f.size != base->size) add(m, "size", f.size);
-    if (base ? f.bold != base->bold : f.bold) add(m, "bold", f.bold);
-    if (base ? f.italic != base->italic : f.italic) add(m, "italic", f.italic);
-    if (base ? f.underline != base->underline : f.underline) add(m, "underline", f.underline);
+    QHash<QString, Members> inner;  // members of a member object, by its name
+    for (const P& p : table) {
+        if (p.type == PropertyType::Present || (wanted && !wanted(p)) || (p.written && !p.written(obj))) continue;
+        if (p.type == PropertyType::Font) {
+            if (own) own(m, p);
+            continue;
+        }
+        const QVariant v = p.get(obj);
+        if (base ? v == p.get(*base)
+                 : !p.always && (p.type == PropertyType::Name ? v.toString() == name : v == p.get(plain)))
+            continue;
+        const QString key = p.fileKey();
+        Members* to = &m;
+        if (key.contains(u'.')) {
+            const QString outer = key.section(u'.', 0, 0);
+            if (!inner.contains(outer)) m.append({outer, QString()});
+            to = &inner[outer];
+        }
+        const QString leaf = key.section(u'.', -1);
+        switch (p.type) {
+        case PropertyType::Number: to->append({leaf, json(v.toDouble())}); break;
+        case PropertyType::Count: to->append({leaf, json(v.toInt())}); break;
+        case PropertyType::Flag: to->append({leaf, json(v.toBool())}); break;
+        case PropertyType::Switch:
+            to->append({leaf, json(QString::fromLatin1(p.choices[v.toBool() ? 1 : 0].first))});
+            break;
+        default: to->append({leaf, json(v.toString())}); break;
+        }
+    }
+    for (auto& [key, text] : m)
+        if (inner.contains(key)) text = inlineObject(inner.value(key));
     return m;
 }
 
+Members fontMembers(const FontSpec& f, const FontSpec* base) { return writeMembers(fontProperties(), f, base); }
+
 QString itemText(const Item& it, const Layout& l, int index) {
     static const char* kinds[] = {"text", "field", "line", "box", "picture", "chart"};
-    static const Item plain;
     Members m;
     add(m, "type", QString::fromLatin1(kinds[static_cast<int>(it.kind)]));
-    for (const ItemProperty& p : itemProperties()) {
-        if (!p.has(it.kind)) continue;
-        if (p.type == ItemProperty::Font) {
-            if (!it.font.isEmpty()) add(m, p.name, it.font);
+    m += writeMembers<Item, ItemProperty>(
+        itemProperties(), it, nullptr, QStringLiteral("#%1").arg(index + 1),
+        [&it](const ItemProperty& p) { return p.has(it.kind); },
+        [&](Members& to, const ItemProperty& p) {
+            if (!it.font.isEmpty()) add(to, p.name, it.font);
             else if (!(it.fontSpec == l.font))
-                m.append({QString::fromLatin1(p.name), inlineObject(fontMembers(it.fontSpec, &l.font))});
-            continue;
-        }
-        const QVariant v = p.get(it);
-        if (p.type == ItemProperty::Name ? v.toString() == QStringLiteral("#%1").arg(index + 1)
-                                         : !p.always && v == p.get(plain))
-            continue;
-        switch (p.type) {
-        case ItemProperty::Number: add(m, p.name, v.toDouble()); break;
-        case ItemProperty::Flag: add(m, p.name, v.toBool()); break;
-        default: add(m, p.name, v.toString()); break;
-        }
-    }
+                to.append({QString::fromLatin1(p.name), inlineObject(fontMembers(it.fontSpec, &l.font))});
+        });
     return inlineObject(m);
 }
 
+// Members one per line, each after `indent`.
+QStringList lines(const Members& m, const QString& indent) {
+    QStringList out;
+    for (const auto& [k, v] : m) out << indent + json(k) + QStringLiteral(": ") + v;
+    return out;
+}
+
 QString bandText(const Band& b, const Layout& l, const QString& indent) {
-    QStringList members;
     const QString in = indent + QStringLiteral("  ");
-    if (!b.comment.isEmpty()) members << in + QStringLiteral("\"comment\": ") + json(b.comment);
-    members << in + QStringLiteral("\"height\": ") + json(b.height);
-    if (!b.printWhen.isEmpty()) members << in + QStringLiteral("\"printWhen\": ") + json(b.printWhen);
-    if (!b.script.isEmpty()) members << in + QStringLiteral("\"script\": ") + json(b.script);
+    QStringList members = lines(writeMembers(bandProperties(), b), in);
     if (!b.items.isEmpty()) {
         QStringList items;
         for (int i = 0; i < b.items.size(); ++i) items << in + QStringLiteral("  ") + itemText(b.items[i], l, i);
@@ -668,23 +816,7 @@ QByteArray Layout::toJson() const {
     member("format", QStringLiteral("1"));
     if (!comment.isEmpty()) member("comment", json(comment));
 
-    Members pm;
-    add(pm, "paper", page.paper);
-    if (page.paper == u"custom") {
-        add(pm, "width", page.width);
-        add(pm, "height", page.height);
-    }
-    add(pm, "orientation", page.landscape ? QStringLiteral("landscape") : QStringLiteral("portrait"));
-    Members margins;
-    add(margins, "left", page.left);
-    add(margins, "top", page.top);
-    add(margins, "right", page.right);
-    add(margins, "bottom", page.bottom);
-    pm.append({QStringLiteral("margins"), inlineObject(margins)});
-    if (page.copies != 1) add(pm, "copies", page.copies);
-    if (!page.source.isEmpty()) add(pm, "source", page.source);
-    if (!page.printer.isEmpty()) add(pm, "printer", page.printer);
-    member("page", inlineObject(pm));
+    member("page", inlineObject(writeMembers(pageProperties(), page)));
     member("font", inlineObject(fontMembers(font, nullptr)));
 
     if (!fonts.isEmpty()) {
@@ -731,17 +863,7 @@ QByteArray Layout::toJson() const {
         }
         member("relations", block(v, in1, u'[', u']'));
     }
-    if (labels.enabled) {
-        Members m;
-        add(m, "across", labels.across);
-        if (labels.down) add(m, "down", labels.down);
-        add(m, "width", labels.width);
-        add(m, "height", labels.height);
-        if (labels.hgap) add(m, "hgap", labels.hgap);
-        if (labels.vgap) add(m, "vgap", labels.vgap);
-        if (labels.downFirst) add(m, "order", QStringLiteral("down"));
-        member("labels", inlineObject(m));
-    }
+    if (labels.enabled) member("labels", inlineObject(writeMembers(labelProperties(), labels)));
 
     const QPair<const char*, const Band*> bands[] = {
         {"title", &title},   {"pageHeader", &pageHeader}, {"columnHeader", &columnHeader},
@@ -756,11 +878,7 @@ QByteArray Layout::toJson() const {
         QStringList gs;
         const QString in3 = QStringLiteral("      ");
         for (const Group& g : groups) {
-            QStringList m;
-            m << in3 + QStringLiteral("\"name\": ") + json(g.name);
-            m << in3 + QStringLiteral("\"expr\": ") + json(g.expr);
-            if (g.newPage) m << in3 + QStringLiteral("\"newPage\": true");
-            if (g.repeatHeader) m << in3 + QStringLiteral("\"repeatHeader\": true");
+            QStringList m = lines(writeMembers(groupProperties(), g), in3);
             if (g.header.present) m << in3 + QStringLiteral("\"header\": ") + bandText(g.header, *this, in3);
             if (g.footer.present) m << in3 + QStringLiteral("\"footer\": ") + bandText(g.footer, *this, in3);
             gs << in2 + block(m, in2, u'{', u'}');

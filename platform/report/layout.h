@@ -64,31 +64,50 @@ struct Item {
     bool operator==(const Item&) const = default;
 };
 
-// One member of an item: its name in the layout file, its caption in the
-// designer, its type, the kinds of item that have it, and how its value is
-// read from and put into an item. The one table of them drives reading,
+// The kinds of value a member of a layout object holds.
+enum class PropertyType {
+    Name,      // trimmed text; when not given, a name from the object's place ("#n", "g1")
+    Text,      // as typed
+    Trimmed,   // without surrounding blanks
+    Required,  // trimmed, never typed empty
+    Number,    // within min and max
+    Count,     // a whole number within min and max
+    Flag,
+    Choice,    // one of `choices` (any letter case), kept as the choice spells it
+    Switch,    // a flag, written as choices[0] (false) or choices[1] (true)
+    Color,     // "#rrggbb" or "#aarrggbb"; Fill: or none
+    Fill,
+    Font,      // an item's font: a named font of the layout, or the layout's font
+    Present,   // the object is in the file at all; no member of its own
+};
+
+// One member of a layout object (T: the page set-up, a font, the label
+// sheet, a band, a group, an item): its name in the layout file and the
+// designer, its caption in the designer, its type, and how its value is read
+// from and put into the object. One table per object drives reading,
 // writing and the designer's editor.
-struct ItemProperty {
-    enum Type {
-        Name,     // trimmed text; "#n" (1-based) when not given
-        Text,     // as typed
-        Trimmed,  // without surrounding blanks
-        Number,   // within min and max
-        Flag,
-        Choice,   // one of `choices`, written in lower case
-        Color,    // "#rrggbb" or "#aarrggbb"; Fill: or none
-        Fill,
-        Font,     // a named font of the layout, or the layout's font
-    };
+template <class T>
+struct Property {
+    using Type = PropertyType;
+    using enum PropertyType;
     const char* name;
     const char* caption;
     Type type;
-    unsigned kinds;  // bit 1 << ItemKind for each kind that has it
     double min = 0, max = 0;
     QVector<std::pair<const char*, const char*>> choices = {};  // value, caption
     bool always = false;  // written even when it holds its default
-    QVariant (*get)(const Item&) = nullptr;  // QString, double or bool by type
-    void (*set)(Item&, const QVariant&) = nullptr;
+    QVariant (*get)(const T&) = nullptr;  // QString, double, int or bool by type
+    void (*set)(T&, const QVariant&) = nullptr;
+    const char* key = nullptr;            // the member in the file when not `name`; "a.b": b of object a
+    bool (*written)(const T&) = nullptr;  // written only while this holds
+    const char* refused = nullptr;        // a value not among the choices: %1 the value, %2 the choices
+
+    QString fileKey() const { return QString::fromLatin1(key ? key : name); }
+};
+
+// An item's member, with the kinds of item that have it.
+struct ItemProperty : Property<Item> {
+    unsigned kinds;  // bit 1 << ItemKind for each kind that has it
 
     bool has(ItemKind k) const { return kinds & (1u << static_cast<int>(k)); }
 };
@@ -174,5 +193,13 @@ struct Layout {
     int labelRows() const;
     bool operator==(const Layout&) const = default;
 };
+
+// The members of the page set-up, a font, the label sheet, a band and a
+// group, in the order the file writes them.
+const QVector<Property<PageSetup>>& pageProperties();
+const QVector<Property<FontSpec>>& fontProperties();
+const QVector<Property<LabelSheet>>& labelProperties();
+const QVector<Property<Band>>& bandProperties();
+const QVector<Property<Group>>& groupProperties();
 
 }  // namespace zq::report

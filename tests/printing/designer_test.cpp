@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -467,14 +469,13 @@ TEST_F(DesignerTest, SpeaksTheUsersLanguage) {
         ASSERT_TRUE(choose(d, QString::fromUtf8(c.field)));
         EXPECT_EQ(d.properties()->item(row(d, "align"), 0)->text(), QString::fromUtf8(c.align));
         EXPECT_EQ(d.findChild<QAbstractButton*>("savebtn")->text(), QString::fromUtf8(c.save));
-        if (c.english) continue;
         for (QTreeWidgetItemIterator it(d.tree()); *it; ++it) {
             d.tree()->setCurrentItem(*it);
             QTableWidget* t = d.properties();
             for (int r = 0; r < t->rowCount(); ++r) {
                 const QString caption = t->item(r, 0)->text();
                 EXPECT_NE(caption, t->item(r, 0)->data(Qt::UserRole).toString()) << (*it)->text(0).toStdString();
-                EXPECT_TRUE(caption.contains(QRegularExpression("\\p{Han}"))) << caption.toStdString();
+                EXPECT_EQ(caption.contains(QRegularExpression("\\p{Han}")), !c.english) << caption.toStdString();
             }
         }
     }
@@ -601,6 +602,107 @@ TEST_F(DesignerTest, WarnsOfItemsOutsideThePage) {
     EXPECT_TRUE(d.save());
     EXPECT_EQ(answers.count(), 0);
     EXPECT_TRUE(read().contains("renamed"));
+}
+
+// Clicks the tree node whose caption starts with `caption`.
+void clickNode(DesignerWindow& d, const QString& caption) {
+    for (QTreeWidgetItemIterator it(d.tree()); *it; ++it) {
+        if (!(*it)->text(0).startsWith(caption)) continue;
+        d.tree()->scrollToItem(*it);
+        if (QApplication::activeWindow() != &d) {
+            ASSERT_TRUE(activateWindowOf(&d));  // as the click does
+        }
+        QTest::mouseClick(d.tree()->viewport(), Qt::LeftButton, {}, d.tree()->visualItemRect(*it).center());
+        ASSERT_EQ(d.tree()->currentItem(), *it) << caption.toStdString() << " takes no click";
+        return;
+    }
+    FAIL() << "no node " << caption.toStdString();
+}
+
+// Types `value` into the property editor's row of `member` (a click on its
+// value, F2, the text over the old one, Enter), or picks the entry of value
+// `value` from its list (a click opens it, arrow keys and Enter choose).
+void typeProperty(DesignerWindow& d, const QString& member, const QString& value) {
+    QTableWidget* t = d.properties();
+    int r = -1;
+    for (int i = 0; i < t->rowCount(); ++i)
+        if (t->item(i, 0)->data(Qt::UserRole).toString() == member) r = i;
+    ASSERT_GE(r, 0) << "no property " << member.toStdString();
+    t->scrollToItem(t->item(r, 1));
+    if (QApplication::activeWindow() != &d) {
+        ASSERT_TRUE(activateWindowOf(&d));  // as the click does
+    }
+    if (auto* list = qobject_cast<QComboBox*>(t->cellWidget(r, 1))) {
+        const int at = list->findData(value);
+        ASSERT_GE(at, 0) << member.toStdString() << " offers no " << value.toStdString();
+        QTest::mouseClick(list, Qt::LeftButton);
+        QAbstractItemView* popup = list->view();
+        ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000)) << member.toStdString();
+        for (int i = list->currentIndex(); i < at; ++i) QTest::keyClick(popup, Qt::Key_Down);
+        for (int i = list->currentIndex(); i > at; --i) QTest::keyClick(popup, Qt::Key_Up);
+        QTest::keyClick(popup, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        return;
+    }
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(r, 1)).center());
+    QTest::keyClick(t, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != t) << member.toStdString() << ": no editor opened";
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    typeKeys(value);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor closes after the key
+}
+
+// Members of the page, a band and a group typed and picked in the property
+// editor are what the layout holds and the saved file keeps.
+TEST_F(DesignerTest, PageBandAndGroupMembersAreTypedInTheEditor) {
+    write(R"J({"bands": {"detail": {"height": 6, "items": [
+        {"type": "field", "name": "code", "width": 30, "height": 6, "expr": "ctmno"}]}},
+      "groups": [{"name": "ctm", "expr": "ctmno", "header": {"height": 6}}],
+      "variables": [{"name": "n", "reset": "group", "group": "ctm", "calc": "count"}]})J");
+    MsgboxAnswerer answers;
+    DesignerWindow d(path, nullptr);
+    d.show();
+    ASSERT_TRUE(activateWindowOf(&d));
+    const struct {
+        const char* node;
+        const char* member;
+        const char* value;
+    } cases[] = {
+        {"版面設定", "paper", "A5"},           {"版面設定", "landscape", "true"},
+        {"版面設定", "left", "12.5"},          {"版面設定", "copies", "3"},
+        {"版面設定", "printer", " Office "},   {"版面設定", "font.size", "11"},
+        {"版面設定", "font.italic", "true"},   {"版面設定", "labels.hgap", "2"},
+        {"明細", "printWhen", " ctmno > 'C' "}, {"明細", "height", "9"},
+        {"群組首 ctm", "expr", "ctmno.slice(0, 2)"}, {"群組首 ctm", "repeatHeader", "true"},
+        {"群組首 ctm", "name", "c2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.node) + " " + c.member);
+        clickNode(d, QString::fromUtf8(c.node));
+        typeProperty(d, c.member, QString::fromUtf8(c.value));
+        EXPECT_FALSE(d.status()->text().startsWith("屬性")) << d.status()->text().toStdString();
+    }
+    EXPECT_DOUBLE_EQ(d.layout().labels.hgap, 2);  // kept while the layout is no label sheet, not written
+    clickButton(d.findChild<QAbstractButton*>("savebtn"));
+    EXPECT_EQ(answers.count(), 0);
+    const report::Layout l = report::Layout::load(path);
+    EXPECT_EQ(l.page.paper, "A5");
+    EXPECT_EQ(l.page.pageSize(), QSizeF(210, 148));
+    EXPECT_DOUBLE_EQ(l.page.left, 12.5);
+    EXPECT_EQ(l.page.copies, 3);
+    EXPECT_EQ(l.page.printer, "Office");
+    EXPECT_DOUBLE_EQ(l.font.size, 11);
+    EXPECT_TRUE(l.font.italic);
+    EXPECT_EQ(l.detail.items[0].fontSpec, l.font);
+    EXPECT_EQ(l.detail.printWhen, "ctmno > 'C'");
+    EXPECT_DOUBLE_EQ(l.detail.height, 9);
+    ASSERT_EQ(l.groups.size(), 1);
+    EXPECT_EQ(l.groups[0].expr, "ctmno.slice(0, 2)");
+    EXPECT_TRUE(l.groups[0].repeatHeader);
+    EXPECT_EQ(l.groups[0].name, "c2");
+    EXPECT_EQ(l.variables[0].group, "c2");
 }
 
 }  // namespace

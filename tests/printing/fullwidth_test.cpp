@@ -10,6 +10,7 @@
 #include <QSet>
 
 #include <cmath>
+#include <vector>
 
 #include "platform/db/decimal.h"
 #include "platform/db/schema.h"
@@ -28,27 +29,44 @@ namespace {
 
 QString shippedFolder() { return test::testDirOf(__FILE__) + "/../../resources/rpt"; }
 
-// The stored fields of every table by name, those of `first` (the database
-// the layout's print reads) before the others', the first table's where
-// several tables of a database have one.
-QHash<QString, db::FieldDef> storedFields(const QString& first) {
+// The stored fields of every table by name, those of the tables the
+// layout's print reads first (its line table, then its database), the first
+// table's where several tables of a database have one.
+QHash<QString, db::FieldDef> storedFields(const QStringList& first, const QString& base) {
     QHash<QString, db::FieldDef> out;
     const db::Registry& r = schema::registry();
+    QVector<const db::TableDef*> tables;
+    for (const QString& b : r.databases())
+        for (const db::TableDef* t : r.tables(b))
+            if (first.contains(t->name)) tables << t;
     QStringList bases = r.databases();
-    bases.removeAll(first);
-    bases.prepend(first);
-    for (const QString& base : bases)
-        for (const db::TableDef* t : r.tables(base))
-            for (const db::FieldDef& f : t->fields)
-                if (!out.contains(f.name)) out.insert(f.name, f);
+    bases.removeAll(base);
+    bases.prepend(base);
+    for (const QString& b : bases) tables << r.tables(b);
+    for (const db::TableDef* t : tables)
+        for (const db::FieldDef& f : t->fields)
+            if (!out.contains(f.name)) out.insert(f.name, f);
     return out;
 }
 
 // The shipping documents' prints read the trade database, the others the stock one.
 QString databaseOf(const QString& layout) {
-    for (const char* prefix : {"rpinvo", "rppack"})
+    for (const char* prefix : {"rpinvo", "rppack", "rpumark"})
         if (layout.startsWith(QLatin1String(prefix))) return QStringLiteral("tr");
     return QStringLiteral("st");
+}
+
+// The tables whose rows a layout prints, by the start of its name: a
+// document form's lines, the user list's rights.
+QStringList tablesOf(const QString& layout) {
+    static const QVector<std::pair<const char*, QStringList>> kTables{{"rpibpfmt", {"ibitem"}},
+                                                                      {"rpinpfmt", {"ipitem"}},
+                                                                      {"rpoutbackfmt", {"obitem"}},
+                                                                      {"rpoutfmt", {"opitem"}},
+                                                                      {"rpumark", {"useritem", "usermark"}}};
+    for (const auto& [prefix, tables] : kTables)
+        if (layout.startsWith(QLatin1String(prefix))) return tables;
+    return {};
 }
 
 // A text of `bytes` Big5 bytes: Chinese characters, or capitals and blanks.
@@ -105,7 +123,7 @@ struct FullRun {
 FullRun runFull(const report::Layout& layout, bool chinese) {
     FullRun out;
     try {
-        const QHash<QString, db::FieldDef> fields = storedFields(databaseOf(layout.name));
+        const QHash<QString, db::FieldDef> fields = storedFields(tablesOf(layout.name), databaseOf(layout.name));
         // The related rows hold every stored field at full width; a key
         // matches the row's when both are the same stored field.
         QStringList cols;
@@ -173,60 +191,114 @@ TEST(FullWidthLayouts, NoShippedLayoutCutsANumberOrCode) {
     }
 }
 
-// The stored names (customer, supplier, goods, store, representative …):
-// the text fields whose name says so.
-QSet<QString> storedNames() {
+// A kind of stored text that must print whole: what it is, the field names
+// that say so, and whether a stretching item (a memo's) keeps it whole too.
+struct WholeText {
+    const char* what;
+    QRegularExpression field;
+    bool stretches;
+};
+
+const std::vector<WholeText>& wholeTexts() {
+    static const std::vector<WholeText> kinds{
+        // customer, supplier, goods, store, representative …
+        {"name", QRegularExpression(QStringLiteral("name")), false},
+        {"address", QRegularExpression(QStringLiteral("^e?addr")), true},
+        {"telephone or fax", QRegularExpression(QStringLiteral("^(mob)?(tel|fax)[0-9]*$")), false},
+        {"contact", QRegularExpression(QStringLiteral("^(attention|contact)")), false},
+        {"e-mail address", QRegularExpression(QStringLiteral("^e?mail")), false},
+        {"remark", QRegularExpression(QStringLiteral("^(rem|remark)[0-9]*$")), true},
+        {"description or specification", QRegularExpression(QStringLiteral("^(desc[0-9]*|spec|packing[0-9]*)$")), true},
+    };
+    return kinds;
+}
+
+// The stored fields of a kind: its text fields, and its memos where a
+// stretching item keeps it whole.
+QSet<QString> storedFieldsOf(const WholeText& kind) {
     QSet<QString> out;
     const db::Registry& r = schema::registry();
     for (const QString& base : r.databases())
         for (const db::TableDef* t : r.tables(base))
-            for (const db::FieldDef& f : t->fields)
-                if (f.type == db::FieldType::C && f.name.contains(QLatin1String("name"))) out.insert(f.name);
+            for (const db::FieldDef& f : t->fields) {
+                const bool text = f.type == db::FieldType::C || (kind.stretches && f.type == db::FieldType::M);
+                if (text && kind.field.match(f.name).hasMatch()) out.insert(f.name);
+            }
     return out;
 }
 
-// The names an expression prints: a stored name field (of the row or a
+// The stored fields an expression prints: the field (of the row or a
 // relation) or a print window's variable holding one (cCtmname, lcEctmname).
-QStringList namesIn(const QString& expr, const QSet<QString>& names) {
+QStringList fieldsIn(const QString& expr, const QSet<QString>& fields) {
     QStringList out;
     static const QRegularExpression word(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*"));
-    for (auto m = word.globalMatch(expr); m.hasNext();) {
+    static const QRegularExpression literal(QStringLiteral("'[^']*'|\"[^\"]*\""));
+    for (auto m = word.globalMatch(QString(expr).replace(literal, QStringLiteral("''"))); m.hasNext();) {
         const QString w = m.next().captured();
         const QString l = w.toLower();
         const bool marked = w.size() > 2 && w[1].isUpper();
         const bool marked2 = w.size() > 3 && w.startsWith(QLatin1String("lc")) && w[2].isUpper();
-        if (names.contains(l) || (marked && names.contains(l.mid(1))) || (marked2 && names.contains(l.mid(2))))
+        if (fields.contains(l) || (marked && fields.contains(l.mid(1))) || (marked2 && fields.contains(l.mid(2))))
             out << w;
     }
+    return out;
+}
+
+// The items of a layout printing a stored text of `kind` that are not kept
+// whole (shrink, or stretch where the kind allows it) or whose expression
+// cuts the text short itself.
+QStringList notWhole(const report::Layout& layout, const WholeText& kind, const QSet<QString>& fields) {
+    static const QRegularExpression cutShort(QStringLiteral("(left|substr|padr)\\(\\s*([A-Za-z_.]+)\\s*,"));
+    QVector<std::pair<QString, const report::Band*>> bands{
+        {"title", &layout.title},     {"pageHeader", &layout.pageHeader}, {"columnHeader", &layout.columnHeader},
+        {"detail", &layout.detail},   {"summary", &layout.summary},       {"pageFooter", &layout.pageFooter}};
+    for (const report::Group& g : layout.groups) {
+        bands.append({"group " + g.name + " header", &g.header});
+        bands.append({"group " + g.name + " footer", &g.footer});
+    }
+    QStringList out;
+    for (const auto& [band, b] : bands)
+        for (int i = 0; i < b->items.size(); ++i) {
+            const report::Item& it = b->items[i];
+            if (it.kind != report::ItemKind::Field || fieldsIn(it.expr, fields).isEmpty()) continue;
+            bool cut = false;
+            for (auto m = cutShort.globalMatch(it.expr); m.hasNext();)
+                cut = cut || !fieldsIn(m.next().captured(2).section(u'.', -1), fields).isEmpty();
+            if (cut || !(it.shrink || (kind.stretches && it.stretch)))
+                out << band + " #" + QString::number(i + 1) + (cut ? " cuts it short: " : " not kept whole: ") + it.expr;
+        }
     return out;
 }
 
 // The full-width run sees only the texts kept whole: every item printing a
 // name must be one (shrink), and no expression may cut a name short itself.
 TEST(FullWidthLayouts, EveryNamePrintsWhole) {
-    const QSet<QString> names = storedNames();
-    ASSERT_TRUE(names.contains("ectmname"));
-    static const QRegularExpression cutShort(QStringLiteral("(left|substr|padr)\\(\\s*[A-Za-z_.]*name[A-Za-z0-9_]*\\s*,"),
-                                             QRegularExpression::CaseInsensitiveOption);
+    const WholeText& names = wholeTexts().front();
+    const QSet<QString> fields = storedFieldsOf(names);
+    ASSERT_TRUE(fields.contains("ectmname"));
     const QDir folder(shippedFolder());
     for (const QString& file : folder.entryList({"*.json"}, QDir::Files, QDir::Name)) {
         const report::Layout layout = report::Layout::load(folder.filePath(file));
-        QVector<std::pair<QString, const report::Band*>> bands{
-            {"title", &layout.title},     {"pageHeader", &layout.pageHeader}, {"columnHeader", &layout.columnHeader},
-            {"detail", &layout.detail},   {"summary", &layout.summary},       {"pageFooter", &layout.pageFooter}};
-        for (const report::Group& g : layout.groups) {
-            bands.append({"group " + g.name + " header", &g.header});
-            bands.append({"group " + g.name + " footer", &g.footer});
+        const QStringList faults = notWhole(layout, names, fields);
+        EXPECT_TRUE(faults.isEmpty()) << layout.name.toStdString() << ":\n  " << faults.join("\n  ").toStdString();
+    }
+}
+
+// So do addresses, telephones, contacts, e-mail addresses, remarks and
+// descriptions: one message per layout, naming its items.
+TEST(FullWidthLayouts, EveryAddressContactAndRemarkPrintsWhole) {
+    const QDir folder(shippedFolder());
+    const QStringList files = folder.entryList({"*.json"}, QDir::Files, QDir::Name);
+    for (size_t k = 1; k < wholeTexts().size(); ++k) {
+        const WholeText& kind = wholeTexts()[k];
+        SCOPED_TRACE(kind.what);
+        const QSet<QString> fields = storedFieldsOf(kind);
+        ASSERT_FALSE(fields.isEmpty());
+        for (const QString& file : files) {
+            const report::Layout layout = report::Layout::load(folder.filePath(file));
+            const QStringList faults = notWhole(layout, kind, fields);
+            EXPECT_TRUE(faults.isEmpty()) << layout.name.toStdString() << ":\n  " << faults.join("\n  ").toStdString();
         }
-        for (const auto& [band, b] : bands)
-            for (int i = 0; i < b->items.size(); ++i) {
-                const report::Item& it = b->items[i];
-                if (it.kind != report::ItemKind::Field || namesIn(it.expr, names).isEmpty()) continue;
-                const std::string where = layout.name.toStdString() + " " + band.toStdString() + " #" +
-                                          std::to_string(i + 1) + ": " + it.expr.toStdString();
-                EXPECT_TRUE(it.shrink) << where;
-                EXPECT_FALSE(cutShort.match(it.expr).hasMatch()) << where;
-            }
     }
 }
 

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include "platform/report/layout.h"
@@ -174,6 +177,64 @@ TEST(ReportLayout, ItemMembersBelongToTheirKinds) {
             EXPECT_TRUE(l.toJson().contains(QString("\"%1\": %2").arg(p.name, sample(p)).toUtf8())) << l.toJson().toStdString();
         }
     }
+}
+
+// Each member of the page, font, label, band and group tables reads from
+// the file into its object, is written back as it was given, and reads back
+// the same; the object's presence is set by the object being there.
+TEST(ReportLayout, ObjectMembersReadAndWriteBack) {
+    using report::PropertyType;
+    auto check = [](const auto& table, const char* object, const QJsonObject& least, auto place, auto of) {
+        for (const auto& p : table) {
+            SCOPED_TRACE(std::string(object) + "." + p.name);
+            QJsonValue sample = "b";
+            QVariant expected = QString("b");
+            switch (p.type) {
+            case PropertyType::Number: sample = 30; expected = 30.0; break;
+            case PropertyType::Count: sample = 2; expected = 2; break;
+            case PropertyType::Flag: sample = true; expected = true; break;
+            case PropertyType::Switch: sample = p.choices[1].first; expected = true; break;
+            case PropertyType::Choice: sample = p.choices.last().first; expected = QString(p.choices.last().first); break;
+            case PropertyType::Present: expected = true; break;
+            default: break;
+            }
+            QJsonObject o = least;
+            const QString key = p.fileKey();
+            const QString leaf = key.section('.', -1);
+            if (p.type == PropertyType::Present) {
+            } else if (key.contains('.')) {
+                QJsonObject inner = o.value(key.section('.', 0, 0)).toObject();
+                inner.insert(leaf, sample);
+                o.insert(key.section('.', 0, 0), inner);
+            } else {
+                o.insert(key, sample);
+            }
+            QJsonObject file{{"bands", QJsonObject{{"detail", QJsonObject{{"height", 6}}}}}};
+            place(file, o);
+            const QByteArray json = QJsonDocument(file).toJson();
+            Layout l;
+            ASSERT_NO_THROW(l = Layout::fromJson(json, "t")) << json.toStdString();
+            EXPECT_EQ(p.get(of(l)), expected) << json.toStdString();
+            const QByteArray written = l.toJson();
+            if (p.type != PropertyType::Present) {
+                const QByteArray text = QJsonDocument(QJsonArray{sample}).toJson(QJsonDocument::Compact).mid(1).chopped(1);
+                EXPECT_TRUE(written.contains(QString("\"%1\": %2").arg(leaf, QString(text)).toUtf8())) << written.toStdString();
+            }
+            EXPECT_TRUE(Layout::fromJson(written, "t") == l) << written.toStdString();
+        }
+    };
+    check(report::pageProperties(), "page", QJsonObject{{"paper", "custom"}, {"width", 200}, {"height", 280}},
+          [](QJsonObject& f, const QJsonObject& o) { f["page"] = o; }, [](const Layout& l) -> auto& { return l.page; });
+    check(report::fontProperties(), "font", QJsonObject{},
+          [](QJsonObject& f, const QJsonObject& o) { f["font"] = o; }, [](const Layout& l) -> auto& { return l.font; });
+    check(report::labelProperties(), "labels", QJsonObject{{"width", 60}, {"height", 20}},
+          [](QJsonObject& f, const QJsonObject& o) { f["labels"] = o; }, [](const Layout& l) -> auto& { return l.labels; });
+    check(report::bandProperties(), "band", QJsonObject{{"height", 6}},
+          [](QJsonObject& f, const QJsonObject& o) { f["bands"] = QJsonObject{{"detail", o}}; },
+          [](const Layout& l) -> auto& { return l.detail; });
+    check(report::groupProperties(), "group", QJsonObject{{"name", "g"}, {"expr", "a"}},
+          [](QJsonObject& f, const QJsonObject& o) { f["groups"] = QJsonArray{o}; },
+          [](const Layout& l) -> auto& { return l.groups[0]; });
 }
 
 // Every shipped layout reads; what it writes reads back as a layout that
