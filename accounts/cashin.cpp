@@ -116,6 +116,11 @@ fw::RecordDesc writeOffDesc(bool receipt) {
             const QVariant v = rt::database().scalar(
                 QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = ?").arg(expr, table), {no});
             if (!v.isValid()) return {};
+            // Dates in the program's date format, as the fields show them.
+            if (expr == QLatin1String("tradedate"))
+                return rt::formatDate(v.metaType() == QMetaType::fromType<QDate>()
+                                          ? v.toDate()
+                                          : QDate::fromString(v.toString().left(10), Qt::ISODate));
             if (!money) return v.toString().left(10);
             return Decimal::fromString(v.toString()).rounded(amountDecimals()).toString(amountDecimals());
         };

@@ -82,19 +82,22 @@ fw::SelectList resultList(const Kind& k, const char* caption) {
                         {s(k.party), s(k.partyCaption)},
                         {s(k.partyName), s(k.spacedName)},
                         amount("totpay", "沖帳金額")},
-            .variable = cashino};
+            .variable = cashino,
+            .minMax = false};
 }
 
 // ---- Pick lists ----
 
 fw::PickList pickList(const Kind& k, const char* caption) {
-    return {s(caption),
-            s(k.view),
-            {{s("cashino"), s("沖款單號")},
-             {s("datadate"), s("沖帳日期")},
-             {s(k.party), s(k.partyCaption)},
-             {s(k.partyName), s(k.spacedName)},
-             amount("totpay", "沖抵帳款額")}};
+    fw::PickList l{s(caption),
+                   s(k.view),
+                   {{s("cashino"), s("沖款單號")},
+                    {s("datadate"), s("沖帳日期")},
+                    {s(k.party), s(k.partyCaption)},
+                    {s(k.partyName), s(k.spacedName)},
+                    amount("totpay", "沖抵帳款額")}};
+    l.minMax = false;
+    return l;
 }
 
 // ---- Browse-all windows ----
@@ -119,7 +122,7 @@ fw::BrowseMember browse(const Kind& k, const char* name, const char* caption) {
     for (int n : {0, 1, 2, 3, 4, 13}) sorts << fw::SortEntry{columns[n].caption, columns[n].field};
     // Entries that keep the order in force.
     for (const char* entry : {"傳票編號", "傳票日期", "登入日期", "主要摘要"}) sorts << fw::SortEntry{s(entry), QString()};
-    return {.name = s(name), .caption = s(caption), .columns = columns, .sorts = sorts, .variable = cashino};
+    return {.name = s(name), .caption = s(caption), .columns = columns, .sorts = sorts, .variable = cashino, .minMax = false};
 }
 
 // Members whose pictures are the opener's, filled when it opens.

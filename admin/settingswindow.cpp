@@ -109,7 +109,7 @@ SettingsWindow::SettingsWindow(const QString& name, const rt::WindowArgs& args)
     : StdForms(name), m_items(rt::settingItems(name)) {
     const WindowText& w = windowText(name);
     setWindowTitle(QString::fromUtf16(w.caption));
-    pminmax = name != u"settitle";
+    setMinMaxButtons(name != u"settitle");
     m_okMessage = QString::fromUtf16(w.okMessage);
     QVector<db::FieldDef> columns;
     for (const rt::SettingItem& i : m_items)

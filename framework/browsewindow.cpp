@@ -98,14 +98,6 @@ BrowseWindow::BrowseWindow(const QString& name, const QString& caption, const QL
         QList<fw::GridColumn> shown;
         for (const BrowseColumn& b : m_columns) shown << fw::GridColumn{b.field, b.caption, 0, b.picture};
         m_grid->setSource(*c, shown);
-        // Dates show in the program's date format.
-        for (int n = 1; n <= m_columns.size(); ++n) {
-            const int col = c->columnIndex(m_columns[n - 1].field);
-            if (col >= 0 && c->columns()[col].def.type == db::FieldType::D)
-                m_grid->model()->setFormatter(m_grid->modelColumn(n), [](const QVariant& v) {
-                    return v.metaType() == QMetaType::fromType<QDate>() ? rt::formatDate(v.toDate()) : v.toString();
-                });
-        }
     }
     m_grid->onChoose = [this, keyWidth] {
         answerPicked(paddedKey(m_grid->currentCode(), keyWidth));
@@ -251,6 +243,7 @@ rt::WindowCreator browseCreator(BrowseMember m) {
         auto* w = new BrowseWindow(m.name, m.caption, m.columns, m.sorts, m.seekCaption,
                                    m.variable ? m.variable() : nullptr, m.keyWidth, args);
         if (m.blankOnCancel) w->blankOnCancel();
+        w->setMinMaxButtons(m.minMax);
         return asModal(w);
     };
 }

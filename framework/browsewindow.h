@@ -117,6 +117,7 @@ struct BrowseMember {
     int keyWidth = 10;
     QString seekCaption = QStringLiteral("速        查");
     bool blankOnCancel = false;
+    bool minMax = true;  // the frame's minimise and maximise buttons
 };
 rt::WindowCreator browseCreator(BrowseMember member);
 

@@ -15,6 +15,9 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QScrollArea>
+#include <QStyle>
+#include <QTableView>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include "framework/fields.h"
@@ -45,9 +48,26 @@ public:
         l->addWidget(window);
         window->installEventFilter(this);
         if (own.isValid()) resize(own);
+        m_sized = own.isValid();
     }
 
 protected:
+    // The first opening at the window's own size hint widens it, within the
+    // main window, until each of its grids shows all its columns side by side.
+    void showEvent(QShowEvent* e) override {
+        if (!m_sized) {
+            m_sized = true;
+            layout()->activate();
+            int extra = 0;
+            for (QTableView* grid : findChildren<QTableView*>())
+                if (grid->isVisibleTo(this)) extra = std::max(extra, columnsWidth(grid) - grid->width());
+            QSize room = screen() ? screen()->availableGeometry().size() : size();
+            if (auto* main = rt::MainWindow::instance()) room = main->frameGeometry().size();
+            const int wide = std::min(width() + extra, room.width() - (frameGeometry().width() - width()));
+            if (wide > width()) resize(wide, height());
+        }
+        QDialog::showEvent(e);
+    }
     bool eventFilter(QObject* watched, QEvent* e) override {
         // The window closed itself (its own exit button): the dialog goes too.
         if (watched == m_window && e->type() == QEvent::Hide && isVisible() && !e->spontaneous() && !m_closing)
@@ -76,8 +96,24 @@ protected:
     }
 
 private:
+    // The width grid `g` takes with all its shown columns in sight.
+    static int columnsWidth(const QTableView* g) {
+        int columns = 0;
+        const QHeaderView* h = g->horizontalHeader();
+        for (int i = 0; i < h->count(); ++i)
+            if (!h->isSectionHidden(i)) columns += h->sectionSize(i);
+        const QHeaderView* v = g->verticalHeader();
+        const int header =
+            v->isVisibleTo(g) ? std::min(std::max(v->minimumWidth(), v->sizeHint().width()), v->maximumWidth()) : 0;
+        const int bar = g->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
+                            ? 0
+                            : g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+        return columns + header + bar + 2 * g->frameWidth();
+    }
+
     QPointer<StdForms> m_window;
     bool m_closing = false;
+    bool m_sized = false;  // opened at a size of its own, or widened once
 };
 
 // Takes the answer when the frame hides and ends the wait.

@@ -20,6 +20,7 @@
 #include "platform/report/picture.h"
 #include "platform/text/text.h"
 #include "runtime/dataenv.h"
+#include "runtime/init.h"
 #include "runtime/lookup.h"
 #include "schema/schema.h"
 #include "runtime/msgbox.h"
@@ -190,6 +191,11 @@ void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
             } else if (gc.chars > 0) {
                 const int n = gc.chars;
                 m_model->setFormatter(c, [n](const QVariant& v) { return v.toString().left(n); });
+            } else if (const int cc = m_model->cursorColumn(c); cc >= 0 && cursor.columns()[cc].def.type == FieldType::D) {
+                // Dates in the program's date format, as the fields show them.
+                m_model->setFormatter(c, [](const QVariant& v) {
+                    return v.metaType() == QMetaType::fromType<QDate>() ? rt::formatDate(v.toDate()) : v.toString();
+                });
             }
             m_shown << c;
             widths << (gc.chars > 0 ? gc.chars : gc.picture.isEmpty() ? 12 : int(gc.picture.size()));
@@ -226,7 +232,10 @@ void Showgrid::followCurrent() {
     const QModelIndex now = m_grid->currentIndex();
     const int col = now.isValid() ? now.column() : modelColumn(1);
     if (now.row() != row) m_grid->setCurrentIndex(m_model->index(row, col < 0 ? 0 : col));
-    m_grid->selectRow(row);
+    // The whole row selected, the current cell left where it is (selectRow
+    // would move it to the column at the view's left edge).
+    m_grid->selectionModel()->select(m_model->index(row, 0),
+                                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 QString Showgrid::currentKey() const {
@@ -329,6 +338,7 @@ rt::WindowCreator pickListCreator(PickList m) {
         auto* w = new PickWindow(QStringLiteral("stdforms"), m.caption, args);
         w->openPickView(m.view, m.columns);
         if (m.answer) w->showgrid1()->setAnswer(m.answer);
+        w->setMinMaxButtons(m.minMax);
         return asModal(w);
     };
 }

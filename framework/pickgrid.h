@@ -200,6 +200,7 @@ struct PickList {
     QString view;
     QList<GridColumn> columns;
     Showgrid::Answer answer = {};  // what a pick answers; empty: column 1 trimmed
+    bool minMax = true;            // the frame's minimise and maximise buttons
 };
 rt::WindowCreator pickListCreator(PickList member);
 // A column named `result` showing that field of the ST table `table` row

@@ -158,6 +158,7 @@ rt::WindowCreator selectListCreator(SelectList m) {
                               m.blankOnCancel ? QString(m.keyWidth, u' ') : QStringLiteral("NOSHOW"), args);
         if (m.variable) w->setAnswerVariable(m.variable(), !m.blankOnCancel);
         if (m.dropLeadingBlanks) w->dropLeadingBlanks();
+        w->setMinMaxButtons(m.minMax);
         return asModal(w);
     };
 }
@@ -223,7 +224,7 @@ QueryWindow::QueryWindow(const QString& name, const QString& caption, const Quer
                          const QList<QueryField>& criteria, bool oneAtATime, Deferred)
     : StdForms(name), m_oneAtATime(oneAtATime) {
     setWindowTitle(caption);
-    pminmax = false;
+    setMinMaxButtons(false);
     pxytype = 5;
     auto* l = new QVBoxLayout(form());
 

@@ -113,6 +113,7 @@ struct SelectList {
     bool blankOnCancel = false;  // quit blanks the variable; otherwise it stays
     int keyWidth = 10;
     bool dropLeadingBlanks = false;  // a pick answers the number without its leading blanks
+    bool minMax = true;              // the frame's minimise and maximise buttons
 };
 rt::WindowCreator selectListCreator(SelectList member);
 

@@ -8,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include "framework/controls.h"
@@ -278,6 +279,9 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
     case Control::Memo: {
         auto* m = new Textget(form());
         m->penablephrase = f.phrase;
+        // Beside line grids a memo keeps to a few lines; the grids take the height.
+        if (!m_desc.lines.isEmpty())
+            m->setFixedHeight(3 * m->fontMetrics().lineSpacing() + 2 * (m->frameWidth() + int(m->document()->documentMargin())));
         bind(m);
         if (!f.tip.isEmpty()) m->setToolTip(f.tip);
         control = m;

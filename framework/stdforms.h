@@ -139,9 +139,13 @@ public:
     int pxytype = 0;
     // The frame's minimise and maximise buttons. No frame has a close box: a
     // window closes through its own exit button.
-    bool pminmax = true;
+    bool pminbutton = true;
+    bool pmaxbutton = true;
+    void setMinMaxButtons(bool shown) { pminbutton = pmaxbutton = shown; }
     Qt::WindowFlags frameButtons() const {
-        return Qt::CustomizeWindowHint | Qt::WindowTitleHint | (pminmax ? Qt::WindowMinMaxButtonsHint : Qt::WindowFlags());
+        return Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+               (pminbutton ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags()) |
+               (pmaxbutton ? Qt::WindowMaximizeButtonHint : Qt::WindowFlags());
     }
     std::array<QString, 6> pshortcut{};  // pshortcut[1] … pshortcut[5]
     QString pdispkey;

@@ -146,8 +146,10 @@ QWidget* makeLookctmbrs(const rt::WindowArgs& args) {
         {QStringLiteral("英文地址(3)"), QStringLiteral("addr3")},   {QStringLiteral("英文地址(4)"), QStringLiteral("addr4")},
         {QStringLiteral("聯絡人"), QStringLiteral("attention")},
     };
-    return fw::asModal(new fw::BrowseWindow(kStdforms, QStringLiteral("客戶基本資料瀏覽"), columns, sorts,
-                                        QStringLiteral("速查"), &rt::state().cCtmno, kCodeWidth, args));
+    auto* w = new fw::BrowseWindow(kStdforms, QStringLiteral("客戶基本資料瀏覽"), columns, sorts, QStringLiteral("速查"),
+                                   &rt::state().cCtmno, kCodeWidth, args);
+    w->setMinMaxButtons(false);
+    return fw::asModal(w);
 }
 
 }  // namespace zq::md

@@ -167,9 +167,10 @@ QWidget* makeLookgoodbrs(const rt::WindowArgs& args) {
         {QStringLiteral("規格"), QStringLiteral("spec")},       {QStringLiteral("主供應商"), QStringLiteral("supno")},
         {QStringLiteral("原廠貨號"), QStringLiteral("sgoodno")}, {QStringLiteral("條碼編號"), QStringLiteral("gbarcode")},
     };
-    return fw::asModal(new fw::BrowseWindow(QStringLiteral("lookgoodbrs"), QStringLiteral("貨品基本資料瀏覽"), columns,
-                                        sorts, QStringLiteral("速        查"), &rt::state().cGoodno, kCodeWidth,
-                                        args));
+    auto* w = new fw::BrowseWindow(QStringLiteral("lookgoodbrs"), QStringLiteral("貨品基本資料瀏覽"), columns, sorts,
+                                   QStringLiteral("速        查"), &rt::state().cGoodno, kCodeWidth, args);
+    w->setMinMaxButtons(false);
+    return fw::asModal(w);
 }
 
 }  // namespace zq::md

@@ -266,6 +266,7 @@ bool editScript(const QString& path, const QString& missingMessage) {
 AdjustWindow::AdjustWindow(const AdjustMember* member, const rt::WindowArgs& args)
     : fw::StdForms(member ? member->name : QStringLiteral("scr_stdadj"), false), m_member(member) {
     psetbackcolor = 0;
+    setMinMaxButtons(false);
     if (!args.extra.isEmpty()) pfuture2 = args.extra.first().toString().trimmed();
     if (member && !member->exportOwner.isEmpty()) pfuture2 = member->exportOwner;
 

@@ -156,6 +156,7 @@ InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
         cmd()->doUndo();
         backToHeader();
     });
+    setMinMaxButtons(false);
     resize(1100, 640);
     finish(args);
 }

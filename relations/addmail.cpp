@@ -148,9 +148,9 @@ bool Addmail::send() {
 }
 
 QWidget* makeAddmail(const rt::WindowArgs& args) {
-    QDialog* d = fw::asModal(new Addmail(args));
-    d->setWindowFlags(d->windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
-    return d;
+    auto* w = new Addmail(args);
+    w->setMinMaxButtons(false);
+    return fw::asModal(w);
 }
 
 }  // namespace zq::relations

@@ -264,12 +264,16 @@ void Phonecall::clear() {
     m_list->setNumbers({});
 }
 
-QWidget* makeCallout(const rt::WindowArgs& args) { return fw::asModal(new Callout(args)); }
+QWidget* makeCallout(const rt::WindowArgs& args) {
+    auto* w = new Callout(args);
+    w->setMinMaxButtons(false);
+    return fw::asModal(w);
+}
 
 QWidget* makePhonecall(const rt::WindowArgs& args) {
-    QDialog* d = fw::asModal(new Phonecall(args));
-    d->setWindowFlags(d->windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
-    return d;
+    auto* w = new Phonecall(args);
+    w->setMinMaxButtons(false);
+    return fw::asModal(w);
 }
 
 }  // namespace zq::relations

@@ -226,7 +226,7 @@ fw::BrowseMember lookwkmsgbrs() {
     QList<fw::SortEntry> sorts;
     for (int n : {0, 1, 2, 3, 6}) sorts << fw::SortEntry{columns[n].caption, columns[n].field};
     return {.name = s("lookwkmsgbrs"), .caption = QStringLiteral("待辦事項記錄資料瀏覽"), .columns = columns,
-            .sorts = sorts, .variable = tradeno, .keyWidth = 20};
+            .sorts = sorts, .variable = tradeno, .keyWidth = 20, .minMax = false};
 }
 
 // ---- Pick lists ----

@@ -144,9 +144,9 @@ void Sms::send() {
 }
 
 QWidget* makeSms(const rt::WindowArgs& args) {
-    QDialog* d = fw::asModal(new Sms(args));
-    d->setWindowFlags(d->windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
-    return d;
+    auto* w = new Sms(args);
+    w->setMinMaxButtons(false);
+    return fw::asModal(w);
 }
 
 }  // namespace zq::relations

@@ -285,9 +285,9 @@ void Tunknow::leaveMessage() {
 }
 
 QWidget* makeTunknow(const rt::WindowArgs& args) {
-    QDialog* d = fw::asModal(new Tunknow(args));
-    d->setWindowFlags(d->windowFlags() & ~(Qt::WindowMaximizeButtonHint | Qt::WindowMinimizeButtonHint));
-    return d;
+    auto* w = new Tunknow(args);
+    w->setMinMaxButtons(false);
+    return fw::asModal(w);
 }
 
 }  // namespace zq::relations

@@ -307,8 +307,9 @@ rt::WindowCreator reportCreator(std::function<ReportDesc()> desc) {
     printing::declarePrint(reportInputs(desc()));
     return [desc](const rt::WindowArgs& a) -> QWidget* {
         ReportDesc d = desc();
-        const bool modal = d.modal;
+        const bool modal = d.modal, minMax = d.minMax;
         auto* w = new ReportWindow(std::move(d), a);
+        w->setMinMaxButtons(minMax);
         if (modal) return fw::asModal(w);
         return w;
     };

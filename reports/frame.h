@@ -64,6 +64,7 @@ struct ReportDesc {
     QString name = {};  // the window's system name; its layout is "r" + name unless the run names another
     QString title = {};
     bool modal = true;
+    bool minMax = true;  // the frame's minimise and maximise buttons
     // Tables opened with the window in the order of a tag ("goods goodn",
     // "tr.invoice invoicen"; ST when no database is named): the sources of
     // the layouts' relations.

@@ -48,7 +48,7 @@ Decimal taxIncludedAmount(const Decimal& total, const Decimal& rate) {
 // ---- pctmde2 ----
 
 ReportDesc pctmde2Desc() {
-    ReportDesc d{.name = s("pctmde2"), .title = s("客戶對帳單明細查詢列印"), .modal = false,
+    ReportDesc d{.name = s("pctmde2"), .title = s("客戶對帳單明細查詢列印"), .modal = false, .minMax = false,
                  .opens = {s("ctm ctmn"), s("goods goodn")},
                  .choosers = {{.kind = Chooser::Month, .name = s("month"), .caption = s("對帳月份")}, customers()},
                  .hint = s("(F4中斷查詢)")};
@@ -241,7 +241,7 @@ ReportDesc pctmde2Desc() {
 // ---- ptctmde1 ----
 
 ReportDesc ptctmde1Desc() {
-    ReportDesc d{.name = s("ptctmde1"), .title = s("應收帳款統計表"), .modal = false,
+    ReportDesc d{.name = s("ptctmde1"), .title = s("應收帳款統計表"), .modal = false, .minMax = false,
                  .opens = {s("outp outpn"), s("ctm ctmn"), s("outback outbn")},
                  .choosers = {{.kind = Chooser::Month, .name = s("monthfrom"), .caption = s("對帳月份 從")},
                               customers(),

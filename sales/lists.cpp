@@ -144,7 +144,8 @@ fw::BrowseMember lookquotbrs() {
             .caption = QStringLiteral("客戶報價資料瀏覽"),
             .columns = columns,
             .sorts = sortsOfFirst(columns, 4),
-            .variable = quotno};
+            .variable = quotno,
+            .minMax = false};
 }
 
 // Column 1 and the first sort entry follow setting 1/301 ("0" S/C, else P/I).
@@ -159,7 +160,8 @@ fw::BrowseMember looksalcbrs() {
             .caption = QStringLiteral("訂單資料瀏覽"),
             .columns = columns,
             .sorts = sortsOfFirst(columns, 9),
-            .variable = salcno};
+            .variable = salcno,
+            .minMax = false};
 }
 
 }  // namespace

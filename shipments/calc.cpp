@@ -96,6 +96,7 @@ QLabel* unitLabel(QWidget* parent, const char* name, const QString& text) {
 QuantityCalculator::QuantityCalculator(const QuantityMember& member, const rt::WindowArgs& args)
     : StdForms(QStringLiteral("stdforms"), false), m_member(member) {
     setWindowTitle(member.caption);
+    setMinMaxButtons(false);
     pxytype = 5;
     m_decimals = digitsOf(setting::decimals::wizardQuantity());
     const QString request = member.request ? *member.request : args.extra.value(0).toString();

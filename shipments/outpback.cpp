@@ -210,6 +210,7 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
         if (mode == fw::ModeNew) key()->setEnabled(rt::docmode(rt::DocKind::SalesReturn) == u"1");
         button(s("ctmfindbtn"))->setEnabled(fw::inputMode(mode));
     });
+    setMinMaxButtons(false);
     resize(1100, 640);
     finish(args);
 }

@@ -86,6 +86,7 @@ const CustomerField kCustomerFields[] = {{"cIdno", "idno", 8, false},       {"cC
 
 StockPrint::StockPrint(Doc doc, const rt::WindowArgs& args) : DocPrint(descOf(doc)), m_doc(doc) {
     const Member& m = member(doc);
+    setMinMaxButtons(false);
     auto* row = new QHBoxLayout;
     m_number = new fw::Getkey(form());
     m_number->setObjectName(s("tradeno"));

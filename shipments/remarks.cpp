@@ -11,6 +11,7 @@ namespace zq::shipments {
 RemarkPopup::RemarkPopup(const RemarkMember& member, const rt::WindowArgs& args)
     : StdForms(QStringLiteral("stdforms"), false) {
     setWindowTitle(QStringLiteral("備註"));
+    setMinMaxButtons(false);
     pxytype = 5;
     joinCaller(this);
     auto* l = new QVBoxLayout(form());

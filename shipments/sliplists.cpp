@@ -196,7 +196,8 @@ fw::BrowseMember browse(const Kind& k, const char* name, const char* caption, co
             .sorts = sorts,
             .variable = tradeno,
             .keyWidth = 10,
-            .seekCaption = &k == &kSlip ? s("速查") : s("速        查")};
+            .seekCaption = &k == &kSlip ? s("速查") : s("速        查"),
+            .minMax = false};
 }
 
 template <class Make>
@@ -251,6 +252,7 @@ void registerSlipLists() {
     reg("lookoutp1", atOpening([] {
             fw::SelectList l = resultList(kSlip, "銷貨單據瀏覽", amountColumn("tamount", "銷貨金額"));
             l.blankOnCancel = true;
+            l.minMax = false;
             return fw::selectListCreator(l);
         }));
     reg("lookoutpback", atOpening([] {

@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -31,6 +32,7 @@
 #include "runtime/menu.h"
 #include "runtime/windows.h"
 #include "gridtyping.h"
+#include "listdriver.h"
 
 namespace zq::test {
 namespace {
@@ -282,8 +284,15 @@ TEST_F(EveryWindow, FitsTheSmallestOfficeScreenWithEveryControlInSight) {
     const QSize area = main->mdiArea()->viewport()->size();
     sweep([&](const QString& name, QWidget* w) {
         if (!w) return;
-        const bool inside = qobject_cast<QMdiSubWindow*>(frameOf(w)) != nullptr;
+        QWidget* frame = frameOf(w);
+        const bool inside = qobject_cast<QMdiSubWindow*>(frame) != nullptr;
         faults << misfits(name, w, inside ? area : kScreen);
+        // Maximised by its frame's button, it still shows every control.
+        if ((frame->windowFlags() & Qt::WindowMaximizeButtonHint) && !(frame->windowState() & Qt::WindowMaximized)) {
+            frame->showMaximized();
+            QCoreApplication::processEvents();
+            faults << misfits(name + QStringLiteral(" maximised"), w, inside ? area : kScreen);
+        }
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
@@ -381,6 +390,19 @@ TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
         {"settitle", 0, 0, false}, {"outpcsfmt", 0, 0, false}, {"outpsfmt", 0, 0, false},
         {"pbackup", -1, 0, false}, {"autondx", -1, 0, false},  {"cashin", 1, 1, false},
         {"cashout", 1, 1, false},  {"svevent", 1, 1, true},    {"wkmsg", 1, 1, true},
+        // Neither button, as their windows have it.
+        {"outpback", 0, 1, false}, {"inpback", 0, 1, false},   {"cashinsfmt", 0, 0, false},
+        {"lookoutp1", 0, 0, false}, {"lookcashin", 0, 0, false}, {"lookcashout", 0, 0, false},
+        {"seekcashin", 0, 0, false}, {"seekcashout", 0, 0, false}, {"lookcashibrs", 0, 0, false},
+        {"lookcashobrs", 0, 0, false}, {"lookquotbrs", 0, 0, false}, {"looksalcbrs", 0, 0, false},
+        {"lookwkmsgbrs", 0, 0, false}, {"lookoutpbrs", 0, 0, false}, {"lookoutbbrs", 0, 0, false},
+        {"lookinpbrs", 0, 0, false}, {"lookinpbbrs", 0, 0, false}, {"lookctmbrs", 0, 0, false},
+        {"lookgoodbrs", 0, 0, false}, {"callout", 0, 0, false},   {"phonecall", 0, 0, false},
+        {"tunknow", 0, 0, false},  {"addmail", 0, 0, false},    {"sms", 0, 0, false},
+        {"pctmde2", 0, -1, false}, {"ptctmde1", 0, -1, false},  {"poutput", 0, 0, false},
+        {"poutpback", 0, 0, false}, {"pinput", 0, 0, false},    {"pinpback", 0, 0, false},
+        {"scr_ctm", 0, 0, false},  {"scr_stdadj", 0, 0, false}, {"getoqty", 0, 0, false},
+        {"getibqty", 0, 0, false}, {"outrem", 0, 0, false},     {"inpbrem", 0, 0, false},
     };
     QStringList faults, seen;
     MsgboxAnswerer answers;
@@ -486,6 +508,180 @@ TEST_F(EveryWindow, HelpBarsOpenTheHelpAtTheirWindowsTopic) {
         w->close();
         QCoreApplication::processEvents();
     }
+}
+
+// A user's step in a window: a click on button `name`, or `text` typed
+// into field `name` and left with Tab.
+struct Step {
+    const char* name;
+    const char* text = nullptr;
+};
+
+// The window `name` opened from the menu, each step taken in it as the user
+// takes it.
+void takeSteps(QWidget* w, std::initializer_list<Step> steps) {
+    const auto shown = [w](const char* name) -> QWidget* {
+        for (QWidget* c : w->findChildren<QWidget*>(QString::fromLatin1(name)))
+            if (c->isVisible()) return c;
+        return nullptr;
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        QWidget* c = shown(s.name);
+        ASSERT_TRUE(c) << "nothing visible named " << s.name;
+        if (!s.text) {
+            test::clickButton(qobject_cast<QAbstractButton*>(c));
+            continue;
+        }
+        auto* box = qobject_cast<QLineEdit*>(c);
+        for (QLineEdit* e : c->findChildren<QLineEdit*>())
+            if (!box && e->isVisible()) box = e;
+        ASSERT_TRUE(box && box->isEnabled() && !box->isReadOnly()) << s.name << " takes no input";
+        ASSERT_TRUE(test::activateWindowOf(box));
+        test::typeIntoField(box, QString::fromUtf8(s.text));
+    }
+}
+
+// "window: grid column" for each shown column of a grid in sight that lies
+// beyond the grid's view, the grid scrolled to its left.
+QStringList columnsOutOfSight(const QString& window, QWidget* top) {
+    QStringList out;
+    for (QTableView* grid : top->findChildren<QTableView*>()) {
+        if (!grid->isVisible() || !grid->model()) continue;
+        QHeaderView* h = grid->horizontalHeader();
+        for (int col = 0; col < h->count(); ++col) {
+            if (h->isSectionHidden(col)) continue;
+            const int right = h->sectionPosition(col) + h->sectionSize(col);
+            if (right > grid->viewport()->width())
+                out << QStringLiteral("%1: %2 \"%3\" ends at %4 of %5")
+                           .arg(window, grid->objectName(), h->model()->headerData(col, Qt::Horizontal).toString())
+                           .arg(right)
+                           .arg(grid->viewport()->width());
+        }
+    }
+    return out;
+}
+
+// "window: grid column "text"" for each cell of a grid in sight that shows
+// a date in a form other than the program's own, the form its fields use.
+QStringList datesOfAnotherForm(const QString& window, QWidget* top) {
+    static const QRegularExpression yearFirst(QStringLiteral("^([0-9]{4})([./-])([0-9]{1,2})\\2([0-9]{1,2})$"));
+    static const QRegularExpression yearLast(QStringLiteral("^([0-9]{1,2})([./-])([0-9]{1,2})\\2([0-9]{4})$"));
+    QStringList out;
+    forEachPage(top, [&](QWidget* root) {
+        for (QTableView* grid : root->findChildren<QTableView*>()) {
+            if (!grid->isVisible() || !grid->model()) continue;
+            const QAbstractItemModel* m = grid->model();
+            for (int row = 0; row < std::min(m->rowCount(), 5); ++row)
+                for (int col = 0; col < m->columnCount(); ++col) {
+                    if (grid->isColumnHidden(col)) continue;
+                    const QString text = m->index(row, col).data(Qt::DisplayRole).toString().trimmed();
+                    if (!yearFirst.match(text).hasMatch() && !yearLast.match(text).hasMatch()) continue;
+                    if (rt::formatDate(rt::parseDate(text)) != text)
+                        out << QStringLiteral("%1: %2 %3 \"%4\"")
+                                   .arg(window, grid->objectName(), m->headerData(col, Qt::Horizontal).toString(), text);
+                }
+        }
+    });
+    out.removeDuplicates();
+    return out;
+}
+
+// The pickers and lists that open only from their owner, over what the
+// owner gives them: the owner from the menu, the user's steps in it, the
+// caption of the picker the last step opens.
+const struct {
+    const char* owner;
+    std::initializer_list<Step> steps;
+    const char* caption;
+} kPickersFromOwners[] = {
+    {"outpback", {{"newbtn"}, {"ctmno", "C1"}, {"copybtn"}}, "銷貨單據瀏覽"},
+    {"outpback", {{"newbtn"}, {"fillbtn"}}, "貨品基本檔整批代入"},
+    {"output", {{"newbtn"}, {"fillbtn"}}, "貨品基本檔整批代入"},
+    {"input", {{"newbtn"}, {"fillbtn"}}, "貨品基本檔整批代入"},
+};
+
+// `look` on each picker of kPickersFromOwners as it shows; the captions of
+// those that did not open.
+QStringList openPickersFromOwners(const QHash<QString, std::pair<int, int>>& pairs,
+                                  const std::function<void(const QString&, QWidget*)>& look) {
+    QStringList unopened;
+    rt::database().exec("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C1', 'Acme')");
+    for (const auto& c : kPickersFromOwners) {
+        SCOPED_TRACE(c.owner);
+        const auto pair = pairs.value(QString::fromLatin1(c.owner));
+        QPointer<QWidget> w = rt::openWindow(QString::fromLatin1(c.owner), pair.first, pair.second);
+        if (!w) {
+            ADD_FAILURE() << c.owner << " did not open";
+            continue;
+        }
+        QTest::qWait(1);
+        test::Driver driver;
+        driver.on(QString::fromUtf8(c.caption), [&look, &c](QWidget* picker) {
+            QTest::qWait(1);
+            look(QString::fromUtf8(c.caption), picker);
+        });
+        takeSteps(w, c.steps);
+        if (driver.ran().isEmpty()) unopened << QString::fromLatin1(c.owner) + u':' + QString::fromUtf8(c.caption);
+        if (auto* abort = w->findChild<QAbstractButton*>(QStringLiteral("abortbtn"))) abort->click();
+        if (w) delete (qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w.data());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    return unopened;
+}
+
+TEST_F(EveryWindow, PickersOpenWithAllTheirColumnsInSight) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    int pickers = 0;
+    const auto look = [&](const QString& name, QWidget* w) {
+        ++pickers;
+        faults << columnsOutOfSight(name, w->window());
+    };
+    // The lists the menu opens directly, then the pickers from their owners.
+    sweep([&look](const QString& name, QWidget* w) {
+        const auto* list = w ? w->window()->findChild<fw::StdForms*>() : nullptr;
+        if (list && (qobject_cast<const fw::PickWindow*>(list) || qobject_cast<const fw::HitList*>(list))) look(name, w);
+    });
+    const QStringList unopened = openPickersFromOwners(pairs, look);
+    EXPECT_GT(pickers, 30) << "the pickers were not found";
+    EXPECT_TRUE(unopened.isEmpty()) << unopened.join(", ").toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+TEST_F(EveryWindow, GridsShowTheirDatesInTheProgramsDateForm) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    const auto look = [&faults](const QString& name, QWidget* w) {
+        if (w) faults << datesOfAnotherForm(name, w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w);
+    };
+    sweep(look);
+    const QStringList unopened = openPickersFromOwners(pairs, look);
+    EXPECT_TRUE(unopened.isEmpty()) << unopened.join(", ").toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// "window: grid rows" for each line grid of a document in sight that shows
+// fewer than five rows at the window's opening size.
+TEST_F(EveryWindow, DocumentLineGridsShowSeveralRowsAtTheOpeningSize) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    int grids = 0;
+    sweep([&](const QString& name, QWidget* w) {
+        if (!w || qobject_cast<QDialog*>(w->window())) return;
+        forEachPage(w, [&](QWidget* root) {
+            for (fw::Xbrowse* x : root->findChildren<fw::Xbrowse*>()) {
+                if (!x->isVisible()) continue;
+                ++grids;
+                QTableView* grid = x->grid1();
+                const int rows = grid->viewport()->height() / grid->verticalHeader()->defaultSectionSize();
+                if (rows < 5) faults << QStringLiteral("%1: %2 shows %3 rows").arg(name, x->objectName()).arg(rows);
+            }
+        });
+    });
+    EXPECT_GT(grids, 10) << "the line grids were not found";
+    faults.removeDuplicates();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 }  // namespace
