@@ -108,6 +108,7 @@ GoodsPicker::GoodsPicker(const PickerMember& member, const rt::WindowArgs& args)
     auto* codes = new QHBoxLayout;
     codes->addWidget(m_from);
     codes->addWidget(m_to);
+    codes->addStretch(1);  // the range stays beside its caption in a wide picker
     l->addLayout(codes);
     if (!member.purchase) {
         auto* dates = new QHBoxLayout;
@@ -123,6 +124,7 @@ GoodsPicker::GoodsPicker(const PickerMember& member, const rt::WindowArgs& args)
         m_toDate->setFieldDef(dateDef());
         m_toDate->setValue(rt::state()._xtoday);
         dates->addWidget(m_toDate);
+        dates->addStretch(1);
         l->addLayout(dates);
     }
     if (member.nameFilter) {
