@@ -223,44 +223,59 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
         }
     }
 
-    // One statement per goods: the stock it moves and, for the goods of the
-    // new lines, the date of its last movement when that is later.
+    // One statement for all goods: the stock each moves and, for the goods
+    // of the new lines, the date of its last movement when that is later.
     const QString date =
         !kind.lastDate.isEmpty() && next.date.isValid() ? next.date.toString(Qt::ISODate) : QString();
-    std::map<QString, Decimal> touched = goods;
+    std::map<QString, Decimal> touched;
+    for (const auto& [code, d] : goods)
+        if (!d.isZero()) touched[code] = d;
     std::set<QString> dated;
     if (!date.isEmpty())
         for (const StockLine& l : next.lines)
             if (!l.goodno.isEmpty()) {
                 dated.insert(l.goodno);
-                touched[l.goodno];
+                touched.emplace(l.goodno, Decimal());
             }
-    for (const auto& [code, d] : touched) {
-        if (!dated.count(code)) {
-            if (!d.isZero())
-                db.exec(QStringLiteral("UPDATE st.goods SET quantity = ROUND(quantity + ?, 3) WHERE goodno = ?"),
-                        {QVariant::fromValue(d), code});
-            continue;
+    if (!touched.empty()) {
+        QString moved;
+        QVariantList values;
+        for (const auto& [code, d] : touched) {
+            moved += s(" WHEN ? THEN CAST(? AS NUMERIC)");
+            values << code << QVariant::fromValue(d);
         }
-        db.exec(QStringLiteral("UPDATE st.goods SET quantity = ROUND(quantity + ?, 3), %1 = CASE WHEN %1 < ? THEN ? "
-                               "ELSE %1 END WHERE goodno = ?")
-                    .arg(kind.lastDate),
-                {QVariant::fromValue(d), date, date, code});
+        QString sql = QStringLiteral("UPDATE st.goods SET quantity = ROUND(quantity + CASE goodno%1 END, 3)").arg(moved);
+        if (!dated.empty()) {
+            sql += QStringLiteral(", %1 = CASE WHEN goodno IN (%2) AND %1 < ? THEN ? ELSE %1 END")
+                       .arg(kind.lastDate, placeholders(int(dated.size())));
+            values << listOf(dated) << date << date;
+        }
+        std::set<QString> codes;
+        for (const auto& [code, d] : touched) codes.insert(code);
+        db.exec(sql + QStringLiteral(" WHERE goodno IN (%1)").arg(placeholders(int(codes.size()))), values << listOf(codes));
     }
     std::map<std::pair<QString, QString>, Decimal> moves;
     for (const auto& [key, d] : back)
         if (held[key]) moves[key] += d;  // a row that is gone gets nothing back
     for (const auto& [key, d] : forth) moves[key] += d;
+    // The warehouse rows on file in one statement; a new row each by its own.
+    QString moved, rows;
+    QVariantList values, keys;
     for (const auto& [key, d] : moves) {
-        if (held[key]) {
-            if (!d.isZero())
-                db.exec(QStringLiteral("UPDATE st.dgoods SET quantity = ROUND(quantity + ?, 3) WHERE stno = ? AND goodno = ?"),
-                        {QVariant::fromValue(d), key.first, key.second});
-        } else {
+        if (!held[key]) {
             db.exec(QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES (?, ?, ?)"),
                     {key.first, key.second, QVariant::fromValue(forth.at(key))});
+            continue;
         }
+        if (d.isZero()) continue;
+        moved += s(" WHEN stno = ? AND goodno = ? THEN CAST(? AS NUMERIC)");
+        values << key.first << key.second << QVariant::fromValue(d);
+        rows += (rows.isEmpty() ? s("") : s(" OR ")) + s("(stno = ? AND goodno = ?)");
+        keys << key.first << key.second;
     }
+    if (!rows.isEmpty())
+        db.exec(QStringLiteral("UPDATE st.dgoods SET quantity = ROUND(quantity + CASE%1 END, 3) WHERE %2").arg(moved, rows),
+                values << keys);
     if (kind.credit) {
         std::map<QString, Decimal> credit;
         if (!stored.party.isEmpty()) credit[stored.party] -= stored.total;
