@@ -562,8 +562,10 @@ private:
                 const Qt::Alignment a = alignment(it.align, VAlign::Middle);
                 for (int k = 0; k < stretch[i].size(); ++k) {
                     const QRectF r(x0 + it.x, top + k * lh, it.width, lh);
-                    if (outline) mark(r);
-                    else if (!stretch[i][k].isEmpty()) addText(laid, stretch[i][k], r, a, ci);
+                    if (!stretch[i][k].isEmpty()) {
+                        if (outline) mark(r);
+                        else addText(laid, stretch[i][k], r, a, ci);
+                    }
                     laid.breaks.append(r.bottom());
                 }
                 laid.textEnd = std::max(laid.textEnd, top + stretch[i].size() * lh);
