@@ -202,6 +202,8 @@ struct Laid {
     QVector<Placed> parts;
     QVector<Frame> frames;
     bool splittable = false;
+    QVector<double> breaks;  // where a line of a stretching text ends: the band may be cut there
+    double textEnd = 0;      // where the last stretching line ends
 };
 
 enum class Place { Flow, NoBreak, Fixed };
@@ -359,6 +361,7 @@ private:
         printBand(m_columnHeader, Place::NoBreak);
         for (CGroup& g : m_groups)
             if (g.open && g.group->repeatHeader) printBand(g.header, Place::NoBreak, false);
+        m_bodyTop = m_y;
     }
 
     void endPage() {
@@ -503,15 +506,15 @@ private:
         if (!m_script.test(cb.printWhen)) return false;
         const QVector<QStringList> stretch = measureStretch(cb);
         double growth = 0;
-        double firstLine = 1e9;  // where the first stretching line ends
-        for (int i = 0; i < cb.items.size(); ++i) {
-            if (stretch[i].isEmpty()) continue;
-            growth = std::max(growth, growthOf(cb.items[i], stretch[i]));
-            firstLine = std::min(firstLine, cb.items[i].item->y + m_measure.lineHeight(cb.items[i].font));
-        }
+        for (int i = 0; i < cb.items.size(); ++i) growth = std::max(growth, growthOf(cb.items[i], stretch[i]));
         const double height = cb.band->height + growth;
         if (place == Place::Flow && !m_bodyEmpty && height > m_bottom - m_y + kEps) {
-            const bool splitHere = growth > 0 && firstLine <= m_bottom - m_y + kEps;
+            // Where the band would be cut is known from its items' places alone.
+            bool splitHere = false;
+            if (growth > 0) {
+                const Laid outline = lay(cb, stretch, 0, true);
+                splitHere = partEnd(outline, cutsOf(outline), {}, 0, m_bottom - m_y) > kEps;
+            }
             if (!splitHere) newPage();
         }
         if (beforeFill) beforeFill();
@@ -521,8 +524,14 @@ private:
         return true;
     }
 
-    Laid lay(const CBand& cb, const QVector<QStringList>& stretch, double x0) {
+    // `outline`: only where the items would be, nothing evaluated.
+    Laid lay(const CBand& cb, const QVector<QStringList>& stretch, double x0, bool outline = false) {
         Laid laid;
+        auto mark = [&laid](const QRectF& r) {
+            DrawOp place;  // where an item would be, for splitting a band
+            place.rect = r;
+            laid.parts.append({r.top(), std::move(place)});
+        };
         m_band = &cb;
         const Band& band = *cb.band;
         double growthAll = 0;
@@ -551,15 +560,22 @@ private:
                 if (stretch[i].isEmpty()) continue;
                 const double lh = m_measure.lineHeight(ci.font);
                 const Qt::Alignment a = alignment(it.align, VAlign::Middle);
-                for (int k = 0; k < stretch[i].size(); ++k)
-                    if (!stretch[i][k].isEmpty())
-                        addText(laid, stretch[i][k], QRectF(x0 + it.x, top + k * lh, it.width, lh), a, ci);
+                for (int k = 0; k < stretch[i].size(); ++k) {
+                    const QRectF r(x0 + it.x, top + k * lh, it.width, lh);
+                    if (!stretch[i][k].isEmpty()) {
+                        if (outline) mark(r);
+                        else addText(laid, stretch[i][k], r, a, ci);
+                    }
+                    laid.breaks.append(r.bottom());
+                }
+                laid.textEnd = std::max(laid.textEnd, top + stretch[i].size() * lh);
                 continue;
             }
-            if (m_countOnly && it.kind != ItemKind::Line && it.kind != ItemKind::Box) {
-                DrawOp place;  // where the item would be, for splitting a band
-                place.rect = QRectF(x0 + it.x, top, it.width, it.height);
-                laid.parts.append({top, std::move(place)});
+            const bool frame = it.kind == ItemKind::Line || it.kind == ItemKind::Box;
+            if (outline && frame && it.stretch && !(it.kind == ItemKind::Line && it.height == 0))
+                continue;  // a stretching frame is cut with its band
+            if (outline || (m_countOnly && !frame)) {
+                mark(QRectF(x0 + it.x, top, it.width, it.height));
                 continue;
             }
             if (!m_script.test(ci.printWhen)) continue;
@@ -753,6 +769,61 @@ private:
         output(op, dy);
     }
 
+    // Where a split band may end its part on a page, from the top down:
+    // the end of a stretching line that no part straddles, with more
+    // stretching lines or nothing below it, so that what does not stretch is
+    // never cut apart nor left alone on the next page.
+    static QVector<double> cutsOf(const Laid& laid) {
+        QVector<double> breaks = laid.breaks, cuts;
+        std::sort(breaks.begin(), breaks.end());
+        for (const double at : breaks) {
+            if (at <= (cuts.isEmpty() ? kEps : cuts.last() + kEps)) continue;
+            bool ok = true, below = false;
+            for (int i = 0; ok && i < laid.parts.size(); ++i) {
+                const Placed& p = laid.parts[i];
+                ok = !(p.top < at - kEps && p.top + p.op.rect.height() > at + kEps);
+                below = below || p.top >= at - kEps;
+            }
+            if (ok && (!below || at < laid.textEnd - kEps)) cuts.append(at);
+        }
+        return cuts;
+    }
+
+    // True when every piece between two cuts fits on a page of its own.
+    bool piecesFit(const Laid& laid, const QVector<double>& cuts) const {
+        const double room = m_bottom - m_bodyTop + kEps;
+        double top = 0;
+        for (const double at : cuts) {
+            if (at - top > room) return false;
+            top = at;
+        }
+        return laid.height - top <= room;
+    }
+
+    // Where the page ends at `to`, moved up to the top of a part it would cut.
+    static double pageCut(const Laid& laid, const QVector<bool>& done, double to) {
+        double cut = to;
+        for (int i = 0; i < laid.parts.size(); ++i) {
+            const Placed& p = laid.parts[i];
+            if ((done.isEmpty() || !done[i]) && p.top < to - kEps && p.top + p.op.rect.height() > to + kEps)
+                cut = std::min(cut, p.top);
+        }
+        return cut;
+    }
+
+    // The end of the part of a split band that goes on this page, below
+    // `from` and at most at `limit`: the lowest cut there when the band's
+    // pieces fit on pages, otherwise where the page ends. At most `from`
+    // when the part does not start on this page.
+    double partEnd(const Laid& laid, const QVector<double>& cuts, const QVector<bool>& done, double from,
+                   double limit) const {
+        if (!piecesFit(laid, cuts)) return pageCut(laid, done, limit);
+        double end = from;
+        for (const double at : cuts)
+            if (at > from + kEps && at <= limit + kEps) end = at;
+        return end;
+    }
+
     // Places a laid band at the current position, splitting a stretching
     // band over as many pages as it needs.
     void put(Laid& laid, Place place, double fixedY) {
@@ -765,6 +836,7 @@ private:
         }
         double from = 0;
         QVector<bool> done(laid.parts.size(), false);
+        const QVector<double> cuts = cutsOf(laid);
         for (;;) {
             const double avail = m_bottom - m_y;
             const double rest = laid.height - from;
@@ -777,23 +849,15 @@ private:
                         continue;
                     }
                     last = true;  // taller than a page: printed as far as it goes
+                } else if (const double at = partEnd(laid, cuts, done, from, from + avail); at > from + kEps) {
+                    to = at;
+                } else if (!m_bodyEmpty) {
+                    newPage();
+                    continue;
                 } else {
-                    to = from + avail;
-                    // An item that would be cut goes on to the next page, with all below it.
-                    double cut = to;
-                    for (int i = 0; i < laid.parts.size(); ++i) {
-                        const Placed& p = laid.parts[i];
-                        const double bottom = p.top + p.op.rect.height();
-                        if (!done[i] && p.top < to - kEps && bottom > to + kEps) cut = std::min(cut, p.top);
-                    }
-                    if (cut <= from + kEps) {
-                        if (!m_bodyEmpty) {
-                            newPage();
-                            continue;
-                        }
-                    } else {
-                        to = cut;
-                    }
+                    // Not even a page of its own holds the next part: it is cut where the page ends.
+                    to = pageCut(laid, done, from + avail);
+                    if (to <= from + kEps) to = from + avail;
                     if (to <= from + kEps) last = true;  // no room at all even on a new page
                 }
             }
@@ -827,6 +891,7 @@ private:
     QVector<CVariable> m_vars;
     double m_pageHeight = 0;
     double m_y = 0, m_bottom = 0;
+    double m_bodyTop = 0;  // where the page's bands start, under its headers
     bool m_bodyEmpty = true;
     int m_pageNo = 0;
     int m_lastRow = -1;

@@ -1,6 +1,6 @@
 // Running layouts: errors in expressions, print conditions, variables and
 // their resets, page totals, relations, empty reports, cancelling, page
-// ranges, and the data cursor as a row source.
+// ranges, split bands, and the data cursor as a row source.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -252,6 +252,57 @@ TEST(ReportEngine, WrappedWholeTextsShrinkToTheirItem) {
             EXPECT_EQ(doc.cuts[0].item, "words");
             EXPECT_EQ(doc.cuts[0].text, words);
         }
+    }
+}
+
+// A band split over pages is cut only between two lines of its stretching
+// text: the rows under the text (a signature block) go on to the next page
+// together, with the text's last line; a block that no page holds is cut
+// where the page ends. The memo's 5 lines take 3.5 to 5.5 mm each, so the
+// cases hold for any of the print fonts.
+TEST(ReportEngine, SplitBandKeepsTheRowsUnderItsTextTogether) {
+    struct Case {
+        const char* what;
+        double signatureY;  // the signature line; its caption lies 1 mm under it
+        QStringList pages;
+    };
+    const Case cases[] = {
+        {"the block follows the last memo line",
+         35,
+         {"MARKS: 1 2 3 4", "5 For and on behalf of AUTHORIZED SIGNATURE"}},
+        {"a block taller than a page is cut where the page ends",
+         49,
+         {"MARKS: 1 2 3 4 5 For and on behalf of", "AUTHORIZED SIGNATURE"}},
+    };
+    TableRows rows({"memo"}, {{QStringLiteral("1\n2\n3\n4\n5")}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString json =
+            QStringLiteral(R"J({"page": {"paper": "custom", "width": 100, "height": 40, "margins": 0},
+            "font": {"size": 10},
+            "bands": {"summary": {"height": %2, "items": [
+            {"type": "text", "x": 0, "y": 0, "width": 40, "height": 5, "text": "MARKS:"},
+            {"type": "field", "x": 0, "y": 5, "width": 40, "height": 5, "expr": "memo", "stretch": true},
+            {"type": "text", "x": 50, "y": 11, "width": 50, "height": 5, "text": "For and on behalf of"},
+            {"type": "line", "x": 50, "y": %1, "width": 50, "height": 0},
+            {"type": "text", "x": 50, "y": %3, "width": 50, "height": 5, "text": "AUTHORIZED SIGNATURE"}]}}})J")
+                .arg(c.signatureY)
+                .arg(c.signatureY + 7)
+                .arg(c.signatureY + 1);
+        const Document doc = report::paginate(layoutFromJson(json.toUtf8().constData()), ReportData{&rows, {}});
+        QStringList pages;
+        for (const report::Page& page : doc.pages) {
+            QStringList texts;
+            bool line = false;
+            for (const report::DrawOp& op : page.ops) {
+                if (!op.text.isEmpty()) texts << op.text;
+                line = line || op.kind == report::DrawOp::Line;
+            }
+            pages << texts.join(u' ');
+            // The signature line stays with its caption.
+            EXPECT_EQ(line, pages.last().contains("AUTHORIZED")) << pages.last().toStdString();
+        }
+        EXPECT_EQ(pages.join(" | ").toStdString(), c.pages.join(" | ").toStdString());
     }
 }
 
