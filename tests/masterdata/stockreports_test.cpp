@@ -258,7 +258,7 @@ TEST_F(StockBed, StockByWarehouse) {
         EXPECT_EQ(w->printMode()->value(), 2);
         type(w->stockRange()->xbeginno(), c.bstno);
         type(w->stockRange()->xendno(), c.estno);
-        type(w->goodsRange()->xendno(), "X999");  // past the last goods item on file
+        w->goodsRange()->xendno()->setText("X999");  // past the last goods item on file
         chooseText(w->kind(), QString::fromUtf8(c.kind));
         choose(w->unit(), c.unit);
         choose(w->printMode(), c.mode);
@@ -280,7 +280,7 @@ TEST_F(StockBed, StockByWarehouseLayoutsAndTheirTexts) {
     PdgqtyWindow* w = openReport<PdgqtyWindow>("pdgqty", 7, 37);
     ASSERT_TRUE(w);
     type(w->endDate()->text1(), QDate(2024, 6, 30));
-    type(w->goodsRange()->xendno(), "X999");
+    w->goodsRange()->xendno()->setText("X999");
     MsgboxAnswerer answers;
 
     print(w->panel());
