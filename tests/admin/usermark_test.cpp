@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QSignalSpy>
 
 #include <set>
 
@@ -322,11 +321,20 @@ TEST_P(UsersTest, ASavedUserLogsInAndTheMenuFollowsTheRights) {
         bool in;
     } attempts[] = {{"boss", "wrong", false}, {"  boss ", " s3cret ", true}};
     for (const auto& a : attempts) {
-        fw::Getpass login;
-        login.getkey3()->text1()->setText(QString::fromLatin1(a.id));
-        login.getkey4()->text1()->setText(QString::fromLatin1(a.password));
-        QSignalSpy finished(&login, &fw::Getpass::finished);
-        EXPECT_EQ(login.enter(), a.in) << a.password;
+        // The login as the program shows it: the id and password typed, 進入系統
+        // pressed; a refused one is given up with 放棄登入.
+        bool shown = false;
+        test::whenShown(QStringLiteral("getpass"), [&](QWidget* dialog) {
+            shown = true;
+            auto* form = dialog->findChild<fw::Getpass*>();
+            ASSERT_TRUE(form);
+            test::AdminWindowBed::type(form->getkey3()->text1(), QString::fromLatin1(a.id));
+            test::AdminWindowBed::type(form->getkey4()->text1(), QString::fromLatin1(a.password));
+            test::clickButton(form->command1());
+            if (dialog->isVisible()) test::clickButton(form->command2());
+        });
+        EXPECT_EQ(fw::login(), a.in) << a.password;
+        EXPECT_TRUE(shown);
     }
     EXPECT_EQ(rt::state()._xnowuser, "boss");
     EXPECT_EQ(rt::state().ur(8, 4), "0000000000");  // clearing 可用 cleared the other nine

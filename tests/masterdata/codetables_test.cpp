@@ -134,29 +134,23 @@ struct User {
     }
     QTableView* grid() const { return w->grid()->grid1(); }
     int rows() const { return w->grid()->model()->rowCount(); }
-    void enterGrid() {
-        button("closebtn")->setFocus(Qt::TabFocusReason);
-        grid()->setFocus(Qt::TabFocusReason);
-    }
-    // Types into column n of a row: the first key opens the cell editor.
+    // Into the grid: a click into an empty one gives it its first row.
+    void enterGrid() { ASSERT_TRUE(test::reachLine(w->grid(), 0)); }
+    // Types into column n of a row: a click on the cell, the keys, Tab.
     void type(int row, int n, const QString& text) {
-        grid()->setCurrentIndex(w->grid()->model()->index(row, w->grid()->modelColumn(n)));
-        QTest::keyClicks(grid(), text.left(1));
-        QWidget* editor = QApplication::focusWidget();
-        ASSERT_TRUE(editor && editor != grid()) << "no cell editor";
-        QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Tab);
-        grid()->setFocus();
+        test::clickCell(grid(), w->grid()->model()->index(row, w->grid()->modelColumn(n)));
+        test::typeKeys(text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
     }
     void typeCode(int row, const QString& t) { type(row, m.codeColumn, t); }
     void typeOther(int row, const QString& t) { type(row, m.otherColumn, t); }
     // Down from the last row: the grid adds one.
-    void addRow() {
-        grid()->setCurrentIndex(w->grid()->model()->index(rows() - 1, w->grid()->modelColumn(1)));
-        QTest::keyClick(grid(), Qt::Key_Down);
-    }
+    void addRow() { ASSERT_TRUE(test::reachLine(w->grid(), rows())); }
     void deleteRow(int row) {
-        grid()->setCurrentIndex(w->grid()->model()->index(row, w->grid()->modelColumn(1)));
+        test::clickCell(grid(), w->grid()->model()->index(row, w->grid()->modelColumn(1)));
+        if (QApplication::focusWidget() != grid())  // an editor the click opened
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         test::clickButton(w->grid()->scmdbtn2());
     }
 };
@@ -466,16 +460,16 @@ TEST_F(CodeTablesTest, TheSalesWindowSavesAndUndoesByItsAccessKeysOnly) {
     u.typeCode(0, "S01");
     u.typeOther(0, "Wang");
     MsgboxAnswerer answers;
-    QTest::keyClick(u.grid(), Qt::Key_F3);  // the function keys reach no tool bar here
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);  // the function keys reach no tool bar here
     EXPECT_EQ(answers.count(), 0);
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
-    QTest::keyClick(u.grid(), Qt::Key_S, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     EXPECT_EQ(answers.texts(), QStringList({"存檔完畢!"}));
     EXPECT_EQ(stored(m), QStringList({"S01/Wang"}));
     u.press("editbtn");
     u.enterGrid();
     u.typeOther(0, "Li");
-    QTest::keyClick(u.grid(), Qt::Key_U, Qt::AltModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_U, Qt::AltModifier);
     EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
     EXPECT_EQ(stored(m), QStringList({"S01/Wang"}));
 }

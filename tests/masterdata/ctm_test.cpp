@@ -28,6 +28,7 @@ namespace {
 using test::FakeWindow;
 using test::press;
 using test::type;
+using test::fillField;
 
 using md::AttentionWindow;
 using md::CtmmWindow;
@@ -574,8 +575,7 @@ TEST_F(CtmTest, DealerGradeFollowsTheDealerPriceSetting) {
         MsgboxAnswerer answers;
         test::setSetting(u'1', 274, c.setting);
         QLineEdit* grade = input(d, "outside");
-        type(grade, c.typed);
-        emit grade->editingFinished();
+        fillField(grade, QString::fromLatin1(c.typed));
         EXPECT_EQ(w->table().number("outside").toString(), c.kept) << c.setting << "/" << c.typed;
         EXPECT_EQ(grade->text().trimmed(), c.kept);
         EXPECT_EQ(answers.texts(), c.message ? QStringList{c.message} : QStringList{}) << c.setting << "/" << c.typed;

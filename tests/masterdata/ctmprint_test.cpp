@@ -27,6 +27,7 @@ namespace zq {
 namespace {
 
 using test::choose;
+using test::fillField;
 
 // What one print handed to the printer or the preview.
 struct Printed {
@@ -81,8 +82,8 @@ public:
         test::clickButton(b);
     }
     static void setRange(md::MasterPrint* w, const QString& from, const QString& to) {
-        w->range()->xbeginno()->setText(from);
-        w->range()->xendno()->setText(to);
+        fillField(w->range()->xbeginno(), from);
+        fillField(w->range()->xendno(), to);
     }
     void expectPdf(const Printed& p, const QString& name) {
         const QString pdf = dir.filePath(name + ".pdf");
@@ -157,8 +158,8 @@ TEST_F(PrintBed, CustomerListSelectsByRangeAreaAndSalesText) {
     for (const auto& c : cases) {
         printed.clear();
         setRange(w, c.from, c.to);
-        w->area()->text1()->setText(c.area);
-        w->salesman()->text1()->setText(c.sales);
+        fillField(w->area()->text1(), QString::fromUtf8(c.area));
+        fillField(w->salesman()->text1(), QString::fromUtf8(c.sales));
         press(w, "prtbtn");
         ASSERT_EQ(printed.size(), 1u) << c.what << ": an empty selection still prints";
         EXPECT_EQ(printed[0].codes, c.codes) << c.what;
@@ -226,12 +227,12 @@ TEST_F(PrintBed, SupplierListByRangeAndAddress) {
     for (const auto& c : cases) {
         printed.clear();
         setRange(w, c.from, c.to);
-        w->address()->text1()->setText(c.address);
+        fillField(w->address()->text1(), QString::fromUtf8(c.address));
         press(w, "prtbtn");
         ASSERT_EQ(printed.size(), 1u) << c.what;
         EXPECT_EQ(printed[0].codes, c.codes) << c.what;
     }
-    w->address()->text1()->setText("");
+    fillField(w->address()->text1(), QString());
     printed.clear();
     for (int option = 1; option <= 3; ++option) {
         choose(w->option(), option);

@@ -317,12 +317,19 @@ TEST_F(GetaddrTest, CharacterButtonsAppendToTheTrimmedText) {
     EXPECT_EQ(chars.mid(27, 10).join(""), "0123456789");
     EXPECT_EQ(chars.last(), "萬");
     GetAddr* w = openPicker();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    // The text typed over whatever the field held.
+    const auto typeOver = [w](const QString& text) {
+        QTest::mouseClick(w->text1(), Qt::LeftButton, {}, w->text1()->rect().center());
+        QTest::keyClick(w->text1(), Qt::Key_A, Qt::ControlModifier);
+        typeText(w->text1(), text);
+    };
     for (const QString& c : chars) {
-        w->text1()->setText("  臺北市 中正區  ");
+        typeOver("  臺北市 中正區  ");
         press(w, c);
         EXPECT_EQ(w->text1()->text(), "臺北市 中正區" + c);
     }
-    w->text1()->setText("   ");
+    typeOver("   ");
     press(w, "樓");
     EXPECT_EQ(w->text1()->text(), "樓");
 }

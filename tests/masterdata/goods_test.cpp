@@ -21,6 +21,7 @@
 #include "masterdata/goodsn.h"
 #include "mdbed.h"
 #include "platform/db/cursor.h"
+#include "runtime/init.h"
 #include "runtime/pictures.h"
 #include "support/widgettest.h"
 #include "gridtyping.h"
@@ -30,6 +31,7 @@ namespace {
 
 using test::press;
 using test::type;
+using test::fillField;
 using test::text;
 
 using md::GoodsWindow;
@@ -166,9 +168,11 @@ TEST_F(GoodsTest, EmptyCreationDateTakesTodayOnlyWhenEntered) {
     seedGoods();
     auto* w = openGoods();
     QLineEdit* date = text(w, "datadate");
+    // Entering the field: a click on it, from another field when it has the focus.
     auto enter = [&] {
-        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
-        QCoreApplication::sendEvent(date, &in);
+        if (QApplication::focusWidget() == date) QTest::mouseClick(text(w, "goodname"), Qt::LeftButton);
+        QTest::mouseClick(date, Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
     };
     // In browse mode entering changes nothing.
     enter();
@@ -178,12 +182,12 @@ TEST_F(GoodsTest, EmptyCreationDateTakesTodayOnlyWhenEntered) {
     enter();
     EXPECT_EQ(w->table().value("datadate").toDate(), today());
     // Cleared, it stays empty until it is entered again.
-    type(date, "");
+    fillField(date, "");
     EXPECT_FALSE(w->table().value("datadate").toDate().isValid());
     enter();
     EXPECT_EQ(w->table().value("datadate").toDate(), today());
     // A date already there is kept.
-    w->table().setValue("datadate", QDate(2021, 5, 6));
+    fillField(date, rt::formatDate(QDate(2021, 5, 6)));
     enter();
     EXPECT_EQ(w->table().value("datadate").toDate(), QDate(2021, 5, 6));
 }
@@ -424,7 +428,11 @@ TEST_F(GoodsTest, DescriptionEditorAnswerIsStoredOnlyInNewAndEdit) {
     press(w, "editbtn");
     whenShown("editdesc", [](QWidget* d) {
         auto* e = d->findChild<md::EditDesc*>();
-        e->editBox()->setValue("新的規格\n第二行");
+        QTest::mouseClick(e->editBox()->viewport(), Qt::LeftButton);
+        QTest::keyClick(e->editBox(), Qt::Key_A, Qt::ControlModifier);
+        keys(e->editBox(), "新的規格");
+        QTest::keyClick(e->editBox(), Qt::Key_Return);
+        keys(e->editBox(), "第二行");
         test::clickButton(e->okButton());
     });
     test::clickButton(w->button("desc12btn"));

@@ -143,13 +143,10 @@ TEST_F(GoodsPrintBed, RangeAndKindChooseTheGoods) {
         PgoodsWindow* w = openPgoods();
         ASSERT_TRUE(w);
         for (auto [field, code] : {std::pair{w->goodsRange()->xbeginno(), c.from}, {w->goodsRange()->xendno(), c.to}}) {
-            field->setFocus();
-            field->selectAll();
-            QTest::keyClick(field, Qt::Key_Delete);
-            QTest::keyClicks(field, code);
+            test::fillField(field, QString::fromLatin1(code));
             EXPECT_TRUE(field->valid());
         }
-        w->kind()->setCurrentIndex(c.kind[0] ? w->kind()->findText(QString::fromUtf8(c.kind)) : -1);
+        test::chooseItem(w->kind(), QString::fromUtf8(c.kind));
         printedCodes.clear();
         MsgboxAnswerer answers;
         print(w);
@@ -179,10 +176,7 @@ TEST_F(GoodsPrintBed, CodeNotOnFileIsRefused) {
     ASSERT_TRUE(w);
     MsgboxAnswerer answers;
     fw::Bgetkey* f = w->goodsRange()->xbeginno();
-    f->setFocus();
-    f->selectAll();
-    QTest::keyClick(f, Qt::Key_Delete);
-    QTest::keyClicks(f, "Z999");
+    test::fillField(f, QStringLiteral("Z999"));
     EXPECT_FALSE(f->valid());
     EXPECT_TRUE(answers.texts().join(u' ').contains("此資料不在檔內"));
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QRadioButton>
@@ -21,6 +22,7 @@
 #include "platform/codepage/codepage.h"
 #include "platform/report/renderer.h"
 #include "printing/printcapture.h"
+#include "runtime/init.h"
 #include "gridtyping.h"
 
 namespace zq {
@@ -122,16 +124,10 @@ public:
         rt::state()._xtoday = QDate(2024, 6, 15);
         return w;
     }
-    static void type(QLineEdit* e, const QString& text) {
-        QTest::mouseClick(e, Qt::LeftButton);
-        QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, text);
-    }
+    static void type(QLineEdit* e, const QString& text) { test::fillField(e, text); }
+    static void type(QLineEdit* e, const QDate& d) { type(e, rt::formatDate(d)); }
     static void choose(fw::Opkey* o, int n) { test::clickButton(o->buttons().at(n - 1)); }
-    static void chooseText(QComboBox* box, const QString& text) {
-        box->setCurrentIndex(text.isEmpty() ? -1 : box->findText(text, Qt::MatchStartsWith));
-    }
+    static void chooseText(QComboBox* box, const QString& text) { test::chooseItem(box, text); }
     static void print(fw::Prtseter* panel) { test::clickButton(panel->button("prtbtn")); }
 
     // The printed text of the last print, compared with its expected file.
@@ -283,7 +279,7 @@ TEST_F(StockBed, StockByWarehouse) {
 TEST_F(StockBed, StockByWarehouseLayoutsAndTheirTexts) {
     PdgqtyWindow* w = openReport<PdgqtyWindow>("pdgqty", 7, 37);
     ASSERT_TRUE(w);
-    w->endDate()->setValue(QDate(2024, 6, 30));
+    type(w->endDate()->text1(), QDate(2024, 6, 30));
     w->goodsRange()->xendno()->setText("X999");
     MsgboxAnswerer answers;
 
@@ -398,10 +394,9 @@ TEST_F(StockBed, GoodsMoves) {
         EXPECT_EQ(w->period()->xbeginno()->value().toDate(), today);
         EXPECT_EQ(w->period()->xendno()->value().toDate(), today);
         type(w->goods()->text1(), c.goodno);
-        emit w->goods()->text1()->editingFinished();
-        w->period()->xbeginno()->setValue(c.from);
-        w->period()->xendno()->setValue(c.to);
-        w->stock()->setCurrentIndex(c.stno[0] ? w->stock()->findData(c.stno) : -1);
+        type(w->period()->xbeginno(), c.from);
+        type(w->period()->xendno(), c.to);
+        chooseText(w->stock(), QString::fromLatin1(c.stno));
         capture->columns = {"tradedate", "goodno", "tradeno", "stno", "remark", "tradeqty"};
         printed().clear();
         MsgboxAnswerer answers;
@@ -434,8 +429,8 @@ TEST_F(StockBed, GoodsMovesRefuseACodeNotOnFileAndPrintTheirLayout) {
         EXPECT_TRUE(answers.texts().join(u' ').contains("此資料不在檔內"));
     }
     type(w->goods()->text1(), "A001");
-    w->period()->xbeginno()->setValue(QDate(2024, 6, 1));
-    w->period()->xendno()->setValue(QDate(2024, 6, 30));
+    type(w->period()->xbeginno(), QDate(2024, 6, 1));
+    type(w->period()->xendno(), QDate(2024, 6, 30));
     MsgboxAnswerer answers;
     print(w->panel());
     ASSERT_EQ(printed().size(), 1u);

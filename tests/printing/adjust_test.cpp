@@ -22,6 +22,7 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
+#include "gridtyping.h"
 
 namespace zq::test {
 namespace {
@@ -80,9 +81,9 @@ protected:
     }
     static fw::Opkey* opkey(AdjustWindow* w, const char* name) { return w->findChild<fw::Opkey*>(name); }
     static void press(AdjustWindow* w, int option1, int option2 = 0) {
-        opkey(w, "opkey1")->setValue(option1);
-        if (option2) opkey(w, "opkey2")->setValue(option2);
-        QTest::mouseClick(w->findChild<QAbstractButton*>("okbtn"), Qt::LeftButton);
+        test::clickButton(opkey(w, "opkey1")->buttons().at(option1 - 1));
+        if (option2) test::clickButton(opkey(w, "opkey2")->buttons().at(option2 - 1));
+        test::clickButton(w->findChild<QAbstractButton*>("okbtn"));
     }
     void writeFile(const QString& rel, const QByteArray& text) {
         QFile f(QDir(dir.path()).filePath(rel));
@@ -227,7 +228,9 @@ TEST_F(AdjustTest, OpeningValuesAndHiddenOptions) {
     AdjustWindow* w = open("scr_plabelg", {"plabelg"});
     MsgboxAnswerer answers;
     opened.clear();
-    press(w, 3);
+    ASSERT_FALSE(opkey(w, "opkey1")->buttons().at(2)->isVisible());
+    opkey(w, "opkey1")->setValue(3);  // no click reaches it: the value as if it were chosen
+    test::clickButton(w->findChild<QAbstractButton*>("okbtn"));
     EXPECT_TRUE(opened.isEmpty());
     EXPECT_EQ(answers.count(), 0);
 }

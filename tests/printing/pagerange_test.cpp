@@ -66,6 +66,19 @@ TEST(PageRange, TheQuestionAsAUserAnswersIt) {
     auto pages = [](QWidget* d) { return d->findChild<QRadioButton*>(QStringLiteral("option2")); };
     auto all = [](QWidget* d) { return d->findChild<QRadioButton*>(QStringLiteral("option1")); };
     auto box = [](QWidget* d) { return d->findChild<QLineEdit*>(QStringLiteral("text1")); };
+    // The range typed over the box's text, a side at a time (the box keeps
+    // its one dash): each side selected with Shift and typed over.
+    auto typeRange = [&](QWidget* d, const QString& text) {
+        QLineEdit* e = box(d);
+        QTest::mouseClick(e, Qt::LeftButton, {}, e->rect().center());
+        QTest::keyClick(e, Qt::Key_Home);
+        for (int i = e->text().indexOf(u'-'); i > 0; --i) QTest::keyClick(e, Qt::Key_Right, Qt::ShiftModifier);
+        test::typeKeys(text.section(u'-', 0, 0));
+        QTest::keyClick(e, Qt::Key_Right);  // past the dash
+        QTest::keyClick(e, Qt::Key_End, Qt::ShiftModifier);
+        test::typeKeys(text.section(u'-', 1));
+        EXPECT_EQ(e->text(), text);
+    };
     const Case cases[] = {
         {"Enter at once", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Return); }, true, 0, 0},
         {"Esc", [](QWidget* d) { QTest::keyClick(d, Qt::Key_Escape); }, false, 0, 0},
@@ -79,21 +92,21 @@ TEST(PageRange, TheQuestionAsAUserAnswersIt) {
         {"a reversed range is swapped",
          [&](QWidget* d) {
              test::clickButton(pages(d));
-             box(d)->setText(QStringLiteral("   12-    3"));
+             typeRange(d, QStringLiteral("   12-    3"));
              QTest::keyClick(d, Qt::Key_Return);
          },
          true, 3, 12},
         {"an open end prints everything",
          [&](QWidget* d) {
              test::clickButton(pages(d));
-             box(d)->setText(QStringLiteral("    5-     "));
+             typeRange(d, QStringLiteral("    5-     "));
              QTest::keyClick(d, Qt::Key_Return);
          },
          true, 0, 0},
         {"all again refills the default when pages is chosen once more",
          [&](QWidget* d) {
              test::clickButton(pages(d));
-             box(d)->setText(QStringLiteral("    2-    4"));
+             typeRange(d, QStringLiteral("    2-    4"));
              test::clickButton(all(d));
              EXPECT_FALSE(box(d)->isEnabled());
              test::clickButton(pages(d));

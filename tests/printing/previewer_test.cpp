@@ -240,10 +240,10 @@ TEST_F(PreviewerTest, OptionsDialogProposesTheNameAndAsksThePages) {
         test::clickButton(dlg.findChild<QRadioButton*>(QStringLiteral("option2")));
         auto* range = dlg.findChild<QLineEdit*>(QStringLiteral("txtpages"));
         EXPECT_TRUE(range->isEnabled());
-        range->setFocus();
-        range->setCursorPosition(0);
+        QTest::mouseClick(range, Qt::LeftButton, {}, range->rect().center());
+        QTest::keyClick(range, Qt::Key_Home);
         QTest::keyClicks(range, QStringLiteral("2  3"));
-        dlg.findChild<QLineEdit*>(QStringLiteral("txtfile"))->setText(QStringLiteral("mine.TXT"));
+        test::fillField(dlg.findChild<QLineEdit*>(QStringLiteral("txtfile")), QStringLiteral("mine.TXT"));
         test::clickButton(dlg.findChild<QPushButton*>(QStringLiteral("cmdok")));
         EXPECT_EQ(o.cOutputFile, QStringLiteral("mine.TXT"));
         EXPECT_EQ(o.cPagescope, QStringLiteral("2  -3  "));

@@ -663,9 +663,8 @@ void answerPageno(const QString& first, const QString& last, QString* seen) {
             auto* from = w->findChild<QLineEdit*>(QStringLiteral("bpageno"));
             auto* to = w->findChild<QLineEdit*>(QStringLiteral("epageno"));
             *seen = w->windowTitle() + u'|' + w->findChild<QLabel*>()->text() + u'|' + from->text() + u'|' + to->text();
-            from->setText(first);
-            to->setText(last);
-            QTest::keyClick(to, Qt::Key_Return);
+            test::fillField(from, first);
+            test::typeAndReturn(to, last);
             return;
         }
         if (++*tries > 500) {

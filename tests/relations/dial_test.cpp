@@ -59,7 +59,7 @@ TEST_P(DialTest, Keypad) {
     auto* w = opened<relations::Phonecall>("phonecall");
     ASSERT_TRUE(w);
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
-    w->numberField()->text1()->setValue(" 02 ");
+    fillField(w->numberField()->text1(), " 02 ");
     for (const char* k : {"key1", "key2", "keystar", "key0", "keyhash"}) click(w, k);
     EXPECT_EQ(w->numberField()->text1()->text(), "0212*0#");
     click(w, "dialbtn");
@@ -67,7 +67,7 @@ TEST_P(DialTest, Keypad) {
 
     // An empty field dials nothing and says nothing, even without tables.
     setSetting(u'5', 2, QString("nowhere").leftJustified(40));
-    w->numberField()->text1()->setValue("  ");
+    fillField(w->numberField()->text1(), "  ");
     click(w, "dialbtn");
     EXPECT_EQ(answers.count(), 0);
     // A blank row of the list still says that the tables are missing.
@@ -112,10 +112,10 @@ TEST_P(DialTest, KeypadSearchFillsTheListAndTheNumber) {
     for (const Case& c : cases) {
         hits.clear();
         answers.clear();
-        f.code->text1()->setValue(c.code);
-        f.name->text1()->setValue(c.name);
-        f.tel->text1()->setValue(c.tel);
-        f.address->text1()->setValue(c.address);
+        fillField(f.code->text1(), c.code);
+        fillField(f.name->text1(), c.name);
+        fillField(f.tel->text1(), c.tel);
+        fillField(f.address->text1(), c.address);
         click(w, "searchbtn");
         EXPECT_EQ(hits, c.hits) << c.what;
         EXPECT_EQ(answers.texts(), c.hits.isEmpty() ? QStringList{"查無資料"} : QStringList()) << c.what;
@@ -128,8 +128,8 @@ TEST_P(DialTest, KeypadSearchFillsTheListAndTheNumber) {
     EXPECT_EQ(dialled(), QStringList{"031"});
 
     // A customer without numbers leaves the list as it was.
-    f.clear();
-    f.name->text1()->setValue("無電話");
+    for (fw::Getkey* k : {f.code, f.tel, f.address}) fillField(k->text1(), "");
+    fillField(f.name->text1(), "無電話");
     click(w, "searchbtn");
     EXPECT_EQ(w->list()->numbers().size(), 4);
 

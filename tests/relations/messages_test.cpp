@@ -312,13 +312,13 @@ public:
     }
     static void setFilters(relations::UrgencyBoard* b, const QString& staff, const QString& text1,
                            const QString& text2, const QString& days) {
-        b->findChild<fw::Combo*>("staff")->setEditText(staff);
+        test::fillField(b->findChild<fw::Combo*>("staff")->lineEdit(), staff);
         const QStringList names = b->description().texts.size() == 2
                                       ? QStringList{b->description().texts[0].second, b->description().texts[1].second}
                                       : QStringList{};
-        b->findChild<fw::Getkey*>(names[0])->setValue(text1);
-        b->findChild<fw::Getkey*>(names[1])->setValue(text2);
-        b->findChild<fw::Getkey*>("days")->setValue(days);
+        test::fillField(b->findChild<fw::Getkey*>(names[0])->text1(), text1);
+        test::fillField(b->findChild<fw::Getkey*>(names[1])->text1(), text2);
+        test::fillField(b->findChild<fw::Getkey*>("days")->text1(), days);
         test::clickButton(b->findChild<QPushButton*>("querybtn"));
     }
 };

@@ -15,6 +15,7 @@
 #include "printing/printentry.h"
 #include "relations/prints.h"
 #include "relations/register.h"
+#include "runtime/init.h"
 #include "schema/schema.h"
 #include "gridtyping.h"
 
@@ -133,8 +134,8 @@ TEST_P(PrintEngines, PeriodMessagesByStateCustomerAndHandler) {
         numbers.clear();
         answers.clear();
         test::clickButton(state->findChildren<QRadioButton*>().at(c.state - 1));
-        w->findChild<fw::Getkey*>("ctmname")->setValue(QString::fromUtf8(c.name));
-        w->findChild<fw::Getkey*>("salesno")->setValue(QString::fromUtf8(c.sales));
+        test::fillField(w->findChild<fw::Getkey*>("ctmname")->text1(), QString::fromUtf8(c.name));
+        test::fillField(w->findChild<fw::Getkey*>("salesno")->text1(), QString::fromUtf8(c.sales));
         print(w);
         if (c.kept.isEmpty()) {
             EXPECT_TRUE(printed.empty()) << c.what;
@@ -146,8 +147,8 @@ TEST_P(PrintEngines, PeriodMessagesByStateCustomerAndHandler) {
         if (c.state == 3 && !*c.name && !*c.sales) expectPdf(printed[0], "rpdaymsg");
     }
     // An end before the beginning prints nothing.
-    w->findChild<fw::Getkey*>("salesno")->setValue("");
-    w->from()->setValue(QDate(2024, 6, 30));
+    test::fillField(w->findChild<fw::Getkey*>("salesno")->text1(), "");
+    test::fillField(w->from()->text1(), rt::formatDate(QDate(2024, 6, 30)));
     printed.clear();
     print(w);
     EXPECT_TRUE(printed.empty());
@@ -165,10 +166,10 @@ TEST_P(PrintEngines, PeriodToDosUpToTheProgramDateByHandlerAndSubject) {
     expectPdf(printed[0], "rpdwkmsg");
 
     numbers.clear();
-    w->findChild<fw::Getkey*>("wksub")->setValue("報價");
+    test::fillField(w->findChild<fw::Getkey*>("wksub")->text1(), "報價");
     print(w);
     EXPECT_EQ(numbers.back(), QStringList({"W24050001", "W24060001"}));
-    w->findChild<fw::Fgetkey*>("salesno")->text1()->setText("S02");
+    test::fillField(w->findChild<fw::Fgetkey*>("salesno")->text1(), "S02");
     print(w);
     EXPECT_TRUE(numbers.size() == 1u);
     EXPECT_EQ(answers.texts().last(), "無資料");  // nothing left: said so

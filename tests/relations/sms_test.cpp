@@ -148,7 +148,7 @@ TEST_P(SmsTest, SendsOneGetAndClosesOnSuccess) {
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "發送簡訊視窗");
     EXPECT_EQ(w->mobileField()->text1()->text(), "0912-345678");
-    w->textBox()->setValue(" 貨已出 A&B=C 100% + 1 ");
+    fillMemo(w->textBox(), " 貨已出 A&B=C 100% + 1 ");
     click(w, "sendbtn");
     settle();
     ASSERT_EQ(gateway.requests().size(), 1);
@@ -164,7 +164,7 @@ TEST_P(SmsTest, AFailedReplyKeepsTheWindow) {
     rt::state()._xsmsport = gateway.port();
     MsgboxAnswerer answers;
     open();
-    w->textBox()->setValue("hello");
+    fillMemo(w->textBox(), "hello");
     click(w, "sendbtn");
     EXPECT_EQ(answers.texts(), QStringList{"傳送有誤,請檢查"});
     ASSERT_TRUE(w);
@@ -197,8 +197,8 @@ TEST_P(SmsTest, RefusalsBeforeAnythingIsSent) {
     open();
     for (const Case& c : cases) {
         setSetting(u'5', 52, c.switchOn);
-        w->mobileField()->text1()->setValue(c.mobile);
-        w->textBox()->setValue(c.text);
+        fillField(w->mobileField()->text1(), c.mobile);
+        fillMemo(w->textBox(), c.text);
         answers.clear();
         click(w, "sendbtn");
         EXPECT_EQ(answers.texts(), QStringList{c.message}) << c.what;
@@ -223,7 +223,7 @@ TEST_P(SmsTest, APortOutsideItsRangeSendsNothing) {
     for (const Case& c : cases) {
         rt::state()._xsmsport = c.port;
         EXPECT_FALSE(relations::smsRequest("a", "b", "1", "x").isValid()) << c.port;
-        w->textBox()->setValue("hello");
+        fillMemo(w->textBox(), "hello");
         answers.clear();
         click(w, "sendbtn");
         EXPECT_EQ(answers.texts(),

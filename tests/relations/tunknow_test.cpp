@@ -12,6 +12,7 @@
 #include "masterdata/mdbed.h"
 #include "relations/dial.h"
 #include "relations/tunknow.h"
+#include "runtime/init.h"
 #include "widgettest.h"
 
 namespace zq::test {
@@ -48,8 +49,8 @@ protected:
         expectedCode = code;
     }
     void message(const QString& sales, const QString& text) {
-        w->salesField()->text1()->setValue(sales);
-        w->messageText()->setValue(text);
+        fillField(w->salesField()->text1(), sales);
+        fillMemo(w->messageText(), text);
     }
     QPointer<relations::Tunknow> w;
     QString shownCode, expectedCode;
@@ -63,8 +64,7 @@ TEST_P(TunknowTest, OpensWithTheNumberAndTheFlag) {
     EXPECT_TRUE(w->findChild<QLineEdit*>("callid")->isReadOnly());
     EXPECT_EQ(rt::state()._xtelstatus, 1);
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
-    w->salesField()->text1()->setValue("S1");
-    emit w->salesField()->text1()->editingFinished();
+    fillField(w->salesField()->text1(), "S1");
     EXPECT_EQ(w->salesName()->text(), "王小明");
 }
 
@@ -76,14 +76,14 @@ TEST_P(TunknowTest, PhoneGroupNeedsASearchAndACustomerOnFile) {
 
     // A search without result still sets the state: the code typed counts.
     answers.clear();
-    w->caller().code->text1()->setValue("C999");
+    fillField(w->caller().code->text1(), "C999");
     click(w, "searchbtn");
     click(w, "groupbtn");
     EXPECT_EQ(answers.texts(),
               (QStringList{"查無資料", "找不到任何客戶可以加入電話群組", "未輸入客戶資料,故無法加入電話群組"}));
 
     // Found: the number is appended, the customer window opens, then this one closes.
-    w->caller().code->text1()->setValue("C001");
+    fillField(w->caller().code->text1(), "C001");
     closeCustomerWhenShown("C001");
     click(w, "groupbtn");
     settle();
@@ -95,7 +95,7 @@ TEST_P(TunknowTest, PhoneGroupNeedsASearchAndACustomerOnFile) {
     // The same caller twice is listed twice.
     open();
     click(w, "searchbtn");  // blank fields: nothing found, the state is set
-    w->caller().code->text1()->setValue("C001");
+    fillField(w->caller().code->text1(), "C001");
     closeCustomerWhenShown("C001");
     click(w, "groupbtn");
     settle();
@@ -105,7 +105,7 @@ TEST_P(TunknowTest, PhoneGroupNeedsASearchAndACustomerOnFile) {
 TEST_P(TunknowTest, SearchFillsTheFourFields) {
     MsgboxAnswerer answers;
     open();
-    w->caller().name->text1()->setValue("大同");
+    fillField(w->caller().name->text1(), "大同");
     click(w, "searchbtn");
     EXPECT_EQ(w->caller().code->text1()->text(), "C001");
     EXPECT_EQ(w->caller().tel->text1()->text(), "02-1111");
@@ -129,7 +129,7 @@ TEST_P(TunknowTest, NewCustomer) {
     };
     for (const Refusal& r : refusals) {
         answers.clear();
-        f.code->text1()->setValue(r.code);
+        fillField(f.code->text1(), r.code);
         click(w, "addctmbtn");
         EXPECT_EQ(answers.texts(), QStringList{r.message}) << r.what;
     }
@@ -137,16 +137,16 @@ TEST_P(TunknowTest, NewCustomer) {
     setSetting(u'1', 40, "1");
     rt::state().ur(5, 1) = "1011111111";
     answers.clear();
-    f.code->text1()->setValue("C002");
+    fillField(f.code->text1(), "C002");
     click(w, "addctmbtn");
     EXPECT_EQ(answers.texts(), QStringList{"使用權限不足,不可使用此功能"});
     rt::state().ur(5, 1) = "1111111111";
 
     // Another workstation holds the customer table: the insert fails, the
     // window and its fields stay.
-    f.name->text1()->setValue("新客戶");
-    f.tel->text1()->setValue("04-5");
-    f.address->text1()->setValue("台中市");
+    fillField(f.name->text1(), "新客戶");
+    fillField(f.tel->text1(), "04-5");
+    fillField(f.address->text1(), "台中市");
     {
         db::Transaction hold(peer());
         peer().exec(isPg() ? "LOCK TABLE st.ctm IN EXCLUSIVE MODE" : "UPDATE st.ctm SET ctmname = ctmname WHERE ctmno = 'C001'");
@@ -206,10 +206,10 @@ TEST_P(TunknowTest, MessageWithAndWithoutSearch) {
 
     // Without a search: the typed fields and the incoming number.
     open();
-    w->caller().code->text1()->setValue("X1");
-    w->caller().name->text1()->setValue("陳先生");
-    w->caller().address->text1()->setValue("高雄市");
-    w->replyDate()->setValue(QDate(2026, 3, 9));
+    fillField(w->caller().code->text1(), "X1");
+    fillField(w->caller().name->text1(), "陳先生");
+    fillField(w->caller().address->text1(), "高雄市");
+    fillField(w->replyDate(), rt::formatDate(QDate(2026, 3, 9)));
     message("S1", "請回電\n謝謝");
     click(w, "msgbtn");
     settle();
@@ -219,7 +219,7 @@ TEST_P(TunknowTest, MessageWithAndWithoutSearch) {
 
     // After a search: the contact fields of the customer of the code field.
     open("0911222333");
-    w->caller().code->text1()->setValue("C001");
+    fillField(w->caller().code->text1(), "C001");
     click(w, "searchbtn");
     message("S1", "報價");
     click(w, "msgbtn");

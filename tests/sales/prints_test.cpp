@@ -419,7 +419,7 @@ TEST_P(PrintsTest, OwnLayoutByBareNameUnderRpt) {
         for (const auto& c : cases) {
             SCOPED_TRACE(c.name);
             MsgboxAnswerer answers;
-            p->layoutName()->text1()->setText(QString::fromUtf8(c.name));
+            test::fillField(p->layoutName()->text1(), QString::fromUtf8(c.name));
             const Printed r = preview(p);
             if (*c.message) {
                 EXPECT_TRUE(r.table.isEmpty()) << "printed on " << r.doc.layoutName.toStdString();
@@ -457,7 +457,7 @@ TEST_P(PrintsTest, WorkTableGoesAfterAPrintAndAfterAFailedOne) {
         // A run that fails in the layout: its message, and nothing left.
         MsgboxAnswerer answers;
         test::clickButton(p->ownLayout());
-        p->layoutName()->text1()->setText("rpbroken");
+        test::fillField(p->layoutName()->text1(), "rpbroken");
         EXPECT_TRUE(preview(p).table.isEmpty());
         const QStringList messages = shown(answers);
         ASSERT_EQ(messages.size(), 1);

@@ -5,13 +5,16 @@
 // so a test compares the flags with the columns its document lets the user
 // edit.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QHash>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -282,6 +285,36 @@ inline void typeIntoField(QWidget* field, const QString& text) {
     QCoreApplication::sendPostedEvents();
 }
 
+// Types `text` into the field `e` as the user does: its window brought
+// forward and its page shown, a click, the text replaced, Tab to leave.
+inline void fillField(QLineEdit* e, const QString& text) {
+    showPageOf(e);
+    if (QApplication::activeWindow() != e->window()) {
+        ASSERT_TRUE(activateWindowOf(e)) << "the window of the field stays behind";
+    }
+    typeIntoField(e, text);
+}
+
+// Types `text` into the memo `e` as the user does: its window brought
+// forward and its page shown, a click, the text replaced (a line break by
+// Return). The memo keeps the focus.
+inline void fillMemo(QPlainTextEdit* e, const QString& text) {
+    showPageOf(e);
+    if (QApplication::activeWindow() != e->window()) {
+        ASSERT_TRUE(activateWindowOf(e)) << "the window of the memo stays behind";
+    }
+    QTest::mouseClick(e->viewport(), Qt::LeftButton, {}, e->viewport()->rect().center());
+    QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(e, Qt::Key_Delete);
+    for (QChar ch : text) {
+        if (ch == u'\n')
+            QTest::keyClick(e, Qt::Key_Return);
+        else
+            QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+    QCoreApplication::sendPostedEvents();
+}
+
 // Empties the cell of `field` on line `row` as the user does: a click on
 // it, a blank typed (which opens its editor over the text), Backspace, Tab.
 inline void clearCell(fw::Xbrowse* grid, int row, const QString& field) {
@@ -290,6 +323,28 @@ inline void clearCell(fw::Xbrowse* grid, int row, const QString& field) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCoreApplication::sendPostedEvents();
+}
+
+// Picks the item that begins with `text` from the drop-down of `box` as the
+// user does: a click on the box, a click on the item. No text: nothing is
+// picked, and none may be chosen already.
+inline void chooseItem(QComboBox* box, const QString& text) {
+    if (text.isEmpty()) {
+        EXPECT_EQ(box->currentIndex(), -1) << "an item is chosen already";
+        return;
+    }
+    const int i = box->findText(text, Qt::MatchStartsWith);
+    ASSERT_GE(i, 0) << "no item " << text.toStdString();
+    QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    QAbstractItemView* list = box->view();
+    ASSERT_TRUE(QTest::qWaitFor([list] { return list->isVisible(); }, 2000)) << "the drop-down did not open";
+    // The drop-down takes no release within the double-click time of its opening.
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QModelIndex item = box->model()->index(i, box->modelColumn());
+    list->scrollTo(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(box->currentIndex(), i) << "the click did not pick " << text.toStdString();
 }
 
 // Types `text` into the line field `field` (its text replaced) and presses Return.
