@@ -166,7 +166,8 @@ QString checkDrawn(std::vector<qint64> drawn, const char* side) {
 }  // namespace
 
 Figure counterFigure(const QString& name, db::Database& db, const QString& place) {
-    Figure f{name, 0, 1.5, {}, {}};
+    // A draw waits on its counter row alone on the server.
+    Figure f{name, 0, name.endsWith(QLatin1String("_pg")) ? 1.2 : 1.5, {}, {}};
     auto run = [&](const char* kind) {
         db.exec(QStringLiteral("UPDATE st.bcount SET num = 0 WHERE name = ?"), {QStringLiteral("doc")});
         std::vector<qint64> drawn;

@@ -314,7 +314,7 @@ void populate(Env& e, const QString& server) {
 }
 
 Figure fillFigure(Env& e, const QString& name) {
-    Figure f{name, 0, 2.5, {}, {}};
+    Figure f{name, 0, 1.5, {}, {}};
     const db::TableDef& big = registry().tableDef(QStringLiteral("st"), QStringLiteral("bench"));
     int oursRows = 0;
     std::size_t rawRows = 0;
@@ -379,7 +379,7 @@ double pgRawUpdate(Env& e, int run) {
 }
 
 Figure updateFigure(Env& e, const QString& name) {
-    Figure f{name, 0, 2.0, {}, {}};
+    Figure f{name, 0, 1.5, {}, {}};
     const db::TableDef& upd = registry().tableDef(QStringLiteral("st"), QStringLiteral("bupd"));
     int run = 0;
     const Runs runs = repeated(
@@ -739,6 +739,7 @@ int main(int argc, char** argv) {
         const char* binary;
         const char* test;
         double limit;
+        double serverLimit = 0;  // on the server, when not `limit`
     };
     // The figures measured by the timing tests of the test binaries.
     const std::vector<External> externals{
@@ -749,7 +750,7 @@ int main(int argc, char** argv) {
         {"statement", "test_accounts", "SummaryTimings.DISABLED_Statement", 2.0},
         {"order_save", "test_sales", "SalcTimings.DISABLED_OrderSave", 3.0},
         {"writeoff_save", "test_accounts", "WriteOffTimings.DISABLED_WriteoffSave", 3.0},
-        {"slip_save", "test_shipments", "SlipTimings.DISABLED_SlipSave", 3.0},
+        {"slip_save", "test_shipments", "SlipTimings.DISABLED_SlipSave", 3.0, 2.0},
         {"receipt_save", "test_purchasing", "ReceiptTimings.DISABLED_ReceiptSave", 3.0},
         {"invoice_save", "test_shipping", "InvoiceTimings.DISABLED_InvoiceSave", 3.0},
         {"doc_open", "test_sales", "SalcTimings.DISABLED_DocOpen", 1.5},
@@ -779,7 +780,9 @@ int main(int argc, char** argv) {
             all.push_back({n, [x, n, pg, server] {
                                if (pg && server.isEmpty()) throw std::runtime_error("no PostgreSQL server (ZQ_TEST_PG)");
                                return externalFigure(n, QString::fromLatin1(x.name), QString::fromLatin1(x.binary),
-                                                     QString::fromLatin1(x.test), x.limit, pg ? server : QString());
+                                                     QString::fromLatin1(x.test),
+                                                     pg && x.serverLimit > 0 ? x.serverLimit : x.limit,
+                                                     pg ? server : QString());
                            }});
         }
     }
@@ -788,7 +791,7 @@ int main(int argc, char** argv) {
                        if (server.isEmpty()) throw std::runtime_error("no PostgreSQL server (ZQ_TEST_PG)");
                        return externalFigure(QStringLiteral("slips_concurrent"), QStringLiteral("slips_concurrent"),
                                              QStringLiteral("test_shipments"),
-                                             QStringLiteral("SlipTimings.DISABLED_SlipsConcurrent"), 1.2, server);
+                                             QStringLiteral("SlipTimings.DISABLED_SlipsConcurrent"), 0.5, server);
                    }});
     int passed = 0, failed = 0;
     const auto started = Clock::now();
