@@ -447,6 +447,8 @@ QVariant FieldEdit::value() const {
     return parseText(text(), &ok);
 }
 
+QVariant FieldEdit::value(bool* ok) const { return parseText(text(), ok); }
+
 void FieldEdit::followDateFormat() {
     const QString mask = fieldDef().type == FieldType::D ? dateMask() : QString();
     if (inputMask() == mask) return;

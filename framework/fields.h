@@ -133,6 +133,9 @@ public:
     // The value: bound, in the column's type; unbound, the text read by the
     // type of setFieldDef (text by default; a date once given a date).
     QVariant value() const;
+    // The value the text reads as; *ok false when it reads as none (a date
+    // typed half way).
+    QVariant value(bool* ok) const;
     // Shows the value and writes it back when bound.
     void setValue(const QVariant& value);
     // The type of an unbound field (its width limits typing); a bound field

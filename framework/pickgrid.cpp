@@ -39,6 +39,12 @@ void setColumnChars(QTableView* grid, int column, int chars) {
     grid->setColumnWidth(column, std::max(data, header));
 }
 
+void showDatesInDateFormat(db::CursorModel& model, int column) {
+    model.setFormatter(column, [](const QVariant& v) {
+        return v.metaType() == QMetaType::fromType<QDate>() ? rt::formatDate(v.toDate()) : v.toString();
+    });
+}
+
 using db::FieldType;
 
 // ---- Showgrid ----
@@ -192,10 +198,7 @@ void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
                 const int n = gc.chars;
                 m_model->setFormatter(c, [n](const QVariant& v) { return v.toString().left(n); });
             } else if (const int cc = m_model->cursorColumn(c); cc >= 0 && cursor.columns()[cc].def.type == FieldType::D) {
-                // Dates in the program's date format, as the fields show them.
-                m_model->setFormatter(c, [](const QVariant& v) {
-                    return v.metaType() == QMetaType::fromType<QDate>() ? rt::formatDate(v.toDate()) : v.toString();
-                });
+                showDatesInDateFormat(*m_model, c);
             }
             m_shown << c;
             widths << (gc.chars > 0 ? gc.chars : gc.picture.isEmpty() ? 12 : int(gc.picture.size()));

@@ -112,6 +112,10 @@ private:
 // than its header's caption.
 void setColumnChars(QTableView* grid, int column, int chars);
 
+// Shows the dates of a model column in the program's date format, as the
+// fields show them.
+void showDatesInDateFormat(db::CursorModel& model, int column);
+
 class Showgrid : public QFrame {
     Q_OBJECT
 

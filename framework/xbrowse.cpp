@@ -169,6 +169,12 @@ public:
             if (f) box->setFieldDef(*f);
             box->setFrame(false);
             editor = box;
+        } else if (f && f->type == FieldType::D && !(gc && gc->compute)) {
+            // A date is typed as in a date field.
+            auto* date = new FieldEdit(parent);
+            date->setFieldDef(*f);
+            date->setFrame(false);
+            editor = date;
         } else {
             editor = QStyledItemDelegate::createEditor(parent, option, index);
         }
@@ -193,7 +199,8 @@ public:
         self->m_editor = editor;
         self->m_clear = m_keyOpening && qobject_cast<QLineEdit*>(editor);
         self->m_index = index;
-        self->m_original = index.data(Qt::EditRole);
+        self->m_dateEditor = f && f->type == FieldType::D && !(gc && gc->lookup) ? editor : nullptr;
+        self->m_original = m_dateEditor ? m_owner->m_model->value(index) : index.data(Qt::EditRole);
         self->m_pictureEditor = gc && !gc->picture.isEmpty() ? editor : nullptr;
         self->m_picture = gc ? gc->picture : QString();
         self->m_shownText.clear();
@@ -219,6 +226,8 @@ public:
             const Decimal d = Decimal::parse(index.data(Qt::EditRole).toString().trimmed()).value_or(Decimal());
             line->setText(d.rounded(places).toString(places));
             const_cast<Delegate*>(this)->m_shownText = line->text();
+        } else if (editor == m_dateEditor) {
+            static_cast<FieldEdit*>(editor)->setValue(m_owner->m_model->value(index));
         } else {
             QStyledItemDelegate::setEditorData(editor, index);
         }
@@ -226,6 +235,13 @@ public:
     }
 
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        if (editor == m_dateEditor) {
+            // Written once it reads as a date (or is blank); what it refuses is checked as the cell is left.
+            bool ok = true;
+            const QVariant date = static_cast<FieldEdit*>(editor)->value(&ok);
+            if (ok) model->setData(index, date);
+            return;
+        }
         auto* line = qobject_cast<QLineEdit*>(editor);
         if (line && editor == m_pictureEditor && line->text() != m_shownText &&
             !fitsPicture(m_picture, line->text())) {
@@ -319,7 +335,10 @@ protected:
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
             !checkCell(static_cast<QWidget*>(object), false)) {
             // Left for another cell with a value it refused: the cell keeps its value from before.
-            if (auto* line = qobject_cast<QLineEdit*>(object)) line->setText(m_original.toString());
+            if (object == m_dateEditor)
+                static_cast<FieldEdit*>(object)->setValue(m_original);
+            else if (auto* line = qobject_cast<QLineEdit*>(object))
+                line->setText(m_original.toString());
             if (m_index.isValid())
                 if (auto* m = const_cast<QAbstractItemModel*>(m_index.model())) m->setData(m_index, m_original);
         }
@@ -363,13 +382,13 @@ private:
     // column's own; their messages shown once, the cell's focus kept
     // meanwhile. A refused cell that stays open has its text selected.
     bool checkCell(QWidget* editor, bool staying) {
-        auto* box = qobject_cast<Bgetkey*>(editor);
+        auto* field = qobject_cast<FieldEdit*>(editor);  // a code or a date
         auto* line = qobject_cast<QLineEdit*>(editor);
         const GridColumn* gc = m_index.isValid() ? columnOf(m_index) : nullptr;
-        if (box && !box->canEnter()) return true;
-        if (!box && !(gc && gc->valid && line)) return true;
+        if (field && !field->canEnter()) return true;
+        if (!field && !(gc && gc->valid && line)) return true;
         m_lookupBusy = true;
-        bool ok = !box || box->valid();
+        bool ok = !field || field->valid();
         if (ok && gc && gc->valid && line) {
             const QString typed = line->text();
             const std::optional<QString> kept = gc->valid(typed);
@@ -410,6 +429,7 @@ private:
     QPersistentModelIndex m_index;  // the cell being edited and its value before
     QVariant m_original;
     QPointer<QWidget> m_pictureEditor;  // the editor of a picture cell
+    QPointer<QWidget> m_dateEditor;     // the editor of a date cell
     QString m_picture;    // its number picture
     QString m_shownText;  // the editor's text as it opened (picture cells)
     bool m_writing = false;
@@ -747,9 +767,14 @@ void Xbrowse::applyColumns() {
     auto* gm = static_cast<GridModel*>(m_model.get());
     QList<int> widths;
     QSet<int> checks;
+    const auto isDate = [this](int c) {
+        const int cc = m_model->cursorColumn(c);
+        return cc >= 0 && m_model->cursor().columns()[cc].def.type == FieldType::D;
+    };
     if (m_columns.isEmpty()) {
         for (int c = 0; c < std::min(2, m_model->columnCount()); ++c) {
             m_model->setHeaderData(c, Qt::Horizontal, QStringLiteral("Header%1").arg(c + 1));
+            if (isDate(c)) showDatesInDateFormat(*m_model, c);
             m_shown << c;
             m_shownColumns << -1;
             widths << 0;
@@ -767,6 +792,8 @@ void Xbrowse::applyColumns() {
                 const QString picture = gc.picture;
                 m_model->setFormatter(
                     c, [picture](const QVariant& v) { return report::formatPicture(v, picture).trimmed(); });
+            } else if (!gc.compute && isDate(c)) {
+                showDatesInDateFormat(*m_model, c);
             }
             m_shown << c;
             m_shownColumns << i;

@@ -106,6 +106,12 @@ QString CursorModel::text(const Cursor::Row& row, int column, bool display) cons
     }
 }
 
+QVariant CursorModel::value(const QModelIndex& index) const {
+    if (!index.isValid() || index.column() >= m_columns.size()) return {};
+    const Cursor::Row* row = rowAt(index.row());
+    return row ? row->values[m_columns[index.column()]] : QVariant();
+}
+
 QVariant CursorModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.column() >= m_columns.size()) return {};
     const Cursor::Row* row = rowAt(index.row());

@@ -39,6 +39,8 @@ public:
     int columnOf(const QString& name) const;
     // Cursor column behind a model column; -1 out of range.
     int cursorColumn(int column) const;
+    // The value a shown cell holds, in its column's type; invalid when none.
+    QVariant value(const QModelIndex& index) const;
 
     // Display text of a column's values; an empty function restores the
     // default. The edit text stays the plain one.

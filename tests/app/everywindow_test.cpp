@@ -82,6 +82,15 @@ public:
         db.exec("INSERT INTO st.ipitem (tradeno, line_no, goodno, tradeqty, saleprice) VALUES ('I1', 1, 'G1', 4, 20)");
         db.exec("INSERT INTO st.stcashin (cashino, ctmno) VALUES ('K1', 'C1')");
         db.exec("INSERT INTO st.stcashtra (cashino, tradeno, tpay, tdis) VALUES ('K1', 'S1', 100, 0)");
+        // Line grids with a date column: an order, a customer's goods, an invoice.
+        db.exec("INSERT INTO st.salc (salcno, ctmno, datadate) VALUES ('O1', 'C1', '2026-12-28')");
+        db.exec("INSERT INTO st.sitem (salcno, ctmno, line_no, goodno, shipdate, tradeqty) "
+                "VALUES ('O1', 'C1', 1, 'G1', '2026-12-28', 5)");
+        db.exec("INSERT INTO st.ctmgood (ctmno, indate) VALUES ('C1', '2026-12-28')");
+        db.exec("INSERT INTO st.cgitem (ctmno, goodno, saleprice, edate) VALUES ('C1', 'G1', 1.5, '2026-12-28')");
+        db.exec("INSERT INTO tr.invoice (invono, ctmno, datadate) VALUES ('V1', 'C1', '2026-12-28')");
+        db.exec("INSERT INTO tr.iitem (invono, line_no, salcno, goodno, shipdate, tradeqty) "
+                "VALUES ('V1', 1, 'O1', 'G1', '2026-12-28', 5)");
         arguments.insert("getmoney", {QStringLiteral("S1"), int(fw::ModeBrowse)});
     }
     void TearDown() override {

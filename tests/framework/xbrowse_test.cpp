@@ -1,7 +1,8 @@
 // The detail grid over real line views: insert, delete and copy with their
 // renumbering and the row they leave current, the save of the rebuilt line
 // set, typing into the grid, the per-column edit flags, number pictures,
-// computed columns, check-box columns, and what the grid refuses outside modes 1 and 3.
+// computed columns, check-box columns, date cells, and what the grid refuses
+// outside modes 1 and 3.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QTimer>
 
 #include "framework/controls.h"
+#include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "framework/xbrowse.h"
 #include "gridtyping.h"
@@ -640,6 +642,63 @@ TEST_F(XbrowseTest, PictureColumnShowsAndTakesNumbersByItsPicture) {
     QTest::keyClicks(x->grid1(), "1");
     QTest::keyClicks(QApplication::focusWidget(), "a");
     EXPECT_EQ(static_cast<QLineEdit*>(QApplication::focusWidget())->text(), "1");
+}
+
+// ---- Dates ----
+
+TEST_F(XbrowseTest, DateCellsShowAndTakeDatesAsTheDateFieldsDo) {
+    rt::database().exec("INSERT INTO st.opitem (tradeno, line_no, goodno, shipdate) VALUES ('T001', 1, 'A', '2024-03-05')");
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    x->setColumns({{"line_no", "序"}, {"goodno", "貨號"}, {"shipdate", "出貨日"}, {"tradeqty", "數量"}});
+    w->press("editbtn");
+    activate(w);
+    const struct {
+        const char* format;  // setting 1/31
+        const char* shown;   // 5 March 2024 as the cell shows it
+        const char* typed;
+        QDate stored;        // null: refused, the line keeps 5 March
+        const char* after;   // the cell after Tab
+    } cases[] = {
+        {"0", "2024.03.05", "20261201", {2026, 12, 1}, "2026.12.01"},
+        {"0", "2024.03.05", "2026.12.01", {2026, 12, 1}, "2026.12.01"},
+        {"1", "03/05/2024", "12012026", {2026, 12, 1}, "12/01/2026"},
+        {"2", "2024/03/05", "20261201", {2026, 12, 1}, "2026/12/01"},
+        {"3", "05/03/2024", "01122026", {2026, 12, 1}, "01/12/2026"},
+        {"0", "2024.03.05", "20230229", {}, "2024.03.05"},
+        {"0", "2024.03.05", "202612", {}, "2024.03.05"},
+    };
+    const auto cellText = [x] { return x->model()->index(0, x->modelColumn(3)).data().toString(); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.format) + " " + c.typed);
+        setSetting(u'1', 31, QString::fromLatin1(c.format));
+        rt::init(2);
+        w->lines().gotoRow(0);
+        w->lines().setValue("shipdate", QDate(2024, 3, 5));
+        x->refresh();
+        EXPECT_EQ(cellText(), c.shown);
+        MsgboxAnswerer answers;
+        clickAt(x, 0, 3);
+        typeKeys(QString::fromLatin1(c.typed));
+        typeKey(Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (c.stored.isValid()) {
+            EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+            EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(4));
+        } else {
+            // Refused once; the focus stays in the cell with its text selected, the line unchanged.
+            EXPECT_EQ(answers.texts(), QStringList{"日期不正確,請重新輸入"});
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->selectedText().trimmed(), editor->text().trimmed());  // the mask's blanks aside
+            EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(3));
+            typeKey(Qt::Key_Escape);
+            QCoreApplication::sendPostedEvents();
+        }
+        w->lines().gotoRow(0);
+        EXPECT_EQ(w->lines().value("shipdate").toDate(), c.stored.isValid() ? c.stored : QDate(2024, 3, 5));
+        EXPECT_EQ(cellText(), c.after);
+    }
 }
 
 TEST_F(XbrowseTest, ComputedColumnFollowsItsRowAndTakesNoInput) {

@@ -204,7 +204,7 @@ TEST_F(CtmgoodTest, TheGridTakesTypingExactlyInItsEntryColumns) {
     test::clickThroughWindow(w->cmd()->button("newbtn"));
     ASSERT_EQ(w->pcondflag(), fw::ModeNew);
     ASSERT_TRUE(test::reachLine(w->grid(), 0));
-    EXPECT_EQ(test::typeIntoEveryColumn(w->grid(), {{"goodno", "G1"}, {"edate", "2027/01/31"}}), "10110111");
+    EXPECT_EQ(test::typeIntoEveryColumn(w->grid(), {{"goodno", "G1"}, {"edate", "2027.01.31"}}), "10110111");
     EXPECT_EQ(answers.texts(), QStringList());
     EXPECT_EQ(cell(w, 0, 2), "螺絲SCREW");
     EXPECT_EQ(cell(w, 0, 5), "PCS");
@@ -322,7 +322,7 @@ TEST_F(CtmgoodTest, BlankValidityDateTakesTheLineAboveOnEnteringTheCell) {
     EXPECT_EQ(enter(2), QDate(2026, 6, 30));  // blank: the line above
     EXPECT_EQ(cell(w, 2, 4), cell(w, 1, 4));
     // A later change above is not carried down.
-    test::typeIntoCell(x, 1, "edate", "2027/01/01");
+    test::typeIntoCell(x, 1, "edate", "2027.01.01");
     EXPECT_EQ(enter(1), QDate(2027, 1, 1));
     EXPECT_EQ(enter(2), QDate(2026, 6, 30));
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();

@@ -104,7 +104,7 @@ public:
         return w;
     }
     // A line typed into the ITEM grid as the user does, on a new line below
-    // the last (date "yyyy/MM/dd" or none); the price left with Tab.
+    // the last (date in the program's form or none); the price left with Tab.
     static void addLine(SalcWindow* w, const char* goods, const char* date, const char* qty, const char* price) {
         fw::Xbrowse* x = w->itemGrid();
         const int row = x->model()->rowCount();
@@ -164,7 +164,7 @@ TEST_F(SalcTest, EachGridTakesTypingInExactlyTheColumnsItsPageMakesEditable) {
     // One flag a column, "1" where the page's columns say editable. The Edit
     // Desc column is the button "Edit Spec": its text takes no typing.
     const QHash<QString, QString> typed = {
-        {"goodno", "G2"}, {"shipdate", "2024/03/05"}, {"tradeqty", "3"}, {"saleprice", "8"}};
+        {"goodno", "G2"}, {"shipdate", "03/05/2024"}, {"tradeqty", "3"}, {"saleprice", "8"}};
     test::typeIntoGrids<SalcWindow>([this] { return openWindow(); },
                                     {
                                         // Item No, Description, Ship Date, Quantity, Unit, Unit Price, Amount
@@ -205,7 +205,7 @@ TEST_F(SalcTest, CopiedFromAQuotationThenSavedStampedAndTotalled) {
         EXPECT_EQ(w->header().text(field), value) << field;
     EXPECT_EQ(w->header().value("indate").toDate(), QDate(2024, 1, 2));
     // Copied again into lines that hold goods: asked first, No keeps them.
-    test::typeCell(w, w->itemGrid(), 0, 3, "2024/03/01");
+    test::typeCell(w, w->itemGrid(), 0, 3, "03/01/2024");
     press(w, "quotbtn");
     EXPECT_EQ(answers.texts(), QStringList{"此客戶訂單已有資料,是否刪除重新抓入"});
     EXPECT_EQ(shown(w).first(), "G1/0301");
@@ -225,9 +225,9 @@ TEST_F(SalcTest, CopiedFromAQuotationThenSavedStampedAndTotalled) {
 TEST_F(SalcTest, TwoLinesOfOneGoodsAndShipDateAreRefusedWithTheEntriesKept) {
     MsgboxAnswerer answers;
     auto* w = newOrder();
-    addLine(w, "G1", "2024/03/01", "1", "1");
-    addLine(w, "G2", "2024/03/01", "1", "1");
-    addLine(w, "G1", "2024/03/01", "2", "1");
+    addLine(w, "G1", "03/01/2024", "1", "1");
+    addLine(w, "G2", "03/01/2024", "1", "1");
+    addLine(w, "G1", "03/01/2024", "2", "1");
     press(w, "savebtn");
     ASSERT_EQ(answers.texts().size(), 1);
     EXPECT_TRUE(answers.texts().first().startsWith("同一貨品同一出貨日期的明細重複")) << answers.texts().first().toStdString();
@@ -235,7 +235,7 @@ TEST_F(SalcTest, TwoLinesOfOneGoodsAndShipDateAreRefusedWithTheEntriesKept) {
     EXPECT_EQ(w->lines().rowsInOrder(), 3);
     EXPECT_TRUE(column("SELECT salcno FROM st.salc").isEmpty());
     // Another date tells them apart.
-    test::typeCell(w, w->itemGrid(), 2, 3, "2024/03/02");
+    test::typeCell(w, w->itemGrid(), 2, 3, "03/02/2024");
     answers.clear();
     answers.queue(IdNo);
     press(w, "savebtn");
@@ -251,7 +251,7 @@ TEST_P(SalcPeerTest, ResortAndSaveKeepTheShippedQuantityAnotherWorkstationWrote)
     peer().exec("UPDATE st.sitem SET shipqty = 55 WHERE salcno = 'S1' AND goodno = 'G1' AND shipdate = '2024-03-05'");
     press(w, "editbtn");
     // Typed lines and a blank one after the stored ones.
-    addLine(w, "G1", "2024/02/10", "1", "1");
+    addLine(w, "G1", "02/10/2024", "1", "1");
     test::newLine(w, w->itemGrid());
     press(w, "sortbtn");
     // By goods, then by the ship date's value; the blank line first, then two new blank lines.
@@ -440,13 +440,13 @@ TEST_F(SalcTest, LineCellsQuotationPickRecentPricesAndCartonCheck) {
     EXPECT_EQ(l.text("desc2"), "SCREW\rM3 STEEL");
     EXPECT_EQ(l.number("pquan"), Decimal::fromString(u"12"));
     EXPECT_TRUE(l.number("saleprice").isZero());
-    test::typeCell(w, x, 0, 3, "2024/03/05");
+    test::typeCell(w, x, 0, 3, "03/05/2024");
     // Tab from the next line's goods passes over its description: the ship date of the line above.
     test::newLine(w, x);
     test::typeCell(w, x, 1, 1, "G2", Qt::Key_Tab);
     EXPECT_EQ(x->grid1()->currentIndex(), x->model()->index(1, x->modelColumn(3)));
     EXPECT_EQ(line(l, 1, "shipdate"), "2024-03-05");
-    EXPECT_EQ(cell(x, 1, 3), "2024/03/05");
+    EXPECT_EQ(cell(x, 1, 3), "03/05/2024");
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
 
     // Recent prices fill only a zero price; a cancel leaves it.

@@ -107,7 +107,9 @@ public:
         test::clickCell(x, row, order);
         test::keysThenLeave("S1");
         test::keysThenLeave(QString::fromLatin1(goods));
-        test::keysThenLeave(QString::fromLatin1(date).replace(u'-', u'/'));
+        // "yyyy-MM-dd" typed in the bed's date form, MM/dd/yyyy.
+        const QString iso = QString::fromLatin1(date);
+        test::keysThenLeave(iso.isEmpty() ? iso : iso.mid(5, 2) + u'/' + iso.mid(8, 2) + u'/' + iso.left(4));
         test::keysThenLeave(QLatin1String(qty) == QLatin1String("0") ? QString() : QString::fromLatin1(qty));
     }
     // Types `text` over column `field` of line `at` of the ITEM grid and leaves it with Tab.
@@ -179,7 +181,7 @@ const ShipCase kShipCases[] = {
     {"EditFrom60To50", [](InvoiceTest& t, InvoiceWindow* w) { t.editLine(w, "I1", 0, "tradeqty", "50"); },
      {"G1/0305=90", "G1/0401=0", "G2/0305=0"}},
     {"ShipDateChangedMovesTheQuantity",
-     [](InvoiceTest& t, InvoiceWindow* w) { t.editLine(w, "I1", 0, "shipdate", "2024/04/01"); },
+     [](InvoiceTest& t, InvoiceWindow* w) { t.editLine(w, "I1", 0, "shipdate", "04/01/2024"); },
      {"G1/0305=40", "G1/0401=60", "G2/0305=0"}},
     {"TwoLinesOnOneOrderLineAdd",
      [](InvoiceTest& t, InvoiceWindow* w) {
@@ -339,7 +341,7 @@ TEST_F(InvoiceTest, EveryGridTakesTypingInItsEditableColumns) {
         {"0", "111011010"},
         {"1", "1110110101"},
     };
-    const QHash<QString, QString> orderLine{{"salcno", "S1"}, {"goodno", "G1"}, {"shipdate", "2024/03/05"}};
+    const QHash<QString, QString> orderLine{{"salcno", "S1"}, {"goodno", "G1"}, {"shipdate", "03/05/2024"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.second);
         test::setSetting(u'1', 314, QString::fromLatin1(c.second));
@@ -428,7 +430,7 @@ TEST_F(InvoiceTest, OrderLinePickAnswersEightyCharactersAndFillsTheBalance) {
     EXPECT_EQ(line(l, 0, "tradeqty"), "60");
     EXPECT_EQ(line(l, 0, "packing"), "CTN");  // the goods' packing, the order line has none
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
-    test::typeOver(x, 0, shipdate, "2024/09/09");
+    test::typeOver(x, 0, shipdate, "09/09/2024");
     EXPECT_EQ(answers.texts(), QStringList{"無此訂單資料"});
     EXPECT_EQ(line(l, 0, "tradeqty"), "60");
 }
