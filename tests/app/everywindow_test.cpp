@@ -632,7 +632,8 @@ QStringList openPickersFromOwners(const QHash<QString, std::pair<int, int>>& pai
         });
         takeSteps(w, c.steps);
         if (driver.ran().isEmpty()) unopened << QString::fromLatin1(c.owner) + u':' + QString::fromUtf8(c.caption);
-        if (auto* abort = w->findChild<QAbstractButton*>(QStringLiteral("abortbtn"))) abort->click();
+        if (auto* abort = w->findChild<QAbstractButton*>(QStringLiteral("abortbtn")); abort && abort->isEnabled())
+            test::clickButton(abort);
         if (w) delete (qobject_cast<QMdiSubWindow*>(w->parentWidget()) ? w->parentWidget() : w.data());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }

@@ -40,21 +40,7 @@ class NewKeyTest : public DbTest {};
 
 TEST_P(NewKeyTest, TwoProcessesStoringTheSameCodesStoreEachOnce) {
     createTestTables();
-    std::vector<std::unique_ptr<QProcess>> kids;
-    for (const char* who : {"A", "B"}) {
-        kids.push_back(std::make_unique<QProcess>());
-        startChild(*kids.back(), "newkeys", childArgs() << QString::fromLatin1(who));
-    }
-    for (auto& kid : kids) {  // both set up, then both go at once
-        ASSERT_TRUE(kid->canReadLine() || kid->waitForReadyRead(30000));
-        ASSERT_EQ(kid->readLine().trimmed(), "ready");
-    }
-    for (auto& kid : kids) kid->write("go\n");
-    for (auto& kid : kids) kid->waitForBytesWritten(5000);
-    for (auto& kid : kids) {
-        ASSERT_TRUE(kid->waitForFinished(120000));
-        EXPECT_EQ(kid->exitCode(), 0);
-    }
+    runChildrenAtOnce("newkeys", {childArgs() << "A", childArgs() << "B"});
     EXPECT_EQ(count("st.ctm"), kCodes);
     EXPECT_EQ(query("SELECT COUNT(DISTINCT ctmno) FROM st.ctm"), QStringList{QString::number(kCodes)});
 }

@@ -673,11 +673,16 @@ TEST_F(XbrowseTest, DateCellsShowAndTakeDatesAsTheDateFieldsDo) {
         SCOPED_TRACE(std::string(c.format) + " " + c.typed);
         setSetting(u'1', 31, QString::fromLatin1(c.format));
         rt::init(2);
-        w->lines().gotoRow(0);
-        w->lines().setValue("shipdate", QDate(2024, 3, 5));
         x->refresh();
-        EXPECT_EQ(cellText(), c.shown);
         MsgboxAnswerer answers;
+        // 5 March typed in the program's form first.
+        clickAt(x, 0, 3);
+        typeKeys(QString::fromLatin1(c.shown));
+        typeKey(Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(cellText(), c.shown);
+        w->lines().gotoRow(0);
+        ASSERT_EQ(w->lines().value("shipdate").toDate(), QDate(2024, 3, 5));
         clickAt(x, 0, 3);
         typeKeys(QString::fromLatin1(c.typed));
         typeKey(Qt::Key_Tab);

@@ -732,21 +732,8 @@ protected:
 TEST_P(AddrSavesTest, TwoProcessesSavingAtOnceGetDistinctSerials) {
     m_db->createTable(schema::registry().tableDef("st", "addr"));
     const int perChild = 60;
-    std::vector<std::unique_ptr<QProcess>> kids;
-    for (int k = 0; k < 2; ++k) {
-        kids.push_back(std::make_unique<QProcess>());
-        startChild(*kids.back(), "addrsaver", childArgs() << QString::number(perChild));
-    }
-    for (auto& kid : kids) {  // both set up, then both go at once
-        ASSERT_TRUE(kid->canReadLine() || kid->waitForReadyRead(30000));
-        ASSERT_EQ(kid->readLine().trimmed(), "ready");
-    }
-    for (auto& kid : kids) kid->write("go\n");
-    for (auto& kid : kids) kid->waitForBytesWritten(5000);
-    for (auto& kid : kids) {
-        ASSERT_TRUE(kid->waitForFinished(120000));
-        EXPECT_EQ(kid->exitCode(), 0);
-    }
+    const QStringList args = childArgs() << QString::number(perChild);
+    runChildrenAtOnce("addrsaver", {args, args});
     const QStringList serials = query("SELECT serno FROM " + qualified("st.addr") + " ORDER BY serno");
     QStringList expected;
     for (int i = 1; i <= 2 * perChild; ++i) expected << QString::number(100000 + i);

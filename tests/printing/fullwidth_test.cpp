@@ -219,7 +219,7 @@ const std::vector<WholeText>& wholeTexts() {
         {"contact", QRegularExpression(QStringLiteral("^(attention|contact)")), false},
         {"e-mail address", QRegularExpression(QStringLiteral("^e?mail")), false},
         {"remark", QRegularExpression(QStringLiteral("^(rem|remark)[0-9]*$")), true},
-        {"description or specification", QRegularExpression(QStringLiteral("^(desc[0-9]*|spec|packing[0-9]*)$")), true},
+        {"description, size or packing", QRegularExpression(QStringLiteral("^(desc[0-9]*|spec|packing[0-9]*)$")), true},
     };
     return kinds;
 }

@@ -49,4 +49,22 @@ void runChildren(const QString& name, const QStringList& args, int children, int
     }
 }
 
+void runChildrenAtOnce(const QString& name, const std::vector<QStringList>& args) {
+    std::vector<std::unique_ptr<QProcess>> kids;
+    for (const QStringList& a : args) {
+        kids.push_back(std::make_unique<QProcess>());
+        startChild(*kids.back(), name, a);
+    }
+    for (auto& kid : kids) {  // all set up, then all go at once
+        ASSERT_TRUE(kid->canReadLine() || kid->waitForReadyRead(30000));
+        ASSERT_EQ(kid->readLine().trimmed(), "ready");
+    }
+    for (auto& kid : kids) kid->write("go\n");
+    for (auto& kid : kids) kid->waitForBytesWritten(5000);
+    for (auto& kid : kids) {
+        ASSERT_TRUE(kid->waitForFinished(120000));
+        EXPECT_EQ(kid->exitCode(), 0);
+    }
+}
+
 }  // namespace zq::test

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <vector>
 
 namespace zq::test {
 
@@ -20,5 +21,9 @@ void startChild(QProcess& p, const QString& name, const QStringList& args);
 // share of the work (from c * each, each), and waits for them all: each must
 // end with 0.
 void runChildren(const QString& name, const QStringList& args, int children, int each);
+// Starts one child NAME per entry of `args`, waits until each has written
+// "ready", then sends every one "go" so they work at once, and waits for
+// them all: each must end with 0.
+void runChildrenAtOnce(const QString& name, const std::vector<QStringList>& args);
 
 }  // namespace zq::test
