@@ -121,11 +121,6 @@ bool importTable(db::Database& d, const QString& path, ImportKind kind) {
 
     const QString table = d.dialect().qualified(QStringLiteral("st"), target.table);
     const QString keyColumn = db::Dialect::quote(target.key);
-    QStringList onFile;
-    for (const auto& r : d.rows(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(keyColumn, table)))
-        if (seen.contains(r.value(0).toString())) onFile << r.value(0).toString();
-    if (!onFile.isEmpty() && msgbox(txt(target.question)) != IdYes) return false;
-
     QStringList names, marks;
     for (const db::FieldDef* f : fields) {
         names << db::Dialect::quote(f->name);
@@ -133,15 +128,29 @@ bool importTable(db::Database& d, const QString& path, ImportKind kind) {
     }
     const QString insert =
         QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, names.join(u", "), marks.join(u", "));
-    try {
-        db::Transaction tx(d);
-        d.lockForWrite(table);
-        for (const QString& key : onFile) d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key});
-        for (const QVariantList& values : rows) d.exec(insert, values);
-        tx.commit();
-    } catch (const db::DbError&) {
-        msgbox(txt(u"S存檔不成功,請重存!"));
-        return false;
+    // The keys on file are read under the table's lock, so that a row another
+    // workstation adds meanwhile is replaced, not doubled; the question is
+    // asked with the lock let go, and the keys read again once it is back.
+    for (bool agreed = false;;) {
+        try {
+            db::Transaction tx(d);
+            d.lockForWrite(table);
+            QStringList onFile;
+            for (const auto& r : d.rows(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(keyColumn, table)))
+                if (seen.contains(r.value(0).toString())) onFile << r.value(0).toString();
+            if (agreed || onFile.isEmpty()) {
+                for (const QString& key : onFile)
+                    d.exec(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, keyColumn), {key});
+                for (const QVariantList& values : rows) d.exec(insert, values);
+                tx.commit();
+                break;
+            }
+        } catch (const db::DbError&) {
+            msgbox(txt(u"S存檔不成功,請重存!"));
+            return false;
+        }
+        if (msgbox(txt(target.question)) != IdYes) return false;
+        agreed = true;
     }
     msgbox(txt(u"S匯入存檔成功!"));
     return true;

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 
 #include "admin/indatacg.h"
+#include "childprocess.h"
 #include "dbtest.h"
 #include "platform/dbf/dbf.h"
 #include "runtime/msgbox.h"
@@ -19,6 +21,14 @@ namespace zq::test {
 namespace {
 
 using Row = QVariantList;
+
+// Another workstation: stores customer ARGS[3] named ARGS[4] (after the
+// databases, DbTest::childArgs).
+const bool customerAdderRegistered = registerChild("addctm", [](const QStringList& a) {
+    auto db = openInChild(a, schema::registry());
+    db->exec(QStringLiteral("INSERT INTO st.ctm (ctmno, ctmname) VALUES (?, ?)"), {a.value(3), a.value(4)});
+    return 0;
+});
 
 class IndatacgTest : public SchemaDbTest {
 protected:
@@ -70,6 +80,26 @@ TEST_P(IndatacgTest, KeysOnFileAreReplacedAfterTheQuestion) {
     EXPECT_TRUE(admin::importTable(*m_db, path, admin::ImportKind::Customers));
     // The replaced row's discount, missing from the file, is blank now.
     EXPECT_EQ(ctm(), (QStringList{"C001|新名稱|0|備註", "C002|留下|7|", "C012|另一家|0|"}));
+}
+
+// While the question is up another workstation stores one of the file's new
+// keys: the import replaces it too, so no key is doubled.
+TEST_P(IndatacgTest, AKeyStoredWhileTheQuestionIsUpIsReplaced) {
+    const QString path = customers("RACE.DBF", {{"C001", "新名稱", "", ""}, {"C012", "另一家", "", ""}});
+    MsgboxAnswerer answers{IdYes};
+    int exitCode = -1;
+    answers.onAnswer = [&](const MsgboxRecord& m) {
+        if (!m.text.contains("是否刪除重新抓入")) return;
+        QProcess other;
+        startChild(other, "addctm", childArgs() << "C012" << "他機");
+        ASSERT_TRUE(other.waitForFinished(60000));
+        exitCode = other.exitCode();
+    };
+    EXPECT_TRUE(admin::importTable(*m_db, path, admin::ImportKind::Customers));
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_EQ(answers.texts(), (QStringList{"處理中,請稍待", "檔內已有相同客戶資料,是否刪除重新抓入?(匯入檔沒有的欄位將成為空白)",
+                                            "匯入存檔成功!"}));
+    EXPECT_EQ(ctm(), (QStringList{"C001|新名稱|0|", "C002|留下|7|", "C012|另一家|0|"}));
 }
 
 TEST_P(IndatacgTest, FilesAreRefusedBeforeAnythingIsWritten) {
