@@ -208,18 +208,27 @@ void Tunknow::addCustomer() {
         msgbox(QStringLiteral("S 使用權限不足,不可使用此功能"));
         return;
     }
-    if (!customer(code).isEmpty()) {
-        msgbox(QStringLiteral("S 此客戶已存在,請改點加入電話群組"));
-        return;
-    }
+    db::Database& db = database();
+    const db::TableDef& ctm = *db.findTable(QStringLiteral("st"), QStringLiteral("ctm"));
+    bool onFile = false;
     try {
-        database().exec(QStringLiteral("INSERT INTO %1 (ctmno, ctmname, tel1, addressc) VALUES (?, ?, ?, ?)")
+        // The code is found free and stored under its hold, so two workstations
+        // adding it at once store it once; a busy table fails at once.
+        db.lockedWrite(table("st", "ctm"), [&] {
+            onFile = fw::holdNewKey(db, ctm, *ctm.field(QStringLiteral("ctmno")), code);
+            if (!onFile)
+                db.exec(QStringLiteral("INSERT INTO %1 (ctmno, ctmname, tel1, addressc) VALUES (?, ?, ?, ?)")
                             .arg(table("st", "ctm")),
                         {code, m_caller->name->text1()->text().trimmed(), m_caller->tel->text1()->text().trimmed(),
                          m_caller->address->text1()->text().trimmed()});
+        });
     } catch (const db::DbError& e) {
         qWarning("customer not added: %s", qUtf8Printable(e.detail()));
         msgbox(kSaveFailed);
+        return;
+    }
+    if (onFile) {
+        msgbox(QStringLiteral("S 此客戶已存在,請改點加入電話群組"));
         return;
     }
     msgbox(QStringLiteral("S 新增完成"));

@@ -1,12 +1,17 @@
 // The unknown-caller window: the search state, the phone group, a new
 // customer (its code, rights and failed insert), and the message with its
-// number and contact fields.
+// number and contact fields; two workstations adding the same callers.
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QPointer>
+#include <QTextStream>
+#include <QTimer>
+
+#include <cstdio>
 
 #include "callbed.h"
+#include "childprocess.h"
 #include "framework/fields.h"
 #include "framework/lookupfields.h"
 #include "masterdata/mdbed.h"
@@ -17,6 +22,56 @@
 
 namespace zq::test {
 namespace {
+
+constexpr int kCallers = 40;
+
+// Another workstation: from a line on its input on (after saying "ready"),
+// adds the callers N001 … N040 in its own unknown-caller window, each typed
+// and added, the customer window it opens closed again. Args: the program
+// folder. Ends with 4 when the window says anything but added or on file.
+const bool callersRegistered = registerChild("addcallers", [](const QStringList& a) {
+    if (const QString error = openProgram(a.value(0), false); !error.isEmpty()) {
+        std::fprintf(stderr, "addcallers: %s\n", qUtf8Printable(error));
+        return 2;
+    }
+    fw::registerLookupWindows();
+    md::registerWindows();
+    relations::registerWindows();
+    const auto button = [](QWidget* w, const char* name) { return w->findChild<QAbstractButton*>(name); };
+    // The customer window is closed by its close button once it shows.
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->objectName() == "ctm" && top->isVisible())
+                if (QAbstractButton* b = button(top, "closebtn")) clickButton(b);
+    });
+    int rc = 0;
+    {
+        MsgboxAnswerer answers;
+        QTextStream(stdout) << "ready" << Qt::endl;
+        QTextStream(stdin).readLine();
+        for (int i = 1; i <= kCallers && rc == 0; ++i) {
+            QWidget* top = rt::openWindow("tunknow", 0, 0, {"0700000000"});
+            QPointer<relations::Tunknow> w = top ? top->findChild<relations::Tunknow*>() : nullptr;
+            if (!w) return 3;
+            fillField(w->caller().code->text1(), QString("N%1").arg(i, 3, 10, QChar(u'0')));
+            answers.clear();
+            closer.start(5);
+            clickButton(button(w, "addctmbtn"));
+            closer.stop();
+            if (w) clickButton(button(w, "exitbtn"));
+            CallBed::settle();
+            const QStringList said = answers.texts();
+            if (said != QStringList{"新增完成"} && said != QStringList{"此客戶已存在,請改點加入電話群組"}) {
+                std::fprintf(stderr, "addcallers: %s\n", qUtf8Printable(said.join(u'|')));
+                rc = 4;
+            }
+        }
+    }
+    CallBed::closeWindows();
+    rt::closeDatabase();
+    return rc;
+});
 
 class TunknowTest : public CallBed {
 protected:
@@ -166,6 +221,13 @@ TEST_P(TunknowTest, NewCustomer) {
     EXPECT_FALSE(w);
     EXPECT_EQ(stored("SELECT ctmno, ctmname, tel1, addressc, mobtel, tellist FROM st.ctm WHERE ctmno = 'C002'"),
               "C002|新客戶|04-5|台中市||");
+}
+
+// Two workstations adding the same callers at once: each customer stored once.
+TEST_P(TunknowTest, TwoWorkstationsAddingTheSameCallersStoreEachOnce) {
+    runChildrenAtOnce("addcallers", {{dir.path()}, {dir.path()}});
+    EXPECT_EQ(stored("SELECT count(*), count(DISTINCT ctmno) FROM st.ctm WHERE ctmno LIKE 'N%'").toStdString(),
+              QString("%1|%1").arg(kCallers).toStdString());
 }
 
 TEST_P(TunknowTest, MessageRefusals) {
