@@ -274,7 +274,6 @@ void PctmgoodWindow::run(int kind, int first, int last, const QString& exportScr
     vars[QStringLiteral("cRem")] = row ? h->text(QStringLiteral("rem")) : QString();
     // The lines print with their goods through the layout's relation to goods.
     printRows(*l, kind, QStringLiteral("rpctmg"), first, last, exportScript, vars);
-    s.select(kHeader);
 }
 
 }  // namespace zq::md

@@ -87,11 +87,12 @@ public:
                                              report::PageRange, QWidget*) {
             Printed p;
             p.doc = d;
-            for (const QVariantMap& row : printedRows(job)) {
-                QStringList parts;
-                for (const QString& c : columns) parts << textOf(row.value(c)).trimmed();
-                p.rows << parts.join(u'|');
-            }
+            if (const report::RowSource* rows = job.data.rows)
+                for (int r = 0; r < rows->rowCount(); ++r) {
+                    QStringList parts;
+                    for (const QString& c : columns) parts << textOf(rows->value(r, rows->fieldIndex(c))).trimmed();
+                    p.rows << parts.join(u'|');
+                }
             printed.push_back(p);
         };
     }
