@@ -30,7 +30,6 @@
 #include <type_traits>
 
 #include "framework/stdforms.h"
-#include "platform/report/cursorsource.h"
 #include "platform/report/engine.h"
 #include "platform/report/error.h"
 #include "platform/report/renderer.h"

@@ -41,9 +41,8 @@ public:
     void SetUp() override {
         RecordBed::SetUp();
         ASSERT_GT(test::copyShippedLayouts(dir.filePath("rpt")), 0);
-        saved = test::catchPrints([this](int kind, const printing::ReportJob& job, const report::Document& d, QWidget*) {
-            capture(kind, job, d);
-        });
+        saved = test::catchPrints([this](int kind, const printing::ReportJob& job, const report::Document& d,
+                                         QWidget*) { capture(kind, job, d); });
         rt::registerWindow("pctm", [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new md::CtmList(a)); });
         rt::registerWindow("pctmcart", [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new md::CtmCard(a)); });
         rt::registerWindow("psup", [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new md::SupList(a)); });

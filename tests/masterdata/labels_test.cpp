@@ -55,9 +55,8 @@ public:
     void SetUp() override {
         RecordBed::SetUp();
         ASSERT_GT(test::copyShippedLayouts(dir.filePath("rpt")), 0);
-        saved = test::catchPrints([this](int kind, const printing::ReportJob& job, const report::Document& d, QWidget*) {
-            capture(kind, job, d);
-        });
+        saved = test::catchPrints([this](int kind, const printing::ReportJob& job, const report::Document& d,
+                                         QWidget*) { capture(kind, job, d); });
         rt::registerWindow("plabelc", [](const rt::WindowArgs& a) -> QWidget* { return new md::Plabelc(a); });
         rt::registerWindow("plabelg", [](const rt::WindowArgs& a) -> QWidget* { return new md::Plabelg(a); });
         rt::State& s = rt::state();
@@ -80,7 +79,8 @@ public:
         for (const QVariantMap& r : test::printedRows(job)) {
             if (r.contains("goodno1")) {
                 QStringList codes;
-                for (int k = 1; k <= md::kLabelsPerSheet; ++k) codes << r.value(QStringLiteral("goodno%1").arg(k)).toString();
+                for (int k = 1; k <= md::kLabelsPerSheet; ++k)
+                    codes << r.value(QStringLiteral("goodno%1").arg(k)).toString();
                 p.rows << codes.join(',');
             } else {
                 const QString key = r.contains("ctmno") ? "ctmno" : "goodno";

@@ -202,7 +202,8 @@ TEST_F(DesignerTest, PreviewErrorLeavesTheDesignerUsable) {
 // not hand over fails in the preview with the print's own message. A layout
 // no print prints on reads every open table.
 TEST_F(DesignerTest, PreviewReadsOnlyWhatThePrintOnTheLayoutDeclares) {
-    const QByteArray related = R"J({"relations": [{"alias": "gd", "source": "goods", "key": "ctmno", "targetKey": "goodno"}],
+    const QByteArray related =
+        R"J({"relations": [{"alias": "gd", "source": "goods", "key": "ctmno", "targetKey": "goodno"}],
       "bands": {"detail": {"height": 6, "items": [
         {"type": "field", "name": "code", "width": 90, "height": 6, "expr": "ctmno + ' [' + gd.goodname + ']'"}]}}})J";
     for (const char* name : {"rpowned", "rpfree"}) {
@@ -211,8 +212,8 @@ TEST_F(DesignerTest, PreviewReadsOnlyWhatThePrintOnTheLayoutDeclares) {
         f.write(related);
     }
     DataWindow data;
-    db::Cursor& goods = data.session().add(
-        db::Cursor::local(QStringLiteral("goods"), {db::FieldDef::parse("goodno C(10)"), db::FieldDef::parse("goodname C(40)")}));
+    db::Cursor& goods = data.session().add(db::Cursor::local(
+        QStringLiteral("goods"), {db::FieldDef::parse("goodno C(10)"), db::FieldDef::parse("goodname C(40)")}));
     goods.append();
     goods.setValue("goodno", "C001");
     goods.setValue("goodname", "ONE");

@@ -116,7 +116,9 @@ TEST(DefaultLayouts, DatesAndDecimalsFollowTheSettings) {
     const QDate today = rt::state()._xtoday;
     rt::state()._xtoday = QDate(2024, 6, 15);
     QString printed;
-    outputs().preview = [&](const printing::ReportJob&, const report::Document& d, QWidget*) { printed = d.pageText(0).join(u'\n'); };
+    outputs().preview = [&](const printing::ReportJob&, const report::Document& d, QWidget*) {
+        printed = d.pageText(0).join(u'\n');
+    };
 
     db::OpenOptions opts;
     opts.dataFolder = tmp.filePath("data");

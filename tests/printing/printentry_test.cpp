@@ -93,7 +93,8 @@ protected:
 
         printing::setPreviewerHook({});
         saved = printing::outputs();
-        printing::outputs().printer = [this](const printing::ReportJob&, const report::Document& d, report::PageRange r, QWidget*) {
+        printing::outputs().printer = [this](const printing::ReportJob&, const report::Document& d, report::PageRange r,
+                                             QWidget*) {
             ++printed;
             range = r;
             pages = d.pageCount();
@@ -627,8 +628,10 @@ TEST_F(PrintEntryTest, APrintHandedNoRowsSaysSo) {
         const char* what;
         std::function<void(ReportInput&)> run;
     } cases[] = {
-        {"printer", [](ReportInput& in) { printing::xReport2(printing::KindPrinter, QStringLiteral("rptest"), 0, 0, {}, in); }},
-        {"preview", [](ReportInput& in) { printing::xReport2(printing::KindPreview, QStringLiteral("rptest"), 0, 0, {}, in); }},
+        {"printer",
+         [](ReportInput& in) { printing::xReport2(printing::KindPrinter, QStringLiteral("rptest"), 0, 0, {}, in); }},
+        {"preview",
+         [](ReportInput& in) { printing::xReport2(printing::KindPreview, QStringLiteral("rptest"), 0, 0, {}, in); }},
         {"previewer",
          [](ReportInput& in) { printing::xReport2(printing::KindPreviewer, QStringLiteral("rptest"), 0, 0, {}, in); }},
         {"older text file", [](ReportInput& in) { printing::xReport(3, QStringLiteral("rptest"), 3, in); }},

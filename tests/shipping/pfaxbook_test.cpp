@@ -38,9 +38,8 @@ protected:
         FaxBed::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_GT(test::copyShippedLayouts(m_dir.filePath("rpt")), 0);
-        saved = test::catchPrints([this](int kind, const printing::ReportJob& job, const report::Document& d, QWidget*) {
-            capture(kind, job, d);
-        });
+        saved = test::catchPrints([this](int kind, const printing::ReportJob& job, const report::Document& d,
+                                         QWidget*) { capture(kind, job, d); });
         rt::State& s = rt::state();
         s._xtitle = "大同國際貿易股份有限公司";
         s._xetitle = "TA TUNG INTERNATIONAL TRADING CO., LTD.";
