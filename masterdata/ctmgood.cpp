@@ -218,7 +218,6 @@ void CtmgoodWindow::print() {
     rt::State& st = rt::state();
     st.cCtmno = header().hasRow() ? header().text(QStringLiteral("ctmno")) : QString();
     fw::callWindow(QStringLiteral("pctmgood"), {st.cCtmno}, this);
-    session().select(kHeader);
 }
 
 void CtmgoodWindow::calendar() {
