@@ -337,7 +337,6 @@ struct Settlement {
     const char* orderColumn;  // the return's order column
     const char* pick;
     const char* tag;
-    const char* view;       // the caller's header view selected again after a run
     QStringList docCaptions;
     QStringList returnCaptions;
 };
@@ -345,14 +344,12 @@ struct Settlement {
 const Settlement& settlement(bool payments) {
     static const Settlement in{false, "pcashin", "應收沖帳資料列印", "stcashin", "ctmno", "ctm", "ctmname",
                                "stcashtra", "outp", "stcashtrb", "outback", "salcno", "seekcashin", "cashinn",
-                               "stcashin_v",
                                {s("銷貨資料"), s("銷貨單號"), s("銷貨日期"), s("銷貨金額"), s("未收款金額"),
                                 s("本筆折讓金額"), s("沖帳總額(含折讓)")},
                                {s("退貨資料"), s("退貨單號"), s("退貨日期"), s("退貨金額"), s("出貨單號"),
                                 s("訂單單號")}};
     static const Settlement out{true, "pcashout", "應付沖帳資料列印", "cashout", "supno", "sup", "supname",
                                 "cashotra", "inp", "cashotrb", "inpback", "pono", "seekcashout", "cashoutn",
-                                "cashout_v",
                                 {s("進貨資料"), s("進貨單號"), s("進貨日期"), s("進貨金額"), s("未收款金額"),
                                  s("本筆折讓金額"), s("沖帳總額(含折讓)")},
                                 {s("退貨資料"), s("退貨單號"), s("退貨日期"), s("退貨金額"), s("進貨單號"),
@@ -493,7 +490,6 @@ ReportDesc settlementPrint(bool payments) {
             return;
         }
         w.printWorkTable(t, r, s(st.payments ? "rpcashout" : "rpcashin"), v);
-        if (w.session().isOpen(s(st.view))) w.session().select(s(st.view));
     };
     return d;
 }

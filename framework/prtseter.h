@@ -16,6 +16,10 @@ class QAbstractButton;
 class QLabel;
 class QWidget;
 
+namespace zq::db {
+class Cursor;
+}
+
 namespace zq::fw {
 
 class StdForms;
@@ -31,7 +35,8 @@ struct PrintRequest {
     int lastPage = 0;
     QString exportScript;    // kind 6: "ex_" and the print window's name
     int totpage = -1;        // page-count mode (nTotpage)
-    StdForms* window = nullptr;  // the print window, whose session holds the report rows
+    StdForms* window = nullptr;  // the print window
+    db::Cursor* rows = nullptr;  // the report rows, a cursor of the window's session
     QVariantMap variables;       // the print window's report variables
 };
 

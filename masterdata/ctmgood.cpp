@@ -218,7 +218,6 @@ void CtmgoodWindow::print() {
     rt::State& st = rt::state();
     st.cCtmno = header().hasRow() ? header().text(QStringLiteral("ctmno")) : QString();
     fw::callWindow(QStringLiteral("pctmgood"), {st.cCtmno}, this);
-    session().select(kHeader);
 }
 
 void CtmgoodWindow::calendar() {
@@ -274,7 +273,6 @@ void PctmgoodWindow::run(int kind, int first, int last, const QString& exportScr
     vars[QStringLiteral("cRem")] = row ? h->text(QStringLiteral("rem")) : QString();
     // The lines print with their goods through the layout's relation to goods.
     printRows(*l, kind, QStringLiteral("rpctmg"), first, last, exportScript, vars);
-    s.select(kHeader);
 }
 
 }  // namespace zq::md

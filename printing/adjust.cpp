@@ -12,6 +12,7 @@
 
 #include "framework/controls.h"
 #include "framework/lookups.h"
+#include "framework/recordwindow.h"
 #include "printing/designer.h"
 #include "printing/printentry.h"
 #include "printing/scripteditor.h"
@@ -241,8 +242,9 @@ bool editLayout(const QString& layoutName, fw::StdForms* data) {
         msgbox(QStringLiteral("W") + why);
         return false;
     }
+    auto* record = qobject_cast<fw::RecordWindow*>(data);
     // Over the window it is opened from, so that its own messages show above it.
-    DesignerWindow designer(path, data, QApplication::activeWindow());
+    DesignerWindow designer(path, data, record ? &record->table() : nullptr, QApplication::activeWindow());
     runEditor(designer);
     return true;
 }

@@ -81,8 +81,9 @@ void setEditorRunner(EditorRunner runner);  // an empty runner restores exec()
 int runEditor(QDialog& dialog);
 
 // Opens a layout in the designer and waits; `data` is the window whose
-// current rows the preview shows (may be null). False when the name is
-// refused (not a bare name).
+// tables the preview runs over (may be null), the rows of a record window's
+// header as the report rows. False when the name is refused (not a bare
+// name).
 bool editLayout(const QString& layoutName, fw::StdForms* data);
 // Opens a script in the script editor and waits, then asks for the compile
 // and checks it. `missingMessage` is the text before the path when the file

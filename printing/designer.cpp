@@ -26,15 +26,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 #include "framework/stdforms.h"
-#include "platform/report/cursorsource.h"
 #include "platform/report/engine.h"
 #include "platform/report/error.h"
 #include "platform/report/renderer.h"
 #include "printing/adjust.h"
 #include "printing/printentry.h"
+#include "printing/printwindow.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 
@@ -130,6 +131,20 @@ bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
 }
 
 QString layoutName(const QString& path) { return QFileInfo(path).completeBaseName(); }
+
+// The sources the prints on `layout` hand it: those of `window`'s own print
+// when it prints on it, else those every registered print on it declares;
+// none when no registered print prints on it.
+std::optional<QStringList> declaredSources(const QString& layout, const fw::StdForms* window) {
+    if (auto* own = qobject_cast<const PrintWindow*>(window))
+        if (own->declared().layouts.contains(layout, Qt::CaseInsensitive)) return own->declared().sources;
+    const QVector<PrintInputs> prints = printsOf(layout);
+    if (prints.isEmpty()) return std::nullopt;
+    QStringList common = prints.first().sources;
+    for (const PrintInputs& p : prints)
+        common.removeIf([&p](const QString& alias) { return !p.sources.contains(alias, Qt::CaseInsensitive); });
+    return common;
+}
 
 const char* kindName(ItemKind k) {
     static const char* names[] = {"text", "field", "line", "box", "picture", "chart"};
@@ -642,7 +657,7 @@ void BandView::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- DesignerWindow ----
 
-DesignerWindow::DesignerWindow(const QString& path, fw::StdForms* data, QWidget* parent)
+DesignerWindow::DesignerWindow(const QString& path, fw::StdForms* data, db::Cursor* rows, QWidget* parent)
     : QDialog(parent), m_path(path), m_data(data) {
     setObjectName(QStringLiteral("designer"));
     setWindowTitle(say(QStringLiteral("designer")) + shownPath(path));
@@ -764,25 +779,26 @@ DesignerWindow::DesignerWindow(const QString& path, fw::StdForms* data, QWidget*
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(closebtn, &QPushButton::clicked, this, &QDialog::accept);
 
-    // The preview's rows: the window's selected cursor, its other open tables
-    // as the sources of relations and lookups.
+    // The preview's rows and sources; a keyset cursor holds one row at a
+    // time and is left alone, so the window's records stay where they are.
     if (m_data) {
         db::DataSession& s = m_data->session();
-        for (const QString& alias : s.aliases()) {
-            db::Cursor* c = s.cursor(alias);
-            if (!c) continue;
-            try {
-                auto src = std::make_unique<report::CursorSource>(*c);
-                m_reportData.addSource(alias, src.get());
-                if (alias.compare(s.selected(), Qt::CaseInsensitive) == 0) m_reportData.rows = src.get();
-                m_sources.push_back(std::move(src));
-            } catch (const ReportError&) {
-                // a keyset cursor holds one row at a time: not a preview source
-            }
+        auto whole = [&s](const QString& alias) {
+            const db::Cursor* c = s.cursor(alias);
+            return c && c->mode() == db::FetchMode::Full;
+        };
+        if (rows && rows->mode() == db::FetchMode::Full) {
+            m_sources.push_back(rowSource(*rows));
+            m_reportData.rows = m_sources.back().get();
         }
+        const std::optional<QStringList> declared = declaredSources(layoutName(m_path), m_data);
+        QStringList aliases;
+        for (const QString& alias : declared ? *declared : s.aliases())
+            if (whole(alias)) aliases << alias;
+        addSources(m_reportData, m_sources, &s, aliases, rows, layoutName(m_path));
     }
     if (!m_reportData.rows) {
-        m_sources.push_back(std::make_unique<report::TableRows>(QStringList{}));
+        m_sources.push_back(std::make_shared<report::TableRows>(QStringList{}));
         m_reportData.rows = m_sources.back().get();
     }
     load();

@@ -26,6 +26,10 @@ class QTableWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
 
+namespace zq::db {
+class Cursor;
+}
+
 namespace zq::fw {
 class StdForms;
 }
@@ -115,9 +119,12 @@ private:
 class DesignerWindow : public QDialog {
     Q_OBJECT
 public:
-    // `data`: the window whose selected cursor (and other open tables) the
-    // preview runs over; null or a window without rows previews an empty report.
-    DesignerWindow(const QString& path, fw::StdForms* data, QWidget* parent = nullptr);
+    // `data`: the window whose open tables the preview runs over; `rows`, a
+    // cursor of its session, the report rows (null, or a keyset cursor: an
+    // empty report). Relations and lookups read the sources the print that
+    // prints on the layout declares, or every open table when no registered
+    // print does.
+    DesignerWindow(const QString& path, fw::StdForms* data, db::Cursor* rows = nullptr, QWidget* parent = nullptr);
     ~DesignerWindow() override;
 
     const report::Layout& layout() const { return m_layout; }
@@ -182,7 +189,7 @@ private:
     QString m_previewError;
     int m_pages = 0;
     std::unique_ptr<report::Document> m_doc;
-    std::vector<std::unique_ptr<report::RowSource>> m_sources;
+    std::vector<std::shared_ptr<report::RowSource>> m_sources;
     report::ReportData m_reportData;
     QTreeWidget* m_tree;
     QTableWidget* m_props;

@@ -124,6 +124,7 @@ void install() {
             input.parent = request.window;
             input.window = request.window;
         }
+        input.cursor = request.rows;
         input.variables = request.variables;
         input.variables[QStringLiteral("nTotpage")] = double(request.totpage);
         xReport2(request.kind, request.layout, request.firstPage, request.lastPage, request.exportScript, input);

@@ -69,10 +69,10 @@ bool bz_rpt2pdf(const QString& printer, const QString& layout, const QString& ou
     const QString savedPrinter = program.printerName();
     bool written = false;
     QString why;
-    out = [&](const report::Document& doc, report::PageRange range, QWidget* parent) {
+    out = [&](const ReportJob& job, const report::Document& doc, report::PageRange range, QWidget* parent) {
         try {
             if (toPdf) report::writePdf(doc, path, range);
-            else if (saved) saved(doc, range, parent);
+            else if (saved) saved(job, doc, range, parent);
             written = true;
         } catch (const report::ReportError& e) {
             why = e.text();

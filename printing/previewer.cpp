@@ -454,7 +454,8 @@ void Zqpreview::printReport() {
     std::optional<Document> doc = rerun();
     if (!doc) return;
     try {
-        if (outputs().printer) outputs().printer(*doc, range, this);
+        static const ReportJob none;
+        if (outputs().printer) outputs().printer(m_job ? *m_job : none, *doc, range, this);
     } catch (const report::ReportError& e) {
         if (e.kind() != report::ReportError::Cancelled) msgbox(QStringLiteral("W") + e.text());
     }

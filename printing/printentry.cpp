@@ -71,14 +71,14 @@ void checkPrinter(const QPrinter& printer, const QString& layout) {
                                   QStringLiteral("沒有設定印表機, 請先以「印表機設定」選擇印表機"), layout);
 }
 
-void printToPrinter(const report::Document& doc, report::PageRange range, QWidget* parent) {
+void printToPrinter(const ReportJob&, const report::Document& doc, report::PageRange range, QWidget* parent) {
     QPrinter& printer = rt::programPrinter();
     checkPrinter(printer, doc.layoutName);
     Progress progress(parent);
     report::Renderer(doc, report::FontTarget::Print).render(printer, range, [&](int d, int t) { return progress(d, t); });
 }
 
-void showPreview(const report::Document& doc, QWidget* parent) {
+void showPreview(const ReportJob&, const report::Document& doc, QWidget* parent) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageLayout(report::pageLayout(doc.page));
     QPrintPreviewDialog dialog(&printer, parent);
@@ -289,18 +289,7 @@ ReportJob makeJob(const QString& layoutName, db::Cursor& cursor, ReportInput& in
     auto rows = rowSource(cursor);
     job.keep.push_back(rows);
     job.data.rows = rows.get();
-    for (const QString& alias : input.sources) {
-        db::Cursor* c = input.session ? input.session->cursor(alias) : nullptr;
-        if (!c)
-            throw report::ReportError(report::ReportError::Data,
-                                      QStringLiteral("報表資料來源 %1 未開啟").arg(alias), layoutName);
-        if (c == &cursor) continue;
-        std::shared_ptr<report::RowSource> src;
-        if (c->mode() == db::FetchMode::Full || c->hasChanges()) src = rowSource(*c);  // refuses changes
-        else src = std::make_shared<KeyedCursorSource>(*c);
-        job.keep.push_back(src);
-        job.data.addSource(alias, src.get());
-    }
+    addSources(job.data, job.keep, input.session, input.sources, &cursor, layoutName);
     job.options = reportOptions(input.variables);
     return job;
 }
@@ -315,6 +304,13 @@ QMap<QString, PrintInputs>& declarations() {
 void declarePrint(const PrintInputs& inputs) { declarations().insert(inputs.print.toLower(), inputs); }
 
 QVector<PrintInputs> declaredPrints() { return declarations().values(); }
+
+QVector<PrintInputs> printsOf(const QString& layout) {
+    QVector<PrintInputs> out;
+    for (const PrintInputs& p : declarations())
+        if (p.layouts.contains(layout, Qt::CaseInsensitive)) out << p;
+    return out;
+}
 
 QStringList fieldNames(const QVector<db::FieldDef>& fields) {
     QStringList names;
@@ -357,6 +353,23 @@ std::shared_ptr<report::RowSource> rowSource(db::Cursor& cursor) {
     }
     cursor.top();
     return rows;
+}
+
+void addSources(report::ReportData& data, std::vector<std::shared_ptr<report::RowSource>>& keep,
+                db::DataSession* session, const QStringList& aliases, const db::Cursor* rows,
+                const QString& layoutName) {
+    for (const QString& alias : aliases) {
+        db::Cursor* c = session ? session->cursor(alias) : nullptr;
+        if (!c)
+            throw report::ReportError(report::ReportError::Data,
+                                      QStringLiteral("報表資料來源 %1 未開啟").arg(alias), layoutName);
+        if (c == rows) continue;
+        std::shared_ptr<report::RowSource> src;
+        if (c->mode() == db::FetchMode::Full || c->hasChanges()) src = rowSource(*c);  // refuses changes
+        else src = std::make_shared<KeyedCursorSource>(*c);
+        keep.push_back(src);
+        data.addSource(alias, src.get());
+    }
 }
 
 ReportJob heldJob(const ReportJob& job) {
@@ -420,7 +433,6 @@ void xReport2(int kind, const QString& layout, int first, int last, const QStrin
               ReportInput& input) {
     if (kind != KindPrinter && kind != KindPreview && kind != KindPreviewer && kind != KindExport) return;
     db::Cursor* cursor = input.cursor;
-    if (!cursor && input.session) cursor = input.session->cursor(input.session->selected());
     if (kind == KindExport) {
         try {
             exportReport(exportScript, cursor, input);
@@ -455,14 +467,14 @@ void xReport2(int kind, const QString& layout, int first, int last, const QStrin
         clearWaitWindow();
         switch (kind) {
         case KindPrinter:
-            if (outputs().printer) outputs().printer(doc, printRange(first, last), input.parent);
+            if (outputs().printer) outputs().printer(job, doc, printRange(first, last), input.parent);
             break;
         case KindPreview:
-            if (outputs().preview) outputs().preview(doc, input.parent);
+            if (outputs().preview) outputs().preview(job, doc, input.parent);
             break;
         case KindPreviewer:
             if (previewerHook()) previewerHook()(job, doc);
-            else if (outputs().preview) outputs().preview(doc, input.parent);
+            else if (outputs().preview) outputs().preview(job, doc, input.parent);
             break;
         default:
             break;
@@ -539,7 +551,6 @@ void xReport(int kind, const QString& layout, int outputType, ReportInput& input
     if (type == 0) type = 3;
     if (type != 1 && type != 3) return;
     db::Cursor* cursor = input.cursor;
-    if (!cursor && input.session) cursor = input.session->cursor(input.session->selected());
     if (!cursor) {
         msgbox(QStringLiteral("W報表資料未開啟"));
         return;

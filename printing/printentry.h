@@ -1,7 +1,7 @@
 #pragma once
 // The print entry every print window's run handler calls: counts the pages
-// of a layout over the selected report cursor (so the layout can print the
-// page total), then sends the report to the printer, the preview, the
+// of a layout over the report cursor it is handed (so the layout can print
+// the page total), then sends the report to the printer, the preview, the
 // previewer window or the window's export script.
 #include <QPointer>
 #include <QString>
@@ -45,6 +45,9 @@ struct PrintInputs {
 void declarePrint(const PrintInputs& inputs);
 // Every registered declaration, by print name.
 QVector<PrintInputs> declaredPrints();
+// The registered declarations of the prints that print on `layout` (its
+// bare name, any letter case).
+QVector<PrintInputs> printsOf(const QString& layout);
 // The names of `fields`, or of field clauses ("ctmno C(10)").
 QStringList fieldNames(const QVector<db::FieldDef>& fields);
 QStringList clauseNames(const QStringList& clauses);
@@ -55,7 +58,8 @@ struct ReportInput {
     // The session's cursors the layout may read besides the report cursor
     // (PrintInputs::sources); one the session lacks fails the print.
     QStringList sources;
-    // The report cursor; null: the session's selected cursor.
+    // The report cursor; a print handed none fails ("報表資料未開啟"), an
+    // export runs without rows.
     db::Cursor* cursor = nullptr;
     // Report variables by name; nTotpage among them (0 when missing or not a
     // number). After kinds 1 to 3 nTotpage holds what the layout saw.
@@ -81,6 +85,16 @@ bool bareLayoutName(const QString& name);
 // once (and left at its first row); a keyset cursor holding changes is
 // refused (ReportError, kind Data).
 std::shared_ptr<report::RowSource> rowSource(db::Cursor& cursor);
+
+// Hands `data` the cursors `aliases` of `session` as the sources of a run's
+// relations and lookups (the report cursor `rows` is not handed again),
+// held in `keep`: a cursor holding all its rows is read in place, a keyset
+// cursor one key at a time. A source the session lacks fails the run
+// (ReportError, kind Data: "報表資料來源 X 未開啟"), as does a keyset one
+// holding changes.
+void addSources(report::ReportData& data, std::vector<std::shared_ptr<report::RowSource>>& keep,
+                db::DataSession* session, const QStringList& aliases, const db::Cursor* rows,
+                const QString& layoutName);
 
 // What every run of a layout sees besides its rows: the public variables
 // (company, today, number pictures) under their system names, then
@@ -110,13 +124,14 @@ ReportJob heldJob(const ReportJob& job);
 // run ends.
 report::Document runJob(const ReportJob& job, QWidget* parent);
 
-// The outputs, replaceable (tests, other front ends). Each default shows
-// progress and can be cancelled.
+// The outputs, replaceable (tests, other front ends), each handed the job
+// whose run made the pages. Each default shows progress and can be
+// cancelled.
 struct Outputs {
     // Kind 1: the program's printer, no dialog.
-    std::function<void(const report::Document&, report::PageRange, QWidget* parent)> printer;
+    std::function<void(const ReportJob&, const report::Document&, report::PageRange, QWidget* parent)> printer;
     // Kind 2: a plain preview window of the pages, modal.
-    std::function<void(const report::Document&, QWidget* parent)> preview;
+    std::function<void(const ReportJob&, const report::Document&, QWidget* parent)> preview;
 };
 Outputs& outputs();
 

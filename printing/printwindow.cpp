@@ -63,15 +63,10 @@ void PrintWindow::finish(QBoxLayout* layout, const rt::WindowArgs& args) {
 
 void PrintWindow::printRows(db::Cursor& rows, int kind, const QString& layout, int first, int last,
                             const QString& exportScript, QVariantMap variables) {
-    db::DataSession& s = session();
-    const QString selected = s.selected();
-    // The selection comes back also when the print entry fails.
-    const auto restore = qScopeGuard([&s, selected] { s.select(selected); });
-    s.select(rows.alias());
     rows.top();
     variables[QStringLiteral("nTotpage")] = double(-1);
     ReportInput in;
-    in.session = &s;
+    in.session = &session();
     in.sources = m_inputs.sources;
     in.cursor = &rows;
     in.variables = variables;

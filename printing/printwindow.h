@@ -46,8 +46,8 @@ protected:
     void finish(QBoxLayout* layout, const rt::WindowArgs& args);
 
     // Prints `rows`, a cursor of this window's session, on `layout`: the
-    // rows selected at their first, nTotpage -1, the print entry with the
-    // declared sources; the selection is given back afterwards.
+    // rows from their first, nTotpage -1, the print entry with the declared
+    // sources.
     void printRows(db::Cursor& rows, int kind, const QString& layout, int first, int last,
                    const QString& exportScript, QVariantMap variables);
     // Prints the rows `rows` makes, under a temporary name closed again

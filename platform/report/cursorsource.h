@@ -17,6 +17,7 @@ public:
     QVariant value(int row, int field) const override;
     QVariant blank(int field) const override;
     int fieldIndex(const QString& name) const override { return m_cursor.columnIndex(name); }
+    const db::Cursor& cursor() const { return m_cursor; }
 
 private:
     const db::Cursor& m_cursor;

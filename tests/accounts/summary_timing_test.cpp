@@ -44,7 +44,8 @@ TEST_F(SummaryTimings, DISABLED_Statement) {
     ASSERT_TRUE(w);
     w->dates("daterange")->xbeginno()->setValue(QDate(2024, 7, 1));
     w->dates("daterange")->xendno()->setValue(QDate(2024, 12, 31));
-    printing::outputs().printer = [](const report::Document&, report::PageRange, QWidget*) {};
+    printing::outputs().printer = [](const printing::ReportJob&, const report::Document&, report::PageRange,
+                                     QWidget*) {};
     QElapsedTimer t;
     double oursMs = 1e300, rawMs = 1e300;
     for (int run = 0; run < 2; ++run) {

@@ -39,10 +39,11 @@ public:
         printing::install();
         saved = printing::outputs();
         installed = true;
-        printing::outputs().preview = [this](const report::Document& d, QWidget*) { printed.push_back(d); };
-        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget*) {
+        printing::outputs().preview = [this](const printing::ReportJob&, const report::Document& d, QWidget*) {
             printed.push_back(d);
         };
+        printing::outputs().printer = [this](const printing::ReportJob&, const report::Document& d, report::PageRange,
+                                             QWidget*) { printed.push_back(d); };
         admin::registerWindows();
         rt::state()._xtitle = QStringLiteral("大同 國際 貿易");
         rt::state()._xtoday = QDate(2024, 6, 15);

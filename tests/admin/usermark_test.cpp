@@ -377,7 +377,9 @@ TEST_P(UsersTest, PrintShowsTheUserAndTheRightsNeverThePassword) {
     printing::install();
     const printing::Outputs kept = printing::outputs();
     std::vector<report::Document> printed;
-    printing::outputs().preview = [&printed](const report::Document& d, QWidget*) { printed.push_back(d); };
+    printing::outputs().preview = [&printed](const printing::ReportJob&, const report::Document& d, QWidget*) {
+        printed.push_back(d);
+    };
     admin::registerWindows();
     rt::state()._xtitle = QStringLiteral("大同國際貿易股份有限公司");
     rt::database().exec("INSERT INTO tr.usermark (logno, logname, logid, deptno, logname2, logname3, tel, address, rem) "

@@ -163,7 +163,8 @@ public:
         printing::installDefaultLayouts(dir.filePath("rpt"));
         printing::install();
         m_outputs = printing::outputs();
-        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget*) { m_printed.push_back(d); };
+        printing::outputs().printer = [this](const printing::ReportJob&, const report::Document& d, report::PageRange,
+                                             QWidget*) { m_printed.push_back(d); };
         registerProgramWindows();
         m_main = std::make_unique<rt::MainWindow>(QStringLiteral("進出口貿易系統"));
         m_main->show();

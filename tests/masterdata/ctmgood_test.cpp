@@ -459,7 +459,7 @@ public:
         printing::copyMissingLayouts(test::testDirOf(__FILE__) + "/../../resources/rpt", dir.filePath("rpt"));
         rt::state()._xtitle = "測試貿易股份有限公司";
         saved = printing::outputs();
-        printing::outputs().preview = [this](const report::Document& doc, QWidget*) {
+        printing::outputs().preview = [this](const printing::ReportJob&, const report::Document& doc, QWidget*) {
             const QString pdf = dir.filePath("tmp/rpctmg.pdf");
             report::writePdf(doc, pdf);
             text = test::pdfText(pdf);

@@ -41,7 +41,8 @@ public:
     void SetUp() override {
         RecordBed::SetUp();
         ASSERT_GT(test::copyShippedLayouts(dir.filePath("rpt")), 0);
-        saved = test::catchPrints([this](int kind, const report::Document& d, QWidget* p) { capture(kind, d, p); });
+        saved = test::catchPrints([this](int kind, const printing::ReportJob& job, const report::Document& d,
+                                         QWidget*) { capture(kind, job, d); });
         rt::registerWindow("pctm", [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new md::CtmList(a)); });
         rt::registerWindow("pctmcart", [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new md::CtmCard(a)); });
         rt::registerWindow("psup", [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new md::SupList(a)); });
@@ -54,18 +55,12 @@ public:
         for (const char* n : {"pctm", "pctmcart", "psup"}) rt::unregisterWindow(n);
         RecordBed::TearDown();
     }
-    void capture(int kind, const report::Document& d, QWidget* parent) {
+    void capture(int kind, const printing::ReportJob& job, const report::Document& d) {
         Printed p;
         p.kind = kind;
         p.doc = d;
-        if (auto* w = qobject_cast<fw::StdForms*>(parent)) {
-            db::Cursor& c = w->session().at(w->session().selected());
-            const QString key = c.columnIndex("ctmno") >= 0 ? "ctmno" : "supno";
-            for (int i = 0; i < c.rowsInOrder(); ++i) {
-                c.gotoRow(i);
-                p.codes << c.text(key);
-            }
-        }
+        for (const QVariantMap& r : test::printedRows(job))
+            p.codes << r.value(r.contains("ctmno") ? "ctmno" : "supno").toString();
         printed.push_back(p);
     }
     template <class W>

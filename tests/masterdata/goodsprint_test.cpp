@@ -16,6 +16,7 @@
 #include "platform/report/renderer.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
+#include "printing/printcapture.h"
 #include "printing/printentry.h"
 #include "gridtyping.h"
 
@@ -36,15 +37,11 @@ public:
         savedServices = fw::printServices();
         printing::install();
         saved = printing::outputs();
-        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget*) {
+        printing::outputs().printer = [this](const printing::ReportJob& job, const report::Document& d,
+                                             report::PageRange, QWidget*) {
             docs.push_back(d);
-            db::DataSession& s = window->session();
-            db::Cursor& t = s.at(s.selected());
             QStringList codes;
-            for (int i = 0; i < t.rowsInOrder(); ++i) {
-                t.gotoRow(i);
-                codes << t.text("goodno");
-            }
+            for (const QVariantMap& r : test::printedRows(job)) codes << r.value("goodno").toString();
             printedCodes << codes.join(u',');
         };
         rt::registerWindow("pgoods", [](const rt::WindowArgs& a) -> QWidget* { return new PgoodsWindow(a); });

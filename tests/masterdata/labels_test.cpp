@@ -55,7 +55,8 @@ public:
     void SetUp() override {
         RecordBed::SetUp();
         ASSERT_GT(test::copyShippedLayouts(dir.filePath("rpt")), 0);
-        saved = test::catchPrints([this](int kind, const report::Document& d, QWidget* p) { capture(kind, d, p); });
+        saved = test::catchPrints([this](int kind, const printing::ReportJob& job, const report::Document& d,
+                                         QWidget*) { capture(kind, job, d); });
         rt::registerWindow("plabelc", [](const rt::WindowArgs& a) -> QWidget* { return new md::Plabelc(a); });
         rt::registerWindow("plabelg", [](const rt::WindowArgs& a) -> QWidget* { return new md::Plabelg(a); });
         rt::State& s = rt::state();
@@ -71,22 +72,19 @@ public:
         for (const char* n : {"plabelc", "plabelg", "plabbroc", "plabbrog"}) rt::unregisterWindow(n);
         RecordBed::TearDown();
     }
-    void capture(int kind, const report::Document& d, QWidget* parent) {
+    void capture(int kind, const printing::ReportJob& job, const report::Document& d) {
         Printed p;
         p.kind = kind;
         p.doc = d;
-        if (auto* w = qobject_cast<fw::StdForms*>(parent)) {
-            db::Cursor& c = w->session().at(w->session().selected());
-            for (int i = 0; i < c.rowsInOrder(); ++i) {
-                c.gotoRow(i);
-                if (c.columnIndex("goodno1") >= 0) {
-                    QStringList codes;
-                    for (int k = 1; k <= md::kLabelsPerSheet; ++k) codes << c.text(QStringLiteral("goodno%1").arg(k));
-                    p.rows << codes.join(',');
-                } else {
-                    const QString key = c.columnIndex("ctmno") >= 0 ? "ctmno" : "goodno";
-                    p.rows << c.text(key) + ":" + c.number("credit").toString(0);
-                }
+        for (const QVariantMap& r : test::printedRows(job)) {
+            if (r.contains("goodno1")) {
+                QStringList codes;
+                for (int k = 1; k <= md::kLabelsPerSheet; ++k)
+                    codes << r.value(QStringLiteral("goodno%1").arg(k)).toString();
+                p.rows << codes.join(',');
+            } else {
+                const QString key = r.contains("ctmno") ? "ctmno" : "goodno";
+                p.rows << r.value(key).toString() + ":" + r.value("credit").value<Decimal>().toString(0);
             }
         }
         printed.push_back(p);

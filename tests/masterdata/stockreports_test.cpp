@@ -36,7 +36,7 @@ class StockBed : public test::RecordBed {
 public:
     void SetUp() override {
         RecordBed::SetUp();
-        capture.emplace(QDir(dir.path()), [this] { return current ? &current->session() : nullptr; });
+        capture.emplace(QDir(dir.path()));
         for (const char* name : {"rpgqty", "rpdgqty", "rpdgqty2", "rpdgqtyw", "rpgio"})
             ASSERT_TRUE(QFile::exists(dir.filePath(QStringLiteral("rpt/%1.json").arg(name)))) << name;
         rt::registerWindow("pgqty", [](const rt::WindowArgs& a) -> QWidget* { return new PgqtyWindow(a); });

@@ -21,6 +21,7 @@
 #include "platform/report/layout.h"
 #include "printing/adjust.h"
 #include "printing/designer.h"
+#include "printing/printentry.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -52,8 +53,8 @@ public:
             c.append();
             c.setValue("ctmno", code);
         }
-        session().select(QStringLiteral("rep"));
     }
+    db::Cursor* rows() { return &session().at(QStringLiteral("rep")); }
 };
 
 class DesignerTest : public ::testing::Test {
@@ -119,7 +120,7 @@ protected:
 
 TEST_F(DesignerTest, EditAndSaveThroughTheTree) {
     DataWindow data;
-    DesignerWindow d(path, &data);
+    DesignerWindow d(path, &data, data.rows());
     ASSERT_TRUE(d.valid());
     // The preview runs over the window's rows.
     EXPECT_TRUE(d.previewError().isEmpty()) << d.previewError().toStdString();
@@ -187,13 +188,90 @@ TEST_F(DesignerTest, InvalidValuesAreRefused) {
 
 TEST_F(DesignerTest, PreviewErrorLeavesTheDesignerUsable) {
     DataWindow data;
-    DesignerWindow d(path, &data);
+    DesignerWindow d(path, &data, data.rows());
     ASSERT_TRUE(choose(d, "欄位 code"));
     ASSERT_TRUE(d.setProperty("expr", "ctmno.no.x"));
     EXPECT_TRUE(d.previewError().contains("TypeError")) << d.previewError().toStdString();
     ASSERT_TRUE(d.setProperty("expr", "ctmno"));
     EXPECT_TRUE(d.previewError().isEmpty());
     EXPECT_EQ(d.previewPages(), 1);
+}
+
+// The preview hands a layout the sources the print that prints on it
+// declares, as the print does: a relation into an open table the print does
+// not hand over fails in the preview with the print's own message. A layout
+// no print prints on reads every open table.
+TEST_F(DesignerTest, PreviewReadsOnlyWhatThePrintOnTheLayoutDeclares) {
+    const QByteArray related =
+        R"J({"relations": [{"alias": "gd", "source": "goods", "key": "ctmno", "targetKey": "goodno"}],
+      "bands": {"detail": {"height": 6, "items": [
+        {"type": "field", "name": "code", "width": 90, "height": 6, "expr": "ctmno + ' [' + gd.goodname + ']'"}]}}})J";
+    for (const char* name : {"rpowned", "rpfree"}) {
+        QFile f(QDir(dir.path()).filePath(QStringLiteral("rpt/%1.json").arg(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(related);
+    }
+    DataWindow data;
+    db::Cursor& goods = data.session().add(db::Cursor::local(
+        QStringLiteral("goods"), {db::FieldDef::parse("goodno C(10)"), db::FieldDef::parse("goodname C(40)")}));
+    goods.append();
+    goods.setValue("goodno", "C001");
+    goods.setValue("goodname", "ONE");
+    data.session().add(db::Cursor::local(QStringLiteral("ctm"), {db::FieldDef::parse("ctmno C(10)")}));
+
+    const QString missing = "報表格式 rpowned, 區段 relations, 項目 gd: 關聯 gd 的資料來源 goods 未開啟";
+    const struct {
+        const char* layout;
+        QStringList declared;  // the sources the print on it declares
+        QString error;         // the preview's, or none and the first line
+        QString first;
+    } cases[] = {
+        {"rpowned", {"goods"}, {}, "C001 [ONE]"},
+        {"rpowned", {"ctm", "goods"}, {}, "C001 [ONE]"},
+        {"rpowned", {"ctm"}, missing, {}},
+        {"rpowned", {}, missing, {}},
+        {"rpfree", {}, {}, "C001 [ONE]"},
+    };
+    const printing::Outputs saved = printing::outputs();
+    QString printed;
+    printing::outputs().preview = [&](const printing::ReportJob&, const report::Document& doc, QWidget*) {
+        printed = doc.pageText(0).value(0);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.layout, c.declared.join(u',')).toStdString());
+        const bool owned = QLatin1String(c.layout) == QLatin1String("rpowned");
+        if (owned) printing::declarePrint({.print = "pownedtest", .layouts = {"rpowned"}, .sources = c.declared});
+        MsgboxAnswerer answers;
+        DesignerWindow d(QDir(dir.path()).filePath(QStringLiteral("rpt/%1.json").arg(c.layout)), &data, data.rows());
+        d.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+        test::showPageOf(d.preview());
+        ASSERT_EQ(d.views()->currentIndex(), 1);
+        EXPECT_EQ(d.previewError().toStdString(), c.error.toStdString());
+        if (c.error.isEmpty()) {
+            EXPECT_EQ(d.status()->text().toStdString(), "");
+            ASSERT_EQ(d.previewPages(), 1);
+            EXPECT_FALSE(d.preview()->pixmap().isNull());
+            EXPECT_EQ(d.previewDocument().pageText(0).value(0).toStdString(), c.first.toStdString());
+        } else {
+            EXPECT_EQ(d.status()->text().toStdString(), c.error.toStdString());
+            EXPECT_TRUE(d.preview()->pixmap().isNull());
+        }
+        d.close();
+        if (!owned) continue;
+        // The print on the layout, handed the same sources, says the same.
+        printing::ReportInput in;
+        in.session = &data.session();
+        in.sources = c.declared;
+        in.cursor = data.rows();
+        printed.clear();
+        printing::xReport2(printing::KindPreview, QString::fromLatin1(c.layout), 0, 0, {}, in);
+        EXPECT_EQ(printed.toStdString(), c.first.toStdString());
+        if (!c.error.isEmpty()) {
+            EXPECT_TRUE(answers.texts().contains(c.error)) << answers.texts().join(u'|').toStdString();
+        }
+    }
+    printing::outputs() = saved;
 }
 
 TEST_F(DesignerTest, NewLayoutIsWrittenWhenSaved) {
@@ -424,7 +502,7 @@ TEST_F(DesignerTest, PreviewsWithTheProgramsValues) {
     rt::settings().setText(u'1', QString(30, u' ') + u'1');
     MsgboxAnswerer answers;
     DataWindow data;
-    DesignerWindow d(path, &data);
+    DesignerWindow d(path, &data, data.rows());
     EXPECT_TRUE(d.previewError().isEmpty()) << d.previewError().toStdString();
     // The blanks are named, so a misspelt name shows.
     EXPECT_FALSE(d.status()->text().contains("Error")) << d.status()->text().toStdString();

@@ -65,7 +65,6 @@ protected:
         }
         ASSERT_TRUE(cursor->tableupdate());
         cursor->bottom();
-        session->select(cursor->alias());
 
         savedOpener = printing::fileOpener();
         printing::fileOpener() = [this](const QString& path, QString*) {
@@ -80,6 +79,7 @@ protected:
     void runExport(const QString& script = QStringLiteral("ex_ptest")) {
         printing::ReportInput in;
         in.session = session.get();
+        in.cursor = cursor;
         in.variables[QStringLiteral("nTotpage")] = -1.0;
         in.variables[QStringLiteral("cTitle")] = QStringLiteral("客戶簡表");
         printing::xReport2(printing::KindExport, QStringLiteral("rpctm"), 0, 0, script, in);

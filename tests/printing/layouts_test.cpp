@@ -116,7 +116,9 @@ TEST(DefaultLayouts, DatesAndDecimalsFollowTheSettings) {
     const QDate today = rt::state()._xtoday;
     rt::state()._xtoday = QDate(2024, 6, 15);
     QString printed;
-    outputs().preview = [&](const report::Document& d, QWidget*) { printed = d.pageText(0).join(u'\n'); };
+    outputs().preview = [&](const printing::ReportJob&, const report::Document& d, QWidget*) {
+        printed = d.pageText(0).join(u'\n');
+    };
 
     db::OpenOptions opts;
     opts.dataFolder = tmp.filePath("data");
@@ -134,7 +136,6 @@ TEST(DefaultLayouts, DatesAndDecimalsFollowTheSettings) {
     rows.setValue("goodno", "A001");
     rows.setValue("pquan1", 100);
     rows.setValue("punit1", "BOX");
-    session.select(QStringLiteral("rep"));
 
     const struct {
         const char* dateSetting;
@@ -151,6 +152,7 @@ TEST(DefaultLayouts, DatesAndDecimalsFollowTheSettings) {
         rt::settings().setText(u'1', QString(30, u' ') + QLatin1String(c.dateSetting));
         ReportInput in;
         in.session = &session;
+        in.cursor = &rows;
         in.variables = {{"cPtype", QStringLiteral("貨品包裝表")}, {"cQtydec", QString::fromLatin1(c.qtydec)}};
         printed.clear();
         xReport2(KindPreview, QStringLiteral("rpgood2"), 0, 0, {}, in);

@@ -86,7 +86,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         setExportFolder(dir.path());
         saved = outputs().printer;
-        outputs().printer = [this](const Document& d, PageRange r, QWidget*) { printed.push_back({d.pageCount(), r}); };
+        outputs().printer = [this](const printing::ReportJob&, const Document& d, PageRange r, QWidget*) {
+            printed.push_back({d.pageCount(), r});
+        };
     }
     void TearDown() override {
         outputs().printer = saved;

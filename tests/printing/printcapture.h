@@ -36,19 +36,37 @@ inline QString textOf(const QVariant& v) {
     return v.toString();
 }
 
+// The rows a print's job printed, each its fields' values by name.
+inline QVector<QVariantMap> printedRows(const printing::ReportJob& job) {
+    QVector<QVariantMap> out;
+    const report::RowSource* rows = job.data.rows;
+    if (!rows) return out;
+    const QStringList names = rows->fieldNames();
+    for (int r = 0; r < rows->rowCount(); ++r) {
+        QVariantMap row;
+        for (int f = 0; f < names.size(); ++f) row[names[f]] = rows->value(r, f);
+        out << row;
+    }
+    return out;
+}
+
 // Copies the shipped layouts missing from `rptFolder` there; how many.
 inline int copyShippedLayouts(const QString& rptFolder) {
     return printing::copyMissingLayouts(testDirOf(__FILE__) + "/../../resources/rpt", rptFolder);
 }
 
 // Installs the print services and hands every print to the printer (kind
-// 1) or the plain preview (kind 2) to `caught` with the print window; the
-// outputs as they were are answered, for the bed to give back.
-inline printing::Outputs catchPrints(std::function<void(int kind, const report::Document&, QWidget* parent)> caught) {
+// 1) or the plain preview (kind 2) to `caught` with its job and the print
+// window; the outputs as they were are answered, for the bed to give back.
+using Caught = std::function<void(int kind, const printing::ReportJob&, const report::Document&, QWidget* parent)>;
+inline printing::Outputs catchPrints(Caught caught) {
     printing::install();
     const printing::Outputs saved = printing::outputs();
-    printing::outputs().printer = [caught](const report::Document& d, report::PageRange, QWidget* p) { caught(1, d, p); };
-    printing::outputs().preview = [caught](const report::Document& d, QWidget* p) { caught(2, d, p); };
+    printing::outputs().printer = [caught](const printing::ReportJob& j, const report::Document& d, report::PageRange,
+                                           QWidget* p) { caught(1, j, d, p); };
+    printing::outputs().preview = [caught](const printing::ReportJob& j, const report::Document& d, QWidget* p) {
+        caught(2, j, d, p);
+    };
     return saved;
 }
 
@@ -60,25 +78,21 @@ public:
         QStringList rows;  // the chosen columns of each row, "|" between them
     };
 
-    // `session` gives the print window's open tables at the time of a print.
-    PrintCapture(const QDir& programFolder, std::function<db::DataSession*()> session)
-        : m_folder(programFolder), m_session(std::move(session)) {
+    explicit PrintCapture(const QDir& programFolder) : m_folder(programFolder) {
         printing::installDefaultLayouts(m_folder.filePath("rpt"));
         m_services = fw::printServices();
         printing::install();
         m_outputs = printing::outputs();
-        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget*) {
+        printing::outputs().printer = [this](const printing::ReportJob& job, const report::Document& d,
+                                             report::PageRange, QWidget*) {
             Printed p;
             p.doc = d;
-            if (db::DataSession* s = m_session()) {
-                db::Cursor& t = s->at(s->selected());
-                for (int i = 0; i < t.rowsInOrder(); ++i) {
-                    t.gotoRow(i);
+            if (const report::RowSource* rows = job.data.rows)
+                for (int r = 0; r < rows->rowCount(); ++r) {
                     QStringList parts;
-                    for (const QString& c : columns) parts << textOf(t.value(c)).trimmed();
+                    for (const QString& c : columns) parts << textOf(rows->value(r, rows->fieldIndex(c))).trimmed();
                     p.rows << parts.join(u'|');
                 }
-            }
             printed.push_back(p);
         };
     }
@@ -120,7 +134,6 @@ public:
 
 private:
     QDir m_folder;
-    std::function<db::DataSession*()> m_session;
     printing::Outputs m_outputs;
     fw::PrintServices m_services;
 };

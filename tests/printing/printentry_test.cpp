@@ -90,18 +90,18 @@ protected:
             cursor->setValue(QStringLiteral("ctmname"), QStringLiteral("客戶%1").arg(i));
         }
         ASSERT_TRUE(cursor->tableupdate());
-        session->select(cursor->alias());
 
         printing::setPreviewerHook({});
         saved = printing::outputs();
-        printing::outputs().printer = [this](const report::Document& d, report::PageRange r, QWidget*) {
+        printing::outputs().printer = [this](const printing::ReportJob&, const report::Document& d, report::PageRange r,
+                                             QWidget*) {
             ++printed;
             range = r;
             pages = d.pageCount();
             footer = d.pageText(0).join(u'\n');
             positionAtOutput = cursor->position();
         };
-        printing::outputs().preview = [this](const report::Document& d, QWidget*) {
+        printing::outputs().preview = [this](const printing::ReportJob&, const report::Document& d, QWidget*) {
             ++previewed;
             pages = d.pageCount();
         };
@@ -125,6 +125,7 @@ protected:
     ReportInput input(const QVariant& totpage = double(-1)) {
         ReportInput in;
         in.session = session.get();
+        in.cursor = cursor;
         if (totpage.isValid()) in.variables[QStringLiteral("nTotpage")] = totpage;
         return in;
     }
@@ -518,7 +519,6 @@ TEST_F(PrintEntryTest, ALayoutReadsOnlyTheSourcesItsPrintDeclares) {
                        .arg(database->dialect().qualified(QStringLiteral("st"), QStringLiteral("goods"))));
     session->openTable(QStringLiteral("st"), QStringLiteral("goods"));
     session->openTable(QStringLiteral("st"), QStringLiteral("ctm"));
-    session->select(cursor->alias());
     const struct {
         QStringList sources;
         QString first;    // the first printed line
@@ -619,6 +619,39 @@ TEST_F(PrintEntryTest, LayoutsAreBareNamesInsideRpt) {
     EXPECT_TRUE(printing::layoutPath(QStringLiteral("rptest.lbx"), &error).endsWith(QStringLiteral("RpTest.json")));
     EXPECT_TRUE(printing::layoutPath(QStringLiteral("rpmissing"), &error).isEmpty());
     EXPECT_TRUE(error.contains(QStringLiteral("rpmissing.json")));
+}
+
+// A print names its rows: handed none, it prints nothing and says so, though
+// the window holds tables.
+TEST_F(PrintEntryTest, APrintHandedNoRowsSaysSo) {
+    const struct {
+        const char* what;
+        std::function<void(ReportInput&)> run;
+    } cases[] = {
+        {"printer",
+         [](ReportInput& in) { printing::xReport2(printing::KindPrinter, QStringLiteral("rptest"), 0, 0, {}, in); }},
+        {"preview",
+         [](ReportInput& in) { printing::xReport2(printing::KindPreview, QStringLiteral("rptest"), 0, 0, {}, in); }},
+        {"previewer",
+         [](ReportInput& in) { printing::xReport2(printing::KindPreviewer, QStringLiteral("rptest"), 0, 0, {}, in); }},
+        {"older text file", [](ReportInput& in) { printing::xReport(3, QStringLiteral("rptest"), 3, in); }},
+        {"older spreadsheet", [](ReportInput& in) { printing::xReport(3, QStringLiteral("rptest"), 1, in); }},
+    };
+    bool previewer = false;
+    printing::setPreviewerHook([&](const printing::ReportJob&, const report::Document&) { previewer = true; });
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MsgboxAnswerer answers;
+        ReportInput in = input();
+        in.cursor = nullptr;
+        c.run(in);
+        EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("報表資料未開啟")});
+        ASSERT_EQ(answers.count(), 1);
+        EXPECT_EQ(answers.last().kind, u'W');
+    }
+    EXPECT_EQ(printed + previewed, 0);
+    EXPECT_FALSE(previewer);
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("tmp"))).entryList(QDir::Files).isEmpty());
 }
 
 TEST_F(PrintEntryTest, AnEmptyCursorPrintsAnEmptyReport) {

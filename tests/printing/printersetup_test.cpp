@@ -267,15 +267,14 @@ protected:
         database = db::Database::open(opts);
         database->setRegistry(&schema::registry());
         session = std::make_unique<db::DataSession>(*database, schema::registry());
-        db::Cursor& c = rt::createdbf(*session, rt::tempfile(QStringLiteral("F")),
-                                      {QStringLiteral("ctmno C(10)"), QStringLiteral("ctmname C(40)")});
+        rows = &rt::createdbf(*session, rt::tempfile(QStringLiteral("F")),
+                              {QStringLiteral("ctmno C(10)"), QStringLiteral("ctmname C(40)")});
         for (int i = 1; i <= 3; ++i) {
-            c.append();
-            c.setValue(QStringLiteral("ctmno"), QStringLiteral("C%1").arg(i));
-            c.setValue(QStringLiteral("ctmname"), QStringLiteral("客戶%1").arg(i));
+            rows->append();
+            rows->setValue(QStringLiteral("ctmno"), QStringLiteral("C%1").arg(i));
+            rows->setValue(QStringLiteral("ctmname"), QStringLiteral("客戶%1").arg(i));
         }
-        ASSERT_TRUE(c.tableupdate());
-        session->select(c.alias());
+        ASSERT_TRUE(rows->tableupdate());
     }
     void TearDown() override {
         setExportFolder({});
@@ -287,12 +286,14 @@ protected:
     QTemporaryDir dir;
     std::unique_ptr<db::Database> database;
     std::unique_ptr<db::DataSession> session;
+    db::Cursor* rows = nullptr;
 };
 
 TEST_F(ScriptPrintTest, ReportIntoAPdfFileWithoutQuestions) {
     for (const char* printer : {"", "BZ", "bz"}) {
         ReportInput input;
         input.session = session.get();
+        input.cursor = rows;
         input.variables[QStringLiteral("nTotpage")] = -1.0;
         MsgboxAnswerer answers;
         QString why;
@@ -328,6 +329,7 @@ TEST_F(ScriptPrintTest, PdfOnlyInsideTheExportOrTemporaryFolder) {
     }
     ReportInput input;
     input.session = session.get();
+    input.cursor = rows;
     QString why;
     EXPECT_FALSE(bz_rpt2pdf(QString(), QStringLiteral("rpctm"), QStringLiteral("/etc/x.pdf"), input, &why));
     EXPECT_FALSE(why.isEmpty());

@@ -12,6 +12,7 @@
 #include "platform/report/renderer.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
+#include "printing/printcapture.h"
 #include "printing/printentry.h"
 #include "relations/prints.h"
 #include "relations/register.h"
@@ -34,17 +35,12 @@ public:
                   0);
         printing::install();
         saved = printing::outputs();
-        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget* p) {
+        printing::outputs().printer = [this](const printing::ReportJob& job, const report::Document& d,
+                                             report::PageRange, QWidget*) {
             printed.push_back(d);
-            if (auto* w = qobject_cast<fw::StdForms*>(p)) {
-                db::Cursor& c = w->session().at(w->session().selected());
-                QStringList n;
-                for (int i = 0; i < c.rowsInOrder(); ++i) {
-                    c.gotoRow(i);
-                    n << c.text("tradeno");
-                }
-                numbers.push_back(n);
-            }
+            QStringList n;
+            for (const QVariantMap& r : test::printedRows(job)) n << r.value("tradeno").toString();
+            numbers.push_back(n);
         };
         relations::registerWindows();
         rt::state()._xtitle = QStringLiteral("大同國際貿易股份有限公司");

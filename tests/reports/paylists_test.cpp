@@ -157,8 +157,9 @@ TEST_F(PayListBed, SupplierStatementsStopAtF4) {
     ASSERT_TRUE(w);
     // F4 pressed while the second statement prints: no third one.
     auto printer = printing::outputs().printer;
-    printing::outputs().printer = [&](const report::Document& d, report::PageRange p, QWidget* parent) {
-        printer(d, p, parent);
+    printing::outputs().printer = [&](const printing::ReportJob& job, const report::Document& d, report::PageRange p,
+                                      QWidget* parent) {
+        printer(job, d, p, parent);
         if (printed().size() == 2)
             QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_F4, Qt::NoModifier));
     };
@@ -167,8 +168,9 @@ TEST_F(PayListBed, SupplierStatementsStopAtF4) {
     expectNoWorkTable(w);
     // Another key goes by.
     printed().clear();
-    printing::outputs().printer = [&](const report::Document& d, report::PageRange p, QWidget* parent) {
-        printer(d, p, parent);
+    printing::outputs().printer = [&](const printing::ReportJob& job, const report::Document& d, report::PageRange p,
+                                      QWidget* parent) {
+        printer(job, d, p, parent);
         QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier));
     };
     print(w);

@@ -37,7 +37,7 @@ public:
         RecordBed::SetUp();
         QString error;
         ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), "tr", {}, &error)) << error.toStdString();
-        capture.emplace(QDir(dir.path()), [this] { return current ? &current->session() : nullptr; });
+        capture.emplace(QDir(dir.path()));
         capture->columns = {"salcno", "goodno"};
         reports::registerWindows();
         setSetting(u'1', 241, "2");

@@ -22,6 +22,7 @@
 #include "platform/report/renderer.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
+#include "platform/report/cursorsource.h"
 #include "printing/printcapture.h"
 #include "printing/printentry.h"
 #include "sales/prints.h"
@@ -74,7 +75,9 @@ public:
                   0);
         printing::install();
         saved = printing::outputs();
-        printing::outputs().preview = [this](const report::Document& d, QWidget* parent) { capture(d, parent); };
+        printing::outputs().preview = [this](const printing::ReportJob& job, const report::Document& d, QWidget*) {
+            capture(job, d);
+        };
         sales::registerWindows();
         rt::registerWindow("salc", [](const rt::WindowArgs& a) -> QWidget* {
             return fw::asModal(new test::PrintedDocument(a, "salc", "訂單資料管理系統", "salc_v", "salcno", "sitem_v", "psalc",
@@ -136,19 +139,11 @@ public:
                 "('S001', 'G300', '2024-07-15', 10, 10, 'TOOL KIT', '1 SET/BOX', 1, '', '', 0, '', '', '', 0, '')");
     }
 
-    void capture(const report::Document& d, QWidget* parent) {
+    void capture(const printing::ReportJob& job, const report::Document& d) {
         Printed p;
         p.doc = d;
-        if (auto* w = qobject_cast<fw::StdForms*>(parent)) {
-            db::Cursor& c = w->session().at(w->session().selected());
-            p.table = c.alias();
-            for (int i = 0; i < c.rowsInOrder(); ++i) {
-                c.gotoRow(i);
-                QVariantMap r;
-                for (const db::CursorColumn& col : c.columns()) r[col.def.name] = c.value(col.def.name);
-                p.rows << r;
-            }
-        }
+        if (auto* rows = dynamic_cast<const report::CursorSource*>(job.data.rows)) p.table = rows->cursor().alias();
+        p.rows = test::printedRows(job);
         printed.push_back(p);
     }
 

@@ -53,7 +53,7 @@ public:
     void SetUp() override {
         OnEngines::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
-        capture.emplace(QDir(dir.path()), [this] { return print ? &print->session() : nullptr; });
+        capture.emplace(QDir(dir.path()));
         capture->columns = {"goodno", "tradeqty", "saleprice"};
         shipments::registerWindows();
         for (const auto& [name, header, lines, print] :

@@ -16,6 +16,7 @@
 #include "platform/report/renderer.h"
 #include "printing/install.h"
 #include "printing/layouts.h"
+#include "printing/printcapture.h"
 #include "printing/printentry.h"
 #include "shipbed.h"
 #include "shipping/docnote.h"
@@ -236,25 +237,20 @@ public:
         ASSERT_GT(printing::copyMissingLayouts(test::testDirOf(__FILE__) + "/../../resources/rpt", dir.filePath("rpt")), 0);
         printing::install();
         saved = printing::outputs();
-        printing::outputs().printer = [this](const report::Document& d, report::PageRange, QWidget* p) {
-            capture(1, d, p);
+        printing::outputs().printer = [this](const printing::ReportJob& job, const report::Document& d,
+                                             report::PageRange, QWidget*) { capture(1, job, d); };
+        printing::outputs().preview = [this](const printing::ReportJob& job, const report::Document& d, QWidget*) {
+            capture(2, job, d);
         };
-        printing::outputs().preview = [this](const report::Document& d, QWidget* p) { capture(2, d, p); };
         rt::state()._xtitle = QStringLiteral("大同國際貿易股份有限公司");
     }
     void TearDown() override {
         printing::outputs() = saved;
         DocnoteTest::TearDown();
     }
-    void capture(int kind, const report::Document& d, QWidget* parent) {
+    void capture(int kind, const printing::ReportJob& job, const report::Document& d) {
         Printed p{kind, d, {}};
-        if (auto* w = qobject_cast<fw::StdForms*>(parent)) {
-            db::Cursor& c = w->session().at(w->session().selected());
-            for (int i = 0; i < c.rowsInOrder(); ++i) {
-                c.gotoRow(i);
-                p.numbers << c.text("helpno");
-            }
-        }
+        for (const QVariantMap& r : test::printedRows(job)) p.numbers << r.value("helpno").toString();
         printed.push_back(p);
     }
     static void press(DocnotePrint* w, const char* button) {

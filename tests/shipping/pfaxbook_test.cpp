@@ -38,7 +38,8 @@ protected:
         FaxBed::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
         ASSERT_GT(test::copyShippedLayouts(m_dir.filePath("rpt")), 0);
-        saved = test::catchPrints([this](int kind, const report::Document& d, QWidget* p) { capture(kind, d, p); });
+        saved = test::catchPrints([this](int kind, const printing::ReportJob& job, const report::Document& d,
+                                         QWidget*) { capture(kind, job, d); });
         rt::State& s = rt::state();
         s._xtitle = "大同國際貿易股份有限公司";
         s._xetitle = "TA TUNG INTERNATIONAL TRADING CO., LTD.";
@@ -66,15 +67,9 @@ protected:
         }
         FaxBed::TearDown();
     }
-    void capture(int kind, const report::Document& d, QWidget* parent) {
+    void capture(int kind, const printing::ReportJob& job, const report::Document& d) {
         Printed p{kind, d, {}};
-        if (auto* w = qobject_cast<fw::StdForms*>(parent)) {
-            db::Cursor& c = w->session().at(w->session().selected());
-            for (int i = 0; i < c.rowsInOrder(); ++i) {
-                c.gotoRow(i);
-                p.numbers << c.text("tradeno");
-            }
-        }
+        for (const QVariantMap& r : test::printedRows(job)) p.numbers << r.value("tradeno").toString();
         printed.push_back(p);
     }
     // The print window opened from the fax book's Print button, `act` run on it.

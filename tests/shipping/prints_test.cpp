@@ -34,7 +34,7 @@ public:
         QString error;
         ASSERT_TRUE(schema::buildDatabase(rt::database(), schema::registry(), QStringLiteral("tr"), {}, &error))
             << error.toStdString();
-        capture.emplace(QDir(dir.path()), [this] { return print ? &print->session() : nullptr; });
+        capture.emplace(QDir(dir.path()));
         shipping::registerWindows();
         rt::registerWindow("invoice", [](const rt::WindowArgs& a) -> QWidget* {
             return fw::asModal(
