@@ -743,6 +743,10 @@ void Xbrowse::setColumns(const QList<GridColumn>& columns) {
     model();
 }
 
+void Xbrowse::setPbrowmark(const QString& flags) {
+    for (int i = 0; i < m_columns.size(); ++i) m_columns[i].readOnly = i < flags.size() && flags.at(i) == u'0';
+}
+
 int Xbrowse::columnCount() const { return int(m_shown.size()); }
 
 int Xbrowse::shownColumnOf(const QString& field) const {
@@ -828,15 +832,9 @@ std::function<void()> Xbrowse::cellAction(int column, bool rightClick) const {
 
 bool Xbrowse::inputAllowed() const { return inputMode(controlMode(this)); }
 
-bool Xbrowse::markAllows(int n) const {
-    // The flags count the grid's full list of columns, hidden ones included.
-    const int i = n >= 1 && n <= m_shownColumns.size() && m_shownColumns[n - 1] >= 0 ? m_shownColumns[n - 1] + 1 : n;
-    return i < 1 || i > pbrowmark.size() || pbrowmark.at(i - 1) != u'0';
-}
+bool Xbrowse::columnEditable(int n) const { return inputAllowed() && !(column(n) && column(n)->readOnly); }
 
-bool Xbrowse::columnEditable(int n) const { return inputAllowed() && markAllows(n); }
-
-bool Xbrowse::columnTakesInput(int n) const { return markAllows(n) && !(column(n) && column(n)->compute); }
+bool Xbrowse::columnTakesInput(int n) const { return !column(n) || takesInput(*column(n)); }
 
 QModelIndex Xbrowse::nextEditable(const QModelIndex& from, bool forward) const {
     if (!m_model || !from.isValid()) return {};
