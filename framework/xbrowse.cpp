@@ -374,8 +374,7 @@ protected:
 private:
     bool editable(const QModelIndex& index) const {
         const int n = m_owner->shownNumber(index.column());
-        const GridColumn* gc = m_owner->column(n);
-        return n > 0 && m_owner->columnEditable(n) && !(gc && gc->compute);
+        return n > 0 && m_owner->columnEditable(n);
     }
     const GridColumn* columnOf(const QModelIndex& index) const { return m_owner->column(m_owner->shownNumber(index.column())); }
     // The cell's checks as it is left: the code box's lookup, then the
@@ -832,7 +831,7 @@ std::function<void()> Xbrowse::cellAction(int column, bool rightClick) const {
 
 bool Xbrowse::inputAllowed() const { return inputMode(controlMode(this)); }
 
-bool Xbrowse::columnEditable(int n) const { return inputAllowed() && !(column(n) && column(n)->readOnly); }
+bool Xbrowse::columnEditable(int n) const { return inputAllowed() && columnTakesInput(n); }
 
 bool Xbrowse::columnTakesInput(int n) const { return !column(n) || takesInput(*column(n)); }
 
@@ -862,7 +861,7 @@ int Xbrowse::firstEntryColumn() const {
     // The first column that takes input, passing over the line number where another follows.
     int first = -1;
     for (int n = 1; n <= m_shown.size(); ++n) {
-        if (!columnEditable(n) || (column(n) && column(n)->compute)) continue;
+        if (!columnEditable(n)) continue;
         const GridColumn* gc = column(n);
         const bool lineNumber = gc && (gc->field == u"line_no" || gc->field == u"no");
         if (!lineNumber) return m_shown[n - 1];

@@ -108,8 +108,8 @@ public:
 
     // True while the window's mode lets the grid and its buttons take input.
     bool inputAllowed() const;
-    // Column n (1-based, among the shown) takes input: input mode and the
-    // column is not read-only.
+    // Column n (1-based, among the shown) takes input now: input mode and
+    // columnTakesInput.
     bool columnEditable(int n) const;
     // Column n takes input in the modes that allow it: it is neither
     // read-only nor computed.
