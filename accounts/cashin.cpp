@@ -149,15 +149,13 @@ fw::RecordDesc writeOffDesc(bool receipt) {
                             shownColumn("samount", receipt ? "銷貨金額" : "進貨金額", slips, "tamount", true),
                             shownColumn("sbalance", receipt ? "目前未收額" : "目前未付額", slips,
                                         "tamount - moneypay - discount", true),
-                            tdis, tpay},
-                .mark = s("100011")},
+                            tdis, tpay}},
                {.view = receipt ? s("stcashtrb_v") : s("cashotrb_v"),
                 .page = 2,
                 .columns = {retNo, shownColumn("rdate", "退貨日期", rets, "tradedate", false),
                             shownColumn("rfrom", receipt ? "出貨單號" : "進貨單號", rets, "otradeno", false),
                             shownColumn("rorder", receipt ? "訂單單號" : "採購單號", rets, receipt ? "salcno" : "pono", false),
-                            shownColumn("ramount", "退貨金額", rets, "tamount", true), mark},
-                .mark = s("100001")}};
+                            shownColumn("ramount", "退貨金額", rets, "tamount", true), mark}}};
     return d;
 }
 

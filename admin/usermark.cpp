@@ -26,8 +26,9 @@ QString flagColumn(int n) { return QStringLiteral("ok%1").arg(n); }
 
 fw::RecordDesc usermarkDesc() {
     using fw::Control;
-    QList<fw::GridColumn> columns{{QStringLiteral("funno"), QStringLiteral("代 號"), 6},
-                                  {QStringLiteral("funname"), QStringLiteral("功 能 名 稱"), 20}};
+    QList<fw::GridColumn> columns{
+        {.field = QStringLiteral("funno"), .caption = QStringLiteral("代 號"), .chars = 6, .readOnly = true},
+        {.field = QStringLiteral("funname"), .caption = QStringLiteral("功 能 名 稱"), .chars = 20, .readOnly = true}};
     const char16_t* captions[kFlags] = {u"可用", u"新增", u"查詢", u"修改", u"刪除",
                                         u"列印", u"成本", u"預1",  u"預2",  u"預3"};
     for (int n = 0; n < kFlags; ++n) {
@@ -35,7 +36,8 @@ fw::RecordDesc usermarkDesc() {
         c.check = true;
         columns << c;
     }
-    columns << fw::GridColumn{QStringLiteral("rem"), QStringLiteral("特  別  說  明"), 20};
+    columns << fw::GridColumn{.field = QStringLiteral("rem"), .caption = QStringLiteral("特  別  說  明"), .chars = 20,
+                              .readOnly = true};
     return {.name = QStringLiteral("usermark"),
             .title = QStringLiteral("系統權限設定"),
             .db = QStringLiteral("tr"),
@@ -59,7 +61,7 @@ fw::RecordDesc usermarkDesc() {
                        {.column = QStringLiteral("telidno"), .caption = QStringLiteral("分機號碼")},
                        {.column = QStringLiteral("rem"), .caption = QStringLiteral("備    註"),
                         .control = Control::Memo, .phrase = true}},
-            .lines = {{.view = kRights, .columns = columns, .mark = QStringLiteral("0011111111110")}}};
+            .lines = {{.view = kRights, .columns = columns}}};
 }
 
 }  // namespace

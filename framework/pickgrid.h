@@ -72,14 +72,21 @@ struct GridColumn {
     std::function<void()> rightClick = nullptr;
     std::function<void()> doubleClick = nullptr;
     // In a detail grid: a column of the grid's full list that is not shown.
-    // It keeps its place, so the edit flags of `pbrowmark` stay on their columns.
     bool hidden = false;
+    // In a detail grid: the column takes no input, in any mode.
+    bool readOnly = false;
     // In a detail grid: the check of a typed value when its cell is left
     // (Tab, Enter, another cell). It answers the value to keep (the typed one
     // or one it put in its place), or nothing when it refused (its message
     // shown); a refused cell stays open with its text selected.
     std::function<std::optional<QString>(const QString& typed)> valid = nullptr;
 };
+
+// `column` made read-only.
+inline GridColumn readOnlyColumn(GridColumn column) {
+    column.readOnly = true;
+    return column;
+}
 
 // A cursor's model with computed, read-only text columns after the
 // cursor's own: the k-th computed column is model column columnCount of the

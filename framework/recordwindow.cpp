@@ -413,7 +413,6 @@ void RecordWindow::buildLines() {
         const LinesDesc& l = m_desc.lines.at(i);
         auto* g = new Xbrowse(form(), QStringLiteral("xbrowse%1").arg(i + 1));
         g->pbrowselect = l.view.toLower();
-        g->pbrowmark = l.mark;
         if (!l.columns.isEmpty()) g->setColumns(l.columns);
         if (own) {
             auto* page = static_cast<Stdpage*>(own)->addPage(l.caption);

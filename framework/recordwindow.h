@@ -97,7 +97,6 @@ struct LinesDesc {
     QString caption = QString();
     int page = 0;
     QList<GridColumn> columns = {};
-    QString mark = QStringLiteral("1111111");  // pbrowmark
 };
 
 struct RecordDesc {

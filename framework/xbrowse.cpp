@@ -374,8 +374,7 @@ protected:
 private:
     bool editable(const QModelIndex& index) const {
         const int n = m_owner->shownNumber(index.column());
-        const GridColumn* gc = m_owner->column(n);
-        return n > 0 && m_owner->columnEditable(n) && !(gc && gc->compute);
+        return n > 0 && m_owner->columnEditable(n);
     }
     const GridColumn* columnOf(const QModelIndex& index) const { return m_owner->column(m_owner->shownNumber(index.column())); }
     // The cell's checks as it is left: the code box's lookup, then the
@@ -743,6 +742,10 @@ void Xbrowse::setColumns(const QList<GridColumn>& columns) {
     model();
 }
 
+void Xbrowse::setPbrowmark(const QString& flags) {
+    for (int i = 0; i < m_columns.size(); ++i) m_columns[i].readOnly = i < flags.size() && flags.at(i) == u'0';
+}
+
 int Xbrowse::columnCount() const { return int(m_shown.size()); }
 
 int Xbrowse::shownColumnOf(const QString& field) const {
@@ -828,15 +831,9 @@ std::function<void()> Xbrowse::cellAction(int column, bool rightClick) const {
 
 bool Xbrowse::inputAllowed() const { return inputMode(controlMode(this)); }
 
-bool Xbrowse::markAllows(int n) const {
-    // The flags count the grid's full list of columns, hidden ones included.
-    const int i = n >= 1 && n <= m_shownColumns.size() && m_shownColumns[n - 1] >= 0 ? m_shownColumns[n - 1] + 1 : n;
-    return i < 1 || i > pbrowmark.size() || pbrowmark.at(i - 1) != u'0';
-}
+bool Xbrowse::columnEditable(int n) const { return inputAllowed() && columnTakesInput(n); }
 
-bool Xbrowse::columnEditable(int n) const { return inputAllowed() && markAllows(n); }
-
-bool Xbrowse::columnTakesInput(int n) const { return markAllows(n) && !(column(n) && column(n)->compute); }
+bool Xbrowse::columnTakesInput(int n) const { return !column(n) || takesInput(*column(n)); }
 
 QModelIndex Xbrowse::nextEditable(const QModelIndex& from, bool forward) const {
     if (!m_model || !from.isValid()) return {};
@@ -864,7 +861,7 @@ int Xbrowse::firstEntryColumn() const {
     // The first column that takes input, passing over the line number where another follows.
     int first = -1;
     for (int n = 1; n <= m_shown.size(); ++n) {
-        if (!columnEditable(n) || (column(n) && column(n)->compute)) continue;
+        if (!columnEditable(n)) continue;
         const GridColumn* gc = column(n);
         const bool lineNumber = gc && (gc->field == u"line_no" || gc->field == u"no");
         if (!lineNumber) return m_shown[n - 1];

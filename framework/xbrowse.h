@@ -4,8 +4,8 @@
 // beside it: insert a line after the current one, delete the current line,
 // copy the current line to the end. Insert and delete renumber the buffered
 // line set 1, 2, 3 … in `line_no` (or `no`); the other rows stay the rows
-// they were, so a save writes them over their stored rows. The grid takes input only in modes 1 and 3, per
-// column as `pbrowmark` allows, and appends a row when moving down from the
+// they were, so a save writes them over their stored rows. The grid takes input only in modes 1 and 3, in
+// the columns that are neither read-only nor computed, and appends a row when moving down from the
 // last row. A column may carry a number picture, be computed from the row
 // (read-only), take its codes through a lookup box, or show a check box.
 #include <QBasicTimer>
@@ -75,7 +75,6 @@ public:
     int pactivecol = 1;  // active cell, counted within the visible part of the grid
     int pactiverow = 1;
     QString pbrowgrid;                        // path of the grid; nothing reads it
-    QString pbrowmark = QStringLiteral("1111111");  // "0": that column read-only
     qint64 pnowrecno = 0;                     // record number of the current row
 
     XbrowseGrid* grid1() const { return m_grid; }
@@ -87,6 +86,12 @@ public:
     // (or computed ones) with their captions. Without columns the grid shows
     // the cursor's first two, captioned "Header1" and "Header2".
     void setColumns(const QList<GridColumn>& columns);
+    // The full list of columns, hidden ones included.
+    const QList<GridColumn>& columns() const { return m_columns; }
+    // `pbrowmark`: one flag per column of the full list, "0" making that
+    // column read-only and any other character editable; a column beyond the
+    // flags becomes editable. It sets the columns' flags, so it follows setColumns.
+    void setPbrowmark(const QString& flags);
     // The definition of Column<n> (1-based), nullptr when none.
     const GridColumn* column(int n) const;
     // The n of the Column<n> that shows `field` (a cursor column or the name
@@ -103,12 +108,14 @@ public:
 
     // True while the window's mode lets the grid and its buttons take input.
     bool inputAllowed() const;
-    // Column n (1-based, among the shown) takes input: input mode and the
-    // flag of pbrowmark at its place in the full list of columns is not "0".
+    // Column n (1-based, among the shown) takes input now: input mode and
+    // columnTakesInput.
     bool columnEditable(int n) const;
-    // Column n takes input in the modes that allow it: its pbrowmark flag is
-    // not "0" and it is not computed.
+    // Column n takes input in the modes that allow it: it is neither
+    // read-only nor computed.
     bool columnTakesInput(int n) const;
+    // The rule of columnTakesInput for a column of the list.
+    static bool takesInput(const GridColumn& column) { return !column.readOnly && !column.compute; }
 
     // The three buttons' actions; nothing outside modes 1 and 3.
     void insertLine();
@@ -139,8 +146,6 @@ protected:
 
 private:
     friend class XbrowseGrid;
-    // The flag of pbrowmark for column n is not "0".
-    bool markAllows(int n) const;
     class Delegate;
     class GridModel;
 

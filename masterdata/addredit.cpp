@@ -158,7 +158,6 @@ AddrEdit::AddrEdit(const rt::WindowArgs& args, QWidget* parent) : fw::StdForms("
 
     m_grid = new fw::Xbrowse(form());
     m_grid->pbrowselect = m_workAlias;
-    m_grid->pbrowmark = QStringLiteral("00111");
     QList<fw::GridColumn> columns;
     for (const auto& [field, caption] : {std::pair{"serno", "序號"}, {"fatherno", "上層代號"}, {"name", "名稱"},
                                          {"areano", "區域號碼"}, {"tranmk", "更新"}}) {
@@ -166,6 +165,7 @@ AddrEdit::AddrEdit(const rt::WindowArgs& args, QWidget* parent) : fw::StdForms("
         c.field = QString::fromLatin1(field);
         c.caption = QString::fromUtf8(caption);
         c.check = c.field == QLatin1String("tranmk");
+        c.readOnly = c.field == QLatin1String("serno") || c.field == QLatin1String("fatherno");
         columns << c;
     }
     m_grid->setColumns(columns);

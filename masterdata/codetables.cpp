@@ -29,24 +29,24 @@ const QList<CodeTable>& codeTables() {
          {{QStringLiteral("curtype"), QStringLiteral("幣別代號")},
           {QStringLiteral("exrate"), QStringLiteral("匯        率"), 0, QStringLiteral("99999.9999")},
           {QStringLiteral("curname"), QStringLiteral("幣別名稱")},
-          {QStringLiteral("datadate"), QStringLiteral("更新日期")}},
-         QStringLiteral("1110"), false, QStringLiteral("cmdmenu1"), true, QString()},
+          {.field = QStringLiteral("datadate"), .caption = QStringLiteral("更新日期"), .readOnly = true}},
+         false, QStringLiteral("cmdmenu1"), true, QString()},
         {QStringLiteral("kind"), QStringLiteral("產品類別建立系統"), QStringLiteral("kind_v"), QStringLiteral("kindno"),
          QStringLiteral("類別名稱"),
          {{QStringLiteral("line_no"), QStringLiteral("項次")}, {QStringLiteral("kindno"), QStringLiteral("類 別 名 稱 ")}},
-         QStringLiteral("11"), false, QStringLiteral("cmdmenu1"), true, QString()},
+         false, QStringLiteral("cmdmenu1"), true, QString()},
         // The sales window's tool bar is not the one the function keys reach:
         // only its access keys save and undo.
         {QStringLiteral("sales"), QStringLiteral("業務資料建立系統"), QStringLiteral("sales_v"), QStringLiteral("salesno"),
          QStringLiteral("業務代號"),
          {{QStringLiteral("salesno"), QStringLiteral("業務代號")},
           {QStringLiteral("salesname"), QStringLiteral("業務名稱")}},
-         QStringLiteral("11"), true, QStringLiteral("cmdmenu2"), true, QString()},
+         true, QStringLiteral("cmdmenu2"), true, QString()},
         {QStringLiteral("stock"), QStringLiteral("庫別資料建立"), QStringLiteral("stock_v"), QStringLiteral("stno"),
          QStringLiteral("庫別代號"),
          {{QStringLiteral("stno"), QStringLiteral("庫別代號  ")},
           {QStringLiteral("stname"), QStringLiteral("庫   別   名   稱")}},
-         QStringLiteral("11"), true, QStringLiteral("cmdmenu1"), false, QStringLiteral("CH08")},
+         true, QStringLiteral("cmdmenu1"), false, QStringLiteral("CH08")},
     };
     return tables;
 }
@@ -78,7 +78,6 @@ CodeTableWindow::CodeTableWindow(const CodeTable& table, const rt::WindowArgs& a
 
     m_grid = new fw::Xbrowse(form());
     m_grid->pbrowselect = m_table.view;
-    m_grid->pbrowmark = m_table.browmark;
     m_grid->setColumns(m_table.columns);
     layout->addWidget(m_grid, 1);
     if (!m_table.helpTopic.isEmpty()) {

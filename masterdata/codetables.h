@@ -27,7 +27,6 @@ struct CodeTable {
     QString codeField;   // the code: blank rows dropped, duplicates refused
     QString codeLabel;   // the code's name in the duplicate message
     QList<fw::GridColumn> columns;
-    QString browmark;    // "0": that column read-only
     bool privateSession; // own set of open tables, environment applied again
     QString barName;     // the grid tool bar's object name
     bool adjust;         // the adjust button is offered

@@ -63,7 +63,7 @@ fw::RecordDesc ctmgoodDesc() {
                          .tip = QStringLiteral("萬年曆"),
                          .picture = QStringLiteral("zqcala.bmp"),
                          .beside = QStringLiteral("getkey1")}},
-            .lines = {{.view = kLines, .mark = QStringLiteral("10110111")}}};
+            .lines = {{.view = kLines}}};
 }
 
 }  // namespace

@@ -127,7 +127,6 @@ LabelCopies::LabelCopies(const QString& name, const QString& caption, const QLis
     auto* l = new QVBoxLayout(form());
     m_grid = new fw::Xbrowse(form());
     m_grid->pbrowselect = m_alias;
-    m_grid->pbrowmark = QString(columns.size(), u'1');
     m_grid->setColumns(columns);
     l->addWidget(m_grid, 1);
     auto* buttons = new QHBoxLayout;

@@ -88,7 +88,7 @@ fw::RecordDesc inpbackDesc() {
                   .beside = s("tax")},
                  {.name = s("untaxbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("將單價含稅轉未稅"),
                   .beside = s("tax")}};
-    d.lines = {{.view = kLines, .mark = s("1100110")}};
+    d.lines = {{.view = kLines}};
     return d;
 }
 

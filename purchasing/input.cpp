@@ -87,7 +87,7 @@ fw::RecordDesc inputDesc() {
                  {.name = s("fillbtn"), .tip = QStringLiteral("整批代入資料做代入"), .picture = s("zqcopy.bmp")},
                  {.name = s("taxratebtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("按此鈕可自行輸入稅率")},
                  {.name = s("untaxbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("將單價含稅轉未稅")}};
-    d.lines = {{.view = kLines, .mark = s("11101010")}};
+    d.lines = {{.view = kLines}};
     return d;
 }
 

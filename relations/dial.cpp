@@ -80,8 +80,7 @@ DialList::DialList(fw::StdForms* window, bool editable) : QObject(window), m_win
     rt::createdbf(window->session(), m_path, {QStringLiteral("tel C(30)"), QStringLiteral("rem C(30)")});
     m_grid = new fw::Xbrowse(window->form(), QStringLiteral("xbrowse1"));
     m_grid->pbrowselect = m_alias;
-    m_grid->pbrowmark = editable ? QStringLiteral("10") : QStringLiteral("00");
-    m_grid->setColumns({{kTel, QStringLiteral("電話"), 30},
+    m_grid->setColumns({{.field = kTel, .caption = QStringLiteral("電話"), .chars = 30, .readOnly = !editable},
                         {QStringLiteral("dialbtn"), QStringLiteral("撥號"), 4, QString(),
                          [](const db::Cursor&, const QVector<QVariant>&) { return QString(); }}});
     for (QWidget* b : {static_cast<QWidget*>(m_grid->scmdbtn1()), static_cast<QWidget*>(m_grid->scmdbtn2()),

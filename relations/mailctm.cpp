@@ -79,17 +79,16 @@ Mailctm::Mailctm(const rt::WindowArgs& args) : StdForms(QStringLiteral("mailctm"
     rt::createdbf(session(), m_path, clauses << kTick + QStringLiteral(" N(1,0)"));
     m_list = new fw::Xbrowse(form(), QStringLiteral("xbrowse1"));
     m_list->pbrowselect = m_alias;
-    m_list->pbrowmark = QStringLiteral("1000011");
     fw::GridColumn code{kShown[0], QStringLiteral("客戶代號"), 10};
     code.lookup = fw::GridColumn::Lookup{QStringLiteral("seekctm"), QStringLiteral("ctm"), QStringLiteral("ctmn"),
                                          QStringLiteral("ctmno")};
     fw::GridColumn tick{kTick, QStringLiteral("通知"), 4};
     tick.check = true;
     m_list->setColumns({code,
-                        {kShown[1], QStringLiteral("客戶名稱"), 20},
-                        {kShown[2], QStringLiteral("電話"), 14},
-                        {kShown[3], QStringLiteral("傳真"), 14},
-                        {kShown[4], QStringLiteral("公司地址"), 24},
+                        {.field = kShown[1], .caption = QStringLiteral("客戶名稱"), .chars = 20, .readOnly = true},
+                        {.field = kShown[2], .caption = QStringLiteral("電話"), .chars = 14, .readOnly = true},
+                        {.field = kShown[3], .caption = QStringLiteral("傳真"), .chars = 14, .readOnly = true},
+                        {.field = kShown[4], .caption = QStringLiteral("公司地址"), .chars = 24, .readOnly = true},
                         {kShown[5], QStringLiteral("E-MAIL"), 24},
                         tick});
     m_list->scmdbtn1()->hide();

@@ -15,146 +15,148 @@ struct Setting {
     int pos;           // its first position, from 1
     int width;         // its positions
     const char* name;  // "group.name"
+    const char* initial;  // its text in a new program folder, blank-filled to its width
     QString operator()() const;
 };
 
-// group, name, set, first position, width
-#define ZQ_SETTINGS(X)                                                                         \
-    /* the system */                                                                          \
-    X(system, renumberLines, '1', 26, 1)      /* "0": grid lines renumbered after a paste */  \
-    X(system, hideBrowse, '1', 29, 1)         /* "!": no browse button on the navigator */    \
-    X(system, dateFormat, '1', 31, 1)         /* "0" Taiwan year, "1" m/d/y, "2" y/m/d, … */  \
-    X(system, statusBar, '1', 38, 1)                                                          \
-    X(system, logins, '1', 40, 1)             /* "1": login and user rights */                \
-    X(system, nullAsEmpty, '1', 62, 1)        /* "0": null values show as empty text */       \
-    X(system, lookupQuery, '1', 61, 1)        /* "1": lookups by a local query, else a seek */ \
-    X(system, capitals, '1', 80, 1)           /* "1": lookup fields type capitals */          \
-    X(system, sqlAttempts, '1', 81, 3)        /* attempts of a server transaction */          \
-    X(system, lookupAttempts, '1', 101, 3)    /* attempts of a server lookup */               \
-    X(system, changeLog, '1', 104, 1)                                                         \
-    X(system, versionStep, '1', 105, 1)       /* "0": the start-up checks the version */      \
-    X(system, phrases, '1', 106, 1)           /* "0" pick window, "2" server, else local */   \
-    X(system, showChanges, '1', 107, 1)       /* "!": settings changes are shown */           \
-    X(system, hideAdjust, '1', 111, 1)        /* "1": no layout adjustment buttons */         \
-    X(system, noSaveQuestion, '1', 113, 1)    /* "1": no "continue?" after a save */          \
-    X(system, keyboards, '0', 129, 1)         /* "!": keyboard layouts switched */            \
-    X(system, english, '0', 97, 1)            /* "!": the shared texts in English */          \
-    X(system, machineName, '0', 96, 1)        /* "!": a workstation is named by its computer */ \
-    /* printing */                                                                            \
-    X(printing, exportType, '1', 58, 1)                                                       \
-    X(printing, pageSetupDialog, '1', 60, 1)  /* "0": the page set-up dialog, else a printer choice */ \
-    X(printing, askPageRange, '1', 78, 1)                                                     \
-    X(printing, setupProcedure, '1', 85, 1)   /* "1": the page set-up procedure */            \
-    X(printing, layoutPrinter, '1', 92, 1)    /* "0": layouts keep their own printer */       \
-    X(printing, hideExport, '1', 108, 1)      /* "!": no export button */                     \
-    X(printing, pageCount, '1', 112, 1)       /* "1" a dry run, "2" a temporary file */       \
-    /* the customer's pictures of the launcher */                                             \
-    X(pictures, custom, '1', 115, 1)                                                          \
-    X(pictures, folder, '0', 1, 40)                                                           \
-    X(pictures, logo, '0', 41, 10)                                                            \
-    X(pictures, title, '0', 51, 10)                                                           \
-    /* decimals */                                                                            \
-    X(decimals, quantity, '1', 241, 1)                                                        \
-    X(decimals, price, '1', 242, 1)                                                           \
-    X(decimals, foreignTotal, '1', 243, 1)                                                    \
-    X(decimals, homeTotal, '1', 244, 1)                                                       \
-    X(decimals, wizardQuantity, '1', 250, 1)                                                  \
-    X(decimals, wizardPrice, '1', 251, 1)                                                     \
-    X(decimals, wizardAmount, '1', 252, 1)                                                    \
-    /* export trade */                                                                        \
-    X(trade, quotationPrice, '1', 265, 1)     /* a quotation line's proposed price */         \
-    X(trade, openOnly, '1', 273, 1)           /* "0": statements of unpaid documents only */  \
-    X(trade, dealerLevels, '1', 274, 1)       /* "1": dealer levels 0 to 5 only */            \
-    X(trade, secondQuantity, '1', 282, 1)     /* "6": the second quantity and price count */  \
-    X(trade, zeroPriceBlank, '1', 300, 1)                                                     \
-    X(trade, orderName, '1', 301, 1)          /* "0" S/C NO, else P/I NO */                   \
-    X(trade, invoiceNumbering, '1', 305, 1)                                                   \
-    X(trade, openListEnglish, '1', 307, 1)                                                    \
-    X(trade, shipmarkPicture, '1', 308, 1)                                                    \
-    X(trade, englishUnit, '1', 311, 1)                                                        \
-    X(trade, chineseDescription, '1', 312, 1) /* the invoice's description caption */         \
-    X(trade, secondPrice, '1', 314, 1)                                                        \
-    X(trade, byItemNo, '1', 328, 1)           /* "0": standard cost; "1": colours by item number */ \
-    X(trade, descriptionFill, '1', 332, 1)                                                    \
-    X(trade, baseCostUnconverted, '1', 334, 1)                                                \
-    X(trade, slipNoteD, '2', 41, 20)                                                          \
-    X(trade, slipNoteS, '2', 61, 20)                                                          \
-    X(trade, longMonth, '2', 359, 1)          /* "1": accounting months as yyyymm */          \
-    X(trade, reservedLines, '3', 35, 2)       /* blank lines after a bring-in; 0: 20 */       \
-    /* the factors of the quantity calculator: caption and decimals */                        \
-    X(calc, quan1Caption, '3', 2, 4)                                                          \
-    X(calc, quan1Decimals, '3', 6, 1)                                                         \
-    X(calc, quan2Caption, '3', 7, 4)                                                          \
-    X(calc, quan2Decimals, '3', 11, 1)                                                        \
-    X(calc, qty1Caption, '3', 12, 4)                                                          \
-    X(calc, qty1Decimals, '3', 16, 1)                                                         \
-    X(calc, qty2Caption, '3', 17, 4)                                                          \
-    X(calc, qty2Decimals, '3', 21, 1)                                                         \
-    X(calc, qty4Caption, '3', 22, 4)                                                          \
-    X(calc, qty4Decimals, '3', 26, 1)                                                         \
-    /* the wizards: switches, caller id, mail */                                              \
-    X(wizards, callerId, '5', 1, 1)                                                           \
-    X(wizards, dialFolder, '5', 2, 40)                                                        \
-    X(wizards, extension, '5', 43, 5)                                                         \
-    X(wizards, answerCalls, '5', 48, 1)                                                       \
-    X(wizards, messageStart, '5', 50, 1)                                                      \
-    X(wizards, mail, '5', 51, 1)                                                              \
-    X(wizards, mailWindow, '5', 52, 1)                                                        \
-    X(wizards, todo, '5', 53, 1)                                                              \
-    X(wizards, purchase, '5', 101, 1)                                                         \
-    X(wizards, sales, '5', 116, 1)                                                            \
-    /* purchases */                                                                           \
-    X(purchase, receiptPrice, '5', 103, 1)                                                    \
-    X(purchase, returnPrice, '5', 104, 1)                                                     \
-    X(purchase, addGoods, '5', 106, 1)                                                        \
-    X(purchase, receiptFormat, '5', 107, 1)                                                   \
-    X(purchase, returnFormat, '5', 108, 1)                                                    \
-    X(purchase, restoreAverage, '5', 109, 1)                                                  \
-    /* sales, and what purchases share with them */                                           \
-    X(sales, currencies, '5', 102, 1)                                                         \
-    X(sales, goodsByBarcode, '5', 105, 1)                                                     \
-    X(sales, slipPrice, '5', 117, 1)                                                          \
-    X(sales, unitCost, '5', 118, 1)                                                           \
-    X(sales, slipFormat, '5', 119, 1)                                                         \
-    X(sales, returnPrice, '5', 120, 1)                                                        \
-    X(sales, costRule, '5', 121, 1)           /* "0" standard cost, "1" moving average */     \
-    X(sales, addCustomers, '5', 122, 1)                                                       \
-    X(sales, safetyStockWarning, '5', 123, 1)                                                 \
-    X(sales, costWarning, '5', 124, 1)                                                        \
-    X(sales, returnMonth, '5', 125, 1)                                                        \
-    X(sales, returnFormat, '5', 126, 1)                                                       \
-    X(sales, shipShort, '5', 127, 1)                                                          \
-    X(sales, slipNumbering, '5', 128, 1)                                                      \
-    X(sales, slipStart, '5', 129, 1)                                                          \
-    X(sales, taxKind, '5', 134, 1)                                                            \
-    X(sales, taxRate, '5', 135, 5)                                                            \
-    X(sales, ownTaxRate, '5', 140, 1)                                                         \
-    X(sales, typedTax, '5', 142, 1)                                                           \
-    X(sales, homeCurrency, '5', 143, 3)                                                       \
-    X(sales, lineNotes, '8', 41, 1)                                                           \
-    /* the touch screens */                                                                   \
-    X(touch, barcodeGoodsStart, '5', 207, 2)                                                  \
-    X(touch, barcodeGoodsLength, '5', 209, 2)                                                 \
-    X(touch, barcodePriceStart, '5', 211, 2)                                                  \
-    X(touch, barcodePriceLength, '5', 213, 2)                                                 \
-    X(touch, barcodeRemarkStart, '5', 215, 2)                                                 \
-    X(touch, barcodeRemarkLength, '5', 217, 2)                                                \
-    X(touch, secondScreen, '3', 91, 1)        /* "2": the second screen */                    \
-    X(touch, itemColours, '6', 55, 1)                                                         \
-    X(touch, processForm, '7', 26, 1)                                                         \
-    X(touch, serviceCharge, '7', 258, 5)      /* percent added to a table's amount */         \
-    X(touch, staffClass, '7', 323, 1)                                                         \
-    X(touch, amountOnTable, '7', 340, 1)                                                      \
-    X(touch, compactTables, '7', 350, 1)                                                      \
-    X(touch, firstWarning, '8', 358, 2)                                                       \
-    X(touch, secondWarning, '8', 360, 2)                                                      \
-    X(touch, staffCheck, '8', 369, 1)                                                         \
-    X(touch, currency, '0', 92, 3)                                                            \
-    X(touch, ownCurrency, '0', 95, 1)
+// group, name, set, first position, width, and the text it starts with in a
+// new program folder (blank-filled to its width)
+#define ZQ_SETTINGS(X)                                                                                     \
+    /* the system */                                                                                       \
+    X(system, renumberLines, '1', 26, 1, "")      /* "0": grid lines renumbered after a paste */           \
+    X(system, hideBrowse, '1', 29, 1, "")         /* "!": no browse button on the navigator */             \
+    X(system, dateFormat, '1', 31, 1, "")         /* "0" Taiwan year, "1" m/d/y, "2" y/m/d, … */           \
+    X(system, statusBar, '1', 38, 1, "")                                                                   \
+    X(system, logins, '1', 40, 1, "")             /* "1": login and user rights */                         \
+    X(system, nullAsEmpty, '1', 62, 1, "")        /* "0": null values show as empty text */                \
+    X(system, lookupQuery, '1', 61, 1, "")        /* "1": lookups by a local query, else a seek */         \
+    X(system, capitals, '1', 80, 1, "")           /* "1": lookup fields type capitals */                   \
+    X(system, sqlAttempts, '1', 81, 3, "")        /* attempts of a server transaction */                   \
+    X(system, lookupAttempts, '1', 101, 3, "")    /* attempts of a server lookup */                        \
+    X(system, changeLog, '1', 104, 1, "")                                                                  \
+    X(system, versionStep, '1', 105, 1, "")       /* "0": the start-up checks the version */               \
+    X(system, phrases, '1', 106, 1, "")           /* "0" pick window, "2" server, else local */            \
+    X(system, showChanges, '1', 107, 1, "")       /* "!": settings changes are shown */                    \
+    X(system, hideAdjust, '1', 111, 1, "")        /* "1": no layout adjustment buttons */                  \
+    X(system, noSaveQuestion, '1', 113, 1, "")    /* "1": no "continue?" after a save */                   \
+    X(system, keyboards, '0', 129, 1, "0")         /* "!": keyboard layouts switched */                    \
+    X(system, english, '0', 97, 1, "0")            /* "!": the shared texts in English */                  \
+    X(system, machineName, '0', 96, 1, "0")        /* "!": a workstation is named by its computer */       \
+    /* printing */                                                                                         \
+    X(printing, exportType, '1', 58, 1, "")                                                                \
+    X(printing, pageSetupDialog, '1', 60, 1, "")  /* "0": the page set-up dialog, else a printer choice */ \
+    X(printing, askPageRange, '1', 78, 1, "")                                                              \
+    X(printing, setupProcedure, '1', 85, 1, "")   /* "1": the page set-up procedure */                     \
+    X(printing, layoutPrinter, '1', 92, 1, "")    /* "0": layouts keep their own printer */                \
+    X(printing, hideExport, '1', 108, 1, "")      /* "!": no export button */                              \
+    X(printing, pageCount, '1', 112, 1, "")       /* "1" a dry run, "2" a temporary file */                \
+    /* the customer's pictures of the launcher */                                                          \
+    X(pictures, custom, '1', 115, 1, "")                                                                   \
+    X(pictures, folder, '0', 1, 40, "")                                                                    \
+    X(pictures, logo, '0', 41, 10, "")                                                                     \
+    X(pictures, title, '0', 51, 10, "")                                                                    \
+    /* decimals */                                                                                         \
+    X(decimals, quantity, '1', 241, 1, "")                                                                 \
+    X(decimals, price, '1', 242, 1, "")                                                                    \
+    X(decimals, foreignTotal, '1', 243, 1, "")                                                             \
+    X(decimals, homeTotal, '1', 244, 1, "")                                                                \
+    X(decimals, wizardQuantity, '1', 250, 1, "")                                                           \
+    X(decimals, wizardPrice, '1', 251, 1, "")                                                              \
+    X(decimals, wizardAmount, '1', 252, 1, "")                                                             \
+    /* export trade */                                                                                     \
+    X(trade, quotationPrice, '1', 265, 1, "")     /* a quotation line's proposed price */                  \
+    X(trade, openOnly, '1', 273, 1, "")           /* "0": statements of unpaid documents only */           \
+    X(trade, dealerLevels, '1', 274, 1, "")       /* "1": dealer levels 0 to 5 only */                     \
+    X(trade, secondQuantity, '1', 282, 1, "")     /* "6": the second quantity and price count */           \
+    X(trade, zeroPriceBlank, '1', 300, 1, "")                                                              \
+    X(trade, orderName, '1', 301, 1, "")          /* "0" S/C NO, else P/I NO */                            \
+    X(trade, invoiceNumbering, '1', 305, 1, "")                                                            \
+    X(trade, openListEnglish, '1', 307, 1, "")                                                             \
+    X(trade, shipmarkPicture, '1', 308, 1, "")                                                             \
+    X(trade, englishUnit, '1', 311, 1, "")                                                                 \
+    X(trade, chineseDescription, '1', 312, 1, "") /* the invoice's description caption */                  \
+    X(trade, secondPrice, '1', 314, 1, "")                                                                 \
+    X(trade, byItemNo, '1', 328, 1, "")           /* "0": standard cost; "1": colours by item number */    \
+    X(trade, descriptionFill, '1', 332, 1, "")                                                             \
+    X(trade, baseCostUnconverted, '1', 334, 1, "")                                                         \
+    X(trade, slipNoteD, '2', 41, 20, "00000000000000000000")                                               \
+    X(trade, slipNoteS, '2', 61, 20, "00000000000000000000")                                               \
+    X(trade, longMonth, '2', 359, 1, "0")          /* "1": accounting months as yyyymm */                  \
+    X(trade, reservedLines, '3', 35, 2, "")       /* blank lines after a bring-in; 0: 20 */                \
+    /* the factors of the quantity calculator: caption and decimals */                                     \
+    X(calc, quan1Caption, '3', 2, 4, "0000")                                                               \
+    X(calc, quan1Decimals, '3', 6, 1, "0")                                                                 \
+    X(calc, quan2Caption, '3', 7, 4, "0000")                                                               \
+    X(calc, quan2Decimals, '3', 11, 1, "0")                                                                \
+    X(calc, qty1Caption, '3', 12, 4, "0000")                                                               \
+    X(calc, qty1Decimals, '3', 16, 1, "0")                                                                 \
+    X(calc, qty2Caption, '3', 17, 4, "0000")                                                               \
+    X(calc, qty2Decimals, '3', 21, 1, "0")                                                                 \
+    X(calc, qty4Caption, '3', 22, 4, "0000")                                                               \
+    X(calc, qty4Decimals, '3', 26, 1, "0")                                                                 \
+    /* the wizards: switches, caller id, mail */                                                           \
+    X(wizards, callerId, '5', 1, 1, "0")                                                                   \
+    X(wizards, dialFolder, '5', 2, 40, "")                                                                 \
+    X(wizards, extension, '5', 43, 5, "")                                                                  \
+    X(wizards, answerCalls, '5', 48, 1, "0")                                                               \
+    X(wizards, messageStart, '5', 50, 1, "")                                                               \
+    X(wizards, mail, '5', 51, 1, "0")                                                                      \
+    X(wizards, mailWindow, '5', 52, 1, "0")                                                                \
+    X(wizards, todo, '5', 53, 1, "0")                                                                      \
+    X(wizards, purchase, '5', 101, 1, "0")                                                                 \
+    X(wizards, sales, '5', 116, 1, "0")                                                                    \
+    /* purchases */                                                                                        \
+    X(purchase, receiptPrice, '5', 103, 1, "0")                                                            \
+    X(purchase, returnPrice, '5', 104, 1, "0")                                                             \
+    X(purchase, addGoods, '5', 106, 1, "0")                                                                \
+    X(purchase, receiptFormat, '5', 107, 1, "0")                                                           \
+    X(purchase, returnFormat, '5', 108, 1, "0")                                                            \
+    X(purchase, restoreAverage, '5', 109, 1, "0")                                                          \
+    /* sales, and what purchases share with them */                                                        \
+    X(sales, currencies, '5', 102, 1, "0")                                                                 \
+    X(sales, goodsByBarcode, '5', 105, 1, "0")                                                             \
+    X(sales, slipPrice, '5', 117, 1, "0")                                                                  \
+    X(sales, unitCost, '5', 118, 1, "0")                                                                   \
+    X(sales, slipFormat, '5', 119, 1, "0")                                                                 \
+    X(sales, returnPrice, '5', 120, 1, "0")                                                                \
+    X(sales, costRule, '5', 121, 1, "0")           /* "0" standard cost, "1" moving average */             \
+    X(sales, addCustomers, '5', 122, 1, "0")                                                               \
+    X(sales, safetyStockWarning, '5', 123, 1, "0")                                                         \
+    X(sales, costWarning, '5', 124, 1, "0")                                                                \
+    X(sales, returnMonth, '5', 125, 1, "0")                                                                \
+    X(sales, returnFormat, '5', 126, 1, "0")                                                               \
+    X(sales, shipShort, '5', 127, 1, "0")                                                                  \
+    X(sales, slipNumbering, '5', 128, 1, "0")                                                              \
+    X(sales, slipStart, '5', 129, 1, "")                                                                   \
+    X(sales, taxKind, '5', 134, 1, "0")                                                                    \
+    X(sales, taxRate, '5', 135, 5, "")                                                                     \
+    X(sales, ownTaxRate, '5', 140, 1, "")                                                                  \
+    X(sales, typedTax, '5', 142, 1, "0")                                                                   \
+    X(sales, homeCurrency, '5', 143, 3, "")                                                                \
+    X(sales, lineNotes, '8', 41, 1, "0")                                                                   \
+    /* the touch screens */                                                                                \
+    X(touch, barcodeGoodsStart, '5', 207, 2, "00")                                                         \
+    X(touch, barcodeGoodsLength, '5', 209, 2, "00")                                                        \
+    X(touch, barcodePriceStart, '5', 211, 2, "00")                                                         \
+    X(touch, barcodePriceLength, '5', 213, 2, "00")                                                        \
+    X(touch, barcodeRemarkStart, '5', 215, 2, "00")                                                        \
+    X(touch, barcodeRemarkLength, '5', 217, 2, "00")                                                       \
+    X(touch, secondScreen, '3', 91, 1, "0")        /* "2": the second screen */                            \
+    X(touch, itemColours, '6', 55, 1, "0")                                                                 \
+    X(touch, processForm, '7', 26, 1, "0")                                                                 \
+    X(touch, serviceCharge, '7', 258, 5, "00000")      /* percent added to a table's amount */             \
+    X(touch, staffClass, '7', 323, 1, "0")                                                                 \
+    X(touch, amountOnTable, '7', 340, 1, "0")                                                              \
+    X(touch, compactTables, '7', 350, 1, "0")                                                              \
+    X(touch, firstWarning, '8', 358, 2, "00")                                                              \
+    X(touch, secondWarning, '8', 360, 2, "00")                                                             \
+    X(touch, staffCheck, '8', 369, 1, "0")                                                                 \
+    X(touch, currency, '0', 92, 3, "000")                                                                  \
+    X(touch, ownCurrency, '0', 95, 1, "0")
 
-#define ZQ_SETTING(group, id, set, pos, width) \
-    namespace group {                          \
-    inline constexpr Setting id{u##set, pos, width, #group "." #id}; \
+#define ZQ_SETTING(group, id, set, pos, width, initial)                         \
+    namespace group {                                                         \
+    inline constexpr Setting id{u##set, pos, width, #group "." #id, initial}; \
     }
 ZQ_SETTINGS(ZQ_SETTING)
 #undef ZQ_SETTING

@@ -102,7 +102,7 @@ namespace zq::setting {
 QString Setting::operator()() const { return rt::settings().value(set, pos, width); }
 
 const std::vector<Setting>& all() {
-#define ZQ_SETTING(group, id, set, pos, width) group::id,
+#define ZQ_SETTING(group, id, set, pos, width, initial) group::id,
     static const std::vector<Setting> list{ZQ_SETTINGS(ZQ_SETTING)};
 #undef ZQ_SETTING
     return list;

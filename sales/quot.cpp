@@ -82,9 +82,7 @@ fw::RecordDesc quotDesc() {
                   .beside = s("datadate")},
                  {.name = s("sortbtn"), .tip = s("以NO or  ITEM NO 排序"), .picture = s("zqsort.bmp"), .page = Item},
                  {.name = s("remcopybtn"), .caption = s("Copy"), .page = Remark}};
-    d.lines = {{.view = kLines, .page = Item, .mark = s("1101011")},
-               {.view = kLines, .page = Description, .mark = s("0000001")},
-               {.view = kLines, .page = Packing, .mark = s("00011111")}};
+    d.lines = {{.view = kLines, .page = Item}, {.view = kLines, .page = Description}, {.view = kLines, .page = Packing}};
     return d;
 }
 
@@ -121,9 +119,12 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc()) 
     fw::GridColumn descQty = pictured(s("tradeqty"), s("   Quantity"), st.cQtypic);
     descQty.rightClick = [this] { lineDetails(); };
     descQty.tip = qtyTip;
-    descGrid()->setColumns({{s("line_no"), s(" No")}, {s("goodno"), s("   Item     No")}, desc, descQty, unit,
-                            pictured(s("saleprice"), s("  Unit Price"), st.cPripic), spec});
-    packingGrid()->setColumns({{s("line_no"), s("No")}, {s("goodno"), s("Item No")},
+    descQty.readOnly = true;
+    descGrid()->setColumns({{.field = s("line_no"), .caption = s(" No"), .readOnly = true},
+                            {.field = s("goodno"), .caption = s("   Item     No"), .readOnly = true}, desc, descQty, unit,
+                            fw::readOnlyColumn(pictured(s("saleprice"), s("  Unit Price"), st.cPripic)), spec});
+    packingGrid()->setColumns({{.field = s("line_no"), .caption = s("No"), .readOnly = true},
+                               {.field = s("goodno"), .caption = s("Item No"), .readOnly = true},
                                goodsColumn(this, s("desc"), s("Description"), s("desc1"), 25), {s("packing"), s("Packing")},
                                {s("pquan"), s("QTY/CTN")}, {s("nw"), s("N.W.")}, {s("gw"), s("G.W.")},
                                {s("meas"), s("Meas")}});

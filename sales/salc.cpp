@@ -112,10 +112,10 @@ fw::RecordDesc salcDesc() {
                  {.name = s("sortbtn"), .tip = QStringLiteral("重新排序"), .picture = s("zqsort.bmp"), .page = Item},
                  {.name = s("remcopybtn"), .caption = s("Copy"), .tip = markTip, .page = Remark}};
     if (!picture) d.buttons << fw::ButtonDesc{.name = s("smcopybtn"), .caption = s("Copy"), .tip = markTip, .page = Shipmark};
-    d.lines = {{.view = kLines, .page = Item, .mark = s("1011010")},
-               {.view = kLines, .page = Description, .mark = s("0000001")},
-               {.view = kLines, .page = Packing, .mark = s("00011111")},
-               {.view = kLines, .page = Balance, .mark = s("0000010")}};
+    d.lines = {{.view = kLines, .page = Item},
+               {.view = kLines, .page = Description},
+               {.view = kLines, .page = Packing},
+               {.view = kLines, .page = Balance}};
     return d;
 }
 
@@ -140,7 +140,7 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
         return goodsColumn(this, s("desc"), s(caption), s("desc1"), chars);
     };
     const fw::GridColumn unit = goodsColumn(this, s("unit"), s("Unit"), s("unit"), 4);
-    const fw::GridColumn date{s("shipdate"), s("Ship Date")};
+    const fw::GridColumn date{.field = s("shipdate"), .caption = s("Ship Date"), .readOnly = true};
 
     fw::GridColumn code = goods("Item No");
     code.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno")};
@@ -162,10 +162,11 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     fw::GridColumn spec{s("desc2"), s("Edit Desc"), 10};
     spec.compute = [](const db::Cursor&, const QVector<QVariant>&) { return s("Edit Spec"); };
     spec.doubleClick = [this] { editSpec(*this, lines()); };
-    descGrid()->setColumns({goods("Item   No"), desc("Description"), date,
-                            pictured(s("tradeqty"), s("   Quantity"), st.cQtypic), unit,
-                            pictured(s("saleprice"), s("  Unit Price"), st.cPripic), spec});
-    packingGrid()->setColumns({goods("Item  No"), desc("Description", 25), date, {s("packing"), s(" Packing ")},
+    using fw::readOnlyColumn;
+    descGrid()->setColumns({readOnlyColumn(goods("Item   No")), desc("Description"), date,
+                            readOnlyColumn(pictured(s("tradeqty"), s("   Quantity"), st.cQtypic)), unit,
+                            readOnlyColumn(pictured(s("saleprice"), s("  Unit Price"), st.cPripic)), spec});
+    packingGrid()->setColumns({readOnlyColumn(goods("Item  No")), desc("Description", 25), date, {s("packing"), s(" Packing ")},
                                {s("pquan"), s("QTY/CTN")}, {s("nw"), s("N.W")}, {s("gw"), s("G.W")},
                                {s("meas"), s("Meas")}});
     fw::GridColumn balance{s("balance"), s("Balance"), 14};
@@ -175,8 +176,8 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
                           v.value(l.columnIndex(s("shipqty"))).value<Decimal>();
         return b.toString(rt::state().cQtydec).rightJustified(14, u' ');
     };
-    balanceGrid()->setColumns({goods("Item   No"), desc("Description"), date,
-                               pictured(s("tradeqty"), s("   Quantity"), st.cQtypic), unit,
+    balanceGrid()->setColumns({readOnlyColumn(goods("Item   No")), desc("Description"), date,
+                               readOnlyColumn(pictured(s("tradeqty"), s("   Quantity"), st.cQtypic)), unit,
                                pictured(s("shipqty"), s("Ship.Qty"), st.cQtypic), balance});
     for (fw::Xbrowse* g : {packingGrid(), balanceGrid()})
         for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();

@@ -92,7 +92,7 @@ fw::RecordDesc outpbackDesc() {
                  {.name = s("fillbtn"), .tip = QStringLiteral("整批代入資料做代入"), .picture = s("zqcopy.bmp")},
                  {.name = s("untaxbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("將單價含稅轉未稅")},
                  {.name = s("taxratebtn"), .caption = QStringLiteral("...")}};
-    d.lines = {{.view = kLines, .mark = s("11001101")}};
+    d.lines = {{.view = kLines}};
     return d;
 }
 

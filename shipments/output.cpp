@@ -116,7 +116,7 @@ fw::RecordDesc outputDesc(bool costs) {
                                       {u'G', "移至貨品明細"}, {u'W', "移至稅金"}})
         d.buttons << fw::ButtonDesc{.name = QString(QChar(letter)).toLower() + s("focusbtn"), .caption = QString(QChar(letter)),
                                     .tip = QString::fromUtf8(tip), .accessKey = QChar(letter)};
-    d.lines = {{.view = kLines, .mark = s("101001101011")}};
+    d.lines = {{.view = kLines}};
     return d;
 }
 
@@ -139,6 +139,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     fw::GridColumn no{s("line_no"), QStringLiteral("項次")};
     fw::GridColumn order{s("salcno"), QStringLiteral("訂單單號")};
     order.hidden = true;
+    order.readOnly = true;
     fw::GridColumn goods{s("goodno"), QStringLiteral("貨品代號")};
     // A code not on file passes the lookup: the cell's own check offers the quick add.
     goods.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};

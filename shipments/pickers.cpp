@@ -139,17 +139,19 @@ GoodsPicker::GoodsPicker(const PickerMember& member, const rt::WindowArgs& args)
 
     m_grid = new fw::Xbrowse(form());
     m_grid->pbrowselect = m_work;
-    m_grid->pbrowmark = s("1000100");
     fw::GridColumn tick{s("chktype"), QStringLiteral("選擇")};
     tick.check = true;
     fw::GridColumn stock{s("quantity"), QStringLiteral("目前庫存")};
     stock.picture = rt::state().cQtypic;
+    stock.readOnly = true;
     fw::GridColumn qty{s("tradeqty"), member.quantityCaption};
     qty.picture = rt::state().cQtypic;
     fw::GridColumn price{s("listprice"), QStringLiteral("標準售價")};
     price.picture = rt::state().cPripic;
-    m_grid->setColumns({tick, {s("goodno"), QStringLiteral("貨品代號")}, {s("goodname"), QStringLiteral("貨品名稱")}, stock, qty,
-                        {s("unit"), QStringLiteral("單位")}, price});
+    price.readOnly = true;
+    m_grid->setColumns({tick, {.field = s("goodno"), .caption = QStringLiteral("貨品代號"), .readOnly = true},
+                        {.field = s("goodname"), .caption = QStringLiteral("貨品名稱"), .readOnly = true}, stock, qty,
+                        {.field = s("unit"), .caption = QStringLiteral("單位"), .readOnly = true}, price});
     l->addWidget(m_grid, 1);
 
     auto* buttons = new QHBoxLayout;

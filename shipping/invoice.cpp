@@ -113,9 +113,7 @@ fw::RecordDesc invoiceDesc() {
     if (!picture)
         d.buttons << fw::ButtonDesc{.name = s("smcopybtn"), .caption = s("COPY"), .tip = markTip, .page = Shipmark};
     // The item grid's flags count its ten columns, the second price among them when it is hidden.
-    d.lines = {{.view = kLines, .page = Item, .mark = s("1110110101")},
-               {.view = kLines, .page = Description, .mark = s("0000001")},
-               {.view = kLines, .page = Packing, .mark = s("0000011")}};
+    d.lines = {{.view = kLines, .page = Item}, {.view = kLines, .page = Description}, {.view = kLines, .page = Packing}};
     return d;
 }
 
@@ -227,13 +225,17 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     fw::GridColumn spec{s("desc2"), s("Edit Desc"), 10};
     spec.compute = [](const db::Cursor&, const QVector<QVariant>&) { return s("Edit Spec"); };
     spec.doubleClick = [this] { sales::editSpec(*this, lines()); };
-    descGrid()->setColumns({{s("goodno"), s("Item   No")}, desc(), {s("shipdate"), s("Ship Date")},
-                            sales::pictured(s("tradeqty"), s("   Quantity"), st.cQtypic), unit,
-                            sales::pictured(s("saleprice"), s("  Unit Price"), st.cPripic), spec});
+    using fw::readOnlyColumn;
+    descGrid()->setColumns({{.field = s("goodno"), .caption = s("Item   No"), .readOnly = true}, desc(),
+                            {.field = s("shipdate"), .caption = s("Ship Date"), .readOnly = true},
+                            readOnlyColumn(sales::pictured(s("tradeqty"), s("   Quantity"), st.cQtypic)), unit,
+                            readOnlyColumn(sales::pictured(s("saleprice"), s("  Unit Price"), st.cPripic)), spec});
     fw::GridColumn packOrder{s("salcno"), orderCaption == s("S/C   No") ? s("S/C No") : orderCaption};
     packOrder.doubleClick = [this] { pickOrderLine(); };
-    packingGrid()->setColumns({packOrder, {s("goodno"), s("Item No")}, {s("shipdate"), s("Ship.Date")},
-                               sales::pictured(s("tradeqty"), s("Quantity"), st.cQtypic), unit,
+    packOrder.readOnly = true;
+    packingGrid()->setColumns({packOrder, {.field = s("goodno"), .caption = s("Item No"), .readOnly = true},
+                               {.field = s("shipdate"), .caption = s("Ship.Date"), .readOnly = true},
+                               readOnlyColumn(sales::pictured(s("tradeqty"), s("Quantity"), st.cQtypic)), unit,
                                {s("packing"), s("Packing")}, {s("pmark"), s("PM")}});
     for (fw::Xbrowse* g : {descGrid(), packingGrid()})
         for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();

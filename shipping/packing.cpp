@@ -103,9 +103,7 @@ fw::RecordDesc packingDesc() {
                  {.name = s("ctnsbtn"), .caption = s("Ctns"), .tip = QStringLiteral("按左鍵自動編箱號"), .page = Item},
                  {.name = s("remcopybtn"), .caption = s("Copy"), .tip = markTip, .page = Remark}};
     if (!picture) d.buttons << fw::ButtonDesc{.name = s("smcopybtn"), .caption = s("Copy"), .tip = markTip, .page = Shipmark};
-    d.lines = {{.view = kLines, .page = Item, .mark = s("1111101111")},
-               {.view = kLines, .page = Description, .mark = s("0000001")},
-               {.view = kLines, .page = Packing, .mark = s("0000001")}};
+    d.lines = {{.view = kLines, .page = Item}, {.view = kLines, .page = Description}, {.view = kLines, .page = Packing}};
     return d;
 }
 
@@ -201,9 +199,13 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     fw::GridColumn spec{s("desc2"), s("Edit Desc"), 10};
     spec.compute = [](const db::Cursor&, const QVector<QVariant>&) { return s("Edit Spec"); };
     spec.doubleClick = [this] { sales::editSpec(*this, lines()); };
-    const fw::GridColumn goods{s("goodno"), s("Item No")};
-    descGrid()->setColumns({no, ctn, goods, desc, qty, unit, spec});
-    packingGrid()->setColumns({no, ctn, goods, desc, qty, unit, {s("packing"), s("Packing"), 30}});
+    // The other pages show the lines; only the packing takes input.
+    using fw::readOnlyColumn;
+    const QList<fw::GridColumn> shown{readOnlyColumn(no), readOnlyColumn(ctn),
+                                      {.field = s("goodno"), .caption = s("Item No"), .readOnly = true}, desc,
+                                      readOnlyColumn(qty), unit};
+    descGrid()->setColumns(shown + QList<fw::GridColumn>{spec});
+    packingGrid()->setColumns(shown + QList<fw::GridColumn>{{s("packing"), s("Packing"), 30}});
     for (fw::Xbrowse* g : {descGrid(), packingGrid()})
         for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();
 

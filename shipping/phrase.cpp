@@ -34,7 +34,6 @@ PhraseWindow::PhraseWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral
     session().select(kView);
     m_grid = new fw::Xbrowse(form());
     m_grid->pbrowselect = kView;
-    m_grid->pbrowmark = QStringLiteral("11");
     m_grid->setColumns({{kNumber, QStringLiteral("項次")}, {kText, QStringLiteral("片      語       內        容")}});
     m_grid->grid1()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(m_grid, &fw::Xbrowse::activeCellMoved, this, &PhraseWindow::cellEntered);

@@ -90,7 +90,6 @@ Salcadd::Salcadd(const rt::WindowArgs& args) : StdForms(QStringLiteral("salcadd"
     const rt::State& st = rt::state();
     m_list = new fw::Xbrowse(form(), QStringLiteral("xbrowse1"));
     m_list->pbrowselect = m_alias;
-    m_list->pbrowmark = QStringLiteral("100000000");
     fw::GridColumn tick{s("chktype"), QStringLiteral("選擇"), 4};
     tick.check = true;
     fw::GridColumn order{s("salcno"), s("S/C NO")};
@@ -106,9 +105,12 @@ Salcadd::Salcadd(const rt::WindowArgs& args) : StdForms(QStringLiteral("salcadd"
     };
     fw::GridColumn price{s("saleprice"), QStringLiteral("單價")};
     price.picture = st.cPripic;
-    m_list->setColumns({tick, order, {s("goodno"), QStringLiteral("貨品代號")}, {s("goodname"), QStringLiteral("貨品名稱")},
-                        {s("shipdate"), QStringLiteral("預交期")}, qty, open, {s("curtype"), QStringLiteral("幣別")},
-                        price});
+    QList<fw::GridColumn> columns{tick, order, {s("goodno"), QStringLiteral("貨品代號")},
+                                  {s("goodname"), QStringLiteral("貨品名稱")}, {s("shipdate"), QStringLiteral("預交期")},
+                                  qty, open, {s("curtype"), QStringLiteral("幣別")}, price};
+    // Only the tick takes input.
+    for (fw::GridColumn& c : columns) c.readOnly = c.field != tick.field;
+    m_list->setColumns(columns);
     for (auto* b : {m_list->scmdbtn1(), m_list->scmdbtn2(), m_list->scmdbtn3()}) b->hide();
     l->addWidget(m_list, 1);
 

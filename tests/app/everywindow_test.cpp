@@ -386,6 +386,67 @@ TEST_F(EveryWindow, LineGridsShowTheirInputColumnsAtTheOpeningSize) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
+// The columns of each line grid that take input while the window does, by
+// window, grid and cursor column: the grid's full list, so columns hidden by
+// a setting and grids whose rows come from their caller count too.
+TEST_F(EveryWindow, LineGridsTakeInputInTheirInputColumnsOnly) {
+    const QStringList pickerColumns{"xbrowse1: chktype tradeqty"};
+    const QStringList writeOffColumns{"xbrowse1: tradeno tdis tpay", "xbrowse2: tradeno cashmark"};
+    const QMap<QString, QStringList> expected{
+        {"addredit", {"xbrowse1: name areano tranmk"}},
+        {"callout", {"xbrowse1:"}},
+        {"cashin", writeOffColumns},
+        {"cashout", writeOffColumns},
+        {"ctmgood", {"xbrowse1: goodno ctmgno edate curtype saleprice remark"}},
+        {"curtype", {"xbrowse1: curtype exrate curname"}},
+        {"inpback", {"xbrowse1: line_no goodno tradeqty saleprice"}},
+        {"input", {"xbrowse1: line_no pono goodno tradeqty saleprice"}},
+        {"invoice",
+         {"xbrowse1: line_no salcno goodno shipdate tradeqty saleprice saleprice2", "xbrowse2:", "xbrowse3: packing pmark"}},
+        {"ipgoodadd", pickerColumns},
+        {"kind", {"xbrowse1: line_no kindno"}},
+        {"mailctm", {"xbrowse1: ctmno email sendmark"}},
+        {"opgoodadd", pickerColumns},
+        {"opgoodaddo", pickerColumns},
+        {"outpback", {"xbrowse1: line_no goodno tradeqty saleprice cost"}},
+        {"output", {"xbrowse1: line_no goodno tradeqty saleprice cost inote1 inote2"}},
+        {"packing",
+         {"xbrowse1: line_no ctnno pkgs goodno tradeqty nw gw meas invono2", "xbrowse2:", "xbrowse3: packing"}},
+        {"phonecall", {"xbrowse1: tel"}},
+        {"phrase", {"xbrowse1: phraseno phrasename"}},
+        {"plabbroc", {"xbrowse1: ctmno ectmname credit addr1 addr2 addr3 addr4 attention"}},
+        {"plabbrog", {"xbrowse1: goodno goodname credit pquan unitf seqno desc1"}},
+        {"quot", {"xbrowse1: line_no goodno tradeqty cost saleprice", "xbrowse2:", "xbrowse3: packing pquan nw gw meas"}},
+        {"salc",
+         {"xbrowse1: goodno shipdate tradeqty saleprice", "xbrowse2:", "xbrowse3: packing pquan nw gw meas",
+          "xbrowse4: shipqty"}},
+        {"salcadd", {"xbrowse1: chktype"}},
+        {"sales", {"xbrowse1: salesno salesname"}},
+        {"stock", {"xbrowse1: stno stname"}},
+        {"usermark", {"xbrowse1: ok0 ok1 ok2 ok3 ok4 ok5 ok6 ok7 ok8 ok9"}},
+    };
+    QMap<QString, QStringList> found;
+    MsgboxAnswerer answers;
+    sweep([&](const QString& name, QWidget* w) {
+        if (!w) return;
+        QWidget* top = w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w;
+        for (fw::Xbrowse* x : top->findChildren<fw::Xbrowse*>()) {
+            QString line = x->objectName() + u':';
+            for (const fw::GridColumn& c : x->columns())
+                if (fw::Xbrowse::takesInput(c)) line += u' ' + c.field.trimmed().toLower();
+            found[name] << line;
+        }
+        if (found.contains(name)) found[name].sort();
+    });
+    QStringList faults;
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        if (found.value(it.key()) != it.value())
+            faults << it.key() + ": " + found.value(it.key()).join(" | ") + "  expected " + it.value().join(" | ");
+    for (auto it = found.begin(); it != found.end(); ++it)
+        if (!expected.contains(it.key())) faults << it.key() + " not listed: " + it.value().join(" | ");
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
 // Every window's frame: a caption and no close box (a window closes through
 // its own exit button); minimise and maximise buttons, a place inside the
 // main window and a maximised opening as the named windows have them.

@@ -315,7 +315,7 @@ TEST_F(XbrowseTest, ColumnFlagsOfPbrowmark) {
     x->setColumns(seven);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mark);
-        x->pbrowmark = QString::fromLatin1(c.mark);
+        x->setPbrowmark(QString::fromLatin1(c.mark));
         w->setPcondflag(fw::ModeEdit);
         QString flags;
         for (int n = 1; n <= c.columns; ++n) flags += x->columnEditable(n) ? u'1' : u'0';
@@ -324,7 +324,7 @@ TEST_F(XbrowseTest, ColumnFlagsOfPbrowmark) {
         EXPECT_FALSE(x->columnEditable(c.columns));
     }
     // A read-only column opens no editor; an editable one does.
-    x->pbrowmark = "0000001";
+    x->setPbrowmark("0000001");
     w->setPcondflag(fw::ModeEdit);
     activate(w);
     QTableView* g = x->grid1();
@@ -416,7 +416,7 @@ TEST_F(XbrowseTest, HiddenColumnsKeepTheirPlaceInTheEditFlags) {
     fw::GridColumn label{"label", "說明"};
     label.compute = [](const db::Cursor&, const QVector<QVariant>&) { return QStringLiteral("-"); };
     x->setColumns({{"line_no", "項次"}, order, {"goodno", "貨號"}, label, {"tradeqty", "數量"}, {"rem", "備註"}});
-    x->pbrowmark = "101011";
+    x->setPbrowmark("101011");
     ASSERT_EQ(x->columnCount(), 5);
     EXPECT_EQ(x->shownColumnOf("salcno"), 0);
     w->press("editbtn");
@@ -447,7 +447,7 @@ TEST_F(XbrowseTest, KeysMoveThroughTheCellsThatTakeInput) {
     fw::GridColumn label{"label", "說明"};
     label.compute = [](const db::Cursor&, const QVector<QVariant>&) { return QStringLiteral("-"); };
     x->setColumns({{"line_no", "序"}, {"goodno", "貨號"}, label, {"cost", "成本"}, {"tradeqty", "數量"}, {"rem", "備註"}});
-    x->pbrowmark = "110011";  // cost read-only
+    x->setPbrowmark("110011");  // cost read-only
     QObject::connect(x, &Xbrowse::rowAppended, w, [w] { w->lines().setValue("line_no", w->lines().rowsInOrder()); });
     w->press("editbtn");
     activate(w);
@@ -896,13 +896,13 @@ TEST_F(XbrowseTest, CheckColumnTogglesBySpaceOrClickWhereInputIsTaken) {
     EXPECT_EQ(QApplication::focusWidget(), g);  // no editor opened
 
     // A column pbrowmark makes read-only keeps its boxes.
-    x->pbrowmark = "1101";
+    x->setPbrowmark("1101");
     spaceOn(0, 3);
     clickCell(1, 3);
     EXPECT_EQ(ticks(3), "01");
 
     // Saved as ticked.
-    x->pbrowmark = "1111";
+    x->setPbrowmark("1111");
     MsgboxAnswerer answers{IdNo};
     w->press("savebtn");
     EXPECT_EQ(column("SELECT CAST(tradeqty AS INTEGER) FROM st.opitem WHERE tradeno = 'T001' ORDER BY line_no"),

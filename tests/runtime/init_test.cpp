@@ -19,6 +19,7 @@
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
+#include "runtime/settingnames.h"
 #include "runtime/settings.h"
 #include "runtime/state.h"
 
@@ -97,6 +98,26 @@ TEST_F(InitTest, FreshFolderGetsDefaultsFoldersAndOneMessage) {
     ASSERT_TRUE(init(1));
     EXPECT_EQ(answers.count(), 0) << answers.texts().join(u'|').toStdString();
     EXPECT_EQ(state()._xbkdir, "ZQ_BACK");
+}
+
+// A new folder's settings read each named setting's starting text: the
+// wizard modules switched off, the settings windows' texts and start letters
+// blank, set 1 blank, the other places of sets 2 to 9 and 0 "0".
+TEST_F(InitTest, ANewFolderReadsEachNamedSettingsStartingText) {
+    MsgboxAnswerer answers;
+    ASSERT_TRUE(init(1));
+    namespace n = zq::setting;
+    for (const n::Setting* module : {&n::wizards::callerId, &n::wizards::mail, &n::wizards::todo,
+                                     &n::wizards::purchase, &n::wizards::sales})
+        EXPECT_EQ((*module)(), "0") << module->name;
+    EXPECT_EQ(n::sales::homeCurrency(), "   ");
+    EXPECT_EQ(n::wizards::dialFolder(), QString(40, u' '));
+    EXPECT_EQ(n::sales::slipStart(), " ");
+    EXPECT_EQ(n::system::logins(), " ");
+    EXPECT_EQ(n::touch::serviceCharge(), "00000");
+    EXPECT_EQ(n::trade::longMonth(), "0");
+    for (const n::Setting& setting : n::all())
+        EXPECT_EQ(setting(), QString::fromLatin1(setting.initial).leftJustified(setting.width, u' ')) << setting.name;
 }
 
 TEST_F(InitTest, SettingsStringsComeFromTheFileFilledAndCut) {
