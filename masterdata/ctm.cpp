@@ -215,7 +215,7 @@ void CtmWindow::dial() {
         list.setValue(QStringLiteral("tel"), codepage::big5Left(n, 30));
     }
     list.top();
-    session().select(alias);
+    rt::state().cTfile = alias;
     fw::callWindow(QStringLiteral("callout"), {}, this);
     rt::erasetemp(session(), path);
     session().select(kAlias);

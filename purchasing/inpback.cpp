@@ -216,7 +216,7 @@ void InpbackWindow::copyReceipt() {
         if (none) {
             msgbox(QStringLiteral("S 進貨單資料中,並無此廠商資料"));
         } else {
-            session().select(alias);
+            rt::state().cTfile = alias;
             session().at(alias).top();
             picked = fw::callWindow(QStringLiteral("lookinp1"), {}, this).value.left(10).trimmed();
         }

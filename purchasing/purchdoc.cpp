@@ -300,7 +300,6 @@ void PurchDocWindow::priceHistory() {
          *sup->field(s("supname")), *item->field(s("saleprice"))}));
     st.nSaleprice = Decimal();
     st.cTfile = alias;
-    session().select(alias);
     fw::callWindow(QStringLiteral("lookiprice"), {}, this);
     session().close(alias);
     lineDialogsDone(at);

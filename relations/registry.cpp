@@ -234,6 +234,7 @@ void UrgencyBoard::openDialog() {
         return;
     }
     session().select(m_desc.view);
+    rt::state().cTfile = m_desc.view;
     fw::callWindow(m_desc.dialog, {s("EDI")}, this);
     setPcondflag(fw::ModeEdit);
     query();
@@ -257,7 +258,7 @@ EditDialog::EditDialog(DialogDesc desc, const rt::WindowArgs& args)
     : StdForms(desc.name, false), m_desc(std::move(desc)) {
     setWindowTitle(m_desc.caption);
     pxytype = 5;
-    m_alias = session().selected();
+    m_alias = rt::state().cTfile.trimmed().toLower();  // the board's rows
     auto* l = new QVBoxLayout(form());
     auto* grid = new QGridLayout;
     int line = 0, col = 0;

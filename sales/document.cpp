@@ -249,14 +249,12 @@ QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList
                  db.dialect().qualified(QStringLiteral("st"), ctm.name));
     const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
     db::DataSession& s = w.session();
-    const QString selected = s.selected();
     s.add(db::Cursor::fromQuery(db, sql, where.values, alias, fields));
-    s.select(alias);
+    rt::state().cTfile = alias;
     s.at(alias).top();
     answer->clear();
     fw::callWindow(list, {}, &w);
     s.close(alias);
-    s.select(selected);
     return answer->trimmed();
 }
 

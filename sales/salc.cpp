@@ -407,7 +407,6 @@ void SalcWindow::quotationLines() {
     // The customer is the quotation's, whatever is picked.
     if (list.hasRow()) header().setValue(s("ctmno"), list.text(s("ctmno")));
     st.cTfile = alias;
-    session().select(alias);
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("lookqdata"), {}, this);
     session().close(alias);
     session().select(kLines);

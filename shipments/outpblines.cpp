@@ -111,7 +111,7 @@ void OutpbackWindow::copySlip() {
             return;
         }
         st.cTradeno = QString(10, u' ');
-        session().select(alias);
+        rt::state().cTfile = alias;
         fw::callWindow(QStringLiteral("lookoutp1"), {}, this);
         session().close(alias);
         session().select(kHeader);

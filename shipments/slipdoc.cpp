@@ -250,7 +250,6 @@ Decimal pickSalePrice(fw::RecordWindow& w, const QString& goodno, const QString&
          *ctm->field(s("ctmname")), *item->field(s("saleprice"))}));
     st.nSaleprice = Decimal();
     st.cTfile = alias;
-    w.session().select(alias);
     fw::callWindow(QStringLiteral("lookprice"), {}, &w);
     w.session().close(alias);
     return st.nSaleprice;

@@ -211,11 +211,8 @@ bool FaxbookWindow::mail() {
     // The fields write what is typed into the record: it holds what the screen shows.
     db::Cursor& t = table();
     if (!t.hasRow()) return false;
-    const QString selected = session().selected();
-    const bool sent = rt::zqmailOrWarn(oneLine(t.text(s("email"))), oneLine(t.text(s("mainsub"))),
-                                       t.text(s("remark")), t.text(s("addfile")).trimmed());
-    session().select(selected);
-    return sent;
+    return rt::zqmailOrWarn(oneLine(t.text(s("email"))), oneLine(t.text(s("mainsub"))), t.text(s("remark")),
+                            t.text(s("addfile")).trimmed());
 }
 
 void FaxbookWindow::print() {
