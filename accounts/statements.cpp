@@ -493,7 +493,6 @@ ReportDesc settlementPrint(bool payments) {
             return;
         }
         w.printWorkTable(t, r, s(st.payments ? "rpcashout" : "rpcashin"), v);
-        if (w.session().isOpen(s(st.view))) w.session().select(s(st.view));
     };
     return d;
 }

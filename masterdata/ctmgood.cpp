@@ -76,7 +76,6 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : RecordWindow(ctmgoodD
     db::DataSession& s = session();
     openOrdered(s, kGoods, QStringLiteral("goodn"));
     openOrdered(s, kCtm, QStringLiteral("ctmn"));
-    s.select(kHeader);
 
     indate()->text1()->installEventFilter(this);
     connect(calendarButton(), &QPushButton::clicked, this, &CtmgoodWindow::calendar);
@@ -218,7 +217,6 @@ void CtmgoodWindow::print() {
     rt::State& st = rt::state();
     st.cCtmno = header().hasRow() ? header().text(QStringLiteral("ctmno")) : QString();
     fw::callWindow(QStringLiteral("pctmgood"), {st.cCtmno}, this);
-    session().select(kHeader);
 }
 
 void CtmgoodWindow::calendar() {
@@ -274,7 +272,6 @@ void PctmgoodWindow::run(int kind, int first, int last, const QString& exportScr
     vars[QStringLiteral("cRem")] = row ? h->text(QStringLiteral("rem")) : QString();
     // The lines print with their goods through the layout's relation to goods.
     printRows(*l, kind, QStringLiteral("rpctmg"), first, last, exportScript, vars);
-    s.select(kHeader);
 }
 
 }  // namespace zq::md
