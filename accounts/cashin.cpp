@@ -165,7 +165,6 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
     const QString slips = kind.side.slips.mid(3), returns = kind.side.returns.mid(3);
     for (const QString& t : {kind.partyTable, s("currency"), slips, returns})
         if (!ss.cursor(t)) ss.openTable(s("st"), t);
-    ss.select(description().view);
 
     connect(button(s("fetchbtn")), &QPushButton::clicked, this, &WriteOffWindow::fetchOpen);
     connect(button(s("autobtn")), &QPushButton::clicked, this, &WriteOffWindow::allocateTotal);

@@ -140,7 +140,6 @@ void UsermarkWindow::newUser() {
     passwordBox()->clear();
     msgbox(QStringLiteral("C功能表整理中,請稍待!"));
     fillFromList([](const FunctionRow&) { return QVector<bool>(kFlags, true); });
-    session().select(kUsers);
     refresh();
 }
 
@@ -191,7 +190,6 @@ void UsermarkWindow::editUser() {
         msgbox(QStringLiteral("S檢核項目有更新,請再定義權限"));
     }
     lines().top();
-    session().select(kUsers);
     refresh();
 }
 
@@ -282,7 +280,6 @@ bool UsermarkWindow::saving() {
 void UsermarkWindow::saved(bool ok) {
     if (ok) passwordBox()->clear();
     lines().top();
-    session().select(kUsers);
     refresh();
 }
 

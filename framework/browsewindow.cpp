@@ -134,7 +134,7 @@ db::Cursor* BrowseWindow::cursor() const {
     db::DataSession* caller = fw::callerSession();
     if (!caller) return nullptr;
     const QString alias = rt::state().cTfileBrs.trimmed().toLower();
-    return caller->cursor(alias.isEmpty() ? caller->selected() : alias);
+    return alias.isEmpty() ? nullptr : caller->cursor(alias);
 }
 
 int BrowseWindow::shownColumnOf(const QString& field) const {

@@ -38,12 +38,6 @@ QString keyFieldText(const StdForms* w) {
     return o ? o->property("text").toString() : QString();
 }
 
-int selectedRecord(StdForms* w) {
-    db::DataSession& s = w->session();
-    db::Cursor* c = s.cursor(s.selected());
-    return c ? int(c->rowid()) : 0;
-}
-
 // The buffered lines as new rows, in their order: the stored line set is
 // then replaced as a whole (rows removed by the user stay removed).
 void rewriteAsNew(db::Cursor& line) {
@@ -251,7 +245,8 @@ void CmdMenu::baseClick(const QString& n) {
 
 void CmdMenu::setMode(int mode) {
     StdForms* w = window();
-    w->pnowpos = selectedRecord(w);
+    db::Cursor* h = header();
+    w->pnowpos = h ? int(h->rowid()) : 0;
     w->setToolBarMode(mode);
 }
 
@@ -259,10 +254,7 @@ void CmdMenu::doNew() {
     StdForms* w = window();
     if (!w) return;
     setMode(ModeNew);
-    if (db::Cursor* h = header()) {
-        w->session().select(ptablename);
-        h->append();
-    }
+    if (db::Cursor* h = header()) h->append();
     if (potom && pviewdbf) requeryLines();
     w->refresh();
     editingState();
@@ -325,7 +317,6 @@ bool CmdMenu::doSave(const TxWrite& write) {
     if (!w || !keyEntered()) return false;
     db::DataSession& s = w->session();
     db::Database& db = w->database();
-    const QString selected = s.selected().isEmpty() ? ptablename : s.selected();
     db::Cursor* head = header();
     const auto lines = potom ? lineViews() : std::vector<std::pair<int, db::Cursor*>>{};
 
@@ -399,7 +390,6 @@ bool CmdMenu::doSave(const TxWrite& write) {
             if (!begun) flags[0] = u'0';
         }
     }
-    s.select(selected);
     if (taken) {
         // Another row holds the key (another workstation may have stored it
         // first): nothing was written, the entries and the edit mode stay.
@@ -438,7 +428,6 @@ bool CmdMenu::doSave(const TxWrite& write) {
         browseState();
         onoffpor({"ALL"});
     }
-    s.select(selected);
     w->refresh();
     return true;
 }
@@ -524,7 +513,6 @@ bool CmdMenu::doDelete() {
                 onoffpor({"T1", "B1", "N0", "E0"});
             }
             if (withLines) requeryLines();
-            s.select(ptablename);
         }
     }
     w->refresh();
@@ -538,12 +526,10 @@ void CmdMenu::doUndo() {
     // Undo shows the stored record again: while the server is out of reach
     // the entries stay, to be saved once it is back.
     if (!rt::guardData([w] { w->database().scalar(QStringLiteral("SELECT 1")); })) return;
-    db::DataSession& s = w->session();
     const bool withLines = potom && pviewdbf;
     db::Cursor* head = header();
     const bool hadRow = head && head->hasRow();
     if (head) {
-        s.select(ptablename);
         // As stored now: a save refused over another workstation's change
         // can be made again on it; a record removed meanwhile goes.
         head->tablerevert(true, true);

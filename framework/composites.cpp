@@ -145,8 +145,8 @@ Getphoto::Getphoto(QWidget* parent) : QWidget(parent) {
 
 db::Cursor* Getphoto::cursor() const {
     db::DataSession* s = sessionOf(this);
-    if (!s || s->selected().isEmpty()) return nullptr;
-    db::Cursor* c = s->cursor(s->selected());
+    if (!s || m_alias.isEmpty()) return nullptr;
+    db::Cursor* c = s->cursor(m_alias);
     return c && c->hasRow() && c->columnIndex(pphofield) >= 0 ? c : nullptr;
 }
 

@@ -90,7 +90,7 @@ private:
 };
 
 // The picture chooser: the picture of a text column of the current row
-// (pphofield, of the window's selected cursor) shown in `photokey`, with
+// (pphofield, of the cursor the chooser is bound to) shown in `photokey`, with
 // "新增" (store a BMP file's picture in the column), "修改" (open the picture
 // in the desktop's program for it) and "放大" (no action), usable in modes 1
 // and 3 once the chooser has the focus, and the label "照片處理". The
@@ -102,6 +102,10 @@ public:
 
     QString pphofield = QStringLiteral("gphoto");
     QString pphobjname = QStringLiteral("form1.getphoto1.photokey");
+
+    // The cursor of the window's session whose current row holds the picture.
+    void bind(const QString& alias) { m_alias = alias.trimmed().toLower(); }
+    const QString& boundAlias() const { return m_alias; }
 
     QLabel* photokey() const { return m_photo; }
     Scmdbtn* addButton() const { return m_add; }
@@ -132,6 +136,7 @@ private:
     QLabel* m_photo;
     Scmdbtn *m_add, *m_edit, *m_zoom;
     QPointer<StdForms> m_window;
+    QString m_alias;
 };
 
 // The lending tile of one goods item: code, name, member (code/name) and

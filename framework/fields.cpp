@@ -31,6 +31,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
+#include "runtime/state.h"
 #include "runtime/settingnames.h"
 #include "runtime/tables.h"
 #include "runtime/windows.h"
@@ -189,14 +190,6 @@ bool checkClicked(FieldEdit* field) {
 }
 
 void setLeavesUnchecked(QAbstractButton* button) { button->setProperty(kLeavesUnchecked, true); }
-
-KeepSelected::KeepSelected(const QWidget* control) : m_session(sessionOf(control)) {
-    if (m_session) m_alias = m_session->selected();
-}
-
-KeepSelected::~KeepSelected() {
-    if (m_session) m_session->select(m_alias);
-}
 
 // ---- Binding ----
 
@@ -695,7 +688,6 @@ QString sharedPhraseGroup(PhraseField field) {
 
 WindowAnswer phraseLookup(QWidget* field, const PhraseRequest& r) {
     db::DataSession* s = sessionOf(field);
-    KeepSelected keep(field);
     const QString setting = setting::system::phrases();
     const QVariantList args{r.current, r.pshowrow, r.pshowcol};
     if (setting == QLatin1String("0")) return callWindow(r.pshowform, args, field);
@@ -714,7 +706,7 @@ WindowAnswer phraseLookup(QWidget* field, const PhraseRequest& r) {
         if (!rows) return {};
     }
     s->add(std::move(rows));
-    s->select(alias);
+    rt::state().cTfile = alias;
     auto closeRows = qScopeGuard([s, alias] { s->close(alias); });
     return callWindow(r.plookform, args, field);
 }
@@ -756,13 +748,9 @@ struct FieldActions {
     }
 
     void calendar(const QString& form, const std::function<void(const QVariant&)>& set) {
-        WindowAnswer answer;
-        {
-            KeepSelected keep(field);
-            const QVariant v = field->value();
-            answer = callWindow(form, {v.metaType() == QMetaType::fromType<QDate>() ? v : QVariant(field->text())},
-                                field);
-        }
+        const QVariant v = field->value();
+        const WindowAnswer answer =
+            callWindow(form, {v.metaType() == QMetaType::fromType<QDate>() ? v : QVariant(field->text())}, field);
         if (const QDate d = calendarDate(answer); d.isValid()) {
             if (field->isBound() && field->fieldDef().type != FieldType::D)
                 set(rt::formatDate(d));
@@ -812,11 +800,7 @@ void GetkeyText::doubleClicked() {
         if (path.isEmpty())
             path = QFileDialog::getOpenFileName(this, QStringLiteral("請選一張圖形檔:"), QString(),
                                                 QStringLiteral("BMP / JPEG (*.bmp *.jpg *.jpeg)"));
-        WindowAnswer answer;
-        {
-            KeepSelected keep(this);
-            answer = callWindow(o.pphotoform, {path, o.pshowrow, o.pshowcol, o.pphotostype}, this);
-        }
+        const WindowAnswer answer = callWindow(o.pphotoform, {path, o.pshowrow, o.pshowcol, o.pphotostype}, this);
         if (answer.picked()) set(answer.value.trimmed());
         returnFocus(this);
     } else if (o.penableexcel) {
@@ -825,7 +809,6 @@ void GetkeyText::doubleClicked() {
             path = QFileDialog::getOpenFileName(this, QString(), QString(),
                                                 QStringLiteral("Excel (*.xls *.xlsx *.csv *.ods)"));
         if (!path.isEmpty()) {
-            KeepSelected keep(this);
             QString why;
             if (!shell::openFile(path, {QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("csv"),
                                         QStringLiteral("ods")},

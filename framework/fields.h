@@ -38,20 +38,6 @@ bool englishTexts();
 // while the databases are open, else nullptr.
 db::DataSession* sessionOf(const QWidget* control);
 
-// Remembers the selected alias of a control's session and selects it again
-// when it goes out of scope.
-class KeepSelected {
-public:
-    explicit KeepSelected(const QWidget* control);
-    ~KeepSelected();
-    KeepSelected(const KeepSelected&) = delete;
-    KeepSelected& operator=(const KeepSelected&) = delete;
-
-private:
-    db::DataSession* m_session;
-    QString m_alias;
-};
-
 // ---- Binding ----
 
 // A control that shows a column of a cursor of its window's session: the
@@ -375,7 +361,7 @@ struct PhraseRequest {
 
 // Runs the phrase lookup for `field`: the pick window (setting 1/106 "0"),
 // or the phrases of the server table (1/106 "2" or psqlquery) or of the
-// phrase book in the list window. The answer as the window gave it;
+// phrase book in the list window, named in cTfile. The answer as the window gave it;
 // NotOpened when the server request failed (its message is shown) or no
 // window could be opened.
 WindowAnswer phraseLookup(QWidget* field, const PhraseRequest& request);

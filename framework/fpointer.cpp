@@ -70,13 +70,11 @@ void FPointer::onoffbtn(int mode) {
 void FPointer::finish(int state) {
     StdForms* w = window();
     db::DataSession& s = w->session();
-    const QString selected = s.selected().isEmpty() ? ptablename : s.selected();
     onoffbtn(state);
     if (potom)
         for (const QString& name : pitemtable)
             if (!name.trimmed().isEmpty())
                 if (db::Cursor* line = s.cursor(name.trimmed())) line->requery();  // on its first row
-    s.select(selected);
     w->refresh();
 }
 

@@ -70,8 +70,7 @@ void GridBar::baseClick(const QString& n) {
 
 void GridBar::setMode(int mode) {
     StdForms* w = window();
-    db::DataSession& s = w->session();
-    db::Cursor* c = s.cursor(s.selected());
+    db::Cursor* c = cursor();
     w->pnowpos = c && c->hasRow() ? int(c->rowid()) : 0;
     w->setToolBarMode(mode);
 }
@@ -105,14 +104,11 @@ void GridBar::doPrint() {
 bool GridBar::doSave() {
     StdForms* w = window();
     if (!w) return false;
-    db::DataSession& s = w->session();
     db::Database& db = w->database();
-    const QString remembered = s.selected().isEmpty() ? ptablename.trimmed() : s.selected();
     db::Cursor* c = cursor();
     bool ok = c != nullptr;
     std::optional<QString> taken;
     if (c) {
-        s.select(ptablename.trimmed());
         // Rows whose key is blank are dropped.
         if (pdelkey) {
             c->top();
@@ -138,14 +134,12 @@ bool GridBar::doSave() {
     }
     if (taken) {
         // Another row holds the key: nothing was written, the rows and the edit mode stay.
-        s.select(remembered);
         if (pkey.taken) pkey.taken(*taken);
         w->refresh();
         return false;
     }
     if (!ok) {
         // Nothing was written; the rows and the edit mode stay for another try or an undo.
-        s.select(remembered);
         if (db.connectionLost())
             rt::warnLostConnection();
         else
@@ -155,7 +149,6 @@ bool GridBar::doSave() {
     }
     msgbox(txt(u"S存檔完畢!"));
     if (pviewdbf) c->requery();
-    s.select(remembered);
     setMode(ModeBrowse);
     browseState();
     w->refresh();
@@ -165,14 +158,10 @@ bool GridBar::doSave() {
 void GridBar::doUndo() {
     StdForms* w = window();
     if (!w) return;
-    db::DataSession& s = w->session();
-    const QString remembered = s.selected().isEmpty() ? ptablename.trimmed() : s.selected();
     if (db::Cursor* c = cursor()) {
-        s.select(ptablename.trimmed());
         c->tablerevert(true);
         if (pviewdbf) c->requery();
     }
-    s.select(remembered);
     setMode(ModeBrowse);
     browseState();
     w->refresh();

@@ -10,6 +10,7 @@
 
 #include "framework/lookups.h"
 #include "framework/stdforms.h"
+#include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/text/text.h"
 #include "runtime/lookup.h"
@@ -96,7 +97,6 @@ void LookupEdit::focusInEvent(QFocusEvent* e) {
 
 bool LookupEdit::check() {
     const LookupOptions s = options();
-    KeepSelected keep(this);
     StdForms* w = formsetOf(this);
     if (w && w->pfuture2.toString() == QLatin1String("WINDOWS")) {
         w->pfuture2 = QString();
@@ -221,25 +221,26 @@ void LookupEdit::lookup() {
     if (!canEnter()) return;
     const LookupOptions s = options();
     StdForms* w = formsetOf(this);
+    // A grid's lookup comes back to the row of the grid's line cursor.
+    db::Cursor* lines = nullptr;
+    if (s.grid)
+        for (QWidget* p = parentWidget(); p && !lines; p = p->parentWidget())
+            if (auto* x = qobject_cast<Xbrowse*>(p)) lines = x->lineCursor();
+    const QString alias = lines ? lines->alias() : QString();
     db::DataSession* session = sessionOf(this);
-    const QString selected = session ? session->selected() : QString();
-    int row = -1;
-    if (s.grid && session)
-        if (db::Cursor* c = session->cursor(selected)) row = c->position();
+    const int row = lines ? lines->position() : -1;
 
     if (w) w->pfuture2 = QStringLiteral("WINDOWS");
     const WindowAnswer answer = callWindow(s.pshowform, {text(), s.pshowrow, s.pshowcol}, this);
     if (!answer.opened() && w) w->pfuture2 = QString();  // nothing opened: no lookup pending
 
-    if (session) {
-        session->select(selected);
-        if (db::Cursor* c = session->cursor(selected); c && s.grid && row >= 0) {
+    if (session && row >= 0)
+        if (db::Cursor* c = session->cursor(alias)) {
             if (row < c->rowCount())
                 c->gotoRow(row);
             else
                 c->top();
         }
-    }
     returnFocus(this);
     if (answer.picked()) {
         setValue(answer.value);

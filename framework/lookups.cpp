@@ -170,6 +170,12 @@ db::DataSession* callerSession() { return callers().isEmpty() ? nullptr : caller
 
 StdForms* callerWindow() { return callers().isEmpty() ? nullptr : callers().last().window.data(); }
 
+db::Cursor* callerRows() {
+    db::DataSession* s = callerSession();
+    const QString alias = rt::state().cTfile.trimmed().toLower();
+    return s && !alias.isEmpty() ? s->cursor(alias) : nullptr;
+}
+
 WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* caller) {
     callers().append({caller ? sessionOf(caller) : nullptr, caller ? formsetOf(caller) : nullptr});
     auto pop = qScopeGuard([] { callers().removeLast(); });
@@ -235,8 +241,7 @@ void placeAtCells(QWidget* window, int row, int col) {
 
 Lookphrase::Lookphrase(const rt::WindowArgs& args)
     : PickWindow(QStringLiteral("lookphrase"), QStringLiteral("片語選擇視窗"), args) {
-    db::DataSession* s = callerSession();
-    db::Cursor* rows = s ? s->cursor(s->selected()) : nullptr;
+    db::Cursor* rows = callerRows();
     if (!rows) return;
     QList<GridColumn> cols{{QStringLiteral("phrasename"), QStringLiteral("片  語  內  容"), 0}};
     if (rows->columnIndex(QStringLiteral("phraseno")) >= 0)

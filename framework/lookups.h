@@ -36,6 +36,9 @@ WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* 
 db::DataSession* callerSession();
 // The window of that caller, or nullptr.
 StdForms* callerWindow();
+// The result set the caller handed the window it called: the cursor of the
+// caller's session named by cTfile, or nullptr.
+db::Cursor* callerRows();
 
 // Moves a window's frame to (row, col) in character cells of its font,
 // counted from the top left of the main window (of the screen without one).
@@ -44,7 +47,7 @@ void placeAtCells(QWidget* window, int row, int col);
 // ---- lookphrase ----
 
 // The phrase list: opened with (text, top, left), it lists the rows of the
-// cursor selected in the caller's session (`phrasename`) and answers the
+// caller's result set (callerRows, `phrasename`) and answers the
 // chosen phrase, is cancelled ("NOSHOW") by quit, or else answers the text
 // it was given.
 class Lookphrase : public PickWindow {

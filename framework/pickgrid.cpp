@@ -324,7 +324,6 @@ void PickWindow::openPickView(const QString& view, const QList<GridColumn>& colu
         c->requery();
     else
         c = &session().openView(view);
-    session().select(view);
     m_grid->setSource(*c, columns);
 }
 
@@ -422,7 +421,6 @@ void RangeChooser::setFields(FieldEdit* begin, FieldEdit* end) {
 void RangeChooser::start() {
     if (m_started) return;
     m_started = true;
-    KeepSelected keep(this);
     for (FieldEdit* f : {m_begin, m_end}) startField(f);
 }
 

@@ -71,13 +71,10 @@ QString paddedKey(const QString& key, int width) { return codepage::big5Pad(key,
 WindowAnswer pickFrom(StdForms* caller, const QString& list, std::unique_ptr<db::Cursor> hits) {
     db::DataSession& session = caller->session();
     const QString alias = hits->alias();
-    const QString selected = session.selected();
-    db::Cursor& c = session.add(std::move(hits));
-    session.select(alias);
-    c.top();
+    session.add(std::move(hits)).top();
+    rt::state().cTfile = alias;
     const WindowAnswer answer = callWindow(list, {}, caller);
     session.close(alias);
-    session.select(selected);
     return answer;
 }
 
@@ -116,8 +113,7 @@ HitList::HitList(const QString& name, const QString& caption, const QList<fw::Gr
     m_grid->setObjectName(QStringLiteral("showgrid1"));
     auto* l = new QVBoxLayout(form());
     l->addWidget(m_grid);
-    if (db::DataSession* caller = fw::callerSession())
-        if (db::Cursor* c = caller->cursor(caller->selected())) m_grid->setSource(*c, columns);
+    if (db::Cursor* c = callerRows()) m_grid->setSource(*c, columns);
     m_grid->onChoose = [this] { pick(); };
     m_grid->onQuit = [this, cancelAnswer] {
         answerCancelled(cancelAnswer);
@@ -188,15 +184,7 @@ rt::WindowCreator priceListCreator(PriceListMember m) {
         QList<GridColumn> columns = m.columns;
         for (GridColumn& c : columns)
             if (c.field == QLatin1String("saleprice") && !rt::state().cPripic.isEmpty()) c.picture = rt::state().cPripic;
-        // The list shows the result set named by cTfile; the caller's
-        // current one is current again afterwards.
-        db::DataSession* caller = callerSession();
-        const QString selected = caller ? caller->selected() : QString();
-        const QString named = rt::state().cTfile.trimmed().toLower();
-        if (caller && !named.isEmpty() && caller->isOpen(named)) caller->select(named);
-        auto* w = new PriceList(m.caption, columns, args);
-        if (caller) caller->select(selected);
-        return asModal(w);
+        return asModal(new PriceList(m.caption, columns, args));
     };
 }
 

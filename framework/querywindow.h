@@ -51,9 +51,9 @@ std::unique_ptr<db::Cursor> selectRows(db::Database& db, const QString& table, c
 // The key a list answers for a row: the stored code padded to its width.
 QString paddedKey(const QString& key, int width);
 
-// Opens the list `list` called by `caller` over `hits`, selected in the
-// caller's session meanwhile, and gives its answer; the cursor is closed
-// and the caller's selection restored afterwards.
+// Opens the list `list` called by `caller` over `hits`, added to the
+// caller's session and named in cTfile, and gives its answer; the cursor
+// is closed afterwards.
 WindowAnswer pickFrom(StdForms* caller, const QString& list, std::unique_ptr<db::Cursor> hits);
 
 // ---- The lists ----
@@ -76,7 +76,7 @@ public:
 };
 
 
-// A modal list over the cursor selected in its caller's session, in that
+// A modal list over its caller's result set (callerRows), in that
 // cursor's order: Enter or a double-click on column 1, a double-click on
 // column 2, or OK pick the current row (pick()); quit cancels with
 // `cancelAnswer`.
@@ -118,7 +118,7 @@ struct SelectList {
 rt::WindowCreator selectListCreator(SelectList member);
 
 // A recent-price list: a HitList over the caller's result set named by
-// cTfile (else the current one); a pick puts the row's `saleprice`, as
+// cTfile; a pick puts the row's `saleprice`, as
 // stored, into nSaleprice; quit, or OK without a row, leaves it.
 class PriceList : public HitList {
     Q_OBJECT
@@ -191,8 +191,8 @@ protected:
     // Whether OK may search: the code field's check while it is enabled.
     virtual bool accepted();
 
-    // Opens the list `list` over `hits`, selected in this window's session,
-    // and gives its answer; the cursor is closed afterwards.
+    // Opens the list `list` over `hits`, named in cTfile in this window's
+    // session, and gives its answer; the cursor is closed afterwards.
     fw::WindowAnswer pickFrom(const QString& list, std::unique_ptr<db::Cursor> hits);
 
     void showEvent(QShowEvent* e) override;

@@ -128,7 +128,6 @@ void RecordWindow::openData() {
         if (!m_desc.tag.isEmpty()) t.setOrderTag(m_desc.tag);
         t.top();
     }
-    s.select(m_alias);
     for (const db::CursorColumn& c : s.at(m_alias).columns())
         if (c.def.name.compare(m_desc.key, Qt::CaseInsensitive) == 0) m_keyWidth = c.def.width;
 }
@@ -329,7 +328,6 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
                 rows << row;
             }
             c->setRows(rows);
-            session().select(m_alias);
         }
         bind(c);
         control = c;
@@ -513,14 +511,10 @@ QString RecordWindow::browseStored(const QString& window, const QString& sql, co
     rt::State& st = rt::state();
     if (m_desc.answer) *m_desc.answer = QString(m_keyWidth, u' ');
     const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
-    session().add(db::Cursor::fromQuery(database(), sql, {}, alias, fields));
-    const QString selected = session().selected();
-    session().select(alias);
-    session().at(alias).top();
+    session().add(db::Cursor::fromQuery(database(), sql, {}, alias, fields)).top();
     st.cTfileBrs = alias;
     const WindowAnswer answer = callWindow(window, {}, this);
     session().close(alias);
-    session().select(selected);
     return m_desc.answer && !answer.cancelled() ? *m_desc.answer : QString();
 }
 

@@ -999,28 +999,24 @@ void Xbrowse::focusFirstColumn() {
         m_grid->setCurrentIndex(m_model->index(m_model->currentRow(), modelColumn(column)));
 }
 
-void Xbrowse::changeLines(const std::function<bool(db::CursorModel&, db::Cursor&)>& change) {
+void Xbrowse::changeLines(const std::function<void(db::CursorModel&, db::Cursor&)>& change) {
     if (!inputAllowed()) return;
     db::CursorModel* m = model();
-    db::DataSession* s = sessionOf(this);
-    if (!m || !s) return;
+    if (!m || !sessionOf(this)) return;
     m_delegate->commitAndClose();
-    const QString remembered = s->selected();
-    s->select(pbrowselect.trimmed());
-    if (change(*m, m->cursor())) s->select(remembered);
+    change(*m, m->cursor());
 }
 
 void Xbrowse::rebuildLines(const std::function<int(db::Cursor&)>& change) {
     changeLines([this, &change](db::CursorModel& m, db::Cursor& c) {
         const int show = change(c);
-        if (show < 0) return false;  // nothing changed: the line cursor stays selected
+        if (show < 0) return;  // nothing changed
         if (StdForms* w = window()) w->refresh();
         m.syncFromCursor();
         focusFirstColumn();
         c.gotoRow(show);
         m.syncFromCursor();
         showCurrent(modelColumn(1));
-        return true;
     });
 }
 
@@ -1056,7 +1052,7 @@ void Xbrowse::deleteLine() {
 
 void Xbrowse::copyLine() {
     changeLines([this](db::CursorModel& m, db::Cursor& c) {
-        if (!roomForLine(c)) return false;
+        if (!roomForLine(c)) return;
         Values values = c.hasRow() ? c.rowInOrder(c.position()).values : blankRow(c);
         const auto& cols = c.columns();
         for (int k = 0; k < cols.size(); ++k)
@@ -1068,7 +1064,6 @@ void Xbrowse::copyLine() {
         focusFirstColumn();
         renumberLines(c);
         m.syncFromCursor();
-        return true;
     });
 }
 

@@ -173,9 +173,9 @@ private:
     void focusFirstColumn();
     void showCurrent(int column = -1);
     // A change of lines: the cell editor written back, `change` runs on the
-    // line cursor selected; the selection before comes back when it answers true.
-    void changeLines(const std::function<bool(db::CursorModel&, db::Cursor&)>& change);
-    // Insert and delete: `change` rebuilds the selected line cursor and
+    // grid's line cursor.
+    void changeLines(const std::function<void(db::CursorModel&, db::Cursor&)>& change);
+    // Insert and delete: `change` rebuilds the grid's line cursor and
     // answers the position to show after, or -1 to leave it untouched.
     void rebuildLines(const std::function<int(db::Cursor&)>& change);
     // The shown column n (1-based) of a model column; 0 when not shown.

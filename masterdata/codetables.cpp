@@ -74,7 +74,6 @@ CodeTableWindow::CodeTableWindow(const CodeTable& table, const rt::WindowArgs& a
     db::DataSession& s = session();
     if (!s.cursor(m_table.view)) s.openView(m_table.view);
     else s.at(m_table.view).requery();
-    s.select(m_table.view);
 
     m_grid = new fw::Xbrowse(form());
     m_grid->pbrowselect = m_table.view;

@@ -144,7 +144,6 @@ void CtmWindow::query() { queryRecord(); }
 
 void CtmWindow::browse() {
     browseRecords();
-    session().select(kAlias);
 }
 
 void CtmWindow::calendar() {
@@ -166,7 +165,6 @@ void CtmWindow::mail() {
     if (fw::inputMode(pcondflag()) || !mailWizardOn()) return;
     setCustomerVariables();
     fw::callWindow(QStringLiteral("addmail"), {}, this);
-    session().select(kAlias);
 }
 
 void CtmWindow::message() {
@@ -177,7 +175,6 @@ void CtmWindow::message() {
     }
     setCustomerVariables();
     fw::callWindow(QStringLiteral("addmsg"), {}, this);
-    session().select(kAlias);
 }
 
 QString CtmWindow::dialText(const QString& tel1, const QString& tel2, const QString& mobtel, const QString& tellist) {
@@ -215,10 +212,9 @@ void CtmWindow::dial() {
         list.setValue(QStringLiteral("tel"), codepage::big5Left(n, 30));
     }
     list.top();
-    session().select(alias);
+    rt::state().cTfile = alias;
     fw::callWindow(QStringLiteral("callout"), {}, this);
     rt::erasetemp(session(), path);
-    session().select(kAlias);
 }
 
 QWidget* CtmWindow::openDetails() {

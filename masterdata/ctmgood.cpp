@@ -76,7 +76,6 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : RecordWindow(ctmgoodD
     db::DataSession& s = session();
     openOrdered(s, kGoods, QStringLiteral("goodn"));
     openOrdered(s, kCtm, QStringLiteral("ctmn"));
-    s.select(kHeader);
 
     indate()->text1()->installEventFilter(this);
     connect(calendarButton(), &QPushButton::clicked, this, &CtmgoodWindow::calendar);

@@ -86,7 +86,6 @@ db::Cursor& fillAddrScratch(db::DataSession& session, const QString& parent) {
         for (int i = 0; i < names.size(); ++i) list->setValue(names[i], r[i]);
     }
     list->top();
-    session.select(kScratch);
     return *list;
 }
 

@@ -30,8 +30,8 @@ std::optional<AddrPick> parseAddrPick(const QString& answer);
 
 // Empties the scratch list addr_sv of `session` (opening it without data
 // when it is not open) and fills it with the rows of `addr` whose parent is
-// `parent` (blank: the top level), ordered by serial number. The scratch
-// list is selected.
+// `parent` (blank: the top level), ordered by serial number; the list
+// stands on its first row.
 db::Cursor& fillAddrScratch(db::DataSession& session, const QString& parent);
 
 // `text` without the blanks at both ends (other white space stays).

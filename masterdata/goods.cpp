@@ -249,12 +249,10 @@ void GoodsWindow::quotedPrices() {
             "COALESCE((SELECT g.unit FROM st.goods g WHERE g.goodno = q.goodno LIMIT 1), '') AS unit, "
             "q.curtype, q.saleprice FROM st.sqitem q WHERE q.goodno = ? ORDER BY q.datadate DESC, q.supno"),
         {lookupKey(key()->text1()->text())}, alias, fields));
-    const QString selected = session().selected();
-    session().select(alias);
+    rt::state().cTfile = alias;
     session().at(alias).top();
     fw::callWindow(QStringLiteral("looksqprice"), {}, this);
     session().close(alias);
-    session().select(selected);
 }
 
 void GoodsWindow::calendar() {

@@ -166,9 +166,7 @@ GoodRef::GoodRef(const rt::WindowArgs& args) : StdForms(QStringLiteral("goodref"
 
 Looksqprice::Looksqprice(const rt::WindowArgs& args)
     : PickWindow(QStringLiteral("looksqprice"), QStringLiteral("廠商詢價價格"), args) {
-    db::DataSession* s = fw::callerSession();
-    db::Cursor* rows = s ? s->cursor(s->selected()) : nullptr;
-    if (rows)
+    if (db::Cursor* rows = fw::callerRows())
         showgrid1()->setSource(*rows, {{QStringLiteral("supno"), QStringLiteral("廠商代號"), 0},
                                        {QStringLiteral("supname"), QStringLiteral("廠商名稱"), 0},
                                        {QStringLiteral("sgoodno"), QStringLiteral("原廠貨號"), 0},

@@ -53,7 +53,7 @@ private:
     QPushButton *m_ok, *m_quit;
 };
 
-// The suppliers' quoted prices: a list over the cursor its caller selected;
+// The suppliers' quoted prices: a list over the rows its caller names in cTfile;
 // every button closes it and it answers nothing.
 class Looksqprice : public fw::PickWindow {
     Q_OBJECT

@@ -117,10 +117,10 @@ LabelCopies::LabelCopies(const QString& name, const QString& caption, const QLis
     : StdForms(name) {
     setWindowTitle(caption);
     setAnswerVariable(&rt::state().cOkmark);
-    db::DataSession* caller = fw::callerSession();
-    if (caller && !caller->selected().isEmpty()) {
-        const rt::Answer<db::Cursor*> opened = rt::openfile(session(), caller->selected());
-        if (opened) m_alias = session().selected();
+    // The caller's work table, opened here again.
+    if (db::Cursor* rows = fw::callerRows()) {
+        const rt::Answer<db::Cursor*> opened = rt::openfile(session(), rows->alias());
+        if (opened) m_alias = opened.value->alias();
         else if (!opened.warning.isEmpty()) msgbox(opened.warning);
     }
 
@@ -252,10 +252,8 @@ bool LabelPrint::askCopies(const QString& list, db::Cursor& work) {
         return false;
     }
     rt::state().cOkmark = QStringLiteral("1");
-    const QString selected = session().selected();
-    session().select(work.alias());
+    rt::state().cTfile = work.alias();
     const fw::WindowAnswer answer = fw::callWindow(list, {}, this);
-    session().select(selected);
     if (answer.cancelled()) return false;
     work.requery();
     return true;

@@ -39,7 +39,7 @@ int expandCopies(db::Cursor& from, db::Cursor& to, const QString& countField = Q
 int buildSheets(db::Cursor& from, db::Cursor& sheets, const QString& codeField = QStringLiteral("goodno"),
                 int perSheet = kLabelsPerSheet);
 
-// The copies list over the work table selected in the caller's session: an
+// The copies list over the work table its caller names in cTfile: an
 // editable grid, OK (keeps the edits, answers "1" in cOkmark) and quit
 // (cancels with "2" in cOkmark, the edits thrown away).
 class LabelCopies : public fw::StdForms {

@@ -124,7 +124,6 @@ InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
         if (*tag) c->setOrderTag(s(tag));
         c->top();
     }
-    ss.select(kHeader);
 
     setLineColumns({{s("line_no"), QStringLiteral("項次")},
                     {s("goodno"), QStringLiteral("貨 品 代 號")},
@@ -216,12 +215,11 @@ void InpbackWindow::copyReceipt() {
         if (none) {
             msgbox(QStringLiteral("S 進貨單資料中,並無此廠商資料"));
         } else {
-            session().select(alias);
+            rt::state().cTfile = alias;
             session().at(alias).top();
             picked = fw::callWindow(QStringLiteral("lookinp1"), {}, this).value.left(10).trimmed();
         }
         session().close(alias);
-        session().select(kHeader);
         if (picked.isEmpty() || picked.startsWith(s("NOSHOW"))) return;
         receipt = picked;
         h.setValue(s("otradeno"), receipt);
@@ -270,7 +268,6 @@ void InpbackWindow::copyReceipt() {
         held = !shipments::codeOf(l, "goodno", 20).isEmpty();
     }
     if (held && msgbox(QStringLiteral("Y 目前退貨明細中有資料,是否刪除")) != IdYes) {
-        session().select(kHeader);
         refresh();
         return;
     }
@@ -322,7 +319,6 @@ std::optional<shipments::StockDocWindow::DocumentSave> InpbackWindow::prepareSav
     const shipments::StockSide now = taxAndStamp(rows);
     key()->setEnabled(true);
     if (!takeNumber(now)) return std::nullopt;
-    session().select(kHeader);
     return DocumentSave{now, {}};
 }
 

@@ -98,7 +98,6 @@ InputWindow::InputWindow(const rt::WindowArgs& args)
                                    &rt::state().cIgoodno, s("inprem"), QStringLiteral("進貨單"), setting::purchase::receiptPrice, true}) {
     rt::State& st = rt::state();
     if (!session().cursor(s("kind"))) session().openTable(QStringLiteral("st"), s("kind")).top();
-    session().select(kHeader);
     fw::GridColumn order{s("pono"), QStringLiteral("採購單號")};
     order.hidden = true;
     setLineColumns({{s("line_no"), QStringLiteral("項次")},
@@ -164,7 +163,6 @@ std::optional<shipments::StockDocWindow::DocumentSave> InputWindow::prepareSave(
     cost.terms = {h.number(s("exrate")), shipments::taxRate(h.number(s("taxrate")), purchaseTaxRules()),
                   h.number(s("taxmark")).toString(0).toInt()};
     key()->setEnabled(true);
-    session().select(kHeader);
     return DocumentSave{now, [this, cost, no = number(), isNew] { applyCosts(database(), no, &cost, isNew); }};
 }
 

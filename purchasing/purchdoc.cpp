@@ -53,7 +53,6 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
         c->setOrderTag(s(tag));
         c->top();
     }
-    ss.select(m_kind.header);
 
     // The supplier's fields beside the code, each in the display of its name the window has.
     connect(this, &fw::StdForms::refreshed, this, [this] {
@@ -163,7 +162,6 @@ void PurchDocWindow::findSupplier() {
     rt::State& st = rt::state();
     st.cSupno = QString(10, u' ');
     fw::callWindow(QStringLiteral("supssfmt"), {}, this);
-    session().select(m_kind.header);
     const QString found = st.cSupno.trimmed();
     if (!found.isEmpty() && !found.startsWith(s("NOSHOW")) && header().hasRow()) {
         header().setValue(s("supno"), found);
@@ -180,9 +178,7 @@ void PurchDocWindow::taxKindLeft() {
 
 void PurchDocWindow::showSubtotal() {
     header().setValue(s("amount"), QVariant::fromValue(shipments::linesAmount(lines(), s("saleprice"))));
-    session().select(m_kind.header);
     refresh();
-    session().select(m_kind.lines);
 }
 
 void PurchDocWindow::taxRateButton() {
@@ -190,7 +186,6 @@ void PurchDocWindow::taxRateButton() {
     const int kind = header().number(s("taxmark")).toString(0).toInt();
     const fw::WindowAnswer a =
         fw::callWindow(m_kind.taxDialog, {m_kind.header + s(".taxrate"), pcondflag()}, this);
-    session().select(m_kind.header);
     if (kind == shipments::TaxAdded && a.value.startsWith(u'Y')) {
         const Decimal rate = Decimal::fromString(a.value.mid(1, 8).trimmed());
         const Decimal tax = (rate / Decimal(100) * header().number(s("amount"))).rounded(0);
@@ -203,7 +198,6 @@ void PurchDocWindow::taxRateButton() {
 void PurchDocWindow::taxIncludedPrices() {
     if (!editing()) return;
     shipments::untaxPrices(header(), lines(), false);
-    session().select(m_kind.header);
     refresh();
 }
 
@@ -300,7 +294,6 @@ void PurchDocWindow::priceHistory() {
          *sup->field(s("supname")), *item->field(s("saleprice"))}));
     st.nSaleprice = Decimal();
     st.cTfile = alias;
-    session().select(alias);
     fw::callWindow(QStringLiteral("lookiprice"), {}, this);
     session().close(alias);
     lineDialogsDone(at);

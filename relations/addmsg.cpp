@@ -57,12 +57,10 @@ void showHistory(fw::StdForms* owner, const fw::Condition& where, const QStringL
         return;
     }
     db::DataSession& session = owner->session();
-    const QString selected = session.selected();
     session.add(std::move(hits)).top();
-    session.select(alias);
+    rt::state().cTfile = alias;
     fw::callWindow(s("looksvev1"), {}, owner);
     session.close(alias);
-    if (!selected.isEmpty()) session.select(selected);
 }
 
 AddMsg::AddMsg(const rt::WindowArgs& args) : StdForms(s("addmsg")) {

@@ -165,12 +165,11 @@ Callout::Callout(const rt::WindowArgs& args) : StdForms(QStringLiteral("callout"
     m_list = new DialList(this, false);
     l->addWidget(m_list->grid());
     QStringList numbers;
-    if (db::DataSession* caller = fw::callerSession())
-        if (db::Cursor* c = caller->cursor(caller->selected()); c && c->columnIndex(kTel) >= 0)
-            for (int i = 0; i < c->rowCount(); ++i) {
-                c->gotoRow(i);
-                numbers << c->text(kTel);
-            }
+    if (db::Cursor* c = fw::callerRows(); c && c->columnIndex(kTel) >= 0)
+        for (int i = 0; i < c->rowCount(); ++i) {
+            c->gotoRow(i);
+            numbers << c->text(kTel);
+        }
     m_list->setNumbers(numbers);
     auto* close = button(form(), QStringLiteral("exitbtn"), QString());
     fw::setPicture(close, QStringLiteral("zqclose2.bmp"));

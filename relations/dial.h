@@ -75,7 +75,7 @@ private:
 class Callout : public fw::StdForms {
     Q_OBJECT
 public:
-    // Lists the `tel` of every row of the cursor selected by the caller.
+    // Lists the `tel` of every row the caller names in cTfile.
     explicit Callout(const rt::WindowArgs& args);
     DialList* list() const { return m_list; }
 

@@ -214,7 +214,6 @@ void UrgencyBoard::query() {
     }
     c.top();
     m_grid->setSource(c, m_desc.columns);
-    session().select(m_desc.view);
     m_grid->grid1()->viewport()->update();
 }
 
@@ -233,7 +232,7 @@ void UrgencyBoard::openDialog() {
         msgbox(txt(u"W使用權限不足,不可使用此功能"));
         return;
     }
-    session().select(m_desc.view);
+    rt::state().cTfile = m_desc.view;
     fw::callWindow(m_desc.dialog, {s("EDI")}, this);
     setPcondflag(fw::ModeEdit);
     query();
@@ -257,7 +256,7 @@ EditDialog::EditDialog(DialogDesc desc, const rt::WindowArgs& args)
     : StdForms(desc.name, false), m_desc(std::move(desc)) {
     setWindowTitle(m_desc.caption);
     pxytype = 5;
-    m_alias = session().selected();
+    m_alias = rt::state().cTfile.trimmed().toLower();  // the board's rows
     auto* l = new QVBoxLayout(form());
     auto* grid = new QGridLayout;
     int line = 0, col = 0;
@@ -455,14 +454,12 @@ void EditDialog::showNames() {
         if (f.kind == DialogField::Staff)
             if (auto* name = form()->findChild<fw::Getkey*>(f.column + s("name")))
                 name->setValue(r && r->hasRow() ? salesName(session(), r->text(f.column)) : QString());
-    session().select(m_alias);
 }
 
 void EditDialog::customerLeft() {
     db::Cursor* r = row();
     if (!r || !r->hasRow()) return;
     const auto contact = customerContact(session(), r->text(s("ctmno")));
-    session().select(m_alias);
     if (!contact) return;
     for (int i = 0; i < contactColumns().size(); ++i) r->setValue(contactColumns()[i], contact->at(i));
     refresh();
@@ -473,7 +470,6 @@ void EditDialog::queryCustomer() {
     if (!r || !r->hasRow()) return;
     rt::state().cCtmno = QString(10, u' ');
     fw::callWindow(s("ctmsfmt"), {}, this);
-    session().select(m_alias);
     const QString code = rt::state().cCtmno.trimmed();
     if (!code.isEmpty() && code != QLatin1String("NOSHOW")) {
         r->setValue(s("ctmno"), code);
@@ -488,7 +484,6 @@ void EditDialog::calendar(const QString& column) {
     if (!r->value(column).toDate().isValid()) r->setValue(column, rt::state()._xtoday);
     const QDate picked = fw::calendarDate(fw::callWindow(s("zqcalendar"), {r->value(column)}, this));
     if (picked.isValid()) r->setValue(column, picked);
-    session().select(m_alias);
     refresh();
 }
 
@@ -496,7 +491,6 @@ void EditDialog::history() {
     db::Cursor* r = row();
     const QString name = r && r->hasRow() ? r->text(s("ctmname")).trimmed() : QString();
     showHistory(this, fw::beginsWith(s("ctmname"), name), {s("ctmname")}, QStringLiteral("S 無此留言記錄"));
-    session().select(m_alias);
 }
 
 // ---- The two boards and their dialogs ----

@@ -220,7 +220,6 @@ void NumberedWindow::calendar(const QString& column) {
     if (!t.value(column).toDate().isValid()) t.setValue(column, rt::state()._xtoday);
     const QDate picked = fw::calendarDate(fw::callWindow(s("zqcalendar"), {t.value(column)}, this));
     if (picked.isValid()) t.setValue(column, picked);
-    session().select(description().table);
     refresh();
 }
 
@@ -228,7 +227,6 @@ void NumberedWindow::showNames() {
     const bool row = table().hasRow();
     for (const auto& [code, name] : m_rules.staff)
         if (fw::Getkey* f = field(name)) f->setValue(row ? salesName(session(), table().text(code)) : QString());
-    session().select(description().table);
 }
 
 fw::Chkbox* NumberedWindow::addCheck(const QString& column, const QString& caption) {
@@ -252,12 +250,10 @@ bool NumberedWindow::saving() {
     const QString number = drawNumber(database(), m_rules.kind, s("1"), date, description().table);
     if (number.isEmpty()) return false;
     t.setValue(description().key, number);
-    session().select(description().table);
     return true;
 }
 
 void NumberedWindow::saved(bool) {
-    session().select(description().table);
     refresh();
 }
 
@@ -339,7 +335,6 @@ void SveventWindow::editing(int mode) { fw::setButtonEnabled(button(s("ctmqbtn")
 void SveventWindow::customerLeft() {
     if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
     const auto contact = customerContact(session(), table().text(s("ctmno")));
-    session().select(s("svevent"));
     if (!contact) return;
     for (int i = 0; i < contactColumns().size(); ++i) table().setValue(contactColumns()[i], contact->at(i));
     refresh();
@@ -349,7 +344,6 @@ void SveventWindow::queryCustomer() {
     if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
     rt::state().cCtmno = QString(10, u' ');
     fw::callWindow(s("ctmsfmt"), {}, this);
-    session().select(s("svevent"));
     const QString code = rt::state().cCtmno;
     if (!code.trimmed().isEmpty() && code.trimmed() != QLatin1String("NOSHOW")) {
         table().setValue(s("ctmno"), code.trimmed());

@@ -217,19 +217,6 @@ private:
     std::vector<Op> m_ops;
 };
 
-// Selects `alias` while it runs and the previous alias again afterwards.
-class SelectScope {
-public:
-    SelectScope(db::DataSession& s, const QString& alias) : m_session(s), m_previous(s.selected()) {
-        s.select(alias);
-    }
-    ~SelectScope() { m_session.select(m_previous); }
-
-private:
-    db::DataSession& m_session;
-    QString m_previous;
-};
-
 void toEnd(Cursor& c) {
     if (c.mode() == db::FetchMode::Keyset) {
         c.bottom();
@@ -276,7 +263,6 @@ QVariant lookup(db::DataSession& session, const QString& alias, const QStringLis
                 const QString& result, NotFound notFound) {
     Cursor* c = session.cursor(alias);
     if (!c) return QString();
-    SelectScope scope(session, c->alias());
     ResultExpr expr(*c, result);
     if (find(*c, fields, keys)) return expr.value(*c);
     return notFound == NotFound::TypedEmpty ? emptyOf(expr.type()) : QVariant(QString());
@@ -315,7 +301,6 @@ QVariant getname2(db::DataSession& session, const QString& alias, const QString&
                   const QString& tag) {
     Cursor* c = session.cursor(alias);
     if (!c) return QString();
-    SelectScope scope(session, c->alias());
     ResultExpr expr(*c, result);
     c->setOrderTag(tag);
     if (c->seek(key)) return expr.value(*c);

@@ -4,8 +4,7 @@
 // The lookups search the cursor `alias` of the caller's session from its
 // first row in the current order for the first row whose key fields equal
 // the key values (exact, trailing blanks ignored). They leave the cursor on
-// the found row, or at its end when none was found, and leave the session's
-// selected alias as it was. Key and result names are columns of the cursor;
+// the found row, or at its end when none was found. Key and result names are columns of the cursor;
 // the result may also be an arithmetic expression over its number columns
 // ("tamount-moneypay-discount"), which gives a Decimal. An unknown column or
 // tag throws db::SchemaError; a missing row is never reported.

@@ -338,7 +338,6 @@ QByteArray gb2big(const QByteArray& gbk) {
 }
 
 void setdb_code(db::DataSession& session, const QString& table, const QString& kind) {
-    const QString remembered = session.selected();
     const Answer<db::Cursor*> opened = openonly(session, table);
     if (!opened) {
         if (!opened.warning.isEmpty()) msgbox(opened.warning);
@@ -394,7 +393,6 @@ void setdb_code(db::DataSession& session, const QString& table, const QString& k
         }
     }
     session.close(alias);
-    if (!remembered.isEmpty() && remembered != alias && session.isOpen(remembered)) session.select(remembered);
 }
 
 QString getOS() { return services::osName(services::currentOs()); }

@@ -128,8 +128,8 @@ QByteArray gb2big(const QByteArray& gbk);
 // Converts the character and memo fields of every row of a table, opened
 // for this workstation alone: "BIG" to traditional, "GB" to simplified
 // characters, "GB2" keeps them (stored text is Unicode, so only the
-// characters change); any other kind changes nothing. Selects the alias
-// that was selected before.
+// characters change); any other kind changes nothing. The table is closed
+// afterwards.
 void setdb_code(db::DataSession& session, const QString& table, const QString& kind);
 
 // The system's name and word size, "(Unknown)" when not known.

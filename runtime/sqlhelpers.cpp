@@ -331,9 +331,7 @@ bool sqlrun(const QString& command, const QVariantList& values, db::DataSession*
     try {
         if (!db) throw db::DbError(db::DbError::Failed, QStringLiteral("no connection"));
         if (session && !cursorName.isEmpty()) {
-            const QString previous = session->selected();
             session->add(db::Cursor::fromQuery(*db, command, values, cursorName));
-            if (!previous.isEmpty()) session->select(previous);
         } else {
             db->exec(command, values);
         }

@@ -68,9 +68,7 @@ Answer<db::Cursor*> openfile(db::DataSession& session, const QString& ctablename
     QString dbName, table;
     if (!resolveTable(session.database(), ctablename, &dbName, &table)) return {nullptr, notFound(ctablename)};
     try {
-        db::Cursor& c = session.openTable(dbName, table, table);
-        session.select(c.alias());
-        return {&c, {}};
+        return {&session.openTable(dbName, table, table), {}};
     } catch (const std::exception& e) {
         return {nullptr, QStringLiteral("W") + QString::fromUtf8(e.what())};
     }
@@ -192,12 +190,8 @@ db::Cursor& createdbf(db::DataSession& session, const QString& name, const QStri
     t.db = QStringLiteral("temp");
     t.name = base.trimmed().toLower();
     for (const QString& clause : fields) t.fields << db::FieldDef::parse(clause);
-    QString previous = session.selected();
-    db::Database& db = session.database();
-    db.createTempTable(t);
-    db::Cursor& c = session.openTable(QStringLiteral("temp"), t.name, t.name);
-    session.select(previous);
-    return c;
+    session.database().createTempTable(t);
+    return session.openTable(QStringLiteral("temp"), t.name, t.name);
 }
 
 bool appendkey(QWidget* target, int key, int mode) {

@@ -67,9 +67,8 @@ QString tempfile(const QString& kind);
 // connection's work tables.
 void erasetemp(db::DataSession& session, const QString& name);
 // Creates the work table of a tempfile path (or name) from field clauses
-// ("supno C(10)", "inpamt N(14,4)", "tradedate D"), opens it under its base
-// name and selects the alias that was selected before. Throws SchemaError on
-// a bad clause.
+// ("supno C(10)", "inpamt N(14,4)", "tradedate D") and opens it under its
+// base name. Throws SchemaError on a bad clause.
 db::Cursor& createdbf(db::DataSession& session, const QString& name, const QStringList& fields);
 
 // Enter in modes 1 and 3 becomes a Down-arrow key for `target`.

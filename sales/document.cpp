@@ -73,7 +73,6 @@ bool DocumentWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void DocumentWindow::saved(bool) {
     if (lines().rowsInOrder() > 0) lines().top();
-    session().select(description().view);
     refresh();
 }
 
@@ -249,14 +248,12 @@ QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList
                  db.dialect().qualified(QStringLiteral("st"), ctm.name));
     const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
     db::DataSession& s = w.session();
-    const QString selected = s.selected();
     s.add(db::Cursor::fromQuery(db, sql, where.values, alias, fields));
-    s.select(alias);
+    rt::state().cTfile = alias;
     s.at(alias).top();
     answer->clear();
     fw::callWindow(list, {}, &w);
     s.close(alias);
-    s.select(selected);
     return answer->trimmed();
 }
 
@@ -319,7 +316,6 @@ void showNames(fw::RecordWindow& w) {
     };
     name("ctm", "ctmno", "ectmname", "ctmname");
     name("sales", "agentno", "salesname", "salesname");
-    w.session().select(w.description().view);
 }
 
 void pickDate(fw::RecordWindow& w) {
@@ -335,7 +331,6 @@ void copyText(fw::RecordWindow& w, const QString& column) {
     if (!fw::inputMode(w.pcondflag()) || !h.hasRow()) return;
     const QString ctm = codepage::big5Pad(h.text(s("ctmno")).trimmed(), 10);
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getsmark"), {ctm}, &w);
-    w.session().select(w.description().view);
     if (!a.picked() || a.value.startsWith(QLatin1String("NOSHOW"))) return;
     if (!h.text(column).trimmed().isEmpty() && msgbox(txt(u"Y已有資料,是否刪除重新抓入")) != IdYes) return;
     h.setValue(column, a.value);
@@ -347,7 +342,6 @@ void editSpec(fw::RecordWindow& w, db::Cursor& l) {
     const int at = l.currentIndex();
     const fw::WindowAnswer a =
         fw::callWindow(QStringLiteral("editdesc"), {w.pcondflag(), l.text(s("desc2")), l.text(s("goodno"))}, &w);
-    w.session().select(l.alias());
     l.gotoRow(at);
     if (fw::inputMode(w.pcondflag()) && a.opened() && !a.value.startsWith(QLatin1String("NOSHOW")))
         l.setValue(s("desc2"), a.value);
@@ -377,13 +371,11 @@ bool pickRecentPrice(fw::RecordWindow& w, db::Cursor& l, const QString& lineTabl
     const int at = l.currentIndex();
     const QString alias = rt::tempfile(s("C")).toLower();
     w.session().add(db::Cursor::fromQuery(db, sql, {customerOf(w), codepage::rtrim(l.text(s("goodno")))}, alias, fields));
-    w.session().select(alias);
     w.session().at(alias).top();
     st.cTfile = alias;
     st.nSaleprice = Decimal();
     const fw::WindowAnswer a = fw::callWindow(list, {}, &w);
     w.session().close(alias);
-    w.session().select(l.alias());
     l.gotoRow(at);
     return a.picked();
 }

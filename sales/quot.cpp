@@ -92,10 +92,8 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc()) 
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cQuotno.clear();
-    db::DataSession& ss = session();
     openTables({{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"},
                                      {"cgitem", "cgitemgc"}, {"sales", "salesn"}, {"qitem", "qitemn"}});
-    ss.select(kHeader);
 
     const QString qtyTip = QStringLiteral("按划鼠右鍵可輸入貨品明細資料");
     fw::GridColumn no{s("line_no"), s(" No")};
@@ -231,7 +229,6 @@ void QuotWindow::goodsLeft() {
     db::Cursor& cg = session().at(s("cgitem"));
     if (l.text(s("ctmgno")).trimmed().isEmpty())
         l.setValue(s("ctmgno"), !code.isEmpty() && cg.seekValues({code, ctm}) ? cg.text(s("ctmgno")) : QString());
-    session().select(kLines);
     for (fw::Xbrowse* grid : {itemGrid(), descGrid(), packingGrid()}) grid->refresh();
 }
 
@@ -246,7 +243,6 @@ void QuotWindow::costLeft() {
         db::Cursor& g = session().at(kGoods);
         l.setValue(s("saleprice"), !code.isEmpty() && g.seekValues({code}) ? g.value(s("listprice"))
                                                                            : QVariant::fromValue(Decimal()));
-        session().select(kLines);
     } else if (rule == QLatin1String("2") && zeroPrice) {
         // The latest stored line of these goods for this customer; of one date the greatest number.
         const QVariant p = database().scalar(
@@ -280,7 +276,6 @@ void QuotWindow::showTotal() {
     if (at >= 0) l.gotoRow(at);
     header().setValue(s("amount"), QVariant::fromValue(total));
     header().setValue(s("oamount"), QVariant::fromValue(total));
-    session().select(kLines);
     edit(s("amount"))->refresh();
 }
 
@@ -303,7 +298,6 @@ void QuotWindow::markup() {
     if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
     const int at = lines().currentIndex();
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getprice"), {lines().value(s("cost"))}, this);
-    session().select(kLines);
     lines().gotoRow(at);
     if (a.value.startsWith(u'Y')) {
         const Decimal price = Decimal::fromString(a.value.mid(1, 14).trimmed()).rounded(rt::state().cPridec);
@@ -322,7 +316,6 @@ void QuotWindow::recentPrices() {
 
 void QuotWindow::lineDetails() {
     fw::callWindow(QStringLiteral("qqtyform"), {pcondflag(), QVariant::fromValue<QObject*>(this)}, this);
-    session().select(kLines);
     refresh();
 }
 
@@ -331,7 +324,6 @@ void QuotWindow::editSpec() { sales::editSpec(*this, lines()); }
 void QuotWindow::sortLines() {
     if (!fw::inputMode(pcondflag())) return;
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("reindqi"), {}, this);
-    session().select(kLines);
     if (a.value.startsWith(u'Y')) {
         const bool byNumber = a.value.mid(1, 1) == QLatin1String("1");
         QVector<LineValues> rows;
@@ -352,7 +344,6 @@ void QuotWindow::copyQuotation() {
     const QString number =
         pickEarlier(*this, s("quot"), {s("quotno"), s("datadate"), s("ctmno"), s("ectmname"), s("contacter")},
                     s("lookquot"), &rt::state().cQuotno);
-    session().select(kHeader);
     if (number.isEmpty()) return;
     db::Cursor& l = lines();
     if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnIndex(s("goodno"))).toString()).isEmpty() &&
@@ -365,7 +356,6 @@ void QuotWindow::copyQuotation() {
         for (const char* f : {"ctmno", "datadate", "contacter", "dts", "inqno", "term", "payment", "deleivery",
                               "validity", "curtype", "exrate", "loadport", "destination", "installer", "indata", "rem"})
             header().setValue(s(f), head.first().value(s(f)));
-    session().select(kHeader);
     refresh();
 }
 
@@ -386,7 +376,6 @@ bool QuotWindow::saving() {
                                          {s("curtype"), currencyBox()->currentText().left(3).trimmed()}});
     h.setValue(s("amount"), QVariant::fromValue(total));
     h.setValue(s("oamount"), QVariant::fromValue(total));
-    session().select(kHeader);
     return true;
 }
 

@@ -125,11 +125,9 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cSalcno.clear();
-    db::DataSession& ss = session();
     openTables({{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"},
                                      {"cgitem", "cgitemgc"}, {"sales", "salesn"}, {"quot", "quotn"},
                                      {"qitem", "qitemn"}});
-    ss.select(kHeader);
 
     const QString qtyTip = QStringLiteral("按划鼠右鍵可輸入貨品明細資料");
     auto goods = [](const char* caption) {
@@ -298,7 +296,6 @@ void SalcWindow::copyQuotation() {
                                        {"priterm", "term"}, {"curtype", "curtype"}, {"exrate", "exrate"},
                                        {"installer", "installer"}, {"indate", "indata"}, {"remark", "rem"}})
             header().setValue(s(to), head.first().value(s(from)));
-    session().select(kHeader);
     refresh();
 }
 
@@ -307,7 +304,6 @@ void SalcWindow::copyOrder() {
     const QString number =
         pickEarlier(*this, s("salc"), {s("salcno"), s("datadate"), s("ctmno"), s("ectmname"), s("buyno"), s("ordtype")},
                     s("looksalc"), &rt::state().cSalcno);
-    session().select(kHeader);
     if (number.isEmpty()) return;
     db::Cursor& l = lines();
     if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnIndex(s("goodno"))).toString()).isEmpty() &&
@@ -321,7 +317,6 @@ void SalcWindow::copyOrder() {
         for (const char* f : {"ctmno", "contacter", "priterm", "payment", "shipway", "ordtype", "shipfrom", "shipto",
                               "dts", "curtype", "exrate", "installer", "indate", "remark", "shipmark", "photopath"})
             header().setValue(s(f), head.first().value(s(f)));
-    session().select(kHeader);
     refresh();
 }
 
@@ -338,7 +333,6 @@ void SalcWindow::goodsEntered() {
 
 void SalcWindow::goodsLeft() {
     fillGoodsDefaults(*this, lines());
-    session().select(kLines);
     refreshGrids();
 }
 
@@ -370,7 +364,6 @@ void SalcWindow::showTotal() {
         total += v[q].value<Decimal>() * v[p].value<Decimal>();
     }
     header().setValue(s("amount"), QVariant::fromValue(total));
-    session().select(kLines);
     edit(s("amount"))->refresh();
 }
 
@@ -408,10 +401,8 @@ void SalcWindow::quotationLines() {
     // The customer is the quotation's, whatever is picked.
     if (list.hasRow()) header().setValue(s("ctmno"), list.text(s("ctmno")));
     st.cTfile = alias;
-    session().select(alias);
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("lookqdata"), {}, this);
     session().close(alias);
-    session().select(kLines);
     l.gotoRow(at);
     const QString picked = a.picked() ? a.value.trimmed() : QString();
     if (!picked.isEmpty()) {
@@ -439,7 +430,6 @@ void SalcWindow::lineDetails() {
     const int at = lines().currentIndex();
     const fw::WindowAnswer a =
         fw::callWindow(QStringLiteral("sqtyform"), {pcondflag(), QVariant::fromValue<QObject*>(this)}, this);
-    session().select(kLines);
     lines().gotoRow(at);
     if (fw::inputMode(pcondflag()) && a.picked() && lines().number(s("tradeqty")).isZero())
         lines().setValue(s("tradeqty"), QVariant::fromValue(Decimal::fromString(a.value.trimmed())));
@@ -478,7 +468,6 @@ bool SalcWindow::saving() {
                        {s("curtype"), currencyBox()->currentText().left(3).trimmed()}});
     h.setValue(s("amount"), QVariant::fromValue(total));
     button(s("copysalcbtn"))->setEnabled(false);
-    session().select(kHeader);
     return true;
 }
 

@@ -59,7 +59,6 @@ bool replaceWith(OutputWindow& w, const QVector<LineValues>& rows, bool ask, boo
     for (int i = 0; i < l.rowsInOrder() && !goods; ++i)
         goods = !codepage::rtrim(l.rowInOrder(i).values.value(l.columnIndex(s("goodno"))).toString()).isEmpty();
     if (ask && goods && msgbox(QStringLiteral("Y 目前銷貨明細中有資料,是否刪除")) != IdYes) {
-        w.session().select(kHeader);
         w.refresh();
         return false;
     }
@@ -68,7 +67,6 @@ bool replaceWith(OutputWindow& w, const QVector<LineValues>& rows, bool ask, boo
     w.itemGrid()->grid1()->setCurrentIndex({});
     sales::replaceLines(l, rows, 0, {.number = number});
     w.showTotals();
-    w.session().select(kHeader);
     w.refresh();
     return true;
 }
@@ -92,7 +90,6 @@ void fromCustomerQuotation(OutputWindow& w) {
         return;
     }
     const QString number = fw::pickFrom(&w, s("lookquot1"), std::move(hits)).value.left(10).trimmed();
-    w.session().select(kHeader);
     if (number.isEmpty() || number.startsWith(s("NOSHOW"))) return;
     replaceWith(w, quotationLines(w, number), true, true);
 }
@@ -100,13 +97,11 @@ void fromCustomerQuotation(OutputWindow& w) {
 // From the quotation or the earlier slip choiceqt answers: its header, then its lines.
 void fromChosenDocument(OutputWindow& w) {
     const QString answer = fw::callWindow(s("choiceqt"), {}, &w).value;
-    w.session().select(kHeader);
     const QString quotno = answer.left(10).trimmed(), tradeno = answer.mid(10, 10).trimmed();
     if (answer.startsWith(s("NOSHOW")) || (quotno.isEmpty() && tradeno.isEmpty())) return;
     const bool slip = quotno.isEmpty();
     const QVector<LineValues> head = slip ? sales::storedLines(w, s("outp"), s("tradeno"), tradeno, s("tradeno"))
                                           : sales::storedLines(w, s("quot"), s("quotno"), quotno, s("quotno"));
-    w.session().select(kHeader);
     if (head.isEmpty()) {
         msgbox(QStringLiteral("S 無資料"));
         return;
@@ -168,7 +163,6 @@ void copyInvoice(OutputWindow& w) {
     }
     if (!h.value(s("tradedate")).toDate().isValid()) h.setValue(s("tradedate"), rt::state()._xtoday);
     const QVector<LineValues> head = sales::storedLines(w, s("invoice"), s("invono"), invono, s("invono"), s("tr"));
-    w.session().select(kHeader);
     if (head.isEmpty()) {
         msgbox(QStringLiteral("S 無資料"));
         w.refresh();
@@ -182,7 +176,6 @@ void copyInvoice(OutputWindow& w) {
         w.fillMonth(ctm);
     }
     const QVector<LineValues> items = sales::storedLines(w, s("iitem"), s("invono"), invono, s("line_no"), s("tr"));
-    w.session().select(kHeader);
     if (items.isEmpty()) {
         msgbox(QStringLiteral("S 此INVOICE明細無資料"));
         w.refresh();

@@ -65,17 +65,16 @@ StockDocWindow::StockDocWindow(fw::RecordDesc desc, const StockKind& stock, QStr
     if (auto* kind = control<fw::Opkey>(s("taxmark")))
         connect(kind, &fw::Opkey::valueChanged, this, &StockDocWindow::taxKindLeft);
     connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
-        if (editing()) pickDate(*this, m_header);
+        if (editing()) pickDate(*this);
     });
 
     // Query and browse answer a number in cTradeno; none leaves the document shown.
-    cmd()->seekprg = [this] { queryDocument(*this, description().queryWindow, m_header); };
+    cmd()->seekprg = [this] { queryDocument(*this, description().queryWindow); };
     nav()->browseAction = [this] {
         // Every stored document with its representative's and its party's names.
         QVector<db::FieldDef> fields;
         const QString sql = browseSql(database(), m_stock.header, fields);
         const QString picked = browseStored(description().browseWindow, sql, fields);
-        session().select(m_header);
         if (!picked.trimmed().isEmpty()) seekOrTop(picked);
         refresh();
     };
@@ -198,12 +197,10 @@ void StockDocWindow::deleteLogged(const std::function<bool()>& settled, const QS
 
 void StockDocWindow::backToHeader() {
     if (lines().rowsInOrder() > 0) lines().top();
-    session().select(m_header);
     refresh();
 }
 
 void StockDocWindow::lineDialogsDone(int at) {
-    session().select(m_lines);
     if (at >= 0 && at < lines().rowsInOrder()) lines().gotoRow(at);
     itemGrid()->refresh();
 }
@@ -211,7 +208,6 @@ void StockDocWindow::lineDialogsDone(int at) {
 void StockDocWindow::addAddress() {
     if (!editing()) return;
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getaddr"), {}, this);
-    session().select(m_header);
     if (!a.value.isEmpty()) header().setValue(s("addresss"), header().text(s("addresss")).trimmed() + a.value);
     refresh();
     edit(s("addresss"))->setFocus(Qt::OtherFocusReason);
@@ -266,7 +262,6 @@ std::optional<QString> StockDocWindow::checkGoodsCode(const QString& typed, bool
     db::Cursor& l = lines();
     const int row = l.hasRow() ? l.currentIndex() : -1;
     const QString added = shipments::quickAdd(*this, goodno, false);
-    session().select(m_lines);
     if (row >= 0) l.gotoRow(row);
     if (added.isEmpty() || !g.seekValues({added})) return std::nullopt;
     return added;

@@ -105,10 +105,8 @@ Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column
 OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
     : StockDocWindow(outpbackDesc(), salesReturn(), kLines), m_costs(costsAllowed(args)) {
     rt::State& st = rt::state();
-    db::DataSession& ss = session();
     openTables({{"goods", "goodn"}, {"ctm", "ctmn"}, {"stock", "stockn"},
                                     {"dgoods", "dgoodsg"}, {"currency", "curtypen"}, {"sales", "salesn"}});
-    ss.select(kHeader);
 
     fw::GridColumn no{s("line_no"), QStringLiteral("項次")};
     fw::GridColumn goods{s("goodno"), QStringLiteral("貨 品 代 號")};
@@ -163,7 +161,7 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
 
     connect(button(s("ctmfindbtn")), &QPushButton::clicked, this, [this] {
         if (!editing()) return;
-        if (findCustomer(*this, kHeader)) customerLeft();
+        if (findCustomer(*this)) customerLeft();
         else edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
     });
     connect(button(s("copybtn")), &QPushButton::clicked, this, &OutpbackWindow::copySlip);
@@ -178,7 +176,7 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &OutpbackWindow::returnTaxRate);
 
     cmd()->seekprg = [this] {
-        queryDocument(*this, QStringLiteral("outpbacksfmt"), kHeader);
+        queryDocument(*this, QStringLiteral("outpbacksfmt"));
         log(s("seabtn"), QString());
     };
     const std::function<void()> print = cmd()->printprg;
@@ -239,7 +237,7 @@ void OutpbackWindow::dateLeft() { previewNumber(*this, salesReturn(), QStringLit
 
 void OutpbackWindow::customerLeft() {
     if (!editing()) return;
-    const QString ctm = checkCustomer(*this, kHeader);
+    const QString ctm = checkCustomer(*this);
     if (ctm.isEmpty()) return;
     const db::Cursor& c = session().at(s("ctm"));
     fillFromCustomer(header(), c, closingDay(&c));
@@ -260,15 +258,12 @@ void OutpbackWindow::taxKindLeft() {
 
 void OutpbackWindow::showTotals() {
     header().setValue(s("amount"), QVariant::fromValue(linesAmount(lines(), s("saleprice"))));
-    session().select(kHeader);
     taxKindLeft();
-    session().select(kLines);
 }
 
 void OutpbackWindow::taxByRate() {
     if (!editing()) return;
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getobtax"), {}, this);
-    session().select(kHeader);
     if (!a.value.startsWith(u'Y')) return;
     db::Cursor& h = header();
     const Decimal tax = (numberAt(a.value, 2, 8) / Decimal(100) * h.number(s("amount"))).rounded(0);
@@ -281,7 +276,6 @@ void OutpbackWindow::taxByRate() {
 void OutpbackWindow::returnTaxRate() {
     if (!editing()) return;
     fw::callWindow(QStringLiteral("getobtaxrate"), {}, this);
-    session().select(kHeader);
     retaxByRate(header(), true);
     refresh();
     edit(s("tax"))->end(false);
@@ -290,7 +284,6 @@ void OutpbackWindow::returnTaxRate() {
 void OutpbackWindow::taxIncludedPrices() {
     if (!editing()) return;
     untaxPrices(header(), lines(), false);
-    session().select(kHeader);
     refresh();
 }
 
@@ -341,7 +334,6 @@ std::optional<StockDocWindow::DocumentSave> OutpbackWindow::prepareSave() {
     if (!takeNumber({})) return std::nullopt;  // a return has no stock check
     DocumentSave ready{stampLines(h, l, rows), {}};
     ready.now.total = h.number(s("tamount"));
-    session().select(kHeader);
     return ready;
 }
 

@@ -106,15 +106,13 @@ void OutpbackWindow::copySlip() {
         list.top();
         if (!list.hasRow()) {
             session().close(alias);
-            session().select(kHeader);
             msgbox(QStringLiteral("S 銷貨單資料中,並無此客戶的資料"));
             return;
         }
         st.cTradeno = QString(10, u' ');
-        session().select(alias);
+        rt::state().cTfile = alias;
         fw::callWindow(QStringLiteral("lookoutp1"), {}, this);
         session().close(alias);
-        session().select(kHeader);
         const QString picked = st.cTradeno.left(10).trimmed();
         if (picked.isEmpty()) return;
         h.setValue(s("otradeno"), picked);
@@ -169,7 +167,6 @@ void OutpbackWindow::copyLines(const QString& tradeno, const QString& ctmno, con
                                                  : std::optional<Decimal>(Decimal());
         if (price) copy.setValue(s("saleprice"), QVariant::fromValue(*price));
     }
-    session().select(kLines);
     // Lines with goods are replaced only when the user says so.
     bool filled = false;
     for (int i = 0; i < l.rowsInOrder() && !filled; ++i) {
@@ -194,7 +191,6 @@ void OutpbackWindow::copyLines(const QString& tradeno, const QString& ctmno, con
     session().close(alias);
     header().setValue(s("amount"), QVariant::fromValue(linesAmount(l, s("saleprice"))));
     lineDialogsDone(0);
-    session().select(kHeader);
     refresh();
 }
 

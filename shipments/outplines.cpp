@@ -86,7 +86,6 @@ void OutputWindow::costByDiscount() {
 // ---- Tools ----
 
 void OutputWindow::retax() {
-    session().select(QStringLiteral("outp_v"));
     taxKindLeft();
 }
 
@@ -116,14 +115,12 @@ void OutputWindow::batchDiscount() {
 void OutputWindow::taxIncludedPrices() {
     if (!editing()) return;
     untaxPrices(header(), lines(), true);
-    session().select(QStringLiteral("outp_v"));
     refresh();
 }
 
 void OutputWindow::slipTaxRate() {
     if (!editing()) return;
     fw::callWindow(QStringLiteral("getotax1"), {}, this);
-    session().select(QStringLiteral("outp_v"));
     retaxByRate(header());
     refresh();
 }
@@ -200,7 +197,6 @@ void OutputWindow::barcodeEntered() {
     l.setValue(s("tradeqty"), QVariant::fromValue(Decimal(1)));
     l.setValue(s("saleprice"), QVariant::fromValue(price));
     l.setValue(s("cost"), QVariant::fromValue(cost));
-    session().select(QStringLiteral("outp_v"));
     itemGrid()->refresh();
 }
 

@@ -130,11 +130,9 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     : StockDocWindow(outputDesc(costsAllowed(args)), salesSlip(), kLines), m_costs(costsAllowed(args)) {
     rt::State& st = rt::state();
     st.cCtmtemp.clear();
-    db::DataSession& ss = session();
     openTables({{"goods", "goodn"}, {"ctm", "ctmn"}, {"stock", "stockn"},
                                     {"dgoods", "dgoodsg"}, {"sig", "sign"}, {"currency", "curtypen"},
                                     {"sales", "salesn"}});
-    ss.select(kHeader);
 
     fw::GridColumn no{s("line_no"), QStringLiteral("項次")};
     fw::GridColumn order{s("salcno"), QStringLiteral("訂單單號")};
@@ -214,7 +212,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     });
 
     connect(button(s("ctmfindbtn")), &QPushButton::clicked, this, [this] {
-        if (findCustomer(*this, kHeader)) customerLeft();
+        if (findCustomer(*this)) customerLeft();
     });
     connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] { addAddress(); });
     connect(button(s("fillbtn")), &QPushButton::clicked, this, &OutputWindow::batchFill);
@@ -300,7 +298,7 @@ void OutputWindow::dateLeft() { previewNumber(*this, salesSlip(), QStringLiteral
 void OutputWindow::customerLeft() {
     if (!editing()) return;
     db::Cursor& h = header();
-    const QString ctm = checkCustomer(*this, kHeader);
+    const QString ctm = checkCustomer(*this);
     if (ctm.isEmpty()) return;
     db::Cursor* c = session().cursor(s("ctm"));
     if (h.text(s("salesno")).trimmed().isEmpty()) h.setValue(s("salesno"), c->text(s("salesno")));
@@ -348,7 +346,6 @@ void OutputWindow::discountLeft() {
         l.setValue(s("saleprice"), QVariant::fromValue(list * rate / Decimal(100)));
     }
     if (at >= 0) l.gotoRow(at);
-    session().select(kHeader);
     showTotals();
 }
 
@@ -361,9 +358,7 @@ void OutputWindow::taxKindLeft() {
 void OutputWindow::showTotals() {
     header().setValue(s("amount"), QVariant::fromValue(linesAmount(lines(), s("saleprice"))));
     header().setValue(s("costamt"), QVariant::fromValue(linesAmount(lines(), s("cost"))));
-    session().select(kHeader);
     taxKindLeft();
-    session().select(kLines);
 }
 
 // ---- Lines ----
@@ -437,7 +432,6 @@ std::optional<StockDocWindow::DocumentSave> OutputWindow::prepareSave() {
     if (!takeNumber(ready.now)) return std::nullopt;
     ready.now.total = h.number(s("tamount"));
     key()->setEnabled(true);
-    session().select(kHeader);
     return ready;
 }
 

@@ -253,14 +253,12 @@ void batchFill(fw::StdForms* document, const QString& name) {
     const PickerMember& m = pickerMember(name);
     db::DataSession& session = document->session();
     const QString work = rt::tempfile(s("C")).toLower();
-    const QString selected = session.selected();
     db::Cursor& rows = rt::createdbf(session, work, pickerFields());
     fw::callWindow(m.name, {work}, document);
     rows.top();
     if (!rows.hasRow()) {
         msgbox(QStringLiteral("S 無資料代入"));
         rt::erasetemp(session, work);
-        session.select(selected);
         return;
     }
     for (rows.top(); rows.hasRow();)
@@ -319,7 +317,6 @@ void batchFill(fw::StdForms* document, const QString& name) {
     }
     header.setValue(s("amount"), amount);
     lines.top();
-    session.select(selected);
     document->refresh();
 }
 

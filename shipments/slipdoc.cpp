@@ -76,14 +76,13 @@ QString quickAdd(fw::RecordWindow& w, const QString& typed, bool customer) {
     return answer.isEmpty() || answer.startsWith(s("NOSHOW")) ? QString() : answer;
 }
 
-QString checkCustomer(fw::RecordWindow& w, const QString& headerView) {
+QString checkCustomer(fw::RecordWindow& w) {
     db::Cursor& h = w.table();
     QString ctm = codeOf(h, s("ctmno"), 10);
     db::Cursor* c = w.session().cursor(s("ctm"));
     if (ctm.isEmpty() || !c) return {};
     if (!c->seekValues({ctm})) {
         const QString added = quickAdd(w, ctm, true);
-        w.session().select(headerView);
         if (added.isEmpty() || !c->seekValues({added})) {
             w.edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
             return {};
@@ -250,7 +249,6 @@ Decimal pickSalePrice(fw::RecordWindow& w, const QString& goodno, const QString&
          *ctm->field(s("ctmname")), *item->field(s("saleprice"))}));
     st.nSaleprice = Decimal();
     st.cTfile = alias;
-    w.session().select(alias);
     fw::callWindow(QStringLiteral("lookprice"), {}, &w);
     w.session().close(alias);
     return st.nSaleprice;
@@ -311,19 +309,17 @@ void retaxByRate(db::Cursor& h, bool wholeTyped) {
     retax(h, wholeTyped);
 }
 
-void pickDate(fw::RecordWindow& w, const QString& headerView) {
+void pickDate(fw::RecordWindow& w) {
     const QDate picked =
         fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {w.table().value(s("tradedate"))}, &w));
-    w.session().select(headerView);
     if (picked.isValid()) w.table().setValue(s("tradedate"), picked);
     w.refresh();
 }
 
-bool findCustomer(fw::RecordWindow& w, const QString& headerView) {
+bool findCustomer(fw::RecordWindow& w) {
     rt::State& st = rt::state();
     st.cCtmno = QString(10, u' ');
     fw::callWindow(QStringLiteral("outpcsfmt"), {}, &w);
-    w.session().select(headerView);
     if (st.cCtmno.trimmed().isEmpty() || !w.table().hasRow()) return false;
     w.table().setValue(s("ctmno"), st.cCtmno.trimmed());
     w.refresh();
@@ -331,11 +327,10 @@ bool findCustomer(fw::RecordWindow& w, const QString& headerView) {
     return true;
 }
 
-void queryDocument(fw::RecordWindow& w, const QString& window, const QString& headerView) {
+void queryDocument(fw::RecordWindow& w, const QString& window) {
     rt::State& st = rt::state();
     st.cTradeno = QString(10, u' ');
     fw::callWindow(window, {}, &w);
-    w.session().select(headerView);
     if (!st.cTradeno.trimmed().isEmpty() && !st.cTradeno.startsWith(s("NOSHOW"))) w.seekOrTop(st.cTradeno);
     w.refresh();
 }

@@ -53,7 +53,7 @@ QString quickAdd(fw::RecordWindow& w, const QString& typed, bool customer);
 // The customer code of the header left: blank, on file, or quick-added. The
 // customer cursor `ctm` then stands on it; empty when blank or refused (the
 // focus back in the field).
-QString checkCustomer(fw::RecordWindow& w, const QString& headerView);
+QString checkCustomer(fw::RecordWindow& w);
 
 // From the customer `ctm` stands on: the address when blank, and the
 // account month when its first four characters are blank, by `closingDay`
@@ -130,13 +130,13 @@ void untaxPrices(db::Cursor& header, db::Cursor& lines, bool adjust);
 void retaxByRate(db::Cursor& header, bool wholeTyped = false);
 
 // The calendar "萬年曆" over the date; a picked date goes into it.
-void pickDate(fw::RecordWindow& w, const QString& headerView);
+void pickDate(fw::RecordWindow& w);
 // The customer finder `outpcsfmt`; true when it answered a code, which the
 // customer field then holds, with the focus.
-bool findCustomer(fw::RecordWindow& w, const QString& headerView);
+bool findCustomer(fw::RecordWindow& w);
 // Query: `window` answers a number in cTradeno; none, blank or "NOSHOW"
 // leave the document shown.
-void queryDocument(fw::RecordWindow& w, const QString& window, const QString& headerView);
+void queryDocument(fw::RecordWindow& w, const QString& window);
 // The browse list of stored headers of ST table `table`, each with its
 // salesperson's and its customer's (or, on a purchase header with a
 // supplier code, its supplier's) names, and the fields of its columns.

@@ -84,7 +84,6 @@ FaxbookWindow::FaxbookWindow(const rt::WindowArgs& args) : RecordWindow(faxbookD
     if (!ctm) ctm = &session().openTable(s("st"), s("ctm"));
     ctm->setOrderTag(s("ctmn"));
     ctm->top();
-    session().select(kTable);
 
     m_mail = new FaxMail(form(), [this] { return mail(); });
     outerLayout()->addWidget(m_mail);
@@ -147,7 +146,6 @@ void FaxbookWindow::customerLeft() {
     const QString code = codepage::big5Left(table().text(s("ctmno")), 10).trimmed();
     db::Cursor& ctm = session().at(s("ctm"));
     const bool found = !code.isEmpty() && ctm.seekValues({code});
-    session().select(kTable);
     if (!found) return;
     table().setValue(s("ctmname"), ctm.text(s("ectmname")).trimmed());
     table().setValue(s("attention"), ctm.text(s("attention")).trimmed());
@@ -166,7 +164,6 @@ bool FaxbookWindow::drawNumber() {
     if (!number.warning.isEmpty()) msgbox(number.warning);
     if (!number) return false;
     table().setValue(s("tradeno"), number.value);
-    session().select(kTable);
     refresh();
     return true;
 }
@@ -202,7 +199,6 @@ void FaxbookWindow::calendar() {
     if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
     const QDate picked =
         fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {table().value(s("datadate"))}, this));
-    session().select(kTable);
     if (picked.isValid()) table().setValue(s("datadate"), picked);
     refresh();
 }
@@ -211,23 +207,18 @@ bool FaxbookWindow::mail() {
     // The fields write what is typed into the record: it holds what the screen shows.
     db::Cursor& t = table();
     if (!t.hasRow()) return false;
-    const QString selected = session().selected();
-    const bool sent = rt::zqmailOrWarn(oneLine(t.text(s("email"))), oneLine(t.text(s("mainsub"))),
-                                       t.text(s("remark")), t.text(s("addfile")).trimmed());
-    session().select(selected);
-    return sent;
+    return rt::zqmailOrWarn(oneLine(t.text(s("email"))), oneLine(t.text(s("mainsub"))), t.text(s("remark")),
+                            t.text(s("addfile")).trimmed());
 }
 
 void FaxbookWindow::print() {
     const QString number = table().hasRow() ? table().text(s("tradeno")) : QString();
     fw::callWindow(s("pfaxbook"), {number}, this);
-    session().select(kTable);
     refresh();
 }
 
 void FaxbookWindow::browse() {
     const QString code = browseAll();
-    session().select(kTable);
     // A blank answer leaves the window where it was.
     if (!code.trimmed().isEmpty()) seekOrTop(code);
     else refresh();

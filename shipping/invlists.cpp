@@ -83,10 +83,7 @@ fw::SelectList lookpack() {
 // The columns by the caller's result set: the invoice window's invoice
 // lines, or the purchase windows' receipt lines, which have no currency.
 fw::PriceListMember lookiprice() {
-    const db::DataSession* caller = fw::callerSession();
-    const QString named = rt::state().cTfile.trimmed().toLower();
-    const db::Cursor* rows =
-        caller ? caller->cursor(!named.isEmpty() && caller->isOpen(named) ? named : caller->selected()) : nullptr;
+    const db::Cursor* rows = fw::callerRows();
     const bool invoice = !rows || rows->columnIndex(s("invono")) >= 0;
     fw::GridColumn currency{s("curtype"), QStringLiteral("幣    別")};
     if (!invoice) currency.compute = [](const db::Cursor&, const QVector<QVariant>&) { return QString(); };

@@ -183,9 +183,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cInvono.clear();
-    db::DataSession& ss = session();
     openTables({{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"}, {"salc", "salcn"}, {"sales", "salesn"}, {"cgitem", "cgitemgc"}, {"docnote", "docnoten"}, {"smark", "smarkn", "tr"}});
-    ss.select(kHeader);
 
     const bool second = setting::trade::secondPrice() != QLatin1String("0");
     const QString orderCaption = setting::trade::orderName() == QLatin1String("1") ? s("P/I  NO") : s("S/C   No");
@@ -339,7 +337,6 @@ void InvoiceWindow::customerLeft() {
     if (!ctm.isEmpty() && c && c->seekValues({ctm}) && header().text(s("contacter")).trimmed().isEmpty())
         header().setValue(s("contacter"), codepage::big5Left(c->text(s("attention")), 20));
     if (pcondflag() == fw::ModeNew && invoiceMode() == QLatin1String("2")) previewSerial();
-    session().select(kHeader);
     refresh();
 }
 
@@ -382,7 +379,6 @@ void InvoiceWindow::fillFromOrder(bool warn) {
     db::Cursor& g = session().at(s("goods"));
     if (l.text(s("packing")).trimmed().isEmpty() && !goods.isEmpty() && g.seekValues({goods}))
         l.setValue(s("packing"), g.text(s("packing")));
-    session().select(kLines);
     refreshGrids();
 }
 
@@ -396,7 +392,6 @@ void InvoiceWindow::packingEntered() {
     db::Cursor& g = session().at(s("goods"));
     if (found.isValid()) l.setValue(s("packing"), found.toString());
     else if (!goods.isEmpty() && g.seekValues({goods})) l.setValue(s("packing"), g.text(s("packing")));
-    session().select(kLines);
     refreshGrids();
 }
 
@@ -405,7 +400,6 @@ void InvoiceWindow::pickOrderLine() {
     db::Cursor& l = lines();
     const int at = l.currentIndex();
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("scchoose"), {l.text(s("salcno")), 5, 5}, this);
-    session().select(kLines);
     l.gotoRow(at);
     if (!a.picked() || a.value.startsWith(QLatin1String("NOSHOW"))) return;
     const QString v = a.value.leftJustified(80, u' ');
@@ -423,7 +417,6 @@ void InvoiceWindow::showTotal() {
     for (const LineValues& v : sales::bufferedLines(lines()))
         total += sales::lineAmount(v.value(s("tradeqty")).value<Decimal>(), v.value(s("saleprice")).value<Decimal>());
     header().setValue(s("amount"), QVariant::fromValue(total));
-    session().select(kLines);
     edit(s("amount"))->refresh();
 }
 
@@ -457,7 +450,6 @@ void InvoiceWindow::copyOrder() {
     for (const char* f : {"ctmno", "contacter", "payment", "priterm", "shipfrom", "shipto", "curtype", "exrate",
                           "installer", "indate", "remark", "shipmark", "photopath"})
         header().setValue(s(f), head.isEmpty() ? QVariant() : head.first().value(s(f)));
-    session().select(kHeader);
     refresh();
 }
 
@@ -489,7 +481,6 @@ void InvoiceWindow::batchFill() {
     const bool empty = work.rowsInOrder() == 0;
     rt::erasetemp(session(), path);
     st.cOldaliasy.clear();
-    session().select(kLines);
     if (empty) {
         msgbox(txt(u"S 無資料代入"));
         if (held) sales::replaceLines(l, {}, 0);
@@ -504,7 +495,6 @@ void InvoiceWindow::batchFill() {
     showTotal();
     if (code(header().value(s("ctmno")), 10).isEmpty() && !customer.isEmpty()) header().setValue(s("ctmno"), customer);
     l.top();
-    session().select(kHeader);
     refresh();
 }
 
@@ -539,7 +529,6 @@ bool InvoiceWindow::saving() {
                                                 {s("exrate"), h.value(s("exrate"))}});
     h.setValue(s("amount"), QVariant::fromValue(total));
     h.setValue(s("oamount"), QVariant::fromValue(total));
-    session().select(kHeader);
     return true;
 }
 
@@ -598,7 +587,6 @@ QString InvoiceWindow::ownWrites() {
     // A new invoice has no stored lines; an old one's are taken back.
     const Shipped before = pcondflag() == fw::ModeNew ? Shipped() : storedShipped(db, number);
     if (!moveShipped(db, before, bufferedShipped())) flags[0] = u'0';
-    session().select(kHeader);
     return flags;
 }
 

@@ -183,9 +183,7 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cInvono.clear();
-    db::DataSession& ss = session();
     openTables({{"goods", "goodn"}, {"ctm", "ctmn"}, {"cgitem", "cgitemgc"}, {"docnote", "docnoten"}, {"smark", "smarkn", "tr"}, {"invoice", "invoicen", "tr"}, {"iitem", "iitemn", "tr"}});
-    ss.select(kHeader);
 
     const fw::GridColumn unit = sales::goodsColumn(this, s("unit"), s("Unit"), s("unit"), 4);
     const fw::GridColumn desc = sales::goodsColumn(this, s("desc"), s("Description"), s("desc1"), 40);
@@ -280,7 +278,6 @@ void PackingWindow::customerLeft() {
     db::Cursor* c = session().cursor(s("ctm"));
     if (code.isEmpty() || !c || !c->seekValues({code})) return;
     header().setValue(s("ectmname"), c->text(s("ectmname")));
-    session().select(kHeader);
     refresh();
 }
 
@@ -292,7 +289,6 @@ void PackingWindow::goodsLeft() {
     for (const char* f : {"nw", "gw", "meas"})
         if (l.number(s(f)).isZero()) l.setValue(s(f), g.value(s(f)));
     if (l.text(s("packing")).trimmed().isEmpty()) l.setValue(s("packing"), g.text(s("packing")));
-    session().select(kLines);
     refreshGrids();
 }
 
@@ -335,7 +331,6 @@ void PackingWindow::bringIn() {
         }
     }
     sales::replaceLines(l, rows, sales::reservedLines());
-    session().select(kHeader);
     refresh();
     edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
 }
@@ -353,7 +348,6 @@ void PackingWindow::numberLines() {
         return;
     }
     sales::replaceLines(l, *numbered, 0);
-    session().select(kHeader);
     refresh();
     fw::Xbrowse* x = itemGrid();
     pageFrame()->setCurrentWidget(x->parentWidget());
@@ -395,7 +389,6 @@ bool PackingWindow::saving() {
     }
     m_named = after;
     m_marked = true;
-    session().select(kHeader);
     return true;
 }
 

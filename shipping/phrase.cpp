@@ -31,7 +31,6 @@ PhraseWindow::PhraseWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral
     layout->addWidget(m_bar);
 
     session().openView(kView);
-    session().select(kView);
     m_grid = new fw::Xbrowse(form());
     m_grid->pbrowselect = kView;
     m_grid->setColumns({{kNumber, QStringLiteral("項次")}, {kText, QStringLiteral("片      語       內        容")}});

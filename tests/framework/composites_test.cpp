@@ -26,11 +26,11 @@ public:
         session().add(db::Cursor::local(QStringLiteral("doc"), {FieldDef::parse(QStringLiteral("goodno C(20)")),
                                                                 FieldDef::parse(QStringLiteral("gphoto M"))}));
         session().at(QStringLiteral("doc")).append();
-        session().select(QStringLiteral("doc"));
         auto* l = new QVBoxLayout(form());
         slider = new fw::Getslider(form());
         photo = new fw::Getphoto(form());
         photo->setObjectName(QStringLiteral("getphoto1"));
+        photo->bind(QStringLiteral("doc"));
         tile = new fw::Gobj(form());
         for (QWidget* w : {static_cast<QWidget*>(slider), static_cast<QWidget*>(photo), static_cast<QWidget*>(tile)})
             l->addWidget(w);

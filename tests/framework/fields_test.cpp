@@ -521,15 +521,18 @@ TEST_F(Fields, LocalPhrasesInTheListWindow) {
     w->session().select(QStringLiteral("doc"));
     const QStringList before = w->session().aliases();
     QStringList shown;
-    QString selectedInside;
+    QString handed;
+    bool handedOpen = false;
     whenShown(QStringLiteral("lookphrase"), [&](QWidget* pick) {
         shown = listed(pick);
-        selectedInside = w->session().selected();
+        handed = rt::state().cTfile;
+        handedOpen = w->session().isOpen(handed);
         chooseRow(pick, 2);
     });
     QTest::mouseDClick(box, Qt::LeftButton);
     EXPECT_EQ(shown, (QStringList{"ABC", "乙方", "甲方"}));
-    EXPECT_NE(selectedInside, QStringLiteral("doc"));  // the phrase cursor is the selected one
+    EXPECT_NE(handed, QStringLiteral("doc"));  // the phrase cursor is the one handed to the list
+    EXPECT_TRUE(handedOpen);
     EXPECT_EQ(box->text(), QStringLiteral("甲方"));      // an empty value ends as exactly the phrase
     EXPECT_EQ(w->session().selected(), QStringLiteral("doc"));
     EXPECT_EQ(w->session().aliases(), before);  // the phrase cursor is closed

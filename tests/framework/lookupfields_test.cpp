@@ -22,6 +22,7 @@
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
 #include "framework/pickgrid.h"
+#include "framework/xbrowse.h"
 #include "framework/stdforms.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
@@ -516,7 +517,7 @@ TEST_F(LookupField, EnglishTextsAndTheEditMenu) {
         if (t->objectName() == QLatin1String("tool_menu_model")) t->close();
 }
 
-TEST_F(LookupField, GridLookupPutsTheSelectedTableBackOnItsRow) {
+TEST_F(LookupField, GridLookupPutsItsLineCursorBackOnItsRow) {
     // The caller's line cursor with three rows, on its third.
     db::Cursor& lines = w->session().add(db::Cursor::local(
         QStringLiteral("lines"), {db::FieldDef::parse(QStringLiteral("goodno C(20)"))}));
@@ -525,8 +526,15 @@ TEST_F(LookupField, GridLookupPutsTheSelectedTableBackOnItsRow) {
         lines.setValue(QStringLiteral("goodno"), g);
     }
     w->session().select(QStringLiteral("lines"));
-    // A pick window that moves the caller's table and selects another, or
-    // also drops its rows.
+    // The grid lookup field inside a line grid over that cursor.
+    auto* x = new fw::Xbrowse(w->form(), QStringLiteral("xbrowse1"));
+    x->pbrowselect = QStringLiteral("lines");
+    w->form()->layout()->addWidget(x);
+    auto* box = new Bgetkey(x);
+    box->setObjectName(QStringLiteral("bgetkey2"));
+    x->show();
+    box->show();
+    // A pick window that moves the caller's line cursor, or also drops its rows.
     bool drop = false;
     rt::registerWindow(QStringLiteral("seekgood"), [&drop](const rt::WindowArgs& a) -> QWidget* {
         db::DataSession* caller = fw::callerSession();
@@ -534,19 +542,18 @@ TEST_F(LookupField, GridLookupPutsTheSelectedTableBackOnItsRow) {
         c.top();
         if (drop)
             while (c.hasRow()) c.remove();
-        caller->select(QStringLiteral("ctm"));
         auto* p = new fw::PickWindow(QStringLiteral("seekgood"), QStringLiteral("貨品選擇視窗"), a);
         return fw::asModal(p);
     });
-    w->grid->pshowform = QStringLiteral("seekgood");
+    box->pshowform = QStringLiteral("seekgood");
     w->setPcondflag(fw::ModeEdit);
     for (bool dropRows : {false, true}) {
         SCOPED_TRACE(dropRows);
         drop = dropRows;
         lines.gotoRow(2);
-        enter(w, w->grid);
+        enter(w, box);
         whenShown(QStringLiteral("seekgood"), [](QWidget* pick) { pick->close(); });
-        QTest::keyClick(w->grid, Qt::Key_F2);
+        QTest::keyClick(box, Qt::Key_F2);
         EXPECT_EQ(w->session().selected(), QStringLiteral("lines"));
         EXPECT_EQ(lines.position(), dropRows ? -1 : 2);
     }

@@ -197,7 +197,7 @@ TEST_F(XbrowseTest, InsertOnAnEmptyLineSetDoesNothingAndDeleteLeavesABlankLine) 
     s.select("outp_v");
     w->grid->insertLine();
     EXPECT_EQ(w->lines().rowsInOrder(), 0);
-    EXPECT_EQ(s.selected(), "opitem_v");  // left on the line cursor
+    EXPECT_EQ(s.selected(), "outp_v");  // a line change leaves the session's selection alone
 
     seedLines(1);
     w->lines().requery();
@@ -206,7 +206,7 @@ TEST_F(XbrowseTest, InsertOnAnEmptyLineSetDoesNothingAndDeleteLeavesABlankLine) 
     w->grid->deleteLine();
     // The grid's own focus handling gives the empty set a first blank line.
     EXPECT_EQ(shown(w->lines()), QStringList({"0:"}));
-    EXPECT_EQ(s.selected(), "outp_v");
+    EXPECT_EQ(s.selected(), "opitem_v");  // the grid that took the focus
 }
 
 TEST_F(XbrowseTest, CopyLeavesMemoFieldsEmpty) {

@@ -311,7 +311,7 @@ TEST_F(CtmTest, DialListsTheNumbersAndTheGroup) {
     fake("callout", [&](const rt::WindowArgs&) {
         db::DataSession* s = fw::callerSession();
         ASSERT_TRUE(s);
-        alias = s->selected();
+        alias = rt::state().cTfile;
         db::Cursor& t = s->at(alias);
         fields.clear();
         for (const db::CursorColumn& col : t.columns()) fields << col.def.name + " " + col.def.typeText();

@@ -231,14 +231,14 @@ TEST_F(QueryBrowseTest, BrowseListsTheStoredRowsAndPositionsOnItsAnswer) {
         SCOPED_TRACE(c.name);
         QStringList listed;
         QString alias, answer, before, first;
-        bool selected = false, column = false;
+        bool named = false, column = false;
         rt::registerWindow(c.browse, [&](const rt::WindowArgs&) -> QWidget* {
             before = rt::state().*c.answer;
             alias = rt::state().cTfileBrs;
             db::DataSession* s = fw::callerSession();
             EXPECT_TRUE(s);
             if (!s) return nullptr;
-            selected = s->selected() == alias;
+            named = !alias.isEmpty() && s->isOpen(alias);  // the rows the caller hands
             db::Cursor& cursor = s->at(alias);
             first = cursor.text(c.key);  // at its first row
             column = !*c.column || cursor.columnIndex(c.column) >= 0;
@@ -262,7 +262,7 @@ TEST_F(QueryBrowseTest, BrowseListsTheStoredRowsAndPositionsOnItsAnswer) {
             if (c.fromLast) w->nav()->end();
             press(w, "browbtn");
             EXPECT_EQ(before, QString(c.width, u' '));
-            EXPECT_TRUE(selected);
+            EXPECT_TRUE(named);
             EXPECT_EQ(first, c.list.first().section(u':', 0, 0));
             EXPECT_TRUE(column) << c.column;
             EXPECT_EQ(listed, c.list);

@@ -89,8 +89,7 @@ TEST_P(DialTest, KeypadSearchFillsTheListAndTheNumber) {
     // The customer list answers the one chosen: here the first of the hits.
     QStringList hits;
     rt::registerWindow("lookctm", [&](const rt::WindowArgs&) -> QWidget* {
-        db::DataSession* s = fw::callerSession();
-        db::Cursor& c = s->at(s->selected());
+        db::Cursor& c = *fw::callerRows();  // the rows the caller hands
         hits.clear();
         for (c.top(); c.hasRow(); c.skip()) hits << c.text("ctmno");
         return fw::asModal(new FakeWindow("lookctm", hits.value(0).leftJustified(10)));

@@ -425,8 +425,7 @@ TEST_F(BoardTest, DialogHistoryListsTheMessagesOfTheCustomerName) {
     MsgboxAnswerer answers;
     QList<QStringList> listed;
     rt::registerWindow("looksvev1", [&](const rt::WindowArgs&) -> QWidget* {
-        db::DataSession* s = fw::callerSession();
-        db::Cursor& c = s->at(s->selected());
+        db::Cursor& c = *fw::callerRows();  // the rows the caller hands
         QStringList n;
         for (c.top(); c.hasRow(); c.skip()) n << c.text("tradeno");
         listed << n;
@@ -550,8 +549,7 @@ TEST_F(RelationsBed, HistoryNewestFirstOrSaysThereIsNone) {
     rt::state().cTno = "C1";
     QStringList listed;
     rt::registerWindow("looksvev1", [&](const rt::WindowArgs&) -> QWidget* {
-        db::DataSession* s = fw::callerSession();
-        db::Cursor& c = s->at(s->selected());
+        db::Cursor& c = *fw::callerRows();  // the rows the caller hands
         for (c.top(); c.hasRow(); c.skip()) listed << c.text("tradeno");
         return nullptr;
     });

@@ -83,8 +83,7 @@ protected:
         rt::database().exec("INSERT INTO st.sales (salesno, salesname) VALUES ('S1', '王小明')");
         // The customer list picks the first hit.
         rt::registerWindow("lookctm", [](const rt::WindowArgs&) -> QWidget* {
-            db::DataSession* s = fw::callerSession();
-            db::Cursor& c = s->at(s->selected());
+            db::Cursor& c = *fw::callerRows();  // the rows the caller hands
             c.top();
             return fw::asModal(new FakeWindow("lookctm", c.hasRow() ? c.text("ctmno").leftJustified(10) : QString()));
         });

@@ -512,8 +512,7 @@ TEST_F(QuotTest, CopiedFromAnEarlierQuotationAfterTheQuestionOverGoods) {
             "('Q0', 1, 'B', 1, 2), ('Q0', 2, 'A', 3, 4), ('Q0', 3, 'C', 5, 6)");
     QStringList listed;
     fake("lookquot", "Q0", [&] {
-        db::DataSession* s = fw::callerSession();
-        db::Cursor& c = s->at(s->selected());
+        db::Cursor& c = *fw::callerRows();  // the rows the caller hands
         for (c.top(); c.hasRow(); c.skip()) listed << c.text("quotno") + ":" + c.text("ectmname");
         rt::state().cQuotno = "Q0        ";
     });

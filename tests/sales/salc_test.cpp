@@ -399,8 +399,7 @@ TEST_F(SalcTest, CopyOfAnEarlierOrderAsksOverGoodsAndStartsUnshipped) {
     storeOrder("S8", {"G2/2024-02-03/1/0"}, "C2");
     QStringList listed;
     fake("looksalc", "S0", [&] {
-        db::DataSession* s = fw::callerSession();
-        db::Cursor& c = s->at(s->selected());
+        db::Cursor& c = *fw::callerRows();  // the rows the caller hands
         for (c.top(); c.hasRow(); c.skip()) listed << c.text("salcno") + ":" + c.text("ectmname");
         rt::state().cSalcno = "S0        ";
     });
@@ -480,8 +479,7 @@ TEST_F(SalcTest, LineCellsQuotationPickRecentPricesAndCartonCheck) {
     // The quotation-line pick: the line gives way to the quotation's lines of the goods picked, at the end.
     QStringList picked;
     fake("lookqdata", "G1", [&] {
-        db::DataSession* s = fw::callerSession();
-        db::Cursor& c = s->at(s->selected());
+        db::Cursor& c = *fw::callerRows();  // the rows the caller hands
         for (c.top(); c.hasRow(); c.skip()) picked << c.text("goodno");
     });
     leave(w->edit("ctmno"), "C2");

@@ -517,7 +517,7 @@ public:
                 "('S1', 2, 'G2', 'C1', 4, 0, 10, 'b', 0), ('S1', 1, 'G1', 'C1', 2, 95, 90, 'a', 85)");
         fakes.add("lookoutp1", {}, [this] {
             listed.clear();
-            db::Cursor& c = window->session().at(window->session().selected());
+            db::Cursor& c = window->session().at(rt::state().cTfile);  // the rows the window hands
             for (int i = 0; i < c.rowsInOrder(); ++i) listed << test::line(c, i, "tradeno");
             rt::state().cTradeno = picked;
         });

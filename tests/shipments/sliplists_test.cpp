@@ -84,6 +84,7 @@ TEST_P(SlipListsTest, ReceiptListOfTheCopyAnswersThePickedNumberOrBlanks) {
         opener->session().add(shipments::browseList(rt::database(), "inp", "receipts"));
         opener->session().select("receipts");
         opener->view("receipts").top();
+        rt::state().cTfile = QStringLiteral("receipts");
         Driver driver;
         QStringList listed;
         driver.on("進貨單據瀏覽", [&](QWidget* w) { actOnList(w, {row}, &listed); });

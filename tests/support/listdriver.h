@@ -48,13 +48,15 @@ inline QString callFrom(fw::StdForms* from, const QString& name, const QVariantL
     return answer.opened() ? answer.value : QStringLiteral("<none>");
 }
 
-// A result set in the session of `w` under `alias`, selected at its first row.
+// A result set in the session of `w` under `alias`, at its first row and
+// named in cTfile, as a caller hands its rows to the list it calls.
 inline void resultSet(fw::StdForms* w, const QString& alias, const QString& sql, const QStringList& types) {
     QList<db::FieldDef> defs;
     for (const QString& t : types) defs << db::FieldDef::parse(t);
     w->session().add(db::Cursor::fromQuery(rt::database(), sql, {}, alias, defs));
     w->session().select(alias);
     w->session().at(alias).top();
+    rt::state().cTfile = alias;
 }
 
 // A bed whose tests call the list windows from a caller window, opened
