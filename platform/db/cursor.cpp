@@ -57,11 +57,37 @@ int compareValues(const QVariant& a, const QVariant& b, const FieldDef& f) {
 bool sameValue(const QVariant& a, const QVariant& b, const FieldDef& f) {
     if (isText(f)) {
         const QMetaType text = QMetaType::fromType<QString>();
-        if (a.metaType() == text && b.metaType() == text)  // compared where they are
-            return rtrimView(*static_cast<const QString*>(a.constData())) ==
-                   rtrimView(*static_cast<const QString*>(b.constData()));
+        if (a.metaType() == text && b.metaType() == text) {  // compared where they are
+            const QString& x = *static_cast<const QString*>(a.constData());
+            const QString& y = *static_cast<const QString*>(b.constData());
+            if (x.constData() == y.constData() && x.size() == y.size()) return true;  // one text shared
+            return rtrimView(x) == rtrimView(y);
+        }
         const QString x = a.toString(), y = b.toString();
         return rtrimView(x) == rtrimView(y);
+    }
+    // Two values of the type the field holds compare as they are.
+    const QMetaType t = a.metaType();
+    if (t == b.metaType()) {
+        switch (f.type) {
+        case FieldType::N:
+            if (t == QMetaType::fromType<Decimal>())
+                return *static_cast<const Decimal*>(a.constData()) == *static_cast<const Decimal*>(b.constData());
+            break;
+        case FieldType::D:
+            if (t == QMetaType::fromType<QDate>())
+                return *static_cast<const QDate*>(a.constData()) == *static_cast<const QDate*>(b.constData());
+            break;
+        case FieldType::L:
+            if (t == QMetaType::fromType<bool>())
+                return *static_cast<const bool*>(a.constData()) == *static_cast<const bool*>(b.constData());
+            break;
+        case FieldType::I:
+            if (t == QMetaType::fromType<qint64>())
+                return *static_cast<const qint64*>(a.constData()) == *static_cast<const qint64*>(b.constData());
+            break;
+        default: break;
+        }
     }
     return compareValues(a, b, f) == 0;
 }
@@ -69,6 +95,10 @@ bool sameValue(const QVariant& a, const QVariant& b, const FieldDef& f) {
 // Bindable form of a value of field f (text trimmed, numbers exact).
 QVariant bindable(const QVariant& v, const FieldDef& f) {
     if (isText(f)) {
+        if (v.metaType() == QMetaType::fromType<QString>()) {  // as it is, when it is so already
+            const QString& t = *static_cast<const QString*>(v.constData());
+            if (!t.isNull() && !t.endsWith(u' ')) return v;
+        }
         QString s = rtrim(v.toString());
         return s.isNull() ? QStringLiteral("") : s;
     }
@@ -289,26 +319,40 @@ QVariantList Cursor::filterValues() const {
 
 void Cursor::readRow(Statement& st) { m_rows.push_back(rowFrom(st)); }
 
-Cursor::Row Cursor::rowFrom(Statement& st) const {
-    Row r;
+void Cursor::planReads() const {
     const int n = m_columns.size();
-    r.values.reserve(n);  // exactly n: resize would round the block up
+    m_readDefs.assign(n, FieldDef());
+    m_readAs.assign(n, nullptr);
+    m_normalized.clear();
     for (int i = 0; i < n; ++i) {
         const CursorColumn& c = m_columns[i];
-        if (m_querySql.isEmpty()) {
-            if (c.convert) {
-                const TableDef* src = m_source;
-                if (m_view && c.table == m_view->joinTable && !m_view->joinTable.isEmpty() && m_db->registry())
-                    src = m_db->registry()->findTable(c.table.section(u'.', 0, 0), c.table.section(u'.', 1));
-                const FieldDef* sf = src ? src->field(c.field) : nullptr;
-                r.values.append(c.def.normalize(st.value(i, sf ? *sf : c.def)));
-            } else {
-                r.values.append(st.value(i, c.def));
-            }
+        if (!m_querySql.isEmpty()) {
+            if (i < m_types) m_readDefs[i] = c.def;
+            else continue;  // as the engine holds it
+        } else if (c.convert) {
+            // Read as its source field, then held in its declared type.
+            const TableDef* src = m_source;
+            if (m_view && c.table == m_view->joinTable && !m_view->joinTable.isEmpty() && m_db->registry())
+                src = m_db->registry()->findTable(c.table.section(u'.', 0, 0), c.table.section(u'.', 1));
+            const FieldDef* sf = src ? src->field(c.field) : nullptr;
+            m_readDefs[i] = sf ? *sf : c.def;
+            m_normalized.push_back(i);
         } else {
-            r.values.append(i < m_types ? st.value(i, c.def) : st.rawValue(i));
+            m_readDefs[i] = c.def;
         }
+        m_readAs[i] = &m_readDefs[i];
     }
+}
+
+Cursor::Row Cursor::rowFrom(Statement& st) const {
+    const int n = m_columns.size();
+    if (static_cast<int>(m_readAs.size()) != n) planReads();
+    Row r;
+    r.values.reserve(n);  // exactly n: resize alone would round the block up
+    r.values.resize(n);
+    QVariant* v = r.values.data();
+    st.values(m_readAs.data(), n, v);
+    for (int i : m_normalized) v[i] = m_columns[i].def.normalize(v[i]);
     if (m_querySql.isEmpty()) r.rowid = st.rawValue(m_rowidColumn).toLongLong();
     r.fetched = r.values;
     return r;
@@ -327,6 +371,7 @@ bool Cursor::readAgain(Row& r) {
             Row now = rowFrom(*st);
             r.values = now.values;
             r.fetched = std::move(now.fetched);
+            r.touched = 0;
         }
         st->reset();
         return found;
@@ -911,6 +956,7 @@ bool Cursor::setValue(int column, const QVariant& value) {
     }
     r->refused.removeAll(column);
     r->values[column] = v;
+    r->touched |= Row::touchBit(column);
     if (r->state == RowState::Unchanged) {
         for (int k = 0; k < m_columns.size(); ++k)
             if (!sameValue(r->values[k], r->fetched[k], m_columns[k].def)) {
@@ -1065,9 +1111,9 @@ const QString& Cursor::rowCondition(const Row& row, bool everyValue, QVariantLis
     return m_whereSql[everyValue ? 1 : 0];
 }
 
-const QString& Cursor::updateSql(const std::vector<int>& changed, bool force) {
-    for (const UpdateText& u : m_updateSql)
-        if (u.force == force && u.columns == changed) return u.sql;
+Cursor::UpdateText& Cursor::updateSql(const std::vector<int>& changed, bool force) {
+    for (UpdateText& u : m_updateSql)
+        if (u.force == force && u.columns == changed) return u;
     QString sets;
     for (int i : changed) {
         if (!sets.isEmpty()) sets += QStringLiteral(", ");
@@ -1079,8 +1125,9 @@ const QString& Cursor::updateSql(const std::vector<int>& changed, bool force) {
             if (!m_columns[i].key) where += m_matchSql[i];
     // A cursor whose rows change in many ways keeps the latest few.
     if (m_updateSql.size() >= 32) m_updateSql.erase(m_updateSql.begin());
-    m_updateSql.push_back({force, changed, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_writeTarget, sets, where)});
-    return m_updateSql.back().sql;
+    m_updateSql.push_back(
+        {force, changed, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_writeTarget, sets, where), nullptr});
+    return m_updateSql.back();
 }
 
 bool Cursor::storedAsRead(bool allRows) {
@@ -1169,22 +1216,30 @@ void Cursor::writeRow(Row& row, bool force, bool wholeRow) {
         if (m_db->scalar(m_existsSql, {row.rowid}).isValid()) throw conflict();
         return;
     }
+    // Read through const, so that nothing here detaches a row's values.
+    const QVector<QVariant>& values = row.values;
+    const QVector<QVariant>& fetched = row.fetched;
+    const QVector<CursorColumn>& columns = m_columns;
     m_changed.clear();
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_writeField[i] >= 0 && (wholeRow || !sameValue(row.values[i], row.fetched[i], m_columns[i].def)))
+    for (int i = 0; i < columns.size(); ++i)
+        if (m_writeField[i] >= 0 && (wholeRow || ((row.touched & Row::touchBit(i)) &&
+                                                  !sameValue(values[i], fetched[i], columns[i].def))))
             m_changed.push_back(i);
     if (m_changed.empty()) return;
-    const QString& sql = updateSql(m_changed, force);
+    UpdateText& update = updateSql(m_changed, force);
     // The new values, then the row as read: its row id, key and, unless
     // forced, the changed columns' fetched values.
-    QVariantList vals;
+    QVariantList& vals = m_writeValues;
+    vals.clear();
     vals.reserve(2 * m_changed.size() + m_keyWrites.size() + 1);
-    for (int i : m_changed) vals << stored(i, row.values[i]);
+    for (int i : m_changed) vals << stored(i, values[i]);
     rowCondition(row, false, vals);
     if (!force)
         for (int i : m_changed)
-            if (!m_columns[i].key) vals << fetchedBound(i, row);
-    if (m_db->exec(sql, vals) == 0) throw conflict();
+            if (!columns[i].key) vals << fetchedBound(i, row);
+    // Prepared once for the rows of this write.
+    if (!update.statement) update.statement = m_db->prepareShared(update.sql);
+    if (Database::run(*update.statement, vals) == 0) throw conflict();
 }
 
 bool Cursor::tableupdate(bool allRows, bool force, bool wholeRows) {
@@ -1204,6 +1259,13 @@ bool Cursor::tableupdate(bool allRows, bool force, bool wholeRows) {
         todo.push_back(m_rowAt);
     }
     if (todo.empty()) return true;
+    // The statements this write prepared are let go when it returns.
+    struct Release {
+        std::vector<UpdateText>& texts;
+        ~Release() {
+            for (UpdateText& u : texts) u.statement.reset();
+        }
+    } release{m_updateSql};
     bool own = !m_db->inTransaction();
     try {
         if (own) m_db->begin();
@@ -1255,6 +1317,7 @@ void Cursor::accept(const std::vector<int>& rows) {
         if (r.pendingRowid) r.rowid = r.pendingRowid;
         r.pendingRowid = 0;
         r.fetched = r.values;
+        r.touched = 0;
         r.state = RowState::Unchanged;
     }
     std::sort(erase.rbegin(), erase.rend());
@@ -1281,6 +1344,7 @@ int Cursor::tablerevert(bool allRows, bool reread) {
         ++n;
         if (r.state == RowState::New) return true;
         r.values = r.fetched;
+        r.touched = 0;
         r.state = RowState::Unchanged;
         r.pendingRowid = 0;
         return reread && !readAgain(r);  // gone meanwhile

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -40,6 +41,10 @@ public:
         qint64 rowid = 0;
         qint64 pendingRowid = 0;  // assigned by an insert not yet committed
         QList<int> refused;  // columns whose last setValue could not be held
+        // The columns set since the row was read or written (bit 63: any
+        // from 63 on); only they can differ from their fetched values.
+        quint64 touched = 0;
+        static quint64 touchBit(int column) { return quint64(1) << std::min(column, 63); }
     };
 
     // A view of the registry; `parameter` is read at every requery.
@@ -200,6 +205,7 @@ private:
     void loadRest() const;
     void readRow(Statement& st);
     Row rowFrom(Statement& st) const;
+    void planReads() const;
     bool readAgain(Row& r);  // false when the row is gone
     // The order's expressions, each with its bound mark, the row id last.
     void orderTerms(QStringList& exprs, QStringList& marks) const;
@@ -221,8 +227,9 @@ private:
     const QString& rowCondition(const Row& row, bool everyValue, QVariantList& vals);
     // Column i's fetched value as bound to find it.
     QVariant fetchedBound(int i, const Row& row) const;
+    struct UpdateText;
     // The UPDATE of the `changed` columns (the key alone finds the row when forced).
-    const QString& updateSql(const std::vector<int>& changed, bool force);
+    UpdateText& updateSql(const std::vector<int>& changed, bool force);
     void prepareWrite();
 
     Database* m_db = nullptr;
@@ -254,6 +261,12 @@ private:
     // Statement texts built once per cursor.
     mutable QString m_selectHead;
     mutable QHash<QString, QString> m_sqlCache;
+    // How each column is read, planned at the first row: the type it is read
+    // as (null: as the engine holds it), and the columns then normalized to
+    // their declared type.
+    mutable std::vector<FieldDef> m_readDefs;
+    mutable std::vector<const FieldDef*> m_readAs;
+    mutable std::vector<int> m_normalized;
     // Writing, set up at the first write: the target field index of each
     // writable column (-1 otherwise), the written key columns and the other
     // written ones, each written column's " AND column = ?" and the
@@ -269,8 +282,10 @@ private:
         bool force;
         std::vector<int> columns;
         QString sql;
+        std::shared_ptr<Statement> statement;  // prepared while a tableupdate runs
     };
     std::vector<UpdateText> m_updateSql;
+    QVariantList m_writeValues;  // the values bound to write a row
     std::vector<int> m_changed;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     // Chunked reading: on for Full view cursors; the next chunk follows the

@@ -20,6 +20,10 @@ DbError DbError::fromEngine(Kind kind, const QString& engineText) {
     return e;
 }
 
+void Statement::values(const FieldDef* const* types, int n, QVariant* out) const {
+    for (int i = 0; i < n; ++i) out[i] = types[i] ? value(i, *types[i]) : rawValue(i);
+}
+
 Database::~Database() = default;
 
 std::unique_ptr<Database> Database::open(const OpenOptions& options) {
@@ -27,12 +31,13 @@ std::unique_ptr<Database> Database::open(const OpenOptions& options) {
     return openSqlite(options);
 }
 
-qint64 Database::exec(const QString& sql, const QVariantList& values) {
-    auto st = prepareShared(sql);
-    st->bind(values);
-    while (st->next()) {
+qint64 Database::exec(const QString& sql, const QVariantList& values) { return run(*prepareShared(sql), values); }
+
+qint64 Database::run(Statement& st, const QVariantList& values) {
+    st.bind(values);
+    while (st.next()) {
     }
-    return st->rowsAffected();
+    return st.rowsAffected();
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& values) {

@@ -67,6 +67,9 @@ public:
     // The value of column i as `type` gives (text, Decimal, QDate, bool, qint64).
     virtual QVariant value(int i, const FieldDef& type) const = 0;
     virtual QVariant rawValue(int i) const = 0;  // as the engine holds it
+    // Columns 0..n-1 into out[0..n), which holds invalid values: column i
+    // as value gives it for *types[i], or as rawValue where types[i] is null.
+    virtual void values(const FieldDef* const* types, int n, QVariant* out) const;
     virtual qint64 rowsAffected() const = 0;
     virtual qint64 lastInsertId() const = 0;
     virtual void reset() = 0;
@@ -89,6 +92,8 @@ public:
     virtual std::shared_ptr<Statement> prepareShared(const QString& sql) = 0;
     // Runs a statement; returns rows affected.
     qint64 exec(const QString& sql, const QVariantList& values = {});
+    // The same with a statement prepareShared gave.
+    static qint64 run(Statement& st, const QVariantList& values);
     // Runs a query and gives the first column of the first row (invalid when none).
     QVariant scalar(const QString& sql, const QVariantList& values = {});
     // Runs a query with all rows as raw values.

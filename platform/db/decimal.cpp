@@ -1,19 +1,38 @@
 #include "platform/db/decimal.h"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace zq {
 
 namespace {
 
+constexpr auto kPowers = [] {
+    std::array<__int128, 39> p{};
+    p[0] = 1;
+    for (std::size_t i = 1; i < p.size(); ++i) p[i] = p[i - 1] * 10;
+    return p;
+}();
+
 __int128 pow10(int n) {
+    if (n >= 0 && n < static_cast<int>(kPowers.size())) return kPowers[n];
     __int128 r = 1;
     while (n-- > 0) r *= 10;
     return r;
 }
 
+bool fits64(__int128 v) { return v >= INT64_MIN && v <= INT64_MAX; }
+
 // a / b rounded half away from zero (b > 0).
 __int128 divRound(__int128 a, __int128 b) {
+    if (fits64(a) && fits64(b)) {  // the same in 64 bits, which divide far faster
+        const std::int64_t x = static_cast<std::int64_t>(a), y = static_cast<std::int64_t>(b);
+        std::int64_t q = x / y, r = x % y;
+        if (r < 0) r = -r;
+        if (r >= y - r) q += (x < 0 ? -1 : 1);
+        return q;
+    }
     __int128 q = a / b, r = a % b;
     if (r < 0) r = -r;
     if (2 * r >= b) q += (a < 0 ? -1 : 1);

@@ -73,6 +73,15 @@ QVariant FieldDef::emptyValue() const {
 QVariant FieldDef::normalize(const QVariant& v, bool* ok) const {
     bool good = true;
     QVariant out;
+    // A text already in its stored form is kept as it is, without a copy.
+    if ((type == FieldType::C || type == FieldType::M) && v.metaType() == QMetaType::fromType<QString>() &&
+        !v.isNull()) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        if ((type == FieldType::M || s.size() * 2 <= width) && !s.endsWith(u' ')) {
+            if (ok) *ok = true;
+            return v;
+        }
+    }
     switch (type) {
     case FieldType::C: {
         QString s = v.isNull() ? QString() : v.toString();

@@ -21,7 +21,12 @@
 #include <QUuid>
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <new>
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/codepage/codepage.h"
 #include "platform/db/engines.h"
@@ -31,17 +36,24 @@ namespace zq::db {
 
 double decimalToDouble(const Decimal& d) {
     // m / 10^k with m exact in a double is correctly rounded.
+    static const double p10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    constexpr std::int64_t limit = std::int64_t(1) << 53;
     __int128 u = d.units();
     int k = Decimal::kScale;
+    if (u > INT64_MIN && u <= INT64_MAX) {  // in 64 bits, which divide far faster
+        std::int64_t m = static_cast<std::int64_t>(u);
+        while (k > 0 && m % 10 == 0) {
+            m /= 10;
+            --k;
+        }
+        if (m < limit && m > -limit) return static_cast<double>(m) / p10[k];
+        return d.toString().toDouble();
+    }
     while (k > 0 && u % 10 == 0) {
         u /= 10;
         --k;
     }
-    constexpr __int128 limit = (static_cast<__int128>(1) << 53);
-    if (u < limit && u > -limit) {
-        static const double p10[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
-        return static_cast<double>(static_cast<long long>(u)) / p10[k];
-    }
+    if (u < limit && u > -limit) return static_cast<double>(static_cast<long long>(u)) / p10[k];
     return d.toString().toDouble();
 }
 
@@ -79,6 +91,65 @@ int big5Collate(void*, int na, const void* a, int nb, const void* b) {
     throw DbError::fromEngine(kind, msg);
 }
 
+// UTF-8 text as QString::fromUtf8 makes it, in a block of its own size:
+// fromUtf8 takes one unit per byte, three times what Chinese text needs.
+// Well-formed text is decoded here; anything else (and a leading byte
+// order mark, which fromUtf8 drops) is left to fromUtf8.
+QString utf8Text(const char* text, int n) {
+    constexpr int kMost = 512;
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    if (n > kMost || (n >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)) return QString::fromUtf8(text, n);
+    int ascii = 0;  // the plain ASCII start, eight bytes at a time
+    for (std::uint64_t w; ascii + 8 <= n; ascii += 8) {
+        std::memcpy(&w, p + ascii, 8);
+        if (w & 0x8080808080808080ull) break;
+    }
+    while (ascii < n && p[ascii] < 0x80) ++ascii;
+    if (ascii == n) return QString::fromLatin1(text, n);
+    char16_t out[kMost];
+    int units = 0;
+    while (units < ascii) {
+        out[units] = p[units];
+        ++units;
+    }
+    for (int i = ascii; i < n;) {
+        const unsigned c = p[i];
+        if (c < 0x80) {
+            out[units++] = char16_t(c);
+            ++i;
+            continue;
+        }
+        // The sequence's length and the range of its second byte (no
+        // overlong form, surrogate or code point past U+10FFFF).
+        int len = 0;
+        unsigned lo = 0x80, hi = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) len = 2;
+        else if (c >= 0xE0 && c <= 0xEF) {
+            len = 3;
+            if (c == 0xE0) lo = 0xA0;
+            else if (c == 0xED) hi = 0x9F;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            len = 4;
+            if (c == 0xF0) lo = 0x90;
+            else if (c == 0xF4) hi = 0x8F;
+        }
+        if (len == 0 || n - i < len || p[i + 1] < lo || p[i + 1] > hi) return QString::fromUtf8(text, n);
+        char32_t u = c & (0x7F >> len);
+        for (int k = 1; k < len; ++k) {
+            if (k > 1 && (p[i + k] & 0xC0) != 0x80) return QString::fromUtf8(text, n);
+            u = (u << 6) | (p[i + k] & 0x3F);
+        }
+        i += len;
+        if (u >= 0x10000) {
+            out[units++] = char16_t(0xD800 + ((u - 0x10000) >> 10));
+            out[units++] = char16_t(0xDC00 + ((u - 0x10000) & 0x3FF));
+        } else {
+            out[units++] = char16_t(u);
+        }
+    }
+    return QString(reinterpret_cast<const QChar*>(out), units);
+}
+
 class SqliteStatement final : public Statement {
 public:
     SqliteStatement(sqlite3* h, const QString& sql) : m_h(h), m_sql(sql) {
@@ -91,6 +162,7 @@ public:
     void bind(const QVariantList& values) override {
         reset();
         sqlite3_clear_bindings(m_st);
+        if (m_texts.size() < std::size_t(values.size())) m_texts.resize(values.size());  // before any is bound
         for (int i = 0; i < values.size(); ++i) bindOne(i + 1, values[i]);
     }
 
@@ -112,15 +184,39 @@ public:
     int columnCount() const override { return sqlite3_column_count(m_st); }
     QString columnName(int i) const override { return QString::fromUtf8(sqlite3_column_name(m_st, i)); }
 
-    QVariant value(int i, const FieldDef& f) const override {
+    QVariant value(int i, const FieldDef& f) const override { return read(i, f); }
+
+    void values(const FieldDef* const* types, int n, QVariant* out) const override {
+        // Each invalid variant, which holds nothing, is made anew in place.
+        for (int i = 0; i < n; ++i) new (out + i) QVariant(types[i] ? read(i, *types[i]) : rawValue(i));
+    }
+
+    QVariant rawValue(int i) const override {
+        switch (sqlite3_column_type(m_st, i)) {
+        case SQLITE_INTEGER: return static_cast<qint64>(sqlite3_column_int64(m_st, i));
+        case SQLITE_FLOAT: return sqlite3_column_double(m_st, i);
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),
+                                     sqlite3_column_bytes(m_st, i));
+        case SQLITE_BLOB:
+            return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_st, i)), sqlite3_column_bytes(m_st, i));
+        default: return {};
+        }
+    }
+
+    qint64 rowsAffected() const override { return m_changes; }
+    qint64 lastInsertId() const override { return m_lastId; }
+    void reset() override {
+        sqlite3_reset(m_st);
+        m_done = false;
+        m_changes = 0;
+    }
+
+private:
+    QVariant read(int i, const FieldDef& f) const {
         if (f.type == FieldType::C || f.type == FieldType::M || f.type == FieldType::T) {
             auto p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, i));  // null for NULL
-            // The text made in place, not copied into the variant (data() also
-            // makes it a value, as QVariant(QString()) is).
-            QVariant v(QMetaType::fromType<QString>());
-            QString& s = *static_cast<QString*>(v.data());
-            if (p) s = QString::fromUtf8(p, sqlite3_column_bytes(m_st, i));
-            return v;
+            return QVariant(p ? utf8Text(p, sqlite3_column_bytes(m_st, i)) : QString());
         }
         const int t = sqlite3_column_type(m_st, i);
         switch (f.type) {
@@ -148,28 +244,6 @@ public:
         return {};
     }
 
-    QVariant rawValue(int i) const override {
-        switch (sqlite3_column_type(m_st, i)) {
-        case SQLITE_INTEGER: return static_cast<qint64>(sqlite3_column_int64(m_st, i));
-        case SQLITE_FLOAT: return sqlite3_column_double(m_st, i);
-        case SQLITE_TEXT:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(m_st, i)),
-                                     sqlite3_column_bytes(m_st, i));
-        case SQLITE_BLOB:
-            return QByteArray(static_cast<const char*>(sqlite3_column_blob(m_st, i)), sqlite3_column_bytes(m_st, i));
-        default: return {};
-        }
-    }
-
-    qint64 rowsAffected() const override { return m_changes; }
-    qint64 lastInsertId() const override { return m_lastId; }
-    void reset() override {
-        sqlite3_reset(m_st);
-        m_done = false;
-        m_changes = 0;
-    }
-
-private:
     void bindOne(int pos, const QVariant& v) {
         int rc = SQLITE_OK;
         const QMetaType mt = v.metaType();
@@ -206,6 +280,7 @@ private:
                 rc = sqlite3_bind_blob(m_st, pos, b.constData(), b.size(), SQLITE_TRANSIENT);
                 break;
             }
+            case QMetaType::QString: rc = bindText(pos, *static_cast<const QString*>(v.constData())); break;
             default: {
                 QByteArray s = v.toString().toUtf8();
                 rc = sqlite3_bind_text(m_st, pos, s.constData(), s.size(), SQLITE_TRANSIENT);
@@ -215,9 +290,44 @@ private:
         if (rc != SQLITE_OK) raise(m_h, rc, m_sql);
     }
 
+    // Binds the UTF-8 of `text` at `pos` without a copy: it stays in the
+    // position's buffer until the next bind, which reuses the buffer.
+    int bindText(int pos, const QString& text) {
+        std::string& b = m_texts[pos - 1];
+        const qsizetype n = text.size();
+        b.resize(3 * static_cast<std::size_t>(n));  // the most a UTF-16 unit takes
+        const char16_t* u = reinterpret_cast<const char16_t*>(text.utf16());
+        std::size_t out = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char32_t c = u[i];
+            if (c < 0x80) {
+                b[out++] = char(c);
+            } else if (c < 0x800) {
+                b[out++] = char(0xC0 | (c >> 6));
+                b[out++] = char(0x80 | (c & 0x3F));
+            } else if (c < 0xD800 || c > 0xDFFF) {
+                b[out++] = char(0xE0 | (c >> 12));
+                b[out++] = char(0x80 | ((c >> 6) & 0x3F));
+                b[out++] = char(0x80 | (c & 0x3F));
+            } else if (c < 0xDC00 && i + 1 < n && u[i + 1] >= 0xDC00 && u[i + 1] <= 0xDFFF) {
+                const char32_t p = 0x10000 + ((c - 0xD800) << 10) + (u[++i] - 0xDC00);
+                b[out++] = char(0xF0 | (p >> 18));
+                b[out++] = char(0x80 | ((p >> 12) & 0x3F));
+                b[out++] = char(0x80 | ((p >> 6) & 0x3F));
+                b[out++] = char(0x80 | (p & 0x3F));
+            } else {  // a lone half of a pair, which QString replaces in its way
+                const QByteArray s = text.toUtf8();
+                return sqlite3_bind_text(m_st, pos, s.constData(), s.size(), SQLITE_TRANSIENT);
+            }
+        }
+        b.resize(out);
+        return sqlite3_bind_text(m_st, pos, b.data(), static_cast<int>(out), SQLITE_STATIC);
+    }
+
     sqlite3* m_h;
     sqlite3_stmt* m_st = nullptr;
     QString m_sql;
+    std::vector<std::string> m_texts;  // the texts bound, by position
     bool m_done = false;
     qint64 m_changes = 0;
     qint64 m_lastId = 0;

@@ -197,6 +197,49 @@ TEST_P(CursorTest, QueryTypesMatchItsColumnsOneForOne) {
     EXPECT_EQ(raw->text("ctmno"), "C1");
 }
 
+// A text written and read through a cursor is stored as its UTF-8 and read
+// back whole: characters of one to four bytes, a text longer than a short
+// buffer; a lone half of a surrogate pair is written as "?", and a leading
+// byte-order mark is dropped on reading, as Qt's own conversions do.
+TEST_P(CursorTest, TextsAreWrittenAndReadCharacterForCharacter) {
+    const QString lead = QChar(0xFEFF) + QStringLiteral("lead");
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("z");
+    struct Case {
+        QString written, read;
+        QByteArray stored;
+    } cases[] = {
+        {"plain 123", "plain 123", "plain 123"},
+        {u"é ß"_qs, u"é ß"_qs, "\xC3\xA9 \xC3\x9F"},
+        {u"台灣貿易"_qs, u"台灣貿易"_qs, "\xE5\x8F\xB0\xE7\x81\xA3\xE8\xB2\xBF\xE6\x98\x93"},
+        {u"ITEM-😀-x"_qs, u"ITEM-😀-x"_qs, "ITEM-\xF0\x9F\x98\x80-x"},
+        {u"a\uFEFFb"_qs, u"a\uFEFFb"_qs, "a\xEF\xBB\xBF" "b"},
+        {lone, "a?z", "a?z"},
+        {QString(600, u'貿'), QString(600, u'貿'), QString(600, u'貿').toUtf8()},
+        {lead, "lead", "\xEF\xBB\xBFlead"},  // last: the row no longer reads as stored
+    };
+    const QString hex = isPg() ? QStringLiteral("SELECT encode(convert_to(tel, 'UTF8'), 'hex') FROM st.ctm WHERE ctmno = 'C1'")
+                               : QStringLiteral("SELECT lower(hex(tel)) FROM st.ctm WHERE ctmno = 'C1'");
+    auto c = Cursor::fromTable(*m_db, testRegistry().tableDef("st", "ctm"), "ctm", FetchMode::Full);
+    for (const auto& k : cases) {
+        ASSERT_TRUE(c->requery());
+        ASSERT_TRUE(c->locate("ctmno", "C1"));
+        c->setValue("tel", k.written);
+        ASSERT_TRUE(c->tableupdate()) << c->lastError().toStdString();
+        EXPECT_EQ(m_db->scalar(hex).toString().toLatin1(), k.stored.toHex()) << k.read.left(20).toStdString();
+        ASSERT_TRUE(c->requery());
+        ASSERT_TRUE(c->locate("ctmno", "C1"));
+        EXPECT_EQ(c->text("tel"), k.read) << k.read.left(20).toStdString();
+    }
+    // Bytes that are no UTF-8 (a file written by another program) read as Qt reads them.
+    if (isPg()) return;  // the server stores none
+    for (const char* bytes : {"61C3A9C3", "C080", "EDA080", "F5808080", "E5", "EFBBBF61"}) {
+        m_db->exec(QStringLiteral("UPDATE st.ctm SET tel = CAST(X'%1' AS TEXT) WHERE ctmno = 'C1'").arg(QLatin1String(bytes)));
+        ASSERT_TRUE(c->requery());
+        ASSERT_TRUE(c->locate("ctmno", "C1"));
+        EXPECT_EQ(c->text("tel"), QString::fromUtf8(QByteArray::fromHex(bytes))) << bytes;
+    }
+}
+
 ZQ_ENGINES(CursorTest);
 
 }  // namespace

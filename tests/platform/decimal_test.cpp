@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <limits>
 
 #include "platform/db/decimal.h"
+#include "platform/db/engines.h"
 
 using zq::Decimal;
 
@@ -10,6 +12,11 @@ TEST(Decimal, RoundsHalfAwayFromZero) {
     struct Case { const char* in; int d; const char* out; } cases[] = {
         {"2.5", 0, "3"}, {"-2.5", 0, "-3"}, {"1.005", 2, "1.01"}, {"-1.005", 2, "-1.01"},
         {"0.0049", 2, "0.00"}, {"123456789012345678.125", 2, "123456789012345678.13"},
+        // About the largest and smallest 64-bit count of billionths.
+        {"9223372036.854775807", 0, "9223372037"}, {"-9223372036.854775808", 0, "-9223372037"},
+        {"9223372036.5", 0, "9223372037"}, {"-9223372036.5", 0, "-9223372037"},
+        {"9223372037.5", 0, "9223372038"}, {"-9223372037.49", 0, "-9223372037"},
+        {"-0.000000005", 8, "-0.00000001"}, {"0.000000004", 8, "0.00000000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Decimal::fromString(QString::fromLatin1(c.in)).toString(c.d), QString::fromLatin1(c.out)) << c.in;
@@ -55,4 +62,13 @@ TEST(Decimal, FromStoredDouble) {
     EXPECT_EQ(Decimal::fromDouble(0.1 + 0.2, 4).toString(4), "0.3000");
     EXPECT_EQ(Decimal::fromDouble(1234567.891, 3).toString(), "1234567.891");
     EXPECT_EQ(Decimal::fromDouble(-2.675, 2).toString(2), "-2.68");
+}
+
+// A number bound on SQLite is the double nearest to it.
+TEST(Decimal, BoundAsTheNearestDouble) {
+    for (const char* text : {"0.1", "-2.675", "1234567.891", "0.000000001", "123456789.123456789",
+                             "-9007199254.740993", "9223372036.854775807", "-9223372036.854775808",
+                             "9223372037.000000001", "-123456789012345678.125", "0"})
+        EXPECT_EQ(zq::db::decimalToDouble(Decimal::fromString(QString::fromLatin1(text))), std::strtod(text, nullptr))
+            << text;
 }

@@ -147,6 +147,46 @@ TEST_P(WriteTest, EachRowWritesItsOwnChangedColumnsAndItsOwnCheck) {
     EXPECT_EQ(stored(), (QStringList{"C1:Again1:11", "C2:Theirs2:25"}));
 }
 
+// A row of seventy columns: each column changed is written and checked
+// against its fetched value, wherever it stands; a column set back to its
+// fetched value is not written.
+TEST_P(WriteTest, EveryChangedColumnOfAWideRowIsWrittenAndChecked) {
+    static const Registry wide = [] {
+        Registry r;
+        QStringList fields;
+        for (int i = 0; i < 70; ++i) fields << QStringLiteral("c%1 C(10)").arg(i);
+        r.table("st", "wide", fields);
+        return r;
+    }();
+    const TableDef& t = wide.tableDef("st", "wide");
+    m_db->createTable(t);
+    m_db->exec(QStringLiteral("INSERT INTO st.wide (c0, c62, c63, c64, c69) VALUES ('k', 'a', 'b', 'c', 'd')"));
+    auto stored = [&] {
+        return query(QStringLiteral("SELECT c0, c62, c63, c64, c69 FROM st.wide"));
+    };
+    auto mine = Cursor::fromTable(*m_db, t, "wide", FetchMode::Full);
+    ASSERT_TRUE(mine->requery());
+    auto other = openSecond();
+    mine->setValue("c62", "A2");
+    mine->setValue("c69", "D2");
+    mine->setValue("c63", "B2");
+    mine->setValue("c63", "b");  // back to what was read
+    other->exec(QStringLiteral("UPDATE st.wide SET c63 = 'theirs'"));
+    ASSERT_TRUE(mine->tableupdate()) << mine->lastError().toStdString();
+    EXPECT_EQ(stored(), QStringList{"k|A2|theirs|c|D2"});
+
+    // Changed here and by another workstation meanwhile: a conflict, nothing written.
+    for (const char* column : {"c62", "c64", "c69"}) {
+        ASSERT_TRUE(mine->requery());
+        mine->setValue(column, "Mine");
+        other->exec(QStringLiteral("UPDATE st.wide SET %1 = 'Other'").arg(QLatin1String(column)));
+        EXPECT_FALSE(mine->tableupdate()) << column;
+        EXPECT_TRUE(mine->conflicted()) << column;
+        EXPECT_EQ(mine->tablerevert(), 1);
+    }
+    EXPECT_EQ(stored(), QStringList{"k|Other|theirs|Other|Other"});
+}
+
 TEST_P(WriteTest, UpdateOfRowRemovedElsewhereFails) {
     auto mine = table(*m_db, "ctm");
     mine->top();
