@@ -927,7 +927,6 @@ void Xbrowse::takeFocus() {
     if (!m) return;
     db::Cursor& c = m->cursor();
     if (inputAllowed()) {
-        if (db::DataSession* s = sessionOf(this)) s->select(pbrowselect.trimmed());
         c.top();
         if (!c.hasRow()) c.append();
         m->syncFromCursor();

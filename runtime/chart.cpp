@@ -409,7 +409,6 @@ db::Cursor* Gengraph(db::DataSession& session, const QString& data, int groups, 
         return nullptr;
     }
     msgbox(txt(u"C圖表整理完成"));
-    session.select(out.alias());
     out.top();
     return &out;
 }

@@ -51,7 +51,7 @@ struct ChartDescription {
 // text): type 0 keeps types 1 to 11, 1 to 11 keeps that type alone, any other
 // none. Shows the wait messages "C圖表整理中,請稍後" and "C圖表整理完成".
 // Returns the output cursor, open under `outputAlias` (the base name of
-// `output`) and selected; nullptr and nothing made when `data` is not open, a
+// `output`); nullptr and nothing made when `data` is not open, a
 // field is missing or the alias is not the output's base name.
 db::Cursor* Gengraph(db::DataSession& session, const QString& data, int groups, const QString& caption,
                      const QString& categoryField, const QString& valueFields, const QString& output,

@@ -1381,7 +1381,6 @@ int Cursor::tablerevert(bool allRows, bool reread) {
 Cursor& DataSession::add(std::unique_ptr<Cursor> c) {
     close(c->alias());
     m_cursors.push_back(std::move(c));
-    if (m_selected.isEmpty()) m_selected = m_cursors.back()->alias();
     return *m_cursors.back();
 }
 

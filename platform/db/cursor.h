@@ -297,9 +297,9 @@ private:
     QSet<qint64> m_readIds;  // a row whose key was changed here is not read twice
 };
 
-// A window's private set of open cursors by alias, with the selected alias
-// and the pick window's key; item views take their parameter from the
-// header view's current row in the same session.
+// A window's private set of open cursors by alias, with the pick window's
+// key; item views take their parameter from the header view's current row
+// in the same session.
 class DataSession {
 public:
     DataSession(Database& db, const Registry& registry) : m_db(db), m_reg(registry) {}
@@ -317,9 +317,6 @@ public:
     void closeAll();
     QStringList aliases() const;
 
-    void select(const QString& alias) { m_selected = alias.toLower(); }
-    const QString& selected() const { return m_selected; }
-
     void setPkeyvalue(const QString& v) { m_pkeyvalue = v; }
     const QString& pkeyvalue() const { return m_pkeyvalue; }
     // Requeries every item view whose header is `headerAlias`.
@@ -329,7 +326,6 @@ private:
     Database& m_db;
     const Registry& m_reg;
     std::vector<std::unique_ptr<Cursor>> m_cursors;
-    QString m_selected;
     QString m_pkeyvalue;
 };
 

@@ -133,7 +133,6 @@ TEST_P(HelpTest, TheBrowseListAnswersTheNumberOrTenBlanks) {
         caller->session().add(db::Cursor::fromQuery(rt::database(), "SELECT helpno, topic FROM tr.helpzq ORDER BY helpno",
                                                     {}, "brs", {db::FieldDef::parse("helpno C(10)"),
                                                                 db::FieldDef::parse("topic C(60)")}));
-        caller->session().select("brs");
         rt::state().cTfileBrs = "brs";
         test::whenShown("lookhelp", [quit](QWidget* top) {
             auto* b = top->findChild<fw::BrowseWindow*>();

@@ -518,7 +518,6 @@ TEST_F(Fields, LocalPhrasesInTheListWindow) {
     auto* box = new Stextbox(w->form());
     box->penablephrase = true;
     box->show();
-    w->session().select(QStringLiteral("doc"));
     const QStringList before = w->session().aliases();
     QStringList shown;
     QString handed;
@@ -534,7 +533,6 @@ TEST_F(Fields, LocalPhrasesInTheListWindow) {
     EXPECT_NE(handed, QStringLiteral("doc"));  // the phrase cursor is the one handed to the list
     EXPECT_TRUE(handedOpen);
     EXPECT_EQ(box->text(), QStringLiteral("甲方"));      // an empty value ends as exactly the phrase
-    EXPECT_EQ(w->session().selected(), QStringLiteral("doc"));
     EXPECT_EQ(w->session().aliases(), before);  // the phrase cursor is closed
 }
 

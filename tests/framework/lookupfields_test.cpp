@@ -525,7 +525,6 @@ TEST_F(LookupField, GridLookupPutsItsLineCursorBackOnItsRow) {
         lines.append();
         lines.setValue(QStringLiteral("goodno"), g);
     }
-    w->session().select(QStringLiteral("lines"));
     // The grid lookup field inside a line grid over that cursor.
     auto* x = new fw::Xbrowse(w->form(), QStringLiteral("xbrowse1"));
     x->pbrowselect = QStringLiteral("lines");
@@ -554,7 +553,6 @@ TEST_F(LookupField, GridLookupPutsItsLineCursorBackOnItsRow) {
         enter(w, box);
         whenShown(QStringLiteral("seekgood"), [](QWidget* pick) { pick->close(); });
         QTest::keyClick(box, Qt::Key_F2);
-        EXPECT_EQ(w->session().selected(), QStringLiteral("lines"));
         EXPECT_EQ(lines.position(), dropRows ? -1 : 2);
     }
     rt::unregisterWindow(QStringLiteral("seekgood"));

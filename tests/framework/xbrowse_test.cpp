@@ -194,19 +194,15 @@ TEST_F(XbrowseTest, InsertOnAnEmptyLineSetDoesNothingAndDeleteLeavesABlankLine) 
     w->press("editbtn");
     ASSERT_EQ(QApplication::focusWidget(), w->customer->text1());  // the grid not entered yet
     db::DataSession& s = w->session();
-    s.select("outp_v");
     w->grid->insertLine();
     EXPECT_EQ(w->lines().rowsInOrder(), 0);
-    EXPECT_EQ(s.selected(), "outp_v");  // a line change leaves the session's selection alone
 
     seedLines(1);
     w->lines().requery();
     w->lines().top();
-    s.select("outp_v");
     w->grid->deleteLine();
     // The grid's own focus handling gives the empty set a first blank line.
     EXPECT_EQ(shown(w->lines()), QStringList({"0:"}));
-    EXPECT_EQ(s.selected(), "opitem_v");  // the grid that took the focus
 }
 
 TEST_F(XbrowseTest, CopyLeavesMemoFieldsEmpty) {
@@ -393,7 +389,6 @@ TEST_F(XbrowseTest, TheGridTakingTheFocusInEditModeStartsAtTheTop) {
     x->grid1()->setFocus(Qt::TabFocusReason);
     EXPECT_EQ(w->lines().position(), 0);
     EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(2));
-    EXPECT_EQ(w->session().selected(), "opitem_v");
     // Moving the cell keeps the active cell and the record number.
     x->grid1()->setCurrentIndex(x->model()->index(2, x->modelColumn(3)));
     EXPECT_EQ(x->pactiverow, 3);

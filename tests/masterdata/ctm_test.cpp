@@ -326,7 +326,6 @@ TEST_F(CtmTest, DialListsTheNumbersAndTheGroup) {
         EXPECT_EQ(offered, c.offered) << c.name;
         EXPECT_EQ(fields, (QStringList{"tel C(30)", "rem C(30)"}));
         EXPECT_FALSE(w->session().cursor(alias)) << "the dial table is erased";
-        EXPECT_EQ(w->session().selected(), "ctm");
         press(w, "nextbtn");
     }
     EXPECT_EQ(answers.count(), 0);
@@ -381,7 +380,6 @@ TEST_F(CtmTest, MailMessageAndDialFollowTheirSettingsAndMode) {
     EXPECT_EQ(rt::state().cTno.trimmed(), "C001");
     press(w, "dialbtn");
     EXPECT_EQ(dials, 1);
-    EXPECT_EQ(w->session().selected(), "ctm");
 
     // Without their windows the buttons say so.
     for (const char* n : {"addmail", "addmsg", "callout"}) rt::unregisterWindow(n);
@@ -389,7 +387,6 @@ TEST_F(CtmTest, MailMessageAndDialFollowTheirSettingsAndMode) {
     for (const char* b : {"mailbtn", "msgbtn", "dialbtn"}) press(w, b);
     EXPECT_EQ(answers.texts(),
               (QStringList{"此功能尚未提供 (addmail)", "此功能尚未提供 (addmsg)", "此功能尚未提供 (callout)"}));
-    EXPECT_EQ(w->session().selected(), "ctm");
 }
 
 TEST_F(CtmTest, CalendarAndPrint) {

@@ -493,7 +493,6 @@ TEST_F(PctmgoodTest, PrintsTheListShownWithItsGoods) {
     for (const QString& t : answers.texts()) EXPECT_TRUE(t.startsWith("報表資料整理中")) << t.toStdString();
     ASSERT_EQ(previews, 1);
     test::expectGolden(test::testDirOf(__FILE__) + "/expected", "rpctmg", text);
-    EXPECT_EQ(w->session().selected(), "ctmgood_v");
 }
 
 }  // namespace

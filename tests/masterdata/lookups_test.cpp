@@ -145,7 +145,6 @@ public:
         caller->session().add(db::Cursor::fromQuery(rt::database(),
                                                     "SELECT " + cols.join(", ") + " FROM " + from + " ORDER BY t._rowid",
                                                     {}, "brs", types));
-        caller->session().select("brs");
         caller->session().at("brs").top();
         rt::state().cTfileBrs = "brs";
     }

@@ -268,7 +268,6 @@ TEST_F(QueryBrowseTest, BrowseListsTheStoredRowsAndPositionsOnItsAnswer) {
             EXPECT_EQ(listed, c.list);
             EXPECT_EQ(w->key()->text1()->text(), b.position);
             EXPECT_FALSE(w->session().cursor(alias)) << "the browse cursor is closed";
-            EXPECT_EQ(w->session().selected(), c.table);
         }
         closeWindows();
     }

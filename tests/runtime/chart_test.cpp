@@ -84,7 +84,6 @@ TEST_F(Chart, DataTextAndTheChartKept) {
     MsgboxAnswerer answers;
     Cursor* out = chart(7);
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(session->selected(), out->alias());
     EXPECT_EQ(out->alias(), state()._xalias.toLower());
     EXPECT_EQ(types(*out), QVector<int>{7});
     out->top();

@@ -155,9 +155,7 @@ TEST_F(LookupTest, GetfldnameFindsTheFirstEqualRow) {
     for (Cursor* c : slipCursors()) {
         for (const Case& k : cases) {
             SCOPED_TRACE((c->alias() + " " + k.key.toString() + " " + k.result).toStdString());
-            session->select("ctm");
             EXPECT_EQ(typed(getfldname(*session, k.key, c->alias(), k.field, k.result)), k.expected);
-            EXPECT_EQ(session->selected(), "ctm");
             if (QString(k.at).isEmpty())
                 EXPECT_TRUE(c->eof());
             else
@@ -288,11 +286,9 @@ TEST_F(LookupTest, Sqlrun) {
     MsgboxAnswerer answers;
     EXPECT_TRUE(sqlrun("UPDATE st.slip SET moneypay = ? WHERE tradeno = ?", {QVariant::fromValue(dec("7.5")), "A002"}));
     EXPECT_EQ(typed(getsqlname("A002", "slip", "tradeno", "*", "moneypay")), "N:7.5");
-    session->select("ctm");
     EXPECT_TRUE(sqlrun("SELECT tradeno FROM st.slip WHERE ctmno = ? ORDER BY tradeno", {"C1"}, session.get(), "res"));
     ASSERT_TRUE(session->isOpen("res"));
     EXPECT_EQ(session->at("res").rowCount(), 2);
-    EXPECT_EQ(session->selected(), "ctm");
     EXPECT_TRUE(answers.messages().isEmpty());
     EXPECT_FALSE(sqlrun("SELECT * FROM st.gone"));
     ASSERT_EQ(answers.count(), 1);

@@ -609,7 +609,6 @@ protected:
 
 TEST_F(DataServices, SetdbCodeConvertsTextAndMemoFields) {
     session->openTable("st", "seqno");
-    session->select("seqno");
 
     setdb_code(*session, "ctm", "gb");  // the kind in any case
     EXPECT_EQ(column("ctmname"), QStringList({"资料库公司", "ABC Trading", "后面发现"}));
@@ -618,7 +617,6 @@ TEST_F(DataServices, SetdbCodeConvertsTextAndMemoFields) {
     EXPECT_EQ(column("debtday"), QStringList({"25", "25", "25"}));
     EXPECT_EQ(column("datadate"), QStringList({"2024-03-05", "2024-03-05", "2024-03-05"}));
     EXPECT_FALSE(session->isOpen("ctm"));
-    EXPECT_EQ(session->selected(), QString("seqno"));
 
     setdb_code(*session, "ctm", "BIG");
     EXPECT_EQ(column("ctmname"), QStringList({"資料庫公司", "ABC Trading", "後面發現"}));

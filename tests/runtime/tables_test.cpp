@@ -60,13 +60,12 @@ TEST_F(TablesTest, TempfileNames) {
 TEST_F(TablesTest, CreatedbfOpenfileAndErasetemp) {
     MsgboxAnswerer answers;
     openfile(*session, "ctm");
-    ASSERT_EQ(session->selected(), "ctm");
+    ASSERT_TRUE(session->isOpen("ctm"));
     QString path = tempfile("F");
     QString alias = state()._xalias;
     Cursor& c = createdbf(*session, path, {"tel C(30)", "amt N(14,4) NULL"});
     EXPECT_EQ(c.alias(), alias.toLower());
     EXPECT_EQ(c.columns().size(), 2);
-    EXPECT_EQ(session->selected(), "ctm");  // the previous work area again
     c.append();
     c.setValue("tel", "02-1234");
     ASSERT_TRUE(c.tableupdate());

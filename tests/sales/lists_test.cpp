@@ -206,7 +206,6 @@ TEST_F(ListsTest, RecentPriceListsPickTheStoredPrice) {
         EXPECT_EQ(headers.mid(2), (QStringList{"客戶代號", "客戶名稱", "單    價", "幣別"}));
         if (!QString::fromLatin1(c.where).isEmpty()) EXPECT_TRUE(shown.isEmpty());
         else EXPECT_EQ(shown, (QStringList{"12.35", "8.00"}));
-        EXPECT_EQ(caller->session().selected(), "other");
         caller->session().close("prices");
         caller->session().close("other");
     }

@@ -446,7 +446,6 @@ TEST_P(PrintsTest, WorkTableGoesAfterAPrintAndAfterAFailedOne) {
         ASSERT_FALSE(ok.table.isEmpty());
         expectNoTemporaries(p, ok.table, "after a print");
         // The document window's tables are as they were.
-        EXPECT_EQ(p->session().selected(), "quot_v");
         EXPECT_EQ(quot->lines().text("goodno"), "G100");
 
         // A run that fails in the layout: its message, and nothing left.
@@ -460,7 +459,6 @@ TEST_P(PrintsTest, WorkTableGoesAfterAPrintAndAfterAFailedOne) {
         // The failed run's table took the last temporary name.
         expectNoTemporaries(p, rt::state()._xalias.toLower(), "after a failed print");
         EXPECT_FALSE(p->session().isOpen(rt::state()._xalias));
-        EXPECT_EQ(p->session().selected(), "quot_v");
     });
 }
 

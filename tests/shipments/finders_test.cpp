@@ -196,7 +196,6 @@ TEST_P(FindersTest, PriceHistoryPicksThePriceIntoNSaleprice) {
                            "ORDER BY tradedate DESC")
                 .arg(QString::fromLatin1(c.where)),
             {}, "prices", defs));
-        opener->session().select("prices");
         rt::state().cTfile = "prices";
         rt::state().nSaleprice = Decimal();
         Driver d;

@@ -556,7 +556,6 @@ TEST_P(StockPrintsTest, EachPrintHasItsOwnWorkTableErasedAfterwards) {
         }
         EXPECT_NE(tables[0], tables[1]);
         // The slip window finds its own tables as it left them.
-        EXPECT_EQ(p->session().selected(), "outp_v");
         EXPECT_EQ(ownerLines->text("goodno"), "G2");
     });
     // The tables a print looks codes up in are open for its run only.
@@ -564,7 +563,6 @@ TEST_P(StockPrintsTest, EachPrintHasItsOwnWorkTableErasedAfterwards) {
         ASSERT_TRUE(printOut(p));
         EXPECT_EQ(value("cSalesname"), "陳志明");
         for (const char* table : {"ctm", "sales", "sig", "goods"}) EXPECT_FALSE(p->session().isOpen(table)) << table;
-        EXPECT_EQ(p->session().selected(), "outpback_v");
     });
 }
 

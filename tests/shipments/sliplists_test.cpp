@@ -82,7 +82,6 @@ TEST_P(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {
 TEST_P(SlipListsTest, ReceiptListOfTheCopyAnswersThePickedNumberOrBlanks) {
     for (const int row : {1, -1}) {
         opener->session().add(shipments::browseList(rt::database(), "inp", "receipts"));
-        opener->session().select("receipts");
         opener->view("receipts").top();
         rt::state().cTfile = QStringLiteral("receipts");
         Driver driver;
@@ -182,7 +181,6 @@ TEST_P(SlipListsTest, BrowseWindowsListTheSnapshotSortAndAnswer) {
     };
     for (const auto& c : cases) {
         opener->session().add(shipments::browseList(rt::database(), QString::fromLatin1(c.table), "brs"));
-        opener->session().select("brs");
         rt::state().cTfileBrs = "brs";
         rt::state().cTradeno = "BEFORE";
         Driver d;

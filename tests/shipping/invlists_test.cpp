@@ -183,7 +183,6 @@ TEST_F(InvoiceListsTest, RecentInvoicePricesForInvoiceAndPurchaseCallers) {
         if (!c.purchase) {
             EXPECT_EQ(prices, (QStringList{"12.35", "8.00"}));
         }
-        EXPECT_EQ(caller->session().selected(), "other");
         caller->session().close("prices");
         caller->session().close("other");
     }

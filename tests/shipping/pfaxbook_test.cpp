@@ -119,7 +119,6 @@ TEST_P(PfaxbookTest, PrintsTheCurrentDocumentAloneAndTheBookStaysOnIt) {
         EXPECT_EQ(p.numbers, QStringList{"2024030501"});
     }
     EXPECT_EQ(w->key()->text1()->text(), "2024030501");
-    EXPECT_EQ(w->session().selected(), "faxbook");
 
     const QString pdf = m_dir.filePath("rpfax.pdf");
     report::writePdf(printed[0].doc, pdf);

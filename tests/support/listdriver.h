@@ -54,7 +54,6 @@ inline void resultSet(fw::StdForms* w, const QString& alias, const QString& sql,
     QList<db::FieldDef> defs;
     for (const QString& t : types) defs << db::FieldDef::parse(t);
     w->session().add(db::Cursor::fromQuery(rt::database(), sql, {}, alias, defs));
-    w->session().select(alias);
     w->session().at(alias).top();
     rt::state().cTfile = alias;
 }
@@ -97,7 +96,6 @@ inline void browseCursor(fw::StdForms* owner, const QString& dbname, const QStri
                                                "SELECT " + cols.join(QStringLiteral(", ")) + " FROM " + dbname + "." +
                                                    table + " t LEFT JOIN st.ctm c ON c.ctmno = t.ctmno",
                                                {}, QStringLiteral("brs"), types));
-    owner->session().select(QStringLiteral("brs"));
     owner->session().at(QStringLiteral("brs")).top();
     rt::state().cTfileBrs = QStringLiteral("brs");
 }
