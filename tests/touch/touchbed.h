@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "dbtest.h"
+#include "gridtyping.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "schema/schema.h"
@@ -25,7 +26,7 @@ public:
         m_form.setObjectName("form1");
         m_ctn = new QWidget(&m_form);
         m_ctn->setObjectName("tablectn");
-        m_ctn->resize(800, 600);
+        m_ctn->resize(1000, 640);
         for (int i = 2; i <= 11; ++i) {
             auto* f = new QLineEdit(&m_form);
             f->setObjectName(QString("getkey%1").arg(i));
@@ -39,6 +40,8 @@ public:
         _xSysrunid = "RUN1";
         _xNowuser = "ADMIN";
         clock = QDateTime(QDate(2026, 3, 5), QTime(12, 0));
+        m_form.resize(1000, 640);
+        m_form.show();  // on the screen, where the user taps the tables
     }
 
     db::Database& database() override { return *m_db; }
@@ -65,7 +68,8 @@ public:
         return splitConfirmed;
     }
 
-    // A button of key `pkno` for table `tableno`, showing `state`.
+    // A button of key `pkno` for table `tableno`, showing `state`, in a
+    // place of its own: ten a row by key.
     touch::TableBtn* add(int pkno, const QString& tableno, const QString& state = {}, int bind = 0) {
         auto* b = new touch::TableBtn(*this, m_ctn);
         b->setObjectName(QString("Tablebtn%1").arg(pkno));
@@ -74,7 +78,9 @@ public:
         b->pnowcond = state;
         b->ptablebind = bind;
         b->tbnowcond()->setText(state);
-        b->resize(100, 80);
+        const int at = (pkno - 1) % 80;
+        b->setGeometry(at % 10 * 100, at / 10 * 80, 100, 80);
+        b->show();
         return b;
     }
 
