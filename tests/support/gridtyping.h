@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -158,12 +159,13 @@ inline void clickButton(QAbstractButton* b) {
 }
 
 // Taps the touch area `area` of a touch-screen button as the user's finger
-// does: a press and release at its centre, which the touch screen gives as
-// a left click, where the user must reach it (see clickAt).
-inline void tap(QWidget* area) {
+// does: a press and release at `at` (its centre unless told), which the
+// touch screen gives as a left click, where the user must reach it (see
+// clickAt).
+inline void tap(QWidget* area, std::optional<QPoint> at = std::nullopt) {
     ASSERT_TRUE(area) << "no touch area to tap";
     const QWidget* owner = area->parentWidget() ? area->parentWidget() : area;
-    clickAt(area, area->rect().center(),
+    clickAt(area, at.value_or(area->rect().center()),
             "the touch area of " + (owner->objectName().isEmpty() ? std::string(owner->metaObject()->className())
                                                                     : owner->objectName().toStdString()));
 }

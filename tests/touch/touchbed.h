@@ -26,10 +26,11 @@ public:
         m_form.setObjectName("form1");
         m_ctn = new QWidget(&m_form);
         m_ctn->setObjectName("tablectn");
-        m_ctn->resize(1000, 640);
+        m_ctn->setGeometry(0, 30, 1000, 640);
         for (int i = 2; i <= 11; ++i) {
             auto* f = new QLineEdit(&m_form);
             f->setObjectName(QString("getkey%1").arg(i));
+            f->setGeometry((i - 2) * 100, 0, 100, 30);
             m_fields << f;
         }
         m_timer.setInterval(60000);
@@ -40,7 +41,7 @@ public:
         _xSysrunid = "RUN1";
         _xNowuser = "ADMIN";
         clock = QDateTime(QDate(2026, 3, 5), QTime(12, 0));
-        m_form.resize(1000, 640);
+        m_form.resize(1000, 670);
         m_form.show();  // on the screen, where the user taps the tables
     }
 
@@ -102,6 +103,30 @@ private:
     QList<QLineEdit*> m_fields;
     QString m_lock;
 };
+
+// Lays `form` out as a designed screen is, so that the user reaches each
+// part: its children one below the other, and in each plain container its
+// buttons and pager side by side, from the left in the order made.
+inline void layOut(QWidget* form) {
+    int y = 0, width = 0;
+    for (QWidget* c : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->metaObject() == &QWidget::staticMetaObject) {
+            int x = 0, height = 0;
+            for (QWidget* w : c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (w->layout()) w->resize(w->sizeHint());
+                w->move(x, 0);
+                x += w->width();
+                height = std::max(height, w->height());
+            }
+            c->setGeometry(0, y, x, height);
+        } else {
+            c->move(0, y);
+        }
+        y += c->height();
+        width = std::max(width, c->width());
+    }
+    form->resize(width, y);
+}
 
 // Writes `value` into settings set `set` from position `pos`.
 inline void setMark(QChar set, int pos, const QString& value) {
