@@ -171,7 +171,7 @@ TEST_P(PromotionTouch, TimeLimitedSaleAndPromotionRefuseOutsideTheirWindow) {
     EXPECT_EQ(lines().last(), "2 牛肉麵 1x80 促");
     host->clock = QDateTime(kThursday, QTime(13, 0));
     host->setBox("stextbox8", "2");
-    tap(noodle()->touchArea());  // REVIEW-FALSE
+    tap(noodle()->touchArea());
     EXPECT_EQ(answers.texts(), QStringList{"此商品為限時銷售"});
     EXPECT_EQ(lines().size(), 2);
     EXPECT_EQ(host->order.imaxno, 3);
@@ -194,7 +194,7 @@ TEST_P(PromotionTouch, TimeLimitedSaleAndPromotionRefuseOutsideTheirWindow) {
     m_db->exec("DELETE FROM " + t("ts_promotion3"));
     promotion("promotion1", 0, 23, {"day10", "promdis"}, {1, 50});
     answers.clear();
-    tap(noodle()->touchArea());  // REVIEW-FALSE
+    tap(noodle()->touchArea());
     EXPECT_EQ(answers.texts(), QStringList{"此商品為限時促銷"});
     // Its weekday flagged: the discount applies.
     m_db->exec("UPDATE " + t("promotion1") + " SET day4 = 1");
@@ -206,7 +206,11 @@ TEST_P(PromotionTouch, TimeLimitedSaleAndPromotionRefuseOutsideTheirWindow) {
     m_db->exec("UPDATE " + t("promotion1") + " SET day8 = 1");
     m_db->exec("UPDATE " + t("ts_promotion1") + " SET day8 = 1");
     rows("holitem", {"holdate"}, {{kThursday}});
-    tap(noodle()->touchArea());  // REVIEW-FALSE
+    answers.clear();
+    const QStringList before = lines();
+    tap(noodle()->touchArea());
+    EXPECT_EQ(answers.texts(), QStringList{"此商品為限時促銷"});
+    EXPECT_EQ(lines(), before);
 }
 
 TEST_P(PromotionTouch, QuantityAddOnMarksTheLinesItUsed) {
