@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -108,30 +109,40 @@ inline bool blockedByModal(QWidget* top) {
     return false;
 }
 
+// Clicks `w` at `at` as the user's mouse does. The test fails when the user
+// could not reach it there: not shown, disabled, behind a modal window or
+// under another widget. Its window, and its sub-window in the main window,
+// are brought forward first, as the user's click on them does.
+inline void clickAt(QWidget* w, QPoint at, const std::string& name) {
+    ASSERT_TRUE(w->isVisible()) << name << " is not shown";
+    ASSERT_TRUE(w->isEnabled()) << name << " is disabled";
+    QWidget* top = w->window();
+    ASSERT_TRUE(top->windowHandle() && top->windowHandle()->isVisible())
+        << name << ": its window is not on the screen (a window of no size)";
+    ASSERT_FALSE(blockedByModal(top)) << name << " is behind the modal window "
+                                      << QApplication::activeModalWidget()->objectName().toStdString();
+    if (QApplication::activeWindow() != top) {
+        ASSERT_TRUE(activateWindowOf(w)) << name << ": its window stays behind";
+    }
+    QMdiSubWindow* sub = nullptr;
+    for (QWidget* p = w->parentWidget(); p && !sub && p != top; p = p->parentWidget())
+        sub = qobject_cast<QMdiSubWindow*>(p);
+    if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) sub->mdiArea()->setActiveSubWindow(sub);
+    QWidget* under = top->childAt(w->mapTo(top, at));
+    ASSERT_TRUE(under == w || w->isAncestorOf(under))
+        << name << " is under " << (under ? under->metaObject()->className() : "nothing") << " "
+        << (under ? under->objectName().toStdString() : std::string());
+    QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    QCoreApplication::sendPostedEvents();
+}
+
 // Presses the button `b` as the user's mouse does: a left click at its
-// centre (a check or option box: the centre of the part a click takes).
-// The test fails when the user could not reach it: not shown, disabled,
-// behind a modal window or under another widget. Its window, and its
-// sub-window in the main window, are brought forward first, as the user's
-// click on them does.
+// centre (a check or option box: the centre of the part a click takes),
+// where the user must reach it (see clickAt).
 inline void clickButton(QAbstractButton* b) {
     ASSERT_TRUE(b) << "no button to click";
     const std::string name =
-        (b->objectName().isEmpty() ? b->text() : b->objectName()).toStdString();
-    ASSERT_TRUE(b->isVisible()) << "button " << name << " is not shown";
-    ASSERT_TRUE(b->isEnabled()) << "button " << name << " is disabled";
-    QWidget* top = b->window();
-    ASSERT_TRUE(top->windowHandle() && top->windowHandle()->isVisible())
-        << "button " << name << ": its window is not on the screen (a window of no size)";
-    ASSERT_FALSE(blockedByModal(top)) << "button " << name << " is behind the modal window "
-                                      << QApplication::activeModalWidget()->objectName().toStdString();
-    if (QApplication::activeWindow() != top) {
-        ASSERT_TRUE(activateWindowOf(b)) << "button " << name << ": its window stays behind";
-    }
-    QMdiSubWindow* sub = nullptr;
-    for (QWidget* p = b->parentWidget(); p && !sub && p != top; p = p->parentWidget())
-        sub = qobject_cast<QMdiSubWindow*>(p);
-    if (sub && sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) sub->mdiArea()->setActiveSubWindow(sub);
+        "button " + (b->objectName().isEmpty() ? b->text() : b->objectName()).toStdString();
     QPoint at = b->rect().center();
     const bool box = qobject_cast<QCheckBox*>(b), option = qobject_cast<QRadioButton*>(b);
     if (box || option) {
@@ -144,12 +155,19 @@ inline void clickButton(QAbstractButton* b) {
             b->style()->subElementRect(box ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &o, b);
         if (hit.isValid()) at = hit.center();
     }
-    QWidget* under = top->childAt(b->mapTo(top, at));
-    ASSERT_TRUE(under == b || b->isAncestorOf(under))
-        << "button " << name << " is under " << (under ? under->metaObject()->className() : "nothing") << " "
-        << (under ? under->objectName().toStdString() : std::string());
-    QTest::mouseClick(b, Qt::LeftButton, {}, at);
-    QCoreApplication::sendPostedEvents();
+    clickAt(b, at, name);
+}
+
+// Taps the touch area `area` of a touch-screen button as the user's finger
+// does: a press and release at `at` (its centre unless told), which the
+// touch screen gives as a left click, where the user must reach it (see
+// clickAt).
+inline void tap(QWidget* area, std::optional<QPoint> at = std::nullopt) {
+    ASSERT_TRUE(area) << "no touch area to tap";
+    const QWidget* owner = area->parentWidget() ? area->parentWidget() : area;
+    clickAt(area, at.value_or(area->rect().center()),
+            "the touch area of " + (owner->objectName().isEmpty() ? std::string(owner->metaObject()->className())
+                                                                    : owner->objectName().toStdString()));
 }
 
 // Types into each shown column of the grid's first line and answers the

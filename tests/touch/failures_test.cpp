@@ -46,7 +46,7 @@ protected:
 TEST_P(TableFailures, FailedLockWriteStopsTheTouch) {
     refuse("refuse1", "opmark", "NEW.opmark = 1");
     MsgboxAnswerer answers;
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"無法建立通道,請重新進入系統"});
     EXPECT_TRUE(screen->orders.empty());
     EXPECT_FALSE(screen->timer1()->isActive());
@@ -58,7 +58,7 @@ TEST_P(TableFailures, FailedReleaseIsReportedAndRetried) {
     answers.onAnswer = [&](const MsgboxRecord& m) {
         if (m.kind == u'R') allow("refuse0");
     };
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"本桌的點餐鎖定無法解除,請重試"});
     EXPECT_EQ(screen->orders.size(), 1u);
     EXPECT_EQ(field("opmark", "A1"), "0");
@@ -74,8 +74,8 @@ TEST_P(TableFailures, ChangeOfTableIsOneTransaction) {
     refuse("refusenew", "intime", "NEW.tableno = 'A2'");
     MsgboxAnswerer answers{IdYes};
     screen->pcmdtype = 3;
-    b->touch();
-    to->touch();
+    tap(b->execbtn());
+    tap(to->execbtn());
     EXPECT_EQ(answers.texts(), (QStringList{"確定換桌至A2?", "無法建立通道,請重新進入系統"}));
     EXPECT_EQ(m_db->scalar("SELECT deskno FROM " + t("toutp")).toString(), "A1");
     EXPECT_EQ(field("nowcond", "A1") + field("intime", "A1"), "用餐中11:00");
@@ -92,16 +92,16 @@ TEST_P(TableFailures, SecondScreenViewerStartedWhenItHasEnded) {
     script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     screen->screen2Viewer = {viewer};
     MsgboxAnswerer answers;
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(answers.count(), 0) << answers.texts().join("/").toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 20000));
     EXPECT_EQ(m_db->scalar("SELECT autoexit FROM " + t("scr2_data")).toInt(), 1);
     EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM " + t("scr2_data")).toInt(), 1);
     // Running (Autoexit 1): not started again; after it ended (-1): started.
     QFile::remove(marker);
-    b->touch();
+    tap(b->execbtn());
     m_db->exec("UPDATE " + t("scr2_data") + " SET autoexit = -1, tamount = 5");
-    b->touch();
+    tap(b->execbtn());
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 20000));
     QFile ran(marker);
     ASSERT_TRUE(ran.open(QIODevice::ReadOnly));
@@ -110,7 +110,7 @@ TEST_P(TableFailures, SecondScreenViewerStartedWhenItHasEnded) {
     // A viewer not given by an absolute path is not started.
     screen->screen2Viewer = {"viewer.sh"};
     m_db->exec("UPDATE " + t("scr2_data") + " SET autoexit = -1");
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"第二螢幕程式無法啟動:viewer.sh"});
 }
 

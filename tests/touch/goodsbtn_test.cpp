@@ -39,9 +39,10 @@ protected:
         rows("ctm", {"ctmno", "ctmname", "discrate"}, {{"C1", "常客", 90}});
         host->threeLevel(2, 2, 4);
     }
-    // A goods button for a menu goods row.
+    // A goods button for a menu goods row, shown as the list's fill leaves it.
     GMenuBtn* button(double key, const QString& goodno, const QString& name, double price = 0) {
         auto* b = host->btn<GMenuBtn>("goodctn", "gbtn", 1);
+        b->show();
         b->ptsmenuno = "M1";
         b->ptskno = 1;
         b->ptsgno = key;
@@ -88,7 +89,7 @@ TEST_P(GoodsTouch, PriceAndCostOfTheLine) {
         SCOPED_TRACE(c.what);
         host->order = Order();
         setMark(u'1', 328, c.costSetting);
-        EXPECT_TRUE(button(c.key, c.goodno, "麵", c.buttonPrice)->touch());
+        tap(button(c.key, c.goodno, "麵", c.buttonPrice)->touchArea());
         ASSERT_EQ(host->order.lines.size(), 1u);
         EXPECT_EQ(line(0).saleprice2.toString(0), c.price2);
         EXPECT_EQ(line(0).saleprice.toString(0), c.price2);
@@ -103,9 +104,9 @@ TEST_P(GoodsTouch, StoppedOrNamelessGoodsWriteNothing) {
     host->order.bmaxno = 2;
     host->setBox("getkey6", "77");
     MsgboxAnswerer answers;
-    EXPECT_FALSE(button(2, "G02", "停售麵")->touch());
+    tap(button(2, "G02", "停售麵")->touchArea());
     EXPECT_EQ(answers.texts(), QStringList{"此商品已停售"});
-    EXPECT_TRUE(button(1, "G01", " ")->touch());
+    tap(button(1, "G01", " ")->touchArea());
     EXPECT_EQ(answers.count(), 1);
     EXPECT_TRUE(host->order.lines.empty());
     EXPECT_EQ(host->order.imaxno, 4);
@@ -133,7 +134,7 @@ TEST_P(GoodsTouch, KeysLineNumbersCountsAndTotals) {
                existing(4, "折讓", "折", "1", -6), existing(5, "取消", "刪", "1", 9)};
     host->setBox("getkey7", "3");
     host->onSizeTaste = [](HostVariables& v) { v.lRet = true; };
-    EXPECT_TRUE(button(1, "G01", "牛肉麵")->touch());
+    tap(button(1, "G01", "牛肉麵")->touchArea());
     ASSERT_EQ(o.lines.size(), 6u);
     const OrderLine& added = line(5);
     EXPECT_EQ(added.line_no, 8);  // after the highest, not the last
@@ -159,7 +160,7 @@ TEST_P(GoodsTouch, KeysLineNumbersCountsAndTotals) {
         setMark(u'4', 235, tax.setting);
         host->setBox("getkey11", "三聯");
         o.lines.pop_back();
-        EXPECT_TRUE(button(1, "G01", "牛肉麵")->touch());
+        tap(button(1, "G01", "牛肉麵")->touchArea());
         EXPECT_EQ(host->box("stextbox3"), tax.grand) << tax.setting;
         EXPECT_EQ(host->box("getkey7"), "3");
     }
@@ -169,7 +170,7 @@ TEST_P(GoodsTouch, OptionsAndCustomerDiscount) {
     setMark(u'8', 317, "1");
     host->setBox("fgetkey2", "C1");
     chooseTaste("大", 0, "加辣", 10);
-    EXPECT_TRUE(button(1, "G01", "牛肉麵")->touch());
+    tap(button(1, "G01", "牛肉麵")->touchArea());
     ASSERT_EQ(host->sizeTaste.size(), 1u);
     const OptionCall& call = host->sizeTaste[0];
     EXPECT_EQ(std::tuple(call.left, call.top, call.kpkno, call.gpkno, call.tsmno, call.one, call.tasteSource),
@@ -183,7 +184,7 @@ TEST_P(GoodsTouch, OptionsAndCustomerDiscount) {
     setMark(u'3', 381, "1");
     chooseTaste("", 0, "加辣", 10);
     // Tastes of the category when the goods row has none.
-    EXPECT_TRUE(button(4, "G04", "炸醬麵")->touch());
+    tap(button(4, "G04", "炸醬麵")->touchArea());
     EXPECT_EQ(host->sizeTaste.back().tasteSource, "1");
     EXPECT_EQ(line(1).saleprice.toString(0), "110");
     EXPECT_EQ(line(1).notdis, 1);
@@ -191,7 +192,7 @@ TEST_P(GoodsTouch, OptionsAndCustomerDiscount) {
     // A confirmed size with a price of its own replaces the list price.
     chooseTaste("特大", 150, "", 0);
     host->vars._xMobilemark = 1;
-    EXPECT_TRUE(button(1, "G01", "牛肉麵")->touch());
+    tap(button(1, "G01", "牛肉麵")->touchArea());
     EXPECT_EQ(line(2).saleprice2, 150);
     EXPECT_EQ(line(2).rem, "特大");
     EXPECT_EQ(std::pair(host->sizeTaste.back().left, host->sizeTaste.back().mobile), std::pair(0, true));
@@ -199,7 +200,7 @@ TEST_P(GoodsTouch, OptionsAndCustomerDiscount) {
     host->onSizeTaste = [](HostVariables& v) { v.lcOmemon = "加辣"; };
     const Order before = host->order;
     host->focus.clear();
-    EXPECT_FALSE(button(1, "G01", "牛肉麵")->touch());
+    tap(button(1, "G01", "牛肉麵")->touchArea());
     EXPECT_EQ(host->order.lines.size(), before.lines.size());
     EXPECT_EQ(host->order.imaxno, before.imaxno);
     EXPECT_EQ(host->focus, std::vector<int>{1});
@@ -216,7 +217,7 @@ TEST_P(GoodsTouch, SetMealChoicesBecomeDetailLines) {
         v.lcPmemon = "雞腿*2,紅茶";
         v.lnPaddprice = 15;
     };
-    EXPECT_TRUE(button(5, "G05", "商業套餐")->touch());
+    tap(button(5, "G05", "商業套餐")->touchArea());
     EXPECT_TRUE(host->sizeTaste.empty());  // a set meal has no size-and-taste window
     ASSERT_EQ(host->setMeal.size(), 1u);
     EXPECT_TRUE(host->setMeal[0].tasteSource.isEmpty());
@@ -249,7 +250,7 @@ TEST_P(GoodsTouch, SetMealChoicesBecomeDetailLines) {
     EXPECT_EQ(host->currentLine, 2);
     // Nothing chosen in the set-meal window: cancelled.
     host->onSetMeal = nullptr;
-    EXPECT_FALSE(button(5, "G05", "商業套餐")->touch());
+    tap(button(5, "G05", "商業套餐")->touchArea());
     EXPECT_EQ(host->order.lines.size(), 3u);
 }
 
@@ -262,17 +263,17 @@ TEST_P(GoodsTouch, OptionWindowsAndTheCancelRule) {
     // Neither sizes, tastes nor a set meal: no window, never cancelled.
     auto* soup = button(7, "G07", "清湯");
     soup->ptskno = 2;
-    EXPECT_TRUE(soup->touch());
+    tap(soup->touchArea());
     EXPECT_TRUE(host->sizeTaste.empty());
     EXPECT_EQ(host->order.lines.size(), 1u);
     // A set meal without items to choose: no window, nothing added.
-    EXPECT_FALSE(button(8, "G08", "空套餐")->touch());
+    tap(button(8, "G08", "空套餐")->touchArea());
     EXPECT_TRUE(host->sizeTaste.empty());
     EXPECT_TRUE(host->setMeal.empty());
     EXPECT_EQ(host->order.lines.size(), 1u);
     // Confirmed with nothing chosen: a plain line with an empty remark.
     host->onSizeTaste = [](HostVariables& v) { v.lRet = true; };
-    EXPECT_TRUE(button(1, "G01", "牛肉麵")->touch());
+    tap(button(1, "G01", "牛肉麵")->touchArea());
     EXPECT_EQ(line(1).rem, "");
     EXPECT_EQ(line(1).saleprice, 100);
 
@@ -282,7 +283,7 @@ TEST_P(GoodsTouch, OptionWindowsAndTheCancelRule) {
     rows("tststgi", {"gtstno", "pkno", "pkgoodname", "goodno", "line_no"}, {{"P1", 1, "排骨", "G51", 1}});
     const QString gone = "," + codepage::big5Pad(u"P1", 20) + "         9" + "    1";
     host->onSetMeal = [&](HostVariables& v) { v.lcPmemo = gone; };
-    EXPECT_TRUE(button(5, "G05", "商業套餐")->touch());
+    tap(button(5, "G05", "商業套餐")->touchArea());
     ASSERT_EQ(host->order.lines.size(), 3u);
     EXPECT_EQ(line(2).pmemo, gone);
 
@@ -292,7 +293,7 @@ TEST_P(GoodsTouch, OptionWindowsAndTheCancelRule) {
     m_db->exec("DROP TABLE " + t("ts_tsmmgp"));
     const Order before = host->order;
     MsgboxAnswerer answers;
-    EXPECT_FALSE(button(5, "G05", "商業套餐")->touch());
+    tap(button(5, "G05", "商業套餐")->touchArea());
     EXPECT_EQ(answers.texts(), QStringList{"無法建立通道,請重新進入系統"});
     EXPECT_EQ(host->order.lines.size(), before.lines.size());
     EXPECT_EQ(host->order.imaxno, before.imaxno);
@@ -300,11 +301,11 @@ TEST_P(GoodsTouch, OptionWindowsAndTheCancelRule) {
 
 TEST_P(GoodsTouch, QuantityPadOnDesktopOnly) {
     host->onSizeTaste = [](HostVariables& v) { v.lRet = true; };
-    EXPECT_TRUE(button(6, "G06", "秤重麵")->touch());
+    tap(button(6, "G06", "秤重麵")->touchArea());
     EXPECT_EQ(host->pads, 1);
     EXPECT_EQ(host->currentLine, 0);
     host->vars._xMobilemark = 1;
-    EXPECT_TRUE(button(6, "G06", "秤重麵")->touch());
+    tap(button(6, "G06", "秤重麵")->touchArea());
     EXPECT_EQ(host->pads, 1);
     EXPECT_EQ(host->currentLine, 1);
 }
@@ -319,7 +320,7 @@ TEST_P(GoodsTouch, PoleDisplayAfterTheTouch) {
     host->props.pdispport = 3;
     host->onSizeTaste = [](HostVariables& v) { v.lRet = true; };
     MsgboxAnswerer answers;
-    EXPECT_TRUE(button(1, "G01", "牛肉麵")->touch());
+    tap(button(1, "G01", "牛肉麵")->touchArea());
     EXPECT_EQ(port.opened, (std::vector<int>{3, 3}));
     EXPECT_EQ(port.sent(), "\x0c" + codepage::toBig5(QString("牛肉麵") + QString(10, ' ') + "X    1     100" +
                                                       "小計:" + QString(22, ' ') + "100"));
@@ -327,7 +328,7 @@ TEST_P(GoodsTouch, PoleDisplayAfterTheTouch) {
     // A port that does not open: nothing sent, no message.
     port.fails = true;
     port.sessions.clear();
-    EXPECT_TRUE(button(1, "G01", "牛肉麵")->touch());
+    tap(button(1, "G01", "牛肉麵")->touchArea());
     EXPECT_TRUE(port.sessions.empty());
     EXPECT_EQ(answers.count(), 0);
 }
@@ -344,7 +345,7 @@ TEST_P(GoodsTouch, SecondScreenRows) {
         setMark(u'8', 390, lines);
         m_db->exec("DELETE FROM " + t("scr2_datai"));
         host->order = Order();
-        EXPECT_TRUE(button(5, "G05", "商業套餐")->touch());
+        tap(button(5, "G05", "商業套餐")->touchArea());
         EXPECT_EQ(query("SELECT pkno, bpkno, line_no, okind, goodname2, CAST(tradeqty AS INTEGER), "
                         "CAST(saleprice AS INTEGER) FROM " + t("scr2_datai") + " ORDER BY pkno"),
                   QString(lines) == "1" ? (QStringList{"1|1|1||商業套餐|1|200", "2|1|2|附|-雞腿|3|0"}) : QStringList{});
@@ -362,7 +363,7 @@ TEST_P(GoodsTouch, FailedQueriesOnTheSqlSide) {
     // The menu goods row: its own wording, nothing written.
     m_db->exec("ALTER TABLE " + t("ts_tsmmg") + " RENAME TO " + t("ts_tsmmg_gone").section('.', -1));
     MsgboxAnswerer answers;
-    EXPECT_FALSE(button(1, "G01", "牛肉麵")->touch());
+    tap(button(1, "G01", "牛肉麵")->touchArea());
     EXPECT_EQ(answers.texts(), QStringList{"通道無法建立,請重新進入系統"});
     EXPECT_TRUE(host->order.lines.empty());
     EXPECT_EQ(host->order.imaxno, 3);
@@ -372,7 +373,7 @@ TEST_P(GoodsTouch, FailedQueriesOnTheSqlSide) {
     setMark(u'8', 362, "1");
     m_db->exec("DROP TABLE " + t("ts_promotion3"));
     answers.clear();
-    EXPECT_FALSE(button(1, "G01", "牛肉麵")->touch());
+    tap(button(1, "G01", "牛肉麵")->touchArea());
     EXPECT_EQ(answers.texts(), QStringList{"無法建立通道,請重新進入系統"});
     ASSERT_EQ(host->order.lines.size(), 1u);
     EXPECT_EQ(host->order.lines[0].pkno, 4);

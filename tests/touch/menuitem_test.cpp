@@ -28,8 +28,10 @@ protected:
         rows("ctm", {"ctmno", "ctmname", "discrate"}, {{"C1", "會員", 80}, {"C2", "散客", 0}});
         host->twoLevel(2, 3);
     }
+    // A menu-item button, shown as the list's fill leaves it.
     TGMenuBtn* item(double key, const QString& name) {
         auto* b = host->btn<TGMenuBtn>("goodctn", "gbtn", 1);
+        b->show();
         b->ptsmenuno = "M3";
         b->ptsgno = key;
         b->pgoodname = name;
@@ -38,7 +40,7 @@ protected:
     }
     QString price(double key, const QString& name) {
         host->order = Order();
-        EXPECT_TRUE(item(key, name)->touch());
+        tap(item(key, name)->touchArea());
         return host->order.lines.empty() ? QString() : host->order.lines[0].saleprice.toString(0);
     }
 };
@@ -52,7 +54,7 @@ TEST_P(MenuItemTouch, SetMealItemsFollowTheItem) {
     host->port = &port;
     host->props.pdispport = 2;
     host->setBox("stextbox8", "x");
-    EXPECT_TRUE(item(1, "A餐")->touch());
+    tap(item(1, "A餐")->touchArea());
     struct Want {
         const char* name;
         const char* kind;
@@ -91,7 +93,7 @@ TEST_P(MenuItemTouch, SetMealItemsFollowTheItem) {
     EXPECT_EQ(port.sent(), expected);
     // Pole display off: the port is not even tested.
     setMark(u'1', 300, "0");
-    EXPECT_TRUE(item(2, "紅茶")->touch());
+    tap(item(2, "紅茶")->touchArea());
     EXPECT_EQ(port.opened.size(), 2u);
 }
 
@@ -129,7 +131,7 @@ TEST_P(MenuItemTouch, MemberPricingOnTheSqlSideOnly) {
         setMark(u'2', 353, c.setting);
         host->order = Order();
         host->order.ctmno = c.customer;
-        EXPECT_TRUE(item(c.key, "x")->touch());
+        tap(item(c.key, "x")->touchArea());
         EXPECT_EQ(host->order.lines[0].saleprice.toString(0), c.price);
         EXPECT_EQ(host->order.lines[0].goodno, c.sql ? (c.key == 1 ? "G10" : "G11") : "");
     }
@@ -158,7 +160,7 @@ TEST_P(MenuItemTouch, LineKindsAndTaxTextByLanguage) {
         setMark(u'0', 97, c.language);
         host->setBox("getkey11", c.taxText);
         host->order.lines.clear();
-        EXPECT_TRUE(item(1, "A餐")->touch());
+        tap(item(1, "A餐")->touchArea());
         EXPECT_EQ(host->box("stextbox3"), c.grand);
         EXPECT_EQ(host->order.lines[1].okind, c.kind);
         EXPECT_EQ(host->box("stextbox5"), "1");

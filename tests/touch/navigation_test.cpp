@@ -32,9 +32,10 @@ protected:
         for (int i = from; i <= to; ++i) out << QString("麵%1").arg(i, 2, 10, QChar('0'));
         return out;
     }
-    bool step(bool next) {
+    // A tap on the goods pager's next or back button.
+    void step(bool next) {
         PointBtn* p = host->pagerOf("goodctn");
-        return next ? p->next() : p->back();
+        clickButton(next ? p->nextbtn() : p->backbtn());
     }
 };
 
@@ -42,7 +43,7 @@ TEST_P(Navigation, MenuTouchFillsCategoriesAndGoodsAndPagersStep) {
     host->threeLevel(3, 3, 10);
     auto* menu = host->btn<MMenuBtn>("menuctn", "mbtn", 1);
     menu->ptsmenuno = "M1";
-    OrderHost::tap(menu);
+    tap(menu->touchArea());
     EXPECT_EQ(host->props.ptsmenuno, "M1");
     // Three categories on three buttons: two a page, a pager.
     EXPECT_EQ(host->shown("kindctn", "kbtn"), (QStringList{"麵類", "飯類"}));
@@ -71,7 +72,7 @@ TEST_P(Navigation, MenuTouchFillsCategoriesAndGoodsAndPagersStep) {
                           {false, 2, noodles(10, 18)}, {false, 1, noodles(1, 9)},   {false, 1, noodles(1, 9)}};
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << (s.next ? "next" : "back") << " to page " << s.page);
-        EXPECT_TRUE(step(s.next));
+        step(s.next);
         EXPECT_EQ(host->list("goodctn").page, s.page);
         EXPECT_EQ(goodsShown(), s.shown);
         EXPECT_FALSE(host->pagerOf("goodctn")->isHidden());
@@ -83,18 +84,18 @@ TEST_P(Navigation, MenuTouchFillsCategoriesAndGoodsAndPagersStep) {
     step(true);
     step(true);
     auto* cat = host->btn<KMenuBtn>("kindctn", "kbtn", 1);
-    OrderHost::tap(cat);
+    tap(cat->touchArea());
     EXPECT_EQ(host->list("goodctn").page, 1);
     EXPECT_EQ(goodsShown(), noodles(1, 9));
     // A category without goods: nothing shown, no pager, the goods row kept.
-    OrderHost::tap(host->btn<KMenuBtn>("kindctn", "kbtn", 2));
+    tap(host->btn<KMenuBtn>("kindctn", "kbtn", 2)->touchArea());
     EXPECT_EQ(host->props.ptskno, 2);
     EXPECT_EQ(host->list("goodctn").pages, 0);
     EXPECT_TRUE(goodsShown().isEmpty());
     EXPECT_TRUE(host->pagerOf("goodctn")->isHidden());
     EXPECT_EQ(host->props.ptsgno, 101);
     // The pager of the categories pages them.
-    EXPECT_TRUE(host->pagerOf("kindctn")->next());
+    clickButton(host->pagerOf("kindctn")->nextbtn());
     EXPECT_EQ(host->shown("kindctn", "kbtn"), QStringList{"湯"});
 }
 
@@ -103,14 +104,14 @@ TEST_P(Navigation, ListOfNMinusOneRowsFitsOnePage) {
     host->props.ptsmenuno = "M1";
     auto* menu = host->btn<MMenuBtn>("menuctn", "mbtn", 1);
     menu->ptsmenuno = "M1";
-    OrderHost::tap(menu);
+    tap(menu->touchArea());
     EXPECT_EQ(host->shown("kindctn", "kbtn"), (QStringList{"麵類", "飯類", "湯"}));
     EXPECT_EQ(host->list("kindctn").pages, 1);
     EXPECT_TRUE(host->pagerOf("kindctn")->isHidden());
     EXPECT_TRUE(host->btn("kindctn", "kbtn", 4)->isHidden());
     // A menu without categories keeps the former category for its goods.
     menu->ptsmenuno = "M2";
-    OrderHost::tap(menu);
+    tap(menu->touchArea());
     EXPECT_TRUE(host->shown("kindctn", "kbtn").isEmpty());
     EXPECT_EQ(host->list("kindctn").pages, 0);
     EXPECT_EQ(host->props.ptskno, 1);
@@ -127,7 +128,7 @@ TEST_P(Navigation, GoodsPriceIsTheSameOnEveryPage) {
     auto* cat = host->btn<KMenuBtn>("kindctn", "kbtn", 1);
     cat->ptsmenuno = "M1";
     cat->ptskno = 1;
-    OrderHost::tap(cat);
+    tap(cat->touchArea());
     const auto prices = [&] {
         QStringList out;
         for (int i = 1; i <= 2; ++i)
@@ -162,7 +163,7 @@ TEST_P(Navigation, RowColoursAndFonts) {
     for (const char* mark : {"1", "0"}) {
         SCOPED_TRACE(mark);
         v.lcFont_Default_mark = mark;
-        OrderHost::tap(menu);
+        tap(menu->touchArea());
         const bool own = QString(mark) == "1";
         struct Shown {
             TouchButton* b;
@@ -200,7 +201,7 @@ TEST_P(Navigation, TwoLevelMenusAndItems) {
     EXPECT_TRUE(host->pagerOf("goodctn")->backbtn()->font().bold());
     auto* menu = host->btn<TMenuBtn>("kindctn", "kbtn", 1);
     menu->ptsmenuno = "M3";
-    OrderHost::tap(menu);
+    tap(menu->touchArea());
     // Items in name order (Big5: by strokes), two a page.
     const QStringList byName = {"奶茶", "咖啡", "紅茶"};
     EXPECT_EQ(host->shown("goodctn", "gbtn"), byName.mid(0, 2));
@@ -211,13 +212,13 @@ TEST_P(Navigation, TwoLevelMenusAndItems) {
     EXPECT_EQ(item->gname()->font().family(), "Arial");
     EXPECT_EQ(item->gprice()->text(), "NT$45.00");
     EXPECT_EQ(host->pagerOf("goodctn")->ppmode, 2);
-    EXPECT_TRUE(host->pagerOf("goodctn")->next());
+    clickButton(host->pagerOf("goodctn")->nextbtn());
     EXPECT_EQ(host->shown("goodctn", "gbtn"), byName.mid(2));
     // The pager of the two-level menus pages the shown menus.
     host->list("kindctn").pages = 1;
     host->list("kindctn").page = 1;
     host->pagerOf("kindctn")->ppmode = 1;
-    EXPECT_TRUE(host->pagerOf("kindctn")->next());
+    clickButton(host->pagerOf("kindctn")->nextbtn());
     EXPECT_EQ(host->shown("kindctn", "kbtn"), (QStringList{"午餐", "飲料"}));
 }
 
@@ -227,16 +228,27 @@ TEST_P(Navigation, FailedQueryEndsTheTouchWithTheButtonsCleared) {
     auto* cat = host->btn<KMenuBtn>("kindctn", "kbtn", 1);
     cat->ptsmenuno = "M1";
     cat->ptskno = 1;
-    OrderHost::tap(cat);
+    tap(cat->touchArea());
     EXPECT_EQ(goodsShown(), noodles(1, 9));
-    m_db->exec("DROP TABLE " + t("ts_tsmmg"));
+    const auto table = [&](bool gone) {
+        const QString from = gone ? "ts_tsmmg" : "ts_tsmmg_gone", to = gone ? "ts_tsmmg_gone" : "ts_tsmmg";
+        m_db->exec("ALTER TABLE " + t(from) + " RENAME TO " + t(to).section('.', -1));
+    };
+    table(true);
     MsgboxAnswerer answers;
-    EXPECT_FALSE(cat->touch());
+    tap(cat->touchArea());
     EXPECT_EQ(answers.texts(), QStringList{"無法建立通道,請重新進入系統"});
     EXPECT_TRUE(goodsShown().isEmpty());
+    // The failed touch hid the goods pager; the goods shown again, its step
+    // fails the same way.
+    table(false);
+    tap(cat->touchArea());
+    ASSERT_EQ(goodsShown(), noodles(1, 9));
+    table(true);
     answers.clear();
-    EXPECT_FALSE(host->pagerOf("goodctn")->next());
+    clickButton(host->pagerOf("goodctn")->nextbtn());
     EXPECT_EQ(answers.count(), 1);
+    EXPECT_TRUE(goodsShown().isEmpty());
 }
 
 ZQ_ENGINES(Navigation);

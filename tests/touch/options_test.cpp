@@ -39,6 +39,7 @@ public:
         props.ptsgno = 1;
         cPridec = 2;
         cQtydec = 0;
+        layOut(&m_form);
     }
     db::Database& database() override { return m_db; }
     QWidget* form() override { return &m_form; }
@@ -108,10 +109,12 @@ protected:
             m_db->exec("INSERT INTO " + t(table) + " (gtstno, pkno, " + caption + ", addprice, line_no) VALUES (?, ?, ?, ?, ?)",
                        {group, i, prefix + QString::number(i), 10 * i, i});
     }
-    bool touchGroup(const char* container, const QString& group) {
+    // The first group button of `container` set to `group`, then tapped in
+    // its lower half, below the caption.
+    void touchGroup(const char* container, const QString& group) {
         GroupButton* g = host->group(container, 1);
         g->ptsgsno = group;
-        return g->touch();
+        tap(g->shape1(), QPoint(g->width() / 2, g->height() * 3 / 4));
     }
     std::unique_ptr<OptionForm> host;
 };
@@ -139,7 +142,7 @@ TEST_P(OptionsTest, GroupTouchFillsTheFirstPage) {
         const QString group = QString("G%1").arg(++n);
         itemRows(c.table, group, c.rows);
         host->props.ptsgxno = 99;
-        ASSERT_TRUE(touchGroup(c.groupContainer, group));
+        touchGroup(c.groupContainer, group);
         EXPECT_EQ(host->shown(c.itemContainer), c.shown);
         EXPECT_EQ(host->list(c.itemContainer).pages, c.pages);
         EXPECT_EQ(host->list(c.itemContainer).page, 1);
@@ -161,16 +164,16 @@ TEST_P(OptionsTest, TicksAndQuantitiesFromTheKeyTexts) {
     itemRows("tststgi", longGroup, 3);
     host->vars.lcOmemo = "," + optionKey("G1", 2) + "," + optionKey("G9", 3);
     host->vars.lcPmemo = "," + optionKey(longGroup, 1) + "    3" + "," + optionKey(longGroup, 3) + "     ";
-    ASSERT_TRUE(touchGroup("menuctno", "G1"));
+    touchGroup("menuctno", "G1");
     EXPECT_EQ(host->shown("menuctnoi"), "i1 i2* i3 -");  // item 3 of another group does not tick
-    ASSERT_TRUE(touchGroup("menuctnp", longGroup + "XYZ"));
+    touchGroup("menuctnp", longGroup + "XYZ");
     EXPECT_EQ(host->shown("menuctnpi"), "i1* i2 i3* -");
     EXPECT_EQ(host->item("menuctnpi", 1)->pqty, Decimal(3));
     EXPECT_EQ(host->item("menuctnpi", 3)->pqty, Decimal(0));
     EXPECT_EQ(host->item("menuctnpi", 1)->gnote()->text(), "X3");
     // A caption touch only sinks the group button.
     GroupButton* g = host->group("menuctnp", 1);
-    QTest::mouseClick(g->gname(), Qt::LeftButton);
+    tap(g->gname());
     EXPECT_TRUE(g->sunken());
     EXPECT_EQ(host->shown("menuctnpi"), "i1* i2 i3* -");
 }
@@ -182,7 +185,7 @@ TEST_P(OptionsTest, ItemColoursAndFontsBySetting) {
     for (const char* mark : {"1", "0"}) {
         SCOPED_TRACE(mark);
         setMark(u'6', 55, mark);
-        ASSERT_TRUE(touchGroup("menuctno", "G1"));
+        touchGroup("menuctno", "G1");
         OptionButton* a = host->item("menuctnoi", 1);
         OptionButton* b = host->item("menuctnoi", 2);
         const bool own = QString(mark) == "1";
@@ -199,7 +202,7 @@ TEST_P(OptionsTest, ItemColoursAndFontsBySetting) {
 TEST_P(OptionsTest, ItemPagerStepsThroughTheGroup) {
     itemRows("tststm", "G1", 6);  // two full pages of three
     host->vars.lcOmemo = "," + optionKey("G1", 5);
-    ASSERT_TRUE(touchGroup("menuctno", "G1"));
+    touchGroup("menuctno", "G1");
     OptionPager* pager = host->pagerOf("menuctnoi");
     struct Step {
         bool next;
@@ -209,22 +212,23 @@ TEST_P(OptionsTest, ItemPagerStepsThroughTheGroup) {
     for (const Step& s : {Step{true, "i4 i5* i6 -", 2}, {true, "i4 i5* i6 -", 2}, {false, "i1 i2 i3 -", 1},
                           {false, "i1 i2 i3 -", 1}}) {
         SCOPED_TRACE(s.shown);
-        ASSERT_TRUE(s.next ? pager->next() : pager->back());
+        clickButton(s.next ? pager->nextbtn() : pager->backbtn());
         EXPECT_EQ(host->shown("menuctnoi"), s.shown);
         EXPECT_EQ(host->list("menuctnoi").page, s.page);
         EXPECT_TRUE(pager->isVisible());
     }
-    // A page beyond the list shows nothing.
+    // A pager of another mode only refreshes.
+    const int mode = pager->ppmode;
+    pager->ppmode = 1;
+    clickButton(pager->nextbtn());
+    EXPECT_EQ(host->list("menuctnoi").page, 1);
+    pager->ppmode = mode;
+    // A page beyond the list shows nothing, the pager hidden with it.
     host->list("menuctnoi").page = 5;
     host->list("menuctnoi").pages = 9;
-    ASSERT_TRUE(pager->next());
+    clickButton(pager->nextbtn());
     EXPECT_EQ(host->shown("menuctnoi"), "- - - -");
     EXPECT_FALSE(pager->isVisible());
-    // A pager of another mode only refreshes.
-    pager->ppmode = 1;
-    host->list("menuctnoi").page = 1;
-    ASSERT_TRUE(pager->next());
-    EXPECT_EQ(host->list("menuctnoi").page, 1);
 }
 
 TEST_P(OptionsTest, GroupPagerByDataTypeWithCaptionsAndColours) {
@@ -240,22 +244,22 @@ TEST_P(OptionsTest, GroupPagerByDataTypeWithCaptionsAndColours) {
     host->list("menuctno").pages = 2;
     host->list("menuctno").page = 1;
     OptionPager* pager = host->pagerOf("menuctno");
-    ASSERT_TRUE(pager->next());
+    clickButton(pager->nextbtn());
     EXPECT_EQ(host->shown("menuctno"), "味4 - - -");
     EXPECT_EQ(host->group("menuctno", 1)->ptsgsno, "T4");
     EXPECT_EQ(host->group("menuctno", 1)->palette().color(QPalette::Window), QColor(0, 255, 0));
     host->group("menuctno", 2)->setPalette(QPalette(QColor(1, 2, 3)));
-    ASSERT_TRUE(pager->back());
+    clickButton(pager->backbtn());
     EXPECT_EQ(host->shown("menuctno"), "味1 味2 味3 -");
     EXPECT_EQ(host->group("menuctno", 2)->palette().color(QPalette::Window), QColor(1, 2, 3));  // kept by a back step
     // Another data type: the category's taste groups.
     host->props.podatatype = "1";
-    ASSERT_TRUE(pager->back());
+    clickButton(pager->backbtn());
     EXPECT_EQ(host->shown("menuctno"), "味4 - - -");
     // Set-meal groups with their own captions.
     host->list("menuctnp").pages = 1;
     host->list("menuctnp").page = 1;
-    ASSERT_TRUE(host->pagerOf("menuctnp")->back());
+    clickButton(host->pagerOf("menuctnp")->backbtn());
     EXPECT_EQ(host->shown("menuctnp"), "主餐 飲料 - -");
 }
 
@@ -266,8 +270,8 @@ TEST_P(OptionsTest, SizeIsOneChoice) {
     OptionButton* small = host->item("menuctn", 2);
     big->ppkno = 7;
     small->ppkno = 8;
-    ASSERT_TRUE(big->touch());
-    ASSERT_TRUE(small->touch());
+    tap(big->shape3());
+    tap(small->shape3());
     EXPECT_FALSE(big->pselect);
     EXPECT_TRUE(small->pselect);
     EXPECT_EQ(host->vars.lcSmemo, "         8");
@@ -276,7 +280,7 @@ TEST_P(OptionsTest, SizeIsOneChoice) {
     EXPECT_EQ(host->box("stextbox1"), "小碗");
     EXPECT_EQ(host->box("stextbox3"), "80.00");
     // Touched again: no size.
-    ASSERT_TRUE(small->touch());
+    tap(small->shape3());
     EXPECT_FALSE(small->pselect);
     EXPECT_EQ(host->vars.lcSmemo, "");
     EXPECT_EQ(host->vars.lnSizeprice, Decimal());
@@ -292,28 +296,28 @@ TEST_P(OptionsTest, TasteChoiceRulesNamesAndExtraPrice) {
                "('MAX', 1, '蔥', 5, 1, 0, 2), ('MAX', 2, '蒜', 0, 2, 0, 2), ('MAX', 3, '薑', 0, 3, 0, 2), "
                "('MAX', 4, '蛋', 0, 4, 0, 2)");
     MsgboxAnswerer answers;
-    ASSERT_TRUE(touchGroup("menuctno", "ONE"));
-    host->item("menuctnoi", 1)->touch();
-    host->item("menuctnoi", 2)->touch();  // single choice: the first goes
+    touchGroup("menuctno", "ONE");
+    tap(host->item("menuctnoi", 1)->shape3());
+    tap(host->item("menuctnoi", 2)->shape3());  // single choice: the first goes
     EXPECT_EQ(host->shown("menuctnoi"), "小辣 大辣* - -");
     EXPECT_EQ(host->vars.lcOmemo, "," + optionKey("ONE", 2));
-    ASSERT_TRUE(touchGroup("menuctno", "MAX"));
-    host->item("menuctnoi", 1)->touch();
-    host->item("menuctnoi", 2)->touch();
+    touchGroup("menuctno", "MAX");
+    tap(host->item("menuctnoi", 1)->shape3());
+    tap(host->item("menuctnoi", 2)->shape3());
     EXPECT_EQ(host->shown("menuctnoi"), "蔥* 蒜* 薑 -");
-    host->item("menuctnoi", 3)->touch();  // a third: the limit
+    tap(host->item("menuctnoi", 3)->shape3());  // a third: the limit
     EXPECT_EQ(answers.texts(), QStringList{"最多只能選2項"});
     EXPECT_EQ(host->shown("menuctnoi"), "蔥* 蒜* 薑 -");
     // The fourth item on the next page does not count those of this page.
-    ASSERT_TRUE(host->pagerOf("menuctnoi")->next());
-    host->item("menuctnoi", 1)->touch();
+    clickButton(host->pagerOf("menuctnoi")->nextbtn());
+    tap(host->item("menuctnoi", 1)->shape3());
     EXPECT_EQ(host->shown("menuctnoi"), "蛋* - - -");
     EXPECT_EQ(host->vars.lcOmemon, "大辣(+13),蔥(+5),蒜,蛋");
     EXPECT_EQ(host->vars.lnOaddprice, Decimal::fromString(u"17.6"));
     EXPECT_EQ(host->box("stextbox2"), "大辣(+13),蔥(+5),蒜,蛋");
     EXPECT_EQ(host->box("stextbox4"), "17.60");
     // Unticking removes the entry.
-    host->item("menuctnoi", 1)->touch();
+    tap(host->item("menuctnoi", 1)->shape3());
     EXPECT_FALSE(host->vars.lcOmemo.contains(optionKey("MAX", 4)));
 }
 
@@ -335,10 +339,10 @@ TEST_P(OptionsTest, SetMealQuantitiesAndExtraPrices) {
         m_db->exec("INSERT INTO " + t("tststg") + " (gtstno, addmark, taddpri) VALUES ('S1', ?, ?)", {c.addmark, c.taddpri});
         host->vars.lcPmemo.clear();
         host->pads.clear();
-        ASSERT_TRUE(touchGroup("menuctnp", "S1"));
+        touchGroup("menuctnp", "S1");
         host->padAnswer = Decimal(3);
-        host->item("menuctnpi", 1)->touch();
-        host->item("menuctnpi", 2)->touch();
+        tap(host->item("menuctnpi", 1)->shape3());
+        tap(host->item("menuctnpi", 2)->shape3());
         EXPECT_EQ(host->pads, QStringList{"tqtyadd@113,447:0"});
         EXPECT_EQ(host->vars.lcPmemo, "," + optionKey("S1", 1) + "    3," + optionKey("S1", 2) + "    1");
         EXPECT_EQ(host->item("menuctnpi", 1)->pqty, Decimal(3));
@@ -349,9 +353,9 @@ TEST_P(OptionsTest, SetMealQuantitiesAndExtraPrices) {
     // Unticked, then ticked again on a mobile station: the pad opens with 0.
     host->vars._xMobilemark = 1;
     host->padAnswer = Decimal(0);
-    host->item("menuctnpi", 1)->touch();
+    tap(host->item("menuctnpi", 1)->shape3());
     EXPECT_EQ(host->item("menuctnpi", 1)->pqty, Decimal(0));
-    host->item("menuctnpi", 1)->touch();
+    tap(host->item("menuctnpi", 1)->shape3());
     EXPECT_EQ(host->pads.last(), "mtqtyadd@0,0:0");
     EXPECT_TRUE(host->vars.lcPmemo.contains(optionKey("S1", 1) + "    0"));
 }
@@ -389,11 +393,11 @@ TEST_P(OptionsTest, RefreshShowsPriceQuantityAndTick) {
 TEST_P(OptionsTest, SqlFailureLeavesThePanelCleared) {
     host->props.psqlquery = true;
     itemRows("ts_tststm", "G1", 2);
-    ASSERT_TRUE(touchGroup("menuctno", "G1"));
+    touchGroup("menuctno", "G1");
     EXPECT_EQ(host->shown("menuctnoi"), "i1 i2 - -");
     m_db->exec("DROP TABLE " + t("ts_tststm"));
     MsgboxAnswerer answers;
-    EXPECT_FALSE(touchGroup("menuctno", "G1"));
+    touchGroup("menuctno", "G1");
     EXPECT_EQ(answers.texts(), QStringList{"無法建立通道,請重新進入系統"});
     EXPECT_EQ(host->shown("menuctnoi"), "- - - -");
 }

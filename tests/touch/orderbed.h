@@ -70,6 +70,9 @@ public:
         }
         new P(*this, ctn);
         list(name).buttons = n;
+        ctn->show();  // made after the form was shown
+        layOut(&m_form);
+        m_form.show();  // on the screen, where the user taps it
     }
     void threeLevel(int menus, int kinds, int goods) {
         container<touch::MMenuBtn>("menuctn", "mbtn", menus);
@@ -93,9 +96,6 @@ public:
             if (auto* b = btn(ctn, stem, i); b && !b->isHidden()) out << b->gname()->text();
         return out;
     }
-    // A touch as the front end gives it: a click on the touch area.
-    static void tap(touch::TouchButton* b) { QTest::mouseClick(b->touchArea(), Qt::LeftButton); }
-
     QDateTime clock;
     touch::PolePort* port = nullptr;
     std::vector<int> focus;

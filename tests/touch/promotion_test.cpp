@@ -162,16 +162,16 @@ TEST_P(PromotionTouch, TimeLimitedSaleAndPromotionRefuseOutsideTheirWindow) {
     setMark(u'8', 363, "1");
     MsgboxAnswerer answers;
     // No rows: sold normally.
-    EXPECT_TRUE(noodle()->touch());
+    tap(noodle()->touchArea());
     EXPECT_EQ(lines(), QStringList{"1 牛肉麵 1x100 "});
     // A sale row in its window reprices; outside it refuses, and the line
     // leaves the order and the customer screen. The keys stay drawn.
     promotion("promotion3", 11, 12, {"promprice"}, {80});
-    EXPECT_TRUE(noodle()->touch());
+    tap(noodle()->touchArea());
     EXPECT_EQ(lines().last(), "2 牛肉麵 1x80 促");
     host->clock = QDateTime(kThursday, QTime(13, 0));
     host->setBox("stextbox8", "2");
-    EXPECT_FALSE(noodle()->touch());
+    tap(noodle()->touchArea());
     EXPECT_EQ(answers.texts(), QStringList{"此商品為限時銷售"});
     EXPECT_EQ(lines().size(), 2);
     EXPECT_EQ(host->order.imaxno, 3);
@@ -187,26 +187,30 @@ TEST_P(PromotionTouch, TimeLimitedSaleAndPromotionRefuseOutsideTheirWindow) {
         v.lcSmemo = "         1";
         v.lcSmemon = "大";
     };
-    EXPECT_TRUE(noodle()->touch());
+    tap(noodle()->touchArea());
     EXPECT_EQ(lines().last(), "4 牛肉麵 1x100 ");
     // A promotion row valid only on its flagged days, none of them today.
     m_db->exec("DELETE FROM " + t("promotion3"));
     m_db->exec("DELETE FROM " + t("ts_promotion3"));
     promotion("promotion1", 0, 23, {"day10", "promdis"}, {1, 50});
     answers.clear();
-    EXPECT_FALSE(noodle()->touch());
+    tap(noodle()->touchArea());
     EXPECT_EQ(answers.texts(), QStringList{"此商品為限時促銷"});
     // Its weekday flagged: the discount applies.
     m_db->exec("UPDATE " + t("promotion1") + " SET day4 = 1");
     m_db->exec("UPDATE " + t("ts_promotion1") + " SET day4 = 1");
     host->onSizeTaste = [](HostVariables& v) { v.lRet = true; };
-    EXPECT_TRUE(noodle()->touch());
+    tap(noodle()->touchArea());
     EXPECT_EQ(lines().last(), "6 牛肉麵 1x50 促");
     // Not on holidays: today is one.
     m_db->exec("UPDATE " + t("promotion1") + " SET day8 = 1");
     m_db->exec("UPDATE " + t("ts_promotion1") + " SET day8 = 1");
     rows("holitem", {"holdate"}, {{kThursday}});
-    EXPECT_FALSE(noodle()->touch());
+    answers.clear();
+    const QStringList before = lines();
+    tap(noodle()->touchArea());
+    EXPECT_EQ(answers.texts(), QStringList{"此商品為限時促銷"});
+    EXPECT_EQ(lines(), before);
 }
 
 TEST_P(PromotionTouch, QuantityAddOnMarksTheLinesItUsed) {
@@ -214,14 +218,14 @@ TEST_P(PromotionTouch, QuantityAddOnMarksTheLinesItUsed) {
     promotion("promotion2", 0, 23, {"tsmno2", "gpkno2", "tradeqty", "tradeqty2", "promdis"}, {"M1", 7, 2, 1, 50});
     host->onSizeTaste = [](HostVariables& v) { v.lRet = true; };
     // U = 1: no window.
-    EXPECT_TRUE(noodle()->touch());
+    tap(noodle()->touchArea());
     EXPECT_TRUE(host->addOns.empty());
     // U = 2: at most 1 offered; taken.
     host->onAddOn = [](AddOnOffer& o) {
         o.lnRet_ok = 1;
         o.lnRet_gqty = 1;
     };
-    EXPECT_TRUE(noodle()->touch());
+    tap(noodle()->touchArea());
     ASSERT_EQ(host->addOns.size(), 1u);
     const AddOnOffer& o = host->addOns[0];
     EXPECT_EQ(std::tuple(o.lnMaxqty, o.lnTot_tsqty, o.lnSelqty, o.lnSelqty2), std::tuple(Decimal(1), Decimal(2), Decimal(2), Decimal(1)));
@@ -232,14 +236,14 @@ TEST_P(PromotionTouch, QuantityAddOnMarksTheLinesItUsed) {
     EXPECT_EQ(std::tuple(addOn.bpkno, addOn.line_no, addOn.tsgno, addOn.tskno, addOn.cost),
               std::tuple(3.0, 3.0, 7.0, 2.0, Decimal(8)));
     // U = 1 again after the marks; declined then, U = 3 offers at most 0.
-    EXPECT_TRUE(noodle()->touch());
+    tap(noodle()->touchArea());
     EXPECT_EQ(host->addOns.size(), 1u);
     host->onAddOn = nullptr;
-    EXPECT_TRUE(noodle()->touch());
+    tap(noodle()->touchArea());
     ASSERT_EQ(host->addOns.size(), 2u);
     EXPECT_EQ(host->order.lines.size(), 5u);
     host->onAddOn = [](AddOnOffer& o) { o.lnRet_ok = 1; };
-    EXPECT_TRUE(noodle()->touch());
+    tap(noodle()->touchArea());
     EXPECT_EQ(host->addOns.back().lnMaxqty, 0);
     EXPECT_EQ(host->addOns.back().lnTot_tsqty, 3);
 }
@@ -259,16 +263,16 @@ TEST_P(PromotionTouch, AmountPromotionOnTheRestOfTheOrder) {
     host->order.lines = {other, cancelled};
     host->order.imaxno = host->order.bmaxno = 1;
     // 150 of the rest (the cancelled line and the touched bundle not counted).
-    EXPECT_TRUE(noodle()->touch());
+    tap(noodle()->touchArea());
     EXPECT_EQ(lines().last(), "2 牛肉麵 1x100 ");
     // 250 with that line: reached.
-    EXPECT_TRUE(noodle()->touch());
+    tap(noodle()->touchArea());
     EXPECT_EQ(lines().last(), "3 牛肉麵 1x60 促");
     // A row of another kind, or a set amount of 0, never applies.
     for (const char* change : {"dstype = 1, setamo = 200", "dstype = 2, setamo = 0"}) {
         m_db->exec("UPDATE " + t("promotion4") + " SET " + change);
         m_db->exec("UPDATE " + t("ts_promotion4") + " SET " + change);
-        EXPECT_TRUE(noodle()->touch());
+        tap(noodle()->touchArea());
         EXPECT_EQ(lines().last().section(' ', 2), "1x100 ") << change;
     }
 }
@@ -289,7 +293,7 @@ TEST_P(PromotionTouch, CombinationAppendsTheTickedCompanions) {
         for (ComboRow& r : o.rows) r.chkmark = 1;
         o.rows[1].selqty = 0;
     };
-    EXPECT_TRUE(noodle()->touch());
+    tap(noodle()->touchArea());
     ASSERT_EQ(host->combos.size(), 1u);
     const ComboOffer& offer = host->combos[0];
     ASSERT_EQ(offer.rows.size(), 2u);

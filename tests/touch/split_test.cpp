@@ -52,7 +52,7 @@ protected:
 TEST_P(TableSplit, SplitGivesNewKeysFromTheArea) {
     MsgboxAnswerer answers;
     screen->pcmdtype = 4;
-    mother->touch();
+    tap(mother->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"A1拆桌作業完成!"});
     ASSERT_EQ(screen->splits.size(), 1u);
     EXPECT_EQ(screen->splits[0].tableno, "A1");
@@ -77,7 +77,7 @@ TEST_P(TableSplit, CancelledSplitWritesNothing) {
     MsgboxAnswerer answers;
     screen->pcmdtype = 4;
     const QStringList before = tables();
-    mother->touch();
+    tap(mother->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"放棄拆桌作業"});
     EXPECT_EQ(tables(), before);
     EXPECT_EQ(screen->pcmdtype, 0);
@@ -85,20 +85,20 @@ TEST_P(TableSplit, CancelledSplitWritesNothing) {
     screen->splitConfirmed = true;
     screen->splitRows = {row("A1-1", 10, 120)};
     screen->pcmdtype = 4;
-    mother->touch();
+    tap(mother->execbtn());
     EXPECT_EQ(tables(), (QStringList{"1|7|A1|0|0|0|0|用餐中", "2|2|A2|0|0|0|0|", "21|8|A1-1|2|1|1|1|"}));
 }
 
 TEST_P(TableSplit, RestoreOnlyFromTheMother) {
     MsgboxAnswerer answers;
     screen->pcmdtype = 4;
-    mother->touch();
+    tap(mother->execbtn());
     m_db->exec("UPDATE " + t("tstable") + " SET nowcond = '' WHERE pkno = 1");
     mother->tbnowcond()->clear();
     answers.clear();
     screen->pcmdtype = 4;
     TableBtn* child = screen->tableButton(21);
-    child->touch();
+    tap(child->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"還原拆桌請點選主桌,請重新選擇"});
     EXPECT_EQ(screen->pcmdtype, 4);
     EXPECT_FALSE(screen->timer1()->isActive());
@@ -107,7 +107,7 @@ TEST_P(TableSplit, RestoreOnlyFromTheMother) {
     answers.clear();
     m_db->exec("UPDATE " + t("tstable") + " SET nowcond = '用餐中' WHERE pkno = 22");
     answers.queue(IdYes);
-    mother->touch();
+    tap(mother->execbtn());
     EXPECT_EQ(answers.texts(), (QStringList{"確定執行還原拆桌處理?", "桌位A1-2用餐中無法取消拆桌!"}));
     EXPECT_EQ(tables().size(), 4);
 
@@ -115,7 +115,7 @@ TEST_P(TableSplit, RestoreOnlyFromTheMother) {
     m_db->exec("UPDATE " + t("tstable") + " SET nowcond = '' WHERE pkno = 22");
     screen->pcmdtype = 4;
     answers.queue(IdYes);
-    mother->touch();
+    tap(mother->execbtn());
     EXPECT_EQ(answers.texts(), (QStringList{"確定執行還原拆桌處理?", "桌位併桌已取消完成!"}));
     EXPECT_EQ(tables(), (QStringList{"1|7|A1|0|0|0|1|", "2|2|A2|0|0|0|0|"}));
     EXPECT_EQ(screen->tableButton(21), nullptr);
@@ -136,7 +136,7 @@ TEST_P(TableSplit, SplitRefusals) {
     m_db->exec("UPDATE " + t("tstable") + " SET tablebind = 1 WHERE pkno = 2");
     for (TableBtn* b : {gone, merged}) {
         screen->pcmdtype = 4;
-        b->touch();
+        tap(b->execbtn());
     }
     EXPECT_EQ(answers.texts(), (QStringList{"本桌已撤桌無法執行拆桌作業,請重新選擇", "本桌已併桌,無法再執行拆桌作業,請重新選擇"}));
     EXPECT_EQ(screen->pcmdtype, 0);
@@ -152,20 +152,20 @@ TEST_P(TableSplit, MergePicks) {
     TableBtn* a4 = screen->add(4, "A4");
     m_db->exec("UPDATE " + t("tstable") + " SET tablebind = 1 WHERE pkno = 4");
     screen->pcmdtype = 5;
-    a4->touch();  // a merged table cannot be the main table
+    tap(a4->execbtn());  // a merged table cannot be the main table
     EXPECT_EQ(answers.texts(), QStringList{"本桌已併桌,無法再執行併桌作業,請重新選擇"});
-    a2->touch();
+    tap(a2->execbtn());
     EXPECT_EQ(screen->paddtableno, "A2");
     EXPECT_EQ(screen->paddtablepk, 2);
     EXPECT_EQ(a2->mark(), TableMark::Pick);
     answers.clear();
-    a3->touch();  // dining: refused as a member of a merge
+    tap(a3->execbtn());  // dining: refused as a member of a merge
     EXPECT_EQ(answers.texts(), QStringList{"本桌用餐中無法執行併桌作業,請重新選擇"});
-    a2->touch();  // the main table again is listed like any other
+    tap(a2->execbtn());  // the main table again is listed like any other
     EXPECT_EQ(screen->ppklist, ",2");
     EXPECT_EQ(a2->mark(), TableMark::Member);
     screen->pcmdtype = 6;
-    a3->touch();  // accepted as a member of a merge for payment
+    tap(a3->execbtn());  // accepted as a member of a merge for payment
     EXPECT_EQ(screen->ppklist, ",2,3");
     EXPECT_EQ(a3->mark(), TableMark::Member);
     EXPECT_FALSE(screen->timer1()->isActive());

@@ -57,7 +57,7 @@ const bool orderRegistered = registerChild("order", [](const QStringList& a) {
     MsgboxAnswerer answers;
     say("ready");
     hear();  // "go"
-    b->touch();
+    tap(b->execbtn());
     for (const QString& t : answers.texts()) std::cout << "message " << t.toStdString() << std::endl;
     say(screen.orders.empty() ? "refused" : "closed");
     return 0;
@@ -81,7 +81,7 @@ const bool splitRegistered = registerChild("split", [](const QStringList& a) {
     screen.pcmdtype = 4;
     say("ready");
     hear();
-    b->touch();
+    tap(b->execbtn());
     for (const QString& t : answers.texts()) std::cout << "message " << t.toStdString() << std::endl;
     return 0;
 });

@@ -63,7 +63,7 @@ TEST_P(TableCommands, StateAdmitsCommand) {
             const size_t orders = screen->orders.size(), splits = screen->splits.size();
             MsgboxAnswerer answers;
             if (step.command == 30) answers.queue(IdNo);  // the change question
-            b->touch();
+            tap(b->execbtn());
             bool admitted = false;
             switch (step.command) {
             case 0: admitted = screen->orders.size() > orders; break;
@@ -98,7 +98,7 @@ TEST_P(TableCommands, OrderTakesAndReleasesTheLockAndRedraws) {
     };
     screen->paddmode = true;
     MsgboxAnswerer answers;
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(answers.count(), 0) << answers.texts().join("/").toStdString();
     ASSERT_EQ(screen->orders.size(), 1u);
     EXPECT_EQ(lockDuring, "1|RUN1");
@@ -136,7 +136,7 @@ TEST_P(TableCommands, OrderLockHeldHereOrElsewhere) {
         setMark(u'0', 96, c.idMark);
         MsgboxAnswerer answers;
         const size_t before = screen->orders.size();
-        b->touch();
+        tap(b->execbtn());
         EXPECT_EQ(screen->orders.size() > before, c.opens);
         EXPECT_EQ(answers.texts().join("/"), c.message);
         EXPECT_EQ(field("opmark", no) + "|" + field("opuser", no), c.after);
@@ -147,13 +147,13 @@ TEST_P(TableCommands, OrderLockHeldHereOrElsewhere) {
 TEST_P(TableCommands, OrderRefusals) {
     MsgboxAnswerer answers;
     TableBtn* reserved = seat(1, "A1", "保留中");
-    reserved->touch();
+    tap(reserved->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"本桌保留中,無法執行點餐作業!"});
     EXPECT_EQ(reserved->tbinpno()->text(), "NT$10000");  // display left as it was
 
     answers.clear();
     TableBtn* paid = seat(2, "A2", "已結帳");
-    paid->touch();
+    tap(paid->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"請先清桌後,再行點餐!"});
     EXPECT_TRUE(screen->orders.empty());
 
@@ -161,7 +161,7 @@ TEST_P(TableCommands, OrderRefusals) {
     answers.clear();
     screen->_xNowuser = "NOBODY";
     TableBtn* b = seat(3, "A3", "", "");
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"請輸入正確的資訊"});
     EXPECT_TRUE(screen->orders.empty());
     EXPECT_EQ(b->tbinpno()->text(), "2人");
@@ -171,7 +171,7 @@ TEST_P(TableCommands, OrderRefusals) {
     setMark(u'8', 369, "0");
     setMark(u'7', 323, "0");
     screen->staff = {"S09", "77"};
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(screen->staffWindows, std::vector<int>{2});
     ASSERT_EQ(screen->orders.size(), 1u);
     EXPECT_EQ(screen->orders[0].staffno, "S09");
@@ -185,27 +185,27 @@ TEST_P(TableCommands, PayLockOnTheSqlSide) {
     MsgboxAnswerer answers;
     // Locking: no window.
     screen->setLockRequest("鎖定處理");
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"A1用餐結帳鎖定,目前無法再加點餐!"});
     EXPECT_TRUE(screen->orders.empty());
     EXPECT_EQ(field("paylock", "A1", "st_tstable"), "1");
     EXPECT_EQ(screen->lockRequest(), "");
     // Locked: refused.
     answers.clear();
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"A1目前此桌用餐結帳鎖定,無法加點餐!"});
     EXPECT_TRUE(screen->orders.empty());
     // Held by another station: no toggle.
     answers.clear();
     m_db->exec("UPDATE " + t("st_tstable") + " SET opmark = 1, opuser = 'RUN2'");
     screen->setLockRequest("鎖定處理");
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(field("paylock", "A1", "st_tstable"), "1");
     EXPECT_EQ(screen->lockRequest(), "鎖定處理");
     // Unlocking: the window opens in the same touch.
     answers.clear();
     m_db->exec("UPDATE " + t("st_tstable") + " SET opmark = 0, opuser = ''");
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"A1用餐結帳鎖定已解鎖,目前可再加點餐!"});
     EXPECT_EQ(screen->orders.size(), 1u);
     EXPECT_EQ(field("paylock", "A1", "st_tstable"), "0");
@@ -218,7 +218,7 @@ TEST_P(TableCommands, LostChannelEndsTheTouch) {
     m_db->dropTable("st", "st_tstable");
     TableBtn* b = screen->add(1, "A1");
     MsgboxAnswerer answers;
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"無法建立通道,請重新進入系統"});
     EXPECT_TRUE(screen->orders.empty());
     EXPECT_FALSE(timerOn());
@@ -235,7 +235,7 @@ TEST_P(TableCommands, MergedMainPassesItsStateOn) {
                    "tamount = 300, prncond = 1 WHERE tableno = 'A1'");
     };
     MsgboxAnswerer answers;
-    main->touch();
+    tap(main->execbtn());
     EXPECT_EQ(field("nowcond", "A2") + field("intime", "A2") + field("inpeople", "A2") + "|" + field("prncond", "A2"),
               "用餐中11:006|1");
     EXPECT_EQ(member->tbnowcond()->text(), "用餐中");
@@ -256,10 +256,10 @@ TEST_P(TableCommands, ClearAndReservePicks) {
     main->ptablebind = 1;
     MsgboxAnswerer answers;
     screen->pcmdtype = 1;
-    main->touch();
+    tap(main->execbtn());
     EXPECT_EQ(screen->ppklist, ",1,2");
     EXPECT_EQ(merged->mark(), TableMark::Pick);
-    main->touch();
+    tap(main->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"本桌已選入,不必重覆選取"});
     EXPECT_EQ(screen->ppklist, ",1,2");
     EXPECT_FALSE(timerOn());
@@ -267,8 +267,8 @@ TEST_P(TableCommands, ClearAndReservePicks) {
 
     screen->ppklist.clear();
     screen->pcmdtype = 2;
-    merged->touch();
-    merged->touch();
+    tap(merged->execbtn());
+    tap(merged->execbtn());
     EXPECT_EQ(screen->ppklist, ",2,2");
 }
 
@@ -281,7 +281,7 @@ TEST_P(TableCommands, ChangeOfTable) {
     m_db->exec("UPDATE " + t("tstable") + " SET prncond = 1, btableno = 'X' WHERE tableno = '1'");
     MsgboxAnswerer answers;
     screen->pcmdtype = 3;
-    from->touch();
+    tap(from->execbtn());
     EXPECT_EQ(screen->poldpkno, 1);
     EXPECT_EQ(screen->poldtradeno, "O1");
     EXPECT_EQ(from->mark(), TableMark::Pick);
@@ -289,7 +289,7 @@ TEST_P(TableCommands, ChangeOfTable) {
 
     // No: nothing written, the first pick keeps its mark.
     answers.queue(IdNo);
-    to->touch();
+    tap(to->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"確定換桌至5?"});
     EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM " + t("toutp") + " WHERE deskno = '1'").toInt(), 2);
     EXPECT_EQ(from->mark(), TableMark::Pick);
@@ -298,9 +298,9 @@ TEST_P(TableCommands, ChangeOfTable) {
 
     answers.clear();
     screen->pcmdtype = 3;
-    from->touch();
+    tap(from->execbtn());
     answers.queue(IdYes);
-    to->touch();
+    tap(to->execbtn());
     EXPECT_EQ(answers.texts(), (QStringList{"確定換桌至5?", "換桌完成!"}));
     EXPECT_EQ(m_db->scalar("SELECT COUNT(*) FROM " + t("toutp") + " WHERE deskno = '5'").toInt(), 2);
     EXPECT_EQ(field("nowcond", "5") + field("intime", "5") + field("inpeople", "5") + field("btableno", "5") +
@@ -321,16 +321,16 @@ TEST_P(TableCommands, ChangeOfTableRefusals) {
     TableBtn* empty = seat(2, "A2");
     TableBtn* dining = seat(3, "A3", "用餐中");
     screen->pcmdtype = 3;
-    awaiting->touch();
+    tap(awaiting->execbtn());
     screen->pcmdtype = 3;
-    empty->touch();
+    tap(empty->execbtn());
     EXPECT_EQ(answers.texts(), (QStringList{"本桌待結帳,無法執行換桌作業!", "本桌無點餐資料,不須執行換桌作業!"}));
     EXPECT_EQ(screen->pcmdtype, 0);
     answers.clear();
     m_db->exec("INSERT INTO " + t("toutp") + " (tradeno, deskno) VALUES ('O2', 'A2')");
     screen->pcmdtype = 3;
-    empty->touch();
-    dining->touch();
+    tap(empty->execbtn());
+    tap(dining->execbtn());
     EXPECT_EQ(answers.texts(), QStringList{"本桌不是空桌,無法執行換桌作業,請重新點選"});
     EXPECT_EQ(screen->poldpkno, 2);  // kept until the next order touch
     EXPECT_EQ(screen->pcmdtype, 0);
@@ -342,20 +342,20 @@ TEST_P(TableCommands, LayoutTouchFillsTheFieldsAndMovesTheMark) {
     m_db->exec("UPDATE " + t("tstable") + " SET tbtype = 20, tbcolor = 99, tbfont = 'Sans,12,', tablename = 'Win', "
                "tbleft = 5, tbtop = 6 WHERE pkno = 1");
     a->prunmode = b->prunmode = 1;
-    a->touch();
+    tap(a->execbtn());
     EXPECT_EQ(screen->layoutField(2)->text(), "20");
     EXPECT_EQ(screen->layoutField(6)->text(), "Sans,12,");
     EXPECT_EQ(screen->layoutField(7)->text(), "A1");
     EXPECT_EQ(screen->layoutField(9)->text(), "1");
     EXPECT_EQ(screen->layoutField(11)->text(), "6");
     EXPECT_EQ(a->mark(), TableMark::Layout);
-    b->touch();
+    tap(b->execbtn());
     EXPECT_EQ(a->mark(), TableMark::None);
     EXPECT_EQ(b->mark(), TableMark::Layout);
     EXPECT_EQ(screen->pprepkno, 2);
     EXPECT_EQ(screen->layoutField(7)->text(), "A1");
     screen->ptablemove = true;
-    a->touch();
+    tap(a->execbtn());
     EXPECT_EQ(b->mark(), TableMark::Layout);
     EXPECT_TRUE(timerOn());
 }

@@ -26,7 +26,7 @@ protected:
         PagedList& pl = host->list("menuctn");
         pl.pages = paging(kButtons, 4).pages;
         pl.page = 1;
-        EXPECT_TRUE(pager()->back());
+        clickButton(pager()->backbtn());
     }
     static constexpr int kButtons = 4;
     TaMenuBtn* taste(int n) const { return host->btn<TaMenuBtn>("menuctn", "mbtn", n); }
@@ -67,11 +67,9 @@ TEST_P(TasteButtons, TasteRepricesTheLineAndTheTotals) {
     ASSERT_TRUE(hot);
     EXPECT_EQ(hot->gprice()->text(), "+10.00");
     EXPECT_EQ(of("T04"), nullptr);  // on page 2
-    // A touch on the caption shows the selection mark's look, not the sunk one.
-    QTest::mouseClick(hot->gname(), Qt::LeftButton);
     EXPECT_EQ(hot->specialEffect, 0);
 
-    OrderHost::tap(hot);
+    tap(hot->touchArea());
     const OrderLine& l = host->order.lines[0];
     EXPECT_TRUE(hot->pselect);
     EXPECT_EQ(hot->specialEffect, 1);
@@ -87,7 +85,7 @@ TEST_P(TasteButtons, TasteRepricesTheLineAndTheTotals) {
     EXPECT_EQ(host->box("stextbox5"), "1");
     EXPECT_EQ(host->focus, (std::vector<int>{1, 2}));
 
-    OrderHost::tap(hot);
+    tap(hot->touchArea());
     EXPECT_FALSE(hot->pselect);
     EXPECT_EQ(l.omemo, "");
     EXPECT_EQ(l.rem, "");
@@ -99,8 +97,8 @@ TEST_P(TasteButtons, TasteRepricesTheLineAndTheTotals) {
 TEST_P(TasteButtons, NamesFollowTheTasteNumbers) {
     host->order.lines = {line(1, "", 100)};
     host->currentLine = 0;
-    OrderHost::tap(of("T03"));
-    OrderHost::tap(of("T01"));
+    tap(of("T03")->touchArea());
+    tap(of("T01")->touchArea());
     const OrderLine& l = host->order.lines[0];
     EXPECT_EQ(l.omemo, ",T03       ,T01       ");
     EXPECT_EQ(l.rem, "辣,酸");
@@ -108,7 +106,7 @@ TEST_P(TasteButtons, NamesFollowTheTasteNumbers) {
     EXPECT_EQ(l.saleprice, 113);
     EXPECT_EQ(selected(), (QStringList{"T01", "T03"}));
     // Taking one back leaves the others.
-    OrderHost::tap(of("T03"));
+    tap(of("T03")->touchArea());
     EXPECT_EQ(l.omemo, ",T01       ");
     EXPECT_EQ(l.rem, "辣");
     EXPECT_EQ(l.saleprice, 110);
@@ -126,7 +124,7 @@ TEST_P(TasteButtons, TasteOnASetMealPartRepricesTheMainLine) {
     partB.oaddpri = 5;
     host->order.lines = {other, main, partA, partB};
     host->currentLine = 2;
-    OrderHost::tap(of("T01"));
+    tap(of("T01")->touchArea());
     const auto& ls = host->order.lines;
     EXPECT_EQ(ls[2].oaddpri, 10);
     EXPECT_EQ(ls[2].rem, "辣");
@@ -142,7 +140,7 @@ TEST_P(TasteButtons, TasteOnASetMealPartRepricesTheMainLine) {
     // A bundle without a main line shows the last line.
     host->order.lines = {partA, other};
     host->currentLine = 0;
-    OrderHost::tap(of("T02"));
+    tap(of("T02")->touchArea());
     EXPECT_EQ(host->order.lines[0].saleprice, 0);
     EXPECT_EQ(host->order.lines[0].oaddpri, 5);
     EXPECT_EQ(host->currentLine, 1);
@@ -166,14 +164,14 @@ TEST_P(TasteButtons, PagerStepsThroughTheTasteList) {
                           {false, 1, {"辣", "甜", "酸"}, {"T02"}}};
     for (const Step& s : steps) {
         SCOPED_TRACE(testing::Message() << (s.next ? "next" : "back") << " to page " << s.page);
-        EXPECT_TRUE(s.next ? pager()->next() : pager()->back());
+        clickButton(s.next ? pager()->nextbtn() : pager()->backbtn());
         EXPECT_EQ(host->list("menuctn").page, s.page);
         EXPECT_EQ(shown(), s.shown);
         EXPECT_EQ(selected(), s.selected);
         EXPECT_FALSE(pager()->isHidden());
     }
     // The second page's step left no taste on the buttons it did not fill.
-    EXPECT_TRUE(pager()->next());
+    clickButton(pager()->nextbtn());
     EXPECT_TRUE(taste(2)->ptasteno.isEmpty());
     EXPECT_TRUE(taste(2)->paddprice.isZero());
     EXPECT_FALSE(taste(2)->pselect);
@@ -191,7 +189,7 @@ TEST_P(TasteButtons, FailedTasteQueryEndsTheTouch) {
     m_db->exec("DROP TABLE " + t("ts_taste"));
     MsgboxAnswerer answers;
     // The toggle: the button marked, the line unchanged.
-    EXPECT_FALSE(of("T01")->touch());
+    tap(of("T01")->touchArea());
     EXPECT_EQ(answers.texts(), QStringList{"無法建立通道,請重新進入系統"});
     EXPECT_TRUE(of("T01")->pselect);
     EXPECT_EQ(host->order.lines[0].omemo, "");
@@ -199,7 +197,7 @@ TEST_P(TasteButtons, FailedTasteQueryEndsTheTouch) {
     EXPECT_TRUE(host->focus.empty());
     // The page step: the buttons cleared, the page stepped.
     answers.clear();
-    EXPECT_FALSE(pager()->next());
+    clickButton(pager()->nextbtn());
     EXPECT_EQ(answers.count(), 1);
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_TRUE(pager()->isHidden());

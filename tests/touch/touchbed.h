@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "dbtest.h"
+#include "gridtyping.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "schema/schema.h"
@@ -25,10 +26,11 @@ public:
         m_form.setObjectName("form1");
         m_ctn = new QWidget(&m_form);
         m_ctn->setObjectName("tablectn");
-        m_ctn->resize(800, 600);
+        m_ctn->setGeometry(0, 30, 1000, 640);
         for (int i = 2; i <= 11; ++i) {
             auto* f = new QLineEdit(&m_form);
             f->setObjectName(QString("getkey%1").arg(i));
+            f->setGeometry((i - 2) * 100, 0, 100, 30);
             m_fields << f;
         }
         m_timer.setInterval(60000);
@@ -39,6 +41,8 @@ public:
         _xSysrunid = "RUN1";
         _xNowuser = "ADMIN";
         clock = QDateTime(QDate(2026, 3, 5), QTime(12, 0));
+        m_form.resize(1000, 670);
+        m_form.show();  // on the screen, where the user taps the tables
     }
 
     db::Database& database() override { return *m_db; }
@@ -65,7 +69,8 @@ public:
         return splitConfirmed;
     }
 
-    // A button of key `pkno` for table `tableno`, showing `state`.
+    // A button of key `pkno` for table `tableno`, showing `state`, in a
+    // place of its own: ten a row by key.
     touch::TableBtn* add(int pkno, const QString& tableno, const QString& state = {}, int bind = 0) {
         auto* b = new touch::TableBtn(*this, m_ctn);
         b->setObjectName(QString("Tablebtn%1").arg(pkno));
@@ -74,7 +79,9 @@ public:
         b->pnowcond = state;
         b->ptablebind = bind;
         b->tbnowcond()->setText(state);
-        b->resize(100, 80);
+        const int at = (pkno - 1) % 80;
+        b->setGeometry(at % 10 * 100, at / 10 * 80, 100, 80);
+        b->show();
         return b;
     }
 
@@ -96,6 +103,30 @@ private:
     QList<QLineEdit*> m_fields;
     QString m_lock;
 };
+
+// Lays `form` out as a designed screen is, so that the user reaches each
+// part: its children one below the other, and in each plain container its
+// buttons and pager side by side, from the left in the order made.
+inline void layOut(QWidget* form) {
+    int y = 0, width = 0;
+    for (QWidget* c : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (c->metaObject() == &QWidget::staticMetaObject) {
+            int x = 0, height = 0;
+            for (QWidget* w : c->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                if (w->layout()) w->resize(w->sizeHint());
+                w->move(x, 0);
+                x += w->width();
+                height = std::max(height, w->height());
+            }
+            c->setGeometry(0, y, x, height);
+        } else {
+            c->move(0, y);
+        }
+        y += c->height();
+        width = std::max(width, c->width());
+    }
+    form->resize(width, y);
+}
 
 // Writes `value` into settings set `set` from position `pos`.
 inline void setMark(QChar set, int pos, const QString& value) {

@@ -48,7 +48,8 @@ protected:
         b->setObjectName(QString("Tablebtn%1").arg(key));
         b->ppkno = key;
         b->pnowtableno = no;
-        b->resize(100, 80);
+        b->setGeometry((key - 1) * 100, 0, 100, 80);
+        b->show();
         return b;
     }
     QString area(const QString& areano, const QString& cols) {
@@ -64,7 +65,7 @@ protected:
 TEST_P(AreaRecordButton, OrderWithoutLockAndRedraw) {
     MsgboxAnswerer answers;
     screen->_xNowuser = "CLERK";
-    a3->touch();
+    tap(a3->execbtn());
     ASSERT_EQ(screen->orders.size(), 1u);
     EXPECT_EQ(screen->orders[0].staffno, "CLERK");
     EXPECT_TRUE(screen->staffWindows.empty());
@@ -76,24 +77,24 @@ TEST_P(AreaRecordButton, OrderWithoutLockAndRedraw) {
 
     setMark(u'0', 97, "!");
     screen->pnowareano = "B";
-    b5->touch();
+    tap(b5->execbtn());
     EXPECT_EQ(b5->tbnowcond()->text(), "");
     EXPECT_EQ(b5->tbinpno()->text(), "0人");
     EXPECT_EQ(b5->tableform()->backColor, colourNumber(88));
     screen->pnowareano = "A";
-    a3->touch();
+    tap(a3->execbtn());
     EXPECT_EQ(a3->tbnowcond()->text(), "Dine In");
     EXPECT_EQ(answers.count(), 0);
 }
 
 TEST_P(AreaRecordButton, ChangeMovesBetweenAreaRecords) {
     screen->pnowareano = "A";
-    a3->touch();  // shows the dining state
+    tap(a3->execbtn());  // shows the dining state
     MsgboxAnswerer answers{IdYes};
     screen->pcmdtype = 3;
-    a3->touch();
+    tap(a3->execbtn());
     EXPECT_EQ(screen->poldpkno, 3);
-    b5->touch();
+    tap(b5->execbtn());
     EXPECT_EQ(answers.texts(), (QStringList{"確定換桌至B5?", "換桌完成!"}));
     EXPECT_EQ(area("A", "ttime3, tmqty3, tabcolor3"), "|0|77");
     EXPECT_TRUE(number(m_db->scalar("SELECT tamo3 FROM " + t("zqtstable") + " WHERE areano = 'A'")).isZero());
@@ -108,13 +109,13 @@ TEST_P(AreaRecordButton, EnglishRefusalsAndRepeatedPick) {
     setMark(u'0', 97, "!");
     MsgboxAnswerer answers;
     screen->pcmdtype = 3;
-    b5->touch();
+    tap(b5->execbtn());
     screen->pcmdtype = 1;
-    b5->touch();
-    b5->touch();
+    tap(b5->execbtn());
+    tap(b5->execbtn());
     screen->pcmdtype = 2;  // not offered: only the timer goes off
     screen->timer1()->start();
-    b5->touch();
+    tap(b5->execbtn());
     EXPECT_EQ(answers.texts(), (QStringList{"This table without order item,not required to perform change table!",
                                             "This table has been selected,do not have to repeat the selected"}));
     EXPECT_EQ(screen->ppklist, ",5");
