@@ -581,9 +581,10 @@ bool Fhelp::help() {
 
 QDialog* calendarDialog(QWidget* caller) {
     StdForms* w = caller ? formsetOf(caller) : nullptr;
+    // The calendar has no button of its own: its close box is the way out.
     auto* dlg = new QDialog(caller ? caller->window() : nullptr,
-                            Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
-                                Qt::WindowMaximizeButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+                            Qt::Dialog | frameButtons(false, true) | Qt::WindowCloseButtonHint |
+                                Qt::MSWindowsFixedSizeDialogHint);
     dlg->setObjectName(QStringLiteral("calendar"));
     dlg->setWindowTitle(txt(u"萬年曆"));
     dlg->setWindowIcon(rt::pictureIcon(QStringLiteral("kestrun.ico")));

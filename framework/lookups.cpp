@@ -260,6 +260,7 @@ void Lookphrase::closeEvent(QCloseEvent* e) {
 
 Zqcalendar::Zqcalendar(const rt::WindowArgs& args) : StdForms(QStringLiteral("zqcalendar")) {
     setWindowTitle(QStringLiteral("萬年曆"));
+    pminbutton = false;  // a maximise button and no minimise button
     QDate d = dateArgument(args.extra.value(0));
     if (!d.isValid()) d = rt::state()._xtoday.isValid() ? rt::state()._xtoday : QDate::currentDate();
     m_date = new QDateEdit(form());

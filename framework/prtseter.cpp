@@ -95,7 +95,7 @@ public:
     explicit PageDialog(QWidget* parent) : QDialog(parent) {
         setObjectName(QStringLiteral("getppage"));
         setWindowTitle(txt(u"列印頁數選擇視窗"));
-        setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMaximizeButtonHint);
+        setWindowFlags(Qt::Dialog | frameButtons(false, true));
         setFixedSize(240, 180);
         auto* layout = new QVBoxLayout(this);
         auto* options = new QWidget(this);

@@ -41,6 +41,14 @@ struct WindowAnswer {
     bool picked() const { return kind == Picked; }
 };
 
+// The flags of a window's frame: a caption, the minimise and maximise
+// buttons asked for, and no close box.
+inline Qt::WindowFlags frameButtons(bool minimise, bool maximise) {
+    return Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+           (minimise ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags()) |
+           (maximise ? Qt::WindowMaximizeButtonHint : Qt::WindowFlags());
+}
+
 class StdForms : public QWidget, public rt::UnsavedEdits {
     Q_OBJECT
 public:
@@ -142,11 +150,7 @@ public:
     bool pminbutton = true;
     bool pmaxbutton = true;
     void setMinMaxButtons(bool shown) { pminbutton = pmaxbutton = shown; }
-    Qt::WindowFlags frameButtons() const {
-        return Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-               (pminbutton ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags()) |
-               (pmaxbutton ? Qt::WindowMaximizeButtonHint : Qt::WindowFlags());
-    }
+    Qt::WindowFlags frameButtons() const { return fw::frameButtons(pminbutton, pmaxbutton); }
     std::array<QString, 6> pshortcut{};  // pshortcut[1] … pshortcut[5]
     QString pdispkey;
     bool pcsview = false;

@@ -907,45 +907,56 @@ Band* DesignerWindow::band(const QString& key) { return const_cast<Band*>(bandBy
 
 void DesignerWindow::showProperties() {
     m_filling = true;
-    m_props->setRowCount(0);
     const Node n = current();
     const QVector<Member> rows = membersOf(m_layout, n.band, n.item);
+    // The rows are filled in place, never removed and added again: a value
+    // typed into a cell comes here while its editor still commits, and that
+    // editor must keep its cell to close.
     m_props->setRowCount(int(rows.size()));
     for (int r = 0; r < rows.size(); ++r) {
         const Member& row = rows[r];
-        auto* key = new QTableWidgetItem(row.caption);
+        QTableWidgetItem* key = m_props->item(r, 0);
+        if (!key) {
+            key = new QTableWidgetItem;
+            key->setFlags(Qt::ItemIsEnabled);
+            m_props->setItem(r, 0, key);
+        }
+        key->setText(row.caption);
         key->setData(Qt::UserRole, row.key);
-        key->setFlags(Qt::ItemIsEnabled);
-        m_props->setItem(r, 0, key);
-        if (!row.put) {
-            auto* value = new QTableWidgetItem(row.value);
-            value->setFlags(Qt::ItemIsEnabled);
+        QTableWidgetItem* value = m_props->item(r, 1);
+        if (!value) {
+            value = new QTableWidgetItem;
             m_props->setItem(r, 1, value);
-            continue;
         }
         if (row.choices.isEmpty()) {
-            m_props->setItem(r, 1, new QTableWidgetItem(row.value));
+            // cellWidget answers the cell's open editor too: only a list goes.
+            if (qobject_cast<QComboBox*>(m_props->cellWidget(r, 1))) m_props->removeCellWidget(r, 1);
+            value->setFlags(row.put ? QTableWidgetItem().flags() : Qt::ItemIsEnabled);
+            value->setText(row.value);
             continue;
         }
         // A fixed set of values: chosen from a list, never typed.
-        auto* value = new QTableWidgetItem;
         value->setFlags(Qt::ItemIsEnabled);
-        m_props->setItem(r, 1, value);
-        auto* list = new QComboBox(m_props);
-        list->setObjectName(row.key);
-        for (const auto& [v, caption] : row.choices) list->addItem(caption, v);
-        int at = list->findData(row.value);
-        if (at < 0) {
-            list->addItem(row.value, row.value);
-            at = list->count() - 1;
+        value->setText(QString());
+        Choices entries = row.choices;
+        if (std::none_of(entries.begin(), entries.end(), [&row](const auto& e) { return e.first == row.value; }))
+            entries.append({row.value, row.value});
+        auto* list = qobject_cast<QComboBox*>(m_props->cellWidget(r, 1));
+        bool same = list && list->objectName() == row.key && list->count() == entries.size();
+        for (int i = 0; same && i < entries.size(); ++i)
+            same = list->itemData(i).toString() == entries[i].first && list->itemText(i) == entries[i].second;
+        if (!same) {
+            list = new QComboBox(m_props);
+            list->setObjectName(row.key);
+            for (const auto& [v, caption] : entries) list->addItem(caption, v);
+            const QString member = row.key;
+            connect(list, &QComboBox::currentIndexChanged, this, [this, list, member] {
+                if (m_filling) return;
+                if (!setProperty(member, list->currentData().toString())) showProperties();
+            });
+            m_props->setCellWidget(r, 1, list);
         }
-        list->setCurrentIndex(at);
-        const QString member = row.key;
-        connect(list, &QComboBox::currentIndexChanged, this, [this, list, member] {
-            if (m_filling) return;
-            if (!setProperty(member, list->currentData().toString())) showProperties();
-        });
-        m_props->setCellWidget(r, 1, list);
+        list->setCurrentIndex(list->findData(row.value));
     }
     m_filling = false;
 }

@@ -33,6 +33,7 @@
 #include "runtime/windows.h"
 #include "gridtyping.h"
 #include "listdriver.h"
+#include "widgettest.h"
 
 namespace zq::test {
 namespace {
@@ -449,11 +450,13 @@ TEST_F(EveryWindow, LineGridsTakeInputInTheirInputColumnsOnly) {
 
 // Every window's frame: a caption and no close box (a window closes through
 // its own exit button); minimise and maximise buttons, a place inside the
-// main window and a maximised opening as the named windows have them.
+// main window and a maximised opening as the named windows have them. The
+// page-range dialog is opened as the user opens it: a right click on the
+// printer button of the first print window.
 TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
     const struct {
         const char* window;
-        int minMax;     // 1 both buttons, 0 neither, -1 not checked
+        int minMax;     // 1 both buttons, 0 neither, 2 maximise only, -1 not checked
         int inside;     // 1 a sub-window of the main window, 0 a window of its own, -1 not checked
         bool maximised;
     } named[] = {
@@ -473,28 +476,49 @@ TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
         {"poutpback", 0, 0, false}, {"pinput", 0, 0, false},    {"pinpback", 0, 0, false},
         {"scr_ctm", 0, 0, false},  {"scr_stdadj", 0, 0, false}, {"getoqty", 0, 0, false},
         {"getibqty", 0, 0, false}, {"outrem", 0, 0, false},     {"inpbrem", 0, 0, false},
+        // A maximise button and no minimise button.
+        {"zqcalendar", 2, 0, false}, {"getppage", 2, 0, false},
     };
     QStringList faults, seen;
     MsgboxAnswerer answers;
-    sweep([&](const QString& name, QWidget* w) {
-        if (!w) return;
+    const auto look = [&](const QString& name, QWidget* w) {
         QWidget* frame = frameOf(w);
         const Qt::WindowFlags f = frame->windowFlags();
         if (!(f & Qt::CustomizeWindowHint) || (f & Qt::WindowCloseButtonHint))
             faults << name + QStringLiteral(": a close box");
+        const bool min = f & Qt::WindowMinimizeButtonHint, max = f & Qt::WindowMaximizeButtonHint;
+        const int buttons = min && max ? 1 : !min && !max ? 0 : max ? 2 : 3;
+        const char* said[] = {": neither minimise nor maximise", ": minimise and maximise", ": maximise only",
+                              ": minimise only"};
         for (const auto& n : named) {
             if (name != QLatin1String(n.window)) continue;
             seen << name;
-            const bool minMax = (f & Qt::WindowMinMaxButtonsHint) == Qt::WindowMinMaxButtonsHint;
-            if ((n.minMax >= 0 && minMax != bool(n.minMax)) || (!minMax && (f & Qt::WindowMinMaxButtonsHint)))
-                faults << name + (minMax ? QStringLiteral(": minimise and maximise") : QStringLiteral(": one of minimise and maximise, or neither"));
+            if (n.minMax >= 0 ? buttons != n.minMax : buttons > 1)
+                faults << name + QLatin1String(said[buttons]);
             const bool inside = qobject_cast<QMdiSubWindow*>(frame) != nullptr;
             if (n.inside >= 0 && inside != bool(n.inside))
                 faults << name + (inside ? QStringLiteral(": inside the main window") : QStringLiteral(": a window of its own"));
             if (bool(frame->windowState() & Qt::WindowMaximized) != n.maximised)
                 faults << name + (n.maximised ? QStringLiteral(": not maximised") : QStringLiteral(": maximised"));
         }
+    };
+    bool pagesAsked = false;
+    sweep([&](const QString& name, QWidget* w) {
+        if (!w) return;
+        look(name, w);
+        auto* prt = w->findChild<QAbstractButton*>(QStringLiteral("prtbtn"));
+        if (pagesAsked || !prt || !prt->isVisible() || !prt->isEnabled()) return;
+        pagesAsked = true;
+        onModal([&](QWidget* dlg) {
+            look(dlg->objectName(), dlg);
+            clickButton(dlg->findChild<QAbstractButton*>(QStringLiteral("command2")));  // 取消列印
+        });
+        // The right click, through the window as the mouse gives it.
+        QWidget* top = prt->window();
+        const QPoint at = prt->mapTo(top, prt->rect().center());
+        QTest::mouseClick(top->windowHandle(), Qt::RightButton, {}, at);
     });
+    EXPECT_TRUE(pagesAsked) << "no print window showed its printer button";
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     EXPECT_EQ(seen.size(), int(std::size(named))) << seen.join(", ").toStdString();
 }

@@ -57,6 +57,24 @@ public:
     db::Cursor* rows() { return &session().at(QStringLiteral("rep")); }
 };
 
+// The warnings of Qt's item views printed while it lives (an editor that
+// lost its cell before it closed, and the like).
+class ViewWarnings {
+public:
+    ViewWarnings() : m_was(qInstallMessageHandler(&ViewWarnings::take)) { seen().clear(); }
+    ~ViewWarnings() { qInstallMessageHandler(m_was); }
+    static QStringList& seen() {
+        static QStringList s;
+        return s;
+    }
+
+private:
+    static void take(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && text.startsWith(QLatin1String("QAbstractItemView::"))) seen() << text;
+    }
+    QtMessageHandler m_was;
+};
+
 class DesignerTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -74,15 +92,6 @@ protected:
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // Chooses the tree node whose first column starts with `caption`.
-    static bool choose(DesignerWindow& d, const QString& caption) {
-        for (QTreeWidgetItemIterator it(d.tree()); *it; ++it)
-            if ((*it)->text(0).startsWith(caption)) {
-                d.tree()->setCurrentItem(*it);
-                return true;
-            }
-        return false;
-    }
     // The property editor's row of member `name`, -1 when not shown.
     static int row(DesignerWindow& d, const QString& name) {
         QTableWidget* t = d.properties();
@@ -94,24 +103,90 @@ protected:
         const int r = row(d, name);
         return r < 0 ? nullptr : qobject_cast<QComboBox*>(d.properties()->cellWidget(r, 1));
     }
-    // Types a value into the row of member `name`, or picks it from its choices.
-    static void edit(DesignerWindow& d, const QString& name, const QString& value) {
-        const int r = row(d, name);
-        ASSERT_GE(r, 0) << "no property " << name.toStdString();
-        if (QComboBox* list = choices(d, name)) {
-            const int at = list->findData(value);
-            ASSERT_GE(at, 0) << name.toStdString() << " offers no " << value.toStdString();
-            list->setCurrentIndex(at);
-            return;
-        }
-        d.properties()->item(r, 1)->setText(value);
-    }
     // The value of a row as the format writes it (the shown text of `kind`).
     static QString property(DesignerWindow& d, const QString& name) {
         const int r = row(d, name);
         if (r < 0) return {};
         if (QComboBox* list = choices(d, name)) return list->currentData().toString();
         return d.properties()->item(r, 1)->text();
+    }
+    // Opens the designer on the screen and makes it the window that takes the keys.
+    static void open(DesignerWindow& d) {
+        d.show();
+        ASSERT_TRUE(activateWindowOf(&d));
+    }
+    // Clicks the tree node whose caption starts with `caption`.
+    static void clickNode(DesignerWindow& d, const QString& caption) {
+        for (QTreeWidgetItemIterator it(d.tree()); *it; ++it) {
+            if (!(*it)->text(0).startsWith(caption)) continue;
+            if (QApplication::activeWindow() != &d) {
+                ASSERT_TRUE(activateWindowOf(&d));  // as the click does
+            }
+            clickCell(d.tree(), d.tree()->indexFromItem(*it));
+            ASSERT_EQ(d.tree()->currentItem(), *it) << caption.toStdString() << " takes no click";
+            return;
+        }
+        FAIL() << "no node " << caption.toStdString();
+    }
+    // Types `value` into the property editor's row of `member` (a click on
+    // its value, F2, the text over the old one, Enter), or picks the entry
+    // of value `value` from its list (a click opens it, arrow keys and Enter
+    // choose).
+    static void typeProperty(DesignerWindow& d, const QString& member, const QString& value) {
+        QTableWidget* t = d.properties();
+        const int r = row(d, member);
+        ASSERT_GE(r, 0) << "no property " << member.toStdString();
+        t->scrollToItem(t->item(r, 1));
+        if (QApplication::activeWindow() != &d) {
+            ASSERT_TRUE(activateWindowOf(&d));  // as the click does
+        }
+        if (auto* list = qobject_cast<QComboBox*>(t->cellWidget(r, 1))) {
+            const int at = list->findData(value);
+            ASSERT_GE(at, 0) << member.toStdString() << " offers no " << value.toStdString();
+            QTest::mouseClick(list, Qt::LeftButton);
+            QAbstractItemView* popup = list->view();
+            ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000)) << member.toStdString();
+            for (int i = list->currentIndex(); i < at; ++i) QTest::keyClick(popup, Qt::Key_Down);
+            for (int i = list->currentIndex(); i > at; --i) QTest::keyClick(popup, Qt::Key_Up);
+            QTest::keyClick(popup, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            return;
+        }
+        clickCell(t, t->model()->index(r, 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_TRUE(editor && editor != t) << member.toStdString() << ": no editor opened";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        if (value.isEmpty()) QTest::keyClick(editor, Qt::Key_Delete);  // emptied
+        typeKeys(value);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCoreApplication::processEvents();  // the editor closes after the key
+    }
+    // Enters `value` for `member` as typeProperty does and answers whether
+    // the designer took it: not when the node shows no such member, its row
+    // takes no typing, its list offers no such entry, or the designer names the value as refused and
+    // keeps the layout.
+    static bool enter(DesignerWindow& d, const QString& member, const QString& value) {
+        const int r = row(d, member);
+        if (r < 0) return false;
+        if (QComboBox* list = choices(d, member)) {
+            if (list->findData(value) < 0) return false;
+        } else if (!(d.properties()->item(r, 1)->flags() & Qt::ItemIsEditable)) {
+            return false;
+        }
+        const report::Layout before = d.layout();
+        const QString caption = d.properties()->item(r, 0)->text();
+        typeProperty(d, member, value);
+        const bool refused = d.status()->text().startsWith(QStringLiteral("屬性 %1 的值不正確").arg(caption));
+        return !(d.layout() == before) || !refused;
+    }
+    static void click(DesignerWindow& d, const char* button) {
+        clickButton(d.findChild<QAbstractButton*>(QString::fromLatin1(button)));
+    }
+    // Clicks "存檔" and answers whether the file was saved.
+    static bool save(DesignerWindow& d) {
+        click(d, "savebtn");
+        return !d.modified() && d.status()->text() == QStringLiteral("已存檔");
     }
 
     QTemporaryDir dir;
@@ -121,20 +196,21 @@ protected:
 TEST_F(DesignerTest, EditAndSaveThroughTheTree) {
     DataWindow data;
     DesignerWindow d(path, &data, data.rows());
+    ASSERT_NO_FATAL_FAILURE(open(d));
     ASSERT_TRUE(d.valid());
     // The preview runs over the window's rows.
     EXPECT_TRUE(d.previewError().isEmpty()) << d.previewError().toStdString();
     EXPECT_EQ(d.previewPages(), 1);
     EXPECT_FALSE(d.preview()->pixmap().isNull());
 
-    ASSERT_TRUE(choose(d, "欄位 code"));
+    ASSERT_NO_FATAL_FAILURE(clickNode(d, "欄位 code"));
     EXPECT_EQ(property(d, "expr"), "ctmno");
-    edit(d, "expr", "'[' + ctmno + ']'");
-    edit(d, "x", "12.5");
+    typeProperty(d, "expr", "'[' + ctmno + ']'");
+    typeProperty(d, "x", "12.5");
     EXPECT_TRUE(d.modified());
     EXPECT_TRUE(d.previewError().isEmpty());
-    ASSERT_TRUE(choose(d, "版面設定"));
-    edit(d, "landscape", "true");
+    ASSERT_NO_FATAL_FAILURE(clickNode(d, "版面設定"));
+    typeProperty(d, "landscape", "true");
 
     QTest::mouseClick(d.findChild<QAbstractButton*>("savebtn"), Qt::LeftButton);
     EXPECT_FALSE(d.modified());
@@ -149,19 +225,20 @@ TEST_F(DesignerTest, EditAndSaveThroughTheTree) {
 
 TEST_F(DesignerTest, AddAndRemoveItems) {
     DesignerWindow d(path, nullptr);
-    ASSERT_TRUE(choose(d, "報表總計"));
-    d.addItem();
+    ASSERT_NO_FATAL_FAILURE(open(d));
+    ASSERT_NO_FATAL_FAILURE(clickNode(d, "報表總計"));
+    click(d, "additembtn");
     EXPECT_EQ(property(d, "kind"), "文字");
-    edit(d, "text", "合計");
-    ASSERT_TRUE(d.save());
+    typeProperty(d, "text", "合計");
+    ASSERT_TRUE(save(d));
     report::Layout saved = report::Layout::load(path);
     EXPECT_TRUE(saved.summary.present);
     ASSERT_EQ(saved.summary.items.size(), 1);
     EXPECT_EQ(saved.summary.items[0].text, "合計");
 
-    ASSERT_TRUE(choose(d, "欄位 code"));
-    d.removeItem();
-    ASSERT_TRUE(d.save());
+    ASSERT_NO_FATAL_FAILURE(clickNode(d, "欄位 code"));
+    click(d, "delitembtn");
+    ASSERT_TRUE(save(d));
     saved = report::Layout::load(path);
     EXPECT_TRUE(saved.detail.items.isEmpty());
 }
@@ -177,10 +254,11 @@ TEST_F(DesignerTest, InvalidValuesAreRefused) {
         {"版面設定", "copies", "0"},      {"明細", "height", "x"},         {"欄位 code", "kind", "line"},
     };
     DesignerWindow d(path, nullptr);
+    ASSERT_NO_FATAL_FAILURE(open(d));
     const report::Layout before = d.layout();
     for (const Case& c : cases) {
-        ASSERT_TRUE(choose(d, c.node)) << c.node;
-        EXPECT_FALSE(d.setProperty(c.property, c.value)) << c.node << " " << c.property;
+        ASSERT_NO_FATAL_FAILURE(clickNode(d, c.node)) << c.node;
+        EXPECT_FALSE(enter(d, c.property, c.value)) << c.node << " " << c.property;
     }
     EXPECT_TRUE(d.layout() == before);
     EXPECT_FALSE(d.modified());
@@ -189,10 +267,11 @@ TEST_F(DesignerTest, InvalidValuesAreRefused) {
 TEST_F(DesignerTest, PreviewErrorLeavesTheDesignerUsable) {
     DataWindow data;
     DesignerWindow d(path, &data, data.rows());
-    ASSERT_TRUE(choose(d, "欄位 code"));
-    ASSERT_TRUE(d.setProperty("expr", "ctmno.no.x"));
+    ASSERT_NO_FATAL_FAILURE(open(d));
+    ASSERT_NO_FATAL_FAILURE(clickNode(d, "欄位 code"));
+    ASSERT_TRUE(enter(d, "expr", "ctmno.no.x"));
     EXPECT_TRUE(d.previewError().contains("TypeError")) << d.previewError().toStdString();
-    ASSERT_TRUE(d.setProperty("expr", "ctmno"));
+    ASSERT_TRUE(enter(d, "expr", "ctmno"));
     EXPECT_TRUE(d.previewError().isEmpty());
     EXPECT_EQ(d.previewPages(), 1);
 }
@@ -277,9 +356,10 @@ TEST_F(DesignerTest, PreviewReadsOnlyWhatThePrintOnTheLayoutDeclares) {
 TEST_F(DesignerTest, NewLayoutIsWrittenWhenSaved) {
     const QString fresh = QDir(dir.path()).filePath("rpt/rpnew.json");
     DesignerWindow d(fresh, nullptr);
+    ASSERT_NO_FATAL_FAILURE(open(d));
     EXPECT_TRUE(d.valid());
     EXPECT_FALSE(QFile::exists(fresh)) << "opening creates nothing";
-    ASSERT_TRUE(d.save());
+    ASSERT_TRUE(save(d));
     EXPECT_NO_THROW(report::Layout::load(fresh));
 }
 
@@ -288,6 +368,7 @@ TEST_F(DesignerTest, JsonErrorIsRefusedWithItsLine) {
     write(broken);
     MsgboxAnswerer answers;
     DesignerWindow d(path, nullptr);
+    ASSERT_NO_FATAL_FAILURE(open(d));
     EXPECT_FALSE(d.valid());
     EXPECT_FALSE(d.findChild<QAbstractButton*>("savebtn")->isEnabled());
     EXPECT_FALSE(d.save());
@@ -295,18 +376,26 @@ TEST_F(DesignerTest, JsonErrorIsRefusedWithItsLine) {
 
     // The hand editor refuses to save it, and saves it once it is a layout.
     LayoutTextEditor e(path, broken);
-    EXPECT_TRUE(e.check().contains("第 3 行"));
-    EXPECT_FALSE(e.save());
+    e.show();
+    auto* status = e.findChild<QLabel*>("status");
+    const auto press = [&e](const char* button) { clickButton(e.findChild<QAbstractButton*>(button)); };
+    press("checkbtn");
+    EXPECT_TRUE(status->text().contains("第 3 行"));
+    press("savebtn");
+    EXPECT_FALSE(e.saved());
     ASSERT_EQ(answers.count(), 1);
     EXPECT_EQ(answers.last().kind, u'W');
     EXPECT_TRUE(answers.last().text.contains("第 3 行"));
     EXPECT_EQ(read(), broken) << "the file is left as it was";
     // A member the format does not know is refused too, with its place.
-    e.editor()->setPlainText("{\"bands\": {\"detail\": {\"heigth\": 6}}}");
-    EXPECT_TRUE(e.check().contains("heigth"));
-    e.editor()->setPlainText(kLayout);
-    EXPECT_TRUE(e.check().isEmpty());
-    EXPECT_TRUE(e.save());
+    fillMemo(e.editor(), "{\"bands\": {\"detail\": {\"heigth\": 6}}}");
+    press("checkbtn");
+    EXPECT_TRUE(status->text().contains("heigth"));
+    fillMemo(e.editor(), kLayout);
+    press("checkbtn");
+    EXPECT_EQ(status->text(), "格式正確");
+    press("savebtn");
+    EXPECT_TRUE(e.saved());
     EXPECT_EQ(read(), QByteArray(kLayout));
 }
 
@@ -315,16 +404,18 @@ TEST_F(DesignerTest, TextEditorFromTheDesignerReloadsTheLayout) {
     printing::setEditorRunner([](QDialog& dlg) {
         auto* e = qobject_cast<LayoutTextEditor*>(&dlg);
         if (!e) return 0;
-        e->editor()->setPlainText(kLayout);
-        e->save();
+        e->show();
+        fillMemo(e->editor(), kLayout);
+        clickButton(e->findChild<QAbstractButton*>("savebtn"));
         return 1;
     });
     DesignerWindow d(path, nullptr);
+    ASSERT_NO_FATAL_FAILURE(open(d));
     EXPECT_FALSE(d.valid());
-    d.editText();
+    click(d, "textbtn");
     printing::setEditorRunner({});
     EXPECT_TRUE(d.valid());
-    EXPECT_TRUE(choose(d, "欄位 code"));
+    EXPECT_NO_FATAL_FAILURE(clickNode(d, "欄位 code"));
 }
 
 TEST_F(DesignerTest, ClosingWithChangesAsks) {
@@ -336,11 +427,11 @@ TEST_F(DesignerTest, ClosingWithChangesAsks) {
     for (const Case& c : cases) {
         write(kLayout);
         DesignerWindow d(path, nullptr);
-        d.show();
-        ASSERT_TRUE(choose(d, "欄位 code"));
-        ASSERT_TRUE(d.setProperty("name", "renamed"));
+        ASSERT_NO_FATAL_FAILURE(open(d));
+        ASSERT_NO_FATAL_FAILURE(clickNode(d, "欄位 code"));
+        ASSERT_TRUE(enter(d, "name", "renamed"));
         MsgboxAnswerer answers{c.answer};
-        d.accept();
+        click(d, "closebtn");
         EXPECT_EQ(answers.count(), 1);
         EXPECT_EQ(d.isVisible(), !c.closes) << c.answer;
         EXPECT_EQ(read().contains("renamed"), c.saved) << c.answer;
@@ -392,7 +483,7 @@ TEST_F(DesignerTest, DragMovesAndResizesItems) {
         EXPECT_EQ(property(d, "width"), QString::number(c.width));
     }
     EXPECT_TRUE(d.modified());
-    ASSERT_TRUE(d.save());
+    ASSERT_TRUE(save(d));
     const report::Layout saved = report::Layout::load(path);
     EXPECT_DOUBLE_EQ(saved.detail.items[0].width, 0.5);
     EXPECT_DOUBLE_EQ(saved.title.items[0].x, 0) << "the other item stays";
@@ -412,6 +503,7 @@ TEST_F(DesignerTest, EveryMemberOfTheFormatIsEditable) {
   "variables": [{"name": "nSum", "reset": "group", "group": "ctm", "calc": "sum", "expr": "1"}]
 })J");
     DesignerWindow d(path, nullptr);
+    ASSERT_NO_FATAL_FAILURE(open(d));
     ASSERT_TRUE(d.valid());
     const struct {
         const char* node;
@@ -438,10 +530,10 @@ TEST_F(DesignerTest, EveryMemberOfTheFormatIsEditable) {
         {"圖片 logo", "fit", "crop", false},
     };
     for (const auto& c : cases) {
-        ASSERT_TRUE(choose(d, QString::fromUtf8(c.node))) << c.node;
-        EXPECT_EQ(d.setProperty(c.property, QString::fromUtf8(c.value)), c.ok) << c.node << " " << c.property;
+        ASSERT_NO_FATAL_FAILURE(clickNode(d, QString::fromUtf8(c.node))) << c.node;
+        EXPECT_EQ(enter(d, c.property, QString::fromUtf8(c.value)), c.ok) << c.node << " " << c.property;
     }
-    ASSERT_TRUE(d.save());
+    ASSERT_TRUE(save(d));
     const report::Layout l = report::Layout::load(path);
     EXPECT_EQ(l.page.source, "Tray 2");
     EXPECT_EQ(l.page.printer, "Office");
@@ -471,13 +563,14 @@ TEST_F(DesignerTest, EveryMemberOfTheFormatIsEditable) {
     // A detail-only layout becomes a label sheet once the labels have a size.
     write(R"J({"bands": {"detail": {"height": 20, "items": []}}})J");
     DesignerWindow labels(path, nullptr);
-    ASSERT_TRUE(choose(labels, "版面設定"));
-    EXPECT_FALSE(labels.setProperty("labels", "true")) << "no label size yet";
+    ASSERT_NO_FATAL_FAILURE(open(labels));
+    ASSERT_NO_FATAL_FAILURE(clickNode(labels, "版面設定"));
+    EXPECT_FALSE(enter(labels, "labels", "true")) << "no label size yet";
     for (const auto& [name, value] : {std::pair{"labels.width", "60"}, {"labels.height", "30"}, {"labels.across", "3"},
                                       {"labels.downFirst", "true"}, {"labels", "true"}})
-        EXPECT_TRUE(labels.setProperty(name, value)) << name;
-    EXPECT_FALSE(labels.setProperty("labels.across", "4")) << "four of 60 mm do not fit on A4";
-    ASSERT_TRUE(labels.save());
+        EXPECT_TRUE(enter(labels, name, value)) << name;
+    EXPECT_FALSE(enter(labels, "labels.across", "4")) << "four of 60 mm do not fit on A4";
+    ASSERT_TRUE(save(labels));
     const report::Layout sheet = report::Layout::load(path);
     EXPECT_TRUE(sheet.labels.enabled);
     EXPECT_EQ(sheet.labels.across, 3);
@@ -503,6 +596,7 @@ TEST_F(DesignerTest, PreviewsWithTheProgramsValues) {
     MsgboxAnswerer answers;
     DataWindow data;
     DesignerWindow d(path, &data, data.rows());
+    ASSERT_NO_FATAL_FAILURE(open(d));
     EXPECT_TRUE(d.previewError().isEmpty()) << d.previewError().toStdString();
     // The blanks are named, so a misspelt name shows.
     EXPECT_FALSE(d.status()->text().contains("Error")) << d.status()->text().toStdString();
@@ -542,13 +636,17 @@ TEST_F(DesignerTest, SpeaksTheUsersLanguage) {
         SCOPED_TRACE(c.english ? "English" : "Chinese");
         rt::settings().setText(u'0', c.english ? QString(96, u' ') + u'!' : QString());
         DesignerWindow d(path, nullptr);
-        EXPECT_TRUE(choose(d, QString::fromUtf8(c.page)));
-        EXPECT_TRUE(choose(d, QString::fromUtf8(c.detail)));
-        ASSERT_TRUE(choose(d, QString::fromUtf8(c.field)));
+        ASSERT_NO_FATAL_FAILURE(open(d));
+        EXPECT_NO_FATAL_FAILURE(clickNode(d, QString::fromUtf8(c.page)));
+        EXPECT_NO_FATAL_FAILURE(clickNode(d, QString::fromUtf8(c.detail)));
+        ASSERT_NO_FATAL_FAILURE(clickNode(d, QString::fromUtf8(c.field)));
         EXPECT_EQ(d.properties()->item(row(d, "align"), 0)->text(), QString::fromUtf8(c.align));
         EXPECT_EQ(d.findChild<QAbstractButton*>("savebtn")->text(), QString::fromUtf8(c.save));
+        // Every node, from the first down with the arrow key.
+        ASSERT_NO_FATAL_FAILURE(clickNode(d, d.tree()->topLevelItem(0)->text(0)));
         for (QTreeWidgetItemIterator it(d.tree()); *it; ++it) {
-            d.tree()->setCurrentItem(*it);
+            if (*it != d.tree()->topLevelItem(0)) QTest::keyClick(d.tree(), Qt::Key_Down);
+            ASSERT_EQ(d.tree()->currentItem(), *it) << (*it)->text(0).toStdString() << " is not reached by Down";
             QTableWidget* t = d.properties();
             for (int r = 0; r < t->rowCount(); ++r) {
                 const QString caption = t->item(r, 0)->text();
@@ -568,6 +666,7 @@ TEST_F(DesignerTest, FixedSetsAreChoiceLists) {
         {"type": "box", "name": "frame", "width": 30, "height": 6},
         {"type": "picture", "name": "logo", "width": 30, "height": 6, "expr": "'a.png'"}]}}})J");
     DesignerWindow d(path, nullptr);
+    ASSERT_NO_FATAL_FAILURE(open(d));
     const struct {
         const char* node;
         const char* member;
@@ -587,7 +686,7 @@ TEST_F(DesignerTest, FixedSetsAreChoiceLists) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.node) + " " + c.member);
-        ASSERT_TRUE(choose(d, QString::fromUtf8(c.node)));
+        ASSERT_NO_FATAL_FAILURE(clickNode(d, QString::fromUtf8(c.node)));
         QComboBox* list = choices(d, c.member);
         ASSERT_TRUE(list);
         EXPECT_FALSE(list->isEditable());
@@ -599,7 +698,7 @@ TEST_F(DesignerTest, FixedSetsAreChoiceLists) {
         }
         EXPECT_EQ(values.join(u' '), QString::fromUtf8(c.values));
         EXPECT_EQ(captions.join(u' '), QString::fromUtf8(c.captions));
-        edit(d, c.member, c.pick);
+        typeProperty(d, c.member, c.pick);
         EXPECT_EQ(property(d, c.member), c.pick);
     }
     const report::Item& code = d.layout().detail.items[0];
@@ -612,7 +711,7 @@ TEST_F(DesignerTest, FixedSetsAreChoiceLists) {
     EXPECT_EQ(d.layout().page.paper, "A5");
     EXPECT_TRUE(d.layout().page.landscape);
     // Free members stay typed text.
-    ASSERT_TRUE(choose(d, "欄位 code"));
+    ASSERT_NO_FATAL_FAILURE(clickNode(d, "欄位 code"));
     EXPECT_FALSE(choices(d, "x"));
     EXPECT_TRUE(d.properties()->item(row(d, "x"), 1)->flags() & Qt::ItemIsEditable);
 }
@@ -653,18 +752,19 @@ TEST_F(DesignerTest, WarnsOfItemsOutsideThePage) {
         const QColor edge = canvas.pixelColor(r.left() + r.width() / 2, r.top());
         EXPECT_EQ(edge.red() > 150 && edge.green() < 100, c.outside) << edge.name().toStdString();
         MsgboxAnswerer answers;
-        EXPECT_TRUE(d.save());
+        EXPECT_TRUE(save(d));
         EXPECT_EQ(answers.count(), c.outside ? 1 : 0);
     }
 
     // Saving asks first; No keeps the file as it was.
     write(cases[0].json);
     DesignerWindow d(path, nullptr);
-    ASSERT_TRUE(choose(d, "欄位 code"));
-    ASSERT_TRUE(d.setProperty("name", "renamed"));
+    ASSERT_NO_FATAL_FAILURE(open(d));
+    ASSERT_NO_FATAL_FAILURE(clickNode(d, "欄位 code"));
+    ASSERT_TRUE(enter(d, "name", "renamed"));
     {
         MsgboxAnswerer answers{IdNo};
-        EXPECT_FALSE(d.save());
+        EXPECT_FALSE(save(d));
         ASSERT_EQ(answers.count(), 1);
         EXPECT_EQ(answers.last().kind, u'Y');
         EXPECT_TRUE(answers.last().text.contains("欄位 renamed: 10 ~ 130 mm, 版面 0 ~ 128 mm"))
@@ -673,63 +773,13 @@ TEST_F(DesignerTest, WarnsOfItemsOutsideThePage) {
         EXPECT_TRUE(d.modified());
     }
     // Brought inside the page, it saves without a question.
-    ASSERT_TRUE(d.setProperty("width", "100"));
+    ASSERT_TRUE(enter(d, "width", "100"));
     EXPECT_TRUE(d.outsideItems().isEmpty());
     EXPECT_FALSE(d.warning()->isVisibleTo(&d));
     MsgboxAnswerer answers;
-    EXPECT_TRUE(d.save());
+    EXPECT_TRUE(save(d));
     EXPECT_EQ(answers.count(), 0);
     EXPECT_TRUE(read().contains("renamed"));
-}
-
-// Clicks the tree node whose caption starts with `caption`.
-void clickNode(DesignerWindow& d, const QString& caption) {
-    for (QTreeWidgetItemIterator it(d.tree()); *it; ++it) {
-        if (!(*it)->text(0).startsWith(caption)) continue;
-        d.tree()->scrollToItem(*it);
-        if (QApplication::activeWindow() != &d) {
-            ASSERT_TRUE(activateWindowOf(&d));  // as the click does
-        }
-        QTest::mouseClick(d.tree()->viewport(), Qt::LeftButton, {}, d.tree()->visualItemRect(*it).center());
-        ASSERT_EQ(d.tree()->currentItem(), *it) << caption.toStdString() << " takes no click";
-        return;
-    }
-    FAIL() << "no node " << caption.toStdString();
-}
-
-// Types `value` into the property editor's row of `member` (a click on its
-// value, F2, the text over the old one, Enter), or picks the entry of value
-// `value` from its list (a click opens it, arrow keys and Enter choose).
-void typeProperty(DesignerWindow& d, const QString& member, const QString& value) {
-    QTableWidget* t = d.properties();
-    int r = -1;
-    for (int i = 0; i < t->rowCount(); ++i)
-        if (t->item(i, 0)->data(Qt::UserRole).toString() == member) r = i;
-    ASSERT_GE(r, 0) << "no property " << member.toStdString();
-    t->scrollToItem(t->item(r, 1));
-    if (QApplication::activeWindow() != &d) {
-        ASSERT_TRUE(activateWindowOf(&d));  // as the click does
-    }
-    if (auto* list = qobject_cast<QComboBox*>(t->cellWidget(r, 1))) {
-        const int at = list->findData(value);
-        ASSERT_GE(at, 0) << member.toStdString() << " offers no " << value.toStdString();
-        QTest::mouseClick(list, Qt::LeftButton);
-        QAbstractItemView* popup = list->view();
-        ASSERT_TRUE(QTest::qWaitFor([popup] { return popup->isVisible(); }, 2000)) << member.toStdString();
-        for (int i = list->currentIndex(); i < at; ++i) QTest::keyClick(popup, Qt::Key_Down);
-        for (int i = list->currentIndex(); i > at; --i) QTest::keyClick(popup, Qt::Key_Up);
-        QTest::keyClick(popup, Qt::Key_Return);
-        QCoreApplication::processEvents();
-        return;
-    }
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, t->visualItemRect(t->item(r, 1)).center());
-    QTest::keyClick(t, Qt::Key_F2);
-    QWidget* editor = QApplication::focusWidget();
-    ASSERT_TRUE(editor && editor != t) << member.toStdString() << ": no editor opened";
-    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
-    typeKeys(value);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCoreApplication::processEvents();  // the editor closes after the key
 }
 
 // Members of the page, a band and a group typed and picked in the property
@@ -740,9 +790,9 @@ TEST_F(DesignerTest, PageBandAndGroupMembersAreTypedInTheEditor) {
       "groups": [{"name": "ctm", "expr": "ctmno", "header": {"height": 6}}],
       "variables": [{"name": "n", "reset": "group", "group": "ctm", "calc": "count"}]})J");
     MsgboxAnswerer answers;
+    ViewWarnings warnings;  // each typed value rebuilds the table while its editor commits
     DesignerWindow d(path, nullptr);
-    d.show();
-    ASSERT_TRUE(activateWindowOf(&d));
+    ASSERT_NO_FATAL_FAILURE(open(d));
     const struct {
         const char* node;
         const char* member;
@@ -762,6 +812,7 @@ TEST_F(DesignerTest, PageBandAndGroupMembersAreTypedInTheEditor) {
         typeProperty(d, c.member, QString::fromUtf8(c.value));
         EXPECT_FALSE(d.status()->text().startsWith("屬性")) << d.status()->text().toStdString();
     }
+    EXPECT_TRUE(ViewWarnings::seen().isEmpty()) << ViewWarnings::seen().join(u'\n').toStdString();
     EXPECT_DOUBLE_EQ(d.layout().labels.hgap, 2);  // kept while the layout is no label sheet, not written
     clickButton(d.findChild<QAbstractButton*>("savebtn"));
     EXPECT_EQ(answers.count(), 0);

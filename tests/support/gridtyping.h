@@ -69,10 +69,11 @@ inline void typeKeys(const QString& text) {
     }
 }
 
-// Puts the grid's cell `cell` in hand as the user does: a click on it, unless
-// it is the grid's current cell already (a click there opens its editor only
-// after the double-click time, and keys typed before that search the rows).
-inline void clickCell(QTableView* view, const QModelIndex& cell) {
+// Puts the view's cell `cell` (a grid's cell, a tree's node) in hand as the
+// user does: a click on it, unless it is the view's current cell already (a
+// click there opens its editor only after the double-click time, and keys
+// typed before that search the rows).
+inline void clickCell(QAbstractItemView* view, const QModelIndex& cell) {
     view->scrollTo(cell);
     QWidget* focus = QApplication::focusWidget();
     if (view->currentIndex() == cell && focus && (focus == view || view->isAncestorOf(focus))) return;
