@@ -193,7 +193,6 @@ TEST_F(XbrowseTest, InsertOnAnEmptyLineSetDoesNothingAndDeleteLeavesABlankLine) 
     auto* w = open<SlipWindow>();
     w->press("editbtn");
     ASSERT_EQ(QApplication::focusWidget(), w->customer->text1());  // the grid not entered yet
-    db::DataSession& s = w->session();
     w->grid->insertLine();
     EXPECT_EQ(w->lines().rowsInOrder(), 0);
 
