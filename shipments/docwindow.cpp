@@ -106,7 +106,7 @@ bool StockDocWindow::save() {
         return p.ok;
     });
     if (note) log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), *note, no);
-    backToHeader();
+    backToHeader(true);
     return ok;
 }
 
@@ -196,10 +196,12 @@ void StockDocWindow::deleteLogged(const std::function<bool()>& settled, const QS
     backToHeader();
 }
 
-void StockDocWindow::backToHeader() {
-    if (lines().rowsInOrder() > 0) lines().top();
+void StockDocWindow::backToHeader(bool shown) {
+    const bool moved = lines().rowsInOrder() > 0 && lines().currentIndex() != 0;
+    if (moved) lines().top();
+    const bool reselected = session().selected() != m_header.toLower();
     session().select(m_header);
-    refresh();
+    if (!shown || moved || reselected) refresh();
 }
 
 void StockDocWindow::lineDialogsDone(int at) {
