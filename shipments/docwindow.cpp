@@ -105,7 +105,7 @@ bool StockDocWindow::save() {
         return p.ok;
     });
     if (note) log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), *note, no);
-    backToHeader();
+    backToHeader(true);
     return ok;
 }
 
@@ -195,9 +195,10 @@ void StockDocWindow::deleteLogged(const std::function<bool()>& settled, const QS
     backToHeader();
 }
 
-void StockDocWindow::backToHeader() {
-    if (lines().rowsInOrder() > 0) lines().top();
-    refresh();
+void StockDocWindow::backToHeader(bool shown) {
+    const bool moved = lines().rowsInOrder() > 0 && lines().currentIndex() != 0;
+    if (moved) lines().top();
+    if (!shown || moved) refresh();
 }
 
 void StockDocWindow::lineDialogsDone(int at) {

@@ -78,8 +78,9 @@ protected:
     // REVERT): refused with `refusal` when `settled`, else asked; `refreshKept`:
     // a "No" shows the document again.
     void deleteLogged(const std::function<bool()>& settled, const QString& refusal, bool refreshKept);
-    // The lines on their first, the header view selected and shown.
-    void backToHeader();
+    // The lines on their first and shown;
+    // `shown`: the window shows them already unless this moves them.
+    void backToHeader(bool shown = false);
     // Back on line `at` of the line view after a dialog.
     void lineDialogsDone(int at);
     // The address button: the text the address input gives added to the

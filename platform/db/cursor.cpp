@@ -1164,33 +1164,80 @@ bool Cursor::reread() {
     return readAgain(*r);
 }
 
+QVariant Cursor::storedValue(int i, const QVariant& v) const {
+    const FieldDef& tf = m_target->fields[m_writeField[i]];
+    bool ok = true;
+    QVariant n = tf.normalize(v, &ok);
+    if (!ok) throw DbError(DbError::Width, tf.rangeMessage());
+    return bindable(n, tf);
+}
+
+void Cursor::insertValues(const Row& row, QVariantList& vals) const {
+    for (int i = 0; i < m_columns.size(); ++i)
+        if (m_writeField[i] >= 0) vals << storedValue(i, row.values[i]);
+}
+
+const QString& Cursor::insertColumns() {
+    if (m_insertWidth < 0) {
+        QStringList cols;
+        QVector<const FieldDef*> fields;
+        for (int i = 0; i < m_columns.size(); ++i)
+            if (m_writeField[i] >= 0) {
+                fields << &m_target->fields[m_writeField[i]];
+                cols << q(fields.back()->name);
+            }
+        m_insertColumns = cols.join(u", ");
+        m_insertWidth = int(cols.size());
+        if (!cols.isEmpty()) m_insertManySql = m_db->dialect().insertMany(m_writeTarget, m_insertColumns, fields);
+    }
+    return m_insertColumns;
+}
+
+void Cursor::insertRows(const std::vector<int>& rows) {
+    prepareWrite();
+    insertColumns();
+    const int n = int(rows.size());
+    if (m_insertManySql.isEmpty() || n < 2) {
+        for (int i : rows) writeRow(m_rows[i], false, false);
+        return;
+    }
+    // The row ids drawn first, so that one statement writes every row and
+    // each row still knows its id; in ascending order, as one at a time.
+    std::vector<qint64> ids;
+    ids.reserve(n);
+    for (const QVariantList& r : m_db->rows(m_db->dialect().drawRowids(), {m_writeTarget, rowidName(), n}))
+        ids.push_back(r.value(0).toLongLong());
+    if (int(ids.size()) != n) throw DbError(DbError::Failed, QStringLiteral("row ids not drawn"));
+    std::sort(ids.begin(), ids.end());
+    std::vector<QVariantList> lists(m_insertWidth + 1);
+    for (QVariantList& l : lists) l.reserve(n);
+    QVariantList vals;
+    for (int j = 0; j < n; ++j) {
+        lists[0] << ids[j];
+        vals.clear();
+        insertValues(m_rows[rows[j]], vals);
+        for (int k = 0; k < m_insertWidth; ++k) lists[k + 1] << vals[k];
+    }
+    vals.clear();
+    for (QVariantList& l : lists) vals << QVariant(std::move(l));
+    m_db->exec(m_insertManySql, vals);
+    for (int j = 0; j < n; ++j) m_rows[rows[j]].pendingRowid = ids[j];
+}
+
 void Cursor::writeRow(Row& row, bool force, bool wholeRow) {
     prepareWrite();
     const TableDef& t = *m_target;
     const Dialect& d = m_db->dialect();
-    auto stored = [&](int i, const QVariant& v) {
-        const FieldDef& tf = t.fields[m_writeField[i]];
-        bool ok = true;
-        QVariant n = tf.normalize(v, &ok);
-        if (!ok) throw DbError(DbError::Width, tf.rangeMessage());
-        return bindable(n, tf);
-    };
     if (row.state == RowState::New) {
-        if (m_insertSql.isEmpty()) {
-            QStringList cols, marks;
-            for (int i = 0; i < m_columns.size(); ++i) {
-                if (m_writeField[i] < 0) continue;
-                cols << q(t.fields[m_writeField[i]].name);
-                marks << QStringLiteral("?");
-            }
-            m_insertSql = (cols.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_writeTarget)
-                                          : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                .arg(m_writeTarget, cols.join(u", "), marks.join(u", "))) +
+        if (m_insertSql.isEmpty())
+            m_insertSql = (insertColumns().isEmpty()
+                               ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_writeTarget)
+                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                     .arg(m_writeTarget, insertColumns(),
+                                          QStringList(m_insertWidth, QStringLiteral("?")).join(u", "))) +
                           d.insertReturningRowid();
-        }
         QVariantList vals;
-        for (int i = 0; i < m_columns.size(); ++i)
-            if (m_writeField[i] >= 0) vals << stored(i, row.values[i]);
+        insertValues(row, vals);
         auto st = m_db->prepareShared(m_insertSql);
         st->bind(vals);
         if (!d.insertReturningRowid().isEmpty()) {
@@ -1232,7 +1279,7 @@ void Cursor::writeRow(Row& row, bool force, bool wholeRow) {
     QVariantList& vals = m_writeValues;
     vals.clear();
     vals.reserve(2 * m_changed.size() + m_keyWrites.size() + 1);
-    for (int i : m_changed) vals << stored(i, values[i]);
+    for (int i : m_changed) vals << storedValue(i, values[i]);
     rowCondition(row, false, vals);
     if (!force)
         for (int i : m_changed)
@@ -1272,8 +1319,10 @@ bool Cursor::tableupdate(bool allRows, bool force, bool wholeRows) {
         // Fetched rows first, in their order, then the appended ones.
         for (int i : todo)
             if (m_rows[i].state != RowState::New) writeRow(m_rows[i], force, wholeRows);
+        std::vector<int> added;
         for (int i : todo)
-            if (m_rows[i].state == RowState::New) writeRow(m_rows[i], force, wholeRows);
+            if (m_rows[i].state == RowState::New) added.push_back(i);
+        insertRows(added);
     } catch (const DbError& e) {
         m_error = e.message();
         m_conflict = e.kind() == DbError::Conflict;

@@ -222,6 +222,16 @@ private:
     void setPosition(int orderIndex);
     void accept(const std::vector<int>& rows);
     void writeRow(Row& row, bool force, bool wholeRow);
+    // Writes the new rows at `rows` (indexes into m_rows): in one statement
+    // where the engine has one for many rows, else one at a time.
+    void insertRows(const std::vector<int>& rows);
+    // Column i's value `v` as bound to write it; DbError (Width) when its field cannot hold it.
+    QVariant storedValue(int i, const QVariant& v) const;
+    // The written values of a new row, in the order of insertColumns().
+    void insertValues(const Row& row, QVariantList& vals) const;
+    // The written columns' names as an INSERT lists them (empty: none);
+    // builds the many-row INSERT too.
+    const QString& insertColumns();
     // Finds `row` as stored: its row id and key, and with `everyValue` every
     // other value it was read with; the bound values go to `vals`.
     const QString& rowCondition(const Row& row, bool everyValue, QVariantList& vals);
@@ -272,6 +282,9 @@ private:
     // written ones, each written column's " AND column = ?" and the
     // statement texts (an update's for each set of changed columns).
     QString m_writeTarget, m_insertSql;
+    QString m_insertColumns;
+    int m_insertWidth = -1;  // -1 until built
+    QString m_insertManySql;  // empty: one INSERT per row
     std::vector<int> m_writeField;
     std::vector<int> m_keyWrites, m_otherWrites;
     QStringList m_matchSql;

@@ -255,6 +255,16 @@ public:
     // Equality test of a number column with a bound value rounded alike.
     virtual QString numberEquals(const QString& column, int decimals) const = 0;
     virtual QString insertReturningRowid() const = 0;  // suffix, may be empty
+    // Many new rows in one statement, where the engine has it (else empty:
+    // one INSERT per row). drawRowids: a query of n new row ids of a table,
+    // bound: its qualified name, the row id column, n. insertMany: the INSERT
+    // into `table` of the row id and `columns` (quoted, of `fields`), bound:
+    // one value list (QVariantList) per column, the row ids first.
+    virtual QString drawRowids() const { return {}; }
+    virtual QString insertMany(const QString& /*table*/, const QString& /*columns*/,
+                               const QVector<const FieldDef*>& /*fields*/) const {
+        return {};
+    }
     virtual QString tempSchema() const = 0;
     virtual QString createTemp() const = 0;  // "CREATE TEMP TABLE"
     // Suffix of a SELECT that locks the rows it reads until the transaction

@@ -132,6 +132,20 @@ private:
         const QMetaType mt = v.metaType();
         if (mt == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
         switch (mt.id()) {
+        case QMetaType::QVariantList: {
+            // An array literal, every element quoted.
+            QString a(u'{');
+            for (const QVariant& e : v.toList()) {
+                if (a.size() > 1) a += u',';
+                a += u'"';
+                for (const QChar c : toPg(e).toString()) {
+                    if (c == u'"' || c == u'\\') a += u'\\';
+                    a += c;
+                }
+                a += u'"';
+            }
+            return a += u'}';
+        }
         case QMetaType::QDate: {
             QString t = dateText(v.toDate());
             return t.isEmpty() ? QVariant(QStringLiteral("")) : QVariant(t);
@@ -166,6 +180,21 @@ public:
     bool rowidEndsIndex() const override { return true; }
     QString numberEquals(const QString& column, int) const override { return column + QStringLiteral(" = ?"); }
     QString insertReturningRowid() const override { return QStringLiteral(" RETURNING \"_rowid\""); }
+    // The table's identity sequence looked up once for all n.
+    QString drawRowids() const override {
+        return QStringLiteral("SELECT nextval((SELECT pg_get_serial_sequence(?, ?)::regclass)) FROM generate_series(1, ?)");
+    }
+    // The rows as arrays, one per column, zipped by unnest: one value bound per column.
+    QString insertMany(const QString& table, const QString& columns,
+                       const QVector<const FieldDef*>& fields) const override {
+        QString arrays = QStringLiteral("?::bigint[]");
+        for (const FieldDef* f : fields)
+            arrays += f->type == FieldType::N                               ? QStringLiteral(", ?::numeric[]")
+                      : f->type == FieldType::L || f->type == FieldType::I ? QStringLiteral(", ?::integer[]")
+                                                                           : QStringLiteral(", ?::text[]");
+        return QStringLiteral("INSERT INTO %1 (%2, %3) SELECT * FROM unnest(%4)")
+            .arg(table, quote(rowidName()), columns, arrays);
+    }
     QString lockRows() const override { return QStringLiteral(" FOR UPDATE"); }
     QString tempSchema() const override { return QStringLiteral("pg_temp"); }
     QString createTemp() const override { return QStringLiteral("CREATE TEMP TABLE"); }

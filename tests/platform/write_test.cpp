@@ -389,6 +389,126 @@ TEST_P(WriteTest, ValuesAreBoundNeverSpliced) {
     EXPECT_NO_THROW(testRegistry().checkField("st", "ctm", "ctmno"));
 }
 
+// New rows of one write: each stored with its own row id (ascending in the
+// order appended) and every value as typed, whatever the text holds.
+TEST_P(WriteTest, NewRowsWrittenTogetherKeepTheirOwnRowIdsAndValues) {
+    struct Line {
+        const char* goodno;
+        const char* qty;
+        QString note;
+    } lines[] = {
+        {"H1", "1.5", QStringLiteral("say \"hi\"")},
+        {"H2", "0", QStringLiteral("back\\slash")},
+        {"H3", "-2.125", QStringLiteral("{a,b}")},
+        {"H4", "4", u"一二三"_qs},
+        {"H5", "5", QString()},
+        {"H6", "6", QStringLiteral("NULL")},
+        {"H7", "7", QStringLiteral(" lead, 'quote'")},
+    };
+    auto c = table(*m_db, "item");
+    for (const Line& l : lines) {
+        c->append();
+        c->setValue("tradeno", "D2");
+        c->setValue("line_no", c->rowCount());
+        c->setValue("goodno", l.goodno);
+        c->setValue("qty", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(l.qty))));
+        c->setValue("note", l.note);
+    }
+    ASSERT_TRUE(c->tableupdate()) << c->lastError().toStdString();
+    EXPECT_FALSE(c->hasChanges());
+    qint64 before = 0;
+    for (const Line& l : lines) {
+        ASSERT_TRUE(c->locate("goodno", l.goodno));
+        EXPECT_GT(c->rowid(), before) << l.goodno;
+        before = c->rowid();
+        const auto stored = m_db->rows(QStringLiteral("SELECT goodno, qty, note FROM st.item WHERE \"_rowid\" = ?"),
+                                       {c->rowid()});
+        ASSERT_EQ(stored.size(), 1) << l.goodno;
+        EXPECT_EQ(stored[0][0].toString(), l.goodno);
+        EXPECT_EQ(Decimal::fromString(stored[0][1].toString()), Decimal::fromString(QString::fromLatin1(l.qty))) << l.goodno;
+        EXPECT_EQ(stored[0][2].toString(), l.note) << l.goodno;
+    }
+
+    // Dates (the empty one too), logicals, memos and amounts alike.
+    auto d = table(*m_db, "doc");
+    const struct {
+        const char *tradeno, *date;
+        bool paid;
+        const char *rem, *amount, *storedDate;
+    } docs[] = {{"D7", "2024-03-01", true, "line1\nline2", "12.34", "2024-03-01"},
+                {"D8", nullptr, false, "\"{}\"", "0", ""}};
+    for (const auto& k : docs) {
+        d->append();
+        d->setValue("tradeno", k.tradeno);
+        if (k.date) d->setValue("tradedate", QDate::fromString(QLatin1String(k.date), Qt::ISODate));
+        d->setValue("paid", k.paid);
+        d->setValue("rem", k.rem);
+        d->setValue("amount", QVariant::fromValue(Decimal::fromString(QString::fromLatin1(k.amount))));
+    }
+    ASSERT_TRUE(d->tableupdate()) << d->lastError().toStdString();
+    for (const auto& k : docs) {
+        ASSERT_TRUE(d->locate("tradeno", k.tradeno));
+        const auto stored = m_db->rows(
+            QStringLiteral("SELECT tradedate, paid, rem, amount FROM st.doc WHERE \"_rowid\" = ?"), {d->rowid()});
+        ASSERT_EQ(stored.size(), 1) << k.tradeno;
+        EXPECT_EQ(stored[0][0].toString(), k.storedDate);
+        EXPECT_EQ(stored[0][1].toInt(), k.paid ? 1 : 0);
+        EXPECT_EQ(stored[0][2].toString(), k.rem);
+        EXPECT_EQ(Decimal::fromString(stored[0][3].toString()), Decimal::fromString(QString::fromLatin1(k.amount)));
+    }
+
+    // A work table of the connection too.
+    TableDef t;
+    t.db = "temp";
+    t.name = "_many";
+    t.fields << FieldDef::parse("tel C(30)");
+    m_db->createTempTable(t);
+    auto w = Cursor::fromTable(*m_db, *m_db->findTable("temp", "_many"), "_many", FetchMode::Full);
+    w->requery();
+    for (const char* tel : {"02-1", "02-2", "02-3"}) {
+        w->append();
+        w->setValue("tel", tel);
+    }
+    ASSERT_TRUE(w->tableupdate()) << w->lastError().toStdString();
+    for (const char* tel : {"02-1", "02-2", "02-3"}) {
+        ASSERT_TRUE(w->locate("tel", tel));
+        EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT tel FROM %1 WHERE \"_rowid\" = ?").arg(m_db->tempQualified("_many")),
+                               {w->rowid()})
+                      .toString(),
+                  tel);
+    }
+}
+
+// One new row the table refuses: none of them is stored, all stay new, and
+// once mended they are all written.
+TEST_P(WriteTest, NewRowsRefusedTogetherStayNewAndAreWrittenOnceMended) {
+    m_db->exec(m_db->engine() == Engine::SQLite ? QStringLiteral("CREATE UNIQUE INDEX st.item_once ON item (tradeno, line_no)")
+                                                : QStringLiteral("CREATE UNIQUE INDEX item_once ON st.item (tradeno, line_no)"));
+    auto c = table(*m_db, "item");
+    for (int line : {4, 5, 2}) {  // line 2 is stored
+        c->append();
+        c->setValue("tradeno", "D1");
+        c->setValue("line_no", line);
+        c->setValue("goodno", QStringLiteral("N%1").arg(line));
+    }
+    EXPECT_FALSE(c->tableupdate());
+    EXPECT_FALSE(c->lastError().isEmpty());
+    EXPECT_EQ(items(*m_db), (QStringList{"1:G1:keep1", "2:G2:keep2", "3:G3:keep3"}));
+    for (const char* goods : {"N4", "N5", "N2"}) {
+        ASSERT_TRUE(c->locate("goodno", goods));
+        EXPECT_EQ(c->state(), RowState::New) << goods;
+    }
+    c->setValue("line_no", 6);  // on N2
+    ASSERT_TRUE(c->tableupdate()) << c->lastError().toStdString();
+    EXPECT_EQ(items(*m_db), (QStringList{"1:G1:keep1", "2:G2:keep2", "3:G3:keep3", "4:N4:", "5:N5:", "6:N2:"}));
+    for (const char* goods : {"N4", "N5", "N2"}) {
+        ASSERT_TRUE(c->locate("goodno", goods));
+        EXPECT_EQ(c->state(), RowState::Unchanged) << goods;
+        EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT goodno FROM st.item WHERE \"_rowid\" = ?"), {c->rowid()}).toString(),
+                  goods);
+    }
+}
+
 TEST_P(WriteTest, TransactionOverTwoDatabasesIsAllOrNothing) {
     m_db->begin();
     m_db->exec(QStringLiteral("INSERT INTO st.doc (tradeno) VALUES ('T1')"));
