@@ -49,7 +49,10 @@ TEST_F(InvoiceTimings, DISABLED_InvoiceSave) {
             test::newDocument(w, {{"invono", invoice(run)}, {"ctmno", "C1"}, {"datadate", QDate(2024, 1, 5)}});
             test::appendLines(w->lines(), kLines, goods, {{"salcno", "S1"}, {"shipdate", QDate(2024, 2, 1)}});
         },
-        [&](int) { test::press(w, "savebtn"); },
+        [&](int) {
+            answers.queue(IdNo);  // the invoice asks to go on after every save
+            test::press(w, "savebtn");
+        },
         [&](int run) {
             ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM tr.iitem WHERE invono = ?", {invoice(run)}).toInt(), kLines);
         },
@@ -68,7 +71,7 @@ TEST_F(InvoiceTimings, DISABLED_InvoiceSave) {
             }
             db.commit();
         });
-    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    for (const QString& text : answers.texts()) EXPECT_EQ(text.toStdString(), "存檔完畢!是否繼續");
 }
 
 }  // namespace
