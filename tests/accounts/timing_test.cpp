@@ -60,7 +60,9 @@ TEST_F(WriteOffTimings, DISABLED_WriteoffSave) {
             l.setValue("tradeno", slip(i));
             l.setValue("tpay", 1);
         }
-        window = std::min(window, test::msOf([&] { test::press(w, "savebtn"); }));
+        double saved = 0;
+        test::press(w, "savebtn", &saved);
+        window = std::min(window, saved);
         ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM st.stcashtra WHERE cashino NOT LIKE 'H%'").toInt(), kSlips * (run + 1));
 
         const QString hand = QStringLiteral("H%1").arg(run);

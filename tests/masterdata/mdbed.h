@@ -22,9 +22,10 @@
 
 namespace zq::test {
 
-// Clicks button `name` of a record window's tool bar, navigator or form.
+// Clicks button `name` of a record window's tool bar, navigator or form
+// (`pressMs` as clickButton's).
 template <class W>
-void press(W* w, const char* name) {
+void press(W* w, const char* name, double* pressMs = nullptr) {
     QAbstractButton* b = w->cmd()->button(name);
     if (!b) b = w->nav()->button(name);
     if constexpr (requires { w->button(name); })
@@ -32,7 +33,7 @@ void press(W* w, const char* name) {
     ASSERT_TRUE(b) << name;
     ASSERT_TRUE(b->isEnabled()) << name << " is disabled";
     showPageOf(b);  // a button on a page: its tab first
-    clickButton(b);
+    clickButton(b, pressMs);
 }
 
 // Shows the last record of a record window with its navigator: Last, after

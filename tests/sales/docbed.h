@@ -238,7 +238,11 @@ void stockSaveFigure(const char* name, W* w, int lines, int runs, const char* pa
                             {"tradedate", QDate(2024, 3, 1)}});
             appendLines(w->lines(), lines, goods);
         },
-        [&](int) { press(w, "savebtn"); },
+[&](int) {
+            double ms = 0;
+            press(w, "savebtn", &ms);
+            return ms;
+        },
         [&](int run) { ASSERT_EQ(rt::database().scalar(count, {number(run)}).toInt(), lines); }, hand);
 }
 

@@ -56,7 +56,11 @@ TEST_F(SalcTimings, DISABLED_OrderSave) {
             test::newDocument(w, {{"salcno", order(run)}, {"ctmno", "C1"}, {"datadate", QDate(2024, 1, 5)}});
             test::appendLines(w->lines(), lines, goods, {{"shipdate", QDate(2024, 2, 1)}});
         },
-        [&](int) { test::press(w, "savebtn"); },
+[&](int) {
+            double ms = 0;
+            test::press(w, "savebtn", &ms);
+            return ms;
+        },
         [&](int run) {
             ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM st.sitem WHERE salcno = ?", {order(run)}).toInt(), lines);
         },

@@ -51,7 +51,9 @@ TEST_F(InvoiceTimings, DISABLED_InvoiceSave) {
         },
         [&](int) {
             answers.queue(IdNo);  // the invoice asks to go on after every save
-            test::press(w, "savebtn");
+            double ms = 0;
+            test::press(w, "savebtn", &ms);
+            return ms;
         },
         [&](int run) {
             ASSERT_EQ(db.scalar("SELECT COUNT(*) FROM tr.iitem WHERE invono = ?", {invoice(run)}).toInt(), kLines);

@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QHash>
 #include <QHeaderView>
@@ -114,7 +115,7 @@ inline bool blockedByModal(QWidget* top) {
 // could not reach it there: not shown, disabled, behind a modal window or
 // under another widget. Its window, and its sub-window in the main window,
 // are brought forward first, as the user's click on them does.
-inline void clickAt(QWidget* w, QPoint at, const std::string& name) {
+inline void clickAt(QWidget* w, QPoint at, const std::string& name, double* pressMs = nullptr) {
     ASSERT_TRUE(w->isVisible()) << name << " is not shown";
     ASSERT_TRUE(w->isEnabled()) << name << " is disabled";
     QWidget* top = w->window();
@@ -133,14 +134,19 @@ inline void clickAt(QWidget* w, QPoint at, const std::string& name) {
     ASSERT_TRUE(under == w || w->isAncestorOf(under))
         << name << " is under " << (under ? under->metaObject()->className() : "nothing") << " "
         << (under ? under->objectName().toStdString() : std::string());
+    QElapsedTimer pressed;
+    pressed.start();
     QTest::mouseClick(w, Qt::LeftButton, {}, at);
+    if (pressMs) *pressMs = pressed.nsecsElapsed() / 1e6;
     QCoreApplication::sendPostedEvents();
 }
 
 // Presses the button `b` as the user's mouse does: a left click at its
 // centre (a check or option box: the centre of the part a click takes),
-// where the user must reach it (see clickAt).
-inline void clickButton(QAbstractButton* b) {
+// where the user must reach it (see clickAt). `pressMs`: the milliseconds
+// the program took for the click itself, before the events it posted (the
+// repaint among them) are delivered.
+inline void clickButton(QAbstractButton* b, double* pressMs = nullptr) {
     ASSERT_TRUE(b) << "no button to click";
     const std::string name =
         "button " + (b->objectName().isEmpty() ? b->text() : b->objectName()).toStdString();
@@ -156,7 +162,7 @@ inline void clickButton(QAbstractButton* b) {
             b->style()->subElementRect(box ? QStyle::SE_CheckBoxClickRect : QStyle::SE_RadioButtonClickRect, &o, b);
         if (hit.isValid()) at = hit.center();
     }
-    clickAt(b, at, name);
+    clickAt(b, at, name, pressMs);
 }
 
 // Taps the touch area `area` of a touch-screen button as the user's finger

@@ -53,12 +53,12 @@ double msOf(const std::function<void()>& work) {
 }
 
 void saveFigure(const char* name, int lines, int runs, const std::function<void(int)>& type,
-                const std::function<void(int)>& save, const std::function<void(int)>& check,
+                const std::function<double(int)>& save, const std::function<void(int)>& check,
                 const std::function<void(int)>& hand) {
     double window = 1e300, direct = 1e300;
     for (int run = 0; run < runs; ++run) {
         type(run);
-        window = std::min(window, msOf([&] { save(run); }));
+        window = std::min(window, save(run));
         check(run);
         if (::testing::Test::HasFatalFailure()) return;
         direct = std::min(direct, msOf([&] { hand(run); }));

@@ -21,12 +21,12 @@ QString groupedLayoutFile();
 // Milliseconds `work` takes.
 double msOf(const std::function<void()>& work);
 // A save figure `name`: `runs` times a document of `lines` lines typed by
-// `type(run)`, saved through the window by `save(run)` and looked at by
-// `check(run)`, against `hand(run)` writing the same rows by hand in one
+// `type(run)`, saved through the window by `save(run)`, which answers the
+// milliseconds of the save button's press, and looked at by `check(run)`, against `hand(run)` writing the same rows by hand in one
 // transaction. The best time of each is printed; the window may take three
 // times the hand at most.
 void saveFigure(const char* name, int lines, int runs, const std::function<void(int)>& type,
-                const std::function<void(int)>& save, const std::function<void(int)>& check,
+                const std::function<double(int)>& save, const std::function<void(int)>& check,
                 const std::function<void(int)>& hand);
 
 }  // namespace zq::test
