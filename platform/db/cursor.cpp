@@ -3,6 +3,7 @@
 #include <QDate>
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/codepage/codepage.h"
 #include "platform/text/text.h"
@@ -68,27 +69,21 @@ bool sameValue(const QVariant& a, const QVariant& b, const FieldDef& f) {
     }
     // Two values of the type the field holds compare as they are.
     const QMetaType t = a.metaType();
+    const auto held = [&]<class T>(T*) -> std::optional<bool> {
+        if (t != QMetaType::fromType<T>()) return std::nullopt;
+        return *static_cast<const T*>(a.constData()) == *static_cast<const T*>(b.constData());
+    };
+    std::optional<bool> same;
     if (t == b.metaType()) {
         switch (f.type) {
-        case FieldType::N:
-            if (t == QMetaType::fromType<Decimal>())
-                return *static_cast<const Decimal*>(a.constData()) == *static_cast<const Decimal*>(b.constData());
-            break;
-        case FieldType::D:
-            if (t == QMetaType::fromType<QDate>())
-                return *static_cast<const QDate*>(a.constData()) == *static_cast<const QDate*>(b.constData());
-            break;
-        case FieldType::L:
-            if (t == QMetaType::fromType<bool>())
-                return *static_cast<const bool*>(a.constData()) == *static_cast<const bool*>(b.constData());
-            break;
-        case FieldType::I:
-            if (t == QMetaType::fromType<qint64>())
-                return *static_cast<const qint64*>(a.constData()) == *static_cast<const qint64*>(b.constData());
-            break;
+        case FieldType::N: same = held(static_cast<Decimal*>(nullptr)); break;
+        case FieldType::D: same = held(static_cast<QDate*>(nullptr)); break;
+        case FieldType::L: same = held(static_cast<bool*>(nullptr)); break;
+        case FieldType::I: same = held(static_cast<qint64*>(nullptr)); break;
         default: break;
         }
     }
+    if (same) return *same;
     return compareValues(a, b, f) == 0;
 }
 

@@ -38,6 +38,11 @@
 namespace zq::test {
 namespace {
 
+// What the user sees of window `w` from the sweep: its top-level window or
+// dialog, else `w` itself (the body of a window in the main window's area).
+QWidget* shownWindow(QWidget* w) { return w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w; }
+
+
 // 1366 x 768 less the title bar the window manager gives the main window.
 constexpr QSize kScreen(1366, 768 - 30);
 
@@ -184,7 +189,7 @@ TEST_F(EveryWindow, NoButtonShowsTheDesignCaptionOrNothing) {
     QStringList faults;
     MsgboxAnswerer answers;
     const QStringList unopened = sweep([&faults](const QString& name, QWidget* w) {
-        if (w) faults << faultyButtons(name, w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w);
+        if (w) faults << faultyButtons(name, shownWindow(w));
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     EXPECT_TRUE(unopened.isEmpty()) << unopened.join(", ").toStdString();
@@ -253,7 +258,7 @@ QRect seenPart(QWidget* c, QWidget* top, bool scrolls) {
 // named control (cut by a parent or the window), a grid header cut short.
 QStringList misfits(const QString& window, QWidget* w, const QSize& room) {
     QStringList out;
-    QWidget* top = w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w;
+    QWidget* top = shownWindow(w);
     QWidget* frame = frameOf(top);
     // A maximised window takes the room the window manager gives it.
     if (frame->windowState() & Qt::WindowMaximized) {
@@ -364,7 +369,7 @@ TEST_F(EveryWindow, GridsShowTheirNumbersToTheRight) {
     QStringList faults;
     MsgboxAnswerer answers;
     sweep([&](const QString& name, QWidget* w) {
-        if (w) faults << leftNumbers(name, w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w);
+        if (w) faults << leftNumbers(name, shownWindow(w));
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
@@ -375,7 +380,7 @@ TEST_F(EveryWindow, LineGridsShowTheirInputColumnsAtTheOpeningSize) {
     int grids = 0;
     sweep([&](const QString& name, QWidget* w) {
         if (!w) return;
-        QWidget* top = w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w;
+        QWidget* top = shownWindow(w);
         if (frameOf(top)->windowState() & Qt::WindowMaximized) {
             frameOf(top)->resize(qobject_cast<QMdiSubWindow*>(frameOf(top)) ? main->mdiArea()->viewport()->size() : kScreen);
             QCoreApplication::processEvents();
@@ -430,7 +435,7 @@ TEST_F(EveryWindow, LineGridsTakeInputInTheirInputColumnsOnly) {
     MsgboxAnswerer answers;
     sweep([&](const QString& name, QWidget* w) {
         if (!w) return;
-        QWidget* top = w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w;
+        QWidget* top = shownWindow(w);
         for (fw::Xbrowse* x : top->findChildren<fw::Xbrowse*>()) {
             QString line = x->objectName() + u':';
             for (const fw::GridColumn& c : x->columns())
@@ -748,7 +753,7 @@ TEST_F(EveryWindow, GridsShowTheirDatesInTheProgramsDateForm) {
     QStringList faults;
     MsgboxAnswerer answers;
     const auto look = [&faults](const QString& name, QWidget* w) {
-        if (w) faults << datesOfAnotherForm(name, w->window() == w || qobject_cast<QDialog*>(w->window()) ? w->window() : w);
+        if (w) faults << datesOfAnotherForm(name, shownWindow(w));
     };
     sweep(look);
     const QStringList unopened = openPickersFromOwners(pairs, look);

@@ -663,6 +663,8 @@ TEST_F(XbrowseTest, DateCellsShowAndTakeDatesAsTheDateFieldsDo) {
         {"0", "2024.03.05", "202612", {}, "2024.03.05"},
     };
     const auto cellText = [x] { return x->model()->index(0, x->modelColumn(3)).data().toString(); };
+    // The line's date as buffered, read without moving the window's line cursor.
+    const auto lineDate = [w] { return w->lines().rowInOrder(0).values[w->lines().columnIndex("shipdate")].toDate(); };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.format) + " " + c.typed);
         setSetting(u'1', 31, QString::fromLatin1(c.format));
@@ -675,8 +677,7 @@ TEST_F(XbrowseTest, DateCellsShowAndTakeDatesAsTheDateFieldsDo) {
         typeKey(Qt::Key_Tab);
         QCoreApplication::sendPostedEvents();
         EXPECT_EQ(cellText(), c.shown);
-        w->lines().gotoRow(0);
-        ASSERT_EQ(w->lines().value("shipdate").toDate(), QDate(2024, 3, 5));
+        ASSERT_EQ(lineDate(), QDate(2024, 3, 5));
         clickAt(x, 0, 3);
         typeKeys(QString::fromLatin1(c.typed));
         typeKey(Qt::Key_Tab);
@@ -694,8 +695,7 @@ TEST_F(XbrowseTest, DateCellsShowAndTakeDatesAsTheDateFieldsDo) {
             typeKey(Qt::Key_Escape);
             QCoreApplication::sendPostedEvents();
         }
-        w->lines().gotoRow(0);
-        EXPECT_EQ(w->lines().value("shipdate").toDate(), c.stored.isValid() ? c.stored : QDate(2024, 3, 5));
+        EXPECT_EQ(lineDate(), c.stored.isValid() ? c.stored : QDate(2024, 3, 5));
         EXPECT_EQ(cellText(), c.after);
     }
 }
