@@ -57,9 +57,11 @@ const bool pairsRegistered = registerChild("pairs", [](const QStringList& a) {
     return 0;
 });
 
-// Holds C2's row, says "held", and once another connection waits on a lock
-// (the parent, on C2) asks for C1's row, which the parent holds: a deadlock
-// of which the parent, waiting first, is the one the server ends.
+// Holds C2's row, says "held", and once the parent's connection (its server
+// process is the fourth argument) waits on a lock, on C2, asks for C1's row,
+// which the parent holds: a deadlock of which the parent, waiting first, is
+// the one the server ends. Other tests share the server, so only the parent's
+// wait counts.
 const bool crosswiseRegistered = registerChild("crosswise", [](const QStringList& a) {
     auto db = Database::open(childOptions(a));
     db->begin();
@@ -67,12 +69,11 @@ const bool crosswiseRegistered = registerChild("crosswise", [](const QStringList
     QTextStream out(stdout);
     out << "held\n";
     out.flush();
-    const QString waiting = QStringLiteral(
-        "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND wait_event_type = 'Lock' "
-        "AND pid <> pg_backend_pid()");
+    const QString waiting =
+        QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid = CAST(? AS integer) AND wait_event_type = 'Lock'");
     QElapsedTimer t;
     t.start();
-    while (db->scalar(waiting).toInt() == 0)
+    while (db->scalar(waiting, {a.value(3)}).toInt() == 0)
         if (t.elapsed() > 30000) return 1;
     db->exec(QStringLiteral("UPDATE st.ctm SET credit = credit + 10 WHERE ctmno = 'C1'"));
     db->commit();
@@ -183,7 +184,7 @@ TEST_P(ConcurrencyTest, AWriteTheServerEndsInADeadlockRunsAgainAndIsStoredOnce) 
     m_db->exec("INSERT INTO st.ctm (ctmno, credit) VALUES ('C1', 0), ('C2', 0)");
     m_db->exec("SET lock_timeout = 20000");  // the server's deadlock check comes first
     QProcess kid;
-    startChild(kid, "crosswise", childArgs());
+    startChild(kid, "crosswise", childArgs() << m_db->scalar("SELECT pg_backend_pid()").toString());
     ASSERT_TRUE(kid.waitForReadyRead(30000));
     ASSERT_EQ(kid.readLine().trimmed(), "held");
     int runs = 0;
