@@ -393,6 +393,24 @@ TEST_F(SalcTest, ContinuousAndTypedNumbers) {
     EXPECT_EQ(answers.texts(), (QStringList{"S/C NO無法為空白,故不可存檔", "此編號已存在檔內", "此編號已存在檔內"}));
 }
 
+// A continuous number under a blank prefix letter leads with that blank; its
+// lines carry the number as the order does, so the saved order shows them.
+TEST_F(SalcTest, ContinuousNumberUnderABlankLetterStampsItsLinesAsTheOrder) {
+    test::setSettings(u'1', {{309, "0"}, {310, " "}});
+    MsgboxAnswerer answers{IdNo};
+    auto* w = openWindow();
+    press(w, "newbtn");
+    const QString number = w->key()->text1()->text();
+    ASSERT_TRUE(number.startsWith(u' ')) << number.toStdString();
+    leave(w->edit("ctmno"), "C1");
+    addLine(w, "G1", "", "4", "1.5");
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
+    EXPECT_EQ(column("SELECT salcno FROM st.salc"), QStringList{number});
+    EXPECT_EQ(column("SELECT salcno || '/' || goodno FROM st.sitem"), QStringList{number + "/G1"});
+    EXPECT_EQ(shown(w), QStringList{"G1/"});
+}
+
 TEST_F(SalcTest, CopyOfAnEarlierOrderAsksOverGoodsAndStartsUnshipped) {
     storeOrder("S0", {"G1/2024-02-01/100/60", "G2/2024-02-03/5/5"});
     storeOrder("S9", {"G2/2024-02-03/1/0"}, "C10");
