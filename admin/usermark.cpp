@@ -99,6 +99,7 @@ UsermarkWindow::UsermarkWindow(const rt::WindowArgs& args) : RecordWindow(userma
         g->scmdbtn1()->hide();
         g->scmdbtn2()->hide();
         g->scmdbtn3()->hide();
+        g->addsRows = false;  // one row per function of the list, no other
     }
     for (const char* b : {"seabtn", "showbtn"})
         if (QAbstractButton* btn = cmd()->button(QString::fromLatin1(b))) fw::hideByRights(btn);

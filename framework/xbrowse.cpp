@@ -928,7 +928,7 @@ void Xbrowse::takeFocus() {
     db::Cursor& c = m->cursor();
     if (inputAllowed()) {
         c.top();
-        if (!c.hasRow()) c.append();
+        if (!c.hasRow() && addsRows) c.append();
         m->syncFromCursor();
         m_grid->scrollToTop();
     }
@@ -945,7 +945,7 @@ void Xbrowse::takeFocus() {
 
 bool Xbrowse::appendAtBottom() {
     db::CursorModel* m = model();
-    if (!m || !inputAllowed()) return false;
+    if (!m || !inputAllowed() || !addsRows) return false;
     if (!roomForLine(m->cursor())) return true;
     m->cursor().append();
     m->syncFromCursor();

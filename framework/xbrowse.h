@@ -76,6 +76,9 @@ public:
     int pactiverow = 1;
     QString pbrowgrid;                        // path of the grid; nothing reads it
     qint64 pnowrecno = 0;                     // record number of the current row
+    // Moving past the last row, or entering an empty grid, adds a blank row
+    // (in modes 1 and 3); a grid whose rows all come from elsewhere clears it.
+    bool addsRows = true;
 
     XbrowseGrid* grid1() const { return m_grid; }
     Scmdbtn* scmdbtn1() const { return m_insert; }  // insert
@@ -123,7 +126,8 @@ public:
     void copyLine();
 
     // What the grid does when it is about to take the focus: in modes 1 and
-    // 3 go to the first row (appending a blank one to an empty cursor), then
+    // 3 go to the first row (appending a blank one to an empty cursor while
+    // addsRows), then
     // activate the cell at pactiverow, pactivecol.
     void takeFocus();
     // Shows the cursor's rows again (after code changed them).

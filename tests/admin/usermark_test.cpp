@@ -251,6 +251,37 @@ TEST_P(UsersTest, SaveStampsTheRightsTextAndTheUserAndHashesThePassword) {
     EXPECT_EQ(rt::database().scalar("SELECT logid FROM tr.usermark WHERE logno = 'mary'").toString(), hash);
 }
 
+// The rights rows are the function list's: Down on the last row and a click
+// into an empty grid add no blank row, so none is saved.
+TEST_P(UsersTest, TheRightsGridAddsNoRowOfItsOwn) {
+    struct Case {
+        const char* logno;
+        QStringList list;
+        QStringList rows;
+    } cases[] = {
+        {"ann", {"01-01 報價", "06-01 報表"}, {"01-01 報價 1111111111 ann/", "06-01 報表 1111111111 ann/"}},
+        {"bob", {}, {}},
+    };
+    for (const auto& c : cases) {
+        useList(c.list);
+        auto* w = openUsers();
+        MsgboxAnswerer answers;
+        press(w, "newbtn");
+        test::AdminWindowBed::type(w->key()->text1(), c.logno);
+        fw::Xbrowse* grid = w->lineGrid();
+        if (c.list.isEmpty()) {
+            QTest::mouseClick(grid->grid1()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
+        } else {
+            test::clickCell(grid, int(c.list.size()) - 1, "funno");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        }
+        EXPECT_EQ(w->lines().rowsInOrder(), c.list.size());
+        answers.queue(IdNo);
+        press(w, "savebtn");
+        EXPECT_EQ(stored(c.logno), c.rows);
+    }
+}
+
 TEST_P(UsersTest, IdsAreNormalisedAsTheLoginReadsThem) {
     struct Case {
         const char* what;
