@@ -696,9 +696,11 @@ private:
     void addText(Laid& laid, const QString& text, const QRectF& r, Qt::Alignment a, const CItem& ci,
                  bool whole = false) {
         int font = ci.font;
+        // Trailing blanks print nothing: they neither place nor size the text.
         QString shown = text;
-        if (!m_countOnly && !m_measure.surelyFits(text, font, r.width())) {
-            double w = m_measure.width(text, font);
+        while (shown.endsWith(u' ')) shown.chop(1);
+        if (!m_countOnly && !m_measure.surelyFits(shown, font, r.width())) {
+            double w = m_measure.width(shown, font);
             // The blanks a picture sets before a number only place it.
             if (w > r.width() + kEps && numberForm(text)) {
                 shown = text.trimmed();

@@ -213,6 +213,29 @@ TEST(ReportEngine, TextLinesStayInTheirItem) {
     EXPECT_LT((right[0] + right[1]).size(), full.size());
 }
 
+// Trailing blanks of a field (a company name kept at its width) print
+// nothing and take no room: the text is centred, set at its size and
+// printed whole as the same text without them.
+TEST(ReportEngine, TrailingBlanksTakeNoRoom) {
+    TableRows rows({"title"}, {{QStringLiteral("ZQ Trading Co") + QString(60, u' ')}});
+    const auto op = [&](const char* expr, const char* shrink) {
+        const QString json = QStringLiteral(R"J({"bands": {"detail": {"height": 12, "items": [
+            {"type": "field", "width": 60, "height": 8, "expr": "%1", "align": "center", "shrink": %2}]}}})J")
+                                 .arg(expr, shrink);
+        const Document doc = report::paginate(layoutFromJson(json.toUtf8().constData()), ReportData{&rows, {}});
+        EXPECT_EQ(doc.pages[0].ops.size(), 1);
+        return doc.pages[0].ops.value(0);
+    };
+    for (const char* shrink : {"false", "true"}) {
+        SCOPED_TRACE(shrink);
+        const report::DrawOp padded = op("title", shrink), plain = op("'ZQ Trading Co'", shrink);
+        EXPECT_EQ(padded.text, "ZQ Trading Co");
+        EXPECT_EQ(padded.align, plain.align);
+        EXPECT_EQ(padded.font, plain.font);
+        EXPECT_EQ(padded.rect, plain.rect);
+    }
+}
+
 // A wrapped text that must print whole (its item shrinks) and has more lines
 // than its item holds is set smaller until every line fits, down to half
 // its size; what is still left out is in the document's cuts.
