@@ -92,7 +92,7 @@ QString rightsText(const QVector<bool>& flags) {
 UsermarkWindow::UsermarkWindow(const rt::WindowArgs& args) : RecordWindow(usermarkDesc()) {
     fw::FieldEdit* password = passwordBox();
     password->setFieldDef(db::FieldDef::parse(QStringLiteral("password C(%1)").arg(rt::kPasswordWidth)));
-    password->setEchoMode(QLineEdit::Password);
+    rt::maskPassword(password);
     password->setMaxLength(rt::kPasswordWidth);
     key()->text1()->setMaxLength(rt::kUserIdWidth);
     if (fw::Xbrowse* g = lineGrid()) {

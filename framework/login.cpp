@@ -116,9 +116,8 @@ Getpass::Getpass(LoginClock clock, QWidget* parent) : StdForms(QStringLiteral("p
     m_password = new Getkey(frame);
     m_password->setObjectName(QStringLiteral("Getkey4"));
     m_password->setCaption(QStringLiteral("使用者密碼"));
-    m_password->text1()->setEchoMode(QLineEdit::Password);
+    rt::maskPassword(m_password->text1());
     m_password->text1()->setMaxLength(rt::kPasswordWidth);
-    m_password->text1()->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));  // "*"
 
     auto* enter = new QPushButton(QStringLiteral("進入系統"), frame);
     enter->setObjectName(QStringLiteral("Command1"));

@@ -128,7 +128,7 @@ Console::Console(QWidget* parent) : QDialog(parent) {
         auto* g = new QGridLayout(p);
         logno_ = field(p, QStringLiteral("logno"), 20, 20);
         logpwd_ = field(p, QStringLiteral("logpwd"), 15, 15);
-        logpwd_->setEchoMode(QLineEdit::Password);
+        maskPassword(logpwd_);
         g->addWidget(label(p, txt(u"系統管理員登入", english_)), 0, 0, 1, 2);
         g->addWidget(label(p, txt(u"使用識別碼", english_)), 1, 0);
         g->addWidget(logno_, 1, 1);
@@ -247,7 +247,7 @@ Console::Console(QWidget* parent) : QDialog(parent) {
         dbc_ = field(p, QStringLiteral("dbc"), 40, 15);
         uid_ = field(p, QStringLiteral("uid"), 40, 15);
         pwd_ = field(p, QStringLiteral("pwd"), 40, 15);
-        pwd_->setEchoMode(QLineEdit::Password);
+        maskPassword(pwd_);
         g->addWidget(label(p, QStringLiteral("Server:")), 0, 0);
         g->addWidget(server_, 0, 1);
         g->addWidget(label(p, QStringLiteral("Dbc:")), 0, 2);

@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QDebug>
+#include <QLineEdit>
+#include <QProxyStyle>
 
 #include "platform/db/database.h"
 #include "runtime/menu.h"
@@ -12,6 +14,27 @@
 #include "runtime/state.h"
 
 namespace zq::rt {
+
+namespace {
+
+// The box's own style but for the character a password shows.
+class StarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* answer) const override {
+        if (hint == SH_LineEdit_PasswordCharacter) return u'*';
+        return QProxyStyle::styleHint(hint, option, widget, answer);
+    }
+};
+
+}  // namespace
+
+void maskPassword(QLineEdit* box) {
+    auto* style = new StarStyle;
+    style->setParent(box);
+    box->setStyle(style);
+    box->setEchoMode(QLineEdit::Password);
+}
 
 namespace {
 

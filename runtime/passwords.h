@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVector>
 
+class QLineEdit;
+
 namespace zq::db {
 class Database;
 }
@@ -22,6 +24,9 @@ QString normalizeUserId(const QString& id);
 // kPasswordWidth characters. Hashing and checking both apply it.
 inline constexpr int kPasswordWidth = 15;
 QString normalizePassword(const QString& password);
+
+// Makes `box` a password box: every typed character shows as "*".
+void maskPassword(QLineEdit* box);
 
 // The stored form of a password: "$argon2id$…". Empty when hashing failed
 // (out of memory).

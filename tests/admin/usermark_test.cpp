@@ -230,6 +230,7 @@ TEST_P(UsersTest, SaveStampsTheRightsTextAndTheUserAndHashesThePassword) {
     press(w, "newbtn");
     test::AdminWindowBed::type(w->key()->text1(), "mary");
     test::AdminWindowBed::type(w->passwordBox(), "Pw-01");
+    EXPECT_EQ(w->passwordBox()->displayText(), "*****");
     // The first row's boxes but 可用 and 列印 clicked clear.
     QList<std::pair<QString, QString>> clicks;
     for (int n = 1; n < 10; ++n)

@@ -192,6 +192,8 @@ TEST_F(LoginTest, PasswordFieldMasksAndCutsAt15) {
     addRight("u", "01-01", "1111111111");
     open();
     EXPECT_EQ(passwordField()->echoMode(), QLineEdit::Password);
+    type(passwordField(), "pw");
+    EXPECT_EQ(passwordField()->displayText(), "**");  // "*" for every typed character
     MsgboxAnswerer answers;
     attempt("u", "1234567890123456789");  // only the first 15 characters reach the field
     EXPECT_EQ(answers.count(), 0);
