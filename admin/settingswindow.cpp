@@ -263,6 +263,7 @@ void SettingsWindow::build() {
             auto* scroll = new QScrollArea(host);
             scroll->setWidgetResizable(true);
             scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setFocusPolicy(Qt::NoFocus);  // the keys go to the first setting, not the frame
             auto* inner = new QWidget;
             auto* h = new QHBoxLayout;
             (new QVBoxLayout(inner))->addLayout(h);

@@ -434,6 +434,20 @@ TEST_P(SettingsTest, TheColourComesFromTheDialog) {
     }
 }
 
+// Opened, a window takes the keys in its first field at once, and Tab goes
+// on from there to the next.
+TEST_P(SettingsTest, TheFirstFieldTakesTheKeysAtOnce) {
+    rt::state()._xtitle.clear();
+    rt::state()._xaddress.clear();
+    auto* w = openSettings("settitle");
+    ASSERT_TRUE(test::activateWindowOf(w));
+    test::typeKeys(QStringLiteral("ZQ"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    test::typeKeys(QStringLiteral("Road 1"));
+    EXPECT_EQ(box(w, QStringLiteral("xtitle"))->text().trimmed(), "ZQ");
+    EXPECT_EQ(box(w, QStringLiteral("xaddress"))->text().trimmed(), "Road 1");
+}
+
 TEST_P(SettingsTest, SecretsAndSessionStateAreNeverWritten) {
     rt::state()._xnowpwd = QStringLiteral("typed-secret");
     rt::state()._xnowuser = QStringLiteral("mary");
