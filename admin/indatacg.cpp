@@ -170,12 +170,15 @@ IndatacgWindow::IndatacgWindow(const rt::WindowArgs& args) : StdForms(QStringLit
     row->addWidget(m_file, 1);
     row->addWidget(browseButton);
     layout->addLayout(row);
+    auto* kindRow = new QHBoxLayout;
+    kindRow->addWidget(new fw::Slabel(txt(u"匯入基本資料檔案類別"), form()));
     m_kind = new fw::Opkey(form());
     m_kind->setObjectName(QStringLiteral("opkey1"));
     m_kind->setOptions({txt(u"客戶檔"), txt(u"貨品檔")});
-    m_kind->setToolTip(txt(u"匯入基本資料檔案類別"));
     m_kind->setValue(1);
-    layout->addWidget(m_kind);
+    kindRow->addWidget(m_kind);
+    kindRow->addStretch();
+    layout->addLayout(kindRow);
     const auto [ok, quit] = fw::okQuitButtons(form(), layout, QStringLiteral("sure"), QStringLiteral("quit"));
     connect(browseButton, &QPushButton::clicked, this, [this] { browse(); });
     connect(ok, &QPushButton::clicked, this, [this] { run(); });

@@ -5,8 +5,11 @@
 // the records it would cut.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -254,6 +257,10 @@ TEST_P(AdminWindows, RecheckAndImportWindows) {
     ASSERT_TRUE(imp);
     imp->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(imp->window()));
+    // The kind of file is chosen under its caption.
+    const QList<QLabel*> labels = imp->findChildren<QLabel*>();
+    EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                            [](QLabel* l) { return l->isVisible() && l->text() == "匯入基本資料檔案類別"; }));
     typeOver(imp->file()->text1(), file);
     MsgboxAnswerer answers;
     QTest::mouseClick(imp->findChild<QPushButton*>("sure"), Qt::LeftButton);
