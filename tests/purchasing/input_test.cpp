@@ -252,6 +252,23 @@ TEST_P(InputTest, NumberingModesPreviewAndTake) {
     }
 }
 
+TEST_P(InputTest, YesToContinueStartsTheNextReceiptInItsDate) {
+    test::setSetting(u'5', 110, "0");
+    test::setSetting(u'5', 111, "Q");
+    MsgboxAnswerer answers{IdYes};
+    auto* w = openInput();
+    ASSERT_TRUE(w);
+    typeReceipt(w, nullptr, "W1", {{"G1", "1", "1"}});
+    press(w, "savebtn");
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->header().text("tradeno").trimmed(), "Q00002");
+    // As after the first New: the number takes no keys, the user goes on in the date.
+    EXPECT_FALSE(w->key()->isEnabled());
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_TRUE(w->edit("tradedate")->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(w->header().value("tradedate").toDate(), rt::state()._xtoday);
+}
+
 TEST_P(InputTest, DatedNumberingRefusesAnEmptyDate) {
     test::setSetting(u'5', 110, "2");
     MsgboxAnswerer answers{IdCancel};
