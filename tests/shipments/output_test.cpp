@@ -581,6 +581,32 @@ TEST_P(OutputPeerTest, ASlipRefusedForShortStockSpendsNoNumber) {
     }
 }
 
+TEST_P(OutputPeerTest, TheContinueQuestionShowsTheSlipAsSaved) {
+    test::setSettings(u'5', {{128, "0"}, {129, "S"}});
+    MsgboxAnswerer answers{IdNo};
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    QString shown;
+    answers.onAnswer = [&](const MsgboxRecord&) {
+        shown = w->key()->text1()->text().trimmed() + u' ' + w->edit("tamount")->text().trimmed();
+    };
+    press(w, "newbtn");
+    EXPECT_EQ(w->key()->text1()->text().trimmed(), "S00001");
+    // Another workstation takes the number shown meanwhile.
+    peer().exec("DELETE FROM st.seqno");
+    peer().exec("INSERT INTO st.seqno (outseqno) VALUES ('S00001')");
+    test::typeIntoField(w->edit("ctmno"), "C1");
+    test::typeIntoField(w->control("stno"), "W1");
+    fw::Xbrowse* x = w->itemGrid();
+    test::typeIntoCell(x, 0, "goodno", "G1");
+    test::typeIntoCell(x, 0, "tradeqty", "2");
+    test::typeIntoCell(x, 0, "saleprice", "100");
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
+    // 200 and 5% added, under the number the save took.
+    EXPECT_EQ(shown, "S00002 210");
+}
+
 TEST_F(OutputTest, TheCustomerFillsPaymentAndOnlyBlankFields) {
     rt::database().exec("UPDATE st.ctm SET addresss = '台北市', salesno = 'A1' WHERE ctmno = 'C1'");
     rt::database().exec("INSERT INTO st.sales (salesno, salesname) VALUES ('A1', '王'), ('B2', '李')");
