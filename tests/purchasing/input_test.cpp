@@ -262,11 +262,7 @@ TEST_P(InputTest, YesToContinueStartsTheNextReceiptInItsDate) {
     press(w, "savebtn");
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
     EXPECT_EQ(w->header().text("tradeno").trimmed(), "Q00002");
-    // As after the first New: the number takes no keys, the user goes on in the date.
-    EXPECT_FALSE(w->key()->isEnabled());
-    ASSERT_TRUE(QApplication::focusWidget());
-    EXPECT_TRUE(w->edit("tradedate")->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_EQ(w->header().value("tradedate").toDate(), rt::state()._xtoday);
+    test::expectInTheDateAfterNew(w);
 }
 
 TEST_P(InputTest, DatedNumberingRefusesAnEmptyDate) {

@@ -473,11 +473,8 @@ TEST_F(OutputTest, YesToContinueStartsTheNextSlipWithANewPreview) {
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
     EXPECT_EQ(w->header().text("tradeno").trimmed(), "S00002");
     EXPECT_EQ(rt::database().scalar("SELECT tradeno FROM st.outp").toString(), "S00001");
-    // As after the first New: the preview is closed to keys and the user types on in the date.
-    EXPECT_FALSE(w->edit("tradeno")->isEnabled());
-    ASSERT_TRUE(QApplication::focusWidget());
-    EXPECT_TRUE(w->edit("tradedate")->isAncestorOf(QApplication::focusWidget()));
-    EXPECT_EQ(w->header().value("tradedate").toDate(), rt::state()._xtoday);
+    test::expectInTheDateAfterNew(w);
+    // What the user types goes there, not into the preview.
     QTest::keyClicks(QApplication::focusWidget(), "7");
     EXPECT_EQ(w->header().text("tradeno").trimmed(), "S00002");
 }
