@@ -45,6 +45,8 @@ ChequeDialog::ChequeDialog(bool receipt, const rt::WindowArgs& args)
             b->setObjectName(s(row.column) + s("btn"));
             fw::setPicture(b, s("zqcala.bmp"));
             b->setAutoDefault(false);
+            // As beside every date field: Tab goes on to the next field, the mouse reaches the button.
+            b->setFocusPolicy(Qt::ClickFocus);
             grid->addWidget(b, r, 1);
             const QString column = s(row.column);
             connect(b, &QPushButton::clicked, this, [this, column] {

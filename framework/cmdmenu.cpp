@@ -417,6 +417,8 @@ bool CmdMenu::doSave(const TxWrite& write) {
     }
     if (pviewdbf && potom) requeryLines();
     bool again = false;
+    // The question is asked over the record as saved (its number, its totals).
+    w->refresh();
     if (!pcontinue.isEmpty())
         again = (w->pcondflag() == ModeNew || pcontinueEdit) && msgbox(pcontinue) == IdYes;
     else if (setting::system::noSaveQuestion() != QLatin1String("1"))

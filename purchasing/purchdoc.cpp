@@ -131,9 +131,8 @@ void PurchDocWindow::setLineColumns(QList<fw::GridColumn> columns) {
 
 void PurchDocWindow::newDocument() {
     if (!beginDocument()) return;
-    key()->setEnabled(rt::docmode(m_kind.stock->doc) == u"1");
     refresh();
-    if (datedNumbering()) edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+    focusAfterNew();
 }
 
 void PurchDocWindow::dateLeft() {

@@ -128,10 +128,13 @@ void StockDocWindow::currencyLeft() {
 }
 
 bool StockDocWindow::beginDocument() {
+    const QString mode = rt::docmode(m_stock.doc);
+    // The number is typed only in mode "1". Closed before New puts the focus
+    // on it, also for a New right after a save, which changes no mode.
+    key()->setEnabled(mode == u"1");
     cmd()->doNew();
     if (pcondflag() != fw::ModeNew || !header().hasRow()) return false;
     db::Cursor& h = header();
-    const QString mode = rt::docmode(m_stock.doc);
     if (mode == u"0") {
         const rt::Answer<QString> n = documentNumber(database(), m_stock, s("0"), {});
         if (n) h.setValue(s("tradeno"), n.value);
@@ -139,6 +142,17 @@ bool StockDocWindow::beginDocument() {
     if (datedNumbering()) h.setValue(s("tradedate"), rt::state()._xtoday);
     newDocumentDefaults(h);
     return true;
+}
+
+void StockDocWindow::focusAfterNew() {
+    if (key()->isEnabled()) return;
+    // Entered now, also while the window waits to be active again after the
+    // continue question, when its focus comes back without a reason of entry.
+    if (!header().value(s("tradedate")).toDate().isValid()) {
+        header().setValue(s("tradedate"), rt::state()._xtoday);
+        edit(s("tradedate"))->refresh();
+    }
+    edit(s("tradedate"))->setFocus(Qt::TabFocusReason);
 }
 
 bool StockDocWindow::datedNumbering() const {

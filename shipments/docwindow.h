@@ -63,6 +63,9 @@ protected:
     // numbering mode "0", the program date in the dated modes and the
     // defaults of a new document. False when no new document was begun.
     bool beginDocument();
+    // After New: with the number closed to keys the user goes on in the date,
+    // which an empty date enters as the program date.
+    void focusAfterNew();
     // The kind's numbering is dated (mode not "0" or "1").
     bool datedNumbering() const;
     // At save: a new document's number taken (every mode but "1"), with a

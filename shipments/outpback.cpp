@@ -204,8 +204,6 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
         cmd()->doEdit();
     });
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
-        // New disables the number unless it is typed; the next save enables it again.
-        if (mode == fw::ModeNew) key()->setEnabled(rt::docmode(rt::DocKind::SalesReturn) == u"1");
         button(s("ctmfindbtn"))->setEnabled(fw::inputMode(mode));
     });
     setMinMaxButtons(false);
@@ -230,7 +228,7 @@ void OutpbackWindow::newReturn() {
     if (!beginDocument()) return;
     header().setValue(s("paymark"), 1);
     refresh();
-    if (rt::docmode(rt::DocKind::SalesReturn) != u"1") edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+    focusAfterNew();
 }
 
 void OutpbackWindow::dateLeft() { previewNumber(*this, salesReturn(), QStringLiteral("X退貨日期未輸入")); }

@@ -290,7 +290,7 @@ void OutputWindow::newSlip() {
     if (!beginDocument()) return;
     log(s("newbtn"), QString());
     refresh();
-    if (datedNumbering()) edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
+    focusAfterNew();
 }
 
 void OutputWindow::dateLeft() { previewNumber(*this, salesSlip(), QStringLiteral("W銷貨日期未輸入")); }

@@ -311,6 +311,32 @@ TEST_P(CashinTest, TheChequeDialogEditsTheRowInPlaceAndTheTotalFollowsItsClose) 
     EXPECT_EQ(cheques(), (QStringList{"CK1/W9/7/C2", "CK5/R00001/60/C1"}));
 }
 
+TEST_P(CashinTest, TheChequeIsTypedThroughWithTabPastTheCalendarButtons) {
+    WriteOffWindow* w = newWriteOff("40");
+    ASSERT_TRUE(w);
+    onModal([](QWidget* modal) {
+        auto* d = modal->findChild<accounts::ChequeDialog*>();
+        if (!d) d = qobject_cast<accounts::ChequeDialog*>(modal);
+        ASSERT_TRUE(d);
+        // From the cheque number on, each field typed and left with Tab.
+        for (const QString& typed : {QStringLiteral("CK5"), rt::formatDate(QDate(2024, 4, 1)), QStringLiteral("60"),
+                                     QStringLiteral("BANK"), rt::formatDate(QDate(2024, 3, 6))}) {
+            QWidget* f = QApplication::focusWidget();
+            ASSERT_TRUE(f);
+            QTest::keyClicks(f, typed);
+            QTest::keyClick(f, Qt::Key_Tab);
+        }
+        db::Cursor& h = d->session().at("stcashin_v");
+        EXPECT_EQ(h.text("checkno").trimmed(), "CK5");
+        EXPECT_EQ(h.value("cashdate").toDate(), QDate(2024, 4, 1));
+        EXPECT_EQ(h.number("checkpay").toString(0), "60");
+        EXPECT_EQ(h.text("paybank").trimmed(), "BANK");
+        EXPECT_EQ(h.value("paydate").toDate(), QDate(2024, 3, 6));
+        test::clickButton(d->findChild<QAbstractButton*>("command1"));
+    });
+    press(w, "checkbtn");
+}
+
 TEST_P(CashinTest, TheChequeDialogOfAStoredWriteOffInBrowseModeOnlyShowsIt) {
     rt::database().exec(QStringLiteral("INSERT INTO st.stcashin (cashino, ctmno, checkno, checkpay) "
                                        "VALUES ('W1', 'C1', 'CK9', 25)"));

@@ -252,6 +252,19 @@ TEST_P(InputTest, NumberingModesPreviewAndTake) {
     }
 }
 
+TEST_P(InputTest, YesToContinueStartsTheNextReceiptInItsDate) {
+    test::setSetting(u'5', 110, "0");
+    test::setSetting(u'5', 111, "Q");
+    MsgboxAnswerer answers{IdYes};
+    auto* w = openInput();
+    ASSERT_TRUE(w);
+    typeReceipt(w, nullptr, "W1", {{"G1", "1", "1"}});
+    press(w, "savebtn");
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(w->header().text("tradeno").trimmed(), "Q00002");
+    test::expectInTheDateAfterNew(w);
+}
+
 TEST_P(InputTest, DatedNumberingRefusesAnEmptyDate) {
     test::setSetting(u'5', 110, "2");
     MsgboxAnswerer answers{IdCancel};

@@ -70,6 +70,17 @@ void click(W* w, const char* name) {
     clickButton(b);
 }
 
+// A New with the number closed to keys, as after the first New of a stock
+// document: the user goes on in the date, which holds the program date.
+template <class W>
+void expectInTheDateAfterNew(W* w) {
+    EXPECT_FALSE(w->key()->isEnabled());
+    QWidget* f = QApplication::focusWidget();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(w->edit("tradedate")->isAncestorOf(f));
+    EXPECT_EQ(w->header().value("tradedate").toDate(), rt::state()._xtoday);
+}
+
 // Shows the page of `grid` by a click on its tab.
 inline void showPage(fw::RecordWindow* w, fw::Xbrowse* grid) {
     ASSERT_GE(w->pageFrame()->indexOf(grid->parentWidget()), 0);

@@ -473,6 +473,10 @@ TEST_F(OutputTest, YesToContinueStartsTheNextSlipWithANewPreview) {
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
     EXPECT_EQ(w->header().text("tradeno").trimmed(), "S00002");
     EXPECT_EQ(rt::database().scalar("SELECT tradeno FROM st.outp").toString(), "S00001");
+    test::expectInTheDateAfterNew(w);
+    // What the user types goes there, not into the preview.
+    QTest::keyClicks(QApplication::focusWidget(), "7");
+    EXPECT_EQ(w->header().text("tradeno").trimmed(), "S00002");
 }
 
 struct NumberCase {
@@ -572,6 +576,32 @@ TEST_P(OutputPeerTest, ASlipRefusedForShortStockSpendsNoNumber) {
         EXPECT_EQ(stock(), "5/5/1575");  // 1,500 and 5% tax
         w->close();
     }
+}
+
+TEST_P(OutputPeerTest, TheContinueQuestionShowsTheSlipAsSaved) {
+    test::setSettings(u'5', {{128, "0"}, {129, "S"}});
+    MsgboxAnswerer answers{IdNo};
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    QString shown;
+    answers.onAnswer = [&](const MsgboxRecord&) {
+        shown = w->key()->text1()->text().trimmed() + u' ' + w->edit("tamount")->text().trimmed();
+    };
+    press(w, "newbtn");
+    EXPECT_EQ(w->key()->text1()->text().trimmed(), "S00001");
+    // Another workstation takes the number shown meanwhile.
+    peer().exec("DELETE FROM st.seqno");
+    peer().exec("INSERT INTO st.seqno (outseqno) VALUES ('S00001')");
+    test::typeIntoField(w->edit("ctmno"), "C1");
+    test::typeIntoField(w->control("stno"), "W1");
+    fw::Xbrowse* x = w->itemGrid();
+    test::typeIntoCell(x, 0, "goodno", "G1");
+    test::typeIntoCell(x, 0, "tradeqty", "2");
+    test::typeIntoCell(x, 0, "saleprice", "100");
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
+    // 200 and 5% added, under the number the save took.
+    EXPECT_EQ(shown, "S00002 210");
 }
 
 TEST_F(OutputTest, TheCustomerFillsPaymentAndOnlyBlankFields) {
