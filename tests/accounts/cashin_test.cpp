@@ -318,6 +318,8 @@ TEST_P(CashinTest, TheChequeIsTypedThroughWithTabPastTheCalendarButtons) {
         auto* d = modal->findChild<accounts::ChequeDialog*>();
         if (!d) d = qobject_cast<accounts::ChequeDialog*>(modal);
         ASSERT_TRUE(d);
+        // The keys go where the focus is once the dialog is in front.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == d->window(); }, 2000));
         // From the cheque number on, each field typed and left with Tab.
         for (const QString& typed : {QStringLiteral("CK5"), rt::formatDate(QDate(2024, 4, 1)), QStringLiteral("60"),
                                      QStringLiteral("BANK"), rt::formatDate(QDate(2024, 3, 6))}) {
