@@ -253,6 +253,7 @@ PictureValidator::PictureValidator(const QString& picture, QObject* parent) : QV
     const QString frac = point < 0 ? QString() : picture.mid(point + 1);
     m_int = int(whole.count(u'9') + whole.count(u'#'));
     m_dec = int(frac.count(u'9') + frac.count(u'#'));
+    m_point = point >= 0;
 }
 
 QValidator::State PictureValidator::validate(QString& input, int&) const {
@@ -261,7 +262,7 @@ QValidator::State PictureValidator::validate(QString& input, int&) const {
     if (!shape.match(input).hasMatch()) return Invalid;
     const bool negative = input.startsWith(u'-');
     const qsizetype point = input.indexOf(u'.');
-    if (point >= 0 && m_dec == 0) return Invalid;
+    if (point >= 0 && !m_point) return Invalid;
     const QString digits = input.mid(negative ? 1 : 0, point < 0 ? -1 : point - (negative ? 1 : 0));
     const int decimals = point < 0 ? 0 : int(input.size() - point - 1);
     if (digits.size() + (negative ? 1 : 0) > m_int || decimals > m_dec) return Invalid;
@@ -458,7 +459,8 @@ void FieldEdit::display(const QVariant& value) {
     const bool same = shown == text();
     const int at = cursorPosition();
     setText(shown);
-    if (!hasFocus())
+    // The field of an inactive window that takes the keys when it is active again counts as entered.
+    if (!hasFocus() && window()->focusWidget() != this)
         setCursorPosition(0);
     else if (same)
         setCursorPosition(at);  // the same text again keeps where the typing stands

@@ -96,7 +96,8 @@ private:
 // A number picture of nines with an optional point ("9999999999.99"): as
 // many digits before the point as nines before it (a leading minus takes one
 // of them), as many after it as nines after it. Commas in the picture are
-// left out.
+// left out. A picture ending in its point takes a typed point and no digit
+// after it.
 class PictureValidator : public QValidator {
 public:
     explicit PictureValidator(const QString& picture, QObject* parent = nullptr);
@@ -106,6 +107,7 @@ public:
 
 private:
     int m_int = 0, m_dec = 0;
+    bool m_point = false;
 };
 
 // ---- The text box all single-line fields are made of ----

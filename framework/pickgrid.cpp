@@ -117,7 +117,29 @@ int ComputedModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : CursorModel::columnCount() + int(m_computed.size());
 }
 
+bool ComputedModel::isCheck(const QModelIndex& index) const {
+    return index.isValid() && m_checks.contains(index.column());
+}
+
+bool ComputedModel::numberCheck(const QModelIndex& index) const {
+    const int c = isCheck(index) ? cursorColumn(index.column()) : -1;
+    return c >= 0 && cursor().columns()[c].def.type != FieldType::L;
+}
+
 QVariant ComputedModel::data(const QModelIndex& index, int role) const {
+    if (numberCheck(index)) {
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::TextAlignmentRole: return {};
+        case Qt::CheckStateRole: {
+            const QVariant v = CursorModel::data(index, Qt::EditRole);
+            if (!v.isValid()) return {};
+            const bool ticked = !Decimal::parse(v.toString().trimmed()).value_or(Decimal()).isZero();
+            return int(ticked ? Qt::Checked : Qt::Unchecked);
+        }
+        default: return CursorModel::data(index, role);
+        }
+    }
     const int k = computedIndex(index);
     if (k < 0) return CursorModel::data(index, role);
     if (role == Qt::TextAlignmentRole && m_numbers[k]) return int(Qt::AlignRight | Qt::AlignVCenter);
@@ -130,10 +152,19 @@ QVariant ComputedModel::data(const QModelIndex& index, int role) const {
 }
 
 bool ComputedModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (numberCheck(index)) {
+        if (role != Qt::CheckStateRole) return false;
+        const bool ticked = value.toInt() == Qt::Checked;
+        return CursorModel::setData(index, ticked ? QStringLiteral("1") : QStringLiteral("0"), Qt::EditRole);
+    }
     return computedIndex(index) < 0 && CursorModel::setData(index, value, role);
 }
 
 Qt::ItemFlags ComputedModel::flags(const QModelIndex& index) const {
+    if (isCheck(index)) {
+        const Qt::ItemFlags fl = CursorModel::flags(index);
+        return fl & Qt::ItemIsEditable ? (fl & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable : fl;
+    }
     if (computedIndex(index) < 0) return CursorModel::flags(index);
     return Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren;
 }
@@ -185,12 +216,15 @@ void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
         }
     } else {
         int k = 0;
+        QSet<int> checks;
         for (const GridColumn& gc : columns) {
             const int c = gc.compute ? static_cast<ComputedModel*>(m_model.get())->computedColumn(k++)
                                      : m_model->columnOf(gc.field.toLower());
             if (c < 0) continue;
             m_model->setHeaderData(c, Qt::Horizontal, gc.caption);
-            if (!gc.picture.isEmpty()) {
+            if (gc.check && !gc.compute) {
+                checks << c;
+            } else if (!gc.picture.isEmpty()) {
                 const QString picture = gc.picture;
                 m_model->setFormatter(
                     c, [picture](const QVariant& v) { return report::formatPicture(v, picture).trimmed(); });
@@ -203,6 +237,7 @@ void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
             m_shown << c;
             widths << (gc.chars > 0 ? gc.chars : gc.picture.isEmpty() ? 12 : int(gc.picture.size()));
         }
+        static_cast<ComputedModel*>(m_model.get())->setCheckColumns(checks);
     }
     QHeaderView* h = m_grid->horizontalHeader();
     for (int c = 0; c < m_model->columnCount(); ++c) m_grid->setColumnHidden(c, !m_shown.contains(c));

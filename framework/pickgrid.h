@@ -105,11 +105,17 @@ public:
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
     // The computed texts again (after the rows they read changed).
     void refreshComputed();
+    // Model columns of numbers shown as check boxes: ticked when not zero,
+    // ticked by the user where the column is editable.
+    void setCheckColumns(QSet<int> columns) { m_checks = std::move(columns); }
 
 protected:
     int computedIndex(const QModelIndex& index) const;
 
 private:
+    bool isCheck(const QModelIndex& index) const;
+    bool numberCheck(const QModelIndex& index) const;  // a check column of a number (a logical one shows itself)
+    QSet<int> m_checks;
     QList<GridColumn::Compute> m_computed;
     QList<bool> m_numbers;
     QStringList m_captions;

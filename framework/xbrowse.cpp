@@ -96,53 +96,16 @@ class Xbrowse::GridModel : public ComputedModel {
 public:
     using ComputedModel::ComputedModel;
 
-    // Model columns shown as check boxes.
-    void setCheckColumns(QSet<int> columns) { m_checks = std::move(columns); }
-    bool isCheck(const QModelIndex& index) const { return index.isValid() && m_checks.contains(index.column()); }
-
     // Tooltips by model column.
     void setTips(QHash<int, QString> tips) { m_tips = std::move(tips); }
 
     QVariant data(const QModelIndex& index, int role) const override {
         if (role == Qt::ToolTipRole) return m_tips.value(index.column());
-        if (isCheck(index) && !logical(index)) {
-            switch (role) {
-            case Qt::DisplayRole:
-            case Qt::TextAlignmentRole: return {};
-            case Qt::CheckStateRole: {
-                const QVariant v = CursorModel::data(index, Qt::EditRole);
-                if (!v.isValid()) return {};
-                const bool ticked = !Decimal::parse(v.toString().trimmed()).value_or(Decimal()).isZero();
-                return int(ticked ? Qt::Checked : Qt::Unchecked);
-            }
-            default: return CursorModel::data(index, role);
-            }
-        }
         return ComputedModel::data(index, role);
-    }
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (isCheck(index) && !logical(index)) {
-            if (role != Qt::CheckStateRole) return false;
-            const bool ticked = value.toInt() == Qt::Checked;
-            return CursorModel::setData(index, ticked ? QStringLiteral("1") : QStringLiteral("0"), Qt::EditRole);
-        }
-        return ComputedModel::setData(index, value, role);
-    }
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        if (isCheck(index)) {
-            const Qt::ItemFlags fl = CursorModel::flags(index);
-            return fl & Qt::ItemIsEditable ? (fl & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable : fl;
-        }
-        return ComputedModel::flags(index);
     }
 
 private:
-    bool logical(const QModelIndex& index) const {
-        const int c = cursorColumn(index.column());
-        return c >= 0 && cursor().columns()[c].def.type == FieldType::L;
-    }
     QHash<int, QString> m_tips;
-    QSet<int> m_checks;
 };
 
 // ---- The cells' editors ----

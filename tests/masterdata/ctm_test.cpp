@@ -17,6 +17,7 @@
 #include "framework/recordbed.h"
 #include "masterdata/ctm.h"
 #include "masterdata/ctmm.h"
+#include "masterdata/getaddr.h"
 #include "mdbed.h"
 #include "platform/db/cursor.h"
 #include "runtime/init.h"
@@ -548,6 +549,28 @@ TEST_F(CtmTest, AddressPickerAppendsToTheTrimmedField) {
         EXPECT_EQ(input(d, c.column)->text(), c.expected) << c.answer;
         EXPECT_EQ(input(d, c.column)->cursorPosition(), input(d, c.column)->text().size());
     }
+}
+
+// The real picker: after its OK the keys go on at the end of the address.
+TEST_F(CtmTest, KeysAfterTheAddressPickerFollowItsAnswer) {
+    addCustomer("C001", "甲貿易", "addressr", {"台北市"});
+    fakes << "getaddr";
+    rt::registerWindow("getaddr", md::makeGetaddr);
+    CtmWindow* w = openCtm();
+    press(w, "editbtn");
+    auto* d = satellite<CtmmWindow>(w->openDetails());
+    ASSERT_TRUE(d);
+    test::clickAt(input(d, "addressr"), input(d, "addressr")->rect().center(), "addressr");
+    test::onModal([&](QWidget* m) {
+        ASSERT_TRUE(m->findChild<md::GetAddr*>());
+        test::clickButton(m->findChild<QPushButton*>("char31"));
+        test::clickButton(m->findChild<QPushButton*>("okbtn"));
+    });
+    test::clickButton(d->pickers()[0]);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == d->window(); }, 2000));
+    QTest::qWait(50);
+    test::typeKeys("9");
+    EXPECT_EQ(w->table().text("addressr"), "台北市39");
 }
 
 TEST_F(CtmTest, DealerGradeFollowsTheDealerPriceSetting) {

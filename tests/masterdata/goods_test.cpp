@@ -577,6 +577,30 @@ TEST_F(GoodsTest, NumberPicturesFollowTheDecimalsSettings) {
     w->more();
 }
 
+// A point typed into a price takes no more digits than the picture's places:
+// "12.5" under a picture without places is 12, never 125.
+TEST_F(GoodsTest, PriceTypedWithAPointKeepsItsWholePart) {
+    addGoods("G001", "甲貨品");
+    struct Case {
+        const char* decimals;
+        const char* typed;
+        double stored;
+    } cases[] = {{" ", "12.5", 12}, {"2", "12.5", 12.5}, {"2", "3.456", 3.45}, {" ", "7.", 7}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.decimals) + " " + c.typed);
+        test::setSetting(u'1', 242, c.decimals);
+        auto* w = openGoods();
+        MsgboxAnswerer answers;
+        press(w, "editbtn");
+        fillField(text(w, "listprice"), c.typed);
+        answers.queue(IdNo);
+        press(w, "savebtn");
+        EXPECT_EQ(stored("G001", "listprice").toDouble(), c.stored);
+        w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 TEST_F(GoodsTest, CalendarButtonsSetTheirDatesInNewAndEditOnly) {
     seedGoods();
     rt::registerWindow("zqcalendar", [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new fw::Zqcalendar(a)); });

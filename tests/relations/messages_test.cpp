@@ -379,6 +379,22 @@ TEST_F(BoardTest, RowsTakeTheirUrgencyColourAcrossTheRow) {
     EXPECT_EQ(b->grid()->model()->index(0, b->grid()->modelColumn(7)).data().toString(), "李大華");
 }
 
+// The close mark shows as an empty check box on every open row, not as its number.
+TEST_F(BoardTest, CloseMarkShowsAsACheckBox) {
+    for (const char* name : {"registry", "wkregistry"}) {
+        SCOPED_TRACE(name);
+        auto* b = board(name);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->grid()->model()->headerData(b->grid()->modelColumn(1), Qt::Horizontal).toString(), "結案");
+        for (int row = 0; row < 2; ++row) {
+            const QModelIndex cell = b->grid()->model()->index(row, b->grid()->modelColumn(1));
+            EXPECT_EQ(cell.data(Qt::CheckStateRole), QVariant(int(Qt::Unchecked)));
+            EXPECT_EQ(cell.data().toString(), "");
+        }
+        b->close();
+    }
+}
+
 TEST_P(BoardEngines, DialogSavesByNumberAndFailsWhenTheItemWentMeanwhile) {
     MsgboxAnswerer answers;
     auto* b = board("wkregistry");
