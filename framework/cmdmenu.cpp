@@ -416,6 +416,7 @@ bool CmdMenu::doSave(const TxWrite& write) {
         return false;
     }
     if (pviewdbf && potom) requeryLines();
+    w->refresh();  // the question shows what was stored: a number drawn at the save among it
     bool again = false;
     if (!pcontinue.isEmpty())
         again = (w->pcondflag() == ModeNew || pcontinueEdit) && msgbox(pcontinue) == IdYes;

@@ -17,6 +17,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/db/decimal.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/state.h"
@@ -324,7 +325,15 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
             QList<QStringList> rows;
             for (items->top(); items->hasRow(); items->skip()) {
                 QStringList row;
-                for (const QString& col : columns) row << items->text(col.trimmed()).trimmed();
+                for (const QString& col : columns) {
+                    // A number shows with its field's decimals, as the grids show it.
+                    const int at = items->columnIndex(col.trimmed());
+                    const QVariant v = at >= 0 ? items->value(col.trimmed()) : QVariant();
+                    if (v.metaType() == QMetaType::fromType<Decimal>())
+                        row << v.value<Decimal>().toString(items->columns()[at].def.decimals);
+                    else
+                        row << v.toString().trimmed();
+                }
                 rows << row;
             }
             c->setRows(rows);
