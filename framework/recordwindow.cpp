@@ -279,8 +279,11 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
     case Control::Memo: {
         auto* m = new Textget(form());
         m->penablephrase = f.phrase;
-        // Beside line grids a memo keeps to a few lines; the grids take the height.
-        if (!m_desc.lines.isEmpty())
+        // Beside line grids a memo keeps to a few lines; the grids take the
+        // height. A page of its own leaves it its full height.
+        const bool ownPage = f.page > 0 && std::none_of(m_desc.lines.begin(), m_desc.lines.end(),
+                                                        [&f](const LinesDesc& l) { return l.page == f.page; });
+        if (!m_desc.lines.isEmpty() && !ownPage)
             m->setFixedHeight(3 * m->fontMetrics().lineSpacing() + 2 * (m->frameWidth() + int(m->document()->documentMargin())));
         bind(m);
         if (!f.tip.isEmpty()) m->setToolTip(f.tip);

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 
 #include <functional>
@@ -620,6 +622,24 @@ TEST_F(SalcTest, TheCurrencyListShowsEachCodeWithItsRate) {
     QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list takes no click as quick as the one that opened it
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 1)).center());
     EXPECT_EQ(w->header().text("curtype"), "USD");
+    press(w, "abortbtn");
+}
+
+TEST_F(SalcTest, AShippingMarkOfFourLinesShowsWhole) {
+    MsgboxAnswerer answers;
+    auto* w = newOrder();
+    auto* mark = qobject_cast<QPlainTextEdit*>(w->control("shipmark"));
+    ASSERT_TRUE(mark);
+    test::showPageOf(mark);
+    QTest::mouseClick(mark->viewport(), Qt::LeftButton);
+    for (const char* row : {"ACME", "NEW YORK", "C/NO. 1-UP", "MADE IN TAIWAN"}) {
+        if (!mark->toPlainText().isEmpty()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        test::typeKeys(QString::fromLatin1(row));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mark->toPlainText(), "ACME\nNEW YORK\nC/NO. 1-UP\nMADE IN TAIWAN");
+    // Every line in sight: nothing to scroll to.
+    EXPECT_EQ(mark->verticalScrollBar()->maximum(), 0);
     press(w, "abortbtn");
 }
 
