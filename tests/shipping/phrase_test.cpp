@@ -3,7 +3,9 @@
 // workstation's changes, and picked into the fields of another window.
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QPlainTextEdit>
+#include <QTableView>
 
 #include "framework/fields.h"
 #include "framework/gridbar.h"
@@ -162,6 +164,35 @@ TEST_F(PhrasePickTest, FieldsAppendThePickedPhraseToTheirTrimmedText) {
     const fw::WindowAnswer a = fw::callWindow("seekphra", {QStringLiteral("ANY"), 5, 20}, w);
     EXPECT_TRUE(a.picked());
     EXPECT_EQ(a.value, QStringLiteral("乙方負擔運費").leftJustified(34, u' '));  // six characters of two bytes
+}
+
+
+TEST_F(PhrasePickTest, APhraseOfFortyCharactersShowsWholeInTheList) {
+    const QString longest = QStringLiteral("FORTY CHARACTERS OF PHRASE TEXT, IN ALL.");
+    ASSERT_EQ(longest.size(), 40);
+    addPhrase("00003", longest);
+    auto* w = openMenu<md::SupWindow>("sup", 0, 0);
+    ASSERT_TRUE(w);
+    test::press(w, "editbtn");
+    bool seen = false;
+    test::Driver d;
+    d.on("片語選擇視窗", [&](QWidget* top) {
+        auto* s = top->findChild<fw::Showgrid*>();
+        ASSERT_TRUE(s);
+        QTableView* g = s->grid1();
+        for (int r = 0; r < g->model()->rowCount(); ++r) {
+            const QModelIndex i = g->model()->index(r, g->horizontalHeader()->logicalIndex(0));
+            if (i.data().toString() != longest) continue;
+            seen = true;
+            EXPECT_GE(g->columnWidth(i.column()), g->fontMetrics().horizontalAdvance(longest));
+            // The column in sight, the list not to be scrolled for it.
+            EXPECT_LE(g->columnViewportPosition(i.column()) + g->columnWidth(i.column()), g->viewport()->width());
+        }
+        test::actOnList(top, {-1}, nullptr);
+    });
+    QTest::mouseDClick(w->field("addressc")->text1(), Qt::LeftButton);
+    EXPECT_EQ(d.ran(), QStringList{"片語選擇視窗"});
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace
