@@ -284,7 +284,8 @@ TEST_F(GoodsTest, CopyTakesTheStoredValuesOf22Fields) {
         auto* r = d->findChild<md::GoodRef*>();
         type(r->key()->text1(), "NONE");
         QTest::keyClick(r->key()->text1(), Qt::Key_Tab);  // refused: the focus stays in the field
-        refused = QApplication::focusWidget() == r->key()->text1();
+        // The focus comes back to the field once the message is answered.
+        refused = QTest::qWaitFor([&] { return QApplication::focusWidget() == r->key()->text1(); }, 2000);
         test::clickButton(r->quitButton());
     });
     w->copy();

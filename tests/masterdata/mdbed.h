@@ -44,8 +44,12 @@ void pressLast(W* w) {
     press(w, "endbtn");
 }
 
-// Replaces the text of `e` by `text`, typed key by key (Chinese included).
+// Replaces the text of `e` by `text`, typed key by key (Chinese included),
+// its window brought forward first as the user's keys need.
 inline void type(QLineEdit* e, const QString& text) {
+    if (QApplication::activeWindow() != e->window()) {
+        ASSERT_TRUE(activateWindowOf(e)) << "the window of the field stays behind";
+    }
     e->selectAll();
     QTest::keyClick(e, Qt::Key_Delete);
     for (QChar ch : text) QTest::sendKeyEvent(QTest::Click, e, Qt::Key_unknown, QString(ch), Qt::NoModifier);

@@ -183,7 +183,8 @@ TEST_F(SupTest, CopyTakesTheStoredValuesOfAnotherSupplier) {
         auto* c = d->findChild<md::SupCopy*>();
         type(c->key()->text1(), "S999");
         QTest::keyClick(c->key()->text1(), Qt::Key_Tab);  // refused: the focus stays in the field
-        refused = QApplication::focusWidget() == c->key()->text1();
+        // The focus comes back to the field once the message is answered.
+        refused = QTest::qWaitFor([&] { return QApplication::focusWidget() == c->key()->text1(); }, 2000);
         test::clickButton(c->cancelButton());
     });
     w->copy();

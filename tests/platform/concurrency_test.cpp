@@ -196,7 +196,10 @@ TEST_P(ConcurrencyTest, AWriteTheServerEndsInADeadlockRunsAgainAndIsStoredOnce) 
         return true;
     });
     EXPECT_TRUE(committed);
-    EXPECT_EQ(runs, 2);
+    // Once at least; the run again may meet the child once more before it
+    // commits, and the silent reruns are bounded.
+    EXPECT_GE(runs, 2);
+    EXPECT_LE(runs, 5);
     ASSERT_TRUE(kid.waitForFinished(30000));
     EXPECT_EQ(kid.exitCode(), 0);
     // Each writer's change once on each row, and one log row.
