@@ -243,7 +243,10 @@ Lookphrase::Lookphrase(const rt::WindowArgs& args)
     : PickWindow(QStringLiteral("lookphrase"), QStringLiteral("片語選擇視窗"), args) {
     db::Cursor* rows = callerRows();
     if (!rows) return;
-    QList<GridColumn> cols{{QStringLiteral("phrasename"), QStringLiteral("片  語  內  容"), 0}};
+    // The phrase at its field's full width.
+    const int text = rows->columnIndex(QStringLiteral("phrasename"));
+    QList<GridColumn> cols{{QStringLiteral("phrasename"), QStringLiteral("片  語  內  容"),
+                            text >= 0 ? rows->columns()[text].def.width : 0}};
     if (rows->columnIndex(QStringLiteral("phraseno")) >= 0)
         cols << GridColumn{QStringLiteral("phraseno"), QStringLiteral("代號"), 0};
     showgrid1()->setSource(*rows, cols);

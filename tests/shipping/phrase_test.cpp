@@ -174,25 +174,30 @@ TEST_F(PhrasePickTest, APhraseOfFortyCharactersShowsWholeInTheList) {
     auto* w = openMenu<md::SupWindow>("sup", 0, 0);
     ASSERT_TRUE(w);
     test::press(w, "editbtn");
-    bool seen = false;
-    test::Driver d;
-    d.on("片語選擇視窗", [&](QWidget* top) {
-        auto* s = top->findChild<fw::Showgrid*>();
-        ASSERT_TRUE(s);
-        QTableView* g = s->grid1();
-        for (int r = 0; r < g->model()->rowCount(); ++r) {
-            const QModelIndex i = g->model()->index(r, g->horizontalHeader()->logicalIndex(0));
-            if (i.data().toString() != longest) continue;
-            seen = true;
-            EXPECT_GE(g->columnWidth(i.column()), g->fontMetrics().horizontalAdvance(longest));
-            // The column in sight, the list not to be scrolled for it.
-            EXPECT_LE(g->columnViewportPosition(i.column()) + g->columnWidth(i.column()), g->viewport()->width());
-        }
-        test::actOnList(top, {-1}, nullptr);
-    });
-    QTest::mouseDClick(w->field("addressc")->text1(), Qt::LeftButton);
-    EXPECT_EQ(d.ran(), QStringList{"片語選擇視窗"});
-    EXPECT_TRUE(seen);
+    // 1/106: "0" the phrase book's pick list, "1" the list of the phrases on this workstation's data.
+    for (const char* list : {"0", "1"}) {
+        SCOPED_TRACE(list);
+        test::setSetting(u'1', 106, QString::fromLatin1(list));
+        bool seen = false;
+        test::Driver d;
+        d.on("片語選擇視窗", [&](QWidget* top) {
+            auto* s = top->findChild<fw::Showgrid*>();
+            ASSERT_TRUE(s);
+            QTableView* g = s->grid1();
+            for (int r = 0; r < g->model()->rowCount(); ++r) {
+                const QModelIndex i = g->model()->index(r, g->horizontalHeader()->logicalIndex(0));
+                if (i.data().toString() != longest) continue;
+                seen = true;
+                EXPECT_GE(g->columnWidth(i.column()), g->fontMetrics().horizontalAdvance(longest));
+                // The column in sight, the list not to be scrolled for it.
+                EXPECT_LE(g->columnViewportPosition(i.column()) + g->columnWidth(i.column()), g->viewport()->width());
+            }
+            test::actOnList(top, {-1}, nullptr);
+        });
+        QTest::mouseDClick(w->field("addressc")->text1(), Qt::LeftButton);
+        EXPECT_EQ(d.ran(), QStringList{"片語選擇視窗"});
+        EXPECT_TRUE(seen);
+    }
 }
 
 }  // namespace
