@@ -1,5 +1,7 @@
 #include "framework/lookups.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -250,7 +252,11 @@ Lookphrase::Lookphrase(const rt::WindowArgs& args)
     if (rows->columnIndex(QStringLiteral("phraseno")) >= 0)
         cols << GridColumn{QStringLiteral("phraseno"), QStringLiteral("代號"), 0};
     showgrid1()->setSource(*rows, cols);
-    resize(520, 360);
+    // Wide enough for both columns, beside the row numbers and the scroll bar.
+    QTableView* g = showgrid1()->grid1();
+    const int columns = g->horizontalHeader()->length() + g->verticalHeader()->sizeHint().width() +
+                        g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * g->frameWidth();
+    resize(std::max(520, columns + 40), 360);
 }
 
 void Lookphrase::closeEvent(QCloseEvent* e) {

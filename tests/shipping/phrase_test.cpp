@@ -189,8 +189,9 @@ TEST_F(PhrasePickTest, APhraseOfFortyCharactersShowsWholeInTheList) {
                 if (i.data().toString() != longest) continue;
                 seen = true;
                 EXPECT_GE(g->columnWidth(i.column()), g->fontMetrics().horizontalAdvance(longest));
-                // The column in sight, the list not to be scrolled for it.
-                EXPECT_LE(g->columnViewportPosition(i.column()) + g->columnWidth(i.column()), g->viewport()->width());
+                // Both columns in sight, the list not to be scrolled for them.
+                const int last = g->horizontalHeader()->logicalIndex(1);
+                EXPECT_LE(g->columnViewportPosition(last) + g->columnWidth(last), g->viewport()->width());
             }
             test::actOnList(top, {-1}, nullptr);
         });
