@@ -441,7 +441,7 @@ bool CmdMenu::doDelete() {
     setMode(ModeDelete);
     busyState();
     db::Cursor* head = header();
-    const bool yes = !pdelask || msgbox(txt(u"Y是否確定刪除?")) == IdYes;
+    const bool yes = !pdelask || askDelete(txt(u"Y是否確定刪除?")) == IdYes;
     bool deleted = false;
     if (yes && head && head->hasRow()) {
         const bool withLines = potom && pviewdbf;

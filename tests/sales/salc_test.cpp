@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -641,6 +643,28 @@ TEST_F(SalcTest, AShippingMarkOfFourLinesShowsWhole) {
     // Every line in sight: nothing to scroll to.
     EXPECT_EQ(mark->verticalScrollBar()->maximum(), 0);
     press(w, "abortbtn");
+}
+
+TEST_F(SalcTest, EnterAtTheDeleteQuestionDeletesNothing) {
+    storeOrder("S1", {"G1/2024-02-01/5/0"});
+    auto* w = openWindow();
+    ASSERT_EQ(MsgboxAnswerer::current(), nullptr);
+    // The real box: Enter, as a user pressing it at once, answers its default button.
+    QString title;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        title = box->windowTitle();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+    });
+    poll.start();
+    press(w, "delbtn");
+    EXPECT_EQ(title, "訊息視窗");
+    EXPECT_EQ(column("SELECT salcno FROM st.salc"), QStringList{"S1"});
+    EXPECT_EQ(stored("S1"), QStringList{"G1/2024-02-01/5/0"});
 }
 
 TEST_F(SalcTest, HeaderFillsOnLeavingTheirFields) {
