@@ -416,6 +416,7 @@ bool CmdMenu::doSave(const TxWrite& write) {
         return false;
     }
     if (pviewdbf && potom) requeryLines();
+    w->refresh();  // the question shows what was stored: a number drawn at the save among it
     bool again = false;
     // The question is asked over the record as saved (its number, its totals).
     w->refresh();
@@ -442,7 +443,7 @@ bool CmdMenu::doDelete() {
     setMode(ModeDelete);
     busyState();
     db::Cursor* head = header();
-    const bool yes = !pdelask || msgbox(txt(u"Y是否確定刪除?")) == IdYes;
+    const bool yes = !pdelask || askDelete(txt(u"Y是否確定刪除?")) == IdYes;
     bool deleted = false;
     if (yes && head && head->hasRow()) {
         const bool withLines = potom && pviewdbf;

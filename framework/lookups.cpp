@@ -1,5 +1,7 @@
 #include "framework/lookups.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateEdit>
@@ -243,11 +245,18 @@ Lookphrase::Lookphrase(const rt::WindowArgs& args)
     : PickWindow(QStringLiteral("lookphrase"), QStringLiteral("片語選擇視窗"), args) {
     db::Cursor* rows = callerRows();
     if (!rows) return;
-    QList<GridColumn> cols{{QStringLiteral("phrasename"), QStringLiteral("片  語  內  容"), 0}};
+    // The phrase at its field's full width.
+    const int text = rows->columnIndex(QStringLiteral("phrasename"));
+    QList<GridColumn> cols{{QStringLiteral("phrasename"), QStringLiteral("片  語  內  容"),
+                            text >= 0 ? rows->columns()[text].def.width : 0}};
     if (rows->columnIndex(QStringLiteral("phraseno")) >= 0)
         cols << GridColumn{QStringLiteral("phraseno"), QStringLiteral("代號"), 0};
     showgrid1()->setSource(*rows, cols);
-    resize(520, 360);
+    // Wide enough for both columns, beside the row numbers and the scroll bar.
+    QTableView* g = showgrid1()->grid1();
+    const int columns = g->horizontalHeader()->length() + g->verticalHeader()->sizeHint().width() +
+                        g->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2 * g->frameWidth();
+    resize(std::max(520, columns + 40), 360);
 }
 
 void Lookphrase::closeEvent(QCloseEvent* e) {

@@ -17,6 +17,7 @@
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
+#include "platform/db/decimal.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/state.h"
@@ -278,8 +279,11 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
     case Control::Memo: {
         auto* m = new Textget(form());
         m->penablephrase = f.phrase;
-        // Beside line grids a memo keeps to a few lines; the grids take the height.
-        if (!m_desc.lines.isEmpty())
+        // Beside line grids a memo keeps to a few lines; the grids take the
+        // height. A page of its own leaves it its full height.
+        const bool ownPage = f.page > 0 && std::none_of(m_desc.lines.begin(), m_desc.lines.end(),
+                                                        [&f](const LinesDesc& l) { return l.page == f.page; });
+        if (!m_desc.lines.isEmpty() && !ownPage)
             m->setFixedHeight(3 * m->fontMetrics().lineSpacing() + 2 * (m->frameWidth() + int(m->document()->documentMargin())));
         bind(m);
         if (!f.tip.isEmpty()) m->setToolTip(f.tip);
@@ -324,7 +328,15 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
             QList<QStringList> rows;
             for (items->top(); items->hasRow(); items->skip()) {
                 QStringList row;
-                for (const QString& col : columns) row << items->text(col.trimmed()).trimmed();
+                for (const QString& col : columns) {
+                    // A number shows with its field's decimals, as the grids show it.
+                    const int at = items->columnIndex(col.trimmed());
+                    const QVariant v = at >= 0 ? items->value(col.trimmed()) : QVariant();
+                    if (v.metaType() == QMetaType::fromType<Decimal>())
+                        row << v.value<Decimal>().toString(items->columns()[at].def.decimals);
+                    else
+                        row << v.toString().trimmed();
+                }
                 rows << row;
             }
             c->setRows(rows);

@@ -106,7 +106,7 @@ int harmlessAnswer(const QList<int>& buttons) {
 
 class Box : public QMessageBox {
 public:
-    Box(const Kind& kind, const QString& title, const QString& text, QWidget* parent)
+    Box(const Kind& kind, const QString& title, const QString& text, QWidget* parent, int defaultCode)
         : QMessageBox(parent), buttons_(kind.buttons) {
         setObjectName(QStringLiteral("msgbox"));
         setIcon(kind.icon);
@@ -120,7 +120,7 @@ public:
             b->setObjectName(QLatin1String(info.name));
             b->setText(txt(info.chinese));
         }
-        setDefaultButton(QMessageBox::StandardButton(buttonInfo(kind.buttons.first()).button));
+        setDefaultButton(QMessageBox::StandardButton(buttonInfo(defaultCode).button));
         escapable_ = kind.buttons.size() == 1 || kind.buttons.contains(IdCancel);
         // Wide enough for its title beside the frame's buttons, however short the text.
         if (auto* grid = qobject_cast<QGridLayout*>(layout()))
@@ -162,12 +162,12 @@ private:
     bool escapable_ = true;
 };
 
-int showBox(const Kind& kind, const QString& title, const QString& text) {
+int showBox(const Kind& kind, const QString& title, const QString& text, int defaultCode) {
     if (!haveWidgets()) {
         qWarning("msgbox without a widget application: %s", qUtf8Printable(text));
         return IdNone;
     }
-    Box box(kind, title, text, hostWindow());
+    Box box(kind, title, text, hostWindow(), defaultCode);
     box.exec();
     return box.answer();
 }
@@ -277,7 +277,13 @@ MsgboxAnswerer* g_answerer = nullptr;
 
 }  // namespace
 
-int msgbox(const QString& text) {
+namespace {
+
+// The question of the record tool bar's delete.
+const Kind kDeleteQuestion{'Y', QMessageBox::Question, u"訊息視窗", {IdYes, IdNo}};
+
+// msgbox() of `text`; `own` in place of the kind its letter names, with `defaultCode` the default button.
+int ask(const QString& text, const Kind* own, int defaultCode) {
     const QChar kind = text.isEmpty() ? QChar() : text.at(0).toUpper();
     qsizetype from = 1, to = text.size();
     while (from < to && text.at(from) == u' ')
@@ -288,13 +294,14 @@ int msgbox(const QString& text) {
 
     int answer = IdNone;
     MsgboxAnswerer* answerer = MsgboxAnswerer::current();
-    if (const Kind* k = boxKind(kind)) {
+    if (const Kind* k = own ? own : boxKind(kind)) {
         const QString title = txt(k->title);  // in English every title is "Message window"
         const rt::FocusReturn back;  // where the user was when the message came
         if (answerer)
             answer = answerer->answer({kind, title, shown, k->buttons});
         else
-            answer = rt::terminationRequested() ? harmlessAnswer(k->buttons) : showBox(*k, title, shown);
+            answer = rt::terminationRequested() ? harmlessAnswer(k->buttons)
+                                                : showBox(*k, title, shown, defaultCode ? defaultCode : k->buttons.first());
     } else if (kind == u'D' || kind == u'C') {
         if (answerer)
             answerer->answer({kind, QString(), shown, {}});
@@ -308,6 +315,12 @@ int msgbox(const QString& text) {
     nchoice = answer;
     return answer;
 }
+
+}  // namespace
+
+int msgbox(const QString& text) { return ask(text, nullptr, 0); }
+
+int askDelete(const QString& text) { return ask(text, &kDeleteQuestion, IdNo); }
 
 QLabel* waitWindow() { return g_wait && g_wait->isVisible() ? g_wait.data() : nullptr; }
 

@@ -37,6 +37,10 @@ extern int nchoice;
 // window and its top-level window active again.
 int msgbox(const QString& text);
 
+// The record tool bar's delete question: as a Y text, titled as an S box,
+// with No the default button, so that Enter deletes nothing.
+int askDelete(const QString& text);
+
 // The wait window of the last D or C text, or nullptr when none is shown.
 QLabel* waitWindow();
 void clearWaitWindow();

@@ -59,7 +59,7 @@ void registerPhrases() {
     rt::registerWindow(QStringLiteral("seekphra"),
                        fw::pickListCreator({QStringLiteral("片語選擇視窗"),
                                             QStringLiteral("phrase_sv"),
-                                            {{kText, QStringLiteral("片  語  內  容")}, {kNumber, QStringLiteral("代號")}},
+                                            {{kText, QStringLiteral("片  語  內  容"), 40}, {kNumber, QStringLiteral("代號")}},
                                             [](const db::Cursor& c) {
                                                 return c.hasRow() ? codepage::big5Pad(c.text(kText), 40) : QString();
                                             }}));

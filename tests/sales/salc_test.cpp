@@ -6,7 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 
@@ -359,6 +363,27 @@ TEST_F(SalcTest, NumberingByModeDateFormatDateSerialsAndPrefix) {
     }
 }
 
+TEST_F(SalcTest, ANumberTakenMeanwhileShowsAsDrawnWhileTheSaveAsksToGoOn) {
+    test::setSetting(u'1', 309, "2");
+    test::setSetting(u'1', 31, "1");
+    MsgboxAnswerer answers{IdNo};
+    auto* w = openWindow();
+    QString atQuestion;
+    answers.onAnswer = [&](const MsgboxRecord& m) {
+        if (m.text.contains(QStringLiteral("是否繼續"))) atQuestion = w->key()->text1()->text();
+    };
+    press(w, "newbtn");
+    leave(w->edit("datadate"), rt::formatDate({2024, 1, 1}));
+    EXPECT_EQ(w->key()->text1()->text(), "2024010101");
+    // Another workstation takes the previewed number meanwhile.
+    rt::database().exec("INSERT INTO st.sseqno (seqno) VALUES ('2024010101')");
+    addLine(w, "G1", "", "1", "1");
+    press(w, "savebtn");
+    EXPECT_EQ(column("SELECT salcno FROM st.salc"), QStringList{"2024010102"});
+    EXPECT_EQ(atQuestion, "2024010102");
+    EXPECT_EQ(w->key()->text1()->text(), "2024010102");
+}
+
 TEST_F(SalcTest, ContinuousAndTypedNumbers) {
     test::setSetting(u'1', 309, "0");
     test::setSetting(u'1', 310, "P");
@@ -599,6 +624,65 @@ TEST_F(SalcTest, ShippingMarksEditAndDelete) {
     EXPECT_TRUE(column("SELECT salcno FROM st.salc WHERE salcno = 'S1'").isEmpty());
     EXPECT_TRUE(stored("S1").isEmpty());
     EXPECT_EQ(w->key()->text1()->text(), "S2");
+}
+
+TEST_F(SalcTest, TheCurrencyListShowsEachCodeWithItsRate) {
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    press(w, "newbtn");
+    test::showPageOf(w->currencyBox());
+    fw::Combo* box = w->currencyBox();
+    // The arrow at the box's right end opens the list.
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    auto* list = qobject_cast<QAbstractItemView*>(box->view());
+    ASSERT_TRUE(list && QTest::qWaitFor([list] { return list->isVisible(); }, 2000));
+    ASSERT_GE(list->model()->columnCount(), 2);
+    EXPECT_EQ(list->model()->index(0, 0).data().toString(), "USD");
+    EXPECT_EQ(list->model()->index(0, 1).data().toString(), "30.0000");
+    QTest::qWait(QApplication::doubleClickInterval() + 50);  // the list takes no click as quick as the one that opened it
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(0, 1)).center());
+    EXPECT_EQ(w->header().text("curtype"), "USD");
+    press(w, "abortbtn");
+}
+
+TEST_F(SalcTest, AShippingMarkOfFourLinesShowsWhole) {
+    MsgboxAnswerer answers;
+    auto* w = newOrder();
+    auto* mark = qobject_cast<QPlainTextEdit*>(w->control("shipmark"));
+    ASSERT_TRUE(mark);
+    test::showPageOf(mark);
+    QTest::mouseClick(mark->viewport(), Qt::LeftButton);
+    for (const char* row : {"ACME", "NEW YORK", "C/NO. 1-UP", "MADE IN TAIWAN"}) {
+        if (!mark->toPlainText().isEmpty()) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        test::typeKeys(QString::fromLatin1(row));
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(mark->toPlainText(), "ACME\nNEW YORK\nC/NO. 1-UP\nMADE IN TAIWAN");
+    // Every line in sight: nothing to scroll to.
+    EXPECT_EQ(mark->verticalScrollBar()->maximum(), 0);
+    press(w, "abortbtn");
+}
+
+TEST_F(SalcTest, EnterAtTheDeleteQuestionDeletesNothing) {
+    storeOrder("S1", {"G1/2024-02-01/5/0"});
+    auto* w = openWindow();
+    ASSERT_EQ(MsgboxAnswerer::current(), nullptr);
+    // The real box: Enter, as a user pressing it at once, answers its default button.
+    QString title;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        poll.stop();
+        title = box->windowTitle();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : box, Qt::Key_Return);
+    });
+    poll.start();
+    press(w, "delbtn");
+    EXPECT_EQ(title, "訊息視窗");
+    EXPECT_EQ(column("SELECT salcno FROM st.salc"), QStringList{"S1"});
+    EXPECT_EQ(stored("S1"), QStringList{"G1/2024-02-01/5/0"});
 }
 
 TEST_F(SalcTest, HeaderFillsOnLeavingTheirFields) {
