@@ -416,9 +416,8 @@ bool CmdMenu::doSave(const TxWrite& write) {
         return false;
     }
     if (pviewdbf && potom) requeryLines();
-    w->refresh();  // the question shows what was stored: a number drawn at the save among it
     bool again = false;
-    // The question is asked over the record as saved (its number, its totals).
+    // The question is asked over the record as saved (a number drawn at the save, its totals).
     w->refresh();
     if (!pcontinue.isEmpty())
         again = (w->pcondflag() == ModeNew || pcontinueEdit) && msgbox(pcontinue) == IdYes;
