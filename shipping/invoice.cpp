@@ -522,7 +522,7 @@ bool InvoiceWindow::saving() {
     // The shipped quantities keep three decimals: so do the invoice's.
     for (l.top(); l.hasRow(); l.skip())
         l.setValue(s("tradeqty"), QVariant::fromValue(l.number(s("tradeqty")).rounded(3)));
-    const Decimal total = sales::stampLines(l, {{s("invono"), code(h.value(s("invono")), 10)},
+    const Decimal total = sales::stampLines(l, {{s("invono"), codepage::rtrim(codepage::big5Left(h.text(s("invono")), 10))},
                                                 {s("datadate"), h.value(s("datadate"))},
                                                 {s("ctmno"), code(h.value(s("ctmno")), 10)},
                                                 {s("curtype"), currencyBox()->currentText().left(3).trimmed()},

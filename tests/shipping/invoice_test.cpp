@@ -316,6 +316,25 @@ TEST_F(InvoiceTest, NumberingInEveryMode) {
     }
 }
 
+// A continuous number under a blank prefix letter leads with that blank; its
+// lines carry the number as the invoice does, so the saved invoice shows them.
+TEST_F(InvoiceTest, ContinuousNumberUnderABlankLetterStampsItsLinesAsTheInvoice) {
+    test::setSettings(u'1', {{305, "0"}, {306, " "}});
+    MsgboxAnswerer answers{IdNo};
+    InvoiceWindow* w = openWindow();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    leave(w->edit("ctmno"), "C1");
+    const QString number = w->key()->text1()->text();
+    ASSERT_TRUE(number.startsWith(u' ')) << number.toStdString();
+    addLine(w, "G2", "2024-03-05", "1");
+    ASSERT_TRUE(pressSave(w)) << answers.texts().join('|').toStdString();
+    auto& db = rt::database();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tr.invoice WHERE invono = ?", {number}).toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tr.iitem WHERE invono = ? AND goodno = 'G2'", {number}).toInt(), 1);
+    EXPECT_EQ(w->itemGrid()->model()->rowCount(), 1);
+}
+
 TEST_F(InvoiceTest, EditingANumberedInvoiceLeavesTheSerial) {
     test::setSetting(u'1', 305, "2");
     MsgboxAnswerer answers{IdNo, IdNo};
