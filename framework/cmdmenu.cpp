@@ -416,13 +416,18 @@ bool CmdMenu::doSave(const TxWrite& write) {
         return false;
     }
     if (pviewdbf && potom) requeryLines();
+    QString question;
+    if (!pcontinue.isEmpty()) {
+        if (w->pcondflag() == ModeNew || pcontinueEdit) question = pcontinue;
+    } else if (setting::system::noSaveQuestion() != QLatin1String("1")) {
+        question = txt(u"Y存檔完畢!是否繼續");
+    }
     bool again = false;
-    // The question is asked over the record as saved (a number drawn at the save, its totals).
-    w->refresh();
-    if (!pcontinue.isEmpty())
-        again = (w->pcondflag() == ModeNew || pcontinueEdit) && msgbox(pcontinue) == IdYes;
-    else if (setting::system::noSaveQuestion() != QLatin1String("1"))
-        again = msgbox(txt(u"Y存檔完畢!是否繼續")) == IdYes;
+    if (!question.isEmpty()) {
+        // Asked over the record as saved (a number drawn at the save, its totals).
+        w->refresh();
+        again = msgbox(question) == IdYes;
+    }
     if (again) {
         runClick(w->pcondflag() == ModeNew ? QStringLiteral("newbtn") : QStringLiteral("editbtn"));
     } else {
