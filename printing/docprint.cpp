@@ -92,6 +92,12 @@ void DocPrint::addRow(QLayout* row) { m_body->insertLayout(m_own ? m_body->count
 
 void DocPrint::finish(const rt::WindowArgs& args) { PrintWindow::finish(m_body, args); }
 
+QVector<db::FieldDef> DocPrint::fields(std::initializer_list<const char*> clauses) {
+    QVector<db::FieldDef> f;
+    for (const char* clause : clauses) f << db::FieldDef::parse(QString::fromUtf8(clause));
+    return f;
+}
+
 QVector<db::FieldDef> DocPrint::colourFields() {
     QVector<db::FieldDef> f;
     for (int n = 1; n <= 15; ++n) f << db::FieldDef::parse(QStringLiteral("ctmdesc%1 C(250)").arg(n));

@@ -66,6 +66,8 @@ public:
     static int blankRows(const QString& installer);
     // A number as a right-aligned text of `width` with `decimals` decimals.
     static QString numberText(const QVariant& number, int width, int decimals);
+    // The fields of `clauses` ("name C(20)" …) in their order.
+    static QVector<db::FieldDef> fields(std::initializer_list<const char*> clauses);
     // The fields every print row with colour lines ends with: ctmdesc1 to
     // ctmdesc15, colors, ctmdesc1A.
     static QVector<db::FieldDef> colourFields();

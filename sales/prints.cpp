@@ -27,11 +27,10 @@ QString trimmedText(const db::Cursor& c, const QString& field) { return c.text(f
 
 // The fields of a print row up to `no` and its amount, then `extra`, then the colour lines.
 QVector<db::FieldDef> printFields(const char* extra) {
-    QVector<db::FieldDef> f;
-    for (const char* clause : {"line_no N(5,1)", "goodno C(20)", "desc2 M", "packing C(40)", "tradeqty N(14,4)",
-                               "saleprice N(14,4)", "goodno2 C(30)", "no N(2,0)", "amount N(14,4)", extra})
-        f << db::FieldDef::parse(s(clause));
-    return f + printing::DocPrint::colourFields();
+    return printing::DocPrint::fields({"line_no N(5,1)", "goodno C(20)", "desc2 M", "packing C(40)",
+                                       "tradeqty N(14,4)", "saleprice N(14,4)", "goodno2 C(30)", "no N(2,0)",
+                                       "amount N(14,4)", extra}) +
+           printing::DocPrint::colourFields();
 }
 
 const printing::DocPrint::HeaderValues kQuotHeader = {

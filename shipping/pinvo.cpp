@@ -31,12 +31,10 @@ QStringList customer() {
 }
 
 QVector<db::FieldDef> rowsOfInvoice() {
-    QVector<db::FieldDef> f;
-    for (const char* clause : {"desc0 C(20)", "line_no N(5,1)", "goodno C(20)", "desc2 M", "desc3 C(250)",
-                               "packing C(40)", "tradeqty N(14,4)", "saleprice N(14,4)", "goodno2 C(30)", "no N(2,0)",
-                               "amount N(14,4)", "shipdate D", "salcno C(10)"})
-        f << db::FieldDef::parse(s(clause));
-    return f + printing::DocPrint::colourFields();
+    return printing::DocPrint::fields({"desc0 C(20)", "line_no N(5,1)", "goodno C(20)", "desc2 M", "desc3 C(250)",
+                                       "packing C(40)", "tradeqty N(14,4)", "saleprice N(14,4)", "goodno2 C(30)",
+                                       "no N(2,0)", "amount N(14,4)", "shipdate D", "salcno C(10)"}) +
+           printing::DocPrint::colourFields();
 }
 
 }  // namespace

@@ -25,12 +25,9 @@ QStringList customer() {
 }
 
 QVector<db::FieldDef> rowsOfPacking() {
-    QVector<db::FieldDef> f;
-    for (const char* clause : {"line_no N(5,1)", "goodno C(20)", "desc2 M", "packing C(40)", "tradeqty N(14,4)",
-                               "saleprice N(14,4)", "goodno2 C(30)", "ctnno C(10)", "pkgs N(6,1)", "gw N(9,3)",
-                               "nw N(9,3)", "meas N(9,3)", "unit C(4)"})
-        f << db::FieldDef::parse(s(clause));
-    return f;
+    return printing::DocPrint::fields({"line_no N(5,1)", "goodno C(20)", "desc2 M", "packing C(40)",
+                                       "tradeqty N(14,4)", "saleprice N(14,4)", "goodno2 C(30)", "ctnno C(10)",
+                                       "pkgs N(6,1)", "gw N(9,3)", "nw N(9,3)", "meas N(9,3)", "unit C(4)"});
 }
 
 }  // namespace

@@ -340,10 +340,10 @@ QStringList hiddenInputColumns(const QString& window, QWidget* top) {
     return out;
 }
 
-// "window: grid column "text"" for each cell of a grid in sight that shows a
-// number and does not lie to the right.
-QStringList leftNumbers(const QString& window, QWidget* top) {
-    static const QRegularExpression number(QStringLiteral("^-?[0-9,]*[0-9](\\.[0-9]+)?$"));
+// "window: grid column "text"" for each shown cell of the first rows of a
+// grid in sight, on every page, whose trimmed text `wrong` finds at fault.
+QStringList cellsInSight(const QString& window, QWidget* top,
+                         const std::function<bool(const QModelIndex&, const QString& text)>& wrong) {
     QStringList out;
     forEachPage(top, [&](QWidget* root) {
         for (QTableView* grid : root->findChildren<QTableView*>()) {
@@ -354,8 +354,7 @@ QStringList leftNumbers(const QString& window, QWidget* top) {
                     if (grid->isColumnHidden(col)) continue;
                     const QModelIndex i = m->index(row, col);
                     const QString text = i.data(Qt::DisplayRole).toString().trimmed();
-                    if (!number.match(text).hasMatch()) continue;
-                    if (!(Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight))
+                    if (wrong(i, text))
                         out << QStringLiteral("%1: %2 %3 \"%4\"")
                                    .arg(window, grid->objectName(), m->headerData(col, Qt::Horizontal).toString(), text);
                 }
@@ -363,6 +362,15 @@ QStringList leftNumbers(const QString& window, QWidget* top) {
     });
     out.removeDuplicates();
     return out;
+}
+
+// The cells in sight that show a number and do not lie to the right.
+QStringList leftNumbers(const QString& window, QWidget* top) {
+    static const QRegularExpression number(QStringLiteral("^-?[0-9,]*[0-9](\\.[0-9]+)?$"));
+    return cellsInSight(window, top, [](const QModelIndex& i, const QString& text) {
+        return number.match(text).hasMatch() &&
+               !(Qt::Alignment(i.data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+    });
 }
 
 TEST_F(EveryWindow, GridsShowTheirNumbersToTheRight) {
@@ -661,29 +669,15 @@ QStringList columnsOutOfSight(const QString& window, QWidget* top) {
     return out;
 }
 
-// "window: grid column "text"" for each cell of a grid in sight that shows
-// a date in a form other than the program's own, the form its fields use.
+// The cells in sight that show a date in a form other than the program's
+// own, the form its fields use.
 QStringList datesOfAnotherForm(const QString& window, QWidget* top) {
     static const QRegularExpression yearFirst(QStringLiteral("^([0-9]{4})([./-])([0-9]{1,2})\\2([0-9]{1,2})$"));
     static const QRegularExpression yearLast(QStringLiteral("^([0-9]{1,2})([./-])([0-9]{1,2})\\2([0-9]{4})$"));
-    QStringList out;
-    forEachPage(top, [&](QWidget* root) {
-        for (QTableView* grid : root->findChildren<QTableView*>()) {
-            if (!grid->isVisible() || !grid->model()) continue;
-            const QAbstractItemModel* m = grid->model();
-            for (int row = 0; row < std::min(m->rowCount(), 5); ++row)
-                for (int col = 0; col < m->columnCount(); ++col) {
-                    if (grid->isColumnHidden(col)) continue;
-                    const QString text = m->index(row, col).data(Qt::DisplayRole).toString().trimmed();
-                    if (!yearFirst.match(text).hasMatch() && !yearLast.match(text).hasMatch()) continue;
-                    if (rt::formatDate(rt::parseDate(text)) != text)
-                        out << QStringLiteral("%1: %2 %3 \"%4\"")
-                                   .arg(window, grid->objectName(), m->headerData(col, Qt::Horizontal).toString(), text);
-                }
-        }
+    return cellsInSight(window, top, [](const QModelIndex&, const QString& text) {
+        return (yearFirst.match(text).hasMatch() || yearLast.match(text).hasMatch()) &&
+               rt::formatDate(rt::parseDate(text)) != text;
     });
-    out.removeDuplicates();
-    return out;
 }
 
 // The pickers and lists that open only from their owner, over what the

@@ -440,10 +440,23 @@ public:
             press("prtbtn");
             press("exitbtn");
         });
+        return printedSince(before, printWindow);
+    }
+    // The text of the last page set printed after the first `before`, read
+    // back from `name`.pdf; empty when nothing more was printed.
+    QString printedSince(size_t before, const char* name) {
         if (m_printed.size() == before) return {};
-        const QString pdf = dir.filePath(QString::fromLatin1(printWindow) + ".pdf");
+        const QString pdf = dir.filePath(QString::fromLatin1(name) + ".pdf");
         report::writePdf(m_printed.back(), pdf);
         return test::pdfText(pdf);
+    }
+    // Saves the document, No to going on, checks the figures of `step`
+    // and answers the text its print window `printWindow` prints.
+    QString saveAndPrint(MsgboxAnswerer& answers, const char* step, const char* printWindow) {
+        answers.queue(IdNo);
+        press("savebtn");
+        check(step);
+        return printDocument(printWindow);
     }
     // The number the window shows in its key field.
     QString shownNumber() {
@@ -501,10 +514,7 @@ public:
         type("supno", "S01");
         choose("stno", "W1");
         typeLine(0, {{"goodno", "G01"}, {"tradeqty", qty}, {"saleprice", price}});
-        answers.queue(IdNo);
-        press("savebtn");
-        check(step);
-        const QString text = printDocument("pinput");
+        const QString text = saveAndPrint(answers, step, "pinput");
         EXPECT_TRUE(text.contains("G01")) << text.toStdString();
         closeWindow();
     }
@@ -517,10 +527,7 @@ public:
         type("ctmno", "C01");
         page("ITEM");
         typeLine(0, {{"goodno", "G01"}, {"tradeqty", "100"}, {"saleprice", "25"}});
-        answers.queue(IdNo);
-        press("savebtn");
-        check("quotation");
-        const QString text = printDocument("pquot");
+        const QString text = saveAndPrint(answers, "quotation", "pquot");
         EXPECT_TRUE(text.contains("G01") && text.contains("2,500.00")) << text.toStdString();
         closeWindow();
     }
@@ -535,10 +542,7 @@ public:
         EXPECT_EQ(cellText(0, "goodno"), "G01");
         EXPECT_EQ(cellText(0, "tradeqty").remove(u','), "100");
         typeLine(0, {{"tradeqty", "120"}});
-        answers.queue(IdNo);
-        press("savebtn");
-        check("order");
-        const QString text = printDocument("psalc");
+        const QString text = saveAndPrint(answers, "order", "psalc");
         EXPECT_TRUE(text.contains("3,000.00") || text.contains("3000.00")) << text.toStdString();
         closeWindow();
     }
@@ -552,10 +556,7 @@ public:
         page("ITEM");
         EXPECT_EQ(cellText(0, "goodno"), "G01");
         typeLine(0, {{"tradeqty", "85"}});
-        answers.queue(IdNo);
-        press("savebtn");
-        check("invoice");
-        const QString text = printDocument("pinvo");
+        const QString text = saveAndPrint(answers, "invoice", "pinvo");
         EXPECT_TRUE(text.contains("2,125.00") || text.contains("2125.00")) << text.toStdString();
         closeWindow();
     }
@@ -569,10 +570,7 @@ public:
         page("ITEM");
         press("ctnsbtn");
         EXPECT_EQ(cellText(0, "ctnno"), "0001-0008");
-        answers.queue(IdNo);
-        press("savebtn");
-        check("packing");
-        const QString text = printDocument("ppack");
+        const QString text = saveAndPrint(answers, "packing", "ppack");
         EXPECT_TRUE(text.contains("0001-0008")) << text.toStdString();
         closeWindow();
     }
@@ -626,10 +624,7 @@ public:
             type("paybank", "FIRST BANK");
             press("command1");
         });
-        answers.queue(IdNo);
-        press("savebtn");
-        check("writeoff");
-        const QString text = printDocument("pcashin");
+        const QString text = saveAndPrint(answers, "writeoff", "pcashin");
         EXPECT_TRUE(text.contains("540")) << text.toStdString();
         closeWindow();
     }
@@ -643,10 +638,7 @@ public:
         choose("stno", "W1");
         EXPECT_EQ(cellText(0, "goodno"), "G01");
         typeLine(0, {{"tradeqty", "10"}});
-        answers.queue(IdNo);
-        press("savebtn");
-        check("return");
-        const QString text = printDocument("poutpback");
+        const QString text = saveAndPrint(answers, "return", "poutpback");
         EXPECT_TRUE(text.contains("210")) << text.toStdString();
         closeWindow();
     }
@@ -656,12 +648,7 @@ public:
         if (!open(name, column, row)) return {};
         const size_t before = m_printed.size();
         press("prtbtn");
-        QString text;
-        if (m_printed.size() > before) {
-            const QString pdf = dir.filePath(QString::fromLatin1(name) + ".pdf");
-            report::writePdf(m_printed.back(), pdf);
-            text = test::pdfText(pdf);
-        }
+        const QString text = printedSince(before, name);
         EXPECT_FALSE(text.isEmpty()) << name << " printed nothing";
         closeWindow("exitbtn");
         return text;

@@ -99,6 +99,30 @@ public:
         db.exec("DELETE FROM st.given_up");
         db.exec("INSERT INTO st.given_up VALUES (?)", {runs});
     }
+    // A save or delete the server gives up the first `givenUp` runs of.
+    struct RerunCase {
+        const char* name;
+        int givenUp;         // the first runs the server ends as in a deadlock
+        QList<int> answers;  // of the questions in the order they come
+        int runs;
+        bool done;           // saved or deleted
+        QStringList kinds;   // of the messages shown
+    };
+    // Clicks `button` with the case's answers queued; checks the messages'
+    // kinds, the busy question's text and how many runs the server saw.
+    static void clickThroughReruns(QWidget* button, const RerunCase& c) {
+        MsgboxAnswerer answers;
+        for (int a : c.answers) answers.queue(a);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QStringList kinds;
+        for (const MsgboxRecord& m : answers.messages()) kinds << QString(m.kind);
+        EXPECT_EQ(kinds, c.kinds) << answers.texts().join(u'|').toStdString();
+        const qsizetype busy = kinds.indexOf(QStringLiteral("R"));
+        if (busy >= 0) {
+            EXPECT_EQ(answers.messages()[busy].text, kLocked);
+        }
+        EXPECT_EQ(rt::database().scalar("SELECT last_value FROM st.runs").toInt(), c.runs);
+    }
     // No message shows an engine's own text.
     static void expectOwnTexts(const MsgboxAnswerer& answers) {
         for (const QString& t : answers.texts()) {
@@ -155,15 +179,8 @@ TEST_P(BusySaveTest, SaveWaitsWhileAnotherProcessWritesAsTheUserAnswers) {
 
 TEST_P(BusySaveTest, ASaveTheServerGivesUpRunsAgainUnseenAFewTimesThenAsks) {
     if (!isPg()) GTEST_SKIP() << "one writer at a time: the engine gives no save up";
-    struct Case {
-        const char* name;
-        int givenUp;         // the first runs the server ends as in a deadlock
-        QList<int> answers;  // the busy question's, then the continue question's
-        int runs;
-        bool saved;
-        QStringList kinds;  // of the messages shown
-    };
-    const Case cases[] = {
+    // Answers: the busy question's, then the continue question's.
+    const RerunCase cases[] = {
         {"once: unseen", 1, {IdNo}, 2, true, {"Y"}},
         {"five times: asked, retried", 5, {IdRetry, IdNo}, 6, true, {"R", "Y"}},
         {"every time: asked, cancelled", 99, {IdCancel}, 5, false, {"R", "S"}},
@@ -171,7 +188,7 @@ TEST_P(BusySaveTest, ASaveTheServerGivesUpRunsAgainUnseenAFewTimesThenAsks) {
     auto& db = rt::database();
     // Storing the payment's last line ends the first runs with the server's deadlock code.
     giveUpOn("INSERT", "NEW");
-    for (const Case& c : cases) {
+    for (const RerunCase& c : cases) {
         SCOPED_TRACE(c.name);
         giveUpFirst(c.givenUp);
         auto* w = open<PaymentWindow>();
@@ -182,21 +199,12 @@ TEST_P(BusySaveTest, ASaveTheServerGivesUpRunsAgainUnseenAFewTimesThenAsks) {
         ASSERT_EQ(QApplication::focusWidget(), w->supno);
         QTest::keyClick(w->supno, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("S9"));
-        MsgboxAnswerer answers;
-        for (int a : c.answers) answers.queue(a);
-        QTest::mouseClick(w->btn("savebtn"), Qt::LeftButton);
-        QStringList kinds;
-        for (const MsgboxRecord& m : answers.messages()) kinds << QString(m.kind);
-        EXPECT_EQ(kinds, c.kinds) << answers.texts().join(u'|').toStdString();
-        if (kinds.contains(QStringLiteral("R"))) {
-            EXPECT_EQ(answers.messages().first().text, kLocked);
-        }
-        EXPECT_EQ(db.scalar("SELECT last_value FROM st.runs").toInt(), c.runs);
+        clickThroughReruns(w->btn("savebtn"), c);
         // Stored once, or not at all.
-        EXPECT_EQ(headers().first(), c.saved ? QStringLiteral("P001:S9") : QStringLiteral("P001:S1"));
+        EXPECT_EQ(headers().first(), c.done ? QStringLiteral("P001:S9") : QStringLiteral("P001:S1"));
         EXPECT_EQ(storedLines(), QStringList({"P001/T1", "P001/T2", "P002/T3"}));
-        EXPECT_EQ(w->buttons(), c.saved ? QStringLiteral("browse") : QStringLiteral("editing"));
-        if (!c.saved) {
+        EXPECT_EQ(w->buttons(), c.done ? QStringLiteral("browse") : QStringLiteral("editing"));
+        if (!c.done) {
             EXPECT_EQ(w->supno->text(), QStringLiteral("S9"));  // the entries stay
         }
         w->close();
@@ -206,15 +214,8 @@ TEST_P(BusySaveTest, ASaveTheServerGivesUpRunsAgainUnseenAFewTimesThenAsks) {
 
 TEST_P(BusySaveTest, ADeleteTheServerGivesUpRunsAgainWholeAFewTimesThenAsks) {
     if (!isPg()) GTEST_SKIP() << "one writer at a time: the engine gives no delete up";
-    struct Case {
-        const char* name;
-        int givenUp;         // the first runs the server ends as in a deadlock
-        QList<int> answers;  // the delete question's, then the busy question's
-        int runs;
-        bool deleted;
-        QStringList kinds;  // of the messages shown
-    };
-    const Case cases[] = {
+    // Answers: the delete question's, then the busy question's.
+    const RerunCase cases[] = {
         {"once: unseen", 1, {IdYes}, 2, true, {"Y"}},
         {"five times: asked, retried", 5, {IdYes, IdRetry}, 6, true, {"Y", "R"}},
         {"every time: asked, cancelled", 99, {IdYes, IdCancel}, 5, false, {"Y", "R", "S"}},
@@ -222,31 +223,22 @@ TEST_P(BusySaveTest, ADeleteTheServerGivesUpRunsAgainWholeAFewTimesThenAsks) {
     auto& db = rt::database();
     // Removing the payment's last line ends the first runs, after its header went.
     giveUpOn("DELETE", "OLD");
-    for (const Case& c : cases) {
+    for (const RerunCase& c : cases) {
         SCOPED_TRACE(c.name);
         giveUpFirst(c.givenUp);
         auto* w = open<PaymentWindow>();
         ASSERT_EQ(w->position(), QStringLiteral("P001"));
-        MsgboxAnswerer answers;
-        for (int a : c.answers) answers.queue(a);
-        QTest::mouseClick(w->btn("delbtn"), Qt::LeftButton);
-        QStringList kinds;
-        for (const MsgboxRecord& m : answers.messages()) kinds << QString(m.kind);
-        EXPECT_EQ(kinds, c.kinds) << answers.texts().join(u'|').toStdString();
-        if (kinds.contains(QStringLiteral("R"))) {
-            EXPECT_EQ(answers.messages()[1].text, kLocked);
-        }
-        EXPECT_EQ(db.scalar("SELECT last_value FROM st.runs").toInt(), c.runs);
+        clickThroughReruns(w->btn("delbtn"), c);
         // Removed whole, or not at all.
-        EXPECT_EQ(headers(), c.deleted ? QStringList({"P002:S2", "P003:S3"})
-                                       : QStringList({"P001:S1", "P002:S2", "P003:S3"}));
-        EXPECT_EQ(storedLines(), c.deleted ? QStringList({"P002/T3"}) : QStringList({"P001/T1", "P001/T2", "P002/T3"}));
+        EXPECT_EQ(headers(), c.done ? QStringList({"P002:S2", "P003:S3"})
+                                    : QStringList({"P001:S1", "P002:S2", "P003:S3"}));
+        EXPECT_EQ(storedLines(), c.done ? QStringList({"P002/T3"}) : QStringList({"P001/T1", "P001/T2", "P002/T3"}));
         EXPECT_EQ(w->buttons(), QStringLiteral("browse"));
-        if (c.deleted) {
+        if (c.done) {
             EXPECT_EQ(w->position(), QStringLiteral("P002"));  // the record that followed
         }
         w->close();
-        if (c.deleted) {
+        if (c.done) {
             db.exec(QStringLiteral("DELETE FROM st.cashout"));
             db.exec(QStringLiteral("DELETE FROM st.cashotra"));
             seed();

@@ -114,6 +114,15 @@ public:
         w->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(w));
     }
+    // T001 with goods A and B, quantities 10 and 20, edited in a slip
+    // window that is active.
+    SlipWindow* editTwoLines() {
+        seedLines(2);
+        auto* w = open<SlipWindow>();
+        w->press("editbtn");
+        activate(w);
+        return w;
+    }
 };
 
 // ---- The three buttons ----
@@ -471,11 +480,8 @@ TEST_F(XbrowseTest, KeysMoveThroughTheCellsThatTakeInput) {
 }
 
 TEST_F(XbrowseTest, AKeyTypedOnACellTakesThePlaceOfItsText) {
-    seedLines(2);  // goods A and B, quantities 10 and 20
-    auto* w = open<SlipWindow>();
+    auto* w = editTwoLines();
     Xbrowse* x = w->grid;
-    w->press("editbtn");
-    activate(w);
     x->grid1()->setFocus(Qt::TabFocusReason);
     db::Cursor& l = w->lines();
     const int goods = l.columnIndex("goodno"), qty = l.columnIndex("tradeqty");
@@ -505,11 +511,8 @@ TEST_F(XbrowseTest, AKeyTypedOnACellTakesThePlaceOfItsText) {
 // Keys typed at once after a click on the current cell, and after a fill by
 // the window into the cell Tab opened, replace the cell's text.
 TEST_F(XbrowseTest, KeysRightAfterAClickOrAFillReplaceTheCellsText) {
-    seedLines(2);  // goods A and B, quantities 10 and 20
-    auto* w = open<SlipWindow>();
+    auto* w = editTwoLines();
     Xbrowse* x = w->grid;
-    w->press("editbtn");
-    activate(w);
     db::Cursor& l = w->lines();
     const int goods = l.columnIndex("goodno"), qty = l.columnIndex("tradeqty");
     QTableView* g = x->grid1();

@@ -58,7 +58,16 @@ TEST(ReturnLineNumbers, KeepTheirNumbersAndGiveZerosAndRepeatsTheNextFree) {
     }
 }
 
-class InpbackTest : public test::ReturnBed {};
+class InpbackTest : public test::ReturnBed {
+public:
+    // A new return in dated numbering (5/112 "2").
+    InpbackWindow* newDatedReturn() {
+        test::setSetting(u'5', 112, "2");
+        InpbackWindow* w = openReturn();
+        if (w) press(w, "newbtn");
+        return w;
+    }
+};
 
 // ---- Postings ----
 
@@ -335,11 +344,9 @@ TEST_P(InpbackTest, NewReturnsAreNumberedByTheMode) {
 }
 
 TEST_P(InpbackTest, AnEmptyDateInDatedNumberingIsAskedAboutAndRefusedAtSave) {
-    test::setSetting(u'5', 112, "2");
     MsgboxAnswerer answers{IdCancel};
-    InpbackWindow* w = openReturn();
+    InpbackWindow* w = newDatedReturn();
     ASSERT_TRUE(w);
-    press(w, "newbtn");
     // New puts the focus in the date, which holds the program date: Tab previews.
     QLineEdit* date = w->edit("tradedate");
     ASSERT_TRUE(date->hasFocus());
@@ -360,11 +367,9 @@ TEST_P(InpbackTest, AnEmptyDateInDatedNumberingIsAskedAboutAndRefusedAtSave) {
 // closing everything deletes the window, and the date's leave rule (which
 // would ask about the empty date and read the header) does not run.
 TEST_P(InpbackTest, AWindowDeletedWithTheFocusInTheDateRunsNoRuleOfIt) {
-    test::setSetting(u'5', 112, "2");
     MsgboxAnswerer answers{IdCancel};
-    InpbackWindow* w = openReturn();
+    InpbackWindow* w = newDatedReturn();
     ASSERT_TRUE(w);
-    press(w, "newbtn");
     QLineEdit* date = w->edit("tradedate");
     QTest::mouseClick(date, Qt::LeftButton, {}, date->rect().center());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
@@ -661,8 +666,7 @@ TEST_P(InpbackTest, EveryColumnTakesTypingWhereTheGridLetsTheUserEdit) {
     auto* w = test::typedNew(openReturn());
     ASSERT_TRUE(w);
     fw::Xbrowse* x = w->itemGrid();
-    QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
-    ASSERT_GE(x->model()->rowCount(), 1);
+    ASSERT_TRUE(test::reachLine(x, 0));
     // 項次 貨品代號 貨品名稱 單位 退貨數量 單價 總價
     EXPECT_EQ(test::typeIntoEveryColumn(x, {{"goodno", "G1"}}), "1100110");
     EXPECT_TRUE(answers.texts().isEmpty());

@@ -309,8 +309,7 @@ TEST_P(InputTest, EveryColumnTakesTypingWhereTheGridLetsTheUserEdit) {
     auto* w = test::typedNew(openInput());
     ASSERT_TRUE(w);
     fw::Xbrowse* x = w->itemGrid();
-    QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
-    ASSERT_GE(x->model()->rowCount(), 1);
+    ASSERT_TRUE(test::reachLine(x, 0));
     // 項次 貨品代號 貨品名稱 進貨數量 單位 單價 總價
     EXPECT_EQ(test::typeIntoEveryColumn(x, {{"goodno", "G1"}}), "1101010");
     EXPECT_TRUE(answers.texts().isEmpty());
@@ -384,17 +383,7 @@ TEST_P(InputTest, UnknownGoodsCodeIsRefusedInItsCellOnce) {
         auto* w = test::typedNew(openInput());
         ASSERT_TRUE(w);
         fw::Xbrowse* x = w->itemGrid();
-        test::typeIntoCell(x, 0, "goodno", "G9");
-        EXPECT_EQ(answers.texts(), c.messages);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_TRUE(editor) << "the cell's editor keeps the focus";
-        EXPECT_EQ(editor->selectedText(), "G9");
-        EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("goodno")));
-        QTest::keyClicks(editor, "G1");
-        QTest::keyClick(editor, Qt::Key_Tab);
-        QTest::qWait(20);
-        EXPECT_EQ(answers.texts(), c.messages);
-        EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("tradeqty")));
+        ASSERT_NO_FATAL_FAILURE(test::typeRefusedCodeThenOver(x, answers, "G9", "G1", c.messages));
         EXPECT_EQ(w->lines().text("goodno").trimmed(), "G1");
         EXPECT_EQ(w->lines().text("unit").trimmed(), "PCS");
         EXPECT_EQ(scalar("SELECT COUNT(*) FROM st.goods").toInt(), 2);

@@ -495,8 +495,7 @@ TEST_F(OutpbackTest, EveryColumnTakesTypingWhereTheGridLetsTheUserEdit) {
         ASSERT_TRUE(w);
         typeHeader(w);
         fw::Xbrowse* x = w->itemGrid();
-        QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
-        ASSERT_GE(x->model()->rowCount(), 1);
+        ASSERT_TRUE(test::reachLine(x, 0));
         EXPECT_EQ(test::typeIntoEveryColumn(x, {{"goodno", "G1"}}), c.flags);
         EXPECT_TRUE(answers.texts().isEmpty());
         press(w, "abortbtn");

@@ -743,8 +743,7 @@ TEST_F(OutputTest, EveryColumnTakesTypingWhereTheGridLetsTheUserEdit) {
         ASSERT_EQ(w->pcondflag(), fw::ModeNew);
         fw::Xbrowse* x = w->itemGrid();
         // Into the grid: its first line.
-        QTest::mouseClick(x->grid1()->viewport(), Qt::LeftButton, {}, QPoint(2, 2));
-        ASSERT_GE(x->model()->rowCount(), 1);
+        ASSERT_TRUE(test::reachLine(x, 0));
         EXPECT_EQ(test::typeIntoEveryColumn(x, {{"goodno", "G1"}}), c.flags);
         EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
         press(w, "abortbtn");
@@ -782,19 +781,8 @@ TEST_F(OutputTest, AGoodsCodeNotOnFileIsRefusedInItsCellOnce) {
         ASSERT_TRUE(w);
         QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
         fw::Xbrowse* x = w->itemGrid();
-        test::typeIntoCell(x, 0, "goodno", "X9");
-        EXPECT_EQ(answers.texts(), c.messages);
-        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-        ASSERT_TRUE(editor) << "the cell's editor keeps the focus";
-        EXPECT_EQ(editor->selectedText(), "X9");
-        EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("goodno")));
         // Typed over, the code passes: on to the quantity, no message more.
-        QTest::keyClicks(editor, "G1");
-        QTest::keyClick(editor, Qt::Key_Tab);
-        QCoreApplication::sendPostedEvents();
-        QTest::qWait(20);
-        EXPECT_EQ(answers.texts(), c.messages);
-        EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("tradeqty")));
+        ASSERT_NO_FATAL_FAILURE(test::typeRefusedCodeThenOver(x, answers, "X9", "G1", c.messages));
         EXPECT_EQ(test::cell(x, 0, x->shownColumnOf("goodno")), c.kept);
         EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(QString::fromLatin1(c.price)));
         press(w, "abortbtn");

@@ -30,6 +30,7 @@
 #include <utility>
 
 #include "framework/xbrowse.h"
+#include "runtime/msgbox.h"
 
 namespace zq::test {
 
@@ -294,6 +295,26 @@ inline void typeIntoCell(fw::Xbrowse* grid, int row, const QString& field, const
     for (const QChar c : text) QTest::keyClicks(QApplication::focusWidget(), QString(c));
     QTest::keyClick(QApplication::focusWidget(), leave);
     QCoreApplication::sendPostedEvents();
+}
+
+// A goods code not on file typed into line 0's goods cell and left with
+// Tab: `messages` shown, the cell's editor keeps the focus with `code`
+// selected; `over` typed over it and left again: no message more, on to
+// the quantity.
+inline void typeRefusedCodeThenOver(fw::Xbrowse* x, const MsgboxAnswerer& answers, const QString& code,
+                                    const QString& over, const QStringList& messages) {
+    typeIntoCell(x, 0, QStringLiteral("goodno"), code);
+    EXPECT_EQ(answers.texts(), messages);
+    auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    ASSERT_TRUE(editor) << "the cell's editor keeps the focus";
+    EXPECT_EQ(editor->selectedText(), code);
+    EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf(QStringLiteral("goodno"))));
+    QTest::keyClicks(editor, over);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    QCoreApplication::sendPostedEvents();
+    QTest::qWait(20);
+    EXPECT_EQ(answers.texts(), messages);
+    EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf(QStringLiteral("tradeqty"))));
 }
 
 // Clicks a header field, replaces its text by `text` as typed (no text:
