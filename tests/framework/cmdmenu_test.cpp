@@ -607,7 +607,7 @@ TEST_F(CmdMenuTest, AccessKeysPressTheButtons) {
     auto* w = open<PaymentWindow>();
     w->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    w->supno->setFocus();
+    QTest::mouseClick(w->supno, Qt::LeftButton);
     MsgboxAnswerer answers{IdNo};
     QTest::keyClick(w->supno, Qt::Key_E, Qt::AltModifier);
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);

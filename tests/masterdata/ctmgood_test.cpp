@@ -260,9 +260,8 @@ TEST_F(CtmgoodTest, GoodsCodeIsCheckedAndPickedInTheCell) {
     MsgboxAnswerer answers;
     press(w, "editbtn");
     fw::Xbrowse* x = w->grid();
-    x->grid1()->setFocus(Qt::TabFocusReason);
-    x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(1)));
-    QTest::keyClicks(x->grid1(), "Z");
+    test::clickCell(x->grid1(), x->model()->index(0, x->modelColumn(1)));
+    QTest::keyClicks(QApplication::focusWidget(), "Z");
     QWidget* editor = QApplication::focusWidget();
     ASSERT_TRUE(qobject_cast<fw::Bgetkey*>(editor));
     QTest::keyClicks(editor, "Z9");
@@ -347,14 +346,14 @@ TEST_F(CtmgoodTest, CreationDateAndCalendar) {
     press(w, "newbtn");
     type(w->key()->text1(), "C004");
     // Taking the focus while blank gives the program date; a date already there stays.
-    w->indate()->text1()->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(w->indate()->text1(), Qt::LeftButton);
     EXPECT_EQ(w->header().value("indate").toDate(), QDate(2026, 12, 27));
     fake("zqcalendar", "2026-03-04");
     test::clickButton(w->calendarButton());
     EXPECT_EQ(fakeArgs["zqcalendar"].value(0).toDate(), QDate(2026, 12, 27));
     EXPECT_EQ(w->header().value("indate").toDate(), QDate(2026, 3, 4));
-    w->key()->text1()->setFocus(Qt::TabFocusReason);
-    w->indate()->text1()->setFocus(Qt::TabFocusReason);
+    QTest::mouseClick(w->key()->text1(), Qt::LeftButton);
+    QTest::mouseClick(w->indate()->text1(), Qt::LeftButton);
     EXPECT_EQ(w->header().value("indate").toDate(), QDate(2026, 3, 4));
     MsgboxAnswerer answers{IdNo};
     press(w, "savebtn");
@@ -433,9 +432,8 @@ TEST_F(CtmgoodTest, CurrencyRateShowsAndTakesFourDecimals) {
     MsgboxAnswerer answers;
     for (const char* typed : {"123456", "1.23456", "32.1234"}) {
         SCOPED_TRACE(typed);
-        x->grid1()->setFocus(Qt::TabFocusReason);
-        x->grid1()->setCurrentIndex(x->model()->index(0, x->modelColumn(2)));
-        QTest::keyClicks(x->grid1(), QString::fromLatin1(typed).left(1));
+        test::clickCell(x->grid1(), x->model()->index(0, x->modelColumn(2)));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(typed).left(1));
         QWidget* editor = QApplication::focusWidget();
         ASSERT_TRUE(editor && editor != x->grid1());
         QTest::keyClicks(editor, QString::fromLatin1(typed).mid(1));

@@ -108,7 +108,7 @@ TEST_P(SlipListsTest, SlipQueryFillsFromTheNumberAndTheCustomer) {
         auto* q = w->findChild<fw::DocQueryWindow*>();
         left = leaveNumber(q, "O003");
         typeInto(q->codeField()->text1(), "");
-        q->fromField()->setFocus(Qt::TabFocusReason);
+        leave(q->codeField()->text1());
         typeInto(q->customerField()->text1(), "C002");
         fw::Stextbox* box = q->filterField("stextbox3");
         typeInto(box, "#2");
