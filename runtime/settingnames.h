@@ -68,7 +68,7 @@ struct Setting {
     X(trade, openOnly, '1', 273, 1, "")           /* "0": statements of unpaid documents only */           \
     X(trade, dealerLevels, '1', 274, 1, "")       /* "1": dealer levels 0 to 5 only */                     \
     X(trade, secondQuantity, '1', 282, 1, "")     /* "6": the second quantity and price count */           \
-    X(trade, zeroPriceBlank, '1', 300, 1, "")     /* also touch::menuItemPole */                          \
+    X(trade, zeroPriceBlank, '1', 300, 1, "")     /* also touch::menuItemPole */                           \
     X(trade, orderName, '1', 301, 1, "")          /* "0" S/C NO, else P/I NO */                            \
     X(trade, invoiceNumbering, '1', 305, 1, "")                                                            \
     X(trade, openListEnglish, '1', 307, 1, "")                                                             \
@@ -141,7 +141,7 @@ struct Setting {
     X(touch, barcodePriceLength, '5', 213, 2, "00")                                                        \
     X(touch, barcodeRemarkStart, '5', 215, 2, "00")                                                        \
     X(touch, barcodeRemarkLength, '5', 217, 2, "00")                                                       \
-    X(touch, secondScreen, '3', 91, 1, "0")        /* "1" the pole display (thobj: or later), "2" the second screen */ \
+    X(touch, secondScreen, '3', 91, 1, "0")        /* "1" pole (thobj: or later), "2" second screen */     \
     X(touch, itemColours, '6', 55, 1, "0")                                                                 \
     X(touch, processForm, '7', 26, 1, "0")                                                                 \
     X(touch, serviceCharge, '7', 258, 5, "00000")      /* percent added to a table's amount */             \
@@ -162,7 +162,7 @@ struct Setting {
     X(touch, goodsPoleChinese, '8', 396, 1, "0")   /* "0": the goods button's pole in Chinese */           \
     X(touch, goodsPoleType, '7', 367, 1, "0")      /* its layout type "0", "1" or "2" */                   \
     X(touch, goodsPoleWidth, '8', 397, 2, "00")    /* its width; "00": 30 */                               \
-    X(touch, menuItemPoleChinese, '1', 387, 1, "") /* "0": the menu-item button's and thobjp's pole in Chinese */ \
+    X(touch, menuItemPoleChinese, '1', 387, 1, "") /* "0": its pole in Chinese (also thobjp's) */          \
     /* the promotions of a goods touch, "1" each */                                                        \
     X(touch, timeLimitedSale, '8', 362, 1, "0")                                                            \
     X(touch, timeLimitedPromotion, '8', 363, 1, "0")                                                       \

@@ -23,8 +23,6 @@ QDate dateOf(const QVariant& v) {
     return s.size() == 8 ? QDate::fromString(s, QStringLiteral("yyyyMMdd")) : QDate::fromString(s.left(10), Qt::ISODate);
 }
 
-bool on(const setting::Setting& promotion) { return promotion() == QStringLiteral("1"); }
-
 // The columns every promotion row is read with, then its own.
 const QString kCommon = QStringLiteral("begdate, enddate, beghour, begmin, endhour, endmin, promprice, promdis");
 
@@ -149,12 +147,12 @@ private:
 Refusal Phase::run() {
     Refusal refusal = Refusal::None;
     namespace n = setting::touch;
-    if (on(n::timeLimitedSale)) timeLimitedSale(refusal);
-    if (on(n::timeLimitedPromotion) && refusal == Refusal::None) timeLimitedPromotion(refusal);
+    if (n::timeLimitedSale() == u"1") timeLimitedSale(refusal);
+    if (n::timeLimitedPromotion() == u"1" && refusal == Refusal::None) timeLimitedPromotion(refusal);
     if (refusal != Refusal::None) return refusal;
-    if (on(n::quantityPromotion)) quantity();
-    if (on(n::amountPromotion)) amount();
-    if (on(n::combinationPromotion)) combination();
+    if (n::quantityPromotion() == u"1") quantity();
+    if (n::amountPromotion() == u"1") amount();
+    if (n::combinationPromotion() == u"1") combination();
     return refusal;
 }
 
