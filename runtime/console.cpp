@@ -65,6 +65,13 @@ QString padded(const QString& text, int width) {
     return text.size() >= width ? text : text + QString(width - text.size(), u' ');
 }
 
+// One character at a position of a settings string, blank-filled up to it.
+void putChar(QChar set, int pos, QChar c) {
+    QString s = padded(settings().text(set), pos);
+    s[pos - 1] = c;
+    settings().setText(set, s);
+}
+
 bool isSettingsString(const QString& name) {
     for (QChar id : Settings::ids())
         if (Settings::variableName(id).compare(name, Qt::CaseInsensitive) == 0) return true;
@@ -409,10 +416,8 @@ void Console::choose(const QString& text) {
         pwd_->clear();
         return showPage(ServerPage);
     case u'K': {
-        QString s = settings().text(u'1');
-        if (s.size() < 78) s = padded(s, 78);
-        s[77] = u'1';
-        settings().setText(u'1', s);
+        const setting::Setting& ask = setting::printing::askPageRange;
+        putChar(QChar(ask.set), ask.pos, u'1');
         if (save()) msgbox(QStringLiteral("S") + txt(u"頁數選擇設定完成", english_));
         return showMenu();
     }
@@ -439,10 +444,8 @@ void Console::takePosition() {
 
 void Console::storePosition() {
     if (position_ < 1 || newChar_->isHidden()) return;
-    QString s = padded(settings().text(set_), position_);
     const QString typed = newChar_->text();
-    s[position_ - 1] = typed.isEmpty() ? QChar(u' ') : typed.at(0);
-    settings().setText(set_, s);
+    putChar(set_, position_, typed.isEmpty() ? QChar(u' ') : typed.at(0));
     if (save()) msgbox(QStringLiteral("S參數設定完成"));
     showMenu();
 }

@@ -281,7 +281,7 @@ Answer<QString> getno(db::Database& db, const QString& lctablename, const QStrin
     return oneRow(db, lctablename, lcseqfield, lcinit, lctype, lcpseqno, {}, {}, true, ask);
 }
 
-const DocKindDef& docKind(DocKind kind) {
+std::span<const DocKindDef> docKinds() {
     static const DocKindDef kinds[] = {
         {DocKind::Quotation, "quot", '1', 321, 320, "0123", "seqno", "quoseqno", "qseqno", false, 4, 3, nullptr, false},
         {DocKind::Order, "salc", '1', 309, 310, "0123", "seqno", "ordseqno", "sseqno", true, 2, 4, nullptr, false},
@@ -301,7 +301,11 @@ const DocKindDef& docKind(DocKind kind) {
         {DocKind::SalesReturn, "outpback", '5', 130, 131, "01234", "seqno", "outbseqno", "obseqno", false, 2, 4, "0",
          false},
     };
-    for (const DocKindDef& d : kinds)
+    return kinds;
+}
+
+const DocKindDef& docKind(DocKind kind) {
+    for (const DocKindDef& d : docKinds())
         if (d.kind == kind) return d;
     throw std::invalid_argument("unknown document kind");
 }

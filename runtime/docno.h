@@ -15,6 +15,8 @@
 #include <QDate>
 #include <QString>
 
+#include <span>
+
 #include "platform/db/database.h"
 #include "runtime/tables.h"
 
@@ -81,6 +83,8 @@ struct DocKindDef {
 };
 
 const DocKindDef& docKind(DocKind kind);
+// Every numbered kind.
+std::span<const DocKindDef> docKinds();
 
 // The year of a date part in 4, 3 or 2 digits: the year minus 1911 when
 // setting 1/31 is "0" (unless `calendar`), else the calendar year.

@@ -68,7 +68,7 @@ struct Setting {
     X(trade, openOnly, '1', 273, 1, "")           /* "0": statements of unpaid documents only */           \
     X(trade, dealerLevels, '1', 274, 1, "")       /* "1": dealer levels 0 to 5 only */                     \
     X(trade, secondQuantity, '1', 282, 1, "")     /* "6": the second quantity and price count */           \
-    X(trade, zeroPriceBlank, '1', 300, 1, "")                                                              \
+    X(trade, zeroPriceBlank, '1', 300, 1, "")     /* also touch::menuItemPole */                           \
     X(trade, orderName, '1', 301, 1, "")          /* "0" S/C NO, else P/I NO */                            \
     X(trade, invoiceNumbering, '1', 305, 1, "")                                                            \
     X(trade, openListEnglish, '1', 307, 1, "")                                                             \
@@ -141,7 +141,7 @@ struct Setting {
     X(touch, barcodePriceLength, '5', 213, 2, "00")                                                        \
     X(touch, barcodeRemarkStart, '5', 215, 2, "00")                                                        \
     X(touch, barcodeRemarkLength, '5', 217, 2, "00")                                                       \
-    X(touch, secondScreen, '3', 91, 1, "0")        /* "2": the second screen */                            \
+    X(touch, secondScreen, '3', 91, 1, "0")        /* "1" pole (thobj: or later), "2" second screen */     \
     X(touch, itemColours, '6', 55, 1, "0")                                                                 \
     X(touch, processForm, '7', 26, 1, "0")                                                                 \
     X(touch, serviceCharge, '7', 258, 5, "00000")      /* percent added to a table's amount */             \
@@ -152,7 +152,59 @@ struct Setting {
     X(touch, secondWarning, '8', 360, 2, "00")                                                             \
     X(touch, staffCheck, '8', 369, 1, "0")                                                                 \
     X(touch, currency, '0', 92, 3, "000")                                                                  \
-    X(touch, ownCurrency, '0', 95, 1, "0")
+    X(touch, ownCurrency, '0', 95, 1, "0")                                                                 \
+    /* the goods and menu-item buttons */                                                                  \
+    X(touch, noDiscountGoods, '3', 381, 1, "0")    /* "1": the menu goods row's notdis counts */           \
+    X(touch, customerDiscount, '8', 317, 1, "0")   /* "1": the customer's discount rate */                 \
+    X(touch, slipTaxRate, '4', 235, 1, "0")        /* "!": tax at the slip's rate, else 5 % */             \
+    X(touch, memberPricing, '2', 353, 1, "0")      /* SQL path: "1" the customer's rate, "2" mebprice */   \
+    X(touch, secondScreenLines, '8', 390, 1, "0")  /* "1": the second screen lists the lines */            \
+    X(touch, goodsPoleChinese, '8', 396, 1, "0")   /* "0": the goods button's pole in Chinese */           \
+    X(touch, goodsPoleType, '7', 367, 1, "0")      /* its layout type "0", "1" or "2" */                   \
+    X(touch, goodsPoleWidth, '8', 397, 2, "00")    /* its width; "00": 30 */                               \
+    X(touch, menuItemPoleChinese, '1', 387, 1, "") /* "0": its pole in Chinese (also thobjp's) */          \
+    /* the promotions of a goods touch, "1" each */                                                        \
+    X(touch, timeLimitedSale, '8', 362, 1, "0")                                                            \
+    X(touch, timeLimitedPromotion, '8', 363, 1, "0")                                                       \
+    X(touch, quantityPromotion, '8', 364, 1, "0")                                                          \
+    X(touch, amountPromotion, '8', 365, 1, "0")                                                            \
+    X(touch, combinationPromotion, '8', 366, 1, "0")                                                       \
+    /* the touch item buttons: thobj */                                                                    \
+    X(touch, combinedBarcode, '5', 206, 1, "0")    /* "1": a combined barcode */                           \
+    X(touch, thobjPriceRule, '3', 133, 1, "0")     /* its price rule "0" to "4" */                         \
+    X(touch, thobjAccumulate, '9', 393, 1, "0")                                                            \
+    X(touch, thobjSafetyStock, '9', 397, 1, "0")   /* "1": the safety-stock warning */                     \
+    X(touch, thobjQuantityBreak, '9', 392, 1, "0")                                                         \
+    X(touch, thobjAssembled, '7', 84, 1, "0")      /* "1": component lines of assembled goods */           \
+    X(touch, thobjTimePromotion, '9', 299, 1, "0")                                                         \
+    X(touch, thobjQuantityPromotion, '9', 300, 1, "0")                                                     \
+    X(touch, thobjByLine, '5', 394, 1, "0")        /* "!": invoice amounts line by line */                 \
+    X(touch, thobjEditor, '7', 255, 1, "0")        /* "1": the line editor afterwards */                   \
+    X(touch, thobjSecondScreen, '6', 208, 1, "0")                                                          \
+    X(touch, thobjScreenLines, '6', 308, 1, "0")   /* "1": a second-screen line row per touch */           \
+    X(touch, thobjPoleType, '6', 380, 1, "0")                                                              \
+    X(touch, thobjPoleChinese, '6', 381, 1, "0")                                                           \
+    X(touch, thobjPoleWidth, '6', 382, 2, "00")    /* "00": 30 */                                          \
+    /* thobjs */                                                                                           \
+    X(touch, thobjsPriceRule, '4', 79, 1, "0")                                                             \
+    X(touch, thobjsPole, '4', 80, 1, "0")                                                                  \
+    X(touch, thobjsEditor, '4', 81, 1, "0")                                                                \
+    X(touch, thobjsByLine, '3', 386, 1, "0")       /* "!": invoice amounts line by line */                 \
+    X(touch, thobjsPoleType, '6', 376, 1, "0")                                                             \
+    X(touch, thobjsPoleChinese, '6', 377, 1, "0")  /* also thobjpr's editor switch */                      \
+    X(touch, thobjsPoleWidth, '6', 378, 2, "00")   /* "00": 30 */                                          \
+    /* thobjp */                                                                                           \
+    X(touch, thobjpPriceRule, '6', 32, 1, "0")                                                             \
+    X(touch, thobjpEditor, '6', 33, 1, "0")                                                                \
+    X(touch, thobjpAccumulate, '6', 34, 1, "0")                                                            \
+    X(touch, thobjpStandardCost, '6', 40, 1, "0")                                                          \
+    X(touch, thobjpByLine, '6', 41, 1, "0")                                                                \
+    /* thobjpr */                                                                                          \
+    X(touch, thobjprPole, '6', 64, 1, "0")                                                                 \
+    X(touch, thobjprPoleChinese, '6', 67, 1, "0")                                                          \
+    X(touch, thobjprAccumulate, '6', 333, 1, "0")                                                          \
+    X(touch, thobjprByLine, '6', 351, 1, "0")                                                              \
+    X(touch, thobjprPriceRule, '6', 352, 1, "0")
 
 #define ZQ_SETTING(group, id, set, pos, width, initial)                         \
     namespace group {                                                         \
@@ -160,6 +212,12 @@ struct Setting {
     }
 ZQ_SETTINGS(ZQ_SETTING)
 #undef ZQ_SETTING
+
+// Places that two readers read for two things, by the name each one means.
+namespace touch {
+inline constexpr const Setting& menuItemPole = trade::zeroPriceBlank;  // "1": on (also thobjp)
+inline constexpr const Setting& thobjprEditor = thobjsPoleChinese;     // "1": the line editor afterwards
+}  // namespace touch
 
 // Every setting above, in that order.
 const std::vector<Setting>& all();

@@ -2,6 +2,7 @@
 
 #include "platform/codepage/codepage.h"
 #include "runtime/msgbox.h"
+#include "runtime/settingnames.h"
 #include "runtime/settings.h"
 #include "touch/host.h"
 #include "touch/pole.h"
@@ -16,8 +17,6 @@ const QString kAttached = QStringLiteral("附");
 const QString kDiscount = QStringLiteral("折");
 const QString kCancelled = QStringLiteral("刪");
 const QString kService = QStringLiteral("服務費");
-
-QString mark(QChar set, int pos, int len = 1) { return touchMark(set, pos, len); }
 
 QString menuKey(const QString& menu) { return codepage::rtrim(codepage::big5Left(menu, 10)); }
 
@@ -137,7 +136,8 @@ void GoodsButton::showPrice(const QString& prefix) {
 // --- the goods button -------------------------------------------------------
 
 void GMenuBtn::refresh() {
-    showPrice(mark(u'0', 95) == QStringLiteral("!") ? mark(u'0', 92, 3).trimmed() : QStringLiteral("NT"));
+    showPrice(setting::touch::ownCurrency() == QStringLiteral("!") ? setting::touch::currency().trimmed()
+                                                                    : QStringLiteral("NT"));
 }
 
 bool GMenuBtn::touch() {
@@ -186,7 +186,7 @@ bool GMenuBtn::run(TouchSql& sql) {
                                 {pgoodno.trimmed()});
         if (!g.isEmpty()) {
             price = number(g[0][0]);
-            cost = number(mark(u'1', 328) == QStringLiteral("0") ? g[0][2] : g[0][1]);
+            cost = number(setting::trade::byItemNo() == QStringLiteral("0") ? g[0][2] : g[0][1]);
         }
     }
     if (pprice > Decimal()) price = pprice;
@@ -226,7 +226,7 @@ bool GMenuBtn::run(TouchSql& sql) {
         return false;
     }
     if (found) cost = number(row[7]);
-    const int noDiscount = mark(u'3', 381) == QStringLiteral("1") ? flag(8) : 0;
+    const int noDiscount = setting::touch::noDiscountGoods() == QStringLiteral("1") ? flag(8) : 0;
 
     Order& o = h.order;
     o.imaxno += 1;
@@ -263,7 +263,7 @@ bool GMenuBtn::run(TouchSql& sql) {
     main.tsgno = goods;
     main.notdis = noDiscount;
     main.nosmark = nosmark;
-    if (mark(u'8', 317) == QStringLiteral("1") && noDiscount == 0) {
+    if (setting::touch::customerDiscount() == QStringLiteral("1") && noDiscount == 0) {
         const Decimal rate = number(sql.scalar(
             QStringLiteral("SELECT discrate FROM {ctm} WHERE ctmno = ? ORDER BY _rowid"),
             {codepage::rtrim(codepage::big5Left(customer, 10))}));
@@ -309,7 +309,7 @@ bool GMenuBtn::run(TouchSql& sql) {
     TotalsRule rule;
     rule.addTax = h.box(QStringLiteral("getkey11")).trimmed() == QStringLiteral("三聯");
     rule.keptTax = Decimal::fromString(h.box(QStringLiteral("getkey7")).trimmed());
-    rule.rate = mark(u'4', 235) == QStringLiteral("!") ? o.taxrate : Decimal(5);
+    rule.rate = setting::touch::slipTaxRate() == QStringLiteral("!") ? o.taxrate : Decimal(5);
     const OrderTotals totals = writeTotals(h, rule);
 
     if (kbmark == 1 && !refused) {
@@ -336,7 +336,7 @@ bool GMenuBtn::run(TouchSql& sql) {
 // --- the menu-item button ---------------------------------------------------
 
 void TGMenuBtn::refresh() {
-    showPrice(mark(u'0', 95) == QStringLiteral("!") ? QString() : QStringLiteral("NT"));
+    showPrice(setting::touch::ownCurrency() == QStringLiteral("!") ? QString() : QStringLiteral("NT"));
     if (!rt::english()) return;
     setCaptionFont(QStringLiteral("Arial"), 0);
     for (QLineEdit* e : {gnote(), gprice()}) {
@@ -380,12 +380,13 @@ void TGMenuBtn::run(TouchSql& sql) {
                                {menu, qint64(key)});
     const QVariantList r = item.isEmpty() ? QVariantList(sql.sqlSide() ? 9 : 7) : item[0];
     Decimal price = number(r[1]);
-    if (sql.sqlSide() && mark(u'2', 353) != QStringLiteral("0")) {
+    const QString memberPricing = setting::touch::memberPricing();
+    if (sql.sqlSide() && memberPricing != QStringLiteral("0")) {
         const Decimal rate = number(sql.scalar(QStringLiteral("SELECT discrate FROM {ctm} WHERE ctmno = ? ORDER BY _rowid"),
                                                {o.ctmno.trimmed()}));
-        if (mark(u'2', 353) == QStringLiteral("1") && !rate.isZero())
+        if (memberPricing == QStringLiteral("1") && !rate.isZero())
             price = (price * rate * Decimal::fromString(u"0.01")).rounded(h.cPridec);
-        if (mark(u'2', 353) == QStringLiteral("2") && !number(r[7]).isZero()) price = number(r[7]);
+        if (memberPricing == QStringLiteral("2") && !number(r[7]).isZero()) price = number(r[7]);
     }
     std::vector<OrderLine> details;
     if (r[0].toInt() == 2) {
@@ -448,7 +449,7 @@ void TGMenuBtn::run(TouchSql& sql) {
     const OrderTotals totals = writeTotals(h, rule);
     h.currentLine = int(o.lines.size()) - 1;
     const OrderLine& shown = o.lines.back();
-    if (mark(u'1', 300) == QStringLiteral("1"))
+    if (setting::touch::menuItemPole() == QStringLiteral("1"))
         showOnPole(h.polePort(), h.props.pdispport, PoleLayout::menuItem(),
                    {shown.goodname2, shown.tradeqty, shown.saleprice, totals.grand, h.cQtydec, h.cAmodec});
     h.refreshGrid();

@@ -5,7 +5,7 @@
 #include <QSerialPort>
 
 #include "platform/codepage/codepage.h"
-#include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "touch/host.h"
 #include "touch/touchsql.h"
 
@@ -22,8 +22,6 @@ QString trimBlanks(const QString& s) {
     while (e > b && s[e - 1] == u' ') --e;
     return s.mid(b, e - b);
 }
-
-QString mark(QChar set, int pos, int len = 1) { return touchMark(set, pos, len); }
 
 }  // namespace
 
@@ -97,10 +95,11 @@ PoleLayout PoleLayout::fixed(bool chinese) {
 }
 
 PoleLayout PoleLayout::goods() {
-    return configured(mark(u'8', 396) == QStringLiteral("0"), mark(u'7', 367), mark(u'8', 397, 2));
+    namespace n = setting::touch;
+    return configured(n::goodsPoleChinese() == QStringLiteral("0"), n::goodsPoleType(), n::goodsPoleWidth());
 }
 
-PoleLayout PoleLayout::menuItem() { return fixed(mark(u'1', 387) == QStringLiteral("0")); }
+PoleLayout PoleLayout::menuItem() { return fixed(setting::touch::menuItemPoleChinese() == QStringLiteral("0")); }
 
 QStringList poleLines(const PoleLayout& layout, const PoleFigures& f) {
     const int n = layout.width;
@@ -151,9 +150,9 @@ PoleResult showOnPole(PolePort* port, int portNo, const PoleLayout& layout, cons
     return ok ? PoleResult::Sent : PoleResult::PortFailed;
 }
 
-bool poleDisplayOn() { return mark(u'3', 91) == QStringLiteral("1"); }
-bool secondScreenOn() { return mark(u'3', 91) == QStringLiteral("2"); }
-bool secondScreenLines() { return secondScreenOn() && mark(u'8', 390) == QStringLiteral("1"); }
+bool poleDisplayOn() { return setting::touch::secondScreen() == QStringLiteral("1"); }
+bool secondScreenOn() { return setting::touch::secondScreen() == QStringLiteral("2"); }
+bool secondScreenLines() { return secondScreenOn() && setting::touch::secondScreenLines() == QStringLiteral("1"); }
 
 // --- the second screen ------------------------------------------------------
 

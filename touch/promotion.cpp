@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "runtime/settings.h"
+#include "runtime/settingnames.h"
 #include "touch/host.h"
 #include "touch/pole.h"
 #include "touch/touchsql.h"
@@ -22,8 +22,6 @@ QDate dateOf(const QVariant& v) {
     const QString s = v.toString().trimmed();
     return s.size() == 8 ? QDate::fromString(s, QStringLiteral("yyyyMMdd")) : QDate::fromString(s.left(10), Qt::ISODate);
 }
-
-bool on(QChar set, int pos) { return touchMark(set, pos) == QStringLiteral("1"); }
 
 // The columns every promotion row is read with, then its own.
 const QString kCommon = QStringLiteral("begdate, enddate, beghour, begmin, endhour, endmin, promprice, promdis");
@@ -148,12 +146,13 @@ private:
 
 Refusal Phase::run() {
     Refusal refusal = Refusal::None;
-    if (on(u'8', 362)) timeLimitedSale(refusal);
-    if (on(u'8', 363) && refusal == Refusal::None) timeLimitedPromotion(refusal);
+    namespace n = setting::touch;
+    if (n::timeLimitedSale() == u"1") timeLimitedSale(refusal);
+    if (n::timeLimitedPromotion() == u"1" && refusal == Refusal::None) timeLimitedPromotion(refusal);
     if (refusal != Refusal::None) return refusal;
-    if (on(u'8', 364)) quantity();
-    if (on(u'8', 365)) amount();
-    if (on(u'8', 366)) combination();
+    if (n::quantityPromotion() == u"1") quantity();
+    if (n::amountPromotion() == u"1") amount();
+    if (n::combinationPromotion() == u"1") combination();
     return refusal;
 }
 

@@ -12,7 +12,6 @@
 #include "platform/text/literal.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
-#include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
@@ -23,62 +22,67 @@
 namespace zq::touch {
 
 bool Mark::operator()() const {
-    if (set == 0) return false;
-    if (set == '*') return true;
+    if (isAlways) return true;
+    if (!named()) return false;
     const QString v = text();
     return orLater ? v >= QLatin1String(on) : v == QLatin1String(on);
 }
 
-QString Mark::text() const {
-    if (set == 0 || set == '*') return {};
-    const rt::Settings& s = rt::settings();
-    return s.value(QChar::fromLatin1(set), pos, int(qstrlen(on)));
-}
+QString Mark::text() const { return named() ? setting() : QString(); }
 
 namespace {
 
-constexpr Mark kNever{};
-constexpr Mark kAlways{'*'};
+namespace n = setting::touch;
 
-const ItemProfile kThobj{.name = "thobj", .side = ItemProfile::Local, .english = false, .stopSale = true,
-                         .dealerSwitch = true, .combinedBarcode = {'5', 206}, .priceRule = {'3', 133},
-                         .lastRule = '4', .dealerLevels = 9, .standardCost = {'1', 328, "0"}, .picture = true,
-                         .accumulate = {'9', 393}, .safetyStock = {'9', 397}, .quantityBreak = {'9', 392},
-                         .pgmark = true, .assembled = {'7', 84}, .componentsOnNewLine = true, .process = false,
-                         .timePromotion = {'9', 299}, .quantityPromotion = {'9', 300}, .gamount = false,
-                         .quantityCountsAttached = true, .byLine = {'5', 394, "!"}, .slipRate = false,
-                         .editor = {'7', 255}, .pole = {'3', 91, "1", true}, .poleChinese = {'6', 381, "0"},
-                         .poleType = {'6', 380, "0"}, .poleWidth = {'6', 382, "00"}, .secondScreen = {'6', 208},
-                         .screenLines = {'6', 308}};
-const ItemProfile kThobjs{.name = "thobjs", .side = ItemProfile::Sql, .english = false, .stopSale = true,
-                          .dealerSwitch = true, .combinedBarcode = kNever, .priceRule = {'4', 79}, .lastRule = '4',
-                          .dealerLevels = 5, .standardCost = {'1', 328, "0"}, .picture = true,
-                          .accumulate = kNever, .safetyStock = kNever, .quantityBreak = kNever, .pgmark = false,
-                          .assembled = kAlways, .componentsOnNewLine = false, .process = false,
-                          .timePromotion = kNever, .quantityPromotion = kNever, .gamount = true,
-                          .quantityCountsAttached = true, .byLine = {'3', 386, "!"}, .slipRate = false,
-                          .editor = {'4', 81}, .pole = {'4', 80}, .poleChinese = {'6', 377, "0"},
-                          .poleType = {'6', 376, "0"}, .poleWidth = {'6', 378, "00"}, .secondScreen = kNever,
-                          .screenLines = kNever};
-const ItemProfile kThobjp{.name = "thobjp", .side = ItemProfile::HostChooses, .english = true, .stopSale = false,
-                          .dealerSwitch = false, .combinedBarcode = kNever, .priceRule = {'6', 32},
-                          .lastRule = '3', .dealerLevels = 5, .standardCost = {'6', 40, "1"}, .picture = false,
-                          .accumulate = {'6', 34}, .safetyStock = kNever, .quantityBreak = kNever,
-                          .pgmark = false, .assembled = kNever, .componentsOnNewLine = false, .process = false,
-                          .timePromotion = kNever, .quantityPromotion = kNever, .gamount = false,
-                          .quantityCountsAttached = true, .byLine = {'6', 41}, .slipRate = false,
-                          .editor = {'6', 33}, .pole = {'1', 300}, .poleChinese = {'1', 387, "0"},
-                          .poleType = kNever, .poleWidth = kNever, .secondScreen = kNever, .screenLines = kNever};
-const ItemProfile kThobjpr{.name = "thobjpr", .side = ItemProfile::HostChooses, .english = true,
-                           .stopSale = false, .dealerSwitch = false, .combinedBarcode = kNever,
-                           .priceRule = {'6', 352}, .lastRule = '3', .dealerLevels = 5,
-                           .standardCost = {'1', 328, "1"}, .picture = false, .accumulate = {'6', 333},
-                           .safetyStock = kNever, .quantityBreak = kNever, .pgmark = false, .assembled = kNever,
-                           .componentsOnNewLine = false, .process = true, .timePromotion = kNever,
-                           .quantityPromotion = kNever, .gamount = false, .quantityCountsAttached = false,
-                           .byLine = {'6', 351}, .slipRate = true, .editor = {'6', 377}, .pole = {'6', 64},
-                           .poleChinese = {'6', 67, "0"}, .poleType = kNever, .poleWidth = kNever,
-                           .secondScreen = kNever, .screenLines = kNever};
+constexpr Mark kNever{};
+constexpr Mark kAlways = Mark::always();
+
+constexpr ItemProfile kThobj{.name = "thobj", .side = ItemProfile::Local, .english = false, .stopSale = true,
+                             .dealerSwitch = true, .combinedBarcode = {n::combinedBarcode},
+                             .priceRule = {n::thobjPriceRule}, .lastRule = '4', .dealerLevels = 9,
+                             .standardCost = {setting::trade::byItemNo, "0"}, .picture = true,
+                             .accumulate = {n::thobjAccumulate}, .safetyStock = {n::thobjSafetyStock},
+                             .quantityBreak = {n::thobjQuantityBreak}, .pgmark = true,
+                             .assembled = {n::thobjAssembled}, .componentsOnNewLine = true, .process = false,
+                             .timePromotion = {n::thobjTimePromotion},
+                             .quantityPromotion = {n::thobjQuantityPromotion}, .gamount = false,
+                             .quantityCountsAttached = true, .byLine = {n::thobjByLine, "!"}, .slipRate = false,
+                             .editor = {n::thobjEditor}, .pole = {n::secondScreen, "1", true},
+                             .poleChinese = {n::thobjPoleChinese, "0"}, .poleType = {n::thobjPoleType, "0"},
+                             .poleWidth = {n::thobjPoleWidth, "00"}, .secondScreen = {n::thobjSecondScreen},
+                             .screenLines = {n::thobjScreenLines}};
+constexpr ItemProfile kThobjs{.name = "thobjs", .side = ItemProfile::Sql, .english = false, .stopSale = true,
+                              .dealerSwitch = true, .combinedBarcode = kNever, .priceRule = {n::thobjsPriceRule},
+                              .lastRule = '4', .dealerLevels = 5, .standardCost = {setting::trade::byItemNo, "0"},
+                              .picture = true, .accumulate = kNever, .safetyStock = kNever, .quantityBreak = kNever,
+                              .pgmark = false, .assembled = kAlways, .componentsOnNewLine = false, .process = false,
+                              .timePromotion = kNever, .quantityPromotion = kNever, .gamount = true,
+                              .quantityCountsAttached = true, .byLine = {n::thobjsByLine, "!"}, .slipRate = false,
+                              .editor = {n::thobjsEditor}, .pole = {n::thobjsPole},
+                              .poleChinese = {n::thobjsPoleChinese, "0"}, .poleType = {n::thobjsPoleType, "0"},
+                              .poleWidth = {n::thobjsPoleWidth, "00"}, .secondScreen = kNever,
+                              .screenLines = kNever};
+constexpr ItemProfile kThobjp{.name = "thobjp", .side = ItemProfile::HostChooses, .english = true, .stopSale = false,
+                              .dealerSwitch = false, .combinedBarcode = kNever, .priceRule = {n::thobjpPriceRule},
+                              .lastRule = '3', .dealerLevels = 5, .standardCost = {n::thobjpStandardCost, "1"},
+                              .picture = false, .accumulate = {n::thobjpAccumulate}, .safetyStock = kNever,
+                              .quantityBreak = kNever, .pgmark = false, .assembled = kNever,
+                              .componentsOnNewLine = false, .process = false, .timePromotion = kNever,
+                              .quantityPromotion = kNever, .gamount = false, .quantityCountsAttached = true,
+                              .byLine = {n::thobjpByLine}, .slipRate = false, .editor = {n::thobjpEditor},
+                              .pole = {n::menuItemPole}, .poleChinese = {n::menuItemPoleChinese, "0"},
+                              .poleType = kNever, .poleWidth = kNever, .secondScreen = kNever, .screenLines = kNever};
+constexpr ItemProfile kThobjpr{.name = "thobjpr", .side = ItemProfile::HostChooses, .english = true,
+                               .stopSale = false, .dealerSwitch = false, .combinedBarcode = kNever,
+                               .priceRule = {n::thobjprPriceRule}, .lastRule = '3', .dealerLevels = 5,
+                               .standardCost = {setting::trade::byItemNo, "1"}, .picture = false,
+                               .accumulate = {n::thobjprAccumulate}, .safetyStock = kNever, .quantityBreak = kNever,
+                               .pgmark = false, .assembled = kNever, .componentsOnNewLine = false, .process = true,
+                               .timePromotion = kNever, .quantityPromotion = kNever, .gamount = false,
+                               .quantityCountsAttached = false, .byLine = {n::thobjprByLine}, .slipRate = true,
+                               .editor = {n::thobjprEditor}, .pole = {n::thobjprPole},
+                               .poleChinese = {n::thobjprPoleChinese, "0"}, .poleType = kNever, .poleWidth = kNever,
+                               .secondScreen = kNever, .screenLines = kNever};
 
 const QString kAttached = QStringLiteral("附");
 const QString kPromoted = QStringLiteral("促");
@@ -768,9 +772,9 @@ void ItemButton::displays(Touch& t, const Decimal& grand) {
     }
     if (!m_profile.pole() || !l.hasRow()) return;
     const bool chinese = m_profile.poleChinese();
-    PoleLayout layout = m_profile.poleType.set ? PoleLayout::configured(chinese, m_profile.poleType.text(),
-                                                                        m_profile.poleWidth.text())
-                                               : PoleLayout::fixed(chinese);
+    PoleLayout layout = m_profile.poleType.named()
+                            ? PoleLayout::configured(chinese, m_profile.poleType.text(), m_profile.poleWidth.text())
+                            : PoleLayout::fixed(chinese);
     layout.itemRows = true;
     // The name with the blanks of its field after it.
     const int width = schema::registry().findTable(s("st"), s("goods"))->field(s("goodname"))->width;

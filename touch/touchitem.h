@@ -16,8 +16,11 @@
 #include <QWidget>
 
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 #include "platform/db/decimal.h"
+#include "runtime/settingnames.h"
 #include "touch/host.h"
 
 namespace zq::db {
@@ -26,15 +29,30 @@ class Cursor;
 
 namespace zq::touch {
 
-// A settings position and the value that switches a step on. Set '\0':
-// never; set '*': always.
+// A setting and the value that switches a step on; without a setting the
+// step is never on, or always (`Mark::always()`). `on` is as wide as the
+// setting: a profile with a mismatch does not compile.
 struct Mark {
-    char set = 0;
-    int pos = 0;
+    constexpr Mark() = default;
+    constexpr Mark(const setting::Setting& s, const char* value = "1", bool later = false)
+        : setting(s), on(value), orLater(later) {
+        if (std::char_traits<char>::length(value) != std::size_t(s.width))
+            throw std::logic_error("a mark's value is as wide as its setting");
+    }
+    static constexpr Mark always() {
+        Mark m;
+        m.isAlways = true;
+        return m;
+    }
+
+    setting::Setting setting{};  // set 0: none
     const char* on = "1";
     bool orLater = false;  // on also with a later character than `on`
+    bool isAlways = false;
+
+    bool named() const { return setting.set != 0; }
     bool operator()() const;
-    // The setting's text, as many characters as `on`.
+    // The setting's text; empty without one.
     QString text() const;
 };
 
@@ -44,10 +62,10 @@ enum class ItemMember { Thobj, Thobjs, Thobjp, Thobjpr };
 struct ItemProfile {
     const char* name;
     enum Side { Local, Sql, HostChooses } side;
-    bool english;          // setting 0/97 "!" gives English texts and marks
+    bool english;          // system::english "!" gives English texts and marks
     bool stopSale;         // endsales checked first
-    bool dealerSwitch;     // setting 1/274 "0" forces dealer level 0
-    Mark combinedBarcode;  // 5/206
+    bool dealerSwitch;     // trade::dealerLevels "0" forces dealer level 0
+    Mark combinedBarcode;
     Mark priceRule;        // its setting; the value is the rule
     char lastRule;         // highest rule the member knows
     int dealerLevels;      // listprice1 … listprice<n>

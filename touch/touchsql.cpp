@@ -4,7 +4,6 @@
 
 #include "platform/db/database.h"
 #include "runtime/msgbox.h"
-#include "runtime/settings.h"
 #include "schema/touch.h"
 #include "touch/host.h"
 
@@ -73,10 +72,6 @@ void TouchSql::rerunOrFail(const db::DbError& e, const QString& message) const {
 void TouchSql::fail(const QString& message) const {
     msgbox(message.isEmpty() ? channelFailure() : message);
     throw TouchStop{};
-}
-
-QString touchMark(QChar set, int pos, int len) {
-    return rt::settings().value(set, pos, len);
 }
 
 Decimal number(const QVariant& v) {

@@ -71,9 +71,6 @@ struct Paging {
 };
 Paging paging(int buttons, int rows);
 
-// A settings position of any set (set 1 included).
-QString touchMark(QChar set, int pos, int len = 1);
-
 // A colour number of the tables and settings: red + 256 green + 65536 blue.
 QColor colourNumber(qint64 rgb);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/text/text.h"
+#include "runtime/docno.h"
 #include "runtime/settingnames.h"
 #include "runtime/settings.h"
 #include "runtime/settingstable.h"
@@ -171,4 +172,32 @@ TEST(Settings, NamedSettingsAgreeWithTheSettingsWindows) {
             EXPECT_EQ(item.width, n.width) << n.name << " and the item at " << item.set.toLatin1() << '/' << item.pos;
         }
     }
+}
+
+// Each numbering kind reads its mode and start letter where the settings
+// windows edit them: the mode inside an option item of its set, the letter
+// inside a letter item, and no other item edits either place.
+TEST(Settings, NumberingPlacesAgreeWithTheSettingsWindows) {
+    using zq::rt::SettingControl;
+    const auto kinds = zq::rt::docKinds();
+    ASSERT_FALSE(kinds.empty());
+    int numbered = 0;
+    for (const zq::rt::DocKindDef& k : kinds) {
+        if (!k.set) continue;
+        ++numbered;
+        const QChar set = QLatin1Char(k.set);
+        const struct {
+            const char* what;
+            int pos;
+            SettingControl control;
+        } places[] = {{"mode", k.modePos, SettingControl::Options}, {"start letter", k.startPos, SettingControl::Letter}};
+        for (const auto& p : places) {
+            std::vector<const zq::rt::SettingItem*> items;
+            for (const zq::rt::SettingItem& item : zq::rt::settingItems())
+                if (item.set == set && item.pos <= p.pos && p.pos < item.pos + item.width) items.push_back(&item);
+            ASSERT_EQ(items.size(), 1u) << k.window << "'s " << p.what << " at " << k.set << '/' << p.pos;
+            EXPECT_EQ(items.front()->control, p.control) << k.window << "'s " << p.what << " at " << k.set << '/' << p.pos;
+        }
+    }
+    EXPECT_GT(numbered, 0);
 }

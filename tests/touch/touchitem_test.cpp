@@ -234,7 +234,7 @@ TEST_P(TouchItemTest, TotalsInvoiceAmountsAndTax) {
         SCOPED_TRACE(testing::Message() << p.name << " " << c.goods.join(",").toStdString());
         for (const auto& [set, pos] : {std::pair{'3', 386}, {'5', 394}, {'6', 41}, {'6', 351}})
             setSetting(QChar::fromLatin1(set), pos, "0");
-        if (c.byLine) setSetting(QChar::fromLatin1(p.byLine.set), p.byLine.pos, c.byLine);
+        if (c.byLine) setSetting(QChar(p.byLine.setting.set), p.byLine.setting.pos, c.byLine);
         slip->header().setValue("taxrate", c.taxrate);
         host->setBox("getkey11", c.kind);
         host->setBox("getkey7", c.shownTax);
