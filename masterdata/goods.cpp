@@ -179,17 +179,16 @@ bool GoodsWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void GoodsWindow::browse() {
     const db::TableDef& def = schema::registry().tableDef(QStringLiteral("st"), kAlias);
-    QStringList columns;
-    QVector<db::FieldDef> fields = def.fields;
-    for (const db::FieldDef& f : def.fields) columns << QStringLiteral("g.") + f.name;
-    fields << db::FieldDef::parse(QStringLiteral("supname C(50)"));
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def.fields) columns << db::QueryColumn::of(def, QStringLiteral("g"), f.name);
     // The rows as stored, each with its main supplier's name (blank without one).
-    const QString answer = browseStored(
-        QStringLiteral("lookgoodbrs"),
-        QStringLiteral("SELECT %1, COALESCE((SELECT s.supname FROM st.sup s WHERE s.supno = g.supno LIMIT 1), '') "
-                       "AS supname FROM st.goods g ORDER BY g.goodno")
-            .arg(columns.join(QStringLiteral(", "))),
-        fields);
+    columns << db::QueryColumn{
+        QStringLiteral("COALESCE((SELECT s.supname FROM st.sup s WHERE s.supno = g.supno LIMIT 1), '')"),
+        QStringLiteral("supname C(50)")};
+    const QString answer =
+        browseStored(QStringLiteral("lookgoodbrs"),
+                     QStringLiteral("SELECT %1 FROM st.goods g ORDER BY g.goodno").arg(db::selectList(columns)),
+                     db::columnTypes(columns));
     if (answer.trimmed().isEmpty())
         refresh();
     else
