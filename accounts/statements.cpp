@@ -153,7 +153,7 @@ ReportDesc pctmdeDesc() {
         const QString fromText = db::dateText(from), toText = db::dateText(to);
         QStringList fields;
         for (const db::FieldDef& f : reports::fieldsOf(s("tr.invoice"))) fields << f.name + u' ' + f.typeText();
-        const QString columns = reports::columnsOf(s("tr.invoice"), s("h"));
+        const QString columns = db::selectList(reports::columnsOf(s("tr.invoice"), s("h")));
         for (const QVariantList& c : listed) {
             const QString code = codepage::rtrim(c.value(0).toString());
             v[s("lcCtmno")] = code;

@@ -126,14 +126,16 @@ void HelpPrint::run(int kind, int first, int last, const QString& exportScript) 
         return;
     }
     const db::TableDef& def = schema::registry().tableDef(kDb, kTable);
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def.fields) columns << db::QueryColumn::of(def, QStringLiteral("h"), f.name);
     // Each entry is a report of its own; the page range and export apply to each.
     for (const QString& number : numbers) {
         const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
         db::Cursor& rows = session().add(db::Cursor::fromQuery(
             d,
-            QStringLiteral("SELECT helpno, topic, content FROM %1 WHERE helpno = ? ORDER BY %2")
-                .arg(helpTable(d), db::Dialect::quote(db::rowidName())),
-            {number}, alias, def.fields));
+            QStringLiteral("SELECT %1 FROM %2 h WHERE h.helpno = ? ORDER BY h.%3")
+                .arg(db::selectList(columns), helpTable(d), db::Dialect::quote(db::rowidName())),
+            {number}, alias, db::columnTypes(columns)));
         printTable(rows, kind, QStringLiteral("rphelpzq"), first, last, exportScript, {});
     }
 }

@@ -215,7 +215,13 @@ void AddrTran::runImport() {
 
 namespace {
 
-const QStringList kSourceFields{"city", "area", "road", "zipcode", "zip3a", "scoop"};
+// Each field of the source file and the member of a source row it fills.
+const struct {
+    const char* name;
+    QString AddrSourceRow::*member;
+} kSourceFields[] = {{"city", &AddrSourceRow::city},       {"area", &AddrSourceRow::area},
+                     {"road", &AddrSourceRow::road},       {"zipcode", &AddrSourceRow::zipcode},
+                     {"zip3a", &AddrSourceRow::zip3a},     {"scoop", &AddrSourceRow::scoop}};
 
 // A field's value as text: character and memo fields as read, others as
 // stored without the blanks around them.
@@ -331,23 +337,22 @@ AddrConvertResult convertAddresses(const QString& source, const QString& target)
         return r;
     }
     QVector<int> columns;
-    for (const QString& name : kSourceFields) {
-        const int i = reader.fieldIndex(name);
+    for (const auto& f : kSourceFields) {
+        const int i = reader.fieldIndex(QString::fromLatin1(f.name));
         if (i < 0) {
             r.status = AddrConvert::BadFormat;
-            r.detail = name;
+            r.detail = QString::fromLatin1(f.name);
             return r;
         }
         columns << i;
     }
-    const dbf::Field& zip = reader.fields()[columns[3]];
+    const dbf::Field& zip = reader.fields()[reader.fieldIndex(QStringLiteral("zipcode"))];
     const bool zipIsText = zip.type == 'C' || zip.type == 'M';
 
     QVector<AddrSourceRow> rows;
     while (reader.next()) {
-        AddrSourceRow row{fieldText(reader, columns[0]), fieldText(reader, columns[1]), fieldText(reader, columns[2]),
-                          fieldText(reader, columns[3]), fieldText(reader, columns[4]), fieldText(reader, columns[5]),
-                          QString()};
+        AddrSourceRow row;
+        for (int k = 0; const auto& f : kSourceFields) row.*f.member = fieldText(reader, columns[k++]);
         row.zipKey = zipIsText ? row.zipcode : row.zipcode.rightJustified(zip.width, u' ');
         rows << row;
     }

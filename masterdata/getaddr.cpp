@@ -76,11 +76,11 @@ db::Cursor& fillAddrScratch(db::DataSession& session, const QString& parent) {
     if (!list) list = &session.openView(kScratch, false);
     list->clear();
     db::Database& db = session.database();
-    const auto rows = db.rows(QStringLiteral("SELECT serno, fatherno, name, areano, type, scoop FROM %1 "
-                                             "WHERE fatherno = ? ORDER BY %2")
-                                  .arg(db.dialect().qualified("st", "addr"), db.dialect().textOrder("serno")),
-                              {trimBlanks(parent)});
     static const QStringList names{"serno", "fatherno", "name", "areano", "type", "scoop"};
+    const auto rows = db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE fatherno = ? ORDER BY %3")
+                                  .arg(names.join(u", "), db.dialect().qualified("st", "addr"),
+                                       db.dialect().textOrder("serno")),
+                              {trimBlanks(parent)});
     for (const QVariantList& r : rows) {
         list->append();
         for (int i = 0; i < names.size(); ++i) list->setValue(names[i], r[i]);

@@ -179,17 +179,16 @@ bool GoodsWindow::eventFilter(QObject* watched, QEvent* e) {
 
 void GoodsWindow::browse() {
     const db::TableDef& def = schema::registry().tableDef(QStringLiteral("st"), kAlias);
-    QStringList columns;
-    QVector<db::FieldDef> fields = def.fields;
-    for (const db::FieldDef& f : def.fields) columns << QStringLiteral("g.") + f.name;
-    fields << db::FieldDef::parse(QStringLiteral("supname C(50)"));
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def.fields) columns << db::QueryColumn::of(def, QStringLiteral("g"), f.name);
     // The rows as stored, each with its main supplier's name (blank without one).
-    const QString answer = browseStored(
-        QStringLiteral("lookgoodbrs"),
-        QStringLiteral("SELECT %1, COALESCE((SELECT s.supname FROM st.sup s WHERE s.supno = g.supno LIMIT 1), '') "
-                       "AS supname FROM st.goods g ORDER BY g.goodno")
-            .arg(columns.join(QStringLiteral(", "))),
-        fields);
+    columns << db::QueryColumn{
+        QStringLiteral("COALESCE((SELECT s.supname FROM st.sup s WHERE s.supno = g.supno LIMIT 1), '')"),
+        QStringLiteral("supname C(50)")};
+    const QString answer =
+        browseStored(QStringLiteral("lookgoodbrs"),
+                     QStringLiteral("SELECT %1 FROM st.goods g ORDER BY g.goodno").arg(db::selectList(columns)),
+                     db::columnTypes(columns));
     if (answer.trimmed().isEmpty())
         refresh();
     else
@@ -235,20 +234,22 @@ void GoodsWindow::more() {
 }
 
 void GoodsWindow::quotedPrices() {
-    const QVector<db::FieldDef> fields = {
-        db::FieldDef::parse(QStringLiteral("supno C(10)")),    db::FieldDef::parse(QStringLiteral("supname C(50)")),
-        db::FieldDef::parse(QStringLiteral("sgoodno C(25)")),  db::FieldDef::parse(QStringLiteral("datadate D")),
-        db::FieldDef::parse(QStringLiteral("unit C(4)")),      db::FieldDef::parse(QStringLiteral("curtype C(3)")),
-        db::FieldDef::parse(QStringLiteral("saleprice N(14,4)"))};
+    const QVector<db::QueryColumn> columns{
+        {QStringLiteral("q.supno"), QStringLiteral("supno C(10)")},
+        {QStringLiteral("COALESCE((SELECT s.supname FROM st.sup s WHERE s.supno = q.supno LIMIT 1), '')"),
+         QStringLiteral("supname C(50)")},
+        {QStringLiteral("q.sgoodno"), QStringLiteral("sgoodno C(25)")},
+        {QStringLiteral("q.datadate"), QStringLiteral("datadate D")},
+        {QStringLiteral("COALESCE((SELECT g.unit FROM st.goods g WHERE g.goodno = q.goodno LIMIT 1), '')"),
+         QStringLiteral("unit C(4)")},
+        {QStringLiteral("q.curtype"), QStringLiteral("curtype C(3)")},
+        {QStringLiteral("q.saleprice"), QStringLiteral("saleprice N(14,4)")}};
     const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
     session().add(db::Cursor::fromQuery(
         database(),
-        QStringLiteral(
-            "SELECT q.supno, COALESCE((SELECT s.supname FROM st.sup s WHERE s.supno = q.supno LIMIT 1), '') AS supname, "
-            "q.sgoodno, q.datadate, "
-            "COALESCE((SELECT g.unit FROM st.goods g WHERE g.goodno = q.goodno LIMIT 1), '') AS unit, "
-            "q.curtype, q.saleprice FROM st.sqitem q WHERE q.goodno = ? ORDER BY q.datadate DESC, q.supno"),
-        {lookupKey(key()->text1()->text())}, alias, fields));
+        QStringLiteral("SELECT %1 FROM st.sqitem q WHERE q.goodno = ? ORDER BY q.datadate DESC, q.supno")
+            .arg(db::selectList(columns)),
+        {lookupKey(key()->text1()->text())}, alias, db::columnTypes(columns)));
     rt::state().cTfile = alias;
     session().at(alias).top();
     fw::callWindow(QStringLiteral("looksqprice"), {}, this);

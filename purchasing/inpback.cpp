@@ -200,16 +200,18 @@ void InpbackWindow::copyReceipt() {
     QString receipt;
     const db::TableDef* inp = database().findTable(s("st"), s("inp"));
     if (!sup.isEmpty()) {
+        QVector<db::QueryColumn> columns;
+        for (const char* f : {"tradeno", "tradedate", "supno"}) columns << db::QueryColumn::of(*inp, s("i"), s(f));
+        columns << db::QueryColumn{s("COALESCE(p.supname, '')"),
+                                   *database().findTable(s("st"), s("sup"))->field(s("supname"))};
+        for (const char* f : {"tamount", "recpno"}) columns << db::QueryColumn::of(*inp, s("i"), s(f));
         const QString alias = rt::tempfile(s("C")).toLower();
         session().add(db::Cursor::fromQuery(
             database(),
-            QStringLiteral("SELECT i.tradeno, i.tradedate, i.supno, COALESCE(p.supname, '') AS supname, i.tamount, "
-                           "i.recpno FROM st.inp i LEFT JOIN st.sup p ON p.supno = i.supno WHERE i.supno = ? "
-                           "ORDER BY i.tradedate, i.tradeno"),
-            {sup}, alias,
-            {*inp->field(s("tradeno")), *inp->field(s("tradedate")), *inp->field(s("supno")),
-             *database().findTable(s("st"), s("sup"))->field(s("supname")), *inp->field(s("tamount")),
-             *inp->field(s("recpno"))}));
+            QStringLiteral("SELECT %1 FROM st.inp i LEFT JOIN st.sup p ON p.supno = i.supno WHERE i.supno = ? "
+                           "ORDER BY i.tradedate, i.tradeno")
+                .arg(db::selectList(columns)),
+            {sup}, alias, db::columnTypes(columns)));
         const bool none = session().at(alias).rowsInOrder() == 0;
         QString picked;
         if (none) {

@@ -280,17 +280,20 @@ void PurchDocWindow::priceHistory() {
     if (!editing() || !lines().hasRow()) return;
     rt::State& st = rt::state();
     const int at = lines().currentIndex();
-    const db::TableDef* item = database().findTable(s("st"), s("ipitem"));
-    const db::TableDef* sup = database().findTable(s("st"), s("sup"));
+    const db::TableDef& item = *database().findTable(s("st"), s("ipitem"));
+    const QVector<db::QueryColumn> columns{
+        db::QueryColumn::of(item, s("i"), s("tradeno")), db::QueryColumn::of(item, s("i"), s("tradedate")),
+        db::QueryColumn::of(item, s("i"), s("supno")),
+        {s("COALESCE(p.supname, '')"), *database().findTable(s("st"), s("sup"))->field(s("supname"))},
+        db::QueryColumn::of(item, s("i"), s("saleprice"))};
     const QString alias = rt::tempfile(s("C")).toLower();
     session().add(db::Cursor::fromQuery(
         database(),
-        QStringLiteral("SELECT i.tradeno, i.tradedate, i.supno, COALESCE(p.supname, '') AS supname, i.saleprice "
-                       "FROM st.ipitem i LEFT JOIN st.sup p ON p.supno = i.supno "
-                       "WHERE i.goodno = ? AND i.supno = ? ORDER BY i.tradedate DESC, i.tradeno DESC"),
+        QStringLiteral("SELECT %1 FROM st.ipitem i LEFT JOIN st.sup p ON p.supno = i.supno "
+                       "WHERE i.goodno = ? AND i.supno = ? ORDER BY i.tradedate DESC, i.tradeno DESC")
+            .arg(db::selectList(columns)),
         {shipments::codeOf(lines(), "goodno", 20), shipments::codeOf(header(), "supno", 10)}, alias,
-        {*item->field(s("tradeno")), *item->field(s("tradedate")), *item->field(s("supno")),
-         *sup->field(s("supname")), *item->field(s("saleprice"))}));
+        db::columnTypes(columns)));
     st.nSaleprice = Decimal();
     st.cTfile = alias;
     fw::callWindow(QStringLiteral("lookiprice"), {}, this);

@@ -130,7 +130,7 @@ bool AddMsg::save() {
     const QString number = drawNumber(database(), rt::DocKind::Message, s("1"), today, s("svevent"));
     if (number.isEmpty()) return false;
     const QString code = m_code->value().toString();
-    const QStringList contact = customerContact(session(), code).value_or(QStringList(6));
+    const QHash<QString, QString> contact = customerContact(session(), code).value_or(QHash<QString, QString>{});
     bool ok = false;
     const QString alias = rt::tempfile(s("C")).toLower();
     db::Cursor& t = session().openTable(s("cr"), s("svevent"), alias);
@@ -143,7 +143,8 @@ bool AddMsg::save() {
              t.setValue(s("tradedate"), today) &&
              t.setValue(s("tradetime"), QTime::currentTime().toString(s("hh:mm")));
         // The customer's own contact fields, the name excepted (it is typed here).
-        for (int i = 1; ok && i < contactColumns().size(); ++i) ok = t.setValue(contactColumns()[i], contact[i]);
+        for (const QString& c : contactColumns())
+            if (c != s("ctmname")) ok = ok && t.setValue(c, contact.value(c));
         ok = ok && t.tableupdate(false);
         if (ok) tx.commit();
     } catch (const db::DbError&) {
@@ -174,7 +175,7 @@ void AddMsg::mail() {
     if (!md::mailWizardOn()) return;
     const QString code = m_code->value().toString();
     const auto contact = customerContact(session(), code);
-    md::setMailVariables(m_type->value().toString(), code, m_name->value().toString(), contact ? contact->at(5) : QString());
+    md::setMailVariables(m_type->value().toString(), code, m_name->value().toString(), contact ? contact->value(s("email")) : QString());
     fw::callWindow(s("addmail"), {}, this);
 }
 

@@ -124,7 +124,7 @@ DayMsgPrint::DayMsgPrint(const rt::WindowArgs& args)
     row(body(), {new fw::Slabel(QStringLiteral("資料型態"), form()), m_state});
     connect(m_ctmno->text1(), &QLineEdit::editingFinished, this, [this] {
         const auto contact = customerContact(session(), m_ctmno->value().toString());
-        m_ctmname->setValue(contact ? contact->first() : QString());
+        m_ctmname->setValue(contact ? contact->value(s("ctmname")) : QString());
     });
     connect(m_salesno->text1(), &QLineEdit::editingFinished, this,
             [this] { m_salesname->setValue(salesName(session(), m_salesno->value().toString())); });

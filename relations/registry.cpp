@@ -461,7 +461,7 @@ void EditDialog::customerLeft() {
     if (!r || !r->hasRow()) return;
     const auto contact = customerContact(session(), r->text(s("ctmno")));
     if (!contact) return;
-    for (int i = 0; i < contactColumns().size(); ++i) r->setValue(contactColumns()[i], contact->at(i));
+    for (const QString& c : contactColumns()) r->setValue(c, contact->value(c));
     refresh();
 }
 

@@ -49,26 +49,40 @@ bool pairAllows(int column, int row, int flag) {
     return fw::rightsText({column, row}).mid(flag - 1, 1) != QLatin1String("0");
 }
 
-std::optional<QStringList> customerContact(db::DataSession& session, const QString& code) {
+namespace {
+
+// Each contact field of ctm and the message column it goes into.
+const struct {
+    const char* field;
+    const char* column;
+} kContact[] = {{"ctmname", "ctmname"}, {"addressc", "address"},   {"tel1", "tel"},
+                {"fax1", "fax"},         {"attention", "attention"}, {"email", "email"}};
+
+}  // namespace
+
+std::optional<QHash<QString, QString>> customerContact(db::DataSession& session, const QString& code) {
     const QString key = codepage::rtrim(codepage::big5Left(code, 10)).trimmed();
     if (key.isEmpty()) return std::nullopt;
     db::Database& db = session.database();
     const db::TableDef& def = schema::registry().tableDef(s("st"), s("ctm"));
-    QStringList columns;
-    for (const char* f : {"ctmname", "addressc", "tel1", "fax1", "attention", "email"})
-        columns << db::Dialect::quote(s(f));
+    QStringList fields;
+    for (const auto& c : kContact) fields << db::Dialect::quote(s(c.field));
     const QVector<QVariantList> rows =
         db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
-                    .arg(columns.join(s(", ")), fw::sqlTableName(db, def), db::Dialect::quote(s("ctmno"))),
+                    .arg(fields.join(s(", ")), fw::sqlTableName(db, def), db::Dialect::quote(s("ctmno"))),
                 {key});
     if (rows.isEmpty()) return std::nullopt;
-    QStringList values;
-    for (const QVariant& v : rows.first()) values << v.toString();
+    QHash<QString, QString> values;
+    for (int i = 0; const auto& c : kContact) values[s(c.column)] = rows.first().value(i++).toString();
     return values;
 }
 
 const QStringList& contactColumns() {
-    static const QStringList columns{s("ctmname"), s("address"), s("tel"), s("fax"), s("attention"), s("email")};
+    static const QStringList columns = [] {
+        QStringList c;
+        for (const auto& f : kContact) c << s(f.column);
+        return c;
+    }();
     return columns;
 }
 
@@ -336,7 +350,7 @@ void SveventWindow::customerLeft() {
     if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
     const auto contact = customerContact(session(), table().text(s("ctmno")));
     if (!contact) return;
-    for (int i = 0; i < contactColumns().size(); ++i) table().setValue(contactColumns()[i], contact->at(i));
+    for (const QString& c : contactColumns()) table().setValue(c, contact->value(c));
     refresh();
 }
 

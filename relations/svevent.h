@@ -3,6 +3,7 @@
 // window `svevent` and the to-do window `wkmsg`, one base with each its own
 // description and rules.
 #include <QDate>
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -40,11 +41,11 @@ bool datedNumber(rt::DocKind kind);
 // pair (`column`, `row`): always with login off.
 bool pairAllows(int column, int row, int flag);
 
-// A customer's contact fields as a message takes them: ctmname, addressc,
-// tel1, fax1, attention and email, in that order; none when `code` is blank
-// or not on file.
-std::optional<QStringList> customerContact(db::DataSession& session, const QString& code);
-// The message columns they go into, in the same order.
+// A customer's contact fields (ctmname, addressc, tel1, fax1, attention,
+// email) by the message columns they go into; none when `code` is blank or
+// not on file.
+std::optional<QHash<QString, QString>> customerContact(db::DataSession& session, const QString& code);
+// Those message columns: ctmname, address, tel, fax, attention, email.
 const QStringList& contactColumns();
 
 // The sales representative's name of `code`, empty when it is blank or not on file.

@@ -267,11 +267,15 @@ void ReportWindow::run(int kind, int first, int last, const QString& exportScrip
     if (m_desc.run) m_desc.run(*this, Run{kind, first, last, exportScript});
 }
 
+void Selection::select(const QVector<db::QueryColumn>& columns, const QString& rest) {
+    sql = QStringLiteral("SELECT ") + db::selectList(columns) + u' ' + rest;
+    fields = db::columnTypes(columns);
+}
+
 void Selection::rowsOf(const QString& table, const QString& order) {
     const auto [db, name] = qualified(table);
-    sql = QStringLiteral("SELECT %1 FROM %2.%3 l WHERE 1 = 1%4 ORDER BY %5, l._rowid")
-              .arg(columnsOf(table, QStringLiteral("l")), db, name, where, order);
-    fields = fieldsOf(table);
+    select(columnsOf(table, QStringLiteral("l")),
+           QStringLiteral("FROM %1.%2 l WHERE 1 = 1%3 ORDER BY %4, l._rowid").arg(db, name, where, order));
 }
 
 F4Watch::F4Watch() { QCoreApplication::instance()->installEventFilter(this); }
@@ -353,44 +357,54 @@ Decimal homeValue(const QVariant& value, const QVariant& rate, int decimals) {
 }
 
 void appendRows(db::Database& db, db::Cursor& table, const QString& sql, const QVariantList& values) {
-    const auto& columns = table.columns();
-    for (const QVariantList& r : db.rows(sql, values)) {
-        if (r.size() != columns.size())
-            throw db::SchemaError(QStringLiteral("%1 columns selected for the %2 of %3")
-                                      .arg(r.size())
-                                      .arg(columns.size())
-                                      .arg(table.alias())
+    QStringList names;
+    const QVector<QVariantList> rows = db.rows(sql, values, &names);
+    if (names.size() != table.columns().size())
+        throw db::SchemaError(QStringLiteral("%1 columns selected for the %2 of %3")
+                                  .arg(names.size())
+                                  .arg(table.columns().size())
+                                  .arg(table.alias())
+                                  .toStdString());
+    // Each selected column goes to the field it is named as, each field once.
+    QVector<int> into(names.size());
+    QVector<bool> taken(names.size());
+    for (int i = 0; i < names.size(); ++i) {
+        into[i] = table.columnIndex(names[i]);
+        if (into[i] < 0 || taken[into[i]])
+            throw db::SchemaError(QStringLiteral("column %1 selected for %2 is none of its fields")
+                                      .arg(names[i], table.alias())
                                       .toStdString());
+        taken[into[i]] = true;
+    }
+    for (const QVariantList& r : rows) {
         table.append();
-        for (int i = 0; i < columns.size(); ++i) table.setValue(columns[i].def.name, r.value(i));
+        for (int i = 0; i < names.size(); ++i) table.setValue(into[i], r.value(i));
     }
 }
 
-QVector<db::FieldDef> fieldsOf(const QString& table, const QStringList& more) {
+QVector<db::FieldDef> fieldsOf(const QString& table) {
     const auto [db, name] = qualified(table);
-    QVector<db::FieldDef> fields = schema::registry().tableDef(db, name).fields;
-    for (const QString& clause : more) fields << db::FieldDef::parse(clause);
-    return fields;
+    return schema::registry().tableDef(db, name).fields;
 }
 
-QString columnsLike(const QString& target, const QString& source, const QString& alias) {
+QVector<db::QueryColumn> columnsLike(const QString& target, const QString& source, const QString& alias) {
     const auto [db, name] = qualified(source);
     const db::TableDef& from = schema::registry().tableDef(db, name);
-    QStringList parts;
+    QVector<db::QueryColumn> columns;
     for (const db::FieldDef& f : fieldsOf(target)) {
-        if (from.field(f.name)) parts << alias + u'.' + db::Dialect::quote(f.name);
-        else if (f.type == db::FieldType::N || f.type == db::FieldType::I || f.type == db::FieldType::L) parts << QStringLiteral("0");
-        else parts << QStringLiteral("''");
+        if (from.field(f.name)) columns << db::QueryColumn{alias + u'.' + db::Dialect::quote(f.name), f};
+        else if (f.type == db::FieldType::N || f.type == db::FieldType::I || f.type == db::FieldType::L)
+            columns << db::QueryColumn{QStringLiteral("0"), f};
+        else columns << db::QueryColumn{QStringLiteral("''"), f};
     }
-    return parts.join(QStringLiteral(", "));
+    return columns;
 }
 
-QString columnsOf(const QString& table, const QString& alias, const QHash<QString, QString>& replaced) {
-    QStringList parts;
-    const auto [db, name] = qualified(table);
-    for (const db::FieldDef& f : schema::registry().tableDef(db, name).fields)
-        parts << replaced.value(f.name, alias + u'.' + db::Dialect::quote(f.name));
-    return parts.join(QStringLiteral(", "));
+QVector<db::QueryColumn> columnsOf(const QString& table, const QString& alias, const QHash<QString, QString>& replaced) {
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : fieldsOf(table))
+        columns << db::QueryColumn{replaced.value(f.name, alias + u'.' + db::Dialect::quote(f.name)), f};
+    return columns;
 }
 
 }  // namespace zq::reports

@@ -12,6 +12,7 @@
 
 #include "framework/querywindow.h"
 #include "masterdata/ctmprint.h"
+#include "platform/db/cursor.h"
 #include "platform/db/schema.h"
 
 namespace zq::fw {
@@ -92,6 +93,8 @@ struct Selection {
         where += QStringLiteral(" AND ") + c.sql;
         values += c.values;
     }
+    // "SELECT `columns` `rest`" ("FROM … ORDER BY …"), with the columns' fields.
+    void select(const QVector<db::QueryColumn>& columns, const QString& rest);
     // Every field of the rows l of `table` ("sitem", "tr.iitem") that meet
     // the conditions, ordered by `order` and then as stored.
     void rowsOf(const QString& table, const QString& order);
@@ -193,19 +196,19 @@ Decimal decimalOf(const QVariant& value);
 // A document's value in home currency: times its rate (1 when the rate is
 // 0), rounded to `decimals`, halves away from zero.
 Decimal homeValue(const QVariant& value, const QVariant& rate, int decimals);
-// Appends the rows of `sql` to `table`, column by column in its order; a
-// query whose columns do not match the table's one for one is refused.
+// Appends the rows of `sql` to `table`, each selected column into the field
+// it is named as; a query that does not name each field once is refused.
 void appendRows(db::Database& db, db::Cursor& table, const QString& sql, const QVariantList& values);
 
-// "a.f1, '', 0, …": the fields of `target` in their order, each taken from
-// the same-named field of `source` (alias `alias`), or its empty value when
-// `source` has none.
-QString columnsLike(const QString& target, const QString& source, const QString& alias);
-// All fields of `table` ("sitem" of ST, or "tr.iitem"), then `more`
-// ("salesno C(10)").
-QVector<db::FieldDef> fieldsOf(const QString& table, const QStringList& more = {});
-// "a.f1, a.f2, …" for the fields of `table` in their order; a field named in
+// The fields of `target` in their order, each taken from the same-named
+// field of `source` (alias `alias`), or its empty value ('', 0) when `source`
+// has none.
+QVector<db::QueryColumn> columnsLike(const QString& target, const QString& source, const QString& alias);
+// All fields of `table` ("sitem" of ST, or "tr.iitem").
+QVector<db::FieldDef> fieldsOf(const QString& table);
+// The fields of `table` in their order as `alias`.field; a field named in
 // `replaced` takes that expression instead ("tradeqty" → "a.pqty1").
-QString columnsOf(const QString& table, const QString& alias, const QHash<QString, QString>& replaced = {});
+QVector<db::QueryColumn> columnsOf(const QString& table, const QString& alias,
+                                   const QHash<QString, QString>& replaced = {});
 
 }  // namespace zq::reports

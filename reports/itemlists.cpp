@@ -45,37 +45,24 @@ QString taxOnLastLine(const QString& order) {
         .arg(order);
 }
 
-// A column after the lines' own: its expression and the field it fills.
-struct Column {
-    QString expression;
-    QString field;  // "salesno C(10)"
-};
-
 // The lines of `lines` with their `header` (by tradeno), `more` columns from
 // the header h and the `joins`, and the header's tax (on the last line only
 // when `lastLine`), in `order`.
 Selection documentLines(Selection sel, const QString& lines, const QString& header, const QString& order,
-                        bool lastLine, const QString& joins, const QVector<Column>& more,
+                        bool lastLine, const QString& joins, const QVector<db::QueryColumn>& more,
                         const QHash<QString, QString>& replaced = {}) {
-    QString expressions;
-    QStringList fields;
-    for (const Column& c : more) {
-        expressions += s(", ") + c.expression;
-        fields << c.field;
-    }
     const QString tax = lastLine ? taxOnLastLine(order) : s("COALESCE(h.tax, 0)");
-    sel.sql = QStringLiteral("SELECT %1%2, %3 FROM st.%4 l LEFT JOIN st.%5 h ON h.tradeno = l.tradeno%6 "
-                             "WHERE 1 = 1%7 ORDER BY %8")
-                  .arg(columnsOf(lines, s("l"), replaced), expressions, tax, lines, header, joins, sel.where, order);
-    sel.fields = fieldsOf(lines, fields << s("tax N(10,0)"));
+    sel.select(columnsOf(lines, s("l"), replaced) << more << db::QueryColumn{tax, s("tax N(10,0)")},
+               QStringLiteral("FROM st.%1 l LEFT JOIN st.%2 h ON h.tradeno = l.tradeno%3 WHERE 1 = 1%4 ORDER BY %5")
+                   .arg(lines, header, joins, sel.where, order));
     return sel;
 }
 
 // Purchase lines: the supplier's and goods item's names and the goods unit.
 const char* kPurchaseJoins = " LEFT JOIN st.sup p ON p.supno = l.supno LEFT JOIN st.goods g ON g.goodno = l.goodno";
-const QVector<Column> kPurchaseNames{{s("COALESCE(p.supname, '')"), s("supname C(50)")},
-                                     {s("COALESCE(g.goodname, '')"), s("goodname C(40)")},
-                                     {s("COALESCE(g.unit, '')"), s("gunit C(4)")}};
+const QVector<db::QueryColumn> kPurchaseNames{{s("COALESCE(p.supname, '')"), s("supname C(50)")},
+                                              {s("COALESCE(g.goodname, '')"), s("goodname C(40)")},
+                                              {s("COALESCE(g.unit, '')"), s("gunit C(4)")}};
 
 ReportDesc purchaseList(const char* name, const char* title, bool returns, bool byGoods) {
     const char* lines = returns ? "ibitem" : "ipitem";

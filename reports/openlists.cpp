@@ -81,10 +81,9 @@ ReportDesc outstanding(bool english) {
         sel.values << codepage::rtrim(code);
         sel.narrow(w.codesWithin(s("goodsrange"), s("l.goodno")));
         sel.narrow(w.datesWithin(s("daterange"), s("l.datadate")));
-        sel.sql = QStringLiteral("SELECT %1, l.tradeqty - l.shipqty FROM st.sitem l WHERE 1 = 1%2 "
-                                 "ORDER BY l.datadate, %3, l._rowid")
-                      .arg(columnsOf(s("sitem"), s("l")), sel.where, w.database().dialect().textOrder(s("l.salcno")));
-        sel.fields = fieldsOf(s("sitem"), {s("nQty N(13,3)")});
+        sel.select(columnsOf(s("sitem"), s("l")) << db::QueryColumn{s("l.tradeqty - l.shipqty"), s("nQty N(13,3)")},
+                   QStringLiteral("FROM st.sitem l WHERE 1 = 1%1 ORDER BY l.datadate, %2, l._rowid")
+                       .arg(sel.where, w.database().dialect().textOrder(s("l.salcno"))));
         w.printSelection(sel, r, s(english ? "rpscbalc2" : "rpscbalc"), v);
     };
     return d;
@@ -145,11 +144,10 @@ ReportDesc pdoutcDesc() {
         sel.values << codepage::rtrim(code);
         sel.narrow(w.datesWithin(s("daterange"), s("l.datadate")));
         sel.narrow(w.codesWithin(s("goodsrange"), s("l.goodno")));
-        sel.sql = QStringLiteral("SELECT %1, COALESCE(h.curtype, '') FROM tr.iitem l "
-                                 "LEFT JOIN tr.invoice h ON h.invono = l.invono WHERE 1 = 1%2 "
-                                 "ORDER BY %3, l._rowid")
-                      .arg(columnsOf(s("tr.iitem"), s("l")), sel.where, w.database().dialect().textOrder(s("l.invono")));
-        sel.fields = fieldsOf(s("tr.iitem"), {s("curtype2 C(3)")});
+        sel.select(columnsOf(s("tr.iitem"), s("l")) << db::QueryColumn{s("COALESCE(h.curtype, '')"), s("curtype2 C(3)")},
+                   QStringLiteral("FROM tr.iitem l LEFT JOIN tr.invoice h ON h.invono = l.invono WHERE 1 = 1%1 "
+                                  "ORDER BY %2, l._rowid")
+                       .arg(sel.where, w.database().dialect().textOrder(s("l.invono"))));
         w.printSelection(sel, r, s("rpdoutc"), v);
     };
     return d;

@@ -74,13 +74,17 @@ void commonRanges(ReportWindow& w, QVariantMap& v, Selection& sel) {
     sel.narrow(w.datesWithin(s("daterange"), s("l.datadate")));
 }
 
+// The document's h salesno and agentno, after its lines' own.
+QVector<db::QueryColumn> headAgents() {
+    return {{s("h.salesno"), s("salesno C(10)")}, {s("h.agentno"), s("agentno C(10)")}};
+}
+
 // The order lines whose order is on file, with its salesno and agentno,
 // narrowed by the selection's conditions on l, the line, and h, the order.
 Selection orderLines(Selection sel, const QString& order) {
-    sel.sql = QStringLiteral("SELECT %1, h.salesno, h.agentno FROM st.sitem l JOIN st.salc h ON h.salcno = l.salcno "
-                             "WHERE 1 = 1%2 ORDER BY %3, l._rowid")
-                  .arg(columnsOf(s("sitem"), s("l")), sel.where, order);
-    sel.fields = fieldsOf(s("sitem"), {s("salesno C(10)"), s("agentno C(10)")});
+    sel.select(columnsOf(s("sitem"), s("l")) << headAgents(),
+               QStringLiteral("FROM st.sitem l JOIN st.salc h ON h.salcno = l.salcno WHERE 1 = 1%1 ORDER BY %2, l._rowid")
+                   .arg(sel.where, order));
     return sel;
 }
 
@@ -125,10 +129,10 @@ ReportDesc pdquotDesc() {
                       {s("cTotdec"), setting::decimals::foreignTotal()}};
         Selection sel;
         commonRanges(w, v, sel);
-        sel.sql = QStringLiteral("SELECT %1, h.salesno, h.agentno FROM st.qitem l JOIN st.quot h ON h.quotno = l.quotno "
-                                 "WHERE 1 = 1%2 ORDER BY l.datadate, %3, l._rowid")
-                      .arg(columnsOf(s("qitem"), s("l")), sel.where, w.database().dialect().textOrder(s("l.quotno")));
-        sel.fields = fieldsOf(s("qitem"), {s("salesno C(10)"), s("agentno C(10)")});
+        sel.select(columnsOf(s("qitem"), s("l")) << headAgents(),
+                   QStringLiteral("FROM st.qitem l JOIN st.quot h ON h.quotno = l.quotno "
+                                  "WHERE 1 = 1%1 ORDER BY l.datadate, %2, l._rowid")
+                       .arg(sel.where, w.database().dialect().textOrder(s("l.quotno"))));
         w.printSelection(sel, r, s("rpdquot"), v);
     };
     return d;

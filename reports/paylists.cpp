@@ -72,13 +72,14 @@ ReportDesc settlements(bool payments) {
                                   ? s("l.datadate, ") + dl.textOrder(s("l.supno")) + s(", l._rowid")
                                   : s("l.datadate, l._rowid");
         const QString table = s(payments ? "cashout" : "stcashin");
-        sel.sql = payments ? QStringLiteral("SELECT %1, COALESCE(p.supname, '') FROM st.cashout l LEFT JOIN st.sup p "
-                                            "ON p.supno = l.supno WHERE 1 = 1%2 ORDER BY %3")
-                                 .arg(columnsOf(table, s("l")), sel.where, order)
-                           : QStringLiteral("SELECT %1, COALESCE(c.ctmname, '') FROM st.stcashin l LEFT JOIN st.ctm c "
-                                            "ON c.ctmno = l.ctmno WHERE 1 = 1%2 ORDER BY %3")
-                                 .arg(columnsOf(table, s("l")), sel.where, order);
-        sel.fields = fieldsOf(table, {s(payments ? "supname C(50)" : "ctmname C(50)")});
+        const db::QueryColumn party = payments ? db::QueryColumn{s("COALESCE(p.supname, '')"), s("supname C(50)")}
+                                               : db::QueryColumn{s("COALESCE(c.ctmname, '')"), s("ctmname C(50)")};
+        sel.select(columnsOf(table, s("l")) << party,
+                   (payments ? QStringLiteral("FROM st.cashout l LEFT JOIN st.sup p ON p.supno = l.supno "
+                                              "WHERE 1 = 1%1 ORDER BY %2")
+                             : QStringLiteral("FROM st.stcashin l LEFT JOIN st.ctm c ON c.ctmno = l.ctmno "
+                                              "WHERE 1 = 1%1 ORDER BY %2"))
+                       .arg(sel.where, order));
         w.printSelection(sel, r, layout, v);
     };
     return d;
@@ -271,7 +272,11 @@ ReportDesc psupdeDesc() {
             return;
         }
         QStringList more;
-        for (const char* m : kStatementMore) more << s(m);
+        QVector<db::QueryColumn> heads;
+        for (const char* m : kStatementMore) {
+            more << s(m);
+            heads << db::QueryColumn{s("h.") + db::FieldDef::parse(s(m)).name, s(m)};
+        }
         F4Watch f4;
         for (const QVariantList& sup : suppliers) {
             if (f4.interrupted()) return;
@@ -292,18 +297,17 @@ ReportDesc psupdeDesc() {
             db::Cursor& t = w.newWorkTable(fields + more);
             const QString alias = t.alias();
             const auto erase = qScopeGuard([&w, alias] { w.eraseWorkTable(alias); });
-            const QString header = s(", h.clsmark, h.monthsec, h.tax, h.taxmark, h.tamount, h.moneypay, h.discount");
             appendRows(db, t,
-                       QStringLiteral("SELECT %2%1 FROM st.ipitem l JOIN st.inp h ON h.tradeno = l.tradeno "
+                       QStringLiteral("SELECT %1 FROM st.ipitem l JOIN st.inp h ON h.tradeno = l.tradeno "
                                       "WHERE l.supno = ? AND h.monthsec = ? AND h.tamount - h.moneypay - h.discount <> 0 "
                                       "ORDER BY l._rowid")
-                           .arg(header, columnsOf(s("ipitem"), s("l"))),
+                           .arg(db::selectList(columnsOf(s("ipitem"), s("l")) << heads)),
                        {code, month});
             const int receipts = t.rowCount();
             appendRows(db, t,
-                       QStringLiteral("SELECT %2%1 FROM st.ibitem l JOIN st.inpback h ON h.tradeno = l.tradeno "
+                       QStringLiteral("SELECT %1 FROM st.ibitem l JOIN st.inpback h ON h.tradeno = l.tradeno "
                                       "WHERE l.supno = ? AND h.monthsec = ? AND h.paymark = 1 ORDER BY l._rowid")
-                           .arg(header, columnsLike(s("ipitem"), s("ibitem"), s("l"))),
+                           .arg(db::selectList(columnsLike(s("ipitem"), s("ibitem"), s("l")) << heads)),
                        {code, month});
             for (int i = receipts; i < t.rowsInOrder(); ++i) {
                 t.gotoRow(i);

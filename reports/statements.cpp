@@ -26,12 +26,28 @@ Decimal taxRate(const QVariant& own) {
     return r.isZero() ? Decimal(5) : r;
 }
 
-const char* kHeadFields[] = {"clsmark C(1)",     "monthsec C(10)",   "tax N(10,0)",     "taxmark N(1,0)",
-                             "tamount N(14,3)",  "paymark N(1,0)",   "moneypay N(14,3)", "discount N(14,3)",
-                             "amount N(14,3)",   "iamount N(14,3)",  "salesno C(10)"};
+// The head's columns after a slip's (or a return's) lines, whose amount is
+// `lineAmount`.
+QVector<db::QueryColumn> headColumns(bool isReturn, const QString& lineAmount) {
+    return {{isReturn ? s("'a'") : s("h.clsmark"), s("clsmark C(1)")},
+            {s("h.monthsec"), s("monthsec C(10)")},
+            {s("h.tax"), s("tax N(10,0)")},
+            {s("h.taxmark"), s("taxmark N(1,0)")},
+            {s("h.tamount"), s("tamount N(14,3)")},
+            {isReturn ? s("h.paymark") : s("0"), s("paymark N(1,0)")},
+            {s("h.moneypay"), s("moneypay N(14,3)")},
+            {s("h.discount"), s("discount N(14,3)")},
+            {s("h.amount"), s("amount N(14,3)")},
+            {lineAmount, s("iamount N(14,3)")},
+            {s("h.salesno"), s("salesno C(10)")}};
+}
 
-// The customer's values, from ctmname, tel1, fax1, addresss, addressc, rem and idno.
-const char* const kCustomerValues[] = {"lcCtmname", "lcTel", "lcFax", "lcAddresss", "lcAddressc", "lcCtmrem", "lcIdno"};
+// The customer's values and the fields of ctm they come from.
+const struct {
+    const char* variable;
+    const char* field;
+} kCustomerValues[] = {{"lcCtmname", "ctmname"}, {"lcTel", "tel1"},     {"lcFax", "fax1"}, {"lcAddresss", "addresss"},
+                       {"lcAddressc", "addressc"}, {"lcCtmrem", "rem"}, {"lcIdno", "idno"}};
 
 }  // namespace
 
@@ -58,8 +74,8 @@ ReportDesc pctmde2Desc() {
                                          s("lnPredebt"), s("lnPredebt2"), s("lnPredebtu"), s("lnPredebtu2"),
                                          s("lnPredent"), s("lnPredent2"), s("lnPredent1"), s("lnPredent11"), s("lnTax"),
                                          s("lnAmount"), s("lnTotpay"), s("nTotdebtno")}};
-    for (const char* f : kHeadFields) d.inputs.fields << db::FieldDef::parse(s(f)).name;
-    for (const char* n : kCustomerValues) d.inputs.variables << s(n);
+    for (const db::QueryColumn& c : headColumns(false, {})) d.inputs.fields << c.field.name;
+    for (const auto& c : kCustomerValues) d.inputs.variables << s(c.variable);
     d.run = [](ReportWindow& w, const Run& r) {
         db::Database& db = w.database();
         const int dec = amountDecimals();
@@ -82,21 +98,22 @@ ReportDesc pctmde2Desc() {
             msgbox(s("S無此查詢資料"));
             return;
         }
-        QStringList more;
-        for (const char* f : kHeadFields) more << s(f);
-        QStringList lineFields;
-        for (const db::FieldDef& f : fieldsOf(s("opitem"))) lineFields << f.name + u' ' + f.typeText();
+        QStringList fields;
+        for (const db::FieldDef& f : fieldsOf(s("opitem")) + db::columnTypes(headColumns(false, {})))
+            fields << f.name + u' ' + f.typeText();
         const QString open = s("h.tamount - h.moneypay - h.discount");
         int printedCount = 0;
         F4Watch f4;
         for (const QVariantList& c : listed) {
             if (f4.interrupted()) return;
             const QString code = codepage::rtrim(c.value(0).toString());
+            QStringList customerFields;
+            for (const auto& c : kCustomerValues) customerFields << s(c.field);
             const QVector<QVariantList> info = db.rows(
-                s("SELECT ctmname, tel1, fax1, addresss, addressc, rem, idno FROM st.ctm WHERE ctmno = ? LIMIT 1"), {code});
+                s("SELECT %1 FROM st.ctm WHERE ctmno = ? LIMIT 1").arg(customerFields.join(s(", "))), {code});
             const QVariantList ci = info.value(0);
             v[s("lcCtmno")] = code;
-            for (int i = 0; i < 7; ++i) v[s(kCustomerValues[i])] = ci.value(i).toString();
+            for (int i = 0; const auto& c : kCustomerValues) v[s(c.variable)] = ci.value(i++).toString();
 
             // The earlier balance and the month's heads, in home currency.
             Decimal predebt, predebt2, predebtu, predebtu2, predent, predent2, predent1, predent11;
@@ -133,7 +150,7 @@ ReportDesc pctmde2Desc() {
                 predebt2 += predebtu2;
             }
 
-            db::Cursor& t = w.newWorkTable(lineFields + more);
+            db::Cursor& t = w.newWorkTable(fields);
             const QString alias = t.alias();
             const auto erase = qScopeGuard([&w, alias] { w.eraseWorkTable(alias); });
             const QString lineAmount = second ? s("l.pqty1 * l.saleprice2") : s("l.saleprice * l.tradeqty");
@@ -141,20 +158,19 @@ ReportDesc pctmde2Desc() {
                 second ? QHash<QString, QString>{{s("tradeqty"), s("l.pqty1")}, {s("saleprice"), s("l.saleprice2")}}
                        : QHash<QString, QString>{};
             appendRows(db, t,
-                       QStringLiteral("SELECT %1, h.clsmark, h.monthsec, h.tax, h.taxmark, h.tamount, 0, h.moneypay, "
-                                      "h.discount, h.amount, %2, h.salesno FROM st.opitem l JOIN st.outp h ON "
-                                      "h.tradeno = l.tradeno WHERE l.ctmno = ? AND h.monthsec = ?%3 "
+                       QStringLiteral("SELECT %1 FROM st.opitem l JOIN st.outp h ON "
+                                      "h.tradeno = l.tradeno WHERE l.ctmno = ? AND h.monthsec = ?%2 "
                                       "ORDER BY l.tradedate, l._rowid")
-                           .arg(columnsOf(s("opitem"), s("l"), replaced), lineAmount,
+                           .arg(db::selectList(columnsOf(s("opitem"), s("l"), replaced) << headColumns(false, lineAmount)),
                                 openOnly ? s(" AND ") + open + s(" <> 0") : QString()),
                        {code, month});
             const int slipLines = t.rowsInOrder();
             appendRows(db, t,
-                       QStringLiteral("SELECT %1, 'a', h.monthsec, h.tax, h.taxmark, h.tamount, h.paymark, h.moneypay, "
-                                      "h.discount, h.amount, l.saleprice * l.tradeqty, h.salesno FROM st.obitem l "
+                       QStringLiteral("SELECT %1 FROM st.obitem l "
                                       "JOIN st.outback h ON h.tradeno = l.tradeno WHERE l.ctmno = ? AND h.monthsec = ?%2 "
                                       "ORDER BY l.tradedate, l._rowid")
-                           .arg(columnsLike(s("opitem"), s("obitem"), s("l")),
+                           .arg(db::selectList(columnsLike(s("opitem"), s("obitem"), s("l")) <<
+                                               headColumns(true, s("l.saleprice * l.tradeqty"))),
                                 openOnly ? s(" AND h.paymark = 1") : QString()),
                        {code, month});
             for (int i = 0; i < t.rowsInOrder(); ++i) {
@@ -275,7 +291,7 @@ ReportDesc ptctmde1Desc() {
         const QVariantList values = QVariantList{from, to} + range.values;
         appendRows(db, t,
                    QStringLiteral("SELECT %1 FROM st.outp h WHERE 1 = 1%2%3 ORDER BY h._rowid")
-                       .arg(columnsOf(s("outp"), s("h"), {{s("recpno"), s("''")}}), where,
+                       .arg(db::selectList(columnsOf(s("outp"), s("h"), {{s("recpno"), s("''")}})), where,
                             openOnly ? s(" AND h.tamount - h.moneypay - h.discount <> 0") : QString()),
                    values);
         const QHash<QString, QString> negated{{s("amount"), s("-h.amount")},
@@ -286,15 +302,12 @@ ReportDesc ptctmde1Desc() {
             if (paymark == 2 && openOnly) break;
             QHash<QString, QString> columns = negated;
             columns[s("recpno")] = paymark == 1 ? s("'退貨未沖'") : s("'退貨已沖'");
-            QString list = columnsLike(s("outp"), s("outback"), s("h"));
+            QVector<db::QueryColumn> list = columnsLike(s("outp"), s("outback"), s("h"));
             // The negated and marked columns in place of the return's own.
-            QStringList parts = list.split(QStringLiteral(", "));
-            const QVector<db::FieldDef> fields = fieldsOf(s("outp"));
-            for (int i = 0; i < fields.size(); ++i)
-                if (columns.contains(fields[i].name)) parts[i] = columns.value(fields[i].name);
+            for (db::QueryColumn& c : list) c.expression = columns.value(c.field.name, c.expression);
             appendRows(db, t,
                        QStringLiteral("SELECT %1 FROM st.outback h WHERE h.paymark = %2%3 ORDER BY h._rowid")
-                           .arg(parts.join(QStringLiteral(", ")), QString::number(paymark), where),
+                           .arg(db::selectList(list), QString::number(paymark), where),
                        values);
         }
         t.setOrder(single ? QStringList{s("monthsec"), s("tradedate")} : QStringList{s("monthsec"), s("ctmno")});

@@ -229,26 +229,22 @@ QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList
     const db::Registry& reg = schema::registry();
     const db::TableDef& doc = reg.tableDef(QStringLiteral("st"), table);
     const db::TableDef& ctm = reg.tableDef(QStringLiteral("st"), QStringLiteral("ctm"));
-    QStringList shown;
-    QVector<db::FieldDef> fields;
+    QVector<db::QueryColumn> shown;
     for (const QString& c : columns) {
         const bool named = c == QLatin1String("ectmname");
-        const db::FieldDef* f = named ? ctm.field(c) : doc.field(c);
-        if (!f) throw db::SchemaError(("no field " + c + " in st." + table).toStdString());
-        shown << (named ? QStringLiteral("c.") : QStringLiteral("t.")) + db::Dialect::quote(f->name);
-        fields << *f;
+        shown << db::QueryColumn::of(named ? ctm : doc, named ? QStringLiteral("c") : QStringLiteral("t"), c);
     }
     const QString customer = w.table().text(QStringLiteral("ctmno")).trimmed();
     const fw::Condition where = customer.isEmpty() ? fw::Condition{} : fw::containsText(QStringLiteral("ctmno"), customer);
     const QString sql =
         QStringLiteral("SELECT %1 FROM (SELECT * FROM %2%3) t LEFT JOIN %4 c ON c.ctmno = t.ctmno "
                        "ORDER BY t.datadate DESC")
-            .arg(shown.join(QStringLiteral(", ")), db.dialect().qualified(QStringLiteral("st"), doc.name),
+            .arg(db::selectList(shown), db.dialect().qualified(QStringLiteral("st"), doc.name),
                  where.sql.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.sql,
                  db.dialect().qualified(QStringLiteral("st"), ctm.name));
     const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
     db::DataSession& s = w.session();
-    s.add(db::Cursor::fromQuery(db, sql, where.values, alias, fields));
+    s.add(db::Cursor::fromQuery(db, sql, where.values, alias, db::columnTypes(shown)));
     rt::state().cTfile = alias;
     s.at(alias).top();
     answer->clear();
@@ -359,15 +355,17 @@ bool pickRecentPrice(fw::RecordWindow& w, db::Cursor& l, const QString& lineTabl
     const db::FieldDef* key = line.field(number);
     if (!key) throw db::SchemaError(("no field " + number + " in " + base + "." + lineTable).toStdString());
     const QString k = db::Dialect::quote(key->name);
+    const QVector<db::QueryColumn> columns{
+        db::QueryColumn::of(line, s("q"), key->name),       db::QueryColumn::of(line, s("q"), s("datadate")),
+        db::QueryColumn::of(line, s("q"), s("ctmno")),      db::QueryColumn::of(ctm, s("c"), s("ctmname")),
+        db::QueryColumn::of(line, s("q"), s("saleprice")), db::QueryColumn::of(head, s("h"), s("curtype"))};
     const QString sql =
-        QStringLiteral("SELECT q.%1, q.datadate, q.ctmno, c.ctmname, q.saleprice, h.curtype FROM %2 q "
+        QStringLiteral("SELECT %5 FROM %2 q "
                        "LEFT JOIN %3 c ON c.ctmno = q.ctmno LEFT JOIN %4 h ON h.%1 = q.%1 "
                        "WHERE q.ctmno = ? AND q.goodno = ? ORDER BY q.datadate DESC")
             .arg(k, db.dialect().qualified(base, line.name), db.dialect().qualified(s("st"), ctm.name),
-                 db.dialect().qualified(base, head.name));
-    const QVector<db::FieldDef> fields = {*key, *line.field(s("datadate")), *line.field(s("ctmno")),
-                                          *ctm.field(s("ctmname")), *line.field(s("saleprice")),
-                                          *head.field(s("curtype"))};
+                 db.dialect().qualified(base, head.name), db::selectList(columns));
+    const QVector<db::FieldDef> fields = db::columnTypes(columns);
     const int at = l.currentIndex();
     const QString alias = rt::tempfile(s("C")).toLower();
     w.session().add(db::Cursor::fromQuery(db, sql, {customerOf(w), codepage::rtrim(l.text(s("goodno")))}, alias, fields));

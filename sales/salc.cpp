@@ -389,13 +389,14 @@ void SalcWindow::quotationLines() {
     db::Cursor& l = lines();
     const int at = l.currentIndex();
     const QString number = header().text(s("quotno")).trimmed();
-    const db::TableDef* qitem = database().findTable(s("st"), s("qitem"));
+    const db::TableDef& qitem = *database().findTable(s("st"), s("qitem"));
+    QVector<db::QueryColumn> columns;
+    for (const char* f : {"goodno", "tradeqty", "saleprice", "ctmno"}) columns << db::QueryColumn::of(qitem, s("q"), s(f));
     const QString alias = rt::tempfile(s("C")).toLower();
     session().add(db::Cursor::fromQuery(
-        database(), QStringLiteral("SELECT goodno, tradeqty, saleprice, ctmno FROM st.qitem WHERE quotno = ? ORDER BY goodno"),
-        {number}, alias,
-        {*qitem->field(s("goodno")), *qitem->field(s("tradeqty")), *qitem->field(s("saleprice")),
-         *qitem->field(s("ctmno"))}));
+        database(),
+        QStringLiteral("SELECT %1 FROM st.qitem q WHERE q.quotno = ? ORDER BY q.goodno").arg(db::selectList(columns)),
+        {number}, alias, db::columnTypes(columns)));
     db::Cursor& list = session().at(alias);
     list.top();
     // The customer is the quotation's, whatever is picked.

@@ -76,15 +76,15 @@ void fromCustomerQuotation(OutputWindow& w) {
     db::Database& db = w.database();
     const db::Registry& reg = schema::registry();
     const db::TableDef& quot = reg.tableDef(s("st"), s("quot"));
-    QVector<db::FieldDef> fields;
-    for (const char* f : {"quotno", "datadate", "ctmno"}) fields << *quot.field(s(f));
-    fields << *reg.tableDef(s("st"), s("ctm")).field(s("ctmname"));
-    for (const char* f : {"tamount", "vaidity"}) fields << *quot.field(s(f));
+    QVector<db::QueryColumn> columns;
+    for (const char* f : {"quotno", "datadate", "ctmno"}) columns << db::QueryColumn::of(quot, s("q"), s(f));
+    columns << db::QueryColumn{s("COALESCE(c.ctmname, '')"), *reg.tableDef(s("st"), s("ctm")).field(s("ctmname"))};
+    for (const char* f : {"tamount", "vaidity"}) columns << db::QueryColumn::of(quot, s("q"), s(f));
     const QString sql = QStringLiteral(
-        "SELECT q.quotno, q.datadate, q.ctmno, COALESCE(c.ctmname, '') AS ctmname, q.tamount, q.vaidity "
-        "FROM st.quot q LEFT JOIN st.ctm c ON c.ctmno = q.ctmno WHERE q.ctmno = ? ORDER BY q.datadate, q.quotno");
-    std::unique_ptr<db::Cursor> hits =
-        db::Cursor::fromQuery(db, sql, {codeOf(w.header(), "ctmno", 10)}, rt::tempfile(s("C")).toLower(), fields);
+        "SELECT %1 FROM st.quot q LEFT JOIN st.ctm c ON c.ctmno = q.ctmno WHERE q.ctmno = ? ORDER BY q.datadate, q.quotno")
+        .arg(db::selectList(columns));
+    std::unique_ptr<db::Cursor> hits = db::Cursor::fromQuery(db, sql, {codeOf(w.header(), "ctmno", 10)},
+                                                             rt::tempfile(s("C")).toLower(), db::columnTypes(columns));
     if (hits->rowCount() == 0) {
         msgbox(QStringLiteral("S 報價單資料中,並無此客戶的資料"));
         return;

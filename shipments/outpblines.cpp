@@ -92,17 +92,19 @@ void OutpbackWindow::copySlip() {
     const QString slip = codeOf(h, s("otradeno"), 10);
     if (!ctm.isEmpty()) {
         // The customer's slips by date, for the pick.
-        const db::TableDef* outp = database().findTable(s("st"), s("outp"));
+        const db::TableDef& outp = *database().findTable(s("st"), s("outp"));
+        QVector<db::QueryColumn> columns;
+        for (const char* f : {"tradeno", "tradedate", "ctmno"}) columns << db::QueryColumn::of(outp, s("o"), s(f));
+        columns << db::QueryColumn{s("COALESCE(c.ctmname, '')"),
+                                   *database().findTable(s("st"), s("ctm"))->field(s("ctmname"))};
+        for (const char* f : {"tamount", "recpno"}) columns << db::QueryColumn::of(outp, s("o"), s(f));
         const QString alias = rt::tempfile(s("C")).toLower();
         db::Cursor& list = session().add(db::Cursor::fromQuery(
             database(),
-            QStringLiteral("SELECT o.tradeno, o.tradedate, o.ctmno, COALESCE(c.ctmname, '') AS ctmname, o.tamount, "
-                           "o.recpno FROM st.outp o LEFT JOIN st.ctm c ON c.ctmno = o.ctmno WHERE o.ctmno = ? "
-                           "ORDER BY o.tradedate, o.tradeno"),
-            {ctm}, alias,
-            {*outp->field(s("tradeno")), *outp->field(s("tradedate")), *outp->field(s("ctmno")),
-             *database().findTable(s("st"), s("ctm"))->field(s("ctmname")), *outp->field(s("tamount")),
-             *outp->field(s("recpno"))}));
+            QStringLiteral("SELECT %1 FROM st.outp o LEFT JOIN st.ctm c ON c.ctmno = o.ctmno WHERE o.ctmno = ? "
+                           "ORDER BY o.tradedate, o.tradeno")
+                .arg(db::selectList(columns)),
+            {ctm}, alias, db::columnTypes(columns)));
         list.top();
         if (!list.hasRow()) {
             session().close(alias);
@@ -145,18 +147,14 @@ void OutpbackWindow::copyLines(const QString& tradeno, const QString& ctmno, con
     // Every field of the slip's lines that the return's lines also have.
     const db::TableDef* slipLines = database().findTable(s("st"), s("opitem"));
     const db::TableDef* returnLines = database().findTable(s("st"), s("obitem"));
-    QStringList columns;
-    QList<db::FieldDef> fields;
+    QVector<db::QueryColumn> columns;
     for (const db::FieldDef& f : returnLines->fields)
-        if (slipLines->field(f.name)) {
-            columns << f.name;
-            fields << f;
-        }
+        if (slipLines->field(f.name)) columns << db::QueryColumn{s("o.") + db::Dialect::quote(f.name), f};
     const QString alias = rt::tempfile(s("C")).toLower();
     db::Cursor& copy = session().add(db::Cursor::fromQuery(
         database(),
-        QStringLiteral("SELECT %1 FROM st.opitem WHERE tradeno = ? ORDER BY line_no").arg(columns.join(s(", "))),
-        {tradeno}, alias, {fields.begin(), fields.end()}));
+        QStringLiteral("SELECT %1 FROM st.opitem o WHERE o.tradeno = ? ORDER BY o.line_no").arg(db::selectList(columns)),
+        {tradeno}, alias, db::columnTypes(columns)));
     db::Cursor& g = session().at(s("goods"));
     for (copy.top(); copy.hasRow(); copy.skip()) {
         if (!copy.number(s("saleprice")).isZero()) continue;
@@ -185,7 +183,7 @@ void OutpbackWindow::copyLines(const QString& tradeno, const QString& ctmno, con
     int n = 0;
     for (copy.top(); copy.hasRow(); copy.skip()) {
         l.append();
-        for (const QString& f : columns) l.setValue(f, copy.value(f));
+        for (const db::QueryColumn& c : columns) l.setValue(c.field.name, copy.value(c.field.name));
         l.setValue(s("line_no"), ++n);
     }
     session().close(alias);

@@ -236,17 +236,19 @@ Decimal numberAt(const QString& text, int from, int width) {
 
 Decimal pickSalePrice(fw::RecordWindow& w, const QString& goodno, const QString& ctmno) {
     rt::State& st = rt::state();
-    const db::TableDef* item = w.database().findTable(s("st"), s("opitem"));
-    const db::TableDef* ctm = w.database().findTable(s("st"), s("ctm"));
+    const db::TableDef& item = *w.database().findTable(s("st"), s("opitem"));
+    const QVector<db::QueryColumn> columns{
+        db::QueryColumn::of(item, s("i"), s("tradeno")), db::QueryColumn::of(item, s("i"), s("tradedate")),
+        db::QueryColumn::of(item, s("i"), s("ctmno")),
+        {s("COALESCE(c.ctmname, '')"), *w.database().findTable(s("st"), s("ctm"))->field(s("ctmname"))},
+        db::QueryColumn::of(item, s("i"), s("saleprice"))};
     const QString alias = rt::tempfile(s("C")).toLower();
     w.session().add(db::Cursor::fromQuery(
         w.database(),
-        QStringLiteral("SELECT i.tradeno, i.tradedate, i.ctmno, COALESCE(c.ctmname, '') AS ctmname, i.saleprice "
-                       "FROM st.opitem i LEFT JOIN st.ctm c ON c.ctmno = i.ctmno "
-                       "WHERE i.goodno = ? AND i.ctmno = ? ORDER BY i.tradedate DESC, i.tradeno DESC"),
-        {goodno, ctmno}, alias,
-        {*item->field(s("tradeno")), *item->field(s("tradedate")), *item->field(s("ctmno")),
-         *ctm->field(s("ctmname")), *item->field(s("saleprice"))}));
+        QStringLiteral("SELECT %1 FROM st.opitem i LEFT JOIN st.ctm c ON c.ctmno = i.ctmno "
+                       "WHERE i.goodno = ? AND i.ctmno = ? ORDER BY i.tradedate DESC, i.tradeno DESC")
+            .arg(db::selectList(columns)),
+        {goodno, ctmno}, alias, db::columnTypes(columns)));
     st.nSaleprice = Decimal();
     st.cTfile = alias;
     fw::callWindow(QStringLiteral("lookprice"), {}, &w);
@@ -341,15 +343,15 @@ QString browseSql(db::Database& db, const QString& table, QVector<db::FieldDef>&
     const bool sales = !def->field(s("supno"));
     const QString partner = sales ? s("ctm") : s("sup"), key = sales ? s("ctmno") : s("supno"),
                   name = sales ? s("ctmname") : s("supname");
-    QStringList columns;
-    fields = def->fields;
-    for (const db::FieldDef& f : def->fields) columns << s("o.") + f.name;
-    fields << *db.findTable(s("st"), s("sales"))->field(s("salesname")) << *db.findTable(s("st"), partner)->field(name);
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def->fields) columns << db::QueryColumn::of(*def, s("o"), f.name);
+    columns << db::QueryColumn{s("COALESCE(s.salesname, '')"), *db.findTable(s("st"), s("sales"))->field(s("salesname"))}
+            << db::QueryColumn{s("COALESCE(c.%1, '')").arg(name), *db.findTable(s("st"), partner)->field(name)};
+    fields = db::columnTypes(columns);
     // Names from the registry only.
-    return QStringLiteral("SELECT %1, COALESCE(s.salesname, '') AS salesname, COALESCE(c.%4, '') "
-                          "AS %4 FROM st.%2 o LEFT JOIN st.sales s ON s.salesno = o.salesno "
-                          "LEFT JOIN st.%3 c ON c.%5 = o.%5 ORDER BY o.tradeno")
-        .arg(columns.join(s(", ")), def->name, partner, name, key);
+    return QStringLiteral("SELECT %1 FROM st.%2 o LEFT JOIN st.sales s ON s.salesno = o.salesno "
+                          "LEFT JOIN st.%3 c ON c.%4 = o.%4 ORDER BY o.tradeno")
+        .arg(db::selectList(columns), def->name, partner, key);
 }
 
 void showRowOf(fw::RecordWindow& w, const QString& table, const QString& key, const QStringList& fields) {

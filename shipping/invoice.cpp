@@ -346,15 +346,14 @@ void InvoiceWindow::browseInvoices() {
     const db::TableDef* def = database().findTable(s("tr"), s("invoice"));
     const db::TableDef* ctm = database().findTable(s("st"), s("ctm"));
     if (!def || !ctm) return;
-    QStringList columns;
-    QVector<db::FieldDef> fields = def->fields;
-    for (const db::FieldDef& f : def->fields) columns << s("i.") + f.name;
-    fields << *ctm->field(s("ectmname"));
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def->fields) columns << db::QueryColumn::of(*def, s("i"), f.name);
+    columns << db::QueryColumn{s("COALESCE(c.ectmname, '')"), *ctm->field(s("ectmname"))};
     // Names from the registry only.
-    const QString sql = QStringLiteral("SELECT %1, COALESCE(c.ectmname, '') FROM tr.invoice i "
+    const QString sql = QStringLiteral("SELECT %1 FROM tr.invoice i "
                                        "LEFT JOIN st.ctm c ON c.ctmno = i.ctmno ORDER BY i.invono")
-                            .arg(columns.join(QStringLiteral(", ")));
-    const QString number = browseStored(description().browseWindow, sql, fields);
+                            .arg(db::selectList(columns));
+    const QString number = browseStored(description().browseWindow, sql, db::columnTypes(columns));
     if (!number.trimmed().isEmpty()) seekOrTop(number);
 }
 

@@ -103,16 +103,17 @@ void GetGoodno::ok() {
         return;
     }
     // The lines of every order with a balance, over-shipped ones included; `shipqty` holds the balance.
-    const db::TableDef* sitem = database().findTable(s("st"), s("sitem"));
-    QVector<db::FieldDef> fields;
-    for (const char* f : {"salcno", "goodno", "shipdate", "tradeqty", "shipqty", "saleprice"})
-        fields << *sitem->field(s(f));
+    const db::TableDef& sitem = *database().findTable(s("st"), s("sitem"));
+    QVector<db::QueryColumn> columns;
+    for (const char* f : {"salcno", "goodno", "shipdate", "tradeqty"}) columns << db::QueryColumn::of(sitem, s("i"), s(f));
+    columns << db::QueryColumn{s("i.tradeqty - i.shipqty"), *sitem.field(s("shipqty"))}
+            << db::QueryColumn::of(sitem, s("i"), s("saleprice"));
     const QString alias = rt::tempfile(s("C")).toLower();
     std::unique_ptr<db::Cursor> found = db::Cursor::fromQuery(
         database(),
-        QStringLiteral("SELECT salcno, goodno, shipdate, tradeqty, tradeqty - shipqty, saleprice FROM st.sitem "
-                       "WHERE goodno = ? AND tradeqty - shipqty <> 0 ORDER BY salcno"),
-        {goods}, alias, fields);
+        QStringLiteral("SELECT %1 FROM st.sitem i WHERE i.goodno = ? AND i.tradeqty - i.shipqty <> 0 ORDER BY i.salcno")
+            .arg(db::selectList(columns)),
+        {goods}, alias, db::columnTypes(columns));
     const fw::WindowAnswer a = fw::pickFrom(this, s("lookgdno"), std::move(found));
     answerPicked(a.picked() ? a.value : QString());
     release();

@@ -134,17 +134,16 @@ void Salcadd::read() {
             return;
     }
     auto code = [](fw::Bgetkey* f, int width) { return codepage::rtrim(codepage::big5Left(f->text(), width)); };
-    QVector<db::FieldDef> fields;
-    QStringList columns;
+    QVector<db::QueryColumn> columns;
     for (const db::CursorColumn& c : work.columns()) {
         if (c.def.name == QLatin1String("chktype")) continue;
-        fields << c.def;
         // Names from the registry only.
-        columns << (c.def.name == QLatin1String("goodname") || c.def.name == QLatin1String("supno")
-                        ? QStringLiteral("COALESCE(g.%1, '')").arg(c.def.name)
-                        : s("t.") + c.def.name);
+        columns << db::QueryColumn{c.def.name == QLatin1String("goodname") || c.def.name == QLatin1String("supno")
+                                       ? QStringLiteral("COALESCE(g.%1, '')").arg(c.def.name)
+                                       : s("t.") + c.def.name,
+                                   c.def};
     }
-    QString sql = QStringLiteral("SELECT %1 FROM st.sitem t LEFT JOIN st.goods g ON g.goodno = t.goodno ").arg(columns.join(QStringLiteral(", "))) + QStringLiteral(
+    QString sql = QStringLiteral("SELECT %1 FROM st.sitem t LEFT JOIN st.goods g ON g.goodno = t.goodno ").arg(db::selectList(columns)) + QStringLiteral(
         "WHERE t.datadate >= ? AND t.datadate <= ? AND t.salcno >= ? AND t.salcno <= ? "
         "AND t.shipdate >= ? AND t.shipdate <= ? AND t.ctmno >= ? AND t.ctmno <= ? "
         "AND t.goodno >= ? AND t.goodno <= ? AND t.shipqty < t.tradeqty");
@@ -159,10 +158,10 @@ void Salcadd::read() {
     }
     sql += QStringLiteral(" ORDER BY t.salcno, t.goodno, t.shipdate");
     const std::unique_ptr<db::Cursor> found =
-        db::Cursor::fromQuery(database(), sql, values, rt::tempfile(s("C")).toLower(), fields);
+        db::Cursor::fromQuery(database(), sql, values, rt::tempfile(s("C")).toLower(), db::columnTypes(columns));
     for (found->top(); found->hasRow(); found->skip()) {
         work.append();
-        for (const db::FieldDef& f : fields) work.setValue(f.name, found->value(f.name));
+        for (const db::QueryColumn& c : columns) work.setValue(c.field.name, found->value(c.field.name));
         work.setValue(s("chktype"), 0);
     }
     if (work.rowCount() == 0) msgbox(txt(u"S無資料代入!"));

@@ -217,8 +217,7 @@ std::unique_ptr<Cursor> Cursor::fromQuery(Database& db, const QString& sql, cons
     auto st = db.prepareShared(sql);
     st->bind(values);
     bool first = st->next();
-    // Column i takes the name and type of types[i]: a count that differs
-    // would name the columns after the wrong expressions.
+    // Column i takes the type of types[i], whose field the query names there.
     if (!types.isEmpty() && types.size() != st->columnCount())
         throw SchemaError(QStringLiteral("query %1 gives %2 columns for %3 types")
                               .arg(alias)
@@ -229,6 +228,13 @@ std::unique_ptr<Cursor> Cursor::fromQuery(Database& db, const QString& sql, cons
         CursorColumn cc;
         cc.def = i < types.size() ? types[i] : FieldDef{st->columnName(i).toLower(), FieldType::M, 0, 0};
         if (cc.def.name.isEmpty()) cc.def.name = st->columnName(i).toLower();
+        // A plain column of that name, or an expression "AS" it.
+        if (i < types.size() && st->fieldName(i) != cc.def.name.toLower())
+            throw SchemaError(QStringLiteral("query %1 gives column %2 as %3 for field %4")
+                                  .arg(alias)
+                                  .arg(i + 1)
+                                  .arg(st->columnName(i), cc.def.name)
+                                  .toStdString());
         c->m_columns << cc;
     }
     c->m_types = types.size();
@@ -241,6 +247,24 @@ std::unique_ptr<Cursor> Cursor::fromQuery(Database& db, const QString& sql, cons
     c->m_orderDirty = true;
     c->top();
     return c;
+}
+
+QueryColumn QueryColumn::of(const TableDef& table, const QString& alias, const QString& name) {
+    const FieldDef* f = table.field(name);
+    if (!f) throw SchemaError(QStringLiteral("no field %1 in %2").arg(name, table.name).toStdString());
+    return {alias + u'.' + Dialect::quote(f->name), *f};
+}
+
+QString selectList(const QVector<QueryColumn>& columns) {
+    QStringList parts;
+    for (const QueryColumn& c : columns) parts << c.expression + QStringLiteral(" AS ") + Dialect::quote(c.field.name);
+    return parts.join(QStringLiteral(", "));
+}
+
+QVector<FieldDef> columnTypes(const QVector<QueryColumn>& columns) {
+    QVector<FieldDef> types;
+    for (const QueryColumn& c : columns) types << c.field;
+    return types;
 }
 
 std::unique_ptr<Cursor> Cursor::local(const QString& alias, const QVector<FieldDef>& fields) {

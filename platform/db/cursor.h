@@ -28,6 +28,22 @@ struct CursorColumn {
     bool convert = false;  // declared type differs from the source field
 };
 
+// A column of a query: its expression and the field it is selected as. One
+// list of them gives both a query's SELECT list and its cursor's types.
+struct QueryColumn {
+    QString expression;  // "COALESCE(c.ctmname, '')"
+    FieldDef field;
+    QueryColumn(QString expression, FieldDef field) : expression(std::move(expression)), field(std::move(field)) {}
+    QueryColumn(QString expression, const QString& clause)  // "ctmname C(50)"
+        : QueryColumn(std::move(expression), FieldDef::parse(clause)) {}
+    // `alias`.`name` with the type `table` gives it; throws SchemaError when
+    // the table has no such field.
+    static QueryColumn of(const TableDef& table, const QString& alias, const QString& name);
+};
+// "expression AS field, …"
+QString selectList(const QVector<QueryColumn>& columns);
+QVector<FieldDef> columnTypes(const QVector<QueryColumn>& columns);
+
 // How a cursor keeps its rows: all fetched at once, or only the current row,
 // each move an indexed query (header views and tables of any size).
 enum class FetchMode { Full, Keyset };
@@ -53,8 +69,9 @@ public:
     // A whole table in stored order (or a tag's order after setOrder).
     static std::unique_ptr<Cursor> fromTable(Database& db, const TableDef& table, const QString& alias,
                                              FetchMode mode = FetchMode::Keyset);
-    // A read-only result; `types` name the columns and their types, one per
-    // column of the query, or none (raw values under the query's names).
+    // A read-only result; `types` give the columns' types, one per column of
+    // the query, each column named as its field (refused otherwise), or none
+    // (raw values under the query's names).
     static std::unique_ptr<Cursor> fromQuery(Database& db, const QString& sql, const QVariantList& values,
                                              const QString& alias, const QVector<FieldDef>& types = {});
     // An empty work cursor with the given fields, not tied to any table.

@@ -3,6 +3,8 @@
 #include "platform/db/engines.h"
 #include "platform/text/text.h"
 
+#include <QRegularExpression>
+
 #include <exception>
 
 namespace zq::db {
@@ -22,6 +24,13 @@ DbError DbError::fromEngine(Kind kind, const QString& engineText) {
 
 void Statement::values(const FieldDef* const* types, int n, QVariant* out) const {
     for (int i = 0; i < n; ++i) out[i] = types[i] ? value(i, *types[i]) : rawValue(i);
+}
+
+QString Statement::fieldName(int i) const {
+    static const QRegularExpression qualified(QStringLiteral("^(?:[A-Za-z_][A-Za-z0-9_]*\\.)+([A-Za-z_][A-Za-z0-9_]*)$"));
+    const QString name = columnName(i).toLower();
+    const QRegularExpressionMatch m = qualified.match(name);
+    return m.hasMatch() ? m.captured(1) : name;
 }
 
 Database::~Database() = default;
@@ -49,11 +58,16 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
     return v;
 }
 
-QVector<QVariantList> Database::rows(const QString& sql, const QVariantList& values) {
+QVector<QVariantList> Database::rows(const QString& sql, const QVariantList& values, QStringList* fieldNames) {
     auto st = prepareShared(sql);
     st->bind(values);
     QVector<QVariantList> out;
-    while (st->next()) {
+    bool more = st->next();  // the columns are known once it ran
+    if (fieldNames) {
+        fieldNames->clear();
+        for (int i = 0; i < st->columnCount(); ++i) *fieldNames << st->fieldName(i);
+    }
+    for (; more; more = st->next()) {
         QVariantList r;
         for (int i = 0; i < st->columnCount(); ++i) r << st->rawValue(i);
         out << r;

@@ -64,6 +64,9 @@ public:
     virtual bool next() = 0;  // steps; false at the end
     virtual int columnCount() const = 0;
     virtual QString columnName(int i) const = 0;
+    // Column i's name as a field's: lower case, without the "table." the
+    // engine may keep before a plain column.
+    QString fieldName(int i) const;
     // The value of column i as `type` gives (text, Decimal, QDate, bool, qint64).
     virtual QVariant value(int i, const FieldDef& type) const = 0;
     virtual QVariant rawValue(int i) const = 0;  // as the engine holds it
@@ -96,8 +99,10 @@ public:
     static qint64 run(Statement& st, const QVariantList& values);
     // Runs a query and gives the first column of the first row (invalid when none).
     QVariant scalar(const QString& sql, const QVariantList& values = {});
-    // Runs a query with all rows as raw values.
-    QVector<QVariantList> rows(const QString& sql, const QVariantList& values = {});
+    // Runs a query with all rows as raw values; `fieldNames`, where given,
+    // takes its columns' names (Statement::fieldName).
+    QVector<QVariantList> rows(const QString& sql, const QVariantList& values = {},
+                               QStringList* fieldNames = nullptr);
 
     // Asked when a write transaction still meets a busy database after the
     // busy timeout: true waits again, false gives up (the write fails as Busy).

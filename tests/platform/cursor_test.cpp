@@ -181,20 +181,59 @@ TEST_P(CursorTest, ItemViewFollowsHeaderOnlyAtRequery) {
     EXPECT_EQ(i.rowCount(), 0);
 }
 
-// Each column takes the name and type given for its place: a query with
-// more or fewer columns than types is refused, one without types keeps the
-// query's own names.
+// Each column takes the type given for its place: a query with more or
+// fewer columns than types is refused, one without types keeps the query's
+// own names.
 TEST_P(CursorTest, QueryTypesMatchItsColumnsOneForOne) {
-    const QString sql = QStringLiteral("SELECT ctmno, credit FROM st.ctm WHERE ctmno = 'C1'");
+    const QString sql = QStringLiteral("SELECT ctmno AS code, credit AS n FROM st.ctm WHERE ctmno = 'C1'");
     auto typed = Cursor::fromQuery(*m_db, sql, {}, "q", {FieldDef::parse("code C(10)"), FieldDef::parse("n N(8,0)")});
     EXPECT_EQ(typed->text("code"), "C1");
     EXPECT_EQ(typed->number("n"), Decimal(100));
     for (const QVector<FieldDef>& types :
-         {QVector<FieldDef>{FieldDef::parse("ctmno C(10)")},
-          {FieldDef::parse("ctmno C(10)"), FieldDef::parse("credit N(8,0)"), FieldDef::parse("tel C(20)")}})
+         {QVector<FieldDef>{FieldDef::parse("code C(10)")},
+          {FieldDef::parse("code C(10)"), FieldDef::parse("n N(8,0)"), FieldDef::parse("tel C(20)")}})
         EXPECT_THROW(Cursor::fromQuery(*m_db, sql, {}, "q", types), SchemaError) << types.size();
     auto raw = Cursor::fromQuery(*m_db, sql, {}, "q");
-    EXPECT_EQ(raw->text("ctmno"), "C1");
+    EXPECT_EQ(raw->text("code"), "C1");
+}
+
+// A typed query names each column as its field: a plain column of that name
+// (qualified or not, in any case) or an expression AS it is taken; another
+// column, or an expression left unnamed, is refused on either engine.
+TEST_P(CursorTest, QueryColumnsAreNamedAsTheirFields) {
+    const QVector<FieldDef> types{FieldDef::parse("ctmno C(10)"), FieldDef::parse("n N(8,0)")};
+    const char* from = " FROM st.ctm m WHERE ctmno = 'C1'";
+    struct Case {
+        const char* select;
+        bool taken;
+    } cases[] = {
+        {"SELECT ctmno, credit AS n", true},
+        {"SELECT m.ctmno, m.credit + 1 AS N", true},
+        {"SELECT m.CTMNO, COALESCE(m.credit, 0) AS \"n\"", true},
+        {"SELECT ctmname, credit AS n", false},           // another plain column
+        {"SELECT ctmno AS code, credit AS n", false},     // misnamed
+        {"SELECT ctmno, credit + 1", false},              // unnamed expression
+        {"SELECT ctmno, COALESCE(credit, 0)", false},     // unnamed function
+        {"SELECT ctmno, 5", false},                       // unnamed constant
+        {"SELECT credit AS n, ctmno", false},             // right names, wrong places
+    };
+    for (const Case& c : cases) {
+        const QString sql = QString::fromUtf8(c.select) + QString::fromUtf8(from);
+        if (!c.taken) {
+            EXPECT_THROW(Cursor::fromQuery(*m_db, sql, {}, "q", types), SchemaError) << c.select;
+            continue;
+        }
+        auto q = Cursor::fromQuery(*m_db, sql, {}, "q", types);
+        EXPECT_EQ(q->text("ctmno"), "C1") << c.select;
+        EXPECT_GE(q->number("n"), Decimal(100)) << c.select;
+    }
+    // One declared list gives the SELECT list and the types.
+    const QVector<QueryColumn> columns{QueryColumn::of(testRegistry().tableDef("st", "ctm"), "m", "ctmno"),
+                                       {"m.credit * 2", "n N(8,0)"}};
+    auto q = Cursor::fromQuery(*m_db, "SELECT " + selectList(columns) + QString::fromUtf8(from), {}, "q",
+                               columnTypes(columns));
+    EXPECT_EQ(q->number("n"), Decimal(200));
+    EXPECT_THROW(QueryColumn::of(testRegistry().tableDef("st", "ctm"), "m", "nosuch"), SchemaError);
 }
 
 // A text written and read through a cursor is stored as its UTF-8 and read
