@@ -32,6 +32,7 @@
 #include "framework/stdforms.h"
 #include "platform/report/engine.h"
 #include "platform/report/error.h"
+#include "platform/report/names.h"
 #include "platform/report/renderer.h"
 #include "printing/adjust.h"
 #include "printing/printentry.h"
@@ -80,20 +81,8 @@ const char* const kTexts[][2] = {
     {"askOutside", "Y下列項目超出版面:\n%1\n是否仍要存檔?"},
     {"outsideItem", "%1 %2: %3 ~ %4 mm, 版面 0 ~ %5 mm"},
     {"page", "版面設定"},
-    {"band.title", "報表抬頭"},
-    {"band.pageHeader", "頁首"},
-    {"band.columnHeader", "欄位標題"},
     {"band.groupHeader", "群組首 "},
-    {"band.detail", "明細"},
     {"band.groupFooter", "群組尾 "},
-    {"band.summary", "報表總計"},
-    {"band.pageFooter", "頁尾"},
-    {"kind.text", "文字"},
-    {"kind.field", "欄位"},
-    {"kind.line", "線條"},
-    {"kind.box", "方框"},
-    {"kind.picture", "圖片"},
-    {"kind.chart", "圖表"},
     {"kind", "類型"},
     {"yes", "是"},
     {"no", "否"},
@@ -146,11 +135,6 @@ std::optional<QStringList> declaredSources(const QString& layout, const fw::StdF
     return common;
 }
 
-const char* kindName(ItemKind k) {
-    static const char* names[] = {"text", "field", "line", "box", "picture", "chart"};
-    return names[int(k)];
-}
-
 QString num(double v) { return QString::number(v, 'g', 10); }
 QString boolText(bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); }
 
@@ -198,7 +182,17 @@ bool toCount(const QString& s, int* out, int min, int max) {
     return true;
 }
 
-QString kindCaption(ItemKind k) { return say(QStringLiteral("kind.") + QLatin1String(kindName(k))); }
+// The caption of a thing of the format (a band, a kind of item, a member)
+// in the user's language; the English twins are keyed "designer:<what>.<name>".
+QString captionOf(const char* what, const char* name, const char* caption) {
+    return txtIn(QStringLiteral("designer:%1.%2").arg(QLatin1String(what), QLatin1String(name)),
+                 QString::fromUtf8(caption));
+}
+
+QString kindCaption(ItemKind k) {
+    const report::Named<ItemKind>& kind = report::itemKind(k);
+    return captionOf("kind", kind.name, kind.caption);
+}
 
 // How the tree and the messages name an item.
 QString itemCaption(const Item& it, int index) {
@@ -207,27 +201,23 @@ QString itemCaption(const Item& it, int index) {
 
 // The bands in print order: key and caption.
 QVector<std::pair<QString, QString>> bandOrder(const Layout& l) {
-    QVector<std::pair<QString, QString>> out{{QStringLiteral("title"), say(QStringLiteral("band.title"))},
-                                             {QStringLiteral("pageHeader"), say(QStringLiteral("band.pageHeader"))},
-                                             {QStringLiteral("columnHeader"), say(QStringLiteral("band.columnHeader"))}};
+    QVector<std::pair<QString, QString>> out;
     const QString header = say(QStringLiteral("band.groupHeader")), footer = say(QStringLiteral("band.groupFooter"));
-    for (int g = 0; g < l.groups.size(); ++g)
-        out.append({QStringLiteral("group:%1:header").arg(g), header + l.groups[g].name});
-    out.append({QStringLiteral("detail"), say(QStringLiteral("band.detail"))});
-    for (int g = int(l.groups.size()) - 1; g >= 0; --g)
-        out.append({QStringLiteral("group:%1:footer").arg(g), footer + l.groups[g].name});
-    out.append({QStringLiteral("summary"), say(QStringLiteral("band.summary"))});
-    out.append({QStringLiteral("pageFooter"), say(QStringLiteral("band.pageFooter"))});
+    for (const report::LayoutBand& b : report::layoutBands()) {
+        if (b.band == &Layout::detail)
+            for (int g = 0; g < l.groups.size(); ++g)
+                out.append({QStringLiteral("group:%1:header").arg(g), header + l.groups[g].name});
+        out.append({QString::fromLatin1(b.name), captionOf("band", b.name, b.caption)});
+        if (b.band == &Layout::detail)
+            for (int g = int(l.groups.size()) - 1; g >= 0; --g)
+                out.append({QStringLiteral("group:%1:footer").arg(g), footer + l.groups[g].name});
+    }
     return out;
 }
 
 const Band* bandByKey(const Layout& l, const QString& key) {
-    if (key == QLatin1String("title")) return &l.title;
-    if (key == QLatin1String("pageHeader")) return &l.pageHeader;
-    if (key == QLatin1String("columnHeader")) return &l.columnHeader;
-    if (key == QLatin1String("detail")) return &l.detail;
-    if (key == QLatin1String("summary")) return &l.summary;
-    if (key == QLatin1String("pageFooter")) return &l.pageFooter;
+    for (const report::LayoutBand& b : report::layoutBands())
+        if (key == QLatin1String(b.name)) return &(l.*b.band);
     const QStringList parts = key.split(u':');
     if (parts.size() == 3 && parts[0] == QLatin1String("group")) {
         const int g = parts[1].toInt();
@@ -255,8 +245,7 @@ struct Member {
 // "item"); the English twins are keyed "designer:<object>.<member>".
 template <class P>
 QString captionOf(const P& p, const char* object) {
-    return txtIn(QStringLiteral("designer:%1.%2").arg(QLatin1String(object), QLatin1String(p.name)),
-                 QString::fromUtf8(p.caption));
+    return captionOf(object, p.name, p.caption);
 }
 
 template <class P>
@@ -658,7 +647,7 @@ void BandView::mouseReleaseEvent(QMouseEvent* e) {
 // ---- DesignerWindow ----
 
 DesignerWindow::DesignerWindow(const QString& path, fw::StdForms* data, db::Cursor* rows, QWidget* parent)
-    : QDialog(parent), m_path(path), m_data(data) {
+    : QDialog(parent), m_path(path), m_data(data), m_rows(rows) {
     setObjectName(QStringLiteral("designer"));
     setWindowTitle(say(QStringLiteral("designer")) + shownPath(path));
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -779,32 +768,37 @@ DesignerWindow::DesignerWindow(const QString& path, fw::StdForms* data, db::Curs
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(closebtn, &QPushButton::clicked, this, &QDialog::accept);
 
-    // The preview's rows and sources; a keyset cursor holds one row at a
-    // time and is left alone, so the window's records stay where they are.
+    load();
+}
+
+DesignerWindow::~DesignerWindow() = default;
+
+void DesignerWindow::handSources() {
+    m_reportData = {};
+    m_sources.clear();
+    // A keyset cursor holds one row at a time and is left alone, so the
+    // window's records stay where they are.
     if (m_data) {
         db::DataSession& s = m_data->session();
         auto whole = [&s](const QString& alias) {
             const db::Cursor* c = s.cursor(alias);
             return c && c->mode() == db::FetchMode::Full;
         };
-        if (rows && rows->mode() == db::FetchMode::Full) {
-            m_sources.push_back(rowSource(*rows));
+        if (m_rows && m_rows->mode() == db::FetchMode::Full) {
+            m_sources.push_back(rowSource(*m_rows));
             m_reportData.rows = m_sources.back().get();
         }
         const std::optional<QStringList> declared = declaredSources(layoutName(m_path), m_data);
         QStringList aliases;
-        for (const QString& alias : declared ? *declared : s.aliases())
+        for (const QString& alias : declared ? *declared : report::layoutReads(m_layout).sources)
             if (whole(alias)) aliases << alias;
-        addSources(m_reportData, m_sources, &s, aliases, rows, layoutName(m_path));
+        addSources(m_reportData, m_sources, &s, aliases, m_rows, layoutName(m_path));
     }
     if (!m_reportData.rows) {
         m_sources.push_back(std::make_shared<report::TableRows>(QStringList{}));
         m_reportData.rows = m_sources.back().get();
     }
-    load();
 }
-
-DesignerWindow::~DesignerWindow() = default;
 
 void DesignerWindow::load() {
     bool exists = false;
@@ -828,6 +822,7 @@ void DesignerWindow::load() {
     }
     m_modified = false;
     m_save->setEnabled(m_valid);
+    handSources();
     rebuildTree();
     updatePreview();
 }

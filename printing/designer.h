@@ -122,8 +122,8 @@ public:
     // `data`: the window whose open tables the preview runs over; `rows`, a
     // cursor of its session, the report rows (null, or a keyset cursor: an
     // empty report). Relations and lookups read the sources the print that
-    // prints on the layout declares, or every open table when no registered
-    // print does.
+    // prints on the layout declares, or, when no registered print does, the
+    // open tables among those the layout reads.
     DesignerWindow(const QString& path, fw::StdForms* data, db::Cursor* rows = nullptr, QWidget* parent = nullptr);
     ~DesignerWindow() override;
 
@@ -169,6 +169,8 @@ private:
         int item = -1;  // index into the band's items; -1: the band itself
     };
     void load();
+    // The preview's rows and the sources of its relations and lookups.
+    void handSources();
     void rebuildTree();
     void showProperties();
     void updatePreview();
@@ -182,6 +184,7 @@ private:
 
     QString m_path;
     fw::StdForms* m_data;
+    db::Cursor* m_rows;
     report::Layout m_layout;
     bool m_valid = false;
     bool m_modified = false;

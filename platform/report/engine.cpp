@@ -290,13 +290,18 @@ private:
         }
     }
 
+    // A band of the layout outside its groups, named as the file names it.
+    void compileBand(CBand& cb, Band Layout::*band) {
+        compileBand(cb, m_layout.*band, QString::fromLatin1(layoutBand(band).name));
+    }
+
     void compile() {
-        compileBand(m_title, m_layout.title, QStringLiteral("title"));
-        compileBand(m_pageHeader, m_layout.pageHeader, QStringLiteral("pageHeader"));
-        compileBand(m_columnHeader, m_layout.columnHeader, QStringLiteral("columnHeader"));
-        compileBand(m_detail, m_layout.detail, QStringLiteral("detail"));
-        compileBand(m_summary, m_layout.summary, QStringLiteral("summary"));
-        compileBand(m_pageFooter, m_layout.pageFooter, QStringLiteral("pageFooter"));
+        compileBand(m_title, &Layout::title);
+        compileBand(m_pageHeader, &Layout::pageHeader);
+        compileBand(m_columnHeader, &Layout::columnHeader);
+        compileBand(m_detail, &Layout::detail);
+        compileBand(m_summary, &Layout::summary);
+        compileBand(m_pageFooter, &Layout::pageFooter);
         for (const Group& g : m_layout.groups) {
             CGroup cg;
             cg.group = &g;

@@ -11,6 +11,7 @@
 #include <QSaveFile>
 #include <QSet>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -45,10 +46,30 @@ constexpr unsigned kTextual = bit(ItemKind::Text) | bit(ItemKind::Field);
 constexpr unsigned kLines = bit(ItemKind::Line) | bit(ItemKind::Box);
 constexpr unsigned kExpr = bit(ItemKind::Field) | bit(ItemKind::Picture) | bit(ItemKind::Chart);
 
-const char* alignName(HAlign a) { return a == HAlign::Center ? "center" : a == HAlign::Right ? "right" : "left"; }
-const char* valignName(VAlign a) { return a == VAlign::Top ? "top" : a == VAlign::Bottom ? "bottom" : "middle"; }
-const char* styleName(Qt::PenStyle s) {
-    return s == Qt::DashLine ? "dash" : s == Qt::DotLine ? "dot" : s == Qt::DashDotLine ? "dashdot" : "solid";
+constexpr Named<ItemKind> kKinds[] = {
+    {"text", "文字", ItemKind::Text},   {"field", "欄位", ItemKind::Field},     {"line", "線條", ItemKind::Line},
+    {"box", "方框", ItemKind::Box},     {"picture", "圖片", ItemKind::Picture}, {"chart", "圖表", ItemKind::Chart},
+};
+constexpr Named<HAlign> kAligns[] = {
+    {"left", "靠左", HAlign::Left}, {"center", "置中", HAlign::Center}, {"right", "靠右", HAlign::Right}};
+constexpr Named<VAlign> kValigns[] = {
+    {"top", "靠上", VAlign::Top}, {"middle", "置中", VAlign::Middle}, {"bottom", "靠下", VAlign::Bottom}};
+constexpr Named<Qt::PenStyle> kStyles[] = {{"solid", "實線", Qt::SolidLine},
+                                           {"dash", "虛線", Qt::DashLine},
+                                           {"dot", "點線", Qt::DotLine},
+                                           {"dashdot", "點虛線", Qt::DashDotLine}};
+constexpr Named<bool> kFits[] = {{"keep", "保持比例", true}, {"stretch", "填滿", false}};  // keepAspect
+constexpr Named<Reset> kResets[] = {{"report", nullptr, Reset::Report}, {"page", nullptr, Reset::Page},
+                                    {"group", nullptr, Reset::Group}};
+constexpr Named<Calc> kCalcs[] = {{"none", nullptr, Calc::None}, {"sum", nullptr, Calc::Sum},
+                                  {"count", nullptr, Calc::Count}};
+
+// The choices of a member from the names of its values.
+template <class E, std::size_t N>
+QVector<std::pair<const char*, const char*>> choicesOf(const Named<E> (&values)[N]) {
+    QVector<std::pair<const char*, const char*>> out;
+    for (const Named<E>& v : values) out.emplace_back(v.name, v.caption);
+    return out;
 }
 
 // The value of member M of a layout object, and setting it.
@@ -66,6 +87,20 @@ QVariant valueOf(const typename MemberOf<decltype(M)>::Object& o) {
 template <auto M>
 void put(typename MemberOf<decltype(M)>::Object& o, const QVariant& v) {
     o.*M = v.value<typename MemberOf<decltype(M)>::Value>();
+}
+// The name of enumerated member M's value among `Values` (the first
+// name for a value not among them), and setting it by its name.
+template <auto M, const auto& Values>
+QVariant nameOf(const typename MemberOf<decltype(M)>::Object& o) {
+    for (const auto& v : Values)
+        if (v.value == o.*M) return QString::fromLatin1(v.name);
+    return QString::fromLatin1(Values[0].name);
+}
+template <auto M, const auto& Values>
+void putNamed(typename MemberOf<decltype(M)>::Object& o, const QVariant& v) {
+    const QString s = v.toString();
+    for (const auto& n : Values)
+        if (s == QLatin1String(n.name)) o.*M = n.value;
 }
 template <QColor Item::*M>
 QVariant colorOf(const Item& it) {
@@ -90,19 +125,11 @@ const QVector<ItemProperty> kItemProperties = {
      kAll},
     {{"picture", "數字格式", ItemProperty::Text, 0, 0, {}, false, valueOf<&Item::picture>, put<&Item::picture>},
      bit(ItemKind::Field)},
-    {{"align", "水平對齊", ItemProperty::Choice, 0, 0, {{"left", "靠左"}, {"center", "置中"}, {"right", "靠右"}}, false,
-      [](const Item& it) -> QVariant { return QString::fromLatin1(alignName(it.align)); },
-      [](Item& it, const QVariant& v) {
-          const QString s = v.toString();
-          it.align = s == u"center" ? HAlign::Center : s == u"right" ? HAlign::Right : HAlign::Left;
-      }},
+    {{"align", "水平對齊", ItemProperty::Choice, 0, 0, choicesOf(kAligns), false, nameOf<&Item::align, kAligns>,
+      putNamed<&Item::align, kAligns>},
      kTextual},
-    {{"valign", "垂直對齊", ItemProperty::Choice, 0, 0, {{"top", "靠上"}, {"middle", "置中"}, {"bottom", "靠下"}}, false,
-      [](const Item& it) -> QVariant { return QString::fromLatin1(valignName(it.valign)); },
-      [](Item& it, const QVariant& v) {
-          const QString s = v.toString();
-          it.valign = s == u"top" ? VAlign::Top : s == u"bottom" ? VAlign::Bottom : VAlign::Middle;
-      }},
+    {{"valign", "垂直對齊", ItemProperty::Choice, 0, 0, choicesOf(kValigns), false, nameOf<&Item::valign, kValigns>,
+      putNamed<&Item::valign, kValigns>},
      kTextual},
     {{"font", "字型", ItemProperty::Font, 0, 0, {}, false, valueOf<&Item::font>, put<&Item::font>}, kTextual},
     {{"color", "顏色", ItemProperty::Color, 0, 0, {}, false, colorOf<&Item::color>, putColor<&Item::color>},
@@ -110,14 +137,8 @@ const QVector<ItemProperty> kItemProperties = {
     {{"fill", "填色", ItemProperty::Fill, 0, 0, {}, false, colorOf<&Item::fill>, putColor<&Item::fill>},
      bit(ItemKind::Box)},
     {{"pen", "線寬(mm)", ItemProperty::Number, 0, 50, {}, false, valueOf<&Item::pen>, put<&Item::pen>}, kLines},
-    {{"style", "線型", ItemProperty::Choice, 0, 0,
-      {{"solid", "實線"}, {"dash", "虛線"}, {"dot", "點線"}, {"dashdot", "點虛線"}}, false,
-      [](const Item& it) -> QVariant { return QString::fromLatin1(styleName(it.penStyle)); },
-      [](Item& it, const QVariant& v) {
-          const QString s = v.toString();
-          it.penStyle = s == u"dash" ? Qt::DashLine : s == u"dot" ? Qt::DotLine
-                        : s == u"dashdot" ? Qt::DashDotLine : Qt::SolidLine;
-      }},
+    {{"style", "線型", ItemProperty::Choice, 0, 0, choicesOf(kStyles), false, nameOf<&Item::penStyle, kStyles>,
+      putNamed<&Item::penStyle, kStyles>},
      kLines},
     {{"radius", "圓角(mm)", ItemProperty::Number, 0, 1000, {}, false, valueOf<&Item::radius>, put<&Item::radius>},
      bit(ItemKind::Box)},
@@ -126,29 +147,38 @@ const QVector<ItemProperty> kItemProperties = {
      kTextual | kLines},
     {{"shrink", "縮小字型以符合寬度", ItemProperty::Flag, 0, 0, {}, false, valueOf<&Item::shrink>, put<&Item::shrink>},
      kTextual},
-    {{"fit", "圖片大小", ItemProperty::Choice, 0, 0, {{"keep", "保持比例"}, {"stretch", "填滿"}}, false,
-      [](const Item& it) -> QVariant { return it.keepAspect ? QStringLiteral("keep") : QStringLiteral("stretch"); },
-      [](Item& it, const QVariant& v) { it.keepAspect = v.toString() != u"stretch"; }},
+    {{"fit", "圖片大小", ItemProperty::Choice, 0, 0, choicesOf(kFits), false, nameOf<&Item::keepAspect, kFits>,
+      putNamed<&Item::keepAspect, kFits>},
      bit(ItemKind::Picture)},
 };
 
 using PageProperty = Property<PageSetup>;
-bool customPaper(const PageSetup& p) { return p.paper == u"custom"; }
+constexpr const char* kCustomPaper = "custom";  // a paper of the size the layout gives
+bool customPaper(const PageSetup& p) { return p.paper == QLatin1String(kCustomPaper); }
 
+QVector<std::pair<const char*, const char*>> paperChoices() {
+    QVector<std::pair<const char*, const char*>> out;
+    for (const PaperName& p : kPapers) out.emplace_back(p.name, p.name);
+    out.emplace_back(kCustomPaper, "自訂");
+    return out;
+}
+
+constexpr const char* kCustomSizeMissing = "自訂紙張須有 width 與 height";
+constexpr const char* kCustomSizeOnly = "width 與 height 只用於自訂紙張 (paper \"custom\")";
 const QVector<PageProperty> kPageProperties = {
-    {.name = "paper", .caption = "紙張", .type = PageProperty::Choice,
-     .choices = {{"A3", "A3"}, {"A4", "A4"}, {"A5", "A5"}, {"B4", "B4"}, {"B5", "B5"}, {"Letter", "Letter"},
-                 {"Legal", "Legal"}, {"custom", "自訂"}},
-     .always = true, .get = valueOf<&PageSetup::paper>,
+    {.name = "paper", .caption = "紙張", .type = PageProperty::Choice, .choices = paperChoices(), .always = true,
+     .get = valueOf<&PageSetup::paper>,
      .set = [](PageSetup& p, const QVariant& v) {
-         if (v.toString() == u"custom") p.paper = v.toString();
+         if (v.toString() == QLatin1String(kCustomPaper)) p.paper = v.toString();
          else p.setPaper(v.toString());
      },
      .refused = "未知的紙張 \"%1\" (%2)"},
     {.name = "width", .caption = "紙寬(mm)", .type = PageProperty::Number, .min = 10, .max = 5000, .always = true,
-     .get = valueOf<&PageSetup::width>, .set = put<&PageSetup::width>, .written = customPaper},
+     .get = valueOf<&PageSetup::width>, .set = put<&PageSetup::width>, .written = customPaper,
+     .missing = kCustomSizeMissing, .stray = kCustomSizeOnly},
     {.name = "height", .caption = "紙高(mm)", .type = PageProperty::Number, .min = 10, .max = 5000, .always = true,
-     .get = valueOf<&PageSetup::height>, .set = put<&PageSetup::height>, .written = customPaper},
+     .get = valueOf<&PageSetup::height>, .set = put<&PageSetup::height>, .written = customPaper,
+     .missing = kCustomSizeMissing, .stray = kCustomSizeOnly},
     {.name = "landscape", .caption = "橫印", .type = PageProperty::Switch, .choices = {{"portrait", ""}, {"landscape", ""}},
      .always = true, .get = valueOf<&PageSetup::landscape>, .set = put<&PageSetup::landscape>, .key = "orientation"},
     {.name = "left", .caption = "左邊界(mm)", .type = PageProperty::Number, .max = 500, .always = true,
@@ -182,6 +212,7 @@ const QVector<FontProperty> kFontProperties = {
 };
 
 using LabelProperty = Property<LabelSheet>;
+constexpr const char* kLabelSizeMissing = "標籤須有 width 與 height";
 const QVector<LabelProperty> kLabelProperties = {
     {.name = "enabled", .caption = "標籤格式", .type = LabelProperty::Present, .get = valueOf<&LabelSheet::enabled>,
      .set = put<&LabelSheet::enabled>},
@@ -190,9 +221,9 @@ const QVector<LabelProperty> kLabelProperties = {
     {.name = "down", .caption = "每頁列數(0: 連續)", .type = LabelProperty::Count, .max = 500,
      .get = valueOf<&LabelSheet::down>, .set = put<&LabelSheet::down>},
     {.name = "width", .caption = "標籤寬(mm)", .type = LabelProperty::Number, .min = 1, .max = 5000, .always = true,
-     .get = valueOf<&LabelSheet::width>, .set = put<&LabelSheet::width>},
+     .get = valueOf<&LabelSheet::width>, .set = put<&LabelSheet::width>, .missing = kLabelSizeMissing},
     {.name = "height", .caption = "標籤高(mm)", .type = LabelProperty::Number, .min = 1, .max = 5000, .always = true,
-     .get = valueOf<&LabelSheet::height>, .set = put<&LabelSheet::height>},
+     .get = valueOf<&LabelSheet::height>, .set = put<&LabelSheet::height>, .missing = kLabelSizeMissing},
     {.name = "hgap", .caption = "左右間距(mm)", .type = LabelProperty::Number, .max = 1000,
      .get = valueOf<&LabelSheet::hgap>, .set = put<&LabelSheet::hgap>},
     {.name = "vgap", .caption = "上下間距(mm)", .type = LabelProperty::Number, .max = 1000,
@@ -225,6 +256,48 @@ const QVector<GroupProperty> kGroupProperties = {
      .set = put<&Group::newPage>},
     {.name = "repeatHeader", .caption = "每頁重印群組首", .type = GroupProperty::Flag,
      .get = valueOf<&Group::repeatHeader>, .set = put<&Group::repeatHeader>},
+};
+
+using SubstituteProperty = Property<FontSubstitute>;
+const QVector<SubstituteProperty> kSubstituteProperties = {
+    {.name = "print", .type = SubstituteProperty::Text, .always = true, .get = valueOf<&FontSubstitute::print>,
+     .set = put<&FontSubstitute::print>},
+    {.name = "screen", .type = SubstituteProperty::Text, .always = true, .get = valueOf<&FontSubstitute::screen>,
+     .set = put<&FontSubstitute::screen>},
+};
+
+using VariableProperty = Property<Variable>;
+bool resetsWithGroup(const Variable& v) { return v.reset == Reset::Group; }
+const QVector<VariableProperty> kVariableProperties = {
+    {.name = "name", .type = VariableProperty::Text, .always = true, .get = valueOf<&Variable::name>,
+     .set = put<&Variable::name>},
+    {.name = "init", .type = VariableProperty::Text, .always = true, .get = valueOf<&Variable::init>,
+     .set = put<&Variable::init>},
+    {.name = "reset", .type = VariableProperty::Choice, .choices = choicesOf(kResets),
+     .get = nameOf<&Variable::reset, kResets>, .set = putNamed<&Variable::reset, kResets>},
+    {.name = "group", .type = VariableProperty::Text, .always = true, .get = valueOf<&Variable::group>,
+     .set = put<&Variable::group>, .written = resetsWithGroup},
+    {.name = "calc", .type = VariableProperty::Choice, .choices = choicesOf(kCalcs),
+     .get = nameOf<&Variable::calc, kCalcs>, .set = putNamed<&Variable::calc, kCalcs>},
+    {.name = "expr", .type = VariableProperty::Text, .get = valueOf<&Variable::expr>, .set = put<&Variable::expr>},
+};
+
+using RelationProperty = Property<Relation>;
+const QVector<RelationProperty> kRelationProperties = {
+    {.name = "alias", .type = RelationProperty::Text, .always = true, .get = valueOf<&Relation::alias>,
+     .set = put<&Relation::alias>},
+    {.name = "source", .type = RelationProperty::Text, .always = true, .get = valueOf<&Relation::source>,
+     .set = put<&Relation::source>},
+    {.name = "key", .type = RelationProperty::Text, .always = true, .get = valueOf<&Relation::key>,
+     .set = put<&Relation::key>},
+    {.name = "targetKey", .type = RelationProperty::Text, .always = true, .get = valueOf<&Relation::targetKey>,
+     .set = put<&Relation::targetKey>},
+};
+
+constexpr LayoutBand kBands[] = {
+    {"title", "報表抬頭", &Layout::title},        {"pageHeader", "頁首", &Layout::pageHeader},
+    {"columnHeader", "欄位標題", &Layout::columnHeader}, {"detail", "明細", &Layout::detail},
+    {"summary", "報表總計", &Layout::summary},     {"pageFooter", "頁尾", &Layout::pageFooter},
 };
 
 // Reading with the path of each member, so an error names where it is.
@@ -294,13 +367,13 @@ public:
     }
     template <typename E>
     E choice(const QJsonObject& o, const QString& path, const char* key, E def,
-             std::initializer_list<std::pair<const char*, E>> options) const {
+             std::span<const Named<E>> options) const {
         QString s = string(o, path, key);
         if (s.isEmpty()) return def;
         QStringList names;
-        for (const auto& [name, value] : options) {
-            if (s.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) return value;
-            names << QString::fromLatin1(name);
+        for (const Named<E>& n : options) {
+            if (s.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0) return n.value;
+            names << QString::fromLatin1(n.name);
         }
         fail(join(path, QLatin1String(key)),
              QStringLiteral("\"%1\" 不是可用的值 (%2)").arg(s, names.join(QStringLiteral(", "))));
@@ -411,6 +484,16 @@ void readMembers(const Reader& r, const QJsonObject& o, const QString& path, con
         if (v.isValid() && !(v.typeId() == QMetaType::QString && v.toString().isEmpty() && p.type != PropertyType::Name))
             p.set(obj, v);
     }
+    // Members the file must give, or must not, by what the object holds.
+    for (const P& p : table) {
+        if ((!p.missing && !p.stray) || (wanted && !wanted(p))) continue;
+        const QString fileKey = p.fileKey();
+        const bool given = fileKey.contains(u'.') ? inner[fileKey.section(u'.', 0, 0)].contains(fileKey.section(u'.', 1))
+                                                  : o.contains(fileKey);
+        const bool applies = !p.written || p.written(obj);
+        if (applies && !given && p.missing) r.fail(path, QString::fromUtf8(p.missing));
+        if (!applies && given && p.stray) r.fail(path, QString::fromUtf8(p.stray));
+    }
 }
 
 FontSpec readFont(const Reader& r, const QJsonObject& o, const QString& path, const FontSpec& base) {
@@ -421,10 +504,6 @@ FontSpec readFont(const Reader& r, const QJsonObject& o, const QString& path, co
 
 void readPage(const Reader& r, const QJsonObject& o, const QString& path, PageSetup& p) {
     readMembers(r, o, path, pageProperties(), p);
-    if (p.paper == u"custom" && (!o.contains(QLatin1String("width")) || !o.contains(QLatin1String("height"))))
-        r.fail(path, QStringLiteral("自訂紙張須有 width 與 height"));
-    if (p.paper != u"custom" && (o.contains(QLatin1String("width")) || o.contains(QLatin1String("height"))))
-        r.fail(path, QStringLiteral("width 與 height 只用於自訂紙張 (paper \"custom\")"));
     const QSizeF size = p.pageSize();
     if (p.left + p.right >= size.width() || p.top + p.bottom >= size.height())
         r.fail(Reader::join(path, QStringLiteral("margins")), QStringLiteral("邊界大於紙張"));
@@ -432,13 +511,7 @@ void readPage(const Reader& r, const QJsonObject& o, const QString& path, PageSe
 
 Item readItem(const Reader& r, const QJsonObject& o, const QString& path, const Layout& layout, int index) {
     Item it;
-    it.kind = r.choice(o, path, "type", ItemKind::Text,
-                       {{"text", ItemKind::Text},
-                        {"field", ItemKind::Field},
-                        {"line", ItemKind::Line},
-                        {"box", ItemKind::Box},
-                        {"picture", ItemKind::Picture},
-                        {"chart", ItemKind::Chart}});
+    it.kind = r.choice(o, path, "type", ItemKind::Text, itemKinds());
     if (!o.contains(QLatin1String("type"))) r.fail(path, QStringLiteral("缺少 type"));
     it.fontSpec = layout.font;
     readMembers<Item, ItemProperty>(
@@ -505,9 +578,28 @@ Band readBand(const Reader& r, const QJsonValue& v, const QString& path, const L
 const QVector<ItemProperty>& itemProperties() { return kItemProperties; }
 const QVector<Property<PageSetup>>& pageProperties() { return kPageProperties; }
 const QVector<Property<FontSpec>>& fontProperties() { return kFontProperties; }
+const QVector<Property<FontSubstitute>>& fontSubstituteProperties() { return kSubstituteProperties; }
 const QVector<Property<LabelSheet>>& labelProperties() { return kLabelProperties; }
 const QVector<Property<Band>>& bandProperties() { return kBandProperties; }
 const QVector<Property<Group>>& groupProperties() { return kGroupProperties; }
+const QVector<Property<Variable>>& variableProperties() { return kVariableProperties; }
+const QVector<Property<Relation>>& relationProperties() { return kRelationProperties; }
+
+std::span<const Named<ItemKind>> itemKinds() { return kKinds; }
+
+const Named<ItemKind>& itemKind(ItemKind kind) {
+    for (const Named<ItemKind>& k : kKinds)
+        if (k.value == kind) return k;
+    return kKinds[0];
+}
+
+std::span<const LayoutBand> layoutBands() { return kBands; }
+
+const LayoutBand& layoutBand(Band Layout::*band) {
+    for (const LayoutBand& b : kBands)
+        if (b.band == band) return b;
+    return kBands[0];
+}
 
 const ItemProperty* itemProperty(QStringView name) {
     for (const ItemProperty& p : kItemProperties)
@@ -578,9 +670,8 @@ Layout Layout::fromJson(const QByteArray& json, const QString& name) {
         QJsonObject so = r.object(o.value(QLatin1String("fontSubstitutes")), QStringLiteral("fontSubstitutes"));
         for (auto it = so.begin(); it != so.end(); ++it) {
             const QString p = QStringLiteral("fontSubstitutes.") + it.key();
-            QJsonObject s = r.object(it.value(), p);
-            r.onlyKeys(s, p, {"print", "screen"});
-            FontSubstitute sub{r.string(s, p, "print"), r.string(s, p, "screen")};
+            FontSubstitute sub;
+            readMembers(r, r.object(it.value(), p), p, fontSubstituteProperties(), sub);
             if (sub.print.isEmpty() && sub.screen.isEmpty()) r.fail(p, QStringLiteral("須有 print 或 screen"));
             if (sub.print.isEmpty()) sub.print = sub.screen;
             if (sub.screen.isEmpty()) sub.screen = sub.print;
@@ -591,17 +682,11 @@ Layout Layout::fromJson(const QByteArray& json, const QString& name) {
     const QJsonObject bands = o.contains(QLatin1String("bands"))
                                   ? r.object(o.value(QLatin1String("bands")), QStringLiteral("bands"))
                                   : QJsonObject();
-    r.onlyKeys(bands, QStringLiteral("bands"),
-               {"title", "pageHeader", "columnHeader", "detail", "summary", "pageFooter"});
-    auto band = [&](const char* key) {
-        return readBand(r, bands.value(QLatin1String(key)), QStringLiteral("bands.") + QLatin1String(key), l);
-    };
-    l.title = band("title");
-    l.pageHeader = band("pageHeader");
-    l.columnHeader = band("columnHeader");
-    l.detail = band("detail");
-    l.summary = band("summary");
-    l.pageFooter = band("pageFooter");
+    QSet<QString> bandNames;
+    for (const LayoutBand& b : layoutBands()) bandNames.insert(QString::fromLatin1(b.name));
+    r.onlyKeys(bands, QStringLiteral("bands"), bandNames);
+    for (const LayoutBand& b : layoutBands())
+        l.*b.band = readBand(r, bands.value(QLatin1String(b.name)), QStringLiteral("bands.") + QLatin1String(b.name), l);
 
     QSet<QString> groupNames;
     if (o.contains(QLatin1String("groups"))) {
@@ -626,23 +711,14 @@ Layout Layout::fromJson(const QByteArray& json, const QString& name) {
         QJsonArray a = r.array(o.value(QLatin1String("variables")), QStringLiteral("variables"));
         for (int i = 0; i < a.size(); ++i) {
             const QString p = QStringLiteral("variables[%1]").arg(i);
-            QJsonObject v = r.object(a[i], p);
-            r.onlyKeys(v, p, {"name", "init", "reset", "group", "calc", "expr"});
             Variable var;
-            var.name = r.string(v, p, "name");
+            readMembers(r, r.object(a[i], p), p, variableProperties(), var);
             if (!isIdentifier(var.name)) r.fail(p, QStringLiteral("變數名稱 \"%1\" 無效").arg(var.name));
             if (names.contains(var.name)) r.fail(p, QStringLiteral("變數 \"%1\" 重複").arg(var.name));
             names.insert(var.name);
-            var.init = r.string(v, p, "init", QStringLiteral("0"));
             if (var.init.trimmed().isEmpty()) var.init = QStringLiteral("0");
-            var.reset = r.choice(v, p, "reset", Reset::Report,
-                                 {{"report", Reset::Report}, {"page", Reset::Page}, {"group", Reset::Group}});
-            var.group = r.string(v, p, "group");
             if (var.reset == Reset::Group && !groupNames.contains(var.group))
                 r.fail(p, QStringLiteral("依群組重設的變數須指定存在的群組 group"));
-            var.calc = r.choice(v, p, "calc", Calc::None,
-                                {{"none", Calc::None}, {"sum", Calc::Sum}, {"count", Calc::Count}});
-            var.expr = r.string(v, p, "expr");
             if (var.calc == Calc::Sum && var.expr.trimmed().isEmpty())
                 r.fail(p, QStringLiteral("加總變數缺少運算式 expr"));
             l.variables.append(var);
@@ -653,10 +729,8 @@ Layout Layout::fromJson(const QByteArray& json, const QString& name) {
         QJsonArray a = r.array(o.value(QLatin1String("relations")), QStringLiteral("relations"));
         for (int i = 0; i < a.size(); ++i) {
             const QString p = QStringLiteral("relations[%1]").arg(i);
-            QJsonObject v = r.object(a[i], p);
-            r.onlyKeys(v, p, {"alias", "source", "key", "targetKey"});
-            Relation rel{r.string(v, p, "alias"), r.string(v, p, "source"), r.string(v, p, "key"),
-                         r.string(v, p, "targetKey")};
+            Relation rel;
+            readMembers(r, r.object(a[i], p), p, relationProperties(), rel);
             if (!isIdentifier(rel.alias)) r.fail(p, QStringLiteral("關聯別名 \"%1\" 無效").arg(rel.alias));
             if (names.contains(rel.alias)) r.fail(p, QStringLiteral("關聯別名 \"%1\" 與變數同名").arg(rel.alias));
             names.insert(rel.alias);
@@ -672,17 +746,15 @@ Layout Layout::fromJson(const QByteArray& json, const QString& name) {
         QJsonObject v = r.object(o.value(QLatin1String("labels")), p);
         LabelSheet& s = l.labels;
         readMembers(r, v, p, labelProperties(), s);
-        if (!v.contains(QLatin1String("width")) || !v.contains(QLatin1String("height")))
-            r.fail(p, QStringLiteral("標籤須有 width 與 height"));
-        if (l.title.present || l.pageHeader.present || l.columnHeader.present || l.summary.present ||
-            l.pageFooter.present || !l.groups.isEmpty())
+        const auto others = [&l](const LayoutBand& b) { return b.band != &Layout::detail && (l.*b.band).present; };
+        if (std::ranges::any_of(layoutBands(), others) || !l.groups.isEmpty())
             r.fail(p, QStringLiteral("標籤格式只有明細區段 (detail)"));
         const QSizeF size = l.page.pageSize();
         if (l.page.left + s.across * s.width + (s.across - 1) * s.hgap > size.width() + 0.01)
             r.fail(p, QStringLiteral("一排 %1 張標籤超出紙張寬度").arg(s.across));
     }
-    if (!l.detail.present && !l.labels.enabled && l.groups.isEmpty() && !l.title.present &&
-        !l.summary.present && !l.pageHeader.present && !l.pageFooter.present && !l.columnHeader.present)
+    const auto present = [&l](const LayoutBand& b) { return (l.*b.band).present; };
+    if (!l.labels.enabled && l.groups.isEmpty() && std::ranges::none_of(layoutBands(), present))
         r.fail(QStringLiteral("bands"), QStringLiteral("報表格式沒有任何區段"));
     if (l.labels.enabled && !l.detail.present) r.fail(QStringLiteral("bands"), QStringLiteral("標籤格式缺少明細區段"));
     return l;
@@ -770,9 +842,8 @@ Members writeMembers(const QVector<P>& table, const T& obj, const T* base = null
 Members fontMembers(const FontSpec& f, const FontSpec* base) { return writeMembers(fontProperties(), f, base); }
 
 QString itemText(const Item& it, const Layout& l, int index) {
-    static const char* kinds[] = {"text", "field", "line", "box", "picture", "chart"};
     Members m;
-    add(m, "type", QString::fromLatin1(kinds[static_cast<int>(it.kind)]));
+    add(m, "type", QString::fromLatin1(itemKind(it.kind).name));
     m += writeMembers<Item, ItemProperty>(
         itemProperties(), it, nullptr, QStringLiteral("#%1").arg(index + 1),
         [&it](const ItemProperty& p) { return p.has(it.kind); },
@@ -827,51 +898,27 @@ QByteArray Layout::toJson() const {
     }
     if (!fontSubstitutes.isEmpty()) {
         QStringList f;
-        for (auto it = fontSubstitutes.begin(); it != fontSubstitutes.end(); ++it) {
-            Members m;
-            add(m, "print", it->print);
-            add(m, "screen", it->screen);
-            f << in2 + json(it.key()) + QStringLiteral(": ") + inlineObject(m);
-        }
+        for (auto it = fontSubstitutes.begin(); it != fontSubstitutes.end(); ++it)
+            f << in2 + json(it.key()) + QStringLiteral(": ") +
+                     inlineObject(writeMembers(fontSubstituteProperties(), it.value()));
         member("fontSubstitutes", block(f, in1, u'{', u'}'));
     }
     if (!variables.isEmpty()) {
         QStringList v;
-        for (const Variable& var : variables) {
-            Members m;
-            add(m, "name", var.name);
-            add(m, "init", var.init);
-            if (var.reset != Reset::Report)
-                add(m, "reset", var.reset == Reset::Page ? QStringLiteral("page") : QStringLiteral("group"));
-            if (var.reset == Reset::Group) add(m, "group", var.group);
-            if (var.calc != Calc::None)
-                add(m, "calc", var.calc == Calc::Sum ? QStringLiteral("sum") : QStringLiteral("count"));
-            if (!var.expr.isEmpty()) add(m, "expr", var.expr);
-            v << in2 + inlineObject(m);
-        }
+        for (const Variable& var : variables) v << in2 + inlineObject(writeMembers(variableProperties(), var));
         member("variables", block(v, in1, u'[', u']'));
     }
     if (!relations.isEmpty()) {
         QStringList v;
-        for (const Relation& r : relations) {
-            Members m;
-            add(m, "alias", r.alias);
-            add(m, "source", r.source);
-            add(m, "key", r.key);
-            add(m, "targetKey", r.targetKey);
-            v << in2 + inlineObject(m);
-        }
+        for (const Relation& r : relations) v << in2 + inlineObject(writeMembers(relationProperties(), r));
         member("relations", block(v, in1, u'[', u']'));
     }
     if (labels.enabled) member("labels", inlineObject(writeMembers(labelProperties(), labels)));
 
-    const QPair<const char*, const Band*> bands[] = {
-        {"title", &title},   {"pageHeader", &pageHeader}, {"columnHeader", &columnHeader},
-        {"detail", &detail}, {"summary", &summary},       {"pageFooter", &pageFooter},
-    };
     QStringList b;
-    for (const auto& [k, band] : bands)
-        if (band->present) b << in2 + json(QString::fromLatin1(k)) + QStringLiteral(": ") + bandText(*band, *this, in2);
+    for (const LayoutBand& band : layoutBands())
+        if ((this->*band.band).present)
+            b << in2 + json(QString::fromLatin1(band.name)) + QStringLiteral(": ") + bandText(this->*band.band, *this, in2);
     if (!b.isEmpty()) member("bands", block(b, in1, u'{', u'}'));
 
     if (!groups.isEmpty()) {

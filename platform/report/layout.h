@@ -11,6 +11,8 @@
 #include <QVariant>
 #include <QVector>
 
+#include <span>
+
 #include "platform/report/error.h"
 #include "platform/report/fonts.h"
 
@@ -38,6 +40,19 @@ struct PageSetup {
 enum class ItemKind { Text, Field, Line, Box, Picture, Chart };
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
+
+// A value of an enumerated member: its name in the layout file, its caption
+// in the designer, and the value.
+template <class E>
+struct Named {
+    const char* name;
+    const char* caption;
+    E value;
+};
+
+// The kinds of item, as the member "type" names them.
+std::span<const Named<ItemKind>> itemKinds();
+const Named<ItemKind>& itemKind(ItemKind kind);
 
 struct Item {
     ItemKind kind = ItemKind::Text;
@@ -81,17 +96,18 @@ enum class PropertyType {
     Present,   // the object is in the file at all; no member of its own
 };
 
-// One member of a layout object (T: the page set-up, a font, the label
-// sheet, a band, a group, an item): its name in the layout file and the
-// designer, its caption in the designer, its type, and how its value is read
-// from and put into the object. One table per object drives reading,
-// writing and the designer's editor.
+// One member of a layout object (T: the page set-up, a font, a font
+// substitute, the label sheet, a band, a group, an item, a variable, a
+// relation): its name in the layout file and the designer, its caption in
+// the designer (none for what the designer does not edit), its type, and
+// how its value is read from and put into the object. One table per object
+// drives reading, writing and the designer's editor.
 template <class T>
 struct Property {
     using Type = PropertyType;
     using enum PropertyType;
     const char* name;
-    const char* caption;
+    const char* caption = nullptr;
     Type type;
     double min = 0, max = 0;
     QVector<std::pair<const char*, const char*>> choices = {};  // value, caption
@@ -101,6 +117,8 @@ struct Property {
     const char* key = nullptr;            // the member in the file when not `name`; "a.b": b of object a
     bool (*written)(const T&) = nullptr;  // written only while this holds
     const char* refused = nullptr;        // a value not among the choices: %1 the value, %2 the choices
+    const char* missing = nullptr;        // the file must give it while `written` holds: the message when not
+    const char* stray = nullptr;          // the file must not give it while `written` fails: the message when it does
 
     QString fileKey() const { return QString::fromLatin1(key ? key : name); }
 };
@@ -194,12 +212,28 @@ struct Layout {
     bool operator==(const Layout&) const = default;
 };
 
-// The members of the page set-up, a font, the label sheet, a band and a
-// group, in the order the file writes them.
+// A band of the layout outside its groups: its name in the file's "bands"
+// and in the designer, its caption in the designer, and the member.
+struct LayoutBand {
+    const char* name;
+    const char* caption;
+    Band Layout::*band;
+};
+// In the order the file writes them; group headers print before `detail`,
+// group footers after it.
+std::span<const LayoutBand> layoutBands();
+const LayoutBand& layoutBand(Band Layout::*band);
+
+// The members of the page set-up, a font, a font substitute, the label
+// sheet, a band, a group, a variable and a relation, in the order the file
+// writes them.
 const QVector<Property<PageSetup>>& pageProperties();
 const QVector<Property<FontSpec>>& fontProperties();
+const QVector<Property<FontSubstitute>>& fontSubstituteProperties();
 const QVector<Property<LabelSheet>>& labelProperties();
 const QVector<Property<Band>>& bandProperties();
 const QVector<Property<Group>>& groupProperties();
+const QVector<Property<Variable>>& variableProperties();
+const QVector<Property<Relation>>& relationProperties();
 
 }  // namespace zq::report

@@ -279,16 +279,26 @@ TEST_F(DesignerTest, PreviewErrorLeavesTheDesignerUsable) {
 // The preview hands a layout the sources the print that prints on it
 // declares, as the print does: a relation into an open table the print does
 // not hand over fails in the preview with the print's own message. A layout
-// no print prints on reads every open table.
+// no print prints on reads the open tables it names itself (its relations'
+// sources, the sources its lookups name), and no other.
 TEST_F(DesignerTest, PreviewReadsOnlyWhatThePrintOnTheLayoutDeclares) {
     const QByteArray related =
         R"J({"relations": [{"alias": "gd", "source": "goods", "key": "ctmno", "targetKey": "goodno"}],
       "bands": {"detail": {"height": 6, "items": [
         {"type": "field", "name": "code", "width": 90, "height": 6, "expr": "ctmno + ' [' + gd.goodname + ']'"}]}}})J";
-    for (const char* name : {"rpowned", "rpfree"}) {
+    // A lookup into a source named in the code, and into one whose name only the run computes.
+    const QByteArray looked = R"J({"bands": {"detail": {"height": 6, "items": [
+        {"type": "field", "name": "code", "width": 90, "height": 6,
+         "expr": "ctmno + ' [' + lookup('goods', 'goodno', ctmno, 'goodname') + ']'"}]}}})J";
+    const QByteArray computed = R"J({"variables": [{"name": "cSrc", "init": "'goods'"}],
+      "bands": {"detail": {"height": 6, "items": [
+        {"type": "field", "name": "code", "width": 90, "height": 6,
+         "expr": "ctmno + ' [' + lookup(cSrc, 'goodno', ctmno, 'goodname') + ']'"}]}}})J";
+    for (const auto& [name, text] : {std::pair{"rpowned", related}, {"rpfree", related}, {"rplooked", looked},
+                                     {"rpcomputed", computed}}) {
         QFile f(QDir(dir.path()).filePath(QStringLiteral("rpt/%1.json").arg(name)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(related);
+        f.write(text);
     }
     DataWindow data;
     db::Cursor& goods = data.session().add(db::Cursor::local(
@@ -310,6 +320,8 @@ TEST_F(DesignerTest, PreviewReadsOnlyWhatThePrintOnTheLayoutDeclares) {
         {"rpowned", {"ctm"}, missing, {}},
         {"rpowned", {}, missing, {}},
         {"rpfree", {}, {}, "C001 [ONE]"},
+        {"rplooked", {}, {}, "C001 [ONE]"},
+        {"rpcomputed", {}, "報表格式 rpcomputed, 區段 detail, 項目 code: Error: lookup: 資料來源 goods 未開啟", {}},
     };
     const printing::Outputs saved = printing::outputs();
     QString printed;
@@ -351,6 +363,23 @@ TEST_F(DesignerTest, PreviewReadsOnlyWhatThePrintOnTheLayoutDeclares) {
         }
     }
     printing::outputs() = saved;
+
+    // A relation the text editor adds reads its source once the layout is read again.
+    printing::setEditorRunner([&related](QDialog& dlg) {
+        auto* e = qobject_cast<LayoutTextEditor*>(&dlg);
+        if (!e) return 0;
+        e->show();
+        fillMemo(e->editor(), QString::fromUtf8(related));
+        clickButton(e->findChild<QAbstractButton*>("savebtn"));
+        return 1;
+    });
+    DesignerWindow d(path, &data, data.rows());
+    ASSERT_NO_FATAL_FAILURE(open(d));
+    ASSERT_EQ(d.previewDocument().pageText(0).value(1).toStdString(), "C001");
+    click(d, "textbtn");
+    printing::setEditorRunner({});
+    EXPECT_EQ(d.previewError().toStdString(), "");
+    EXPECT_EQ(d.previewDocument().pageText(0).value(0).toStdString(), "C001 [ONE]");
 }
 
 TEST_F(DesignerTest, NewLayoutIsWrittenWhenSaved) {

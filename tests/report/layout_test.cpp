@@ -44,11 +44,24 @@ TEST(ReportLayout, MistakesAreNamedWithTheirPlace) {
         {R"J({"variables": [{"name": "n", "reset": "group", "group": "ctm"}], "bands": {"detail": {"height": 6}}})J",
          "存在的群組"},
         {R"J({"variables": [{"name": "n", "calc": "sum"}], "bands": {"detail": {"height": 6}}})J", "加總變數缺少運算式"},
+        {R"J({"variables": [{"name": "n", "reset": "week"}], "bands": {"detail": {"height": 6}}})J",
+         "variables[0].reset: \"week\" 不是可用的值 (report, page, group)"},
+        {R"J({"variables": [{"name": "n", "sum": "x"}], "bands": {"detail": {"height": 6}}})J",
+         "variables[0].sum: 未知的屬性"},
+        {R"J({"relations": [{"alias": "r", "key": "k"}], "bands": {"detail": {"height": 6}}})J",
+         "relations[0]: 關聯須有 key 與 targetKey"},
+        {R"J({"fontSubstitutes": {"X": {"size": 9}}, "bands": {"detail": {"height": 6}}})J",
+         "fontSubstitutes.X.size: 未知的屬性"},
+        {R"J({"fontSubstitutes": {"X": {}}, "bands": {"detail": {"height": 6}}})J", "fontSubstitutes.X: 須有 print 或 screen"},
         {R"J({"groups": [{"name": "g", "expr": "a"}, {"name": "g", "expr": "b"}], "bands": {"detail": {"height": 6}}})J",
          "群組名稱 \"g\" 重複"},
         {R"J({"labels": {"across": 3, "width": 70, "height": 30}, "bands": {"pageHeader": {"height": 6}, "detail": {"height": 30}}})J",
          "標籤格式只有明細區段"},
         {R"J({"labels": {"across": 3, "width": 80, "height": 30}, "bands": {"detail": {"height": 30}}})J", "超出紙張寬度"},
+        {R"J({"labels": {"across": 2, "width": 70}, "bands": {"detail": {"height": 30}}})J", "labels: 標籤須有 width 與 height"},
+        {R"J({"labels": {"height": 30}, "bands": {"detail": {"height": 30}}})J", "labels: 標籤須有 width 與 height"},
+        {R"J({"labels": {"width": 70, "height": 30}, "bands": {"detail": {"height": 30}, "pageFooter": {"height": 5}}})J",
+         "標籤格式只有明細區段"},
         {R"J({"format": 2, "bands": {"detail": {"height": 6}}})J", "不支援的格式版本 2"},
         {R"J({})J", "沒有任何區段"},
         {R"J([1, 2])J", "應為 JSON 物件"},
@@ -179,9 +192,10 @@ TEST(ReportLayout, ItemMembersBelongToTheirKinds) {
     }
 }
 
-// Each member of the page, font, label, band and group tables reads from
-// the file into its object, is written back as it was given, and reads back
-// the same; the object's presence is set by the object being there.
+// Each member of the page, font, font substitute, label, band, group,
+// variable and relation tables reads from the file into its object, is
+// written back as it was given, and reads back the same; the object's
+// presence is set by the object being there.
 TEST(ReportLayout, ObjectMembersReadAndWriteBack) {
     using report::PropertyType;
     auto check = [](const auto& table, const char* object, const QJsonObject& least, auto place, auto of) {
@@ -235,6 +249,19 @@ TEST(ReportLayout, ObjectMembersReadAndWriteBack) {
     check(report::groupProperties(), "group", QJsonObject{{"name", "g"}, {"expr", "a"}},
           [](QJsonObject& f, const QJsonObject& o) { f["groups"] = QJsonArray{o}; },
           [](const Layout& l) -> auto& { return l.groups[0]; });
+    check(report::fontSubstituteProperties(), "fontSubstitute", QJsonObject{{"print", "p"}, {"screen", "s"}},
+          [](QJsonObject& f, const QJsonObject& o) { f["fontSubstitutes"] = QJsonObject{{"華康中黑體", o}}; },
+          [](const Layout& l) -> auto& { return l.fontSubstitutes.first(); });
+    // Reset by a group that is there, so the group is written.
+    check(report::variableProperties(), "variable", QJsonObject{{"name", "v"}, {"reset", "group"}, {"group", "b"}},
+          [](QJsonObject& f, const QJsonObject& o) {
+              f["variables"] = QJsonArray{o};
+              f["groups"] = QJsonArray{QJsonObject{{"name", "b"}, {"expr", "a"}}};
+          },
+          [](const Layout& l) -> auto& { return l.variables[0]; });
+    check(report::relationProperties(), "relation", QJsonObject{{"alias", "r"}, {"key", "k"}, {"targetKey", "t"}},
+          [](QJsonObject& f, const QJsonObject& o) { f["relations"] = QJsonArray{o}; },
+          [](const Layout& l) -> auto& { return l.relations[0]; });
 }
 
 // Every shipped layout reads; what it writes reads back as a layout that
