@@ -21,7 +21,7 @@ Names layoutNames(const Layout& l, bool pagination) {
             names.scan(it.expr);
         }
     };
-    for (const Band* b : {&l.title, &l.pageHeader, &l.columnHeader, &l.detail, &l.summary, &l.pageFooter}) band(*b);
+    for (const LayoutBand& b : layoutBands()) band(l.*b.band);
     for (const Group& g : l.groups) {
         names.scan(g.expr);
         band(g.header);
