@@ -67,10 +67,11 @@ public:
     // Hooks of Query and Print, run between the busy and the browse state.
     std::function<void()> seekprg, printprg;
     // The document's own writes inside the transaction of Save (`deleting`
-    // false; a save that brings its own writes runs those) and of Delete, run first (they read the record as stored, and may
-    // form the key of a new record); false, or a DbError it throws, rolls
-    // everything back. Messages for the user go into `refusal`: shown after
-    // the rollback in place of the failure message.
+    // false; a save that brings its own writes runs those) and of Delete,
+    // run first (they read the record as stored, and may form the key of a
+    // new record); false, or a DbError it throws, rolls everything back.
+    // Messages for the user go into `refusal`: shown after the rollback in
+    // place of the failure message.
     using TxWrite = std::function<bool(bool deleting, QStringList& refusal)>;
     TxWrite ptxwrite;
     // The failure message of Save and Delete; empty: the tool bar's own.
@@ -111,7 +112,8 @@ public:
     void doEdit();
     void doPrint();
     void doClose();
-    // `own`, when it has writes, is this save's own writes, in place of ptxwrite.
+    // What the save came to; `own`, when it has writes, is this save's own
+    // writes, in place of ptxwrite.
     SaveOutcome doSave(const OwnWrites& own = {});
     // False, after pkey's blank message, when there is no record or it
     // stores a blank key anew; true without a blank message.
