@@ -228,10 +228,7 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
         post(deleting);
         return true;
     };
-    cmd()->pkey.taken = [this](const QString&) {
-        m_taken = true;
-        fw::refuseKeyOnFile();
-    };
+    cmd()->pkey.taken = [](const QString&) { fw::refuseKeyOnFile(); };
     // The write-off's own texts: the key is the write-off number, the
     // continue question comes after a new write-off only.
     cmd()->pkey.blank = QStringLiteral("S 沖帳單號無法為空白,故不可存檔");
@@ -415,53 +412,70 @@ int WriteOffWindow::repeatedRow(db::Cursor& rows) {
     return -1;
 }
 
-bool WriteOffWindow::saving() {
+bool WriteOffWindow::save() {
+    if (!keyReady() || !rowsChecked()) return false;
+    std::optional<fw::SaveOutcome> done = writeNumbered();
+    if (!done) return false;
+    // A drawn number another workstation stored meanwhile: the next one (a
+    // try that stops before it writes is made again).
+    if (done->taken && pcondflag() == fw::ModeNew && sales::drawnNumber(m_kind.doc))
+        for (int tries = 0; tries < 100 && done->taken; ++tries)
+            if (const std::optional<fw::SaveOutcome> again = keyReady() ? writeNumbered() : std::nullopt) done = again;
+    return done->ok;
+}
+
+bool WriteOffWindow::rowsChecked() {
     db::Cursor& h = header();
     db::Cursor& slips = slipRows();
     db::Cursor& rets = returnRows();
-    const bool isNew = pcondflag() == fw::ModeNew;
-    if (!m_retry) {
-        recount();
-        const int dec = amountDecimals();
-        Decimal sum;
-        for (int i = 0; i < slips.rowsInOrder(); ++i) {
-            slips.gotoRow(i);
-            sum += slips.number(s("tpay")).rounded(dec);
-        }
-        if (sum != h.number(s("totpay")) &&
-            msgbox(QStringLiteral("Y 沖帳總計不等於實際沖帳總額,是否繼續存檔")) != IdYes)
+    recount();
+    const int dec = amountDecimals();
+    Decimal sum;
+    for (int i = 0; i < slips.rowsInOrder(); ++i) {
+        slips.gotoRow(i);
+        sum += slips.number(s("tpay")).rounded(dec);
+    }
+    if (sum != h.number(s("totpay")) &&
+        msgbox(QStringLiteral("Y 沖帳總計不等於實際沖帳總額,是否繼續存檔")) != IdYes)
+        return false;
+    // A document twice in one write-off would post twice.
+    for (int g = 0; g < 2; ++g) {
+        db::Cursor& rows = g == 0 ? slips : rets;
+        if (const int i = repeatedRow(rows); i >= 0) {
+            msgbox(QStringLiteral("S 明細單號重複,請檢查: ") + code(rows, "tradeno"));
+            if (pageFrame()) pageFrame()->setCurrentIndex(g);
+            if (fw::Xbrowse* grid = lineGrid(g)) {
+                grid->grid1()->setFocus(Qt::OtherFocusReason);
+                grid->grid1()->setCurrentIndex(grid->model()->index(i, grid->modelColumn(1)));
+            }
             return false;
-        // A document twice in one write-off would post twice.
-        for (int g = 0; g < 2; ++g) {
-            db::Cursor& rows = g == 0 ? slips : rets;
-            if (const int i = repeatedRow(rows); i >= 0) {
-                msgbox(QStringLiteral("S 明細單號重複,請檢查: ") + code(rows, "tradeno"));
-                if (pageFrame()) pageFrame()->setCurrentIndex(g);
-                if (fw::Xbrowse* grid = lineGrid(g)) {
-                    grid->grid1()->setFocus(Qt::OtherFocusReason);
-                    grid->grid1()->setCurrentIndex(grid->model()->index(i, grid->modelColumn(1)));
-                }
+        }
+    }
+    const QString party = code(h, m_kind.party.toLatin1().constData());
+    for (int g = 0; g < 2; ++g) {
+        db::Cursor& rows = g == 0 ? slips : rets;
+        const QString table = g == 0 ? m_kind.side.slips : m_kind.side.returns;
+        for (int i = 0; i < rows.rowsInOrder(); ++i) {
+            rows.gotoRow(i);
+            const QString no = code(rows, "tradeno");
+            if (no.isEmpty()) continue;
+            const QVariant owner = database().scalar(
+                QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = ?").arg(m_kind.party, table), {no});
+            if (owner.isValid() && owner.toString().trimmed() != party) {
+                msgbox(g == 0 ? m_kind.slipMismatch : m_kind.returnMismatch);
                 return false;
             }
         }
-        const QString party = code(h, m_kind.party.toLatin1().constData());
-        for (int g = 0; g < 2; ++g) {
-            db::Cursor& rows = g == 0 ? slips : rets;
-            const QString table = g == 0 ? m_kind.side.slips : m_kind.side.returns;
-            for (int i = 0; i < rows.rowsInOrder(); ++i) {
-                rows.gotoRow(i);
-                const QString no = code(rows, "tradeno");
-                if (no.isEmpty()) continue;
-                const QVariant owner = database().scalar(
-                    QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = ?").arg(m_kind.party, table), {no});
-                if (owner.isValid() && owner.toString().trimmed() != party) {
-                    msgbox(g == 0 ? m_kind.slipMismatch : m_kind.returnMismatch);
-                    return false;
-                }
-            }
-        }
     }
-    if (isNew && sales::drawnNumber(m_kind.doc) && !sales::takeNumber(*this, m_kind.doc)) return false;
+    return true;
+}
+
+std::optional<fw::SaveOutcome> WriteOffWindow::writeNumbered() {
+    db::Cursor& h = header();
+    db::Cursor& slips = slipRows();
+    db::Cursor& rets = returnRows();
+    if (pcondflag() == fw::ModeNew && sales::drawnNumber(m_kind.doc) && !sales::takeNumber(*this, m_kind.doc))
+        return std::nullopt;
     sales::dropLines(slips, [](const db::Cursor& r) {
         return code(r, "tradeno").isEmpty() || r.number(s("tpay")).isZero();
     });
@@ -474,18 +488,10 @@ bool WriteOffWindow::saving() {
             rows->gotoRow(i);
             rows->setValue(s("cashino"), number);
         }
-    m_taken = false;
-    return true;
+    return writeRecord();
 }
 
-void WriteOffWindow::saved(bool ok) {
-    // A drawn number another workstation stored meanwhile: the next one.
-    if (!ok && m_taken && pcondflag() == fw::ModeNew && sales::drawnNumber(m_kind.doc) && !m_retry) {
-        m_retry = true;
-        for (int tries = 0; tries < 100 && m_taken; ++tries)
-            if (save()) break;
-        m_retry = false;
-    }
+void WriteOffWindow::saved(bool) {
     if (pcondflag() == fw::ModeBrowse) setTools(false);
     for (int i = 0; lineGrid(i); ++i) lineGrid(i)->refresh();
 }

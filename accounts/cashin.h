@@ -5,6 +5,8 @@
 // record tool bar's one save and delete.
 #include <QString>
 
+#include <optional>
+
 #include "accounts/posting.h"
 #include "framework/recordwindow.h"
 #include "runtime/docno.h"
@@ -42,8 +44,12 @@ public:
     // totpay from its five parts.
     void recount();
 
+    // Save: the key and the rows checked, then writeNumbered(); a drawn
+    // number that another workstation stored meanwhile is followed by the
+    // next one drawn.
+    bool save() override;
+
 protected:
-    bool saving() override;
     void saved(bool ok) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
@@ -59,9 +65,15 @@ private:
     // The first row (0-based) of `rows` whose document number came before; -1 when none.
     int repeatedRow(db::Cursor& rows);
     void setTools(bool on);
+    // The save's checks: the total against the slip rows (asked), documents
+    // named twice, documents of another party; false, after its message,
+    // refuses the save.
+    bool rowsChecked();
+    // A new write-off's drawn number taken, the rows that post kept and
+    // numbered, then the tool bar's save; nothing when no number was taken.
+    std::optional<fw::SaveOutcome> writeNumbered();
 
     const WriteOffKind& m_kind;
-    bool m_taken = false, m_retry = false;
 };
 
 // The description of the receipt (`receipt`) or the payment write-off window.

@@ -312,9 +312,9 @@ bool CmdMenu::keyEntered() {
     return !blank;
 }
 
-bool CmdMenu::doSave(const TxWrite& write) {
+SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
     StdForms* w = window();
-    if (!w || !keyEntered()) return false;
+    if (!w || !keyEntered()) return {};
     db::DataSession& s = w->session();
     db::Database& db = w->database();
     db::Cursor* head = header();
@@ -327,11 +327,11 @@ bool CmdMenu::doSave(const TxWrite& write) {
     if (!refused.isEmpty()) {
         msgbox(txt(u"S存檔不成功!%1").arg(refused));
         w->refresh();
-        return false;
+        return {};
     }
 
     // R1 the header, R2 … R11 the line views; the first failure ends the writing.
-    QString flags(11, u'1');
+    QString flags(11, u'1'), ownFlags = own.flags;
     bool ok = head != nullptr;
     if (!ok) flags[0] = u'0';
     QVariantList keys;
@@ -345,6 +345,7 @@ bool CmdMenu::doSave(const TxWrite& write) {
             ok = db.transact([&] {
                 begun = true;
                 flags = QString(11, u'1');
+                ownFlags = own.flags;
                 taken.reset();
                 refusal.clear();
                 conflict = false;
@@ -354,8 +355,7 @@ bool CmdMenu::doSave(const TxWrite& write) {
                     holdNewKeys(db, *head, keys);
                     // A document is written whole over what this window read, or not at all.
                     if (potom && overtaken(db, s, *head, cursorsOf(lines))) conflict = true, good = false;
-                    const TxWrite& own = write ? write : ptxwrite;
-                    if (good && own && !own(false, refusal)) good = false;
+                    if (good) good = own.write ? own.write(ownFlags, refusal) : !ptxwrite || ptxwrite(false, refusal);
                     if (good) {  // the document's own writes may form its key
                         const QVariantList formed = newKeys(*head);
                         if (formed != keys) holdNewKeys(db, *head, keys = formed);
@@ -395,7 +395,7 @@ bool CmdMenu::doSave(const TxWrite& write) {
         // first): nothing was written, the entries and the edit mode stay.
         if (pkey.taken) pkey.taken(*taken);
         w->refresh();
-        return false;
+        return {.ok = false, .taken = true};
     }
     if (!ok) {
         // Nothing was written; the entries and the edit mode stay for another try or an undo.
@@ -406,14 +406,14 @@ bool CmdMenu::doSave(const TxWrite& write) {
         else if (db.connectionLost())
             rt::warnLostConnection();
         else if (pfailflags)
-            msgbox(pfailflags(flags));
+            msgbox(pfailflags(flags, ownFlags));
         else if (!pfailmsg.isEmpty())
             msgbox(pfailmsg);
         else
             msgbox(txt(u"S存檔不成功!請檢查及重新輸入!(") +
                    flags + u')');
         w->refresh();
-        return false;
+        return {};
     }
     if (pviewdbf && potom) requeryLines();
     QString question;
@@ -436,7 +436,7 @@ bool CmdMenu::doSave(const TxWrite& write) {
         onoffpor({"ALL"});
     }
     w->refresh();
-    return true;
+    return {.ok = true};
 }
 
 bool CmdMenu::doDelete() {

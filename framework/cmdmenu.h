@@ -28,6 +28,23 @@ namespace zq::fw {
 
 class StdForms;
 
+// One save's own writes, as the window's save prelude made them for it out
+// of what it hands on. They run first inside Save's transaction, in place of
+// the tool bar's `ptxwrite`, and mark their flags ("1" written, "0" failed),
+// which each try of the transaction starts from `flags` and the failure
+// message gets beside the tool bar's. False, or a DbError they throw, rolls
+// everything back; messages for the user go into `refusal`.
+struct OwnWrites {
+    std::function<bool(QString& flags, QStringList& refusal)> write = nullptr;
+    QString flags = QString();
+};
+
+// What a save came to.
+struct SaveOutcome {
+    bool ok = false;     // the record and its lines were written
+    bool taken = false;  // refused: another row holds the key (`pkey.taken` told it)
+};
+
 class CmdMenu : public ButtonBar {
     Q_OBJECT
 public:
@@ -50,18 +67,19 @@ public:
     // Hooks of Query and Print, run between the busy and the browse state.
     std::function<void()> seekprg, printprg;
     // The document's own writes inside the transaction of Save (`deleting`
-    // false) and of Delete, run first (they read the record as stored, and may
-    // form the key of a new record); false, or a DbError it throws, rolls
-    // everything back. Messages for the user go into `refusal`: shown after
-    // the rollback in place of the failure message.
+    // false; a save that brings its own writes runs those) and of Delete,
+    // run first (they read the record as stored, and may form the key of a
+    // new record); false, or a DbError it throws, rolls everything back.
+    // Messages for the user go into `refusal`: shown after the rollback in
+    // place of the failure message.
     using TxWrite = std::function<bool(bool deleting, QStringList& refusal)>;
     TxWrite ptxwrite;
     // The failure message of Save and Delete; empty: the tool bar's own.
     QString pfailmsg;
     // The failure message of Save made from the tool bar's flags of what it
-    // wrote ("1" written, "0" failed: the header, then each line view), in
-    // place of `pfailmsg`.
-    std::function<QString(const QString& flags)> pfailflags;
+    // wrote ("1" written, "0" failed: the header, then each line view) and
+    // the flags of the save's own writes, in place of `pfailmsg`.
+    std::function<QString(const QString& flags, const QString& own)> pfailflags;
     // The question after a new record was saved, asked whatever setting
     // 1/113 holds (after an edit none, unless `pcontinueEdit`); empty: the
     // tool bar's own.
@@ -94,9 +112,9 @@ public:
     void doEdit();
     void doPrint();
     void doClose();
-    // True when the record and its lines were written. `write`, when given,
-    // is this save's own writes, in place of ptxwrite.
-    bool doSave(const TxWrite& write = {});
+    // What the save came to; `own`, when it has writes, is this save's own
+    // writes, in place of ptxwrite.
+    SaveOutcome doSave(const OwnWrites& own = {});
     // False, after pkey's blank message, when there is no record or it
     // stores a blank key anew; true without a blank message.
     bool keyEntered();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -59,17 +60,30 @@ void closeViews(db::DataSession& s, const QStringList& views) {
         }
 }
 
+// The one item of `items` that `nameOf` gives `name`; a logic error ("no
+// field …", "two fields …") when none or more than one has it.
+template <class Item, class NameOf>
+Item& onlyNamed(QList<Item>& items, QStringView name, NameOf nameOf, const std::string& what, const QString& where) {
+    const std::string named = ' ' + name.toString().toStdString() + " in " + where.toStdString();
+    Item* found = nullptr;
+    for (Item& item : items) {
+        if (nameOf(item) != name) continue;
+        if (found) throw std::logic_error("two " + what + 's' + named);
+        found = &item;
+    }
+    if (!found) throw std::logic_error("no " + what + named);
+    return *found;
+}
+
 }  // namespace
 
 FieldDesc& RecordDesc::field(QStringView name) {
-    FieldDesc* found = nullptr;
-    for (FieldDesc& f : fields) {
-        if ((f.name.isEmpty() ? f.column : f.name) != name) continue;
-        if (found) throw std::logic_error("two fields " + name.toString().toStdString() + " in " + this->name.toStdString());
-        found = &f;
-    }
-    if (!found) throw std::logic_error("no field " + name.toString().toStdString() + " in " + this->name.toStdString());
-    return *found;
+    return onlyNamed(fields, name, [](const FieldDesc& f) { return f.name.isEmpty() ? f.column : f.name; }, "field",
+                     this->name);
+}
+
+GridColumn& columnOf(QList<GridColumn>& columns, QStringView field) {
+    return onlyNamed(columns, field, [](const GridColumn& c) { return c.field; }, "column", QStringLiteral("the grid"));
 }
 
 RecordWindow::RecordWindow(RecordDesc desc, bool privateSession)
@@ -500,11 +514,12 @@ void RecordWindow::seekOrTop(const QString& code) {
     refresh();
 }
 
-bool RecordWindow::save() {
-    if (!keyReady() || !saving()) return false;
-    const bool ok = m_cmd->doSave();
-    saved(ok);
-    return ok;
+bool RecordWindow::save() { return keyReady() && saving() && writeRecord().ok; }
+
+SaveOutcome RecordWindow::writeRecord(const OwnWrites& own) {
+    const SaveOutcome done = m_cmd->doSave(own);
+    saved(done.ok);
+    return done;
 }
 
 bool RecordWindow::keyReady() {

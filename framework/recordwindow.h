@@ -133,6 +133,10 @@ struct RecordDesc {
     FieldDesc& field(QStringView name);
 };
 
+// The column of a line grid's list whose cursor column is `field`; a logic
+// error when no column or more than one has it.
+GridColumn& columnOf(QList<GridColumn>& columns, QStringView field);
+
 class RecordWindow : public StdForms {
     Q_OBJECT
 
@@ -165,8 +169,8 @@ public:
     // Stands on the row of `code`; on the first row when it is blank or not on file. Then its line views follow it and it shows.
     void seekOrTop(const QString& code);
     // Save: a blank key is refused ("S <key caption>無法為空白,故不可存檔"),
-    // then saving(), then the tool bar's save, which keeps the key unique
-    // among the stored rows, then saved(). False when it did not save.
+    // then saving(), then writeRecord(). False when it did not save. A window
+    // whose prelude hands values on to its writes saves with its own.
     virtual bool save();
 
 protected:
@@ -179,6 +183,10 @@ protected:
 
     // What the window does before the tool bar writes; false stops the save.
     virtual bool saving() { return true; }
+    // The tool bar's save, which keeps the key unique among the stored rows,
+    // with `own` as the save's own writes (none: the tool bar's ptxwrite),
+    // then saved().
+    SaveOutcome writeRecord(const OwnWrites& own = {});
     // What the window does after the tool bar's save (`ok`: it wrote).
     virtual void saved(bool ok) { (void)ok; }
     // A new code picked from the key's list and found good.

@@ -98,12 +98,12 @@ bool StockDocWindow::save() {
     const std::optional<DocumentSave> ready = prepareSave();
     if (!ready) return false;
     const QString no = number();
-    const bool ok = cmd()->doSave([&](bool, QStringList& refusal) {
-        if (ready->first) ready->first();
-        const Posting p = post(database(), m_stock, no, &ready->now, stockChecked());
-        refusal = p.shortages;
-        return p.ok;
-    });
+    const bool ok = writeRecord({.write = [&](QString&, QStringList& refusal) {
+                                     if (ready->first) ready->first();
+                                     const Posting p = post(database(), m_stock, no, &ready->now, stockChecked());
+                                     refusal = p.shortages;
+                                     return p.ok;
+                                 }}).ok;
     if (note) log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), *note, no);
     backToHeader(true);
     return ok;

@@ -217,7 +217,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     QList<fw::GridColumn> item{{s("line_no"), s("No.")}, order, goods, desc(20), {s("shipdate"), s("Ship. Date")}, qty,
                                unit, sales::pictured(s("saleprice"), s("Unit price"), st.cPripic), amount,
                                sales::pictured(s("saleprice2"), s("Unit price(2)"), st.cPripic)};
-    item.last().hidden = !second;
+    fw::columnOf(item, s("saleprice2")).hidden = !second;
     itemGrid()->setColumns(item);
 
     fw::GridColumn spec{s("desc2"), s("Edit Desc"), 10};
@@ -280,17 +280,14 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     if (QPushButton* b = button(s("smcopybtn")))
         connect(b, &QPushButton::clicked, this, [this] { sales::copyText(*this, s("shipmark")); });
     cmd()->setClick(QStringLiteral("newbtn"), [this] { newInvoice(); });
-    // The own writes go first; a failed save names the header, the lines, the
-    // order lines and the customer's serial. A failed delete says the tool bar's text.
-    cmd()->ptxwrite = [this](bool deleting, QStringList&) {
-        const QString flags = ownWrites();
-        if (!deleting) m_ownFlags = flags;
-        return !flags.contains(u'0');
-    };
+    // A delete's own writes; a save brings its own. A failed save names the
+    // header, the lines, the order lines and the customer's serial; a failed
+    // delete says the tool bar's text.
+    cmd()->ptxwrite = [this](bool, QStringList&) { return !ownWrites(false, true).contains(u'0'); };
     // After every save, new or edited, whatever setting 1/113 holds.
     cmd()->pcontinue = txt(u"Y存檔完畢!是否繼續");
     cmd()->pcontinueEdit = true;
-    cmd()->pfailflags = [this](const QString& flags) { return failedWrites(flags.left(2) + m_ownFlags); };
+    cmd()->pfailflags = failedWrites;
     nav()->browseAction = [this] { browseInvoices(); };
     connect(this, &fw::StdForms::refreshed, this, [this] { sales::showNames(*this); });
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
@@ -507,14 +504,23 @@ void InvoiceWindow::recentPrices() {
 
 // ---- Save and delete ----
 
-bool InvoiceWindow::saving() {
+bool InvoiceWindow::save() {
+    const std::optional<InvoiceSave> ready = keyReady() ? prepareSave() : std::nullopt;
+    return ready && writeRecord({.write = [this, &ready](QString& flags, QStringList&) {
+                                     flags = ownWrites(ready->byCustomer, false);
+                                     return !flags.contains(u'0');
+                                 },
+                                 .flags = s("11")})
+                        .ok;
+}
+
+std::optional<InvoiceWindow::InvoiceSave> InvoiceWindow::prepareSave() {
     db::Cursor& h = header();
     db::Cursor& l = lines();
     const QString mode = invoiceMode();
-    if (pcondflag() == fw::ModeNew && mode == QLatin1String("0") && !sales::takeNumber(*this, kKind)) return false;
-    m_byCustomer = pcondflag() == fw::ModeNew && mode == QLatin1String("2");
-    if (m_byCustomer && !customerNumber(true)) return false;
-    m_ownFlags = s("11");
+    if (pcondflag() == fw::ModeNew && mode == QLatin1String("0") && !sales::takeNumber(*this, kKind)) return std::nullopt;
+    const InvoiceSave ready{.byCustomer = pcondflag() == fw::ModeNew && mode == QLatin1String("2")};
+    if (ready.byCustomer && !customerNumber(true)) return std::nullopt;
     key()->setEnabled(true);
     button(s("sortbtn"))->setEnabled(false);
     sales::dropLines(l, [](const db::Cursor& c) { return code(c.value(s("goodno")), 20).isEmpty(); });
@@ -528,19 +534,18 @@ bool InvoiceWindow::saving() {
                                                 {s("exrate"), h.value(s("exrate"))}});
     h.setValue(s("amount"), QVariant::fromValue(total));
     h.setValue(s("oamount"), QVariant::fromValue(total));
-    return true;
+    return ready;
 }
 
 Shipped InvoiceWindow::bufferedShipped() {
     Shipped out;
-    if (pcondflag() == fw::ModeDelete) return out;
     for (const LineValues& v : sales::bufferedLines(lines()))
         out[orderLineOf(v.value(s("salcno")), v.value(s("goodno")), v.value(s("shipdate")))] +=
             v.value(s("tradeqty")).value<Decimal>();
     return out;
 }
 
-bool InvoiceWindow::customerNumber(bool tell) {
+std::optional<InvoiceWindow::Serial> InvoiceWindow::customerNumber(bool tell) {
     db::Cursor& h = header();
     const QString ctm = code(h.value(s("ctmno")), 10);
     const QVector<QVariantList> found =
@@ -554,29 +559,29 @@ bool InvoiceWindow::customerNumber(bool tell) {
     else if (number.size() > keyWidth()) message = txt(u"W發票號碼超過欄位長度,不可存檔:") + number;
     if (!message.isEmpty()) {
         if (tell) msgbox(message);
-        return false;
+        return std::nullopt;
     }
     h.setValue(s("invono"), number);
-    m_serial = serial;
-    m_was = found.first().value(0).toString().trimmed();
-    return true;
+    return Serial{serial, found.first().value(0).toString().trimmed()};
 }
 
-QString failedWrites(const QString& flags) { return txt(u"S存檔不成功!請重存!(") + flags + u')'; }
+QString failedWrites(const QString& flags, const QString& own) {
+    return txt(u"S存檔不成功!請重存!(") + flags.left(2) + own + u')';
+}
 
-QString InvoiceWindow::ownWrites() {
+QString InvoiceWindow::ownWrites(bool byCustomer, bool deleting) {
     db::Database& db = database();
     QString flags(2, u'1');
-    if (m_byCustomer) {
+    if (byCustomer) {
         // The customer's serial as it stands inside the transaction gives the number, and advances.
         qint64 n = 0;
-        if (customerNumber(false)) {
+        if (const std::optional<Serial> serial = customerNumber(false)) {
             db::Cursor& l = lines();
             const QString number = code(header().value(s("invono")), 10);
             for (l.top(); l.hasRow(); l.skip()) l.setValue(s("invono"), number);
             try {
                 n = db.exec(QStringLiteral("UPDATE st.ctm SET seqno = ? WHERE ctmno = ? AND TRIM(seqno) = ?"),
-                            {m_serial, code(header().value(s("ctmno")), 10), m_was});
+                            {serial->next, code(header().value(s("ctmno")), 10), serial->was});
             } catch (const db::DbError&) {
             }
         }
@@ -585,12 +590,11 @@ QString InvoiceWindow::ownWrites() {
     const QString number = code(header().value(s("invono")), 10);
     // A new invoice has no stored lines; an old one's are taken back.
     const Shipped before = pcondflag() == fw::ModeNew ? Shipped() : storedShipped(db, number);
-    if (!moveShipped(db, before, bufferedShipped())) flags[0] = u'0';
+    if (!moveShipped(db, before, deleting ? Shipped() : bufferedShipped())) flags[0] = u'0';
     return flags;
 }
 
 void InvoiceWindow::saved(bool ok) {
-    m_byCustomer = false;
     if (ok) button(s("salcbtn"))->setEnabled(false);
     DocumentWindow::saved(ok);
 }

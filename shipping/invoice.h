@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QMap>
 
+#include <optional>
+
 #include "platform/db/decimal.h"
 #include "sales/document.h"
 
@@ -26,9 +28,10 @@ QString nextSerial(db::Database& db, const QString& ctmno);
 // The serial that follows a stored one, by the same rule.
 QString serialAfter(const QString& stored);
 
-// The failure message of the invoice's and the packing list's save: one
-// "0"/"1" flag per write in the order of writing.
-QString failedWrites(const QString& flags);
+// The failure message of the invoice's and the packing list's save from the
+// tool bar's flags and those of the save's own writes: one "0"/"1" flag per
+// write in the order of writing (the header, the lines, then its own).
+QString failedWrites(const QString& flags, const QString& own);
 
 // The order line an invoice line ships.
 struct OrderLine {
@@ -66,8 +69,11 @@ public:
     void customerLeft();
     void currencyLeft();
 
+    // Save: the key checked, prepareSave(), then the tool bar's save with
+    // the invoice's own writes first in its transaction.
+    bool save() override;
+
 protected:
-    bool saving() override;
     void saved(bool ok) override;
 
 private:
@@ -79,20 +85,30 @@ private:
     void resort();
     void recentPrices();
     void browseInvoices();
-    // The save's and the delete's writes beside the header and lines.
-    QString ownWrites();
-    // What the own writes of the last save did: the order lines, the customer's serial.
-    QString m_ownFlags = QStringLiteral("11");
-    // The lines the save writes, per order line (none on a delete).
+
+    // What a save's prelude hands on to its writes.
+    struct InvoiceSave {
+        bool byCustomer = false;  // the number formed from the customer's serial
+    };
+    // The invoice made ready to be written (its number formed or taken, lines
+    // dropped, rounded, stamped and totalled); nothing stops the save.
+    std::optional<InvoiceSave> prepareSave();
+    // The save's and the delete's writes beside the header and lines: the
+    // order lines' shipped quantities moved, and with `byCustomer` the number
+    // formed again from the customer's serial, which advances. Their flags:
+    // the order lines, the customer's serial.
+    QString ownWrites(bool byCustomer, bool deleting);
+    // The lines the save writes, per order line.
     Shipped bufferedShipped();
 
+    // A customer's serial: the next one, and the stored one it follows.
+    struct Serial {
+        QString next, was;
+    };
     // Mode "2": the number "I-" + customer + the customer's next serial, put
-    // into the key; false (after its message when `tell`) when the customer
+    // into the key; nothing (after its message when `tell`) when the customer
     // is not on file, the serial is used up or the number too long.
-    bool customerNumber(bool tell);
-
-    bool m_byCustomer = false;  // the save forms the number from the customer's serial
-    QString m_serial, m_was;    // that serial, and the customer's serial it follows
+    std::optional<Serial> customerNumber(bool tell);
 };
 
 }  // namespace zq::shipping

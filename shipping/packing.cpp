@@ -243,20 +243,11 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
         m_brought.clear();
         cmd()->doUndo();
     });
-    // The marks go first in the save's and the delete's transaction; a delete names nothing.
-    // A failed save names its three writes: the header, the lines, the marks.
-    cmd()->ptxwrite = [this](bool deleting, QStringList&) {
-        bool marked = true;
-        try {
-            markInvoices(database(), codepage::big5Left(header().text(s("invono")), 10),
-                         deleting ? QSet<QString>() : m_named);
-        } catch (const db::DbError&) {
-            marked = false;
-        }
-        if (!deleting) m_marked = marked;
-        return marked;
-    };
-    cmd()->pfailflags = [this](const QString& flags) { return failedWrites(flags.left(2) + (m_marked ? u'1' : u'0')); };
+    // The marks go first in the delete's transaction, which names nothing; a
+    // save brings its own. A failed save names its three writes: the header,
+    // the lines, the marks.
+    cmd()->ptxwrite = [this](bool, QStringList&) { return mark({}); };
+    cmd()->pfailflags = failedWrites;
     // Delete asks its own question; the continue question comes after every save.
     cmd()->pdelask = false;
     cmd()->setClick(s("delbtn"), [this] {
@@ -363,7 +354,27 @@ QSet<QString> PackingWindow::storedInvoices() {
     return namedInvoices(sales::storedLines(*this, s("paitem"), s("invono"), number, s("line_no"), s("tr")));
 }
 
-bool PackingWindow::saving() {
+bool PackingWindow::save() {
+    if (!keyReady()) return false;
+    const QSet<QString> named = prepareSave();
+    return writeRecord({.write = [this, &named](QString& flags, QStringList&) {
+                            flags = mark(named) ? s("1") : s("0");
+                            return flags == u"1";
+                        },
+                        .flags = s("1")})
+        .ok;
+}
+
+bool PackingWindow::mark(const QSet<QString>& named) {
+    try {
+        markInvoices(database(), codepage::big5Left(header().text(s("invono")), 10), named);
+    } catch (const db::DbError&) {
+        return false;
+    }
+    return true;
+}
+
+QSet<QString> PackingWindow::prepareSave() {
     db::Cursor& h = header();
     db::Cursor& l = lines();
     sales::dropLines(l, [](const db::Cursor& c) { return goodsOf(c).isEmpty(); });
@@ -387,14 +398,11 @@ bool PackingWindow::saving() {
         packed.sort();
         msgbox(txt(u"W下列INVOICE已由其他PACKING抓入:") + packed.join(u','));
     }
-    m_named = after;
-    m_marked = true;
-    return true;
+    return after;
 }
 
 void PackingWindow::saved(bool ok) {
     if (ok) m_brought.clear();
-    m_named.clear();
     DocumentWindow::saved(ok);
 }
 

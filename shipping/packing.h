@@ -58,18 +58,25 @@ public:
     void customerLeft();
     void goodsLeft();
 
+    // Save: the key checked, prepareSave(), then the tool bar's save with
+    // the invoices' marks first in its transaction.
+    bool save() override;
+
 protected:
-    bool saving() override;
     void saved(bool ok) override;
 
 private:
     // The invoices the stored lines of the packing list shown name.
     QSet<QString> storedInvoices();
     void browseLists();
+    // The list made ready to be written (lines dropped and stamped, a warning
+    // of invoices another packing list took meanwhile); the invoices its
+    // lines name, which the save marks.
+    QSet<QString> prepareSave();
+    // The marks of the invoices the list names as stored or in `named`
+    // (markInvoices); false when the database refused.
+    bool mark(const QSet<QString>& named);
 
-    // The invoices the lines of the save under way name.
-    QSet<QString> m_named;
-    bool m_marked = true;  // the last save's marks were written
     // The invoice lines brought in since the last save ("invoice|line no").
     QSet<QString> m_brought;
 };

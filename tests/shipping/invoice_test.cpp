@@ -255,6 +255,35 @@ TEST_P(InvoicePeerTest, CustomerSerialIsReadAndAdvancedInsideTheSave) {
     EXPECT_EQ(shipped(), QStringList({"G1/0305=40", "G1/0401=0", "G2/0305=1"}));
 }
 
+TEST_P(InvoicePeerTest, AFailedSaveNamesItsFourWritesAndTheNextSaveFormsTheNumberAgain) {
+    test::setSetting(u'1', 305, "2");
+    MsgboxAnswerer answers;
+    InvoiceWindow* w = openWindow();
+    ASSERT_TRUE(w);
+    press(w, "newbtn");
+    leave(w->edit("ctmno"), "ABC");
+    addLine(w, "G2", "2024-03-05", "2");
+    w->cmd()->inSaveHook = [] { throw db::DbError(db::DbError::Failed, QStringLiteral("refused")); };
+    EXPECT_FALSE(pressSave(w));
+    w->cmd()->inSaveHook = nullptr;
+    // The header, the lines, the order lines, the customer's serial: the
+    // refusal came after all four were written.
+    EXPECT_EQ(answers.texts(), QStringList{"存檔不成功!請重存!(1111)"});
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    auto& db = rt::database();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM tr.invoice WHERE ctmno = 'ABC'").toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT seqno FROM st.ctm WHERE ctmno = 'ABC'").toString(), "0007");
+    EXPECT_EQ(shipped(), QStringList({"G1/0305=40", "G1/0401=0", "G2/0305=0"}));
+    // Saved again: the number is formed from the serial once more, which advances once.
+    answers.clear();
+    answers.queue(IdNo);
+    EXPECT_TRUE(pressSave(w));
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
+    EXPECT_EQ(db.scalar("SELECT invono FROM tr.invoice WHERE ctmno = 'ABC'").toString(), "I-ABC0008");
+    EXPECT_EQ(db.scalar("SELECT seqno FROM st.ctm WHERE ctmno = 'ABC'").toString(), "0008");
+    EXPECT_EQ(shipped(), QStringList({"G1/0305=40", "G1/0401=0", "G2/0305=2"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, InvoicePeerTest, ::testing::Values(db::Engine::SQLite, db::Engine::PostgreSQL),
                          [](const auto& info) { return info.param == db::Engine::SQLite ? "SQLite" : "PostgreSQL"; });
 
