@@ -55,7 +55,7 @@ public:
     // a blank name means none.
     QString ptablename;
     std::array<QString, 10> pitemtable;
-    QString pmainfield = QStringLiteral("tradeno");
+    QString pmainfield;  // the header's key; named with ptablename
     bool potom = false;    // the header has line views, written with it (forced)
     bool pviewdbf = false;  // the header is a view: it and its line views are re-queried
     bool pdelask = true;   // ask before deleting

@@ -100,8 +100,9 @@ class Getphoto : public QWidget {
 public:
     explicit Getphoto(QWidget* parent = nullptr);
 
-    QString pphofield = QStringLiteral("gphoto");
-    QString pphobjname = QStringLiteral("form1.getphoto1.photokey");
+    // The window names both once the chooser is bound.
+    QString pphofield;
+    QString pphobjname;
 
     // The cursor of the window's session whose current row holds the picture.
     void bind(const QString& alias) { m_alias = alias.trimmed().toLower(); }

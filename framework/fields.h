@@ -240,10 +240,10 @@ public:
 
     QString pselectcap = QStringLiteral("共用片語");  // the box's phrase group
     // Start value of a range chooser: 0 none, 1 least, 2 greatest of
-    // `pdispkey` in `pdispselect`.
+    // `pdispkey` in `pdispselect`; with 1 or 2 the window names both.
     int pdispvalue = 0;
-    QString pdispkey = QStringLiteral("datadate");
-    QString pdispselect = QStringLiteral("outp");
+    QString pdispkey;
+    QString pdispselect;
 
 protected:
     void doubleClicked() override;

@@ -24,7 +24,7 @@ public:
     // Properties by their system names; pitemtable[0] is `pitemtable`,
     // [1] … [8] `pitemtable2` … `pitemtable9`, [9] `pitemtablea`.
     QString ptablename;
-    QString pmainkey = QStringLiteral("ctmno");
+    QString pmainkey;
     bool pviewdbf = false;  // the header is a view
     bool potom = false;     // line views follow the header
     std::array<QString, 10> pitemtable;

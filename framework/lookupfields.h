@@ -22,12 +22,13 @@ void refuseKeyOnFile();
 void refuseNotOnFile();
 
 // The lookup properties of the two lookup fields (fgetkey, bgetkey); their
-// options start with them.
+// options start with them. The window names the pick window, table, tag and
+// key of each field.
 struct LookupSource {
-    QString pshowform = QStringLiteral("seekctm");  // pick window
-    QString pshowselect = QStringLiteral("ctm");    // table that holds the codes
-    QString pshoworder = QStringLiteral("ctmn");    // its index tag over the key (the seek)
-    QString pshowkey = QStringLiteral("ctmno");     // its key field
+    QString pshowform;    // pick window
+    QString pshowselect;  // table that holds the codes
+    QString pshoworder;   // its index tag over the key (the seek)
+    QString pshowkey;     // its key field
     QString pexitcond = QStringLiteral(".f.");      // ".t." lets a code that is not on file pass
     int pshowrow = 5, pshowcol = 20;
     bool pmainkey = false;  // the record key of the window's main table

@@ -17,6 +17,10 @@
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
+#include "framework/cmdmenu.h"
+#include "framework/composites.h"
 #include "framework/fields.h"
 #include "framework/lookupfields.h"
 #include "framework/scriptcontrols.h"
@@ -55,6 +59,29 @@ QString scriptErrorText(const QString& where, const script::Outcome& out) {
     if (out.line > 0)
         detail = txt(u"第 %1 行: ").arg(out.line) + detail;
     return text + u'\n' + detail;
+}
+
+// Each control that reads a table or a column of the window's data names it:
+// one left blank is a fault of the window's code, refused as it opens.
+void requireSources(const StdForms& w) {
+    const auto require = [&w](const QObject* control, std::initializer_list<const QString*> names, const char* what) {
+        for (const QString* n : names) {
+            if (!n->trimmed().isEmpty()) continue;
+            const QObject* p = control->parent();
+            const QString name = (p ? p->objectName() + u'.' : QString()) + control->objectName();
+            throw std::logic_error(name.toStdString() + " in " + w.objectName().toStdString() + " names no " + what);
+        }
+    };
+    for (const LookupEdit* f : w.findChildren<LookupEdit*>()) {
+        const LookupOptions o = f->options();
+        require(f, {&o.pshowselect, &o.pshowkey}, "lookup table");
+    }
+    for (const Stextbox* f : w.findChildren<Stextbox*>())
+        if (f->pdispvalue == 1 || f->pdispvalue == 2) require(f, {&f->pdispselect, &f->pdispkey}, "start value");
+    for (const Getphoto* p : w.findChildren<Getphoto*>())
+        if (!p->boundAlias().isEmpty()) require(p, {&p->pphofield, &p->pphobjname}, "picture column");
+    for (const CmdMenu* c : w.findChildren<CmdMenu*>())
+        if (!c->ptablename.trimmed().isEmpty()) require(c, {&c->pmainfield}, "header key");
 }
 
 // Breadth-first search below `from` for an object named `name` (case-insensitive).
@@ -296,6 +323,7 @@ void StdForms::initialize(const rt::WindowArgs& args) {
 }
 
 void StdForms::initializeWith(const QVariantList& arguments) {
+    requireSources(*this);
     if (psetbackcolor != 0) {
         QPalette pal = m_form->palette();
         pal.setColor(QPalette::Window, unpackBgr(rt::state()._xformrgb));

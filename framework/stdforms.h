@@ -58,10 +58,11 @@ public:
     explicit StdForms(const QString& name, bool privateSession = true, QWidget* parent = nullptr);
     ~StdForms() override;
 
-    // The creation steps: colour, screen script, change-log entry, placement,
-    // rights from the opening arguments. Windows call it at the end of their
-    // own construction, once their controls exist. A menu pair (0, 0) means
-    // opened without arguments.
+    // The creation steps: the controls' tables checked (a control that reads
+    // one and names none throws std::logic_error), colour, screen script,
+    // change-log entry, placement, rights from the opening arguments.
+    // Windows call it at the end of their own construction, once their
+    // controls exist. A menu pair (0, 0) means opened without arguments.
     void initialize(const rt::WindowArgs& args = {});
     // The same with the arguments as given: (column, row), (function-key
     // text, 0), or none.

@@ -91,10 +91,6 @@ public:
     void setColumns(const QList<GridColumn>& columns);
     // The full list of columns, hidden ones included.
     const QList<GridColumn>& columns() const { return m_columns; }
-    // `pbrowmark`: one flag per column of the full list, "0" making that
-    // column read-only and any other character editable; a column beyond the
-    // flags becomes editable. It sets the columns' flags, so it follows setColumns.
-    void setPbrowmark(const QString& flags);
     // The definition of Column<n> (1-based), nullptr when none.
     const GridColumn* column(int n) const;
     // The n of the Column<n> that shows `field` (a cursor column or the name

@@ -8,6 +8,7 @@
 
 #include "framework/controls.h"
 #include "framework/lookups.h"
+#include "masterdata/lookctm.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "runtime/msgbox.h"
@@ -237,6 +238,7 @@ PctmgoodWindow::PctmgoodWindow(const rt::WindowArgs& args)
     m_key = new fw::Fgetkey(form());
     m_key->setObjectName(QStringLiteral("fgetkey1"));
     m_key->setCaption(QStringLiteral("客戶代號"));
+    md::pickCustomer(*m_key);
     m_key->text1()->setFieldDef(*database().findTable(QStringLiteral("st"), kCtm)->field(QStringLiteral("ctmno")));
     const QString code = args.extra.value(0).toString();
     m_key->setValue(code.isEmpty() ? rt::state().cCtmno : code);

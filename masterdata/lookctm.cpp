@@ -64,6 +64,13 @@ protected:
 
 }  // namespace
 
+void pickCustomer(fw::LookupSource& field) {
+    field.pshowform = QStringLiteral("seekctm");
+    field.pshowselect = QStringLiteral("ctm");
+    field.pshoworder = QStringLiteral("ctmn");
+    field.pshowkey = QStringLiteral("ctmno");
+}
+
 std::unique_ptr<db::Cursor> findCustomers(db::Database& db, const CtmQuery& q, const QString& alias) {
     struct Way {
         QString text;

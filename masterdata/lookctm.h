@@ -9,7 +9,15 @@
 #include "platform/db/cursor.h"
 #include "runtime/windows.h"
 
+namespace zq::fw {
+struct LookupSource;
+}
+
 namespace zq::md {
+
+// A lookup field over the customers: the pick list seekctm over ctm, by tag
+// ctmn, key ctmno.
+void pickCustomer(fw::LookupSource& field);
 
 // The criteria of the customer query, as typed.
 struct CtmQuery {

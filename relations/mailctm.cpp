@@ -12,6 +12,7 @@
 #include "framework/pickgrid.h"
 #include "framework/querywindow.h"
 #include "framework/xbrowse.h"
+#include "masterdata/lookctm.h"
 #include "platform/codepage/codepage.h"
 #include "relations/addmail.h"
 #include "relations/dial.h"
@@ -45,6 +46,7 @@ Mailctm::Mailctm(const rt::WindowArgs& args) : StdForms(QStringLiteral("mailctm"
 
     m_range = new fw::PchoiceW(form());
     m_range->slabel1()->setText(QStringLiteral("客戶代號 從"));
+    for (fw::Bgetkey* f : {m_range->xbeginno(), m_range->xendno()}) md::pickCustomer(*f);
     m_range->xendno()->pdispvalue = 2;
     l->addWidget(m_range);
     auto* areaRow = new QHBoxLayout;

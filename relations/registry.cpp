@@ -13,6 +13,7 @@
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
 #include "framework/querywindow.h"
+#include "masterdata/lookctm.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/cursormodel.h"
@@ -308,6 +309,7 @@ EditDialog::EditDialog(DialogDesc desc, const rt::WindowArgs& args)
                 pickSales(k);
                 connect(k->text1(), &QLineEdit::editingFinished, this, &EditDialog::showNames);
             } else {
+                md::pickCustomer(*k);
                 connect(k->text1(), &QLineEdit::editingFinished, this, &EditDialog::customerLeft);
             }
             k->bind(m_alias, f.column);

@@ -11,6 +11,7 @@
 #include "framework/fields.h"
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
+#include "masterdata/lookctm.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
@@ -118,6 +119,7 @@ NewCtm::NewCtm(const rt::WindowArgs& args) : QuickAdd(QStringLiteral("客戶資�
     m_code = new fw::Fgetkey(form());
     m_code->setObjectName(s("ctmno"));
     m_code->setCaption(QStringLiteral("客戶代號"));
+    md::pickCustomer(*m_code);
     m_code->pmainkey = true;
     m_code->bind(s("ctm_uv"), s("ctmno"));
     fw::Getkey* idno = text("idno", QStringLiteral("統一編號"));

@@ -30,6 +30,8 @@ public:
         slider = new fw::Getslider(form());
         photo = new fw::Getphoto(form());
         photo->setObjectName(QStringLiteral("getphoto1"));
+        photo->pphofield = QStringLiteral("gphoto");
+        photo->pphobjname = QStringLiteral("form1.getphoto1.photokey");
         photo->bind(QStringLiteral("doc"));
         tile = new fw::Gobj(form());
         for (QWidget* w : {static_cast<QWidget*>(slider), static_cast<QWidget*>(photo), static_cast<QWidget*>(tile)})

@@ -53,6 +53,14 @@ void registerSeekctm() {
     });
 }
 
+// A lookup field over the customers.
+void overCustomers(fw::LookupSource& f) {
+    f.pshowform = QStringLiteral("seekctm");
+    f.pshowselect = QStringLiteral("ctm");
+    f.pshoworder = QStringLiteral("ctmn");
+    f.pshowkey = QStringLiteral("ctmno");
+}
+
 // A customer window: the record key fgetkey1, a customer code fgetkey2, a
 // grid lookup field and a plain field to move on to.
 class CodeWindow : public StdForms {
@@ -74,6 +82,7 @@ public:
         for (QWidget* w : {static_cast<QWidget*>(key), static_cast<QWidget*>(code), static_cast<QWidget*>(grid),
                            static_cast<QWidget*>(after)})
             l->addWidget(w);
+        for (fw::LookupSource* f : std::initializer_list<fw::LookupSource*>{key, code, grid}) overCustomers(*f);
         initialize();
     }
     Fgetkey* key;

@@ -274,6 +274,12 @@ public:
         dates->setObjectName(QStringLiteral("pchoice_x1"));
         codes = new fw::PchoiceW(form());
         codes->setObjectName(QStringLiteral("pchoice_w1"));
+        for (fw::Bgetkey* f : {codes->xbeginno(), codes->xendno()}) {
+            f->pshowform = QStringLiteral("seekctm");
+            f->pshowselect = QStringLiteral("ctm");
+            f->pshoworder = QStringLiteral("ctmn");
+            f->pshowkey = QStringLiteral("ctmno");
+        }
         output = new fw::PchoiceP(form());
         for (QWidget* w : {static_cast<QWidget*>(dates), static_cast<QWidget*>(codes), static_cast<QWidget*>(output)})
             l->addWidget(w);
@@ -308,6 +314,7 @@ TEST_F(PickBed, DateRangeStartsWithTheLeastAndGreatestOnFile) {
             slip(QStringLiteral("S3"), QDate(2024, 1, 15));
         }
         PrintWindow w([&](PrintWindow* p) {
+            p->dates->xbeginno()->pdispselect = p->dates->xendno()->pdispselect = QStringLiteral("outp");
             p->dates->xbeginno()->pdispkey = p->dates->xendno()->pdispkey = QStringLiteral("tradedate");
             p->dates->xbeginno()->pdispvalue = c.begin;
             p->dates->xendno()->pdispvalue = c.end;

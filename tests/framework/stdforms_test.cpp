@@ -16,7 +16,13 @@
 #include <QThread>
 #include <QTimer>
 
+#include <functional>
+#include <stdexcept>
+
+#include "framework/cmdmenu.h"
+#include "framework/composites.h"
 #include "framework/fields.h"
+#include "framework/lookupfields.h"
 #include "framework/lookups.h"
 #include "framework/scriptcontrols.h"
 #include "recordbed.h"
@@ -581,6 +587,66 @@ TEST_F(StdFormsTest, ObjectPaths) {
         {"", nullptr},
     };
     for (const auto& c : cases) EXPECT_EQ(w->resolveObject(c.path), c.expected) << c.path;
+}
+
+// A control that reads the window's data and names no table or column of
+// it: the window refuses to open.
+TEST_F(StdFormsTest, AControlNamingNoTableStopsTheWindowOpening) {
+    const auto overCustomers = [](fw::LookupSource& f) {
+        f.pshowform = QStringLiteral("seekctm");
+        f.pshowselect = QStringLiteral("ctm");
+        f.pshoworder = QStringLiteral("ctmn");
+        f.pshowkey = QStringLiteral("ctmno");
+    };
+    const struct {
+        const char* what;
+        std::function<void(QWidget* form)> build;
+        bool opens;
+    } cases[] = {
+        {"a lookup field over its table", [&](QWidget* f) { overCustomers(*new fw::Fgetkey(f)); }, true},
+        {"a lookup field without its table",
+         [&](QWidget* f) {
+             auto* k = new fw::Fgetkey(f);
+             overCustomers(*k);
+             k->pshowselect.clear();
+         },
+         false},
+        {"a grid lookup field naming nothing", [](QWidget* f) { new fw::Bgetkey(f); }, false},
+        {"a range start without its table",
+         [](QWidget* f) {
+             auto* b = new fw::Stextbox(f);
+             b->pdispvalue = 2;
+             b->pdispkey = QStringLiteral("datadate");
+         },
+         false},
+        {"a text box with no range start", [](QWidget* f) { new fw::Stextbox(f); }, true},
+        {"a bound picture chooser without its column",
+         [](QWidget* f) {
+             auto* p = new fw::Getphoto(f);
+             p->pphobjname = QStringLiteral("form1.getphoto.photokey");
+             p->bind(QStringLiteral("doc"));
+         },
+         false},
+        {"a picture chooser not bound", [](QWidget* f) { new fw::Getphoto(f); }, true},
+        {"a tool bar over a header without its key",
+         [](QWidget* f) { (new fw::CmdMenu(f))->ptablename = QStringLiteral("cashout_v"); }, false},
+        {"a tool bar over a header with its key",
+         [](QWidget* f) {
+             auto* c = new fw::CmdMenu(f);
+             c->ptablename = QStringLiteral("cashout_v");
+             c->pmainfield = QStringLiteral("cashino");
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        StdForms w(QStringLiteral("bare"));
+        c.build(w.form());
+        if (c.opens)
+            EXPECT_NO_THROW(w.initialize());
+        else
+            EXPECT_THROW(w.initialize(), std::logic_error);
+    }
 }
 
 // ---- Modes and unsaved edits ----

@@ -35,6 +35,7 @@ public:
         session().openView(QStringLiteral("outp_v"));
         session().openView(QStringLiteral("opitem_v"));
         cmd->ptablename = QStringLiteral("outp_v");
+        cmd->pmainfield = QStringLiteral("tradeno");
         cmd->pitemtable[0] = QStringLiteral("opitem_v");
         customer = new fw::Getkey(form());
         customer->setCaption(QStringLiteral("客戶代號"));
@@ -299,27 +300,33 @@ TEST_F(XbrowseTest, BrowseModeRefusesButtonsEditsAndNewRows) {
     EXPECT_EQ(x->model()->currentRow(), 2);
 }
 
-TEST_F(XbrowseTest, ColumnFlagsOfPbrowmark) {
+TEST_F(XbrowseTest, ReadOnlyColumnsTakeNoInput) {
     struct Case {
-        const char* mark;
+        const char* what;
+        QStringList readOnly;  // the columns made read-only, by name
         int columns;
         const char* editable;  // one flag per column
     };
+    const QStringList allButRemark{"line_no", "goodno", "tradeqty", "saleprice", "cost", "unit"};
     const Case cases[] = {
-        {"0000001", 7, "0000001"},
-        {"01", 3, "011"},  // a column beyond the flags is editable
-        {"1111111", 2, "11"},
+        {"all but the remark", allButRemark, 7, "0000001"},
+        {"the first", {"line_no"}, 3, "011"},  // the columns not named are editable
+        {"none", {}, 2, "11"},
     };
     seedLines(1);
     auto* w = open<SlipWindow>();
     Xbrowse* x = w->grid;
-    QList<fw::GridColumn> seven;
-    for (const char* f : {"line_no", "goodno", "tradeqty", "saleprice", "cost", "unit", "rem"})
-        seven << fw::GridColumn{f, f};
-    x->setColumns(seven);
+    const auto seven = [](const QStringList& readOnly) {
+        QList<fw::GridColumn> columns;
+        for (const char* f : {"line_no", "goodno", "tradeqty", "saleprice", "cost", "unit", "rem"}) {
+            const fw::GridColumn c{f, f};
+            columns << (readOnly.contains(QLatin1String(f)) ? fw::readOnlyColumn(c) : c);
+        }
+        return columns;
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.mark);
-        x->setPbrowmark(QString::fromLatin1(c.mark));
+        SCOPED_TRACE(c.what);
+        x->setColumns(seven(c.readOnly));
         w->setPcondflag(fw::ModeEdit);
         QString flags;
         for (int n = 1; n <= c.columns; ++n) flags += x->columnEditable(n) ? u'1' : u'0';
@@ -328,7 +335,7 @@ TEST_F(XbrowseTest, ColumnFlagsOfPbrowmark) {
         EXPECT_FALSE(x->columnEditable(c.columns));
     }
     // A read-only column opens no editor; an editable one does.
-    x->setPbrowmark("0000001");
+    x->setColumns(seven(allButRemark));
     w->setPcondflag(fw::ModeEdit);
     activate(w);
     QTableView* g = x->grid1();
@@ -410,7 +417,7 @@ void typeKey(Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); }
 void clickAt(Xbrowse* x, int row, int n) { clickCell(x->grid1(), x->model()->index(row, x->modelColumn(n))); }
 
 TEST_F(XbrowseTest, HiddenColumnsKeepTheirPlaceInTheEditFlags) {
-    // The flags count the full list: the hidden order number is column 2.
+    // The hidden, read-only order number moves no shown column's flag.
     seedLines(1);
     auto* w = open<SlipWindow>();
     Xbrowse* x = w->grid;
@@ -418,8 +425,8 @@ TEST_F(XbrowseTest, HiddenColumnsKeepTheirPlaceInTheEditFlags) {
     order.hidden = true;
     fw::GridColumn label{"label", "說明"};
     label.compute = [](const db::Cursor&, const QVector<QVariant>&) { return QStringLiteral("-"); };
-    x->setColumns({{"line_no", "項次"}, order, {"goodno", "貨號"}, label, {"tradeqty", "數量"}, {"rem", "備註"}});
-    x->setPbrowmark("101011");
+    x->setColumns({{"line_no", "項次"}, fw::readOnlyColumn(order), {"goodno", "貨號"}, fw::readOnlyColumn(label),
+                   {"tradeqty", "數量"}, {"rem", "備註"}});
     ASSERT_EQ(x->columnCount(), 5);
     EXPECT_EQ(x->shownColumnOf("salcno"), 0);
     w->press("editbtn");
@@ -427,7 +434,7 @@ TEST_F(XbrowseTest, HiddenColumnsKeepTheirPlaceInTheEditFlags) {
     x->grid1()->setFocus(Qt::TabFocusReason);
     QString flags;
     for (int n = 1; n <= x->columnCount(); ++n) flags += x->columnEditable(n) ? u'1' : u'0';
-    EXPECT_EQ(flags, "11011");  // line, goods, (label: its flag "0"), quantity, remark
+    EXPECT_EQ(flags, "11011");  // line, goods, (label: read-only), quantity, remark
     // Typing reaches each editable column.
     clickAt(x, 0, 2);
     typeKeys("G7");
@@ -449,8 +456,8 @@ TEST_F(XbrowseTest, KeysMoveThroughTheCellsThatTakeInput) {
     Xbrowse* x = w->grid;
     fw::GridColumn label{"label", "說明"};
     label.compute = [](const db::Cursor&, const QVector<QVariant>&) { return QStringLiteral("-"); };
-    x->setColumns({{"line_no", "序"}, {"goodno", "貨號"}, label, {"cost", "成本"}, {"tradeqty", "數量"}, {"rem", "備註"}});
-    x->setPbrowmark("110011");  // cost read-only
+    x->setColumns({{"line_no", "序"}, {"goodno", "貨號"}, label, fw::readOnlyColumn({"cost", "成本"}),
+                   {"tradeqty", "數量"}, {"rem", "備註"}});
     QObject::connect(x, &Xbrowse::rowAppended, w, [w] { w->lines().setValue("line_no", w->lines().rowsInOrder()); });
     w->press("editbtn");
     activate(w);
@@ -843,7 +850,10 @@ TEST_F(XbrowseTest, CheckColumnTogglesBySpaceOrClickWhereInputIsTaken) {
     qty.picture = "999.99";  // a check box shows no number
     fw::GridColumn rem{"rem", "備註"};
     rem.check = true;
-    x->setColumns({{"line_no", "序"}, {"goodno", "貨號"}, qty, rem});
+    const auto columns = [&](bool qtyReadOnly) -> QList<fw::GridColumn> {
+        return {{"line_no", "序"}, {"goodno", "貨號"}, qtyReadOnly ? fw::readOnlyColumn(qty) : qty, rem};
+    };
+    x->setColumns(columns(false));
     QAbstractItemModel* m = x->model();
     auto cell = [&](int row, int n) { return m->index(row, x->modelColumn(n)); };
     auto ticks = [&](int n) {
@@ -892,14 +902,16 @@ TEST_F(XbrowseTest, CheckColumnTogglesBySpaceOrClickWhereInputIsTaken) {
     EXPECT_EQ(w->lines().text("rem").trimmed(), "1");
     EXPECT_EQ(QApplication::focusWidget(), g);  // no editor opened
 
-    // A column pbrowmark makes read-only keeps its boxes.
-    x->setPbrowmark("1101");
+    // A read-only column keeps its boxes.
+    x->setColumns(columns(true));
+    m = x->model();
     spaceOn(0, 3);
     clickCell(1, 3);
     EXPECT_EQ(ticks(3), "01");
 
     // Saved as ticked.
-    x->setPbrowmark("1111");
+    x->setColumns(columns(false));
+    m = x->model();
     MsgboxAnswerer answers{IdNo};
     w->press("savebtn");
     EXPECT_EQ(column("SELECT CAST(tradeqty AS INTEGER) FROM st.opitem WHERE tradeno = 'T001' ORDER BY line_no"),

@@ -138,18 +138,20 @@ private:
     fw::PrintServices m_services;
 };
 
-// A document window as its print sees it: the header view `header` keyed
-// by `key`, on the number it is opened with; one page ITEM with the line
-// view `lines`, the goods code under `goodsCaption`; the Print button
-// opening `print`.
+// A document window as its print sees it: the header view `header` of
+// table `table` keyed by `key`, on the number it is opened with; one page
+// ITEM with the line view `lines`, the goods code under `goodsCaption`; the
+// Print button opening `print`.
 class PrintedDocument : public fw::RecordWindow {
 public:
     PrintedDocument(const rt::WindowArgs& args, const QString& name, const QString& title, const QString& header,
-                    const QString& key, const QString& lines, const QString& print, const QString& goodsCaption)
+                    const QString& table, const QString& key, const QString& lines, const QString& print,
+                    const QString& goodsCaption)
         : RecordWindow({.name = name,
                         .title = title,
                         .view = header,
                         .key = key,
+                        .keyPickTable = table,
                         .printWindow = print,
                         .pages = {QStringLiteral("ITEM")},
                         .lines = {{.view = lines, .page = 1, .columns = {{QStringLiteral("goodno"), goodsCaption}}}}}) {

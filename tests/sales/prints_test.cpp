@@ -80,8 +80,8 @@ public:
         };
         sales::registerWindows();
         rt::registerWindow("salc", [](const rt::WindowArgs& a) -> QWidget* {
-            return fw::asModal(new test::PrintedDocument(a, "salc", "訂單資料管理系統", "salc_v", "salcno", "sitem_v", "psalc",
-                                                         "Item No"));
+            return fw::asModal(new test::PrintedDocument(a, "salc", "訂單資料管理系統", "salc_v", "salc", "salcno", "sitem_v",
+                                                         "psalc", "Item No"));
         });
         for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {243, "2"}, {244, "0"}, {300, "0"}, {301, "0"},
                               {328, " "}, {31, "1"}, {40, "0"}})

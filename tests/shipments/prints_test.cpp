@@ -56,11 +56,13 @@ public:
         capture.emplace(QDir(dir.path()));
         capture->columns = {"goodno", "tradeqty", "saleprice"};
         shipments::registerWindows();
-        for (const auto& [name, header, lines, print] :
-             {std::tuple{"test_outpback", "outpback_v", "obitem_v", "poutpback"},
-              {"test_input", "inp_v", "ipitem_v", "pinput"}, {"test_inpback", "inpback_v", "ibitem_v", "pinpback"}})
+        for (const auto& [name, header, table, lines, print] :
+             {std::tuple{"test_outpback", "outpback_v", "outback", "obitem_v", "poutpback"},
+              {"test_input", "inp_v", "inp", "ipitem_v", "pinput"},
+              {"test_inpback", "inpback_v", "inpback", "ibitem_v", "pinpback"}})
             rt::registerWindow(QString::fromLatin1(name), [=](const rt::WindowArgs& a) -> QWidget* {
-                return fw::asModal(new test::PrintedDocument(a, name, name, header, "tradeno", lines, print, "貨品編號"));
+                return fw::asModal(
+                    new test::PrintedDocument(a, name, name, header, table, "tradeno", lines, print, "貨品編號"));
             });
         for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {244, "0"}, {31, "1"}, {40, "0"}})
             test::setSetting(u'1', pos, QString::fromLatin1(v));

@@ -38,11 +38,13 @@ public:
         shipping::registerWindows();
         rt::registerWindow("invoice", [](const rt::WindowArgs& a) -> QWidget* {
             return fw::asModal(
-                new test::PrintedDocument(a, "invoice", "invoice", "invoice_v", "invono", "iitem_v", "pinvo", "Item No"));
+                new test::PrintedDocument(a, "invoice", "invoice", "invoice_v", "invoice", "invono", "iitem_v", "pinvo",
+                                          "Item No"));
         });
         rt::registerWindow("packing", [](const rt::WindowArgs& a) -> QWidget* {
             return fw::asModal(
-                new test::PrintedDocument(a, "packing", "packing", "packing_v", "invono", "paitem_v", "ppack", "Item No"));
+                new test::PrintedDocument(a, "packing", "packing", "packing_v", "packing", "invono", "paitem_v", "ppack",
+                                          "Item No"));
         });
         for (auto [pos, v] : {std::pair{241, "0"}, {242, "2"}, {243, "2"}, {244, "0"}, {301, "0"}, {311, "1"},
                               {31, "1"}, {40, "0"}})
