@@ -299,17 +299,16 @@ void WriteOffWindow::dateLeft() {
 void WriteOffWindow::browse() {
     const QString table = m_kind.side.header.mid(3);
     const db::TableDef& def = schema::registry().tableDef(s("st"), table);
-    QStringList columns;
-    QVector<db::FieldDef> fields = def.fields;
-    for (const db::FieldDef& f : def.fields) columns << s("h.") + f.name;
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def.fields) columns << db::QueryColumn::of(def, s("h"), f.name);
     const QString name = m_kind.side.credit ? s("ctmname") : s("supname");
-    fields << db::FieldDef::parse(name + s(" C(50)"));
+    columns << db::QueryColumn{s("COALESCE(p.%1, '')").arg(name), name + s(" C(50)")};
     // Every stored write-off, with its party's name (blank when the party is not on file).
     const QString answer = browseStored(
         description().browseWindow,
-        QStringLiteral("SELECT %1, COALESCE(p.%2, '') AS %2 FROM %3 h LEFT JOIN st.%4 p ON p.%5 = h.%5 ORDER BY h.cashino")
-            .arg(columns.join(s(", ")), name, m_kind.side.header, m_kind.partyTable, m_kind.party),
-        fields);
+        QStringLiteral("SELECT %1 FROM %2 h LEFT JOIN st.%3 p ON p.%4 = h.%4 ORDER BY h.cashino")
+            .arg(db::selectList(columns), m_kind.side.header, m_kind.partyTable, m_kind.party),
+        db::columnTypes(columns));
     if (answer.trimmed().isEmpty())
         refresh();
     else

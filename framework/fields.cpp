@@ -641,10 +641,10 @@ std::unique_ptr<db::Cursor> serverPhrases(db::Database& db, const PhraseRequest&
     if (!t || !t->field(QStringLiteral("phmstno")) || !t->field(QStringLiteral("phrasename"))) return nullptr;
     const bool narrow = !r.reference.isEmpty();
     if (narrow && !t->field(QStringLiteral("phrefdata"))) return nullptr;
-    QStringList cols;
-    for (const FieldDef& f : t->fields) cols << db::Dialect::quote(f.name);
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE \"phmstno\" IN (?, ?)").arg(cols.join(u", "),
-                                                                                    sqlTableName(db, *t));
+    QVector<db::QueryColumn> columns;
+    for (const FieldDef& f : t->fields) columns << db::QueryColumn::of(*t, QStringLiteral("t"), f.name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 t WHERE \"phmstno\" IN (?, ?)").arg(db::selectList(columns),
+                                                                                      sqlTableName(db, *t));
     QVariantList values{sharedPhraseGroup(r.field), r.group};
     if (narrow) {
         sql += QStringLiteral(" AND \"phrefdata\" = ?");
@@ -652,7 +652,7 @@ std::unique_ptr<db::Cursor> serverPhrases(db::Database& db, const PhraseRequest&
     }
     sql += QStringLiteral(" ORDER BY ") + db.dialect().textOrder(QStringLiteral("\"phrasename\""));
     try {
-        return db::Cursor::fromQuery(db, sql, values, alias, t->fields);
+        return db::Cursor::fromQuery(db, sql, values, alias, db::columnTypes(columns));
     } catch (const db::DbError& e) {
         qWarning("phrase request failed: %s", qUtf8Printable(e.message()));
         return nullptr;
@@ -662,9 +662,9 @@ std::unique_ptr<db::Cursor> serverPhrases(db::Database& db, const PhraseRequest&
 std::unique_ptr<db::Cursor> localPhrases(db::Database& db, const PhraseRequest& r, const QString& alias) {
     const db::TableDef* t = db.findTable(QStringLiteral("tr"), QStringLiteral("phrase"));
     if (!t) return nullptr;
-    QStringList cols;
-    for (const FieldDef& f : t->fields) cols << db::Dialect::quote(f.name);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(u", "), sqlTableName(db, *t));
+    QVector<db::QueryColumn> columns;
+    for (const FieldDef& f : t->fields) columns << db::QueryColumn::of(*t, QStringLiteral("t"), f.name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2 t").arg(db::selectList(columns), sqlTableName(db, *t));
     QVariantList values;
     // The phrase book carries no group in this system's schema: then every
     // phrase is offered.
@@ -674,7 +674,7 @@ std::unique_ptr<db::Cursor> localPhrases(db::Database& db, const PhraseRequest& 
     }
     sql += QStringLiteral(" ORDER BY ") + db.dialect().textOrder(QStringLiteral("\"phrasename\""));
     try {
-        return db::Cursor::fromQuery(db, sql, values, alias, t->fields);
+        return db::Cursor::fromQuery(db, sql, values, alias, db::columnTypes(columns));
     } catch (const db::DbError& e) {
         qWarning("phrase book unreadable: %s", qUtf8Printable(e.message()));
         return nullptr;

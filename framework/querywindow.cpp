@@ -57,13 +57,13 @@ std::unique_ptr<db::Cursor> selectRows(db::Database& db, const QString& table, c
     const db::TableDef& def = schema::registry().tableDef(dbName, table);
     const db::FieldDef* order = def.field(orderColumn);
     if (!order) throw db::SchemaError(("no field " + orderColumn + " in " + dbName + "." + table).toStdString());
-    QStringList columns;
-    for (const db::FieldDef& f : def.fields) columns << db::Dialect::quote(f.name);
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def.fields) columns << db::QueryColumn::of(def, QStringLiteral("t"), f.name);
     const QString col = db::Dialect::quote(order->name);
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(QStringLiteral(", ")), fw::sqlTableName(db, def));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 t").arg(db::selectList(columns), fw::sqlTableName(db, def));
     if (!where.sql.isEmpty()) sql += QStringLiteral(" WHERE ") + where.sql;
     sql += QStringLiteral(" ORDER BY ") + (order->type == db::FieldType::C ? db.dialect().textOrder(col) : col);
-    return db::Cursor::fromQuery(db, sql, where.values, alias, def.fields);
+    return db::Cursor::fromQuery(db, sql, where.values, alias, db::columnTypes(columns));
 }
 
 QString paddedKey(const QString& key, int width) { return codepage::big5Pad(key, width); }
@@ -351,23 +351,19 @@ std::unique_ptr<db::Cursor> DocQueryWindow::documents(db::Database& db, const Do
                                                       const QList<Condition>& more) {
     const db::TableDef& docs = docTable(m);
     const db::TableDef& ctm = stTable(m.partnerTable);
-    QStringList select;
-    QList<db::FieldDef> fields;
+    QVector<db::QueryColumn> columns;
     for (const QString& c : m.columns) {
         if (!docs.field(c)) {
-            db::FieldDef f = fieldOf(ctm, c);
-            fields << f;
-            select << QStringLiteral("COALESCE(c.%1, '') AS %1").arg(db::Dialect::quote(f.name));
+            const db::FieldDef& f = fieldOf(ctm, c);
+            columns << db::QueryColumn{QStringLiteral("COALESCE(c.%1, '')").arg(db::Dialect::quote(f.name)), f};
         } else {
-            const db::FieldDef& f = fieldOf(docs, c);
-            fields << f;
-            select << QStringLiteral("d.") + db::Dialect::quote(f.name);
+            columns << db::QueryColumn::of(docs, QStringLiteral("d"), c);
         }
     }
     const QString key = db::Dialect::quote(fieldOf(ctm, m.partnerKey).name);
     const QString date = QStringLiteral("d.") + db::Dialect::quote(fieldOf(docs, m.dateField).name);
     QString sql = QStringLiteral("SELECT %1 FROM %2 d %4 %3 c ON c.%5 = d.%5 WHERE %6 BETWEEN ? AND ?")
-                      .arg(select.join(QStringLiteral(", ")), sqlTableName(db, docs), sqlTableName(db, ctm),
+                      .arg(db::selectList(columns), sqlTableName(db, docs), sqlTableName(db, ctm),
                            m.partnerRequired ? QStringLiteral("JOIN") : QStringLiteral("LEFT JOIN"), key, date);
     QVariantList values{db::dateText(from), db::dateText(to)};
     if (!ctmno.isEmpty()) {
@@ -382,7 +378,7 @@ std::unique_ptr<db::Cursor> DocQueryWindow::documents(db::Database& db, const Do
     if (m.thenByNumber)
         sql += QStringLiteral(", ") +
                db.dialect().textOrder(QStringLiteral("d.") + db::Dialect::quote(fieldOf(docs, m.numberField).name));
-    return db::Cursor::fromQuery(db, sql, values, alias, fields);
+    return db::Cursor::fromQuery(db, sql, values, alias, db::columnTypes(columns));
 }
 
 DocQueryWindow::DocQueryWindow(const DocQuery& m, const rt::WindowArgs& args)

@@ -17,12 +17,11 @@ std::unique_ptr<db::Cursor> rangeCursor(db::Database& db, const RangeQuery& q, c
         if (!f) throw db::SchemaError(("no field " + name + " in " + q.table).toStdString());
         return *f;
     };
-    QVector<db::FieldDef> types;
-    QStringList names;
-    if (q.columns.isEmpty()) types = def.fields;
+    QVector<db::QueryColumn> columns;
+    if (q.columns.isEmpty())
+        for (const db::FieldDef& f : def.fields) columns << db::QueryColumn::of(def, QStringLiteral("t"), f.name);
     else
-        for (const QString& c : q.columns) types << field(c);
-    for (const db::FieldDef& f : types) names << db::Dialect::quote(f.name);
+        for (const QString& c : q.columns) columns << db::QueryColumn::of(def, QStringLiteral("t"), field(c).name);
 
     const db::Dialect& d = db.dialect();
     const QString key = db::Dialect::quote(field(q.key).name);
@@ -36,10 +35,10 @@ std::unique_ptr<db::Cursor> rangeCursor(db::Database& db, const RangeQuery& q, c
     for (const auto& [column, value] : q.equals)
         if (!value.isEmpty()) narrow({db::Dialect::quote(field(column).name) + QStringLiteral(" = ?"), {value}});
     const QString rowid = db::Dialect::quote(db::rowidName());
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
-                            .arg(names.join(QStringLiteral(", ")), d.qualified(QStringLiteral("st"), def.name),
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY %4")
+                            .arg(db::selectList(columns), d.qualified(QStringLiteral("st"), def.name),
                                  where.sql, q.codeOrder ? d.textOrder(key) + QStringLiteral(", ") + rowid : rowid);
-    return db::Cursor::fromQuery(db, sql, where.values, alias, types);
+    return db::Cursor::fromQuery(db, sql, where.values, alias, db::columnTypes(columns));
 }
 
 std::unique_ptr<db::Cursor> RangeQuery::operator()(db::Database& db, const QString& alias) const {

@@ -26,19 +26,6 @@ QString pad(const QString& s, int bytes) { return codepage::big5Pad(codepage::bi
 
 QVector<FieldDef> fieldsOf(const QString& table) { return schema::registry().tableDef(QStringLiteral("st"), table).fields; }
 
-QStringList namesOf(const QVector<FieldDef>& fields) {
-    QStringList names;
-    for (const FieldDef& f : fields) names << f.name;
-    return names;
-}
-
-// "l.goodno, l.goodname, …" for a select of `fields` from alias `a`.
-QString columnList(const QString& a, const QStringList& names) {
-    QStringList parts;
-    for (const QString& n : names) parts << a + u'.' + n;
-    return parts.join(QStringLiteral(", "));
-}
-
 // The decimals texts of the stock reports (settings 1/250 to 1/252).
 void addDecimals(QVariantMap& vars) {
     vars[QStringLiteral("cQtydec")] = setting::decimals::wizardQuantity();
@@ -172,13 +159,15 @@ void PgqtyWindow::run(int kind, int first, int last, const QString& exportScript
     vars[QStringLiteral("cUnit")] = unitText(unitKind);
 
     db::Database& db = database();
-    QVector<FieldDef> fields = fieldsOf(QStringLiteral("goods"));
-    const QStringList goodsColumns = namesOf(fields);
-    fields << FieldDef::parse(QStringLiteral("supname C(50)"));
+    const db::TableDef& goods = schema::registry().tableDef(QStringLiteral("st"), QStringLiteral("goods"));
+    QVector<db::QueryColumn> columns;
+    for (const FieldDef& f : goods.fields) columns << db::QueryColumn::of(goods, QStringLiteral("g"), f.name);
+    columns << db::QueryColumn{
+        QStringLiteral("COALESCE((SELECT s.supname FROM st.sup s WHERE s.supno = g.supno LIMIT 1), '')"),
+        QStringLiteral("supname C(50)")};
+    const QVector<FieldDef> fields = db::columnTypes(columns);
     const fw::Condition range = codeRange(db.dialect(), QStringLiteral("g.goodno"), from, to);
-    QString sql = QStringLiteral("SELECT %1, COALESCE((SELECT s.supname FROM st.sup s WHERE s.supno = g.supno "
-                                 "LIMIT 1), '') AS supname FROM st.goods g WHERE %2")
-                      .arg(columnList(QStringLiteral("g"), goodsColumns), range.sql);
+    QString sql = QStringLiteral("SELECT %1 FROM st.goods g WHERE %2").arg(db::selectList(columns), range.sql);
     QVariantList values = range.values;
     if (!kindno.isEmpty()) {
         sql += QStringLiteral(" AND g.kindno = ?");
@@ -284,22 +273,18 @@ void PdgqtyWindow::run(int kind, int first, int last, const QString& exportScrip
     vars[QStringLiteral("dEnddate")] = m_enddate->value().toDate();
 
     db::Database& db = database();
-    const QVector<FieldDef> goods = fieldsOf(QStringLiteral("goods"));
-    QVector<FieldDef> fields = fieldsOf(QStringLiteral("dgoods"));
-    const QStringList own = namesOf(fields);
-    const QStringList taken{QStringLiteral("goodname"), QStringLiteral("kindno"), QStringLiteral("unit"),
-                            QStringLiteral("gwunit"),   QStringLiteral("punit1"), QStringLiteral("gw"),
-                            QStringLiteral("punit2"),   QStringLiteral("pquan1"), QStringLiteral("pquan2"),
-                            QStringLiteral("stopmark")};
-    for (const QString& n : taken)
-        for (const FieldDef& f : goods)
-            if (f.name == n) fields << f;
+    const db::TableDef& goods = schema::registry().tableDef(QStringLiteral("st"), QStringLiteral("goods"));
+    const db::TableDef& dgoods = schema::registry().tableDef(QStringLiteral("st"), QStringLiteral("dgoods"));
+    QVector<db::QueryColumn> columns;
+    for (const FieldDef& f : dgoods.fields) columns << db::QueryColumn::of(dgoods, QStringLiteral("d"), f.name);
+    for (const char* n : {"goodname", "kindno", "unit", "gwunit", "punit1", "gw", "punit2", "pquan1", "pquan2", "stopmark"})
+        columns << db::QueryColumn::of(goods, QStringLiteral("g"), QString::fromLatin1(n));
+    const QVector<FieldDef> fields = db::columnTypes(columns);
     const fw::Condition goodsRange = codeRange(db.dialect(), QStringLiteral("d.goodno"), from, to);
     const fw::Condition stockRange = codeRange(db.dialect(), QStringLiteral("d.stno"), bstno, estno);
-    QString sql = QStringLiteral("SELECT %1, %2 FROM st.dgoods d LEFT JOIN st.goods g ON g.goodno = d.goodno "
-                                 "WHERE %3 AND %4")
-                      .arg(columnList(QStringLiteral("d"), own), columnList(QStringLiteral("g"), taken),
-                           goodsRange.sql, stockRange.sql);
+    QString sql = QStringLiteral("SELECT %1 FROM st.dgoods d LEFT JOIN st.goods g ON g.goodno = d.goodno "
+                                 "WHERE %2 AND %3")
+                      .arg(db::selectList(columns), goodsRange.sql, stockRange.sql);
     QVariantList values = goodsRange.values + stockRange.values;
     if (!kindno.isEmpty()) {
         sql += QStringLiteral(" AND g.kindno = ?");
@@ -353,15 +338,22 @@ const MoveKind kMoves[] = {
     {"obitem", "outback", "ctm", "ctmno", "ctmname", " 銷退", false},
 };
 
-// The select of a kind's lines of one goods item with their warehouse and
-// partner; `where` holds the date condition.
-QString moveSql(const MoveKind& m, const QStringList& columns, const QString& where) {
-    return QStringLiteral("SELECT %1, COALESCE((SELECT h.stno FROM st.%2 h WHERE h.tradeno = l.tradeno LIMIT 1), '') "
-                          "AS stno, COALESCE((SELECT p.%3 FROM st.%4 p WHERE p.%5 = l.%5 LIMIT 1), '') AS pname "
-                          "FROM st.%6 l WHERE l.goodno = ? AND %7 ORDER BY l.%8")
-        .arg(columns.isEmpty() ? QStringLiteral("l.tradeqty") : columnList(QStringLiteral("l"), columns),
-             QString::fromLatin1(m.header), QString::fromLatin1(m.partnerName), QString::fromLatin1(m.partner),
-             QString::fromLatin1(m.partnerKey), QString::fromLatin1(m.lines), where, db::rowidName());
+// `lines`, columns of a kind's lines (alias l), then their warehouse and partner.
+QVector<db::QueryColumn> moveColumns(const MoveKind& m, QVector<db::QueryColumn> lines) {
+    return lines << db::QueryColumn{QStringLiteral("COALESCE((SELECT h.stno FROM st.%1 h WHERE h.tradeno = l.tradeno "
+                                                   "LIMIT 1), '')")
+                                        .arg(QString::fromLatin1(m.header)),
+                                    QStringLiteral("stno C(10)")}
+                 << db::QueryColumn{QStringLiteral("COALESCE((SELECT p.%1 FROM st.%2 p WHERE p.%3 = l.%3 LIMIT 1), '')")
+                                        .arg(QString::fromLatin1(m.partnerName), QString::fromLatin1(m.partner),
+                                             QString::fromLatin1(m.partnerKey)),
+                                    QStringLiteral("pname C(50)")};
+}
+
+// The select of a kind's lines of one goods item; `where` holds the date condition.
+QString moveSql(const MoveKind& m, const QVector<db::QueryColumn>& columns, const QString& where) {
+    return QStringLiteral("SELECT %1 FROM st.%2 l WHERE l.goodno = ? AND %3 ORDER BY l.%4")
+        .arg(db::selectList(columns), QString::fromLatin1(m.lines), where, db::rowidName());
 }
 
 // The order of the report: the date as yyyymmdd, then 8 bytes of the type text.
@@ -466,23 +458,20 @@ void PgioWindow::run(int kind, int first, int last, const QString& exportScript)
     bool hasOpening = false;
     for (const MoveKind& m : kMoves) {
         const QVector<FieldDef> own = fieldsOf(QString::fromLatin1(m.lines));
-        QStringList shared;
-        QVector<FieldDef> types;
+        QVector<db::QueryColumn> shared;
         for (const FieldDef& f : own)
-            if (column(f.name) >= 0 && f.name != QLatin1String("stno")) {
-                shared << f.name;
-                types << fields[column(f.name)];
-            }
-        types << FieldDef::parse(QStringLiteral("stno C(10)")) << FieldDef::parse(QStringLiteral("pname C(50)"));
+            if (column(f.name) >= 0 && f.name != QLatin1String("stno"))
+                shared << db::QueryColumn{QStringLiteral("l.") + db::Dialect::quote(f.name), fields[column(f.name)]};
+        const QVector<db::QueryColumn> columns = moveColumns(m, shared);
         const QString type = QString::fromUtf8(m.type);
         std::unique_ptr<db::Cursor> c = db::Cursor::fromQuery(
-            db, moveSql(m, shared, QStringLiteral("l.tradedate >= ? AND l.tradedate <= ?")), {code, fromText, toText},
-            QStringLiteral("pgio_rows"), types);
+            db, moveSql(m, columns, QStringLiteral("l.tradedate >= ? AND l.tradedate <= ?")), {code, fromText, toText},
+            QStringLiteral("pgio_rows"), db::columnTypes(columns));
         for (c->top(); !c->eof(); c->skip()) {
             Move mv;
             mv.values.resize(fields.size());
             for (int i = 0; i < fields.size(); ++i) mv.values[i] = fields[i].emptyValue();
-            for (const QString& n : shared) mv.values[column(n)] = c->value(n);
+            for (const db::QueryColumn& q : shared) mv.values[column(q.field.name)] = c->value(q.field.name);
             const Decimal qty = c->number(QStringLiteral("tradeqty"));
             mv.values[column(QStringLiteral("tradeqty"))] = QVariant::fromValue(m.negate ? -qty : qty);
             mv.values[column(QStringLiteral("goodno"))] = type;
@@ -494,11 +483,11 @@ void PgioWindow::run(int kind, int first, int last, const QString& exportScript)
             if (stno.isEmpty() || codepage::rtrim(c->text(QStringLiteral("stno"))) == stno) moves.push_back(std::move(mv));
         }
         // The lines before the period: the opening stock (of the warehouse chosen, when one is).
-        std::unique_ptr<db::Cursor> before = db::Cursor::fromQuery(
-            db, moveSql(m, {QStringLiteral("tradeqty")}, QStringLiteral("l.tradedate < ?")), {code, fromText},
-            QStringLiteral("pgio_before"),
-            {fields[column(QStringLiteral("tradeqty"))], FieldDef::parse(QStringLiteral("stno C(10)")),
-             FieldDef::parse(QStringLiteral("pname C(50)"))});
+        const QVector<db::QueryColumn> quantity =
+            moveColumns(m, {{QStringLiteral("l.tradeqty"), fields[column(QStringLiteral("tradeqty"))]}});
+        std::unique_ptr<db::Cursor> before =
+            db::Cursor::fromQuery(db, moveSql(m, quantity, QStringLiteral("l.tradedate < ?")), {code, fromText},
+                                  QStringLiteral("pgio_before"), db::columnTypes(quantity));
         for (before->top(); !before->eof(); before->skip()) {
             if (!stno.isEmpty() && codepage::rtrim(before->text(QStringLiteral("stno"))) != stno) continue;
             const Decimal qty = before->number(QStringLiteral("tradeqty"));

@@ -37,8 +37,9 @@ void showHistory(fw::StdForms* owner, const fw::Condition& where, const QStringL
                  const QString& emptyMessage) {
     db::Database& db = owner->database();
     const db::TableDef& def = schema::registry().tableDef(s("cr"), s("svevent"));
-    QStringList columns, orders;
-    for (const db::FieldDef& f : def.fields) columns << db::Dialect::quote(f.name);
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def.fields) columns << db::QueryColumn::of(def, s("t"), f.name);
+    QStringList orders;
     for (const QString& o : order) {
         const QString name = o.section(u' ', 0, 0);
         const db::FieldDef* f = def.field(name);
@@ -47,11 +48,11 @@ void showHistory(fw::StdForms* owner, const fw::Condition& where, const QStringL
         orders << (f->type == db::FieldType::C ? db.dialect().textOrder(col) : col) +
                       (o.endsWith(s(" DESC")) ? s(" DESC") : QString());
     }
-    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(columns.join(s(", ")), fw::sqlTableName(db, def));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 t").arg(db::selectList(columns), fw::sqlTableName(db, def));
     if (!where.sql.isEmpty()) sql += s(" WHERE ") + where.sql;
     if (!orders.isEmpty()) sql += s(" ORDER BY ") + orders.join(s(", "));
     const QString alias = rt::tempfile(s("C")).toLower();
-    std::unique_ptr<db::Cursor> hits = db::Cursor::fromQuery(db, sql, where.values, alias, def.fields);
+    std::unique_ptr<db::Cursor> hits = db::Cursor::fromQuery(db, sql, where.values, alias, db::columnTypes(columns));
     if (hits->rowCount() == 0) {
         msgbox(emptyMessage);
         return;

@@ -84,11 +84,11 @@ void PeriodPrint::printPeriod(const QString& table, fw::Condition where, int kin
                               int first, int last, const QString& exportScript, const QString& emptyMessage) {
     db::Database& db = database();
     const db::TableDef& def = schema::registry().tableDef(s("cr"), table);
-    QStringList columns;
-    for (const db::FieldDef& f : def.fields) columns << db::Dialect::quote(f.name);
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def.fields) columns << db::QueryColumn::of(def, s("t"), f.name);
     // The empty date sorts first, so no begin date means no lower bound.
-    QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ? AND ?")
-                      .arg(columns.join(s(", ")), fw::sqlTableName(db, def), column("tradedate"));
+    QString sql = QStringLiteral("SELECT %1 FROM %2 t WHERE %3 BETWEEN ? AND ?")
+                      .arg(db::selectList(columns), fw::sqlTableName(db, def), column("tradedate"));
     QVariantList values{db::dateText(m_from->value().toDate()), db::dateText(m_to->value().toDate())};
     if (!where.sql.isEmpty()) {
         sql += s(" AND ") + where.sql;
@@ -96,7 +96,7 @@ void PeriodPrint::printPeriod(const QString& table, fw::Condition where, int kin
     }
     sql += QStringLiteral(" ORDER BY %1, %2").arg(column("tradedate"), db.dialect().textOrder(column("tradeno")));
     db::Cursor& rows =
-        session().add(db::Cursor::fromQuery(db, sql, values, rt::tempfile(s("C")).toLower(), def.fields));
+        session().add(db::Cursor::fromQuery(db, sql, values, rt::tempfile(s("C")).toLower(), db::columnTypes(columns)));
     const QString alias = rows.alias();
     const auto close = qScopeGuard([this, alias] { session().close(alias); });
     if (rows.rowCount() == 0) {

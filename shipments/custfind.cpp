@@ -38,12 +38,13 @@ QString firstInTableOrder(db::Database& db, const QString& table, const QString&
 std::unique_ptr<db::Cursor> rowsOf(db::Database& db, const QString& table, const fw::Condition& where,
                                    const QStringList& order, const QString& alias) {
     const db::TableDef& def = schema::registry().tableDef(s("st"), table);
-    QStringList columns, by;
-    for (const db::FieldDef& f : def.fields) columns << db::Dialect::quote(f.name);
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def.fields) columns << db::QueryColumn::of(def, s("t"), f.name);
+    QStringList by;
     for (const QString& o : order) by << db.dialect().textOrder(db::Dialect::quote(def.field(o)->name));
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 ORDER BY %4")
-                            .arg(columns.join(s(", ")), fw::sqlTableName(db, def), where.sql, by.join(s(", ")));
-    return db::Cursor::fromQuery(db, sql, where.values, alias, def.fields);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 t WHERE %3 ORDER BY %4")
+                            .arg(db::selectList(columns), fw::sqlTableName(db, def), where.sql, by.join(s(", ")));
+    return db::Cursor::fromQuery(db, sql, where.values, alias, db::columnTypes(columns));
 }
 
 }  // namespace

@@ -214,17 +214,16 @@ std::unique_ptr<db::Cursor> browseList(db::Database& db, const QString& table, c
     const QString partner = sales ? s("ctm") : s("sup");
     const QString key = sales ? s("ctmno") : s("supno");
     const QString name = sales ? s("ctmname") : s("supname");
-    QStringList select;
-    QList<db::FieldDef> fields(def.fields.begin(), def.fields.end());
-    for (const db::FieldDef& f : def.fields) select << s("d.") + db::Dialect::quote(f.name);
-    select << QStringLiteral("COALESCE(p.%1, '') AS %1").arg(name) << s("COALESCE(r.salesname, '') AS salesname");
-    fields << *schema::registry().tableDef(s("st"), partner).field(name)
-           << *schema::registry().tableDef(s("st"), s("sales")).field(s("salesname"));
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def.fields) columns << db::QueryColumn::of(def, s("d"), f.name);
+    columns << db::QueryColumn{s("COALESCE(p.%1, '')").arg(name), *schema::registry().tableDef(s("st"), partner).field(name)}
+            << db::QueryColumn{s("COALESCE(r.salesname, '')"),
+                               *schema::registry().tableDef(s("st"), s("sales")).field(s("salesname"))};
     const QString sql = QStringLiteral("SELECT %1 FROM %2 d LEFT JOIN %3 p ON p.%4 = d.%4 LEFT JOIN %5 r ON r.salesno = d.salesno")
-                            .arg(select.join(s(", ")), fw::sqlTableName(db, def),
+                            .arg(db::selectList(columns), fw::sqlTableName(db, def),
                                  fw::sqlTableName(db, schema::registry().tableDef(s("st"), partner)), key,
                                  fw::sqlTableName(db, schema::registry().tableDef(s("st"), s("sales"))));
-    return db::Cursor::fromQuery(db, sql, {}, alias, fields);
+    return db::Cursor::fromQuery(db, sql, {}, alias, db::columnTypes(columns));
 }
 
 void registerSlipLists() {

@@ -409,15 +409,13 @@ void PackingWindow::saved(bool ok) {
 void PackingWindow::browseLists() {
     db::Database& db = database();
     const db::TableDef& packing = schema::registry().tableDef(s("tr"), s("packing"));
-    QStringList columns;
-    QVector<db::FieldDef> fields = packing.fields;
-    for (const db::FieldDef& f : packing.fields) columns << QStringLiteral("p.") + db::Dialect::quote(f.name);
-    columns << QStringLiteral("c.ectmname");
-    fields << *schema::registry().tableDef(s("st"), s("ctm")).field(s("ectmname"));
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : packing.fields) columns << db::QueryColumn::of(packing, s("p"), f.name);
+    columns << db::QueryColumn::of(schema::registry().tableDef(s("st"), s("ctm")), s("c"), s("ectmname"));
     const QString sql = QStringLiteral("SELECT %1 FROM %2 p LEFT JOIN %3 c ON c.ctmno = p.ctmno ORDER BY p.invono")
-                            .arg(columns.join(QStringLiteral(", ")), db.dialect().qualified(s("tr"), s("packing")),
+                            .arg(db::selectList(columns), db.dialect().qualified(s("tr"), s("packing")),
                                  db.dialect().qualified(s("st"), s("ctm")));
-    const QString number = browseStored(description().browseWindow, sql, fields);
+    const QString number = browseStored(description().browseWindow, sql, db::columnTypes(columns));
     if (!number.trimmed().isEmpty()) seekOrTop(number);
 }
 

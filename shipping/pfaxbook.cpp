@@ -42,14 +42,14 @@ void PfaxbookWindow::run(int kind, int first, int last, const QString& exportScr
     const QString number = codepage::rtrim(m_number->text1()->text());
     db::Database& db = database();
     const db::TableDef& def = schema::registry().tableDef(s("wk"), s("faxbook"));
-    QStringList columns;
-    for (const db::FieldDef& f : def.fields) columns << db::Dialect::quote(f.name);
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def.fields) columns << db::QueryColumn::of(def, s("f"), f.name);
     // The first document of the number, as the fax book finds it.
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = ? ORDER BY %3 LIMIT 1")
-                            .arg(columns.join(QStringLiteral(", ")), fw::sqlTableName(db, def),
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 f WHERE f.tradeno = ? ORDER BY f.%3 LIMIT 1")
+                            .arg(db::selectList(columns), fw::sqlTableName(db, def),
                                  db::Dialect::quote(db::rowidName()));
     const QString alias = rt::tempfile(s("C")).toLower();
-    db::Cursor& doc = session().add(db::Cursor::fromQuery(db, sql, {number}, alias, def.fields));
+    db::Cursor& doc = session().add(db::Cursor::fromQuery(db, sql, {number}, alias, db::columnTypes(columns)));
     const auto close = qScopeGuard([this, alias] {
         if (session().isOpen(alias)) session().close(alias);
     });
