@@ -429,12 +429,13 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
         again = msgbox(question) == IdYes;
     }
     if (again) {
+        // New and Edit show the window themselves.
         runClick(w->pcondflag() == ModeNew ? QStringLiteral("newbtn") : QStringLiteral("editbtn"));
-    } else {
-        w->setPcondflag(ModeBrowse);
-        browseState();
-        onoffpor({"ALL"});
+        return {.ok = true};
     }
+    w->setPcondflag(ModeBrowse);
+    browseState();
+    onoffpor({"ALL"});
     w->refresh();
     return {.ok = true};
 }
