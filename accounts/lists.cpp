@@ -57,10 +57,10 @@ fw::DocQuery query(const Kind& k, const char* caption, const char* pick, const c
     q.columns = {s("cashino"), s("datadate"), s(k.party), s(k.partyName), s("totpay")};
     q.selectList = s(list);
     q.variable = cashino;
-    q.partnerTable = s(k.partyTable);
-    q.partnerKey = s(k.party);
-    q.partnerTag = s(k.partyTag);
-    q.partnerPick = s(k.partyPick);
+    q.partner.pshowform = s(k.partyPick);
+    q.partner.pshowselect = s(k.partyTable);
+    q.partner.pshoworder = s(k.partyTag);
+    q.partner.pshowkey = s(k.party);
     q.partnerRequired = true;
     return q;
 }

@@ -350,7 +350,7 @@ std::unique_ptr<db::Cursor> DocQueryWindow::documents(db::Database& db, const Do
                                                       const QDate& to, const QString& ctmno, const QString& alias,
                                                       const QList<Condition>& more) {
     const db::TableDef& docs = docTable(m);
-    const db::TableDef& ctm = stTable(m.partnerTable);
+    const db::TableDef& ctm = stTable(m.partner.pshowselect);
     QVector<db::QueryColumn> columns;
     for (const QString& c : m.columns) {
         if (!docs.field(c)) {
@@ -360,7 +360,7 @@ std::unique_ptr<db::Cursor> DocQueryWindow::documents(db::Database& db, const Do
             columns << db::QueryColumn::of(docs, QStringLiteral("d"), c);
         }
     }
-    const QString key = db::Dialect::quote(fieldOf(ctm, m.partnerKey).name);
+    const QString key = db::Dialect::quote(fieldOf(ctm, m.partner.pshowkey).name);
     const QString date = QStringLiteral("d.") + db::Dialect::quote(fieldOf(docs, m.dateField).name);
     QString sql = QStringLiteral("SELECT %1 FROM %2 d %4 %3 c ON c.%5 = d.%5 WHERE %6 BETWEEN ? AND ?")
                       .arg(db::selectList(columns), sqlTableName(db, docs), sqlTableName(db, ctm),
@@ -397,10 +397,10 @@ DocQueryWindow::DocQueryWindow(const DocQuery& m, const rt::WindowArgs& args)
     m_ctm->pshowrow = 3;
     m_ctm->pshowcol = 20;
     m_ctm->pkeepcase = true;
-    m_ctm->pshowform = m.partnerPick;
-    m_ctm->pshowselect = m.partnerTable;
-    m_ctm->pshoworder = m.partnerTag;
-    m_ctm->pshowkey = m.partnerKey;
+    m_ctm->pshowform = m.partner.pshowform;
+    m_ctm->pshowselect = m.partner.pshowselect;
+    m_ctm->pshoworder = m.partner.pshoworder;
+    m_ctm->pshowkey = m.partner.pshowkey;
     if (m.finder.isEmpty()) {
         addControl(m_ctm);
     } else {
@@ -476,13 +476,13 @@ DocQueryWindow::DocQueryWindow(const DocQuery& m, const rt::WindowArgs& args)
                 const int n = t.startsWith(QLatin1String("#1")) ? 1 : t.startsWith(QLatin1String("#2")) ? 2
                               : t.startsWith(QLatin1String("#3")) ? 3 : 0;
                 if (!n) return;
-                const db::TableDef& partner = stTable(m_member.partnerTable);
+                const db::TableDef& partner = stTable(m_member.partner.pshowselect);
                 const QString column = n == 1 ? QStringLiteral("addresss") : QStringLiteral("addresss%1").arg(n);
                 box->setText(database()
                                  .scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                              .arg(db::Dialect::quote(fieldOf(partner, column).name),
                                                   sqlTableName(database(), partner),
-                                                  db::Dialect::quote(fieldOf(partner, m_member.partnerKey).name)),
+                                                  db::Dialect::quote(fieldOf(partner, m_member.partner.pshowkey).name)),
                                          {codeOf(m_ctm->text1()->text())})
                                  .toString());
             });
@@ -537,7 +537,7 @@ void DocQueryWindow::numberLeft() {
                     .arg(sqlTableName(db, docs), db::Dialect::quote(fieldOf(docs, m_member.numberField).name),
                          ownName ? QStringLiteral(", ") + db::Dialect::quote(fieldOf(docs, m_member.docNameField).name)
                                  : QString(),
-                         db::Dialect::quote(fieldOf(docs, m_member.partnerKey).name),
+                         db::Dialect::quote(fieldOf(docs, m_member.partner.pshowkey).name),
                          db::Dialect::quote(fieldOf(docs, m_member.dateField).name)),
                 {number});
     const QString ctmno = rows.isEmpty() ? QString() : rows.first().value(0).toString();
@@ -550,10 +550,10 @@ void DocQueryWindow::numberLeft() {
     if (ownName) {
         m_name->setText(rows.isEmpty() ? QString() : rows.first().value(2).toString());
     } else {
-        const db::TableDef& ctm = stTable(m_member.partnerTable);
+        const db::TableDef& ctm = stTable(m_member.partner.pshowselect);
         m_name->setText(db.scalar(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                                       .arg(db::Dialect::quote(fieldOf(ctm, m_member.nameField).name), sqlTableName(db, ctm),
-                                           db::Dialect::quote(fieldOf(ctm, m_member.partnerKey).name)),
+                                           db::Dialect::quote(fieldOf(ctm, m_member.partner.pshowkey).name)),
                                   {codepage::rtrim(ctmno)})
                             .toString());
     }
@@ -563,11 +563,11 @@ void DocQueryWindow::showName() {
     const QString ctmno = codeOf(m_ctm->text1()->text());
     if (ctmno.trimmed().isEmpty()) return;
     db::Database& db = database();
-    const db::TableDef& ctm = stTable(m_member.partnerTable);
+    const db::TableDef& ctm = stTable(m_member.partner.pshowselect);
     const QVector<QVariantList> rows =
         db.rows(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
                     .arg(db::Dialect::quote(fieldOf(ctm, m_member.nameField).name), sqlTableName(db, ctm),
-                         db::Dialect::quote(fieldOf(ctm, m_member.partnerKey).name)),
+                         db::Dialect::quote(fieldOf(ctm, m_member.partner.pshowkey).name)),
                 {ctmno});
     if (!rows.isEmpty()) m_name->setText(rows.first().value(0).toString());
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "framework/lookupfields.h"
 #include "framework/pickgrid.h"
 #include "framework/stdforms.h"
 #include "runtime/windows.h"
@@ -231,12 +232,11 @@ struct DocQuery {
     // left; empty: the customer's `nameField` from ctm.
     QString docNameField = {};
     bool listOnlyWithRows = false;
-    // The document's date, and its partner: the ST table, its key (the
-    // document's field of the same name), tag and pick list. A result column
-    // that is no field of the document comes from the partner.
+    // The document's date, and its partner: the pick list, ST table, tag and
+    // key (the document's field of the same name). A result column that is no
+    // field of the document comes from the partner.
     QString dateField = QStringLiteral("datadate");
-    QString partnerTable = QStringLiteral("ctm"), partnerKey = QStringLiteral("ctmno");
-    QString partnerTag = QStringLiteral("ctmn"), partnerPick = QStringLiteral("seekctm");
+    LookupSource partner = {};
     bool partnerRequired = false;  // documents whose partner is not on file are left out
     bool thenByNumber = false;     // the result is in date, then number order
     // Text criteria after the range: a document field holding the trimmed

@@ -71,6 +71,12 @@ void pickCustomer(fw::LookupSource& field) {
     field.pshowkey = QStringLiteral("ctmno");
 }
 
+fw::LookupSource customerPick() {
+    fw::LookupSource pick;
+    pickCustomer(pick);
+    return pick;
+}
+
 std::unique_ptr<db::Cursor> findCustomers(db::Database& db, const CtmQuery& q, const QString& alias) {
     struct Way {
         QString text;

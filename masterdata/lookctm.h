@@ -18,6 +18,7 @@ namespace zq::md {
 // A lookup field over the customers: the pick list seekctm over ctm, by tag
 // ctmn, key ctmno.
 void pickCustomer(fw::LookupSource& field);
+fw::LookupSource customerPick();
 
 // The criteria of the customer query, as typed.
 struct CtmQuery {

@@ -3,6 +3,7 @@
 #include "framework/browsewindow.h"
 #include "framework/pickgrid.h"
 #include "framework/querywindow.h"
+#include "masterdata/lookctm.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
@@ -35,7 +36,8 @@ fw::DocQuery quotsfmt() {
             .columns = {QStringLiteral("quotno"), QStringLiteral("datadate"), QStringLiteral("ctmno"),
                         QStringLiteral("ectmname"), QStringLiteral("contacter")},
             .selectList = QStringLiteral("lookquot"),
-            .variable = quotno};
+            .variable = quotno,
+            .partner = md::customerPick()};
 }
 
 fw::DocQuery salcsfmt() {
@@ -53,7 +55,8 @@ fw::DocQuery salcsfmt() {
                         QStringLiteral("ectmname"), QStringLiteral("buyno"), QStringLiteral("agentno"),
                         QStringLiteral("ordtype")},
             .selectList = QStringLiteral("looksalc"),
-            .variable = salcno};
+            .variable = salcno,
+            .partner = md::customerPick()};
 }
 
 // ---- Pick lists ----

@@ -5,6 +5,7 @@
 #include "framework/lookups.h"
 #include "framework/pickgrid.h"
 #include "framework/querywindow.h"
+#include "masterdata/lookctm.h"
 #include "platform/db/cursor.h"
 #include "platform/db/database.h"
 #include "platform/db/engines.h"
@@ -73,12 +74,8 @@ fw::DocQuery query(const Kind& k, const char* caption, const char* range, const 
     q.selectList = s(list);
     q.variable = tradeno;
     q.dateField = s("tradedate");
-    if (!k.sales) {
-        q.partnerTable = s("sup");
-        q.partnerKey = s("supno");
-        q.partnerTag = s("supn");
-        q.partnerPick = s("seeksup");
-    }
+    q.partner = k.sales ? md::customerPick() : fw::LookupSource{.pshowform = s("seeksup"), .pshowselect = s("sup"),
+                                                                 .pshoworder = s("supn"), .pshowkey = s("supno")};
     q.partnerRequired = k.sales;
     return q;
 }

@@ -3,6 +3,7 @@
 #include "framework/browsewindow.h"
 #include "framework/pickgrid.h"
 #include "framework/querywindow.h"
+#include "masterdata/lookctm.h"
 #include "platform/text/literal.h"
 #include "runtime/state.h"
 #include "runtime/windows.h"
@@ -39,7 +40,8 @@ fw::DocQuery faxsfmt() {
             .variable = tradeno,
             .db = s("wk"),
             .docNameField = s("ctmname"),
-            .listOnlyWithRows = true};
+            .listOnlyWithRows = true,
+            .partner = md::customerPick()};
 }
 
 fw::PickList seekfax() {

@@ -4,6 +4,7 @@
 #include "framework/lookups.h"
 #include "framework/pickgrid.h"
 #include "framework/querywindow.h"
+#include "masterdata/lookctm.h"
 #include "platform/text/literal.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
@@ -42,7 +43,8 @@ fw::DocQuery documentQuery(const QString& caption, const QString& rangeCaption, 
             .columns = columns,
             .selectList = s(select),
             .variable = invono,
-            .db = s("tr")};
+            .db = s("tr"),
+            .partner = md::customerPick()};
 }
 
 fw::DocQuery invosfmt() {

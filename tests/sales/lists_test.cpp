@@ -21,6 +21,7 @@
 #include "dbtest.h"
 #include "framework/recordbed.h"
 #include "listdriver.h"
+#include "masterdata/lookctm.h"
 #include "runtime/init.h"
 #include "runtime/msgbox.h"
 #include "runtime/state.h"
@@ -374,7 +375,8 @@ protected:
 };
 
 TEST_P(DocumentsTest, RangeAndCustomerAreBound) {
-    const fw::DocQuery m{.table = "quot", .numberField = "quotno", .columns = {"quotno", "ctmno", "ectmname"}};
+    const fw::DocQuery m{.table = "quot", .numberField = "quotno", .columns = {"quotno", "ctmno", "ectmname"},
+                         .partner = md::customerPick()};
     const QDate jan5(2008, 1, 5), feb1(2008, 2, 1), dec31(2007, 12, 31);
     const struct {
         QDate from, to;
