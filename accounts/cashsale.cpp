@@ -59,10 +59,10 @@ bool takeCash(db::Database& db, const QString& tradeno, const SlipFigures& seen,
         db.exec(s("INSERT INTO st.stcashtra (cashino, tradeno, tpay, tdis) VALUES (?, ?, ?, 0)"),
                 {cashino, tradeno, amount});
         WriteOff receipt{.cashino = cashino, .party = ctmno, .totpay = cash, .slips = {{tradeno, cash, Decimal()}}};
-        // Cash taken at the sale leaves the customer's used credit alone.
-        Side side = receiptSide();
-        side.credit = false;
-        post(db, side, std::nullopt, receipt, amountDecimals);
+        // The used credit is the customer's open slips less their payments:
+        // the cash taken lowers it, as the receipts window's edit and delete
+        // of this receipt give its total back.
+        post(db, receiptSide(), std::nullopt, receipt, amountDecimals);
         if (beforeCommit) beforeCommit();
         return true;
     });

@@ -129,6 +129,9 @@ std::optional<WriteOff> storedWriteOff(db::Database& db, const Side& side, const
 void post(db::Database& db, const Side& side, const std::optional<WriteOff>& before,
           const std::optional<WriteOff>& after, int amountDecimals) {
     const Decimal half = halfUnit(amountDecimals);
+    // A customer's used credit is its open slips less their payments: a
+    // receipt (cash at sale included) lowers it by its total, and gives that
+    // back when it is edited or deleted.
     if (before) {
         if (side.credit) moveCredit(db, before->party, before->totpay);
         if (!before->checkno.isEmpty() && (!after || after->checkno != before->checkno)) removeCheque(db, side, *before);

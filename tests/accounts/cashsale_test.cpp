@@ -108,13 +108,14 @@ TEST_P(CashSaleTest, CashIsCutToWhatIsOpenAndWrittenAsAReceipt) {
         QString slip;
         QString remarkAfter;
         QString taken;
+        QString credit;  // 1000 less the cash taken
         QString message;
     } cases[] = {
-        {"40", "", "0.00", "S1:40/0/60/N", "", "40", "此筆應收帳未沖完!"},
-        {"100", "PAID", "0.00", "S1:100/0/0/Y", "PAID", "100", "此筆收帳沖完!"},
-        {"130", "PAID", "30.00", "S1:100/0/0/Y", "PAID 找零:30.00", "100", "此筆收帳沖完!"},
+        {"40", "", "0.00", "S1:40/0/60/N", "", "40", "C1:960", "此筆應收帳未沖完!"},
+        {"100", "PAID", "0.00", "S1:100/0/0/Y", "PAID", "100", "C1:900", "此筆收帳沖完!"},
+        {"130", "PAID", "30.00", "S1:100/0/0/Y", "PAID 找零:30.00", "100", "C1:900", "此筆收帳沖完!"},
         // The change text is cut at the remark's 50 bytes, never inside a character.
-        {"130.5", long46, "30.50", "S1:100/0/0/Y", long46 + " 找", "100", "此筆收帳沖完!"},
+        {"130.5", long46, "30.50", "S1:100/0/0/Y", long46 + " 找", "100", "C1:900", "此筆收帳沖完!"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.cash);
@@ -135,8 +136,7 @@ TEST_P(CashSaleTest, CashIsCutToWhatIsOpenAndWrittenAsAReceipt) {
         EXPECT_EQ(remark(), c.remarkAfter);
         EXPECT_EQ(receipts(), QStringList{"R00001|2024-03-01|C1|USD|30|2024-01|" + c.taken + u'|' + c.taken});
         EXPECT_EQ(rows(), QStringList{"R00001|S1|" + c.taken + "|0"});
-        // Cash at sale leaves the used credit as it was.
-        EXPECT_EQ(credit(), (QStringList{"C1:1000", "C2:500"}));
+        EXPECT_EQ(credit(), (QStringList{c.credit, "C2:500"}));
         // The window shows the paid slip, in browse mode.
         EXPECT_EQ(w->header().text("tradeno"), "S1");
         EXPECT_EQ(w->header().number("moneypay").toString(), c.taken);
@@ -161,7 +161,7 @@ TEST_P(CashSaleTest, TheReceiptEditedAndDeletedInTheReceiptsWindowMovesSlipAndCr
         "paypicbtn"));
     EXPECT_EQ(open, "60.00");
     EXPECT_EQ(slip(), "S1:50/0/50/N");
-    EXPECT_EQ(credit(), (QStringList{"C1:1000", "C2:500"}));
+    EXPECT_EQ(credit(), (QStringList{"C1:950", "C2:500"}));
 
     QWidget* opened = rt::openWindow(QStringLiteral("cashin"), 7, 41);
     auto* r = qobject_cast<accounts::WriteOffWindow*>(opened);
@@ -177,14 +177,92 @@ TEST_P(CashSaleTest, TheReceiptEditedAndDeletedInTheReceiptsWindowMovesSlipAndCr
     press(r, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList());
     EXPECT_EQ(slip(), "S1:70/0/30/N");
-    // Edited there, the receipt moves the credit as a receipt of that window does: + 40 stored, - 60 now.
-    EXPECT_EQ(credit(), (QStringList{"C1:980", "C2:500"}));
+    // Edited there: + 40 stored, - 60 now.
+    EXPECT_EQ(credit(), (QStringList{"C1:930", "C2:500"}));
 
     answers.queue(IdYes);
     press(r, "delbtn");
     EXPECT_EQ(receipts().size(), 1);
     EXPECT_EQ(slip(), "S1:10/0/90/N");
-    EXPECT_EQ(credit(), (QStringList{"C1:1040", "C2:500"}));
+    EXPECT_EQ(credit(), (QStringList{"C1:990", "C2:500"}));
+}
+
+TEST_P(CashSaleTest, TheUsedCreditIsAlwaysTheCustomersOpenSlipsLessTheirPayments) {
+    // One customer, one slip of 100 that raised its used credit to 100.
+    auto& d = rt::database();
+    d.exec(QStringLiteral("DELETE FROM st.outp WHERE tradeno <> 'S1' AND ctmno = 'C1'"));
+    d.exec(QStringLiteral("DELETE FROM st.outback"));
+    d.exec(QStringLiteral("UPDATE st.ctm SET usecredit = 100 WHERE ctmno = 'C1'"));
+    enum Act { Cash, WriteOff, Edit, Delete };
+    const struct {
+        const char* what;
+        Act act;
+        const char* receipt;  // the receipt edited or deleted
+        const char* amount;   // typed: the cash at sale, the write-off, the edited receipt's total
+        const char* slip;     // worked out: paid (what its receipts hold)/discount/open/closed
+        const char* credit;   // the used credit: the open slip
+    } steps[] = {
+        {"cash at sale (R00001)", Cash, "", "40", "S1:40/0/60/N", "60"},
+        {"a write-off (R00002)", WriteOff, "", "25", "S1:65/0/35/N", "35"},
+        {"the cash at sale's receipt edited to 50", Edit, "R00001", "50", "S1:75/0/25/N", "25"},
+        {"the cash at sale's receipt deleted", Delete, "R00001", "", "S1:25/0/75/N", "75"},
+        {"cash at sale again, 80 for the 75 open (R00003)", Cash, "", "80", "S1:100/0/0/Y", "0"},
+        {"the write-off deleted", Delete, "R00002", "", "S1:75/0/25/N", "25"},
+        {"written off again (R00004)", WriteOff, "", "25", "S1:100/0/0/Y", "0"},
+    };
+    OutputWindow* w = openSlip();
+    ASSERT_TRUE(w);
+    QWidget* opened = rt::openWindow(QStringLiteral("cashin"), 7, 41);
+    auto* r = qobject_cast<accounts::WriteOffWindow*>(opened);
+    ASSERT_TRUE(r);
+    rt::state()._xtoday = QDate(2024, 3, 5);
+    const auto showReceipt = [&](const char* no) {
+        press(r, "topbtn");
+        while (r->key()->text1()->text() != QLatin1String(no) && r->nav()->button("nextbtn")->isEnabled())
+            press(r, "nextbtn");
+        ASSERT_EQ(r->key()->text1()->text(), QLatin1String(no));
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        answers.clear();
+        switch (step.act) {
+        case Cash:
+            ASSERT_TRUE(activateWindowOf(w));
+            ASSERT_TRUE(takeCash(w, [&](Getmoney* g) { payIn(g, QString::fromLatin1(step.amount)); }));
+            break;
+        case WriteOff:
+            ASSERT_TRUE(activateWindowOf(r));
+            press(r, "newbtn");
+            leave(r->edit("ctmno"), QStringLiteral("C1"));
+            leave(r->edit("cashpay"), QString::fromLatin1(step.amount));
+            showPageOf(r->lineGrid(0));
+            typeLine(r->lineGrid(0), nextLine(r->lineGrid(0), QStringLiteral("tradeno")),
+                     {{"tradeno", "S1"}, {"tdis", "0"}, {"tpay", QString::fromLatin1(step.amount)}});
+            answers.queue(IdNo);  // no further write-off
+            press(r, "savebtn");
+            break;
+        case Edit:
+            ASSERT_TRUE(activateWindowOf(r));
+            showReceipt(step.receipt);
+            press(r, "editbtn");
+            leave(r->edit("cashpay"), QString::fromLatin1(step.amount));
+            showPageOf(r->lineGrid(0));
+            typeIntoCell(r->lineGrid(0), 0, QStringLiteral("tpay"), QString::fromLatin1(step.amount));
+            press(r, "savebtn");
+            break;
+        case Delete:
+            ASSERT_TRUE(activateWindowOf(r));
+            showReceipt(step.receipt);
+            answers.queue(IdYes);
+            press(r, "delbtn");
+            break;
+        }
+        EXPECT_EQ(slip(), QString::fromLatin1(step.slip));
+        EXPECT_EQ(credit(), (QStringList{QStringLiteral("C1:") + QString::fromLatin1(step.credit), "C2:500"}));
+        // The same sum as the stored slips give it.
+        EXPECT_EQ(num(d.scalar(QStringLiteral("SELECT SUM(tamount - moneypay - discount) FROM st.outp WHERE ctmno = 'C1'")), 0),
+                  QString::fromLatin1(step.credit));
+    }
 }
 
 TEST_P(CashSaleTest, AFailedOrOvertakenWriteMovesNothing) {

@@ -55,8 +55,9 @@ namespace {
 // The sales slip sells 40 G01 at 20.00 from W1: amount 800, tax 40, total
 // 840, cost 40 x 11 = 440; stock 150 -> 110; the customer's used credit 840.
 // A second slip of 200 is refused (110 on hand). Cash at sale takes 300
-// (unpaid 540, open); a receipt write-off takes the 540 by cheque (unpaid
-// 0, closed) and lowers the used credit by 540 to 300. A return of 10 G01
+// (unpaid 540, open; used credit 840 - 300 = 540); a receipt write-off takes
+// the 540 by cheque (unpaid 0, closed) and lowers the used credit by 540 to
+// 0. A return of 10 G01
 // at 20.00: amount 200, tax 10, total 210; stock back to 120, still open.
 struct Figure {
     const char* step;
@@ -122,25 +123,25 @@ const Figure kFigures[] = {
     // the second slip, refused: nothing more stored
     {"refused", "SELECT COUNT(*) FROM st.outp", "1"},
     {"refused", "SELECT CAST(quantity AS INTEGER) FROM st.goods WHERE goodno = 'G01'", "110"},
-    // cash at sale of 300: 540 open; the credit used stays
+    // cash at sale of 300: 540 open, and so the credit used
     {"cash", "SELECT CAST(moneypay AS INTEGER) || '|' || CAST(unpay AS INTEGER) || '|' || clsmark FROM st.outp", "300|540|N"},
     {"cash", "SELECT CAST(totpay AS INTEGER) || '|' || CAST(cashpay AS INTEGER) || '|' || ctmno FROM st.stcashin", "300|300|C01"},
     {"cash", "SELECT CAST(tpay AS INTEGER) FROM st.stcashtra", "300"},
-    {"cash", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "840"},
-    // the write-off of the 540 by cheque: the slip closed, the credit used 840 - 540
+    {"cash", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "540"},
+    // the write-off of the 540 by cheque: the slip closed, the credit used 540 - 540
     {"writeoff", "shown:totpay", "540"},
     {"writeoff", "SELECT CAST(moneypay AS INTEGER) || '|' || CAST(unpay AS INTEGER) || '|' || clsmark FROM st.outp", "840|0|Y"},
     {"writeoff", "SELECT CAST(totpay AS INTEGER) || '|' || CAST(checkpay AS INTEGER) || '|' || checkno FROM st.stcashin "
                  "WHERE checkpay <> 0", "540|540|CHK001"},
     {"writeoff", "SELECT CAST(amount AS INTEGER) || '|' || checkno || '|' || ctmno FROM ck.checkin", "540|CHK001|C01"},
-    {"writeoff", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "300"},
+    {"writeoff", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "0"},
     // the return of 10: 200, tax 10, 210; back in W1, open
     {"return", "shown:tamount", "210"},
     {"return", "SELECT CAST(amount AS INTEGER) || '|' || CAST(tax AS INTEGER) || '|' || CAST(tamount AS INTEGER) || '|' || "
                "CAST(paymark AS INTEGER) FROM st.outback", "200|10|210|1"},
     {"return", "SELECT CAST(quantity AS INTEGER) FROM st.goods WHERE goodno = 'G01'", "120"},
     {"return", "SELECT stno || '|' || CAST(quantity AS INTEGER) FROM st.dgoods WHERE goodno = 'G01'", "W1|120"},
-    {"return", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "300"},
+    {"return", "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'", "0"},
 };
 
 class TradeAsAUser : public test::OnEngines<> {
