@@ -65,7 +65,8 @@ void declareStTables(db::Registry& r) {
                 } +
                 numbered("atel", 2, 10, "C(20)") + numbered("aemail", 2, 10, "C(50)") +
                 QStringList{"tellist M"},
-            {"ctmm ctmname", "ctmt tel1", "ctmid idno", "ctmad addressc", "ctmn ctmno"});
+            {"ctmm ctmname", "ctmt tel1", "ctmid idno", "ctmad addressc", "ctmn ctmno"})
+        .posted = {"usecredit"};  // moved by the sales slips and receipts
 
     r.table("st", "ctmgood", {"ctmno C(10)", "indate D", "rem M"}, {"ctmgoodn ctmno"});
 
@@ -122,7 +123,8 @@ void declareStTables(db::Registry& r) {
                 numbered("mprice", 1, 10, "N(14,4)") +
                 QStringList{"stax N(14,4)", "notaxmk N(1,0)", "staxmk N(1,0)", "shmark N(1,0)", "zmark N(1,0)",
                             "pgmark N(1,0)", "cobmk N(1,0)", "prmark N(1,0)"},
-            {"goodn goodno", "goodbc gbarcode"});
+            {"goodn goodno", "goodbc gbarcode"})
+        .posted = {"quantity", "cost", "lastin", "lastout"};  // moved by the stock documents
 
     r.table("st", "sales", {"salesno C(10)", "salesname C(10)"}, {"salesn salesno"});
 

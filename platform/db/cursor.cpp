@@ -1093,6 +1093,8 @@ void Cursor::prepareWrite() {
     m_keyWrites.clear();
     m_otherWrites.clear();
     m_matchSql.clear();
+    m_posted.assign(m_columns.size(), false);
+    m_unpostedSql.clear();
     for (int i = 0; i < m_columns.size(); ++i) {
         const CursorColumn& c = m_columns[i];
         if (c.updatable && c.table == mainId && !c.convert) m_writeField[i] = t.fieldIndex(c.field);
@@ -1103,6 +1105,8 @@ void Cursor::prepareWrite() {
             match = QStringLiteral(" AND ") +
                     (tf.type == FieldType::N ? d.numberEquals(col, tf.decimals) : col + QStringLiteral(" = ?"));
             (c.key ? m_keyWrites : m_otherWrites).push_back(i);
+            m_posted[i] = !c.key && t.posted.contains(tf.name);
+            if (!c.key && !m_posted[i]) m_unpostedSql += match;
         }
         m_matchSql << match;
     }
@@ -1130,22 +1134,24 @@ const QString& Cursor::rowCondition(const Row& row, bool everyValue, QVariantLis
     return m_whereSql[everyValue ? 1 : 0];
 }
 
-Cursor::UpdateText& Cursor::updateSql(const std::vector<int>& changed, bool force) {
+Cursor::UpdateText& Cursor::updateSql(const std::vector<int>& changed, bool force, bool wholeCheck) {
+    wholeCheck = wholeCheck && !force;
     for (UpdateText& u : m_updateSql)
-        if (u.force == force && u.columns == changed) return u;
+        if (u.force == force && u.wholeCheck == wholeCheck && u.columns == changed) return u;
     QString sets;
     for (int i : changed) {
         if (!sets.isEmpty()) sets += QStringLiteral(", ");
         sets += q(m_target->fields[m_writeField[i]].name) + QStringLiteral(" = ?");
     }
     QString where = m_whereSql[0];
+    if (wholeCheck) where += m_unpostedSql;
     if (!force)
         for (int i : changed)
-            if (!m_columns[i].key) where += m_matchSql[i];
+            if (!m_columns[i].key && (!wholeCheck || m_posted[i])) where += m_matchSql[i];
     // A cursor whose rows change in many ways keeps the latest few.
     if (m_updateSql.size() >= 32) m_updateSql.erase(m_updateSql.begin());
     m_updateSql.push_back(
-        {force, changed, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_writeTarget, sets, where), nullptr});
+        {force, wholeCheck, changed, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(m_writeTarget, sets, where), nullptr});
     return m_updateSql.back();
 }
 
@@ -1217,7 +1223,7 @@ void Cursor::insertRows(const std::vector<int>& rows) {
     insertColumns();
     const int n = int(rows.size());
     if (m_insertManySql.isEmpty() || n < 2) {
-        for (int i : rows) writeRow(m_rows[i], false, false);
+        for (int i : rows) writeRow(m_rows[i], false, false, false);
         return;
     }
     // The row ids drawn first, so that one statement writes every row and
@@ -1243,7 +1249,7 @@ void Cursor::insertRows(const std::vector<int>& rows) {
     for (int j = 0; j < n; ++j) m_rows[rows[j]].pendingRowid = ids[j];
 }
 
-void Cursor::writeRow(Row& row, bool force, bool wholeRow) {
+void Cursor::writeRow(Row& row, bool force, bool wholeRow, bool wholeCheck) {
     prepareWrite();
     const TableDef& t = *m_target;
     const Dialect& d = m_db->dialect();
@@ -1292,23 +1298,28 @@ void Cursor::writeRow(Row& row, bool force, bool wholeRow) {
                                                   !sameValue(values[i], fetched[i], columns[i].def))))
             m_changed.push_back(i);
     if (m_changed.empty()) return;
-    UpdateText& update = updateSql(m_changed, force);
+    wholeCheck = wholeCheck && !force;
+    UpdateText& update = updateSql(m_changed, force, wholeCheck);
     // The new values, then the row as read: its row id, key and, unless
-    // forced, the changed columns' fetched values.
+    // forced, the changed columns' fetched values (checked whole: every
+    // value, the posted figures only where changed).
     QVariantList& vals = m_writeValues;
     vals.clear();
     vals.reserve(2 * m_changed.size() + m_keyWrites.size() + 1);
     for (int i : m_changed) vals << storedValue(i, values[i]);
     rowCondition(row, false, vals);
+    if (wholeCheck)
+        for (int i : m_otherWrites)
+            if (!m_posted[i]) vals << fetchedBound(i, row);
     if (!force)
         for (int i : m_changed)
-            if (!columns[i].key) vals << fetchedBound(i, row);
+            if (!columns[i].key && (!wholeCheck || m_posted[i])) vals << fetchedBound(i, row);
     // Prepared once for the rows of this write.
     if (!update.statement) update.statement = m_db->prepareShared(update.sql);
     if (Database::run(*update.statement, vals) == 0) throw conflict();
 }
 
-bool Cursor::tableupdate(bool allRows, bool force, bool wholeRows) {
+bool Cursor::tableupdate(bool allRows, bool force, bool wholeRows, bool wholeCheck) {
     m_error.clear();
     m_conflict = false;
     if (!m_target || !m_db) {
@@ -1337,7 +1348,7 @@ bool Cursor::tableupdate(bool allRows, bool force, bool wholeRows) {
         if (own) m_db->begin();
         // Fetched rows first, in their order, then the appended ones.
         for (int i : todo)
-            if (m_rows[i].state != RowState::New) writeRow(m_rows[i], force, wholeRows);
+            if (m_rows[i].state != RowState::New) writeRow(m_rows[i], force, wholeRows, wholeCheck);
         std::vector<int> added;
         for (int i : todo)
             if (m_rows[i].state == RowState::New) added.push_back(i);

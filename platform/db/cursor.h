@@ -165,11 +165,12 @@ public:
     // inside the open transaction, or a transaction of its own. Each row is
     // found by its row id and fetched key (a table cursor's key is the one
     // its editing view names). Ordinary: a changed row must still hold its
-    // fetched changed values, a deleted row all its fetched values; forced:
-    // the key alone. A deleted row already gone counts as written. The
-    // buffer takes the written state when the transaction commits and keeps
-    // the user's changes when it rolls back.
-    bool tableupdate(bool allRows = true, bool force = false, bool wholeRows = false);
+    // fetched changed values (with `wholeCheck` every fetched value, the
+    // table's posted figures that it did not change excepted), a deleted row
+    // all its fetched values; forced: the key alone. A deleted row already
+    // gone counts as written. The buffer takes the written state when the
+    // transaction commits and keeps the user's changes when it rolls back.
+    bool tableupdate(bool allRows = true, bool force = false, bool wholeRows = false, bool wholeCheck = false);
     // True when every row read from the table (all rows, or the current one;
     // deleted ones too) is still stored as it was read: found by its row id
     // and every value it was read with. Inside a transaction on an engine
@@ -238,7 +239,7 @@ private:
     const Row* current() const;
     void setPosition(int orderIndex);
     void accept(const std::vector<int>& rows);
-    void writeRow(Row& row, bool force, bool wholeRow);
+    void writeRow(Row& row, bool force, bool wholeRow, bool wholeCheck);
     // Writes the new rows at `rows` (indexes into m_rows): in one statement
     // where the engine has one for many rows, else one at a time.
     void insertRows(const std::vector<int>& rows);
@@ -255,8 +256,9 @@ private:
     // Column i's fetched value as bound to find it.
     QVariant fetchedBound(int i, const Row& row) const;
     struct UpdateText;
-    // The UPDATE of the `changed` columns (the key alone finds the row when forced).
-    UpdateText& updateSql(const std::vector<int>& changed, bool force);
+    // The UPDATE of the `changed` columns (the key alone finds the row when
+    // forced; with `wholeCheck` every value but the unchanged posted ones).
+    UpdateText& updateSql(const std::vector<int>& changed, bool force, bool wholeCheck);
     void prepareWrite();
 
     Database* m_db = nullptr;
@@ -304,12 +306,15 @@ private:
     QString m_insertManySql;  // empty: one INSERT per row
     std::vector<int> m_writeField;
     std::vector<int> m_keyWrites, m_otherWrites;
+    std::vector<bool> m_posted;  // by column: a posted figure of the table
+    QString m_unpostedSql;       // " AND column = ?" of the other written columns not posted
     QStringList m_matchSql;
     QString m_whereSql[2];  // the row id and key; and every other value
     QString m_deleteSql[2];  // ordinary, forced
     QString m_storedSql, m_existsSql;
     struct UpdateText {
         bool force;
+        bool wholeCheck;
         std::vector<int> columns;
         QString sql;
         std::shared_ptr<Statement> statement;  // prepared while a tableupdate runs

@@ -63,6 +63,10 @@ struct TableDef {
     QString name;  // lower case
     QVector<FieldDef> fields;
     QVector<TagDef> tags;
+    // Figures that documents keep by relative updates (stock, cost, used
+    // credit): a record written checked against its whole row does not
+    // count another workstation's change of them as a conflict.
+    QStringList posted;
 
     int fieldIndex(const QString& field) const;  // -1 when absent
     const FieldDef* field(const QString& name) const;
