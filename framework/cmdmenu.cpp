@@ -1,9 +1,12 @@
 #include "framework/cmdmenu.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
+
+#include <optional>
 
 #include "framework/stdforms.h"
 #include "framework/toolbuttons.h"
@@ -52,6 +55,29 @@ void rewriteAsNew(db::Cursor& line) {
         for (int c = 0; c < values.size(); ++c) line.setValue(c, values[c]);
     }
 }
+
+// While a save or delete runs, which may wait on a record another
+// workstation holds, the window shows it is busy: the tool bar's busy state
+// and the wait cursor. The buttons are then as they were.
+class BusyWait {
+public:
+    explicit BusyWait(CmdMenu& bar) : m_bar(bar) {
+        for (QAbstractButton* b : bar.findChildren<QAbstractButton*>()) m_was.push_back({b, b->isEnabled()});
+        bar.busyState();
+        bar.repaint();  // before the wait, which keeps the window from painting
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~BusyWait() {
+        QApplication::restoreOverrideCursor();
+        for (const auto& [b, enabled] : m_was) setButtonEnabled(b, enabled);
+    }
+    BusyWait(const BusyWait&) = delete;
+    BusyWait& operator=(const BusyWait&) = delete;
+
+private:
+    CmdMenu& m_bar;
+    std::vector<std::pair<QAbstractButton*, bool>> m_was;
+};
 
 std::vector<db::Cursor*> cursorsOf(const std::vector<std::pair<int, db::Cursor*>>& lines) {
     std::vector<db::Cursor*> out;
@@ -340,6 +366,7 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
     bool conflict = false;
     if (ok) {
         bool begun = false;
+        BusyWait busy(*this);
         try {
             // From the start again when the server gave the save up.
             ok = db.transact([&] {
@@ -401,8 +428,8 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
         // Nothing was written; the entries and the edit mode stay for another try or an undo.
         if (!refusal.isEmpty())
             for (const QString& m : refusal) msgbox(m);
-        else if (conflict)
-            msgbox(txt(u"S資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!"));
+        else if (conflict && potom)
+            msgbox(txt(u"S資料已被其他使用者修改或刪除,存檔不成功!請按還原後重新輸入!"));
         else if (db.connectionLost())
             rt::warnLostConnection();
         else if (pfailflags)
@@ -412,10 +439,22 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
         else
             msgbox(txt(u"S存檔不成功!請檢查及重新輸入!(") +
                    flags + u')');
+        if (conflict && !potom && refusal.isEmpty()) {
+            // A record another workstation changed meanwhile: its edits here
+            // are reverted and it shows as stored (one removed there goes).
+            const bool hadRow = head->hasRow();
+            head->tablerevert(true, true);
+            if (hadRow && !head->hasRow()) head->bottom();
+            w->setPcondflag(ModeBrowse);
+            browseState();
+            onoffpor({"ALL"});
+        }
         w->refresh();
         return {};
     }
     if (pviewdbf && potom) requeryLines();
+    // The record as stored: what another workstation posted into it meanwhile shows too.
+    if (head->hasRow()) head->reread();
     QString question;
     if (!pcontinue.isEmpty()) {
         if (w->pcondflag() == ModeNew || pcontinueEdit) question = pcontinue;
@@ -465,6 +504,7 @@ bool CmdMenu::doDelete() {
         QStringList refusal;
         const qint64 record = head->rowid();
         bool rerun = false;
+        std::optional<BusyWait> busy(std::in_place, *this);
         try {
             // From the record as read again when the server gave the delete up.
             ok = db.transact([&] {
@@ -500,6 +540,7 @@ bool CmdMenu::doDelete() {
         } catch (const db::DbError&) {
             ok = false;
         }
+        busy.reset();
         if (!ok) {
             head->tablerevert(true);
             for (const auto& [slot, line] : lines) line->tablerevert(true);

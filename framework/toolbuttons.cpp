@@ -95,6 +95,7 @@ std::pair<const db::TableDef*, const db::FieldDef*> keyField(const db::Cursor& c
 WriteCheck writeCheck(BarWrite what) {
     switch (what) {
     case BarWrite::Record:
+        return WriteCheck::Whole;
     case BarWrite::RecordDelete:
     case BarWrite::LinesInPlace:
         return WriteCheck::Checked;
@@ -108,7 +109,8 @@ WriteCheck writeCheck(BarWrite what) {
 
 bool writeRows(db::Cursor& c, BarWrite what) {
     // A document's header goes whole: it always agrees with the lines written with it.
-    return c.tableupdate(true, writeCheck(what) == WriteCheck::Forced, what == BarWrite::RecordWithLines);
+    const WriteCheck check = writeCheck(what);
+    return c.tableupdate(true, check == WriteCheck::Forced, what == BarWrite::RecordWithLines, check == WriteCheck::Whole);
 }
 
 QVariantList ButtonBar::newKeys(const db::Cursor& c) const {

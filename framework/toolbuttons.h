@@ -36,13 +36,15 @@ class StdForms;
 
 // How the tool bars write a cursor's buffered rows. Checked: each row is found
 // by its key and the fetched values of the fields it changes, so a row another
-// workstation changed meanwhile is a conflict and the save fails. Forced: by
-// the key alone, the last saver wins.
-enum class WriteCheck { Checked, Forced };
+// workstation changed meanwhile is a conflict and the save fails. Whole: by its
+// key and every fetched value, so any change another workstation made to the
+// row meanwhile is a conflict (but for the figures documents post into it,
+// which the save does not write). Forced: by the key alone, the last saver wins.
+enum class WriteCheck { Checked, Whole, Forced };
 
 // What a tool bar's save or delete writes.
 enum class BarWrite {
-    Record,           // a header saved alone: checked
+    Record,           // a header saved alone: checked whole
     RecordWithLines,  // a header saved with its line views: forced, every field, as its lines
     Lines,            // line views and the line sets they replace: forced
     LinesInPlace,     // line views written row by row over their stored rows: checked

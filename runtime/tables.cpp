@@ -61,7 +61,15 @@ bool inTempFolder(const QString& path) {
 }  // namespace
 
 void installBusyHandler(const Ask& ask) {
-    db::Database::setBusyHandler([ask] { return askFileLocked(ask); });
+    db::Database::setBusyHandler([ask] {
+        // Asked in the middle of a wait that shows the wait cursor: the
+        // question takes the ordinary one while it is up.
+        const bool waiting = QApplication::overrideCursor() != nullptr;
+        if (waiting) QApplication::setOverrideCursor(Qt::ArrowCursor);
+        const bool again = askFileLocked(ask);
+        if (waiting) QApplication::restoreOverrideCursor();
+        return again;
+    });
 }
 
 Answer<db::Cursor*> openfile(db::DataSession& session, const QString& ctablename) {

@@ -15,7 +15,7 @@ constexpr TextPair kTexts[] = {
     {u"S存檔不成功!請重存!", u"SSave unsuccessful re-deposit!"},
     {u"S存檔不成功!%1", u"SSave unsuccessful! %1"},
     {u"W明細已達 %1 筆上限,不可再增加", u"WThe lines have reached their limit of %1; no more can be added"},
-    {u"S資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!",
+    {u"S資料已被其他使用者修改或刪除,存檔不成功!請按還原後重新輸入!",
      u"SThe data was changed or deleted by another user; not saved! Press Undo and enter it again!"},
     {u"S資料已被其他使用者修改或刪除,刪除不成功!", u"SThe data was changed or deleted by another user; not deleted!"},
     {u"S存檔不成功,請重存!", u"SSave unsuccessful, please save again!"},

@@ -41,7 +41,7 @@ public:
 };
 
 TEST_P(OvertakenTest, EveryDocumentWindowRefusesADocumentChangedElsewhereAfterItWasRead) {
-    const QString overtaken = QStringLiteral("資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!");
+    const QString overtaken = QStringLiteral("資料已被其他使用者修改或刪除,存檔不成功!請按還原後重新輸入!");
     const struct {
         const char* window;
         const char* header;  // the stored document: its header

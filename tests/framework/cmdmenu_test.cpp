@@ -128,7 +128,7 @@ void refuse(Bed&, const char* trigger) { rt::database().exec(QString::fromLatin1
 TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
     const QString failed = "存檔不成功!請檢查及重新輸入!(%1)";
     const QString locked = "目前檔案被鎖定,請重試";
-    const QString overtaken = "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!";
+    const QString overtaken = "資料已被其他使用者修改或刪除,存檔不成功!請按還原後重新輸入!";
     const StateCase cases[] = {
         {"new record saved, No to continuing",
          [](Bed& b) {
@@ -232,19 +232,28 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
              b.pay->press("savebtn");
          },
          {IdNo}, 2, "browse", "1111", "P001", {"存檔完畢!是否繼續"}, {"P001:S9", "P002:S2", "P003:S3"}, kLines},
-        {"conflict on a plain table: the other workstation's change stays",
+        {"conflict on a plain table: the other workstation's change stays, the edits here are reverted",
          [](Bed& b) {
              test::clickButton(b.plain->cmd->button("editbtn"));
              b.plain->header().setValue("supno", "S9");
              b.t->peer().exec("UPDATE st.cashout SET supno = 'PEER' WHERE cashino = 'P001'");
              test::clickButton(b.plain->cmd->button("savebtn"));
+             EXPECT_EQ(b.plain->supno->text(), "PEER");
          },
-         {}, 3, nullptr, nullptr, "P001", {overtaken}, {"P001:PEER", "P002:S2", "P003:S3"}, kLines},
-        {"plain table saved without a conflict",
+         {}, 2, nullptr, nullptr, "P001", {failed.arg("01111111111")}, {"P001:PEER", "P002:S2", "P003:S3"}, kLines},
+        {"plain table: another field changed there is a conflict too",
          [](Bed& b) {
              test::clickButton(b.plain->cmd->button("editbtn"));
              b.plain->header().setValue("supno", "S9");
              b.t->peer().exec("UPDATE st.cashout SET paybank = 'BANK' WHERE cashino = 'P001'");
+             test::clickButton(b.plain->cmd->button("savebtn"));
+             EXPECT_EQ(b.plain->supno->text(), "S1");
+         },
+         {}, 2, nullptr, nullptr, "P001", {failed.arg("01111111111")}, kHeaders, kLines},
+        {"plain table saved without a conflict",
+         [](Bed& b) {
+             test::clickButton(b.plain->cmd->button("editbtn"));
+             b.plain->header().setValue("supno", "S9");
              test::clickButton(b.plain->cmd->button("savebtn"));
          },
          {IdNo}, 2, nullptr, nullptr, "P001", {"存檔完畢!是否繼續"}, {"P001:S9", "P002:S2", "P003:S3"}, kLines},
@@ -425,14 +434,15 @@ TEST_F(CmdMenuTest, FailedSaveThenUndoRestoresTheStoredLines) {
     EXPECT_EQ(storedLines(), kLines);
 }
 
-TEST_F(CmdMenuTest, UndoAfterARefusedSaveShowsTheRecordAsStoredNow) {
-    const QString refused = "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!", saved = "存檔完畢!是否繼續";
+TEST_F(CmdMenuTest, ARecordChangedElsewhereIsRefusedAndShownAsStoredNow) {
+    // A plain record: the tool bar's failure message, its edits reverted.
+    const QString refused = "存檔不成功!請檢查及重新輸入!(01111111111)", saved = "存檔完畢!是否繼續";
     const struct {
         const char* what;
         std::function<void(PlainWindow*)> other;  // the other window's work on P001
         QList<int> answers;
         QStringList messages;
-        const char* shown;  // this window's record after Undo, and its supplier
+        const char* shown;  // this window's record after the refusal, and its supplier
         const char* supno;
         QStringList stored;  // after this window edits that record again and saves
     } cases[] = {
@@ -460,8 +470,8 @@ TEST_F(CmdMenuTest, UndoAfterARefusedSaveShowsTheRecordAsStoredNow) {
         mine->header().setValue("supno", "S8");
         k.other(other);
         test::clickButton(mine->cmd->button("savebtn"));
-        EXPECT_EQ(mine->pcondflag(), fw::ModeEdit);  // refused: still editing
-        test::clickButton(mine->cmd->button("abortbtn"));
+        EXPECT_EQ(mine->pcondflag(), fw::ModeBrowse);
+        EXPECT_TRUE(mine->cmd->button("editbtn")->isEnabled());
         EXPECT_EQ(mine->position(), k.shown);
         EXPECT_EQ(mine->supno->text(), k.supno);
         test::clickButton(mine->cmd->button("editbtn"));

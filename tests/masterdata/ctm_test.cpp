@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRadioButton>
@@ -267,16 +268,6 @@ TEST_F(CtmTest, EditUndoDeleteAndNavigator) {
     press(w, "abortbtn");
     EXPECT_EQ(w->edit("email")->text(), "a@b.tw");
     EXPECT_EQ(stored("C001", "email"), "a@b.tw");
-
-    // Another workstation changed the customer meanwhile: the save fails.
-    press(w, "editbtn");
-    type(w->edit("email"), "mine@b.tw");
-    peer().exec("UPDATE st.ctm SET email = 'theirs@b.tw' WHERE ctmno = 'C001'");
-    press(w, "savebtn");
-    ASSERT_EQ(answers.count(), 2);
-    EXPECT_EQ(answers.last().text, "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!");
-    EXPECT_EQ(stored("C001", "email"), "theirs@b.tw");
-    press(w, "abortbtn");
 
     answers.queue(IdNo);
     press(w, "delbtn");
@@ -601,6 +592,133 @@ TEST_F(CtmTest, DealerGradeFollowsTheDealerPriceSetting) {
         EXPECT_EQ(answers.texts(), c.message ? QStringList{c.message} : QStringList{}) << c.setting << "/" << c.typed;
     }
 }
+
+// ---- Two workstations on one customer, on both engines ----
+
+class CtmWorkstations : public test::OnEngines<CtmTest> {
+public:
+    void SetUp() override {
+        OnEngines::SetUp();
+        if (HasFatalFailure() || IsSkipped()) return;
+        addCustomer("C001", "甲貿易", "email, tel1, usecredit", {"a@b.tw", "02-1111", 7844});
+        addCustomer("C002", "乙商行");
+    }
+    // The details window the MORE button opened.
+    static CtmmWindow* details(CtmWindow* w) {
+        press(w, "morebtn");
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<CtmmWindow*>(top) ? qobject_cast<CtmmWindow*>(top) : top->findChild<CtmmWindow*>())
+                return d;
+        ADD_FAILURE() << "no details window";
+        return nullptr;
+    }
+    // The customer's stored "email|tel1|usecredit".
+    std::string storedRow() { return stored("C001", "email || '|' || tel1 || '|' || CAST(usecredit AS INTEGER)"); }
+};
+
+TEST_P(CtmWorkstations, ASaveOverAnotherWorkstationsEditFailsAndShowsTheStoredCustomer) {
+    const QString failed = "存檔不成功!請檢查及重新輸入!(01111111111)", saved = "存檔完畢!是否繼續";
+    const struct {
+        const char* what;
+        const char* other;  // the other workstation's write, before this one saves
+        QString message;
+        const char* row;    // stored afterwards, and what the window shows: email|tel1|usecredit
+    } cases[] = {
+        {"nothing else", "", saved, "mine@b.tw|02-1111|7844"},
+        {"the same field", "UPDATE st.ctm SET email = 'theirs@b.tw' WHERE ctmno = 'C001'", failed,
+         "theirs@b.tw|02-1111|7844"},
+        {"another field", "UPDATE st.ctm SET tel1 = '02-9999' WHERE ctmno = 'C001'", failed, "a@b.tw|02-9999|7844"},
+        // A slip saved there moves the used credit, which this window does not write.
+        {"a slip's credit", "UPDATE st.ctm SET usecredit = usecredit + 788 WHERE ctmno = 'C001'", saved,
+         "mine@b.tw|02-1111|8632"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        rt::database().exec("UPDATE st.ctm SET email = 'a@b.tw', tel1 = '02-1111', usecredit = 7844 WHERE ctmno = 'C001'");
+        CtmWindow* w = openCtm();
+        ASSERT_TRUE(w);
+        MsgboxAnswerer answers{IdNo};
+        press(w, "editbtn");
+        fillField(w->edit("email"), "mine@b.tw");
+        if (*c.other) peer().exec(QString::fromLatin1(c.other));
+        press(w, "savebtn");
+        EXPECT_EQ(answers.texts(), QStringList{c.message});
+        EXPECT_EQ(storedRow(), c.row);
+        // Saved or not, the window is back in browse mode on the customer as stored.
+        EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+        EXPECT_TRUE(w->cmd()->button("editbtn")->isEnabled());
+        EXPECT_FALSE(w->cmd()->button("savebtn")->isEnabled());
+        EXPECT_EQ(w->key()->text1()->text(), "C001");
+        CtmmWindow* d = details(w);
+        ASSERT_TRUE(d);
+        const QStringList row = QString::fromLatin1(c.row).split(u'|');
+        EXPECT_EQ(w->edit("email")->text(), row[0]);
+        EXPECT_EQ(w->edit("tel1")->text(), row[1]);
+        EXPECT_EQ(input(d, "usecredit")->text(), row[2]);
+        closeWindows();
+    }
+}
+
+TEST_P(CtmWorkstations, ASaveWaitingOnAnotherWorkstationShowsItIsBusyAndAsksAfterTheLockTimeout) {
+    const QString locked = "目前檔案被鎖定,請重試";
+    const struct {
+        const char* what;
+        int answer;  // to the busy question, once the other lets go
+        QStringList messages;
+        const char* row;  // stored afterwards
+        int mode;
+    } cases[] = {
+        {"retry", IdRetry, {locked, "存檔完畢!是否繼續"}, "mine@b.tw|02-1111|7844", fw::ModeBrowse},
+        {"cancel", IdCancel, {locked, "存檔不成功!請檢查及重新輸入!(01111111111)"}, "a@b.tw|02-1111|7844", fw::ModeEdit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CtmWindow* w = openCtm();
+        ASSERT_TRUE(w);
+        press(w, "editbtn");
+        fillField(w->edit("email"), "mine@b.tw");
+        // The other workstation holds the customer's row (on SQLite its database) in a write of its own.
+        db::Database& other = peer();
+        other.begin();
+        other.rows("SELECT ctmno FROM st.ctm WHERE ctmno = 'C001'" + other.dialect().lockRows());
+        other.exec("UPDATE st.ctm SET tel1 = tel1 WHERE ctmno = 'C001'");
+        MsgboxAnswerer answers;
+        answers.queue({c.answer, IdNo});
+        QElapsedTimer clock;
+        qint64 askedAfter = -1;
+        bool busyWhenAsked = false;
+        int cursorWhenAsked = -1, cursorInSave = -1;
+        answers.onAnswer = [&](const MsgboxRecord& r) {
+            if (r.kind != u'R') return;
+            askedAfter = clock.elapsed();
+            busyWhenAsked = !w->cmd()->button("savebtn")->isEnabled() && !w->cmd()->button("abortbtn")->isEnabled();
+            if (const QCursor* k = QApplication::overrideCursor()) cursorWhenAsked = k->shape();
+            other.rollback();  // let go while the question is up
+        };
+        w->cmd()->inSaveHook = [&] {
+            if (const QCursor* k = QApplication::overrideCursor()) cursorInSave = k->shape();
+        };
+        clock.start();
+        press(w, "savebtn");
+        EXPECT_EQ(answers.texts(), c.messages);
+        EXPECT_GE(askedAfter, 300) << "asked before the lock timeout of the bed";
+        EXPECT_TRUE(busyWhenAsked) << "the tool bar was not in its busy state while the save waited";
+        EXPECT_EQ(cursorWhenAsked, Qt::ArrowCursor);
+        if (c.answer == IdRetry) {
+            EXPECT_EQ(cursorInSave, Qt::WaitCursor);
+        }
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(storedRow(), c.row);
+        EXPECT_EQ(w->pcondflag(), c.mode);
+        EXPECT_EQ(w->cmd()->button("savebtn")->isEnabled(), c.mode == fw::ModeEdit);
+        EXPECT_EQ(w->edit("email")->text(), "mine@b.tw");
+        if (other.inTransaction()) other.rollback();
+        closeWindows();
+        rt::database().exec("UPDATE st.ctm SET email = 'a@b.tw' WHERE ctmno = 'C001'");
+    }
+}
+
+ZQ_ENGINES(CtmWorkstations);
 
 }  // namespace
 }  // namespace zq

@@ -118,6 +118,26 @@ TEST_F(RecordKeyTest, ACodeStoredMeanwhileIsRefusedAtSaveWithTheEntriesKept) {
     }
 }
 
+TEST_F(RecordKeyTest, AnEditSavedOverAnotherWorkstationsStockPostingShowsTheGoodsAsStored) {
+    rt::database().exec("INSERT INTO st.goods (goodno, goodname, quantity) VALUES ('G1', 'OLD', 10)");
+    fw::StdForms* w = recordWindow(rt::openWindow("goods", 0, 0));
+    ASSERT_TRUE(w);
+    auto* cmd = w->findChild<fw::CmdMenu*>();
+    QLineEdit* name = w->findChild<fw::Getkey*>(QStringLiteral("goodname"))->text1();
+    QLineEdit* quantity = w->findChild<fw::Getkey*>(QStringLiteral("quantity"))->text1();
+    EXPECT_EQ(quantity->text().trimmed(), "10");
+    MsgboxAnswerer answers{IdNo};
+    test::clickButton(cmd->button("editbtn"));
+    type(name, "NEW");
+    // A slip saved on the other workstation meanwhile takes 5 out: the stock the save does not write.
+    peer().exec("UPDATE st.goods SET quantity = quantity - 5 WHERE goodno = 'G1'");
+    test::clickButton(cmd->button("savebtn"));
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完畢!是否繼續"});
+    EXPECT_EQ(column("SELECT goodname || '|' || CAST(quantity AS INTEGER) FROM st.goods"), QStringList{"NEW|5"});
+    EXPECT_EQ(quantity->text().trimmed(), "5");
+    EXPECT_EQ(name->text(), "NEW");
+}
+
 // ---- Query, browse and the blank code, in each master-data window ----
 
 struct Answered {

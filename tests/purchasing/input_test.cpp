@@ -512,7 +512,7 @@ TEST_P(InputTest, EditOfAReceiptDeletedMeanwhileFails) {
     }
     test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "5");
     press(w, "savebtn");
-    EXPECT_EQ(answers.texts().last(), "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!");
+    EXPECT_EQ(answers.texts().last(), "資料已被其他使用者修改或刪除,存檔不成功!請按還原後重新輸入!");
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
     EXPECT_EQ(stock(), (QStringList{"G1 10/9/2024-03-01", "G2 0/3/", "W1:G1:10"}));
     EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.inp").toInt(), 0);

@@ -296,7 +296,7 @@ TEST_P(SalcPeerTest, TheSecondOfTwoSavesOfOneOrderIsRefusedWithItsEntriesKept) {
     peer().exec("UPDATE st.sitem SET tradeqty = 80 WHERE salcno = 'S1'");
     peer().exec("UPDATE st.salc SET amount = 160 WHERE salcno = 'S1'");
     press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!"});
+    EXPECT_EQ(answers.texts(), QStringList{"資料已被其他使用者修改或刪除,存檔不成功!請按還原後重新輸入!"});
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
     EXPECT_EQ(w->lines().number("tradeqty"), Decimal::fromString(u"90"));
     EXPECT_EQ(stored("S1"), QStringList{"G1/2024-03-05/80/40"});

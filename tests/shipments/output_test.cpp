@@ -107,7 +107,7 @@ TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {
 }
 
 TEST_P(OutputPeerTest, WhatAnotherWorkstationDidMeanwhileIsRefusedOrEndsConsistent) {
-    const QString overtaken = "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!";
+    const QString overtaken = "資料已被其他使用者修改或刪除,存檔不成功!請按還原後重新輸入!";
     struct Case {
         const char* other;  // "line": the slip made 4 of G1; "header": its address; "deleted"
         const char* mine;   // "3" or "5" typed into the quantity and saved; "delete"
@@ -208,7 +208,7 @@ TEST_F(OutputTest, ASlipAnotherWorkstationSavedMeanwhileIsRefusedUntilUndone) {
     // the slip as the other workstation stored it.
     test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "3");
     press(w, "savebtn");
-    EXPECT_EQ(answers.texts().last(), "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!");
+    EXPECT_EQ(answers.texts().last(), "資料已被其他使用者修改或刪除,存檔不成功!請按還原後重新輸入!");
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
     EXPECT_EQ(stock(), "6/6/420");
     EXPECT_EQ(rt::database().scalar("SELECT tamount FROM st.outp WHERE tradeno = 'S1'").toDouble(), 420);

@@ -465,7 +465,7 @@ TEST_P(PackingPeerTest, TheSecondOfTwoEditsOfOneListIsRefusedWithItsEntriesKept)
     peer().exec("UPDATE tr.paitem SET ctnno = '0009' WHERE invono = 'P1' AND line_no = 1");
     answers.clear();
     press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!"});
+    EXPECT_EQ(answers.texts(), QStringList{"資料已被其他使用者修改或刪除,存檔不成功!請按還原後重新輸入!"});
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
     l.top();
     EXPECT_EQ(l.text("ctnno"), "0001");

@@ -205,7 +205,7 @@ TEST_F(SmarkTest, ChoicesShowTheirFieldAndKeepWhatWasTyped) {
     EXPECT_EQ(a.value, QString(50, u'X'));
 }
 
-TEST_F(SmarkTest, ASaveOverAMarkChangedByAnotherWorkstationFailsAndKeepsTheEntries) {
+TEST_F(SmarkTest, ASaveOverAMarkChangedByAnotherWorkstationFailsAndShowsTheStoredMark) {
     addMark("M1", "OLD");
     auto* w = openMaster();
     ASSERT_TRUE(w);
@@ -218,9 +218,9 @@ TEST_F(SmarkTest, ASaveOverAMarkChangedByAnotherWorkstationFailsAndKeepsTheEntri
     MsgboxAnswerer answers;
     test::press(w, "savebtn");
     ASSERT_EQ(answers.count(), 1);
-    EXPECT_EQ(answers.texts().first(), "資料已被其他使用者修改或刪除,存檔不成功!請按取消後重新輸入!");
-    EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
-    EXPECT_EQ(text->toPlainText(), "MINE");
+    EXPECT_EQ(answers.texts().first(), "存檔不成功!請檢查及重新輸入!(01111111111)");
+    EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
+    EXPECT_EQ(text->toPlainText(), "THEIRS");
     EXPECT_EQ(column("SELECT context FROM tr.smark"), QStringList{"THEIRS"});
 }
 
