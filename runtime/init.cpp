@@ -189,6 +189,7 @@ struct Notes {
 // unreadable or damaged file leaves the defaults and a note.
 void loadSettingsFile(bool type3, Notes* notes) {
     const QString path = settingsFilePath();
+    state()._xstitleno.clear();
     ovl::VariableSet file;
     const ovl::LoadResult r = file.load(path);
     if (r.status == ovl::LoadStatus::Missing || r.status == ovl::LoadStatus::Unreadable ||

@@ -249,6 +249,51 @@ TEST_F(FPointerTest, SqlSources) {
     rt::state()._xconnectionid = 0;
 }
 
+// The company filter on the server's source: first and last keep to the
+// company; previous and next too in the first dialect, not with 1/21 "2".
+// Without a company number only rows of no company pass.
+TEST_F(FPointerTest, CompanyFilterOfTheServersSource) {
+    for (const char* row : {"('S1', 'T1')", "('S2', 'T2')", "('S3', 'T1')", "('S4', 'T2')", "('S5', '')"})
+        rt::database().exec(QStringLiteral("INSERT INTO st.salc (salcno, titleno) VALUES %1").arg(row));
+    auto* w = open<PaymentWindow>();
+    w->nav->psqlview = true;
+    w->nav->psqlmaindbf = "st.salc";
+    w->nav->pmainkey = "salcno";
+    w->nav->psqlpkobj = "form1.nothing.value";  // the key found last
+    const int link = rt::sqlattach(rt::database());
+    rt::state()._xconnectionid = link;
+    rt::state()._xcpymk = 1;
+    MsgboxAnswerer answers;
+    const struct {
+        const char* dialect;  // setting 1/21
+        const char* company;
+        const char* moves;    // t top, e end, n next, b back
+        const char* keys;     // pdispkey after each move
+    } cases[] = {
+        {"", "T1", "tneb", "S1 S3 S3 S1"},
+        {"2", "T1", "tnneb", "S1 S2 S3 S3 S2"},
+        {"", "", "tne", "S5 S5 S5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dialect) + "/" + c.company + "/" + c.moves);
+        setSetting(u'1', 21, c.dialect);
+        rt::state()._xstitleno = QString::fromLatin1(c.company);
+        QStringList keys;
+        for (const char* m = c.moves; *m; ++m) {
+            if (*m == 't') w->nav->top();
+            if (*m == 'e') w->nav->end();
+            if (*m == 'n') w->nav->next();
+            if (*m == 'b') w->nav->back();
+            keys << w->pdispkey;
+        }
+        EXPECT_EQ(keys.join(u' '), QString::fromLatin1(c.keys));
+    }
+    rt::state()._xcpymk = 0;
+    rt::state()._xstitleno.clear();
+    rt::sqldisconnect(link);
+    rt::state()._xconnectionid = 0;
+}
+
 TEST_F(FPointerTest, BrowseButton) {
     auto* w = open<PaymentWindow>();
     int browsed = 0;
