@@ -451,6 +451,8 @@ bool WriteOffWindow::rowsChecked() {
         }
     }
     const QString party = code(h, m_kind.party.toLatin1().constData());
+    // Return rows are checked as well as slip rows: a return of another
+    // party would post its amount onto the wrong account.
     for (int g = 0; g < 2; ++g) {
         db::Cursor& rows = g == 0 ? slips : rets;
         const QString table = g == 0 ? m_kind.side.slips : m_kind.side.returns;

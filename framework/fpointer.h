@@ -23,11 +23,23 @@ public:
 
     // Properties by their system names; pitemtable[0] is `pitemtable`,
     // [1] … [8] `pitemtable2` … `pitemtable9`, [9] `pitemtablea`.
-    QString ptablename;
-    QString pmainkey;
+    QString ptablename = QStringLiteral("outp_v");
+    QString pmainkey = QStringLiteral("ctmno");
     bool pviewdbf = false;  // the header is a view
     bool potom = false;     // line views follow the header
-    std::array<QString, 10> pitemtable;
+    std::array<QString, 10> pitemtable{QStringLiteral("opitem_v")};
+
+    // The SQL sources. With the window's pcsview the header is a local SQL
+    // source, else with psqlview a server's: a move finds the neighbouring
+    // key of pmainkey in the table psqlmaindbf ("table" or "db.table") by a
+    // query, puts it in the window's pdispkey and requeries the header.
+    bool psqlview = false;
+    QString psqlmaindbf = QStringLiteral("outp");
+    QString psqlwhere;  // the window's own condition, "WHERE …"
+    QString psqlpkobj = QStringLiteral("Thisformset.form1.fgetkey1.text1.value");  // the current key
+    // Names of the window's form and detail grids, for the window's own use.
+    QString pformname = QStringLiteral("thisformset.form1");
+    std::array<QString, 10> pgridname{QStringLiteral("Thisformset.form1.xbrowse1")};
 
     // The browse button's click; the class gives it none.
     std::function<void()> browseAction;
@@ -46,8 +58,12 @@ public:
     bool end();
 
 private:
+    enum class Step { Least, Greatest, Below, Above };
     StdForms* window() const;
     void finish(int state);
+    // A move over an SQL source: the state it ends in, or 0 when it stopped.
+    int sqlMove(Step step);
+    QString currentKey() const;
 };
 
 // Runs `moves` next-moves through `navigator` (the first record again after

@@ -73,12 +73,34 @@ private:
 
 class Launcher : public StdForms {
     Q_OBJECT
+    // The commands by their names, for the launcher's screen script.
+    Q_PROPERTY(QString pcmd1 READ pcmd1 WRITE setPcmd1)
+    Q_PROPERTY(QString pcmd2 READ pcmd2 WRITE setPcmd2)
+    Q_PROPERTY(QString pcmd3 READ pcmd3 WRITE setPcmd3)
+    Q_PROPERTY(QString pcmd4 READ pcmd4 WRITE setPcmd4)
+    Q_PROPERTY(QString pcmd5 READ pcmd5 WRITE setPcmd5)
+    Q_PROPERTY(QString pcmd6 READ pcmd6 WRITE setPcmd6)
+    Q_PROPERTY(QString pcmd7 READ pcmd7 WRITE setPcmd7)
 public:
     explicit Launcher(QWidget* parent = nullptr);
     ~Launcher() override;
 
     // pcmd[1] … pcmd[7]: the commands of the user command buttons.
     std::array<QString, 8> pcmd{};
+    QString pcmd1() const { return pcmd[1]; }
+    QString pcmd2() const { return pcmd[2]; }
+    QString pcmd3() const { return pcmd[3]; }
+    QString pcmd4() const { return pcmd[4]; }
+    QString pcmd5() const { return pcmd[5]; }
+    QString pcmd6() const { return pcmd[6]; }
+    QString pcmd7() const { return pcmd[7]; }
+    void setPcmd1(const QString& c) { pcmd[1] = c; }
+    void setPcmd2(const QString& c) { pcmd[2] = c; }
+    void setPcmd3(const QString& c) { pcmd[3] = c; }
+    void setPcmd4(const QString& c) { pcmd[4] = c; }
+    void setPcmd5(const QString& c) { pcmd[5] = c; }
+    void setPcmd6(const QString& c) { pcmd[6] = c; }
+    void setPcmd7(const QString& c) { pcmd[7] = c; }
 
     HotArea* area(const QString& name) const;
     CallNotice* notice() const { return m_notice; }

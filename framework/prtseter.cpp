@@ -92,9 +92,9 @@ public:
 // but its OK button answers "NOPRT".
 class PageDialog : public QDialog {
 public:
-    explicit PageDialog(QWidget* parent) : QDialog(parent) {
+    PageDialog(QWidget* parent, QStringView context) : QDialog(parent) {
         setObjectName(QStringLiteral("getppage"));
-        setWindowTitle(txt(u"列印頁數選擇視窗"));
+        setWindowTitle(txtIn(context, u"列印頁數選擇視窗"));
         setWindowFlags(Qt::Dialog | frameButtons(false, true));
         setFixedSize(240, 180);
         auto* layout = new QVBoxLayout(this);
@@ -180,8 +180,8 @@ void printEntry(const PrintRequest& request) {
     else notAvailable();
 }
 
-QString getppage(QWidget* parent) {
-    PageDialog dlg(parent);
+QString getppage(QWidget* parent, QStringView context) {
+    PageDialog dlg(parent, context);
     dlg.exec();
     return dlg.answer();
 }

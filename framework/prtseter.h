@@ -55,7 +55,8 @@ void printEntry(const PrintRequest& request);
 // The page-range question: a modal dialog over `parent` answering "ALL", the
 // range as typed (trimmed, e.g. "5-12") or "NOPRT" when the user cancels.
 // Only its two buttons and Esc close it.
-QString getppage(QWidget* parent = nullptr);
+// `context` picks the caption's English twin ("previewer" for the previewer's).
+QString getppage(QWidget* parent = nullptr, QStringView context = {});
 
 // What a page-range answer prints: nothing for "NOPRT"; with a "-", the
 // numbers before and after the first "-" (0 for a side without digits);
@@ -83,7 +84,7 @@ public:
 
     // The page-range question the printer button's right-click asks;
     // getppage by default.
-    std::function<QString(QWidget* parent)> askPages = getppage;
+    std::function<QString(QWidget* parent)> askPages = [](QWidget* parent) { return getppage(parent); };
 
     // The buttons' actions.
     void print();           // prtbtn: kind 1, all pages

@@ -705,6 +705,16 @@ void Xbrowse::setColumns(const QList<GridColumn>& columns) {
     model();
 }
 
+QString Xbrowse::pbrowmark() const {
+    QString flags;
+    for (const GridColumn& c : m_columns) flags += takesInput(c) ? u'1' : u'0';
+    return flags;
+}
+
+void Xbrowse::setPbrowmark(const QString& flags) {
+    for (int i = 0; i < m_columns.size(); ++i) m_columns[i].readOnly = i < flags.size() && flags.at(i) == u'0';
+}
+
 int Xbrowse::columnCount() const { return int(m_shown.size()); }
 
 int Xbrowse::shownColumnOf(const QString& field) const {

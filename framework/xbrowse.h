@@ -62,6 +62,7 @@ private:
 
 class Xbrowse : public QFrame {
     Q_OBJECT
+    Q_PROPERTY(QString pbrowmark READ pbrowmark WRITE setPbrowmark)
 
 public:
     explicit Xbrowse(QWidget* parent = nullptr, const QString& name = QStringLiteral("xbrowse1"));
@@ -91,6 +92,11 @@ public:
     void setColumns(const QList<GridColumn>& columns);
     // The full list of columns, hidden ones included.
     const QList<GridColumn>& columns() const { return m_columns; }
+    // The edit flags, one per column of the full list: "0" read-only in
+    // modes 1 and 3, any other character (or none, past the end) editable.
+    // Setting them follows setColumns; a computed column stays read-only.
+    QString pbrowmark() const;
+    void setPbrowmark(const QString& flags);
     // The definition of Column<n> (1-based), nullptr when none.
     const GridColumn* column(int n) const;
     // The n of the Column<n> that shows `field` (a cursor column or the name

@@ -127,7 +127,7 @@ QVector<AdjustMember> buildMembers() {
       << reportMember("ptotoutg", {"表格=rptotoutg", "圖表=rptotoutgo"})
       << reportMember("phelpzq", {"rphelpzq"}) << reportMember("pfaxbook", {"rpfax"})
       << reportMember("pusermark", {"rpumark"}) << reportMember("pdocnote", {"rpdocnote"})
-      << reportMember("plabelc", {"連續標籤紙=lplabelt", "A4 標籤紙=lplabelc", "連續標籤紙=lplabelm"})
+      << reportMember("plabelc", {"連續標籤紙=lplabelt", "A4 標籤紙=lplabelc", "自定標籤=lplabelm"})
       << reportMember("psvevent", {"rpsvevent"}) << reportMember("pdaymsg", {"rpdaymsg"})
       << reportMember("pdwkmsg", {"rpdwkmsg"}) << reportMember("pcashin", {"rpcashin"})
       << reportMember("pcashout", {"rpcashout"}) << reportMember("pdayci", {"一般=rpdayci", "票據=rpdaycck"})
@@ -148,13 +148,13 @@ QVector<AdjustMember> buildMembers() {
             m.hideExport = true;
             m.opkey2Label = QStringLiteral("紙張格式");
             // The label sizes of the print window itself.
-            m.notes = {QStringLiteral("一行,(15*3.7)cm"), QStringLiteral("二行"),
-                       QStringLiteral("八列三行(單一標籤寬3*高1cm) ,全版(寬10.3*高9.5cm)"),
-                       QStringLiteral("一行,(單一標籤寬7*高2.5)cm ,全版(寬15.4*高7)cm")};
+            m.notes = {QStringLiteral("一排,(7*2.5)cm  版面配置(15.4*7)cm"), QStringLiteral("二排"),
+                       QStringLiteral("一排,(15*3.7)cm"), QStringLiteral("八排(3*1)cm  版面配置(10.3*9.5)cm")};
         } else if (m.owner == QLatin1String("plabelc")) {
             m.hideExport = true;
-            m.notes = {QStringLiteral("1排(11*7.7)cm ,版面配置(11*7.7)cm"),
-                       QStringLiteral("1排(10.1*3.8)cm,版面(10.1*3.8)cm"), QStringLiteral("2排(10*3.8)cm ")};
+            m.notes = {QStringLiteral("1排(11*7.7)cm, 版面配置(11*7.7)cm"),
+                       QStringLiteral("2排(10*3.8cm,前留1.8cm), 版面配置(A4)"),
+                       QStringLiteral("1排(10.10*3.8)cm, 版面配置(10.10*3.8)cm")};
         } else if (m.owner == QLatin1String("ptotoutg")) {
             m.opkey2Label = QStringLiteral("報表格式");
         } else if (m.owner == QLatin1String("pusermark")) {

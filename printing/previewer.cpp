@@ -260,7 +260,7 @@ Zqpreview::Zqpreview(const ReportJob* job, Document document, QWidget* parent)
     setObjectName(QStringLiteral("zqpreview"));
     setWindowTitle(txt(u"報表預覽器 V1.0"));
     preportname = job ? job->layoutName : m_report.layoutName;
-    askPages = [](QWidget* parent) { return fw::getppage(parent); };
+    askPages = [](QWidget* parent) { return fw::getppage(parent, u"previewer"); };
     askOptions = [](CusOptions& o, const QString& hint, QWidget* parent) {
         Frmoptions dlg(o, hint, parent);
         dlg.exec();

@@ -264,7 +264,6 @@ void PurchDocWindow::deleteDocument() {
 // ---- Line dialogs ----
 
 void PurchDocWindow::findGoods() {
-    // The goods finder of the stock documents stands in for the supplier's own.
     if (pickGoods()) goodsLeft();
 }
 

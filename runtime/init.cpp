@@ -189,6 +189,7 @@ struct Notes {
 // unreadable or damaged file leaves the defaults and a note.
 void loadSettingsFile(bool type3, Notes* notes) {
     const QString path = settingsFilePath();
+    state()._xstitleno.clear();
     ovl::VariableSet file;
     const ovl::LoadResult r = file.load(path);
     if (r.status == ovl::LoadStatus::Missing || r.status == ovl::LoadStatus::Unreadable ||
@@ -209,6 +210,8 @@ void loadSettingsFile(bool type3, Notes* notes) {
         }
         assign(v, *value);
     }
+    // Read when the file holds it; never written back.
+    if (const ovl::Value* company = file.find(QStringLiteral("_xstitleno"))) state()._xstitleno = company->text();
     if (r.status == ovl::LoadStatus::Damaged) notes->add(r.message(path, english()), true);
     if (!wrongType.isEmpty())
         notes->add(txt(u"設定檔 %1 中 %2 的類型不正確,使用預設值")

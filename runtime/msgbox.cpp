@@ -281,6 +281,7 @@ namespace {
 
 // The question of the record tool bar's delete.
 const Kind kDeleteQuestion{'Y', QMessageBox::Question, u"訊息視窗", {IdYes, IdNo}};
+const Kind kExclamation{'!', QMessageBox::Warning, u"訊息視窗", {IdOk}};
 
 // msgbox() of `text`; `own` in place of the kind its letter names, with `defaultCode` the default button.
 int ask(const QString& text, const Kind* own, int defaultCode) {
@@ -321,6 +322,8 @@ int ask(const QString& text, const Kind* own, int defaultCode) {
 int msgbox(const QString& text) { return ask(text, nullptr, 0); }
 
 int askDelete(const QString& text) { return ask(text, &kDeleteQuestion, IdNo); }
+
+int exclamationBox(const QString& text) { return ask(QStringLiteral("!") + text, &kExclamation, IdOk); }
 
 QLabel* waitWindow() { return g_wait && g_wait->isVisible() ? g_wait.data() : nullptr; }
 

@@ -41,6 +41,9 @@ int msgbox(const QString& text);
 // with No the default button, so that Enter deletes nothing.
 int askDelete(const QString& text);
 
+// A plain exclamation box titled as an S box, OK; recorded with the kind '!'.
+int exclamationBox(const QString& text);
+
 // The wait window of the last D or C text, or nullptr when none is shown.
 QLabel* waitWindow();
 void clearWaitWindow();

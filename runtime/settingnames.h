@@ -25,6 +25,7 @@ struct Setting {
     /* the system */                                                                                       \
     X(system, renumberLines, '1', 26, 1, "")      /* "0": grid lines renumbered after a paste */           \
     X(system, hideBrowse, '1', 29, 1, "")         /* "!": no browse button on the navigator */             \
+    X(system, serverDialect, '1', 21, 1, "")      /* "2": the server's key queries in the second dialect */\
     X(system, dateFormat, '1', 31, 1, "")         /* "0" Taiwan year, "1" m/d/y, "2" y/m/d, … */           \
     X(system, statusBar, '1', 38, 1, "")                                                                   \
     X(system, logins, '1', 40, 1, "")             /* "1": login and user rights */                         \

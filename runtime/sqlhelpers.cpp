@@ -113,7 +113,7 @@ private:
     bool m_hit = false;
 };
 
-enum class Attempt { Done, Failed, NoColumn };
+enum class Attempt { Done, Failed, NoResult, NoColumn };
 
 // One attempt of an SQL lookup on the connection.
 Attempt lookupOnce(const QStringList& fields, const QVariantList& keys, const QString& table,
@@ -147,7 +147,13 @@ Attempt lookupOnce(const QStringList& fields, const QVariantList& keys, const QS
     try {
         auto st = db->prepareShared(sql);
         st->bind(values);
-        if (!possible || !st->next()) {
+        const bool row = possible && st->next();
+        // A statement that ran but gave no result set.
+        if (possible && !row && st->columnCount() == 0) {
+            st->reset();
+            return Attempt::NoResult;
+        }
+        if (!row) {
             st->reset();
             *out = sqlEmpty(resultDef);
             return Attempt::Done;
@@ -176,6 +182,7 @@ QVariant sqlLookup(const QStringList& fields, const QVariantList& keys, const QS
         switch (lookupOnce(fields, keys, table, selectList, result, &value)) {
         case Attempt::Done: return value;
         case Attempt::Failed: msgbox(u'C' + txt(u"遠端存取中.........#3")); break;
+        case Attempt::NoResult: msgbox(u'C' + txt(u"遠端存取中.........#2")); break;
         case Attempt::NoColumn: msgbox(u'C' + txt(u"遠端存取中.........#1")); break;
         }
         if (stop.requested()) break;

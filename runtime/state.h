@@ -33,6 +33,9 @@ struct State {
     QString _xmakerurl = QStringLiteral("https://www.example.com/");
     QString _xmakermail = QStringLiteral("sales@example.com");
     double _xcpymk = 0;
+    // The company of the navigator's company filter: read from the settings
+    // file when it holds it, empty otherwise (then only rows of no company pass).
+    QString _xstitleno;
     QString _xfaxpath;
     QString _xftpserver, _xftpuser, _xftpsource, _xftptarget, _xftpruntime;  // password: keyring only
     QString _xtouchmode;
@@ -124,10 +127,10 @@ struct State {
     QString cInvono, cOldaliasy;
 
     // Stock documents' line dialogs: the goods code getcost starts from, the
-    // customer and goods code of the goods finder, and the quantity requests
+    // customer (or supplier) and goods code of the goods finder, and the quantity requests
     // the slip, sales return, receipt and purchase return hand their
     // calculators.
-    QString lcGoodno, cSelctmno, cSelgoodno;
+    QString lcGoodno, cSelctmno, cSelsupno, cSelgoodno;
     QString cQgoodno, cObgoodno, cIgoodno, cIbgoodno;
 
     // Document register and help entries: the number their query and browse

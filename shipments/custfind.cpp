@@ -118,7 +118,7 @@ void Outpcsfmt::search() {
 
 // ---- getgoods ----
 
-GetGoods::GetGoods(const rt::WindowArgs& args) : StdForms(s("getgoods"), false) {
+GetGoods::GetGoods(const rt::WindowArgs& args, const QString& name) : StdForms(name, false) {
     setWindowTitle(QStringLiteral("貨品資料查詢選擇"));
     pxytype = 5;
     joinCaller(this);
@@ -204,6 +204,8 @@ void GetGoods::search() {
 void registerFinders() {
     rt::registerWindow(s("outpcsfmt"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new Outpcsfmt(a)); });
     rt::registerWindow(s("getgoods"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new GetGoods(a)); });
+    rt::registerWindow(s("getgoods1"),
+                       [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new GetGoods(a, s("getgoods1"))); });
 }
 
 }  // namespace zq::shipments

@@ -49,7 +49,9 @@ class GetGoods : public fw::StdForms {
     Q_OBJECT
 
 public:
-    explicit GetGoods(const rt::WindowArgs& args);
+    // `getgoods` for the sales documents, `getgoods1` for the purchase ones
+    // (handed the supplier in cSelsupno); the search is the same.
+    explicit GetGoods(const rt::WindowArgs& args, const QString& name = QStringLiteral("getgoods"));
 
     fw::Getkey* makerField() const { return m_maker; }
     fw::Getkey* barcodeField() const { return m_barcode; }

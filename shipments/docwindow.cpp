@@ -233,10 +233,11 @@ bool StockDocWindow::pickGoods() {
     if (!editing() || !lines().hasRow()) return false;
     rt::State& st = rt::state();
     const int at = lines().currentIndex();
-    // A purchase document has no customer: the finder keeps the one it has.
-    if (m_stock.party == u"ctmno") st.cSelctmno = codepage::big5Pad(header().text(s("ctmno")), 10);
+    // The sales documents hand the finder their customer, the purchase ones their supplier.
+    const bool purchase = m_stock.party == u"supno";
+    (purchase ? st.cSelsupno : st.cSelctmno) = codepage::big5Pad(header().text(m_stock.party), 10);
     st.cSelgoodno = QString(20, u' ');
-    fw::callWindow(QStringLiteral("getgoods"), {}, this);
+    fw::callWindow(purchase ? QStringLiteral("getgoods1") : QStringLiteral("getgoods"), {}, this);
     lineDialogsDone(at);
     if (st.cSelgoodno.trimmed().isEmpty()) return false;
     lines().setValue(s("goodno"), st.cSelgoodno.trimmed());

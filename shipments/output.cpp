@@ -13,6 +13,7 @@
 #include "platform/text/literal.h"
 #include "platform/text/text.h"
 #include "runtime/dataenv.h"
+#include "runtime/acctmonth.h"
 #include "runtime/changelog.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
@@ -60,6 +61,7 @@ fw::RecordDesc outputDesc(bool costs) {
     f.shown("tel1", "電        話", 0, false);
     f.shown("tel2", "");
     f.shown("mobtel", "手機", 0, false);
+    f.shown("ctmunpay", "未收", 0, false).hidden = true;  // in place of the mobile with pshowunpay
     f.input("addresss", "送貨地址", 0, true);
     f.input("recpno", "發票號碼");
     f.input("invono", "Invoice No");
@@ -130,6 +132,8 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     : StockDocWindow(outputDesc(costsAllowed(args)), salesSlip(), kLines), m_costs(costsAllowed(args)) {
     rt::State& st = rt::state();
     st.cCtmtemp.clear();
+    xlocalmark241 = setting::sales::slipNumbering();
+    xlocalmark284 = setting::sales::slipStart();
     openTables({{"goods", "goodn"}, {"ctm", "ctmn"}, {"stock", "stockn"},
                                     {"dgoods", "dgoodsg"}, {"sig", "sign"}, {"currency", "curtypen"},
                                     {"sales", "salesn"}});
@@ -269,6 +273,11 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     });
     resize(1100, 640);
     finish(args);
+    // After the screen script: the unpaid amount or the mobile telephone.
+    control(s("mobtel"))->setVisible(!pshowunpay);
+    control(s("ctmunpay"))->setVisible(pshowunpay);
+    connect(this, &fw::StdForms::refreshed, this, &OutputWindow::showUnpaid);
+    showUnpaid();
     // A customer code handed over opens a new slip for it, modal, when new slips are allowed.
     const QString handed = args.extra.value(0).toString().trimmed();
     if (!handed.isEmpty() && rightAllowed(2)) {
@@ -406,7 +415,15 @@ void OutputWindow::priceLeft() {
 // ---- Save and delete ----
 
 std::optional<QString> OutputWindow::saveLogNote() {
-    return setting::sales::slipStart().left(1) + u'#' + setting::sales::slipNumbering().left(1);
+    return (xlocalmark284 + u' ').left(1) + u'#' + (xlocalmark241 + u' ').left(1);
+}
+
+void OutputWindow::showUnpaid() {
+    if (!pshowunpay || !header().hasRow()) return;
+    const QString ctm = header().text(s("ctmno"));
+    rt::guardData([&] {
+        edit(s("ctmunpay"))->setText(rt::getunpay(database(), ctm).toString(rt::state().cAmodec));
+    });
 }
 
 std::optional<StockDocWindow::DocumentSave> OutputWindow::prepareSave() {

@@ -12,9 +12,18 @@ namespace zq::shipments {
 
 class OutputWindow : public StockDocWindow {
     Q_OBJECT
+    Q_PROPERTY(QString xlocalmark241 MEMBER xlocalmark241)
+    Q_PROPERTY(QString xlocalmark284 MEMBER xlocalmark284)
+    Q_PROPERTY(bool pshowunpay MEMBER pshowunpay)
 
 public:
     explicit OutputWindow(const rt::WindowArgs& args);
+
+    // The numbering mode (5/128) and start letter (5/129) as the window
+    // loaded them; the save's change-log note reads them.
+    QString xlocalmark241, xlocalmark284;
+    // Set by the screen script: the customer's unpaid amount in place of the mobile telephone.
+    bool pshowunpay = false;
 
     // Costs are shown (setting 5/118, rights flag 7).
     bool costsShown() const { return m_costs; }
@@ -66,6 +75,7 @@ protected:
 private:
     void newSlip();
     void deleteSlip();
+    void showUnpaid();
 
     // The tax kind's rule after a batch change: tax and total from the amount.
     void retax();

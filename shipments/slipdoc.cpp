@@ -26,6 +26,7 @@ QString codeOf(const db::Cursor& c, const QString& column, int width) {
     return codepage::big5Left(c.text(column), width).trimmed();
 }
 
+// The user's cost mark (_xCostmark) is flag 7 of the window's rights text.
 bool costsAllowed(const rt::WindowArgs& args) {
     if (setting::sales::unitCost() == u"0") return false;
     QVariantList a;

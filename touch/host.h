@@ -182,6 +182,30 @@ public:
     Order order;
     // The paged lists by container name (menuctn, kindctn, goodctn, …).
     PagedList& list(const QString& container) { return m_lists[container.toLower()]; }
+    // The lists by the window-set properties that name them: each
+    // container's button count, page count and current page.
+    int& pmtotbtn() { return list(QStringLiteral("menuctn")).buttons; }
+    int& pktotbtn() { return list(QStringLiteral("kindctn")).buttons; }
+    int& pgtotbtn() { return list(QStringLiteral("goodctn")).buttons; }
+    int& pmtotbtns() { return list(QStringLiteral("menuctn")).buttons; }  // the size-and-taste window's
+    int& pmtotbtno() { return list(QStringLiteral("menuctno")).buttons; }
+    int& pmtotbtnoi() { return list(QStringLiteral("menuctnoi")).buttons; }
+    int& pmtotbtnp() { return list(QStringLiteral("menuctnp")).buttons; }
+    int& pmtotbtnpi() { return list(QStringLiteral("menuctnpi")).buttons; }
+    int& ptsmpage() { return list(QStringLiteral("menuctn")).pages; }
+    int& ptsmpagen() { return list(QStringLiteral("menuctn")).page; }
+    int& ptskpage() { return list(QStringLiteral("kindctn")).pages; }
+    int& ptskpagen() { return list(QStringLiteral("kindctn")).page; }
+    int& ptsgpage() { return list(QStringLiteral("goodctn")).pages; }
+    int& ptsgpagen() { return list(QStringLiteral("goodctn")).page; }
+    int& ptsmpageo() { return list(QStringLiteral("menuctno")).pages; }
+    int& ptsmpageon() { return list(QStringLiteral("menuctno")).page; }
+    int& ptsmpageoi() { return list(QStringLiteral("menuctnoi")).pages; }
+    int& ptsmpageoin() { return list(QStringLiteral("menuctnoi")).page; }
+    int& ptsmpagep() { return list(QStringLiteral("menuctnp")).pages; }
+    int& ptsmpagepn() { return list(QStringLiteral("menuctnp")).page; }
+    int& ptsmpagepi() { return list(QStringLiteral("menuctnpi")).pages; }
+    int& ptsmpagepin() { return list(QStringLiteral("menuctnpi")).page; }
 
     // The number pictures' decimals.
     int cQtydec = 0, cPridec = 2, cAmodec = 2;

@@ -497,7 +497,7 @@ void TableBtn::change(TouchSql& sql) {
                 const auto old = sql.rows(QStringLiteral("SELECT intime, inpeople, tamount, btableno, prncond, nowcond "
                                                          "FROM {tstable} WHERE tableno = ? ORDER BY _rowid") +
                                               db.dialect().lockRows(),
-                                          {m_screen.poldtableno});
+                                          {m_screen.poldtableno}, channelFailure() + u'x');
                 if (!old.isEmpty()) {
                     moved = old[0];
                     sql.exec(QStringLiteral("UPDATE {tstable} SET nowcond = '', intime = '', inpeople = 0, tamount = 0, "

@@ -14,6 +14,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
+#include "runtime/tables.h"
 #include "schema/schema.h"
 #include "shipments/tax.h"
 #include "touch/pole.h"
@@ -629,26 +630,44 @@ bool ItemButton::processGoods(Touch& t) {
     db::Cursor& l = m_host.opitem();
     ProcessForm form;
     form.name = setting::touch::processForm() == u"0" ? s("prbom1") : s("prbom1k");
+    db::Database& db = t.local.database();
+    db::DataSession session(db, schema::registry());
+    form.session = &session;
+    form.cTfileprbitem = rt::tempfile(s("F"));
+    form.cTaliasprbitem = rt::state()._xalias.toLower();
+    // The work table goes however the touch ends.
+    struct Erase {
+        db::DataSession& session;
+        QString file;
+        ~Erase() { rt::erasetemp(session, file); }
+    } erase{session, form.cTfileprbitem};
+    db::Cursor& work = rt::createdbf(session, form.cTfileprbitem,
+                                     {s("goodno C(20)"), s("mkno C(10)"), s("pkno N(10,0)"), s("mkspec C(250)"),
+                                      s("mkname C(40)"), s("chomk N(1,0)"), s("saleprice N(14,4)"),
+                                      s("mkspec2 C(250)"), s("pklist2 C(250)"), s("pklist3 C(250)")});
+    const QString table = db.tempQualified(form.cTaliasprbitem);
     for (const QVariantList& r : t.local.rows(s("SELECT p.goodno, p.mkno, p.pkno, m.mkname FROM {prbitem} p "
                                                 "LEFT JOIN {makei} m ON m.mkno = p.mkno WHERE p.goodno = ?"),
                                               {t.goodno}))
-    {
-        ProcessRow row;
-        row.goodno = codepage::rtrim(r.value(0).toString());
-        row.mkno = codepage::rtrim(r.value(1).toString());
-        row.mkname = codepage::rtrim(r.value(3).toString());
-        row.pkno = number(r.value(2)).toLongLong();
-        form.rows << row;
-    }
+        db.exec(s("INSERT INTO %1 (goodno, mkno, pkno, mkname) VALUES (?, ?, ?, ?)").arg(table),
+                {codepage::rtrim(r.value(0).toString()), codepage::rtrim(r.value(1).toString()),
+                 number(r.value(2)).toLongLong(), codepage::rtrim(r.value(3).toString())});
+    work.requery();
+    work.top();
     m_host.processForm(form);
     if (form.lnCancelmk == 0) return false;
+    struct Chosen {
+        qint64 pkno;
+        QString mkname, mkspec;
+    };
+    db.exec(s("DELETE FROM %1 WHERE chomk <> 1").arg(table));
     QString picks;
-    QVector<ProcessRow> chosen;
-    for (const ProcessRow& r : form.rows)
-        if (r.chomk == 1) {
-            chosen << r;
-            picks += QString::number(r.pkno) + u',';
-        }
+    QVector<Chosen> chosen;
+    for (const QVariantList& r :
+         db.rows(s("SELECT pkno, mkname, mkspec FROM %1 ORDER BY %2").arg(table, db::Dialect::quote(db::rowidName())))) {
+        chosen << Chosen{number(r.value(0)).toLongLong(), r.value(1).toString(), r.value(2).toString()};
+        picks += QString::number(chosen.back().pkno) + u',';
+    }
     const double key = nextKey(h, "imaxno");
     const double bundle = nextKey(h, "bmaxno");
     int lineNo = maxLineNo(l);
@@ -666,7 +685,7 @@ bool ItemButton::processGoods(Touch& t) {
     l.setValue(s("pklist3"), form.lcPklist3);
     setNumber(l, "bpkno", Decimal(qint64(bundle)));
     const int product = l.currentIndex();
-    for (const ProcessRow& r : chosen) {
+    for (const Chosen& r : chosen) {
         const double k = nextKey(h, "imaxno");
         appendLine(h, l);
         setNumber(l, "line_no", Decimal(++lineNo));

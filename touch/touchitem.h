@@ -25,6 +25,7 @@
 
 namespace zq::db {
 class Cursor;
+class DataSession;
 }
 
 namespace zq::touch {
@@ -94,17 +95,16 @@ struct ItemProfile {
 };
 const ItemProfile& itemProfile(ItemMember member);
 
-// The working table of the process form: one row per process of the goods.
-struct ProcessRow {
-    QString goodno, mkno, mkname, mkspec, mkspec2, pklist2, pklist3;
-    qint64 pkno = 0;
-    int chomk = 0;
-    Decimal saleprice;
-};
-// The values the process form (prbom1, prbom1k) finds and returns.
+// The values the process form (prbom1, prbom1k) finds and returns. Its
+// working table, one row per process of the goods (the prbitem fields, the
+// process's mkname, chomk N(1,0), saleprice N(14,4), mkspec2, pklist2 and
+// pklist3 C(250)), is the work table cTfileprbitem of the host's connection,
+// open in `session` under the alias cTaliasprbitem on its first row; the
+// form ticks chomk and fills mkspec in the table.
 struct ProcessForm {
     QString name;  // "prbom1" or "prbom1k"
-    QVector<ProcessRow> rows;
+    db::DataSession* session = nullptr;
+    QString cTfileprbitem, cTaliasprbitem;
     int lnCancelmk = 0;
     Decimal lnTradeqty = Decimal(1), lnSaleprice, lnPrtradeqty, lnPramount;
     QString lcPklist2, lcPklist3;

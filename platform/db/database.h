@@ -257,6 +257,8 @@ public:
         return textOrder(column) + QStringLiteral(" = ") + textOrder(QStringLiteral("?")) + QStringLiteral(" AND ") +
                column + QStringLiteral(" = ?");
     }
+    // True where the text `needle` occurs within the text `haystack` (both expressions).
+    virtual QString textWithin(const QString& needle, const QString& haystack) const = 0;
     // Equality test of a number column with a bound value rounded alike.
     virtual QString numberEquals(const QString& column, int decimals) const = 0;
     virtual QString insertReturningRowid() const = 0;  // suffix, may be empty

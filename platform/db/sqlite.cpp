@@ -345,6 +345,9 @@ public:
     }
     QString rowidColumn() const override { return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"); }  // ids never given twice
     QString textOrder(const QString& expr) const override { return expr + QStringLiteral(" COLLATE BIG5"); }
+    QString textWithin(const QString& needle, const QString& haystack) const override {
+        return QStringLiteral("instr(%1, %2) > 0").arg(haystack, needle);
+    }
     QString numberEquals(const QString& column, int decimals) const override {
         return QStringLiteral("round(%1, %2) = round(?, %2)").arg(column).arg(decimals);
     }

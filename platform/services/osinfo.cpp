@@ -17,8 +17,14 @@ QString windowsVersionText(const QString& kernelVersion) {
     return QStringLiteral("%1.%2").arg(major).arg(minor, 2, 10, QChar(u'0'));
 }
 
+// "Windows 6.01", "Windows NT 4.00" for NT before 5.0, as the platform
+// names its version; matched by the first row whose text it contains.
 QString windowsName(const OsFacts& f) {
     const QString v = windowsVersionText(f.kernelVersion);
+    if (v.isEmpty()) return {};
+    const bool nt = f.kernelType == QLatin1String("winnt");
+    const bool oldNt = nt && f.kernelVersion.split(u'.').value(0).toInt() < 5;
+    const QString text = QStringLiteral("Windows ") + (oldNt ? QStringLiteral("NT ") : QString()) + v;
     const bool workstation = !f.prettyName.contains(QLatin1String("Server"), Qt::CaseInsensitive);
     struct Row {
         const char* version;
@@ -26,12 +32,14 @@ QString windowsName(const OsFacts& f) {
         const char* name;
     };
     static const Row rows[] = {
-        {"6.02", true, "WIN8"},      {"6.01", true, "WIN7"},     {"6.01", false, "WIN2008R2"},
-        {"6.00", true, "VISTA"},     {"6.00", false, "WIN2008"}, {"5.02", false, "WIN2003"},
-        {"5.01", false, "WINXP"},    {"5.00", false, "WIN2000"},
+        {"6.02", true, "WIN8"},     {"6.01", true, "WIN7"},     {"6.01", false, "WIN2008R2"},
+        {"6.00", true, "VISTA"},    {"6.00", false, "WIN2008"}, {"5.02", false, "WIN2003"},
+        {"5.01", false, "WINXP"},   {"5.0", false, "WIN2000"},  {"NT", false, "WINNT"},
+        {"4.0", false, "WIN95"},    {"3.9", false, "WIN95"},    {"4.1", false, "WIN98"},
+        {"4.9", false, "WINME"},    {"3.", false, "WIN31"},
     };
     for (const Row& r : rows)
-        if (v == QLatin1String(r.version) && (!r.workstationOnly || workstation)) return QLatin1String(r.name);
+        if (text.contains(QLatin1String(r.version)) && (!r.workstationOnly || workstation)) return QLatin1String(r.name);
     return {};
 }
 
@@ -53,7 +61,7 @@ OsFacts currentOs() {
 
 QString osName(const OsFacts& facts) {
     const QString name =
-        facts.kernelType == QLatin1String("winnt") ? windowsName(facts) : facts.prettyName.trimmed();
+        facts.kernelType.startsWith(QLatin1String("win")) ? windowsName(facts) : facts.prettyName.trimmed();
     const QString bits = wordSize(facts.cpuArchitecture);
     if (name.isEmpty() || bits.isEmpty()) return QStringLiteral("(Unknown)");
     return name + u' ' + bits;

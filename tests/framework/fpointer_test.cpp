@@ -6,6 +6,8 @@
 #include <cstdio>
 
 #include "recordbed.h"
+#include "runtime/sqlhelpers.h"
+#include "runtime/state.h"
 #include "gridtyping.h"
 
 namespace zq::test {
@@ -53,6 +55,7 @@ TEST_F(FPointerTest, MovesAndEndsOverAView) {
     ASSERT_EQ(answers.count(), 1);
     EXPECT_EQ(answers.last().text, "已最上一筆");
     EXPECT_EQ(answers.last().title, "訊息視窗");
+    EXPECT_EQ(answers.last().kind, u'!');
 }
 
 TEST_F(FPointerTest, EmptySource) {
@@ -79,7 +82,7 @@ TEST_F(FPointerTest, EmptySource) {
     EXPECT_EQ(answers.last().kind, u'W');
     EXPECT_EQ(answers.last().text, "File without any data");
     w->nav->next();
-    EXPECT_EQ(answers.last().kind, u'S');
+    EXPECT_EQ(answers.last().kind, u'!');  // the plain exclamation box
     EXPECT_EQ(answers.last().title, "Message window");
 }
 
@@ -160,6 +163,135 @@ TEST_F(FPointerTest, LineViewsThatFollow) {
     w->press("backbtn");
     EXPECT_EQ(w->position(), "P001");
     EXPECT_EQ(w->lines().text("tradeno"), "T3");
+}
+
+// The SQL sources: each move finds the neighbouring key by a query on the
+// key table, with the window's own condition, and shows that key's row.
+TEST_F(FPointerTest, SqlSources) {
+    seed();
+    addHeader("P004", "S4");
+    MsgboxAnswerer answers;
+    const struct {
+        const char* button;
+        const char* position;
+        const char* moves;
+        const char* message;  // with its kind letter; nullptr: none
+    } local[] = {
+        {"topbtn", "P001", "0011", nullptr},
+        {"nextbtn", "P003", "1111", nullptr},  // P002 is outside the window's condition
+        {"nextbtn", "P004", "1111", nullptr},
+        {"nextbtn", "P004", "1100", "W檔內無任何資料或已是最後筆資料"},
+        {"backbtn", "P003", "1111", nullptr},
+        {"backbtn", "P001", "1111", nullptr},
+        {"backbtn", "P001", "0011", "W檔內無任何資料或已是最上筆資料"},
+        {"endbtn", "P004", "1100", nullptr},
+    };
+    auto* w = open<PaymentWindow>();
+    w->pcsview = true;
+    w->nav->psqlmaindbf = "cashout";
+    w->nav->pmainkey = "cashino";
+    w->nav->psqlwhere = "WHERE cashino <> 'P002'";
+    w->nav->onoffbtn(3);
+    for (const auto& c : local) {
+        SCOPED_TRACE(std::string(c.button) + " to " + c.position);
+        answers.clear();
+        test::clickButton(w->nav->button(c.button));
+        EXPECT_EQ(w->position(), c.position);
+        EXPECT_EQ(w->text1->text(), c.position);
+        EXPECT_EQ(w->pdispkey, c.position);
+        EXPECT_EQ(w->moves(), c.moves);
+        if (c.message) {
+            ASSERT_EQ(answers.count(), 1);
+            EXPECT_EQ(answers.last().kind + answers.last().text, QString::fromUtf8(c.message));
+        } else {
+            EXPECT_EQ(answers.count(), 0);
+        }
+    }
+    // The lines follow the key found.
+    w->nav->psqlwhere.clear();
+    test::clickButton(w->nav->button("topbtn"));
+    EXPECT_EQ(w->lines().rowsInOrder(), 2);
+
+    // The server's source over the program's SQL connection: without one
+    // the move stops with the channel message and reads nothing.
+    w->pcsview = false;
+    w->nav->psqlview = true;
+    rt::state()._xconnectionid = 0;
+    answers.clear();
+    test::clickButton(w->nav->button("nextbtn"));
+    EXPECT_EQ(answers.texts(), QStringList{"通道無法建立,請重新進入"});
+    EXPECT_EQ(w->position(), "P001");
+    const int link = rt::sqlattach(rt::database());
+    rt::state()._xconnectionid = link;
+    answers.clear();
+    test::clickButton(w->nav->button("nextbtn"));
+    EXPECT_EQ(w->position(), "P002");
+    EXPECT_EQ(w->moves(), "1111");
+
+    // Empty key tables: the local source warns, the server's informs; the
+    // buttons stay as they were.
+    rt::database().exec("DELETE FROM st.cashout");
+    w->nav->onoffbtn(3);
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server ? "server" : "local");
+        w->pcsview = !server;
+        w->nav->psqlview = server;
+        for (const char* b : {"topbtn", "endbtn"}) {
+            answers.clear();
+            test::clickButton(w->nav->button(b));
+            ASSERT_EQ(answers.count(), 1);
+            EXPECT_EQ(answers.last().kind, server ? u'S' : u'W');
+            EXPECT_EQ(answers.last().text, "檔內無任何資料");
+            EXPECT_EQ(w->moves(), "1111");
+        }
+    }
+    rt::sqldisconnect(link);
+    rt::state()._xconnectionid = 0;
+}
+
+// The company filter on the server's source: first and last keep to the
+// company; previous and next too in the first dialect, not with 1/21 "2".
+// Without a company number only rows of no company pass.
+TEST_F(FPointerTest, CompanyFilterOfTheServersSource) {
+    for (const char* row : {"('S1', 'T1')", "('S2', 'T2')", "('S3', 'T1')", "('S4', 'T2')", "('S5', '')"})
+        rt::database().exec(QStringLiteral("INSERT INTO st.salc (salcno, titleno) VALUES %1").arg(row));
+    auto* w = open<PaymentWindow>();
+    w->nav->psqlview = true;
+    w->nav->psqlmaindbf = "st.salc";
+    w->nav->pmainkey = "salcno";
+    w->nav->psqlpkobj = "form1.nothing.value";  // the key found last
+    const int link = rt::sqlattach(rt::database());
+    rt::state()._xconnectionid = link;
+    rt::state()._xcpymk = 1;
+    MsgboxAnswerer answers;
+    const struct {
+        const char* dialect;  // setting 1/21
+        const char* company;
+        const char* moves;    // t top, e end, n next, b back
+        const char* keys;     // pdispkey after each move
+    } cases[] = {
+        {"", "T1", "tneb", "S1 S3 S3 S1"},
+        {"2", "T1", "tnneb", "S1 S2 S3 S3 S2"},
+        {"", "", "tne", "S5 S5 S5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dialect) + "/" + c.company + "/" + c.moves);
+        setSetting(u'1', 21, c.dialect);
+        rt::state()._xstitleno = QString::fromLatin1(c.company);
+        QStringList keys;
+        for (const char* m = c.moves; *m; ++m) {
+            if (*m == 't') w->nav->top();
+            if (*m == 'e') w->nav->end();
+            if (*m == 'n') w->nav->next();
+            if (*m == 'b') w->nav->back();
+            keys << w->pdispkey;
+        }
+        EXPECT_EQ(keys.join(u' '), QString::fromLatin1(c.keys));
+    }
+    rt::state()._xcpymk = 0;
+    rt::state()._xstitleno.clear();
+    rt::sqldisconnect(link);
+    rt::state()._xconnectionid = 0;
 }
 
 TEST_F(FPointerTest, BrowseButton) {

@@ -336,7 +336,8 @@ TEST_F(LauncherTest, UserCommandButtonsOfTheScreenScript) {
               "ooKey.mainscrudf1.caption = '說明';\n"
               "ooKey.mainscrudf1.left = 33;\n"
               "ooKey.mainscrudf1.top = 44;\n"
-              "ooKey.mainscrudf3.pcmd = 'runprocess(\"ls\")';\n");
+              "ooKey.mainscrudf3.pcmd = 'runprocess(\"ls\")';\n"
+              "ooKey.pcmd7 = \"msgbox('S七')\";\n");
     MsgboxAnswerer answers;
     fw::Launcher* l = start();
     EXPECT_EQ(answers.count(), 0) << answers.texts().join("|").toStdString();
@@ -345,6 +346,7 @@ TEST_F(LauncherTest, UserCommandButtonsOfTheScreenScript) {
     EXPECT_FALSE(b1->isHidden());
     EXPECT_EQ(b1->text(), "說明");
     EXPECT_EQ(l->pcmd[1], "msgbox('S你好')");
+    EXPECT_EQ(l->pcmd[7], "msgbox('S七')");  // by the launcher's own property
     main->resize(900, 700);  // the script's place stays when the picture is resized
     QCoreApplication::processEvents();
     EXPECT_EQ(b1->pos(), QPoint(33, 44));

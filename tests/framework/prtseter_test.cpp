@@ -256,6 +256,17 @@ TEST_F(PrtseterTest, PageRangeDialog) {
         EXPECT_EQ(fw::getppage(), c.answer) << c.what;
         EXPECT_TRUE(seen) << c.what;
     }
+    // In English the print panel's caption and the previewer's differ.
+    setSetting(u'0', 97, "!");
+    for (const auto& [context, title] : {std::pair{u"", "Print pages to select"}, {u"previewer", "Print Pages Select window"}}) {
+        QString shown;
+        onModal([&](QWidget* m) {
+            shown = m->windowTitle();
+            qobject_cast<QDialog*>(m)->done(QDialog::Rejected);
+        });
+        fw::getppage(nullptr, context);
+        EXPECT_EQ(shown, title);
+    }
 }
 
 TEST_F(PrtseterTest, PrintEntryAndPrinterSetUp) {

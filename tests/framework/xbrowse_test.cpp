@@ -334,6 +334,22 @@ TEST_F(XbrowseTest, ReadOnlyColumnsTakeNoInput) {
         w->setPcondflag(fw::ModeBrowse);
         EXPECT_FALSE(x->columnEditable(c.columns));
     }
+    // The same flags by the grid's property, as a screen script sets them.
+    const struct {
+        const char* mask;
+        const char* editable;  // seven columns
+    } masks[] = {{"0000001", "0000001"}, {"01", "0111111"}, {"", "1111111"}, {"1x0", "1101111"}};
+    for (const auto& m : masks) {
+        SCOPED_TRACE(m.mask);
+        x->setColumns(seven({}));
+        ASSERT_TRUE(x->setProperty("pbrowmark", QString::fromLatin1(m.mask)));
+        EXPECT_EQ(x->property("pbrowmark").toString(), QString::fromLatin1(m.editable));
+        w->setPcondflag(fw::ModeNew);
+        QString flags;
+        for (int n = 1; n <= 7; ++n) flags += x->columnEditable(n) ? u'1' : u'0';
+        EXPECT_EQ(flags, QString::fromLatin1(m.editable));
+        w->setPcondflag(fw::ModeBrowse);
+    }
     // A read-only column opens no editor; an editable one does.
     x->setColumns(seven(allButRemark));
     w->setPcondflag(fw::ModeEdit);

@@ -62,6 +62,25 @@ TEST_P(CursorTest, TextOrderInParallelScans) {
     EXPECT_EQ(names, (QStringList{u"Zeta"_qs, u"乙"_qs, u"丁"_qs, u"王"_qs}));
 }
 
+// A text within another: the rows whose name occurs in a bound list, a
+// Chinese name among them; case counts, and an empty list holds none.
+TEST_P(CursorTest, TextWithinABoundText) {
+    const struct {
+        const char* list;
+        QStringList names;
+    } cases[] = {{"丁,王", {u"丁"_qs, u"王"_qs}}, {"XZetaY", {u"Zeta"_qs}}, {"zeta", {}}, {"", {}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        const auto rows = m_db->rows(QStringLiteral("SELECT ctmname FROM st.ctm WHERE ") +
+                                         m_db->dialect().textWithin(QStringLiteral("ctmname"), QStringLiteral("?")) +
+                                         QStringLiteral(" ORDER BY ctmno"),
+                                     {QString::fromUtf8(c.list)});
+        QStringList names;
+        for (const auto& r : rows) names << r[0].toString();
+        EXPECT_EQ(names, c.names);
+    }
+}
+
 TEST_P(CursorTest, KeysetNavigationAndSoftSeekOnTag) {
     auto c = Cursor::fromTable(*m_db, testRegistry().tableDef("st", "ctm"), "ctm", FetchMode::Keyset);
     c->setOrderTag("ctmm");

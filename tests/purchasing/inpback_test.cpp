@@ -505,6 +505,7 @@ TEST_P(InpbackTest, CellDialogsTakeTheirAnswersOnlyWhileEditing) {
     db::Cursor& l = w->lines();
     fw::Xbrowse* grid = w->itemGrid();
     const auto column = [grid](const char* field) { return grid->shownColumnOf(QString::fromLatin1(field)); };
+
     // Coming back to the line-number cell numbers the line by its place.
     test::clickCell(grid, 0, "line_no");
     QCoreApplication::sendPostedEvents();
@@ -544,6 +545,29 @@ TEST_P(InpbackTest, CellDialogsTakeTheirAnswersOnlyWhileEditing) {
     EXPECT_EQ(w->lines().number("tradeqty"), Decimal(12));
     test::doubleClick(grid, 0, column("saleprice"));
     EXPECT_FALSE(fakes.args.contains("lookiprice"));
+}
+
+// The goods finder of the purchase documents is given the supplier; its
+// code becomes the cell's, a blank answer changes nothing.
+TEST_P(InpbackTest, GoodsFinderIsGivenTheSupplier) {
+    QString handed;  // the supplier and goods code the finder was given
+    QString answer = "G2";
+    fakes.add("getgoods1", {}, [&] {
+        handed = rt::state().cSelsupno + u'|' + rt::state().cSelgoodno;
+        rt::state().cSelgoodno = answer;
+    });
+    MsgboxAnswerer answers{IdNo};
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    typeReturn(w, "R1", "W1", {{0, "G1", "3", "0"}});
+    fw::Xbrowse* grid = w->itemGrid();
+    test::rightClick(grid, 0, grid->shownColumnOf("goodno"));
+    EXPECT_EQ(handed, QString("S1        |") + QString(20, u' '));
+    EXPECT_EQ(w->lines().text("goodno"), "G2");
+    answer = QString(20, u' ');
+    test::rightClick(grid, 0, grid->shownColumnOf("goodno"));
+    EXPECT_EQ(w->lines().text("goodno"), "G2");
+    EXPECT_FALSE(fakes.args.contains("getgoods"));
 }
 
 TEST_P(InpbackTest, QueryBrowseAndPrintHandTheNumberOver) {

@@ -154,6 +154,8 @@ TEST_F(InitTest, DefaultsAfterLoading) {
         {"search path empty", "_xsyspath", ovl::Value(QString()),
          [] { return state()._xsyspath == "rpt,prg,udf;jpg;scx;lib"; }},
         {"company filter", "_xcpymk", ovl::Value(1), [] { return state()._xcpymk == 1; }},
+        {"company number", "_xstitleno", ovl::Value(QStringLiteral("T1")), [] { return state()._xstitleno == "T1"; }},
+        {"no company number", "_xtitle", ovl::Value(QStringLiteral("甲")), [] { return state()._xstitleno.isEmpty(); }},
         {"anchor", "_xtop3", ovl::Value(Decimal::fromString(u"12.5")), [] { return state()._xtop3 == 12.5; }},
     };
     for (const auto& c : cases) {
@@ -538,6 +540,7 @@ TEST_F(InitTest, ConfigurationByName) {
     EXPECT_FALSE(setConfigurationValue("_xftppwd", ovl::Value(QStringLiteral("x"))));
     EXPECT_EQ(configuration().value(u"_xtitle").text(), "大寫名稱");
     EXPECT_FALSE(settingsVariableNames().contains("_xnowpwd", Qt::CaseInsensitive));
+    EXPECT_FALSE(settingsVariableNames().contains("_xstitleno", Qt::CaseInsensitive));  // read, never written
     EXPECT_EQ(settingsVariableNames().size(), configuration().size());
 }
 

@@ -4,6 +4,8 @@
 // deleted, and a delete that gives the stock and credit back.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include "framework/recordbed.h"
@@ -262,6 +264,43 @@ TEST_F(OutputLostServerTest, ASaveCutOffByTheServerLeavesTheWindowAsItWasAndTheN
     EXPECT_EQ(db.scalar("SELECT quantity FROM st.dgoods").toDouble(), 7);
     EXPECT_EQ(db.scalar("SELECT usecredit FROM st.ctm").toDouble(), 315);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM st.opitem").toInt(), 1);
+}
+
+// A screen script that sets pshowunpay puts the customer's unpaid amount in
+// place of the mobile telephone: the open slips less the returns not yet
+// written off, for the slip shown and for a customer typed.
+TEST_F(OutputTest, TheUnpaidAmountInPlaceOfTheMobile) {
+    test::setSetting(u'1', 244, "2");
+    auto& db = rt::database();
+    db.exec("INSERT INTO st.ctm (ctmno, ctmname, mobtel) VALUES ('C2', '乙公司', '0912')");
+    db.exec("INSERT INTO st.outp (tradeno, ctmno, tradedate, tamount, moneypay, discount, exrate) "
+            "VALUES ('S0', 'C1', '2024-02-01', 500, 100, 50, 1)");
+    db.exec("INSERT INTO st.outback (tradeno, ctmno, tradedate, tamount, paymark, exrate) "
+            "VALUES ('R0', 'C1', '2024-02-02', 50, 1, 1)");
+    {
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        EXPECT_FALSE(w->control("mobtel")->isHidden());
+        EXPECT_TRUE(w->control("ctmunpay")->isHidden());
+        w->cmd()->button("closebtn")->click();
+    }
+    QDir(rt::programFolder()).mkpath("prg");
+    QFile script(QDir(rt::programFolder()).filePath("prg/Scr_output.js"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("ooKey.pshowunpay = true;\n");
+    script.close();
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    EXPECT_TRUE(w->control("mobtel")->isHidden());
+    EXPECT_FALSE(w->control("ctmunpay")->isHidden());
+    EXPECT_EQ(w->edit("ctmunpay")->text(), "300.00");  // 500 - 100 - 50 - 50
+    QTest::mouseClick(w->cmd()->button("newbtn"), Qt::LeftButton);
+    test::typeIntoField(w->edit("ctmno"), "C2");
+    EXPECT_EQ(w->edit("ctmunpay")->text(), "0.00");
+    test::typeIntoField(w->edit("ctmno"), "C1");
+    EXPECT_EQ(w->edit("ctmunpay")->text(), "300.00");
+    EXPECT_EQ(answers.texts(), QStringList{});
 }
 
 TEST_F(OutputTest, AFailedWriteMovesNothingAndKeepsTheEntries) {

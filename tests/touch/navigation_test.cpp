@@ -47,14 +47,15 @@ TEST_P(Navigation, MenuTouchFillsCategoriesAndGoodsAndPagersStep) {
     EXPECT_EQ(host->props.ptsmenuno, "M1");
     // Three categories on three buttons: two a page, a pager.
     EXPECT_EQ(host->shown("kindctn", "kbtn"), (QStringList{"麵類", "飯類"}));
-    EXPECT_EQ(host->list("kindctn").pages, 2);
-    EXPECT_EQ(host->list("kindctn").page, 1);
+    EXPECT_EQ(host->ptskpage(), 2);
+    EXPECT_EQ(host->ptskpagen(), 1);
     EXPECT_FALSE(host->pagerOf("kindctn")->isHidden());
     EXPECT_EQ(host->pagerOf("kindctn")->ppmode, 2);
     EXPECT_EQ(host->props.ptskno, 1);
     // Goods of the first category, in line order: 9 a page, three pages.
     EXPECT_EQ(goodsShown(), noodles(1, 9));
-    EXPECT_EQ(host->list("goodctn").pages, 3);
+    EXPECT_EQ(host->ptsgpage(), 3);
+    EXPECT_EQ(host->ptsgpagen(), 1);
     EXPECT_EQ(host->props.ptsgno, 101);
     EXPECT_EQ(host->pagerOf("goodctn")->ppmode, 3);
     EXPECT_TRUE(host->btn("goodctn", "gbtn", 10)->isHidden());

@@ -144,8 +144,9 @@ TEST_P(OptionsTest, GroupTouchFillsTheFirstPage) {
         host->props.ptsgxno = 99;
         touchGroup(c.groupContainer, group);
         EXPECT_EQ(host->shown(c.itemContainer), c.shown);
-        EXPECT_EQ(host->list(c.itemContainer).pages, c.pages);
-        EXPECT_EQ(host->list(c.itemContainer).page, 1);
+        const bool taste = QString(c.table) == "tststm";
+        EXPECT_EQ(taste ? host->ptsmpageoi() : host->ptsmpagepi(), c.pages);
+        EXPECT_EQ(taste ? host->ptsmpageoin() : host->ptsmpagepin(), 1);
         EXPECT_EQ(host->pagerOf(c.itemContainer)->isVisible(), c.pager);
         if (c.pager) {
             EXPECT_EQ(host->pagerOf(c.itemContainer)->ppmode, 3);

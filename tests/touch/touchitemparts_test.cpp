@@ -4,6 +4,8 @@
 // by the slip window, on its stored rows.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
+
 #include "itembed.h"
 
 namespace zq::test {
@@ -105,14 +107,23 @@ TEST_P(TouchItemPartsTest, ProcessGoodsThroughTheProcessForm) {
         l.setValue("line_no", no);
     }
     host->editorAt.clear();
-    host->onProcess = [](touch::ProcessForm& f) {
+    QString workFile;
+    host->onProcess = [&](touch::ProcessForm& f) {
+        // The work table, open on its first row under its alias.
+        ASSERT_TRUE(f.session);
+        db::Cursor& work = f.session->at(f.cTaliasprbitem);
+        ASSERT_TRUE(work.hasRow());
+        EXPECT_EQ(work.number("pkno"), Decimal(11));
+        workFile = f.cTfileprbitem;
+        const QString table = rt::database().tempQualified(f.cTaliasprbitem);
         QStringList found;
-        for (const touch::ProcessRow& r : f.rows) found << QString::number(r.pkno) + ":" + r.mkname;
-        EXPECT_EQ(found, (QStringList{"11:切割", "12:打磨", "13:"}));
+        for (const auto& r : rt::database().rows("SELECT pkno, mkname, chomk, mkspec FROM " + table + " ORDER BY pkno"))
+            found << QString::number(r[0].toInt()) + ":" + r[1].toString() + ":" + QString::number(r[2].toInt()) +
+                         r[3].toString();
+        EXPECT_EQ(found, (QStringList{"11:切割:0", "12:打磨:0", "13::0"}));
         EXPECT_EQ(f.lnTradeqty, Decimal(1));
-        f.rows[0].chomk = 1;
-        f.rows[0].mkspec = "3mm ";
-        f.rows[2].chomk = 1;
+        rt::database().exec("UPDATE " + table + " SET chomk = 1, mkspec = '3mm ' WHERE pkno = 11");
+        rt::database().exec("UPDATE " + table + " SET chomk = 1 WHERE pkno = 13");
         f.lnCancelmk = 1;
         f.lnPrtradeqty = Decimal(2);
         f.lnPramount = Decimal(150);
@@ -129,10 +140,14 @@ TEST_P(TouchItemPartsTest, ProcessGoodsThroughTheProcessForm) {
     EXPECT_EQ(box("stextbox9"), "5.000");  // attached lines not counted
     EXPECT_EQ(box("stextbox2"), "4");
     EXPECT_TRUE(host->editorAt.isEmpty());
+    // The work table is gone.
+    EXPECT_FALSE(rt::database().findTable("temp", QFileInfo(workFile).completeBaseName().toLower()));
 
     // Cancelled: nothing written, no totals, no editor; the other form by 7/26.
     setSetting(u'7', 26, "1");
-    host->onProcess = [](touch::ProcessForm& f) { f.rows[1].chomk = 1; };
+    host->onProcess = [](touch::ProcessForm& f) {
+        rt::database().exec("UPDATE " + rt::database().tempQualified(f.cTaliasprbitem) + " SET chomk = 1 WHERE pkno = 12");
+    };
     host->setBox("stextbox8", "x");
     touch(ItemMember::Thobjpr, "R1");
     EXPECT_EQ(host->forms, (QStringList{"prbom1", "prbom1k"}));
