@@ -81,6 +81,25 @@ TEST_F(ReceivableBed, OneCustomerTakesANoteEnglishLayout) {
     expectPrinted("rpctmde");
 }
 
+// A balance of six digits before the decimals and a previous balance of
+// seven print in one number form, each with its thousands separators.
+TEST_F(ReceivableBed, StatementTotalsInOneNumberForm) {
+    exec("UPDATE tr.invoice SET oamount = 1234617.89 WHERE invono = 'IV00'");  // 1,234,567.89 open
+    exec("UPDATE tr.invoice SET oamount = 212071.70 WHERE invono = 'IV01'");   // 211,926.70 due with the notes
+    ReportWindow* w = open("pctmde", 4, 1);
+    ASSERT_TRUE(w);
+    type(w->codes("ctmrange")->xbeginno(), QString("C01"));
+    type(w->codes("ctmrange")->xendno(), QString("C01"));
+    type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2024, 6, 1)));
+    choose(w->options("style"), 2);
+    onModal([](QWidget* dialog) { test::clickButton(dialog->findChild<accounts::Fdebit*>()->okButton()); });
+    print(w);
+    ASSERT_EQ(printed().size(), 1u);
+    const QString text = printed()[0].doc.pageText(0).join(u'\n');
+    EXPECT_TRUE(text.contains(QLatin1String("PREVIOUS BALANCE: 1,234,567.89"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("TOTAL DUE: 211,926.70"))) << text.toStdString();
+}
+
 TEST_F(ReceivableBed, SummaryPerCustomerOrPerCurrency) {
     exec("INSERT INTO tr.invoice (invono, datadate, ctmno, curtype, oamount, moneypay, exrate) VALUES "
          "('IV04', '2024-06-11', 'C01', 'EUR', 0.333, 0, 0), ('IV05', '2024-06-12', 'C01', 'EUR', 0.333, 0, 0)");

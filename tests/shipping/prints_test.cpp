@@ -228,11 +228,11 @@ TEST_P(ShippingPrintsTest, InvoiceChargesFollowTheLinesAndNumberKinds) {
             EXPECT_EQ(r->rows.join(u'|'), QString::fromLatin1(c.second));
             EXPECT_EQ(value("lcGtype"), QString::number(c.gtype));
         }
-        // The charge last, its text as goods, no description, no price.
+        // The charge last, its text as goods and whole as the description, no price.
         capture->columns = {"no", "goodno", "desc2", "saleprice", "amount"};
         const test::PrintCapture::Printed* r = printOut(p);
         ASSERT_TRUE(r);
-        EXPECT_EQ(r->rows.back(), "2|FREIGHT||0|120");
+        EXPECT_EQ(r->rows.back(), "2|FREIGHT|FREIGHT|0|120");
         EXPECT_EQ(value("lcAitem1"), "FREIGHT");
         header.tablerevert();
     });
@@ -378,6 +378,45 @@ TEST_P(ShippingPrintsTest, PackingCartonsInWords) {
             EXPECT_EQ(value("cTotamo"), c.words);
         }
         lines.tablerevert();
+    });
+}
+
+// A charge of 40 capitals prints whole across the description; a carton
+// total of four digits has its thousands separator wherever it prints, as
+// the quantities have theirs. Nothing is cut on either layout.
+TEST_P(ShippingPrintsTest, LongChargesAndCartonTotalsPrintWhole) {
+    const QString charge = QStringLiteral("INLAND FREIGHT TO KEELUNG & CUSTOMS FEES");
+    ASSERT_EQ(charge.size(), 40);
+    db::Database& db = rt::database();
+    db.exec("UPDATE tr.invoice SET aitem1 = ?, amt1 = 120 WHERE invono = 'IV24001'", {charge});
+    db.exec("UPDATE tr.paitem SET pkgs = 3260 WHERE line_no = 1");  // 3260 + 5 + 4 cartons
+    auto noneCut = [](const report::Document& d) {
+        for (const report::CutText& c : d.clipped)
+            ADD_FAILURE() << c.band.toStdString() << " " << c.item.toStdString() << ": " << c.shown.toStdString();
+    };
+    withInvoice([&](shipping::Pinvo* p) {
+        for (bool own : {false, true}) {
+            SCOPED_TRACE(own ? "own layout" : "standard layout");
+            if (own) test::clickButton(p->ownLayout());
+            const test::PrintCapture::Printed* r = printOut(p);
+            ASSERT_TRUE(r);
+            const QString text = r->doc.pageText(r->doc.pageCount() - 1).join(u'\n');
+            EXPECT_TRUE(text.contains(charge + QStringLiteral(" 120.00"))) << text.toStdString();
+            noneCut(r->doc);
+        }
+    });
+    withPacking([&](shipping::Ppack* p) {
+        for (bool own : {false, true}) {
+            SCOPED_TRACE(own ? "own layout" : "standard layout");
+            if (own) test::clickButton(p->ownLayout());
+            const test::PrintCapture::Printed* r = printOut(p);
+            ASSERT_TRUE(r);
+            const QString text = r->doc.pageText(r->doc.pageCount() - 1).join(u'\n');
+            EXPECT_TRUE(text.contains(QLatin1String("TOTAL: 3,269 "))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String("(3,269) CARTONS ONLY."))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("3269")));
+            noneCut(r->doc);
+        }
     });
 }
 
