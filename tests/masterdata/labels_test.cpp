@@ -146,7 +146,7 @@ public:
                 {no, QStringLiteral("客戶") + no, ename, a1, a2, att, country});
         };
         add("K002", "PACIFIC RIM IMPORTS INC.", "1200 HARBOR BLVD.", "LONG BEACH, CA 90802", "MR. JOHN SMITH", "USA");
-        // 50 positions: the labels show the first 40.
+        // 50 positions, the whole of what the record holds: the labels show them all.
         add("K001", "NORDIC HOUSEWARES DISTRIBUTION AB - GOTHENBURG 01", "KUNGSGATAN 12", "411 19 GOTEBORG",
             "MS. ANNA LARSSON", "SWEDEN");
         add("K003", "OSAKA GENERAL MERCHANDISE CO., LTD.", "2-3-4 UMEDA, KITA-KU", "OSAKA 530-0001", "", "JAPAN");
@@ -251,7 +251,7 @@ TEST_F(LabelBed, CustomerLabelsFollowTheCopiesList) {
         clickButton(list->okButton());
     });
     press(w, "prtbtn");
-    EXPECT_EQ(listed, (QStringList{"K002:1:PACIFIC RIM IMPORTS INC.", "K001:1:NORDIC HOUSEWARES DISTRIBUTION AB - GOTH",
+    EXPECT_EQ(listed, (QStringList{"K002:1:PACIFIC RIM IMPORTS INC.", "K001:1:NORDIC HOUSEWARES DISTRIBUTION AB - GOTHENBURG 01",
                                    "K003:1:OSAKA GENERAL MERCHANDISE CO., LTD."}));
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].kind, 1);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -400,8 +401,10 @@ TEST_P(ShippingPrintsTest, LongChargesAndCartonTotalsPrintWhole) {
             if (own) test::clickButton(p->ownLayout());
             const test::PrintCapture::Printed* r = printOut(p);
             ASSERT_TRUE(r);
-            const QString text = r->doc.pageText(r->doc.pageCount() - 1).join(u'\n');
-            EXPECT_TRUE(text.contains(charge + QStringLiteral(" 120.00"))) << text.toStdString();
+            QStringList lines;
+            for (int page = 0; page < r->doc.pageCount(); ++page) lines << r->doc.pageText(page);
+            const QRegularExpression row(u'^' + QRegularExpression::escape(charge) + QStringLiteral(" +120\\.00$"));
+            EXPECT_EQ(lines.indexOf(row) >= 0, true) << lines.join(u'\n').toStdString();
             noneCut(r->doc);
         }
     });
