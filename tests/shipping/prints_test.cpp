@@ -391,35 +391,33 @@ TEST_P(ShippingPrintsTest, LongChargesAndCartonTotalsPrintWhole) {
     db::Database& db = rt::database();
     db.exec("UPDATE tr.invoice SET aitem1 = ?, amt1 = 120 WHERE invono = 'IV24001'", {charge});
     db.exec("UPDATE tr.paitem SET pkgs = 3260 WHERE line_no = 1");  // 3260 + 5 + 4 cartons
-    auto noneCut = [](const report::Document& d) {
-        for (const report::CutText& c : d.clipped)
-            ADD_FAILURE() << c.band.toStdString() << " " << c.item.toStdString() << ": " << c.shown.toStdString();
+    // The standard layout, then the own one: `check` on each, and nothing cut.
+    auto onBothLayouts = [&](printing::DocPrint* p, const std::function<void(const report::Document&)>& check) {
+        for (bool own : {false, true}) {
+            SCOPED_TRACE(own ? "own layout" : "standard layout");
+            if (own) test::clickButton(p->ownLayout());
+            const test::PrintCapture::Printed* r = printOut(p);
+            ASSERT_TRUE(r);
+            check(r->doc);
+            for (const report::CutText& c : r->doc.clipped)
+                ADD_FAILURE() << c.band.toStdString() << " " << c.item.toStdString() << ": " << c.shown.toStdString();
+        }
     };
     withInvoice([&](shipping::Pinvo* p) {
-        for (bool own : {false, true}) {
-            SCOPED_TRACE(own ? "own layout" : "standard layout");
-            if (own) test::clickButton(p->ownLayout());
-            const test::PrintCapture::Printed* r = printOut(p);
-            ASSERT_TRUE(r);
+        onBothLayouts(p, [&](const report::Document& d) {
             QStringList lines;
-            for (int page = 0; page < r->doc.pageCount(); ++page) lines << r->doc.pageText(page);
+            for (int page = 0; page < d.pageCount(); ++page) lines << d.pageText(page);
             const QRegularExpression row(u'^' + QRegularExpression::escape(charge) + QStringLiteral(" +120\\.00$"));
-            EXPECT_EQ(lines.indexOf(row) >= 0, true) << lines.join(u'\n').toStdString();
-            noneCut(r->doc);
-        }
+            EXPECT_GE(lines.indexOf(row), 0) << lines.join(u'\n').toStdString();
+        });
     });
     withPacking([&](shipping::Ppack* p) {
-        for (bool own : {false, true}) {
-            SCOPED_TRACE(own ? "own layout" : "standard layout");
-            if (own) test::clickButton(p->ownLayout());
-            const test::PrintCapture::Printed* r = printOut(p);
-            ASSERT_TRUE(r);
-            const QString text = r->doc.pageText(r->doc.pageCount() - 1).join(u'\n');
+        onBothLayouts(p, [&](const report::Document& d) {
+            const QString text = d.pageText(d.pageCount() - 1).join(u'\n');
             EXPECT_TRUE(text.contains(QLatin1String("TOTAL: 3,269 "))) << text.toStdString();
             EXPECT_TRUE(text.contains(QLatin1String("(3,269) CARTONS ONLY."))) << text.toStdString();
             EXPECT_FALSE(text.contains(QLatin1String("3269")));
-            noneCut(r->doc);
-        }
+        });
     });
 }
 
