@@ -433,6 +433,26 @@ TEST(ReportEngine, LabelsFilledDownFirst) {
     EXPECT_EQ(doc.pages[1].ops.value(0).text, "5");
 }
 
+// A label keeps its size: the lines of a stretching text beyond it are left
+// out, and listed among the clipped texts.
+TEST(ReportEngine, LabelLinesBeyondTheLabelAreClipped) {
+    TableRows rows({"memo"}, {{QStringLiteral("L1\nL2\nL3\nL4\nL5\nL6\nL7\nL8\nL9\nL10")}});
+    const char* json = R"J({"page": {"paper": "custom", "width": 100, "height": 50, "margins": 0},
+        "font": {"size": 10},
+        "labels": {"across": 1, "down": 1, "width": 60, "height": 20},
+        "bands": {"detail": {"height": 20, "items": [
+          {"type": "field", "name": "memo", "width": 50, "height": 5, "expr": "memo", "stretch": true}]}}})J";
+    const Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}});
+    QStringList printed;
+    for (const report::DrawOp& op : doc.pages[0].ops) printed << op.text;
+    ASSERT_GE(printed.size(), 3);
+    EXPECT_LT(printed.size(), 10);
+    ASSERT_EQ(doc.clipped.size(), 10 - printed.size());
+    EXPECT_EQ(doc.clipped[0].item, "memo");
+    EXPECT_EQ(doc.clipped[0].text, QStringLiteral("L%1").arg(printed.size() + 1));
+    EXPECT_TRUE(doc.cuts.isEmpty());
+}
+
 TEST(ReportEngine, CallerVariablesComeBack) {
     TableRows rows = qtyRows();
     const char* json = R"J({"bands": {"detail": {"height": 6, "script": "nFuntot[0] += qty; nFuntot[1]++; cLast = name"}}})J";
