@@ -38,10 +38,11 @@ WorkTable newWorkTable(db::DataSession& session, const QStringList& fields) {
 }  // namespace
 
 const QStringList& customerLabelFields() {
-    static const QStringList f = {QStringLiteral("ctmno C(10)"),    QStringLiteral("ectmname C(40)"),
-                                  QStringLiteral("credit N(10,0)"), QStringLiteral("addr1 C(40)"),
-                                  QStringLiteral("addr2 C(40)"),    QStringLiteral("addr3 C(40)"),
-                                  QStringLiteral("addr4 C(40)"),    QStringLiteral("attention C(30)"),
+    // As wide as the customer record's own fields: a label prints them whole.
+    static const QStringList f = {QStringLiteral("ctmno C(10)"),    QStringLiteral("ectmname C(50)"),
+                                  QStringLiteral("credit N(10,0)"), QStringLiteral("addr1 C(60)"),
+                                  QStringLiteral("addr2 C(60)"),    QStringLiteral("addr3 C(60)"),
+                                  QStringLiteral("addr4 C(60)"),    QStringLiteral("attention C(30)"),
                                   QStringLiteral("countryno C(10)")};
     return f;
 }
@@ -309,10 +310,7 @@ void Plabelc::run(int kind, int, int, const QString&) {
     db::Cursor& w = session().at(work.alias);
     for (stored->top(); stored->hasRow(); stored->skip()) {
         w.append();
-        for (const QString& c : q.columns) {
-            const QString v = stored->text(c);
-            w.setValue(c, c == QLatin1String("ectmname") || c.startsWith(QLatin1String("addr")) ? codepage::big5Left(v, 40) : v);
-        }
+        for (const QString& c : q.columns) w.setValue(c, stored->text(c));
         w.setValue(QStringLiteral("credit"), 1);
     }
     if (askCopies(QStringLiteral("plabbroc"), w)) {

@@ -187,8 +187,19 @@ void drawPlot(QPainter& p, QRectF area, const ChartDescription& c, const QFontMe
         catWidth = std::min(catWidth, area.width() * 0.3);
     }
 
+    // Category labels wider than a column's slot stand upright under it.
+    QStringList labels;
+    double labelWidth = 0;
+    for (const QString& cat : c.categories) {
+        labels << codepage::rtrim(cat);
+        labelWidth = std::max(labelWidth, fm.horizontalAdvance(labels.last()));
+    }
+    const double guessSlot = (area.width() - tickWidth - fm.height() * 0.5) / std::max(n, 1);
+    const bool upright = !horizontal && labelWidth > guessSlot * 0.9;
+    const double labelRoom = upright ? std::min(labelWidth, area.height() * 0.3) + fm.height() * 0.3 : fm.height() * 1.3;
+
     QRectF plot = area;
-    plot.setBottom(area.bottom() - fm.height() * 1.3);
+    plot.setBottom(area.bottom() - labelRoom);
     if (horizontal) {
         plot.setLeft(area.left() + catWidth + fm.height() * 0.5);
         plot.setRight(area.right() - tickWidth / 2);
@@ -222,17 +233,38 @@ void drawPlot(QPainter& p, QRectF area, const ChartDescription& c, const QFontMe
                        ticks[k]);
         }
     }
-    // Category labels.
+    // Category labels, in a smaller size where a slot is lower than a line:
+    // one label never runs over the next.
+    p.save();
     p.setPen(Qt::black);
-    for (int i = 0; i < n; ++i) {
-        const QString label = codepage::rtrim(c.categories[i]);
-        if (horizontal)
-            p.drawText(QRectF(area.left(), plot.top() + i * slot, catWidth, slot), Qt::AlignRight | Qt::AlignVCenter,
-                       fm.elidedText(label, Qt::ElideRight, catWidth));
-        else
-            p.drawText(QRectF(plot.left() + i * slot, plot.bottom() + 2, slot, fm.height()), Qt::AlignHCenter | Qt::AlignTop,
-                       fm.elidedText(label, Qt::ElideRight, slot));
+    QFont labelFont = p.font();
+    const double across = horizontal || upright ? slot : 1e9;
+    if (fm.height() > across * 0.95) {
+        const double k = std::max(0.3, across * 0.95 / fm.height());
+        if (labelFont.pixelSize() > 0) labelFont.setPixelSize(std::max(1, int(labelFont.pixelSize() * k)));
+        else labelFont.setPointSizeF(labelFont.pointSizeF() * k);
+        p.setFont(labelFont);
     }
+    const QFontMetricsF lm(labelFont, p.device());
+    for (int i = 0; i < n; ++i) {
+        const QString& label = labels[i];
+        if (horizontal) {
+            p.drawText(QRectF(area.left(), plot.top() + i * slot, catWidth, slot), Qt::AlignRight | Qt::AlignVCenter,
+                       lm.elidedText(label, Qt::ElideRight, catWidth));
+        } else if (upright) {
+            const double room = labelRoom - fm.height() * 0.3;
+            p.save();
+            p.translate(plot.left() + (i + 0.5) * slot, plot.bottom() + 2);
+            p.rotate(90);
+            p.drawText(QRectF(0, -slot / 2, room, slot), Qt::AlignLeft | Qt::AlignVCenter,
+                       lm.elidedText(label, Qt::ElideRight, room));
+            p.restore();
+        } else {
+            p.drawText(QRectF(plot.left() + i * slot, plot.bottom() + 2, slot, fm.height()), Qt::AlignHCenter | Qt::AlignTop,
+                       lm.elidedText(label, Qt::ElideRight, slot));
+        }
+    }
+    p.restore();
 
     const QPointF back(depth, -depth);
     p.setPen(QPen(Qt::black, 0.5));

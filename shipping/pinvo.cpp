@@ -103,11 +103,7 @@ QVector<PrintRow> Pinvo::build(const db::Cursor& header, db::Cursor& lines, QVar
     // Blank rows first, the lines by number, then the charges in their order.
     std::stable_sort(rows.begin(), rows.end(),
                      [](const PrintRow& a, const PrintRow& b) { return lineNumber(a) < lineNumber(b); });
-    for (const Charge& c : charges(header)) {
-        PrintRow r = chargeRow(c);
-        r.remove(s("desc2"));
-        rows << r;
-    }
+    for (const Charge& c : charges(header)) rows << chargeRow(c);
     return QVector<PrintRow>(blankRows(header.text(s("installer"))), PrintRow{{s("no"), 0}}) + rows;
 }
 

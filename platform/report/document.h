@@ -66,6 +66,9 @@ public:
     QStringList blankNames;
     // Every text that must print whole and was cut, in the order laid out.
     QVector<CutText> cuts;
+    // Every text its item cut, whether or not it must print whole: wider
+    // than its item, more lines than it holds, or beyond a label's edge.
+    QVector<CutText> clipped;
 
     int pageCount() const { return static_cast<int>(pages.size()); }
     QSizeF pageSize() const { return page.pageSize(); }

@@ -192,6 +192,7 @@ struct CVariable {
 struct Placed {
     double top = 0;
     DrawOp op;
+    const Item* item = nullptr;  // a text's item
 };
 struct Frame {  // a stretching line or box: drawn over every part of a split band
     const Item* item;
@@ -395,10 +396,26 @@ private:
     // ---- bands ----------------------------------------------------------------
     void runBands(int n) {
         const int levels = static_cast<int>(m_groups.size());
-        QVector<QString> keys(levels);
-        for (int r = 0; r < n; ++r) {
+        QVector<QString> keys(levels), next(levels);
+        auto keysOf = [this, levels](int r, QVector<QString>& out) {
             m_script.setRow(r);
-            for (int g = 0; g < levels; ++g) keys[g] = m_script.text(m_script.run(m_groups[g].expr), {});
+            for (int g = 0; g < levels; ++g) out[g] = m_script.text(m_script.run(m_groups[g].expr), {});
+        };
+        if (n > 0 && levels > 0) keysOf(0, next);
+        for (int r = 0; r < n; ++r) {
+            keys = next;
+            // The first group that ends with this row: its footers and those inside it print under it.
+            int closing = levels;
+            if (levels > 0) {
+                if (r + 1 < n) {
+                    keysOf(r + 1, next);
+                    for (int g = 0; g < levels && closing == levels; ++g)
+                        if (next[g] != keys[g]) closing = g;
+                } else {
+                    closing = 0;
+                }
+            }
+            m_script.setRow(r);
             int level = r == 0 ? 0 : levels;
             for (int g = 0; r > 0 && g < levels; ++g)
                 if (keys[g] != m_groups[g].key) {
@@ -410,12 +427,13 @@ private:
                 for (int g = levels - 1; g >= level; --g) closeGroup(m_groups[g]);
                 m_script.setRow(r);
             }
-            if (level < levels && !m_bodyEmpty) {
-                // The headers that start here stay together, with a detail row under them.
-                double need = m_detail.band ? m_detail.band->height : 0;
-                for (int g = level; g < levels; ++g)
-                    if (m_groups[g].header.band) need += m_groups[g].header.band->height;
-                if (need > m_bottom - m_y + kEps) newPage();
+            if ((level < levels || closing < levels) && !m_bodyEmpty) {
+                // The headers that start here stay together with a detail
+                // row under them, and a group's last row with its footers.
+                double need = heightOf(m_detail);
+                for (int g = level; g < levels; ++g) need += heightOf(m_groups[g].header);
+                for (int g = closing; g < levels; ++g) need += heightOf(m_groups[g].footer);
+                if (need > m_bottom - m_y + kEps && need <= m_bottom - m_bodyTop + kEps) newPage();
             }
             for (int g = level; g < levels; ++g) openGroup(g, keys[g]);
             if (!printBand(m_detail, Place::Flow, true, 0, [this] { calculate(); })) calculate();
@@ -425,6 +443,12 @@ private:
         if (n > 0)
             for (int g = levels - 1; g >= 0; --g) closeGroup(m_groups[g]);
         printBand(m_summary, Place::Flow);
+    }
+
+    // The height a band takes for the current row: none when it does not print.
+    double heightOf(const CBand& cb) {
+        if (!cb.band || !m_script.test(cb.printWhen)) return 0;
+        return cb.band->height + growthOf(cb, measureStretch(cb));
     }
 
     void openGroup(int level, const QString& key) {
@@ -472,8 +496,11 @@ private:
             m_script.run(m_detail.script);
             Laid laid = lay(m_detail, measureStretch(m_detail), x);
             // Labels do not grow: what a stretching text has beyond the label is left out.
-            for (Placed& p : laid.parts)
+            for (Placed& p : laid.parts) {
                 if (p.top < s.height - kEps) output(std::move(p.op), y);
+                else if (p.item && !m_countOnly)
+                    m_doc.clipped.append({m_doc.pageCount() - 1, m_detail.title, p.item->name, p.op.text, {}});
+            }
             for (const Frame& f : laid.frames) emitFrame(f, 0, s.height, y);
             ++at;
             m_lastRow = r;
@@ -502,6 +529,13 @@ private:
         return std::max(0.0, lines.size() * m_measure.lineHeight(ci.font) - ci.item->height);
     }
 
+    // How much the band's stretching texts grow it.
+    double growthOf(const CBand& cb, const QVector<QStringList>& stretch) {
+        double growth = 0;
+        for (int i = 0; i < cb.items.size(); ++i) growth = std::max(growth, growthOf(cb.items[i], stretch[i]));
+        return growth;
+    }
+
     // Prints a band: its condition, the page decision, its script, then its
     // items. `beforeFill` runs once the band's page is known. False when the
     // band did not print.
@@ -510,13 +544,13 @@ private:
         if (!cb.band) return false;
         if (!m_script.test(cb.printWhen)) return false;
         const QVector<QStringList> stretch = measureStretch(cb);
-        double growth = 0;
-        for (int i = 0; i < cb.items.size(); ++i) growth = std::max(growth, growthOf(cb.items[i], stretch[i]));
+        const double growth = growthOf(cb, stretch);
         const double height = cb.band->height + growth;
         if (place == Place::Flow && !m_bodyEmpty && height > m_bottom - m_y + kEps) {
-            // Where the band would be cut is known from its items' places alone.
+            // A band a page holds whole goes to the next page whole; a taller
+            // one starts here, cut where its items' places allow.
             bool splitHere = false;
-            if (growth > 0) {
+            if (growth > 0 && height > m_bottom - m_bodyTop + kEps) {
                 const Laid outline = lay(cb, stretch, 0, true);
                 splitHere = partEnd(outline, cutsOf(outline), {}, 0, m_bottom - m_y) > kEps;
             }
@@ -610,9 +644,9 @@ private:
                         fit = std::max(1, static_cast<int>(std::floor((it.height + kEps) / lh)));
                     };
                     layLines();
-                    // A text that must print whole and has more lines than
-                    // its item holds is set smaller, down to half its size.
-                    if (whole && it.shrink && lines.size() > fit) {
+                    // A text with more lines than its item holds is set
+                    // smaller, down to half its size.
+                    if (lines.size() > fit) {
                         FontSpec spec = m_doc.fonts.value(ci.font);
                         const double size = spec.size > 0 ? spec.size : 10;
                         for (double s = std::floor(size * 10 - 5) / 10; lines.size() > fit && s >= size / 2 - kEps;
@@ -623,7 +657,7 @@ private:
                         }
                     }
                     if (lines.size() > fit) {
-                        if (whole) noteCut(text, lines.mid(0, fit).join(u'\n'), ci);
+                        noteCut(text, lines.mid(0, fit).join(u'\n'), ci, whole);
                         lines = lines.mid(0, fit);
                     }
                     const double lh = m_measure.lineHeight(sized.font);
@@ -692,12 +726,12 @@ private:
         return laid;
     }
 
-    // A text that is wider than its item is printed in a smaller size when
-    // the item shrinks or the text must print whole (down to half its size),
-    // and what still does not fit is cut off as the item's sides would clip
-    // it: a right-aligned text keeps its end, any other its beginning (and is
-    // then set from the left). A text that must print whole and is cut is
-    // noted in the document's cuts.
+    // A text that is wider than its item is printed in a smaller size, down
+    // to half its size, and what still does not fit is cut off as the
+    // item's sides would clip it: a right-aligned text keeps its end, any
+    // other its beginning (and is then set from the left). A cut text is
+    // noted in the document's clipped texts, and in its cuts when it must
+    // print whole.
     void addText(Laid& laid, const QString& text, const QRectF& r, Qt::Alignment a, const CItem& ci,
                  bool whole = false) {
         int font = ci.font;
@@ -711,7 +745,7 @@ private:
                 shown = text.trimmed();
                 w = m_measure.width(shown, font);
             }
-            if (w > r.width() + kEps && (ci.item->shrink || whole)) {
+            if (w > r.width() + kEps) {
                 FontSpec spec = m_doc.fonts.value(font);
                 const double size = spec.size > 0 ? spec.size : 10;
                 spec.size = std::max(size / 2, std::floor(size * r.width() / w * 10) / 10);
@@ -727,7 +761,7 @@ private:
             if (w > r.width() + kEps) {
                 const bool right = a & Qt::AlignRight;
                 shown = m_measure.fitting(shown, font, r.width(), right);
-                if (whole) noteCut(text, shown, ci);
+                noteCut(text, shown, ci, whole);
                 if (shown.isEmpty()) return;
                 if (!right) a = (a & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
             }
@@ -739,13 +773,16 @@ private:
         op.font = static_cast<qint16>(font);
         op.align = static_cast<quint8>(a);
         op.color = rgba(ci.item->color);
-        laid.parts.append({r.top(), std::move(op)});
+        laid.parts.append({r.top(), std::move(op), ci.item});
     }
 
-    void noteCut(const QString& text, const QString& shown, const CItem& ci) {
+    // A text cut by its item: in the clipped texts, and in the cuts too when it must print whole.
+    void noteCut(const QString& text, const QString& shown, const CItem& ci, bool whole) {
         if (m_countOnly) return;
-        m_doc.cuts.append({std::max(0, m_doc.pageCount() - 1), m_band ? m_band->title : QString(), ci.item->name,
-                           text, shown});
+        const CutText cut{std::max(0, m_doc.pageCount() - 1), m_band ? m_band->title : QString(), ci.item->name,
+                          text, shown};
+        m_doc.clipped.append(cut);
+        if (whole) m_doc.cuts.append(cut);
     }
 
     static DrawOp frameOp(const Item& it, const QRectF& r) {

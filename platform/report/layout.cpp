@@ -145,7 +145,7 @@ const QVector<ItemProperty> kItemProperties = {
     {{"wrap", "自動換行", ItemProperty::Flag, 0, 0, {}, false, valueOf<&Item::wrap>, put<&Item::wrap>}, kTextual},
     {{"stretch", "延伸", ItemProperty::Flag, 0, 0, {}, false, valueOf<&Item::stretch>, put<&Item::stretch>},
      kTextual | kLines},
-    {{"shrink", "縮小字型以符合寬度", ItemProperty::Flag, 0, 0, {}, false, valueOf<&Item::shrink>, put<&Item::shrink>},
+    {{"shrink", "須完整列印", ItemProperty::Flag, 0, 0, {}, false, valueOf<&Item::shrink>, put<&Item::shrink>},
      kTextual},
     {{"fit", "圖片大小", ItemProperty::Choice, 0, 0, choicesOf(kFits), false, nameOf<&Item::keepAspect, kFits>,
       putNamed<&Item::keepAspect, kFits>},

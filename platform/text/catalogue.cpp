@@ -489,7 +489,7 @@ constexpr TextPair kTexts[] = {
     {u"顏色", u"Colour", u"designer:item.color"},
     {u"自動換行", u"Wrap", u"designer:item.wrap"},
     {u"延伸", u"Stretch", u"designer:item.stretch"},
-    {u"縮小字型以符合寬度", u"Shrink to fit", u"designer:item.shrink"},
+    {u"須完整列印", u"Must print whole", u"designer:item.shrink"},
     {u"線寬(mm)", u"Pen width (mm)", u"designer:item.pen"},
     {u"線型", u"Line style", u"designer:item.style"},
     {u"填色", u"Fill", u"designer:item.fill"},

@@ -30,6 +30,16 @@ public:
         exec("INSERT INTO tr.creditt (creditno, invono, datadate, ctmno, curtype, amount, moneypay, exrate) VALUES "
              "('R1', 'IV01', '2024-06-15', 'C01', 'USD', 100, 30, 30)");
     }
+    // The statement window on C01 alone from June, in the English layout.
+    ReportWindow* openEnglishStatementOfC01() {
+        ReportWindow* w = open("pctmde", 4, 1);
+        if (!w) return nullptr;
+        type(w->codes("ctmrange")->xbeginno(), QString("C01"));
+        type(w->codes("ctmrange")->xendno(), QString("C01"));
+        type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2024, 6, 1)));
+        choose(w->options("style"), 2);
+        return w;
+    }
 };
 
 TEST_F(ReceivableBed, StatementOfOpenInvoicesWithEveryNote) {
@@ -54,12 +64,8 @@ TEST_F(ReceivableBed, StatementOfOpenInvoicesWithEveryNote) {
 }
 
 TEST_F(ReceivableBed, OneCustomerTakesANoteEnglishLayout) {
-    ReportWindow* w = open("pctmde", 4, 1);
+    ReportWindow* w = openEnglishStatementOfC01();
     ASSERT_TRUE(w);
-    type(w->codes("ctmrange")->xbeginno(), QString("C01"));
-    type(w->codes("ctmrange")->xendno(), QString("C01"));
-    type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2024, 6, 1)));
-    choose(w->options("style"), 2);
     onModal([](QWidget* dialog) {
         auto* f = dialog->findChild<accounts::Fdebit*>();
         ASSERT_TRUE(f);
@@ -79,6 +85,21 @@ TEST_F(ReceivableBed, OneCustomerTakesANoteEnglishLayout) {
     ASSERT_EQ(printed().size(), 2u);
     EXPECT_EQ(variable("cState"), "NOSHOW");
     expectPrinted("rpctmde");
+}
+
+// A balance of six digits before the decimals and a previous balance of
+// seven print in one number form, each with its thousands separators.
+TEST_F(ReceivableBed, StatementTotalsInOneNumberForm) {
+    exec("UPDATE tr.invoice SET oamount = 1234617.89 WHERE invono = 'IV00'");  // 1,234,567.89 open
+    exec("UPDATE tr.invoice SET oamount = 212071.70 WHERE invono = 'IV01'");   // 211,926.70 due with the notes
+    ReportWindow* w = openEnglishStatementOfC01();
+    ASSERT_TRUE(w);
+    onModal([](QWidget* dialog) { test::clickButton(dialog->findChild<accounts::Fdebit*>()->okButton()); });
+    print(w);
+    ASSERT_EQ(printed().size(), 1u);
+    const QString text = printed()[0].doc.pageText(0).join(u'\n');
+    EXPECT_TRUE(text.contains(QLatin1String("PREVIOUS BALANCE: 1,234,567.89"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QLatin1String("TOTAL DUE: 211,926.70"))) << text.toStdString();
 }
 
 TEST_F(ReceivableBed, SummaryPerCustomerOrPerCurrency) {

@@ -146,7 +146,7 @@ public:
                 {no, QStringLiteral("客戶") + no, ename, a1, a2, att, country});
         };
         add("K002", "PACIFIC RIM IMPORTS INC.", "1200 HARBOR BLVD.", "LONG BEACH, CA 90802", "MR. JOHN SMITH", "USA");
-        // 50 positions: the labels show the first 40.
+        // 50 positions, the whole of what the record holds: the labels show them all.
         add("K001", "NORDIC HOUSEWARES DISTRIBUTION AB - GOTHENBURG 01", "KUNGSGATAN 12", "411 19 GOTEBORG",
             "MS. ANNA LARSSON", "SWEDEN");
         add("K003", "OSAKA GENERAL MERCHANDISE CO., LTD.", "2-3-4 UMEDA, KITA-KU", "OSAKA 530-0001", "", "JAPAN");
@@ -251,7 +251,7 @@ TEST_F(LabelBed, CustomerLabelsFollowTheCopiesList) {
         clickButton(list->okButton());
     });
     press(w, "prtbtn");
-    EXPECT_EQ(listed, (QStringList{"K002:1:PACIFIC RIM IMPORTS INC.", "K001:1:NORDIC HOUSEWARES DISTRIBUTION AB - GOTH",
+    EXPECT_EQ(listed, (QStringList{"K002:1:PACIFIC RIM IMPORTS INC.", "K001:1:NORDIC HOUSEWARES DISTRIBUTION AB - GOTHENBURG 01",
                                    "K003:1:OSAKA GENERAL MERCHANDISE CO., LTD."}));
     ASSERT_EQ(printed.size(), 1u);
     EXPECT_EQ(printed[0].kind, 1);
@@ -287,13 +287,16 @@ TEST_F(LabelBed, CustomerLabelPapers) {
     }
 }
 
-// A name of 40 wide capitals: printed whole, in a smaller size, inside the
-// name's box of its label, as the PDF places its words.
-TEST_F(LabelBed, LongNamesStayInsideTheirBox) {
+// A name of 45 capitals and an address line of 53, longer than a label
+// line holds at its size: each printed whole, in a smaller size, inside its
+// box of the label, as the PDF places its words.
+TEST_F(LabelBed, LongNamesAndAddressesStayWholeInsideTheirBox) {
     seedCustomers();
-    const QString name = QStringLiteral("MAXIMUM WORLDWIDE HOME WARE DISTRIBUTORS");
-    rt::database().exec("INSERT INTO st.ctm (ctmno, ctmname, ectmname, addr1) VALUES ('K004', '寬名客戶', ?, 'MAIN ST.')",
-                        {name});
+    const QString name = QStringLiteral("GREENFIELD HOUSEWARE IMPORTERS & DISTRIBUTORS");
+    const QString street = QStringLiteral("SUITE 1450, 2200 NORTH CENTRAL EXPRESSWAY, RICHARDSON");
+    ASSERT_EQ(name.size(), 45);
+    rt::database().exec("INSERT INTO st.ctm (ctmno, ctmname, ectmname, addr1) VALUES ('K004', '寬名客戶', ?, ?)",
+                        {name, street});
     auto* w = openLabels<md::Plabelc>("plabelc", 5, 7);
     ASSERT_TRUE(w);
     onCopies("plabbroc", [](md::LabelCopies* list) { clickButton(list->okButton()); });
@@ -303,31 +306,35 @@ TEST_F(LabelBed, LongNamesStayInsideTheirBox) {
         choose(w->paper(), paper);
         press(w, "prvbtn");
         ASSERT_EQ(printed.size(), 1u);
+        EXPECT_TRUE(printed[0].doc.clipped.isEmpty()) << printed[0].doc.clipped.value(0).shown.toStdString();
         const QString pdf = dir.filePath(QStringLiteral("%1.pdf").arg(layout));
         report::writePdf(printed[0].doc, pdf);
-
         const report::Layout l = report::Layout::load(dir.filePath(QStringLiteral("rpt/%1.json").arg(layout)));
-        const report::Item* item = nullptr;
-        for (const report::Item& it : l.detail.items)
-            if (it.name == "ectmname") item = &it;
-        ASSERT_TRUE(item);
         const QVector<test::PdfWord> words = test::pdfWords(pdf);
-        const auto first =
-            std::find_if(words.begin(), words.end(), [](const test::PdfWord& wd) { return wd.text == "MAXIMUM"; });
-        ASSERT_NE(first, words.end());
-        // The label the name is on, and the name's box in it.
-        const double pitch = l.labels.width + l.labels.hgap;
-        const int column = int((first->box.left() - l.page.left) / pitch);
-        const double left = l.page.left + column * pitch + item->x, right = left + item->width;
-        QStringList line;
-        for (const test::PdfWord& wd : words) {
-            if (wd.page != first->page || qAbs(wd.box.top() - first->box.top()) > 0.5 || wd.box.left() < left - 0.5 ||
-                wd.box.left() > right)
-                continue;
-            line << wd.text;
-            EXPECT_LE(wd.box.right(), right + 0.1) << wd.text.toStdString();
+        for (const auto& [field, text] : {std::pair{"ectmname", name}, {"addr1", street}}) {
+            SCOPED_TRACE(field);
+            const report::Item* item = nullptr;
+            for (const report::Item& it : l.detail.items)
+                if (it.name == QLatin1String(field)) item = &it;
+            ASSERT_TRUE(item);
+            const QString firstWord = text.section(u' ', 0, 0);
+            const auto first = std::find_if(words.begin(), words.end(),
+                                            [&](const test::PdfWord& wd) { return wd.text == firstWord; });
+            ASSERT_NE(first, words.end());
+            // The label the text is on, and the text's box in it.
+            const double pitch = l.labels.width + l.labels.hgap;
+            const int column = int((first->box.left() - l.page.left) / pitch);
+            const double left = l.page.left + column * pitch + item->x, right = left + item->width;
+            QStringList line;
+            for (const test::PdfWord& wd : words) {
+                if (wd.page != first->page || qAbs(wd.box.top() - first->box.top()) > 0.5 ||
+                    wd.box.left() < left - 0.5 || wd.box.left() > right)
+                    continue;
+                line << wd.text;
+                EXPECT_LE(wd.box.right(), right + 0.1) << wd.text.toStdString();
+            }
+            EXPECT_EQ(line.join(u' ').toStdString(), text.toStdString());
         }
-        EXPECT_EQ(line.join(u' ').toStdString(), name.toStdString());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "platform/db/cursor.h"
@@ -193,24 +194,112 @@ TEST(ReportEngine, GroupOptions) {
     EXPECT_EQ(doc.variables.value("nHeaders").toInt(), 2);
 }
 
+// Five rows of 10 mm fill a page's body; a group footer of 10 mm that the
+// page no longer holds takes the group's last row with it to the next
+// page, with the header repeated above it.
+TEST(ReportEngine, AGroupFooterGoesWithItsLastRow) {
+    const char* json = R"J({
+        "page": {"paper": "custom", "width": 100, "height": 60, "margins": 0},
+        "bands": {"pageHeader": {"height": 10, "items": [{"type": "text", "width": 90, "height": 10, "text": "HEAD"}]},
+          "detail": {"height": 10, "items": [{"type": "field", "width": 90, "height": 10, "expr": "n"}]}},
+        "groups": [{"name": "g", "expr": "g", "repeatHeader": true, %1
+          "footer": {"height": 10, "items": [{"type": "field", "width": 90, "height": 10, "expr": "'END ' + g"}]}}]})J";
+    const char* header =
+        R"J("header": {"height": 5, "items": [{"type": "field", "width": 90, "height": 5, "expr": "'GROUP ' + g"}]},)J";
+    const struct {
+        const char* what;
+        QString groups;  // one letter a row
+        bool header;     // a header of 5 mm, repeated on the next page
+        QStringList second;  // page 2
+    } cases[] = {
+        {"a group filling the page", "AAAAAB", false, {"HEAD", "5", "END A", "6", "END B"}},
+        {"its footer fits under it", "AAAAB", false, {"HEAD", "5", "END B"}},
+        {"one row more than a page", "AAAAAA", false, {"HEAD", "6", "END A"}},
+        {"a single row's group", "AAAABC", false, {"HEAD", "5", "END B", "6", "END C"}},
+        {"the header repeats above the last row", "AAAAB", true, {"HEAD", "GROUP A", "4", "END A", "GROUP B", "5", "END B"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVector<QVariantList> values;
+        for (int r = 0; r < c.groups.size(); ++r) values.append({QString(c.groups[r]), QString::number(r + 1)});
+        TableRows rows({"g", "n"}, values);
+        const QString layout = QString::fromLatin1(json).arg(c.header ? header : "");
+        const report::Layout l = layoutFromJson(layout.toUtf8().constData());
+        const Document doc = report::paginate(l, ReportData{&rows, {}});
+        ASSERT_GE(doc.pageCount(), 2);
+        EXPECT_EQ(doc.pageText(1).join(" | ").toStdString(), c.second.join(" | ").toStdString());
+    }
+}
+
+// An item of five description lines that the rest of the page does not
+// hold, though it holds two of its lines, goes whole to the next page; one
+// taller than a page is cut between its lines.
+TEST(ReportEngine, AnItemsLinesStayTogether) {
+    const char* json = R"J({
+        "page": {"paper": "custom", "width": 100, "height": 60, "margins": 0},
+        "font": {"size": 10},
+        "bands": {"pageHeader": {"height": 10, "items": [{"type": "text", "width": 90, "height": 10, "text": "HEAD"}]},
+          "detail": {"height": 5, "items": [{"type": "field", "width": 15, "height": 5, "expr": "n"},
+            {"type": "field", "x": 20, "width": 70, "height": 5, "expr": "memo", "stretch": true}]}}})J";
+    const struct {
+        const char* what;
+        int lines;   // of each item
+        bool whole;  // the next page starts with an item's first line
+    } cases[] = {
+        {"an item moves whole", 5, true},
+        {"an item taller than a page goes on at its next line", 14, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList memo;
+        for (int k = 1; k <= c.lines; ++k) memo << QStringLiteral("M%1").arg(k);
+        QVector<QVariantList> values;
+        for (int r = 1; r <= 5; ++r) values.append({QString::number(r), memo.join(u'\n')});
+        TableRows rows({"n", "memo"}, values);
+        const Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}});
+        ASSERT_GE(doc.pageCount(), 2);
+        const QString first = doc.pageText(1).value(1);
+        if (c.whole) {
+            // One or two items of five lines fill a page, by the font's line height.
+            static const QRegularExpression item(QStringLiteral("^[23] M1$"));
+            EXPECT_TRUE(item.match(first).hasMatch()) << first.toStdString();
+            EXPECT_EQ(doc.pageText(1).value(5).toStdString(), "M5");
+        } else {
+            // Continued: a line of the first item's memo, no item number.
+            EXPECT_TRUE(first.startsWith(u'M')) << first.toStdString();
+            EXPECT_EQ(doc.pageText(0).value(1).toStdString(), "1 M1");
+        }
+    }
+}
+
 TEST(ReportEngine, TextLinesStayInTheirItem) {
-    TableRows rows({"memo"}, {{QStringLiteral("第一行\n第二行\n第三行")}});
-    // 10 mm hold two lines of 10 points; the third is not printed.
+    QStringList memo;
+    for (int k = 1; k <= 12; ++k) memo << QStringLiteral("第%1行").arg(k);
+    const QString full = QString(10, QChar(0x7532)) + QString(10, QChar(0x4E59)) + QString(10, QChar(0x4E19)) +
+                         QString(10, QChar(0x4E01));
+    TableRows rows({"memo", "words"}, {{memo.join(u'\n'), full + full}});
+    // 10 mm hold about five lines even at half of 10 points: the rest is not printed.
     const char* json = R"J({"bands": {"detail": {"height": 12, "items": [
         {"type": "field", "x": 0, "width": 60, "height": 10, "expr": "memo"},
-        {"type": "field", "x": 80, "width": 20, "height": 10, "expr": "'甲乙丙丁戊己庚辛壬癸子丑寅卯'", "wrap": true}]}}})J";
+        {"type": "field", "x": 80, "width": 20, "height": 10, "expr": "words", "wrap": true}]}}})J";
     Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}});
     QStringList left, right;
     for (const report::DrawOp& op : doc.pages[0].ops) {
         (op.rect.x() < 50 ? left : right) << op.text;
         EXPECT_LE(op.rect.bottom(), 10 + 10 + 1e-6) << op.text.toStdString();  // top margin + item height
     }
-    EXPECT_EQ(left, QStringList({"第一行", "第二行"}));
+    EXPECT_GE(left.size(), 2);
+    EXPECT_LT(left.size(), memo.size());
+    EXPECT_EQ(left, memo.mid(0, left.size()));
     // Wrapped: the text runs on from line to line, and what does not fit is left out.
-    const QString full = QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑寅卯");
-    ASSERT_EQ(right.size(), 2);
-    EXPECT_TRUE(full.startsWith(right[0] + right[1])) << (right[0] + right[1]).toStdString();
-    EXPECT_LT((right[0] + right[1]).size(), full.size());
+    ASSERT_GE(right.size(), 2);
+    EXPECT_TRUE((full + full).startsWith(right.join(QString()))) << right.join(QString()).toStdString();
+    EXPECT_LT(right.join(QString()).size(), full.size() * 2);
+    // Both are among the clipped texts, neither among the cuts.
+    ASSERT_EQ(doc.clipped.size(), 2);
+    EXPECT_EQ(doc.clipped[0].text, memo.join(u'\n'));
+    EXPECT_EQ(doc.clipped[0].shown, left.join(u'\n'));
+    EXPECT_TRUE(doc.cuts.isEmpty());
 }
 
 // Trailing blanks of a field (a company name kept at its width) print
@@ -236,9 +325,9 @@ TEST(ReportEngine, TrailingBlanksTakeNoRoom) {
     }
 }
 
-// A wrapped text that must print whole (its item shrinks) and has more lines
-// than its item holds is set smaller until every line fits, down to half
-// its size; what is still left out is in the document's cuts.
+// A wrapped text that has more lines than its item holds is set smaller
+// until every line fits, down to half its size; what is still left out is
+// in the document's clipped texts, and in its cuts when it must print whole.
 TEST(ReportEngine, WrappedWholeTextsShrinkToTheirItem) {
     const QString words = QStringLiteral("新台幣 玖億玖仟玖佰玖拾玖萬玖仟玖佰玖拾玖圓整");
     struct Case {
@@ -250,8 +339,9 @@ TEST(ReportEngine, WrappedWholeTextsShrinkToTheirItem) {
     };
     const Case cases[] = {
         {"a shrinking item fits three lines into two", true, 40, 9.5, true, false},
-        {"a plain item leaves its last line out, not noted", false, 40, 9.5, false, false},
+        {"a plain item shrinks too", false, 40, 9.5, true, false},
         {"too many lines even at half the size", true, 20, 2.5, false, true},
+        {"a plain item too, but not among the cuts", false, 20, 2.5, false, false},
     };
     TableRows rows({"w"}, {{words}});
     for (const Case& c : cases) {
@@ -270,6 +360,7 @@ TEST(ReportEngine, WrappedWholeTextsShrinkToTheirItem) {
         }
         EXPECT_EQ(printed == QString(words).remove(u' '), c.whole) << printed.toStdString();
         EXPECT_TRUE(QString(words).remove(u' ').startsWith(printed)) << printed.toStdString();
+        ASSERT_EQ(doc.clipped.size(), c.whole ? 0 : 1);
         ASSERT_EQ(doc.cuts.size(), c.noted ? 1 : 0);
         if (c.noted) {
             EXPECT_EQ(doc.cuts[0].item, "words");
@@ -340,6 +431,26 @@ TEST(ReportEngine, LabelsFilledDownFirst) {
     for (const report::DrawOp& op : doc.pages[0].ops) at << op.rect.topLeft();
     EXPECT_EQ(at, QVector<QPointF>({{1, 2}, {1, 27}, {51, 2}, {51, 27}}));
     EXPECT_EQ(doc.pages[1].ops.value(0).text, "5");
+}
+
+// A label keeps its size: the lines of a stretching text beyond it are left
+// out, and listed among the clipped texts.
+TEST(ReportEngine, LabelLinesBeyondTheLabelAreClipped) {
+    TableRows rows({"memo"}, {{QStringLiteral("L1\nL2\nL3\nL4\nL5\nL6\nL7\nL8\nL9\nL10")}});
+    const char* json = R"J({"page": {"paper": "custom", "width": 100, "height": 50, "margins": 0},
+        "font": {"size": 10},
+        "labels": {"across": 1, "down": 1, "width": 60, "height": 20},
+        "bands": {"detail": {"height": 20, "items": [
+          {"type": "field", "name": "memo", "width": 50, "height": 5, "expr": "memo", "stretch": true}]}}})J";
+    const Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}});
+    QStringList printed;
+    for (const report::DrawOp& op : doc.pages[0].ops) printed << op.text;
+    ASSERT_GE(printed.size(), 3);
+    EXPECT_LT(printed.size(), 10);
+    ASSERT_EQ(doc.clipped.size(), 10 - printed.size());
+    EXPECT_EQ(doc.clipped[0].item, "memo");
+    EXPECT_EQ(doc.clipped[0].text, QStringLiteral("L%1").arg(printed.size() + 1));
+    EXPECT_TRUE(doc.cuts.isEmpty());
 }
 
 TEST(ReportEngine, CallerVariablesComeBack) {

@@ -65,10 +65,10 @@ TEST(ReportRenderer, PageDrawnAnywhereOnADevice) {
     EXPECT_EQ(img.pixelColor(140, 95), QColor(Qt::white));
 }
 
-// Texts wider than their item keep inside it in the PDF: cut off at the
-// side the alignment leaves open, or printed smaller where the item shrinks
-// or the text is a number. A number or a shrinking text still cut at half
-// its size is in the document's cuts; other cut texts are not.
+// Texts wider than their item keep inside it in the PDF: printed smaller,
+// down to half their size, then cut off at the side the alignment leaves
+// open. Every cut text is in the document's clipped texts; a number, a
+// caption or a text that must print whole is in its cuts too.
 TEST(ReportRenderer, TextsKeepInsideTheirItem) {
     const QString latin = QStringLiteral("MAXIMUM WORLDWIDE HOME WARE DISTRIBUTORS");
     struct Case {
@@ -85,18 +85,19 @@ TEST(ReportRenderer, TextsKeepInsideTheirItem) {
     };
     const Case cases[] = {
         {"fits as it is", "Arial", QStringLiteral("ABC DEF"), "right", false, 60, Case::Whole, 10, false},
-        {"cut at the right", "Arial", latin, "left", false, 40, Case::Beginning, 10, false},
-        {"centred and cut: set from the left", "Arial", latin, "center", false, 40, Case::Beginning, 10, false},
+        {"a plain text shrinks to fit too", "Arial", latin, "left", false, 80, Case::Whole, 0, false},
+        {"cut at the right at half its size", "Arial", latin, "left", false, 40, Case::Beginning, 5, false},
+        {"centred and cut: set from the left", "Arial", latin, "center", false, 40, Case::Beginning, 5, false},
         {"a right-aligned text keeps its end", "Arial", QStringLiteral("PAYMENT BY T/T IN ADVANCE"), "right", false, 15,
-         Case::End, 10, false},
+         Case::End, 5, false},
         {"a number shrinks whole without being asked", "Arial", QStringLiteral("      12,345,678.90"), "right",
          false, 15, Case::Whole, 0, false},
         {"a negative amount without decimals", "Arial", QStringLiteral("-2,483,379"), "right", false, 10,
          Case::Whole, 0, false},
         {"a number too wide at half its size keeps its end", "Arial", QStringLiteral("12,345,678,901,234.90"),
          "right", false, 8, Case::End, 5, true},
-        {"Chinese cut between characters", "新細明體", QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑"), "left", false, 20,
-         Case::Beginning, 10, false},
+        {"Chinese cut between characters", "新細明體", QStringLiteral("甲乙丙丁戊己庚辛壬癸子丑甲乙丙丁"), "left", false, 20,
+         Case::Beginning, 5, false},
         {"shrunk to fit", "Arial", latin, "left", true, 80, Case::Whole, 0, false},
         {"shrunk to half its size, then cut", "Arial", latin, "left", true, 20, Case::Beginning, 5, true},
         {"a caption shrinks whole without being asked", "Arial", QStringLiteral("Unit Price"), "right", false, 12,
@@ -136,6 +137,10 @@ TEST(ReportRenderer, TextsKeepInsideTheirItem) {
             EXPECT_EQ(doc.cuts[0].shown, op.text);
         } else {
             EXPECT_TRUE(doc.cuts.isEmpty());
+        }
+        ASSERT_EQ(doc.clipped.size(), c.shown == Case::Whole ? 0 : 1);
+        if (!doc.clipped.isEmpty()) {
+            EXPECT_EQ(doc.clipped[0].shown, op.text);
         }
 
         const QString pdf = dir.filePath("fit.pdf");

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "app.h"
+#include "pdftext.h"
 #include "runtime/chart.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -252,6 +255,43 @@ TEST(ChartDrawing, NothingToDraw) {
     EXPECT_EQ(pixels(page, Qt::white, QRect(0, 0, 600, 200)), 600 * 200);
     EXPECT_EQ(pixels(page, Qt::white, QRect(0, 200, 300, 200)), 300 * 200);
     EXPECT_GT(pixels(page, chartColor(0), QRect(300, 200, 300, 200)), 100);
+}
+
+// Thirty-five goods codes under columns, beside bars and under lines, in a
+// chart of a report's size: every code whole and none over another.
+TEST(ChartDrawing, ManyLabelsNeverRunTogether) {
+    app();
+    QStringList codes;
+    QVector<Decimal> values;
+    for (int i = 1; i <= 35; ++i) {
+        codes << QStringLiteral("GD-2024-%1").arg(i, 3, 10, QChar(u'0'));
+        values << Decimal(1000 - i * 20);
+    }
+    QTemporaryDir dir;
+    static const QRegularExpression code(QStringLiteral("^GD-2024-[0-9]{3}$"));
+    for (int t : {1, 3, 5, 9}) {
+        SCOPED_TRACE(t);
+        const QString pdf = dir.filePath(QStringLiteral("chart%1.pdf").arg(t));
+        {
+            QPdfWriter writer(pdf);
+            writer.setPageSize(QPageSize(QSizeF(210, 297), QPageSize::Millimeter));
+            writer.setResolution(300);
+            QPainter p(&writer);
+            const double mm = 300 / 25.4;
+            drawChart(p, QRectF(10 * mm, 10 * mm, 190 * mm, 110 * mm), sample(t, values, codes));
+        }
+        QVector<QRectF> boxes;
+        QStringList seen;
+        for (const PdfWord& w : pdfWords(pdf))
+            if (code.match(w.text).hasMatch()) {
+                boxes << w.box;
+                seen << w.text;
+            }
+        EXPECT_EQ(seen.size(), 35) << seen.join(u' ').toStdString();
+        for (int i = 0; i < boxes.size(); ++i)
+            for (int j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].intersects(boxes[j])) << seen[i].toStdString() << " over " << seen[j].toStdString();
+    }
 }
 
 }  // namespace

@@ -594,6 +594,45 @@ TEST_P(PrintsTest, OwnOrderLayoutForLetterPaper) {
     });
 }
 
+// A payment term of 36 capitals, a ship-to port of 29 and a unit of four
+// letters: whole on all seven quotation and order layouts, nothing cut.
+TEST_P(PrintsTest, LongTermsAndUnitsPrintWholeOnEveryLayout) {
+    const QString term = QStringLiteral("T/T 30% DEPOSIT, 70% BEFORE SHIPMENT");
+    const QString port = QStringLiteral("LOS ANGELES, CALIFORNIA U.S.A");
+    ASSERT_EQ(term.size(), 36);
+    db::Database& db = rt::database();
+    db.exec("UPDATE st.quot SET payment = ?", {term});
+    db.exec("UPDATE st.salc SET payment = ?, shipto = ?", {term, port});
+    db.exec("UPDATE st.goods SET unitf = 'SETS' WHERE goodno = 'G200'");
+    auto check = [&](const Printed& r, bool order) {
+        const QStringList lines = r.doc.pageText(0);
+        EXPECT_TRUE(lines.join(u'\n').contains(term)) << lines.join(u'\n').toStdString();
+        if (order) EXPECT_TRUE(lines.join(u'\n').contains(port));
+        bool sets = false;
+        for (const QString& l : lines) sets = sets || l.contains(QLatin1String(" SETS ")) || l.endsWith(QLatin1String(" SETS"));
+        // The photo quotation prints no unit.
+        EXPECT_EQ(sets, r.doc.layoutName != "rpquot3") << "unit SETS";
+        for (const report::CutText& c : r.doc.clipped)
+            ADD_FAILURE() << c.band.toStdString() << " " << c.item.toStdString() << ": " << c.shown.toStdString();
+    };
+    withQuot([&](sales::Pquot* p) {
+        for (int kind = 1; kind <= 4; ++kind) {
+            SCOPED_TRACE(kind);
+            choose(p->printKind(), kind);
+            check(preview(p), false);
+        }
+        test::clickButton(p->ownLayout());
+        SCOPED_TRACE("own layout");
+        check(preview(p), false);
+    });
+    withOrder([&](sales::Psalc* p) {
+        check(preview(p), true);
+        test::clickButton(p->ownLayout());
+        SCOPED_TRACE("own layout");
+        check(preview(p), true);
+    });
+}
+
 ZQ_ENGINES(PrintsTest);
 
 }  // namespace

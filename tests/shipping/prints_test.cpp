@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QRegularExpression>
 
 #include <functional>
 
@@ -228,11 +229,11 @@ TEST_P(ShippingPrintsTest, InvoiceChargesFollowTheLinesAndNumberKinds) {
             EXPECT_EQ(r->rows.join(u'|'), QString::fromLatin1(c.second));
             EXPECT_EQ(value("lcGtype"), QString::number(c.gtype));
         }
-        // The charge last, its text as goods, no description, no price.
+        // The charge last, its text as goods and whole as the description, no price.
         capture->columns = {"no", "goodno", "desc2", "saleprice", "amount"};
         const test::PrintCapture::Printed* r = printOut(p);
         ASSERT_TRUE(r);
-        EXPECT_EQ(r->rows.back(), "2|FREIGHT||0|120");
+        EXPECT_EQ(r->rows.back(), "2|FREIGHT|FREIGHT|0|120");
         EXPECT_EQ(value("lcAitem1"), "FREIGHT");
         header.tablerevert();
     });
@@ -378,6 +379,45 @@ TEST_P(ShippingPrintsTest, PackingCartonsInWords) {
             EXPECT_EQ(value("cTotamo"), c.words);
         }
         lines.tablerevert();
+    });
+}
+
+// A charge of 40 capitals prints whole across the description; a carton
+// total of four digits has its thousands separator wherever it prints, as
+// the quantities have theirs. Nothing is cut on either layout.
+TEST_P(ShippingPrintsTest, LongChargesAndCartonTotalsPrintWhole) {
+    const QString charge = QStringLiteral("INLAND FREIGHT TO KEELUNG & CUSTOMS FEES");
+    ASSERT_EQ(charge.size(), 40);
+    db::Database& db = rt::database();
+    db.exec("UPDATE tr.invoice SET aitem1 = ?, amt1 = 120 WHERE invono = 'IV24001'", {charge});
+    db.exec("UPDATE tr.paitem SET pkgs = 3260 WHERE line_no = 1");  // 3260 + 5 + 4 cartons
+    // The standard layout, then the own one: `check` on each, and nothing cut.
+    auto onBothLayouts = [&](printing::DocPrint* p, const std::function<void(const report::Document&)>& check) {
+        for (bool own : {false, true}) {
+            SCOPED_TRACE(own ? "own layout" : "standard layout");
+            if (own) test::clickButton(p->ownLayout());
+            const test::PrintCapture::Printed* r = printOut(p);
+            ASSERT_TRUE(r);
+            check(r->doc);
+            for (const report::CutText& c : r->doc.clipped)
+                ADD_FAILURE() << c.band.toStdString() << " " << c.item.toStdString() << ": " << c.shown.toStdString();
+        }
+    };
+    withInvoice([&](shipping::Pinvo* p) {
+        onBothLayouts(p, [&](const report::Document& d) {
+            QStringList lines;
+            for (int page = 0; page < d.pageCount(); ++page) lines << d.pageText(page);
+            const QRegularExpression row(u'^' + QRegularExpression::escape(charge) + QStringLiteral(" +120\\.00$"));
+            EXPECT_GE(lines.indexOf(row), 0) << lines.join(u'\n').toStdString();
+        });
+    });
+    withPacking([&](shipping::Ppack* p) {
+        onBothLayouts(p, [&](const report::Document& d) {
+            const QString text = d.pageText(d.pageCount() - 1).join(u'\n');
+            EXPECT_TRUE(text.contains(QLatin1String("TOTAL: 3,269 "))) << text.toStdString();
+            EXPECT_TRUE(text.contains(QLatin1String("(3,269) CARTONS ONLY."))) << text.toStdString();
+            EXPECT_FALSE(text.contains(QLatin1String("3269")));
+        });
     });
 }
 
