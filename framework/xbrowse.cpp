@@ -648,10 +648,11 @@ Xbrowse::Xbrowse(QWidget* parent, const QString& name) : QFrame(parent) {
 }
 
 Xbrowse::~Xbrowse() {
-    // The view lets go of the model before the model goes.
-    QItemSelectionModel* selection = m_grid->selectionModel();
-    m_grid->setModel(nullptr);
-    delete selection;
+    // The view goes before its model and asks nothing more of it: the
+    // cursor behind the model may be closed already (a picker deleted after
+    // its caller dropped the work table), so no view call may reach it.
+    delete m_grid;
+    m_grid = nullptr;
 }
 
 void Xbrowse::showEvent(QShowEvent* e) {
