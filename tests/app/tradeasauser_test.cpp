@@ -851,12 +851,13 @@ TEST_P(TradeAsAUser, EachDocumentWindowSaysItsOwnTexts) {
 // grid, the others on lines Down adds) are stored under the number the
 // window shows, in the order typed, and the document opened again shows
 // them so; each window's first document prints them so. The write-offs
-// take two open documents of the fixture as their lines. The numbers, for
-// 1 December 2026 with western years: "0" the start character and the
-// serial 00001 (nothing before it under a blank), "2" 2026120101, "3" the
-// start character (or the fixed B), the year and month and the serial,
-// "4" 026 1201 001; "1" is typed, N1; the invoice's "2" is I- with the
-// customer's code and its serial 0000.
+// take two open documents of the fixture as their lines. The numbers, on a
+// day yyyy-mm-dd with western years: "0" the start character and the
+// serial 00001 (nothing before it under a blank), "2" yyyymmdd01, "3" the
+// start character (or the fixed B), the year (yyyy for the quotation, yy
+// else), the month and the serial (001 for the quotation, 0001 else), "4"
+// the last three digits of yyyy, mmdd, 001; "1" is typed, N1; the
+// invoice's "2" is I- with the customer's code and its serial 0000.
 TEST_P(TradeAsAUser, EveryNumberedDocumentKeepsItsLinesUnderItsNumber) {
     db::Database& db = rt::database();
     db.exec("INSERT INTO st.ctm (ctmno, ectmname, credit) VALUES ('C01', 'ALPHA CO.', 1000000)");
@@ -976,21 +977,23 @@ TEST_P(TradeAsAUser, EveryNumberedDocumentKeepsItsLinesUnderItsNumber) {
                 db.exec("UPDATE st.ctm SET seqno = '', usecredit = 0");
                 db.exec("UPDATE st.sitem SET shipqty = 0");
                 openDocuments();
+                const QString linesOf = k.shown == std::string_view("tradeno") ? "T1|T2" : "GA|GB|GC";
+
+                ASSERT_TRUE(open(k.window, k.column, k.row));
+                // The window's start sets the program date to the day.
+                const QDate day = rt::state()._xtoday;
                 const QString letter = start == u' ' ? QString() : QString(start);
+                const QString ym = day.toString("yyyyMM"), ymd = day.toString("yyyyMMdd");
                 QString number;
                 switch (mode) {
                 case '0': number = letter + "00001"; break;
                 case '1': number = "N1"; break;
-                case '2': number = QLatin1String(k.window) == "invoice" ? "I-C010000" : "2026120101"; break;
+                case '2': number = QLatin1String(k.window) == "invoice" ? "I-C010000" : ymd + "01"; break;
                 case '3':
-                    number = k.fixedB ? QStringLiteral("B26120001")
-                                      : letter + (k.quarterYear ? QStringLiteral("202612001") : QStringLiteral("26120001"));
+                    number = k.fixedB ? "B" + ym.mid(2) + "0001" : letter + (k.quarterYear ? ym + "001" : ym.mid(2) + "0001");
                     break;
-                default: number = "0261201001"; break;
+                default: number = ymd.mid(1) + "001"; break;
                 }
-                const QString linesOf = k.shown == std::string_view("tradeno") ? "T1|T2" : "GA|GB|GC";
-
-                ASSERT_TRUE(open(k.window, k.column, k.row));
                 press("newbtn");
                 if (mode == '1') type("fgetkey1", "N1");
                 k.partner(*this);
@@ -1002,8 +1005,9 @@ TEST_P(TradeAsAUser, EveryNumberedDocumentKeepsItsLinesUnderItsNumber) {
                 ASSERT_EQ(answers.pending(), 0) << answers.texts().join(u'|').toStdString();
                 QLineEdit* key = box(m_window, QStringLiteral("fgetkey1"));
                 ASSERT_TRUE(key);
-                EXPECT_EQ(key->text(), number);
-                EXPECT_EQ(stored(QStringLiteral("SELECT %1 FROM %2").arg(keyOf(k.header), tableOf(k.header))), number);
+                EXPECT_EQ(key->text().toStdString(), number.toStdString());
+                EXPECT_EQ(stored(QStringLiteral("SELECT %1 FROM %2").arg(keyOf(k.header), tableOf(k.header))).toStdString(),
+                          number.toStdString());
                 const QString lineOrder = k.shown == std::string_view("tradeno") ? "tradeno" : "line_no";
                 QStringList kept;
                 for (const auto& r : db.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
@@ -1011,38 +1015,39 @@ TEST_P(TradeAsAUser, EveryNumberedDocumentKeepsItsLinesUnderItsNumber) {
                     kept << r.value(1).toString() + u'@' + r.value(0).toString();
                 QStringList expected;
                 for (const QString& l : linesOf.split(u'|')) expected << l + u'@' + number;
-                EXPECT_EQ(kept, expected);
+                EXPECT_EQ(kept.join(u' ').toStdString(), expected.join(u' ').toStdString());
                 if (!printed) {
                     printed = true;
                     const QString text = printDocument(k.printWindow);
                     EXPECT_TRUE(text.contains(number)) << text.toStdString();
-                    QStringList order;
-                    for (const QString& l : linesOf.split(u'|')) order << QString::number(text.indexOf(l));
-                    EXPECT_TRUE(text.indexOf(linesOf.section(u'|', 0, 0)) >= 0 &&
-                                text.indexOf(linesOf.section(u'|', 0, 0)) < text.indexOf(linesOf.section(u'|', 1, 1)) &&
-                                text.indexOf(linesOf.section(u'|', 1, 1)) < text.lastIndexOf(linesOf.section(u'|', -1)))
-                        << order.join(u' ').toStdString() << "\n" << text.toStdString();
+                    // Each line printed after the one before.
+                    qsizetype at = 0;
+                    for (const QString& l : linesOf.split(u'|')) {
+                        at = text.indexOf(l, at);
+                        EXPECT_GE(at, 0) << l.toStdString() << " not after the line before:\n" << text.toStdString();
+                        if (at < 0) break;
+                    }
                 }
                 closeWindow();
 
                 // Opened again, the document shows its lines in their order.
                 ASSERT_TRUE(open(k.window, k.column, k.row));
-                EXPECT_EQ(box(m_window, QStringLiteral("fgetkey1"))->text(), number);
+                EXPECT_EQ(box(m_window, QStringLiteral("fgetkey1"))->text().toStdString(), number.toStdString());
                 if (k.page) page(QString::fromLatin1(k.page));
                 QStringList shown;
                 for (int row = 0; grid() && row < grid()->model()->rowCount(); ++row) shown << cellText(row, k.shown);
-                EXPECT_EQ(shown.join(u'|'), linesOf);
+                EXPECT_EQ(shown.join(u'|').toStdString(), linesOf.toStdString());
                 // A slip whose remark alone is edited keeps its lines and totals.
                 if (k.window == std::string_view("output")) {
                     const QString totals = "SELECT CAST(amount AS INTEGER) || '|' || CAST(tamount AS INTEGER) FROM st.outp "
                                            "WHERE tradeno = '" + number + "'";
-                    EXPECT_EQ(stored(totals), "30|32");
+                    EXPECT_EQ(stored(totals).toStdString(), "30|32");
                     press("editbtn");
                     type("remark", "PAID LATER");
                     press("savebtn");
-                    EXPECT_EQ(stored(totals), "30|32");
-                    EXPECT_EQ(stored("SELECT COUNT(*) FROM st.opitem WHERE tradeno = '" + number + "'"), "3");
-                    EXPECT_EQ(stored("SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'"), "32");
+                    EXPECT_EQ(stored(totals).toStdString(), "30|32");
+                    EXPECT_EQ(stored("SELECT COUNT(*) FROM st.opitem WHERE tradeno = '" + number + "'").toStdString(), "3");
+                    EXPECT_EQ(stored("SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'").toStdString(), "32");
                 }
                 closeWindow();
             }

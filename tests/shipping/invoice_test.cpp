@@ -239,9 +239,11 @@ TEST_P(InvoicePeerTest, ShippedQuantitiesFollowTheStoredInvoiceLines) {
 
 // Four new invoices in a row in one window, numbered on the delivered
 // settings (continuous, blank start character), Yes to going on after each,
-// their two lines given the numbers of the case in the No. column: New
-// starts with no lines whatever numbers the last invoice's lines had, and
-// each invoice keeps exactly its own lines, which the order lines count once.
+// their two lines given the numbers of the case in the No. column (the
+// second typed, then Save clicked), the focus back in the grid once the
+// question is answered, as the window manager gives it back: New starts with
+// no lines whatever numbers the last invoice's lines had, and each invoice
+// keeps exactly its own lines, which the order lines count once.
 TEST_P(InvoicePeerTest, NewInvoicesInARowKeepEachTheirOwnLines) {
     const struct {
         const char* name;
@@ -259,6 +261,9 @@ TEST_P(InvoicePeerTest, NewInvoicesInARowKeepEachTheirOwnLines) {
         MsgboxAnswerer answers;
         InvoiceWindow* w = openWindow();
         ASSERT_TRUE(w);
+        answers.onAnswer = [w](const MsgboxRecord& r) {
+            if (r.text.contains(QStringLiteral("是否繼續"))) w->itemGrid()->grid1()->setFocus(Qt::ActiveWindowFocusReason);
+        };
         press(w, "newbtn");
         for (int n = 1; n <= 4; ++n) {
             SCOPED_TRACE(n);
@@ -269,7 +274,8 @@ TEST_P(InvoicePeerTest, NewInvoicesInARowKeepEachTheirOwnLines) {
             addLine(w, "G1", "2024-04-01", "2");
             if (c.first) {
                 typeInLine(w, 0, "line_no", c.first);
-                typeInLine(w, 1, "line_no", c.second);
+                test::clickCell(w->itemGrid(), 1, w->itemGrid()->shownColumnOf("line_no"));
+                test::keysThenLeave(QString::fromLatin1(c.second), Qt::Key_unknown);
             }
             answers.queue(n < 4 ? IdYes : IdNo);  // going on after all but the last
             press(w, "savebtn");
