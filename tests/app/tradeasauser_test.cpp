@@ -976,7 +976,7 @@ TEST_P(TradeAsAUser, EveryNumberedDocumentKeepsItsLinesUnderItsNumber) {
                 for (const QString& t : counters) db.exec(QStringLiteral("DELETE FROM %1").arg(t));
                 db.exec("UPDATE st.ctm SET seqno = '', usecredit = 0");
                 db.exec("UPDATE st.sitem SET shipqty = 0");
-                openDocuments();
+                if (k.shown == std::string_view("tradeno")) openDocuments();
                 const QString linesOf = k.shown == std::string_view("tradeno") ? "T1|T2" : "GA|GB|GC";
 
                 ASSERT_TRUE(open(k.window, k.column, k.row));
