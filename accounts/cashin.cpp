@@ -472,7 +472,6 @@ bool WriteOffWindow::rowsChecked() {
 }
 
 std::optional<fw::SaveOutcome> WriteOffWindow::writeNumbered() {
-    db::Cursor& h = header();
     db::Cursor& slips = slipRows();
     db::Cursor& rets = returnRows();
     if (pcondflag() == fw::ModeNew && sales::drawnNumber(m_kind.doc) && !sales::takeNumber(*this, m_kind.doc))
@@ -483,12 +482,6 @@ std::optional<fw::SaveOutcome> WriteOffWindow::writeNumbered() {
     sales::dropLines(rets, [](const db::Cursor& r) {
         return code(r, "tradeno").isEmpty() || !r.value(s("cashmark")).toBool();
     });
-    const QString number = h.text(s("cashino"));
-    for (db::Cursor* rows : {&slips, &rets})
-        for (int i = 0; i < rows->rowsInOrder(); ++i) {
-            rows->gotoRow(i);
-            rows->setValue(s("cashino"), number);
-        }
     return writeRecord();
 }
 

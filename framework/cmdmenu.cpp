@@ -85,6 +85,25 @@ std::vector<db::Cursor*> cursorsOf(const std::vector<std::pair<int, db::Cursor*>
     return out;
 }
 
+// Every buffered line carries its line set's key exactly as the header holds it.
+void stampLineSet(db::DataSession& s, db::Cursor& line) {
+    const QVariant key = lineSetKey(s, line);
+    const db::ViewDef* v = line.view();
+    if (!key.isValid() || !v) return;
+    int col = -1;
+    for (const db::ViewColumn& c : v->columns)
+        if (c.field == v->filterField && c.table == v->table) col = line.columnIndex(c.name);
+    if (col < 0) return;
+    const db::FieldDef& f = line.columns()[col].def;
+    // A stamped row may move in the view's order: look again from the top after each.
+    for (int i = 0; i < line.rowsInOrder(); ++i)
+        if (f.normalize(line.rowInOrder(i).values.value(col)) != key) {
+            line.gotoRow(i);
+            line.setValue(col, key);
+            if (f.normalize(line.value(col)) == key) i = -1;
+        }
+}
+
 // Writes a line view by replacing its stored line set.
 bool replaceLines(db::Database& db, db::DataSession& s, db::Cursor& line) {
     const QVariant key = lineSetKey(s, line);
@@ -281,7 +300,12 @@ void CmdMenu::doNew() {
     if (!w) return;
     setMode(ModeNew);
     if (db::Cursor* h = header()) h->append();
-    if (potom && pviewdbf) requeryLines();
+    if (potom && pviewdbf) {
+        // Keyed on the blank key the line views come back empty, also over
+        // what was left changed in them after the last record.
+        for (auto& [slot, line] : lineViews()) line->tablerevert(true);
+        requeryLines();
+    }
     w->refresh();
     editingState();
     setNavigator(false);
@@ -396,6 +420,7 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
                     }
                     for (const auto& [slot, line] : lines) {
                         if (!good) break;
+                        stampLineSet(s, *line);
                         if (!(pinplace ? writeRows(*line, BarWrite::LinesInPlace) : replaceLines(db, s, *line))) {
                             good = false;
                             conflict = line->conflicted();

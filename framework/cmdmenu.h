@@ -2,12 +2,13 @@
 // The record tool bar: New, Query, Edit, Delete, Close, Save, Undo, Print and
 // Adjust over the window's header cursor and up to ten line views. Save
 // writes the header and its lines in one transaction, keeping the header's
-// pkey entered and unique; a failed save rolls back and keeps the user's
+// pkey entered and unique, every line carrying its header's key exactly as
+// the header holds it; a failed save rolls back and keeps the user's
 // entries and the edit mode, but for a record without lines that another
 // workstation changed meanwhile, whose edits are reverted. A saved record
-// shows as stored. Delete removes the record with its lines in one
-// transaction; Undo throws the buffers away. Save and Delete show the busy
-// state while they run.
+// shows as stored. New starts with empty line views. Delete removes the
+// record with its lines in one transaction; Undo throws the buffers away.
+// Save and Delete show the busy state while they run.
 #include <QFrame>
 
 #include "framework/toolbuttons.h"

@@ -438,6 +438,11 @@ void RecordWindow::buildLines() {
         auto* g = new Xbrowse(form(), QStringLiteral("xbrowse%1").arg(i + 1));
         g->pbrowselect = l.view.toLower();
         if (!l.columns.isEmpty()) g->setColumns(l.columns);
+        // A line added at the bottom is numbered as it is added, so the lines keep the order typed.
+        connect(g, &Xbrowse::rowAppended, this, [g] {
+            if (db::Cursor* c = g->lineCursor()) numberAddedLine(*c);
+            g->refresh();
+        });
         if (own) {
             auto* page = static_cast<Stdpage*>(own)->addPage(l.caption);
             (new QVBoxLayout(page))->addWidget(g);

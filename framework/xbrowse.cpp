@@ -74,6 +74,20 @@ bool renumberLines(db::Cursor& cursor) {
     return true;
 }
 
+void numberAddedLine(db::Cursor& cursor) {
+    const int col = lineNumberColumn(cursor);
+    if (col < 0 || !cursor.hasRow()) return;
+    const db::FieldDef& f = cursor.columns()[col].def;
+    auto number = [&f](const QVariant& v) {
+        const QVariant n = f.normalize(v);
+        return f.type == FieldType::I ? Decimal(n.toLongLong()) : n.value<Decimal>();
+    };
+    if (!number(cursor.value(col)).isZero()) return;
+    Decimal highest;
+    for (int i = 0; i < cursor.rowsInOrder(); ++i) highest = std::max(highest, number(cursor.rowInOrder(i).values.value(col)));
+    cursor.setValue(col, QVariant::fromValue(highest + Decimal(1)));
+}
+
 bool roomForLine(const db::Cursor& cursor) {
     const int col = lineNumberColumn(cursor);
     if (col < 0) return true;
@@ -898,9 +912,11 @@ void Xbrowse::takeFocus() {
     db::Cursor& c = m->cursor();
     if (inputAllowed()) {
         c.top();
-        if (!c.hasRow() && addsRows) c.append();
+        const bool added = !c.hasRow() && addsRows;
+        if (added) c.append();
         m->syncFromCursor();
         m_grid->scrollToTop();
+        if (added) emit rowAppended();
     }
     followMode();
     const int rows = m->rowCount();

@@ -144,7 +144,8 @@ signals:
     // The user moved off Column<n> of model row `row` (to another column or
     // row); the line cursor still stands on that row, the cell's edit written.
     void cellLeft(int row, int n);
-    // A blank row was appended at the bottom (the window fills its line number).
+    // A blank row was appended at the bottom, also the first row of an empty
+    // grid taking the focus (the window fills its line number).
     void rowAppended();
 
 protected:
@@ -208,6 +209,10 @@ private:
 // that is numeric, and leaves the cursor after its last row. False, with
 // nothing changed or moved, when it has neither.
 bool renumberLines(db::Cursor& cursor);
+// The line-number field (as for renumberLines) of the current row, when it
+// is 0, set to one above the highest of the cursor's rows: a line added at
+// the bottom keeps its place when the lines are ordered by their numbers.
+void numberAddedLine(db::Cursor& cursor);
 // True when `cursor` can take one line more: its line-number field (as for
 // renumberLines) holds the next number; else the refusal is shown once.
 bool roomForLine(const db::Cursor& cursor);

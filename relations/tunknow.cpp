@@ -255,12 +255,8 @@ void Tunknow::leaveMessage() {
     }
     const QDateTime now = QDateTime::currentDateTime();
     // Numbers already on file are passed over in the continuous mode.
-    const rt::Answer<QString> number =
-        rt::docmode(rt::DocKind::Message) == QLatin1String("0")
-            ? rt::getbotno(database(), QStringLiteral("crseqno"), QStringLiteral("sveventno"),
-                           setting::wizards::messageStart(), QStringLiteral("1"), {}, QStringLiteral("svevent"),
-                           QStringLiteral("tradeno"))
-            : rt::docno(database(), rt::DocKind::Message, QStringLiteral("1"), now.date());
+    const rt::Answer<QString> number = rt::docno(database(), rt::DocKind::Message, QStringLiteral("1"), now.date(),
+                                                 msgbox, QStringLiteral("svevent"), QStringLiteral("tradeno"));
     if (!number) {
         msgbox(number.warning.isEmpty() ? QStringLiteral("S 留言單號無法取得,未存檔") : number.warning);
         return;

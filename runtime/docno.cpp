@@ -332,13 +332,18 @@ QString docmode(DocKind kind) {
                : QStringLiteral("1");
 }
 
-Answer<QString> docno(db::Database& db, DocKind kind, const QString& type, const QDate& date, const Ask& ask) {
+Answer<QString> docno(db::Database& db, DocKind kind, const QString& type, const QDate& date, const Ask& ask,
+                      const QString& lcdoctable, const QString& lckeyfield) {
     const DocKindDef& d = docKind(kind);
     const QString mode = docmode(kind);
     const QString start = d.set ? mark(d.set, d.startPos) : QString();
-    if (mode == QLatin1String("0"))
-        return d.counterTable ? getbotno(db, d.counterTable, d.counterField, start, type, {}, {}, {}, ask)
-                              : Number{};
+    if (mode == QLatin1String("0")) {
+        if (!d.counterTable) return Number{};
+        Number n = getbotno(db, d.counterTable, d.counterField, start, type, {}, lcdoctable, lckeyfield, ask);
+        // A blank start character puts nothing before the serial, as a blank prefix in the dated modes.
+        if (n && n.value.startsWith(u' ')) n.value.remove(0, 1);
+        return n;
+    }
     if (mode == QLatin1String("1") || !d.datedTable || !date.isValid()) return {};
     const QString month = date.toString(QStringLiteral("MM")), day = date.toString(QStringLiteral("dd"));
     if (mode == QLatin1String("2"))

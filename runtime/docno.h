@@ -99,7 +99,11 @@ QString docmode(DocKind kind);
 // preview, "1" take. No number (and no warning) for mode "1", for the
 // shipping invoice's mode "2" (numbered by its window from the customer) and
 // without a date in the dated modes; none, as above, when nothing is drawn.
+// A blank start character gives the serial alone in mode "0" (the counter
+// keeps its blank), as a blank prefix does in mode "3": the number is the
+// document's key as stored, shown and sought. The document table and key
+// field are passed to getbotno in mode "0".
 Answer<QString> docno(db::Database& db, DocKind kind, const QString& type, const QDate& date = {},
-                      const Ask& ask = msgbox);
+                      const Ask& ask = msgbox, const QString& lcdoctable = {}, const QString& lckeyfield = {});
 
 }  // namespace zq::rt

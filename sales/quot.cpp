@@ -136,11 +136,8 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc()) 
         else if (field == QLatin1String("cost")) costLeft();
         else if (field == QLatin1String("saleprice")) priceLeft();
     });
-    for (fw::Xbrowse* g : {itemGrid(), descGrid(), packingGrid()}) {
+    for (fw::Xbrowse* g : {itemGrid(), descGrid(), packingGrid()})
         connect(g, &fw::Xbrowse::activeCellMoved, this, &QuotWindow::cellEntered);
-        // A line added below the last starts past its No cell: it is numbered by its row.
-        connect(g, &fw::Xbrowse::rowAppended, this, [this, g] { numberLine(g); });
-    }
 
     datesFromToday({"datadate"});
     connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &QuotWindow::dateLeft);
@@ -370,8 +367,7 @@ bool QuotWindow::saving() {
     dropLines(l, [](const db::Cursor& c) {
         return (num(c.value(s("line_no"))).isZero() && !c.refused(s("line_no"))) || c.text(s("goodno")).trimmed().isEmpty();
     });
-    const Decimal total = stampLines(l, {{s("quotno"), h.value(s("quotno"))},
-                                         {s("datadate"), h.value(s("datadate"))},
+    const Decimal total = stampLines(l, {{s("datadate"), h.value(s("datadate"))},
                                          {s("ctmno"), codepage::big5Left(h.text(s("ctmno")), 10).trimmed()},
                                          {s("curtype"), currencyBox()->currentText().left(3).trimmed()}});
     h.setValue(s("amount"), QVariant::fromValue(total));

@@ -463,8 +463,7 @@ bool SalcWindow::saving() {
     key()->setEnabled(true);
     dropLines(l, dropped);
     const Decimal total =
-        stampLines(l, {{s("salcno"), codepage::rtrim(codepage::big5Left(h.text(s("salcno")), 10))},
-                       {s("datadate"), h.value(s("datadate"))},
+        stampLines(l, {{s("datadate"), h.value(s("datadate"))},
                        {s("ctmno"), codepage::big5Left(h.text(s("ctmno")), 10).trimmed()},
                        {s("curtype"), currencyBox()->currentText().left(3).trimmed()}});
     h.setValue(s("amount"), QVariant::fromValue(total));

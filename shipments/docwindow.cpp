@@ -174,12 +174,6 @@ bool StockDocWindow::takeNumber(const StockSide& now) {
         if (!n) return false;
         h.setValue(s("tradeno"), n.value);
     }
-    const QString no = number();
-    db::Cursor& l = lines();
-    for (int i = 0; i < l.rowsInOrder(); ++i) {
-        l.gotoRow(i);
-        l.setValue(s("tradeno"), no);
-    }
     return true;
 }
 

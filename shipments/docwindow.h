@@ -69,8 +69,7 @@ protected:
     // The kind's numbering is dated (mode not "0" or "1").
     bool datedNumbering() const;
     // At save: a new document's number taken (every mode but "1"), with a
-    // warning when the numbering gives one, and every line stamped with the
-    // number; false when no number was given. A document that the stock check
+    // warning when the numbering gives one; false when no number was given. A document that the stock check
     // would refuse (the lines of `now`) is refused first, with its messages,
     // and draws none.
     bool takeNumber(const StockSide& now);

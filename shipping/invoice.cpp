@@ -527,8 +527,7 @@ std::optional<InvoiceWindow::InvoiceSave> InvoiceWindow::prepareSave() {
     // The shipped quantities keep three decimals: so do the invoice's.
     for (l.top(); l.hasRow(); l.skip())
         l.setValue(s("tradeqty"), QVariant::fromValue(l.number(s("tradeqty")).rounded(3)));
-    const Decimal total = sales::stampLines(l, {{s("invono"), codepage::rtrim(codepage::big5Left(h.text(s("invono")), 10))},
-                                                {s("datadate"), h.value(s("datadate"))},
+    const Decimal total = sales::stampLines(l, {{s("datadate"), h.value(s("datadate"))},
                                                 {s("ctmno"), code(h.value(s("ctmno")), 10)},
                                                 {s("curtype"), currencyBox()->currentText().left(3).trimmed()},
                                                 {s("exrate"), h.value(s("exrate"))}});
@@ -576,9 +575,6 @@ QString InvoiceWindow::ownWrites(bool byCustomer, bool deleting) {
         // The customer's serial as it stands inside the transaction gives the number, and advances.
         qint64 n = 0;
         if (const std::optional<Serial> serial = customerNumber(false)) {
-            db::Cursor& l = lines();
-            const QString number = code(header().value(s("invono")), 10);
-            for (l.top(); l.hasRow(); l.skip()) l.setValue(s("invono"), number);
             try {
                 n = db.exec(QStringLiteral("UPDATE st.ctm SET seqno = ? WHERE ctmno = ? AND TRIM(seqno) = ?"),
                             {serial->next, code(header().value(s("ctmno")), 10), serial->was});

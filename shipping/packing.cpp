@@ -378,8 +378,7 @@ QSet<QString> PackingWindow::prepareSave() {
     db::Cursor& h = header();
     db::Cursor& l = lines();
     sales::dropLines(l, [](const db::Cursor& c) { return goodsOf(c).isEmpty(); });
-    sales::stampLines(l, {{s("invono"), codepage::big5Left(h.text(s("invono")), 10).trimmed()},
-                          {s("datadate"), h.value(s("datadate"))},
+    sales::stampLines(l, {{s("datadate"), h.value(s("datadate"))},
                           {s("ctmno"), codepage::big5Left(h.text(s("ctmno")), 10).trimmed()}});
     const QSet<QString> before = pcondflag() == fw::ModeNew ? QSet<QString>() : storedInvoices();
     const QSet<QString> after = namedInvoices(sales::bufferedLines(l));

@@ -846,6 +846,216 @@ TEST_P(TradeAsAUser, EachDocumentWindowSaysItsOwnTexts) {
     EXPECT_EQ(answers.pending(), 0);
 }
 
+// Every document window that numbers its documents, in every numbering mode
+// it offers, under a blank start character (as a new folder has it) and
+// under a letter: three lines typed GA, GB, GC (the first into the empty
+// grid, the others on lines Down adds) are stored under the number the
+// window shows, in the order typed, and the document opened again shows
+// them so; each window's first document prints them so. The write-offs
+// take two open documents of the fixture as their lines. The numbers, on a
+// day yyyy-mm-dd with western years: "0" the start character and the
+// serial 00001 (nothing before it under a blank), "2" yyyymmdd01, "3" the
+// start character (or the fixed B), the year (yyyy for the quotation, yy
+// else), the month and the serial (001 for the quotation, 0001 else), "4"
+// the last three digits of yyyy, mmdd, 001; "1" is typed, N1; the
+// invoice's "2" is I- with the customer's code and its serial 0000.
+TEST_P(TradeAsAUser, EveryNumberedDocumentKeepsItsLinesUnderItsNumber) {
+    db::Database& db = rt::database();
+    db.exec("INSERT INTO st.ctm (ctmno, ectmname, credit) VALUES ('C01', 'ALPHA CO.', 1000000)");
+    db.exec("INSERT INTO st.sup (supno, supname) VALUES ('S01', 'EAST SUPPLY')");
+    db.exec("INSERT INTO st.stock (stno, stname) VALUES ('W1', 'MAIN STORE')");
+    for (const char* g : {"GA", "GB", "GC"}) {
+        db.exec("INSERT INTO st.goods (goodno, goodname, unit, quantity) VALUES (?, ?, 'PCS', 1000)",
+                {g, QStringLiteral("GOODS ") + QLatin1String(g)});
+        db.exec("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES ('W1', ?, 1000)", {g});
+    }
+    const QDate shipDate(2026, 12, 5);
+    db.exec("INSERT INTO st.salc (salcno, ctmno, datadate) VALUES ('S1', 'C01', '2026-11-02')");
+    for (const char* g : {"GA", "GB", "GC"})
+        db.exec("INSERT INTO st.sitem (salcno, ctmno, datadate, goodno, shipdate, tradeqty, shipqty, saleprice) "
+                "VALUES ('S1', 'C01', '2026-11-02', ?, '2026-12-05', 1000, 0, 10)",
+                {g});
+    // What the write-offs take: two open slips of C01, two open receipts from S01.
+    const auto openDocuments = [&db] {
+        db.exec("DELETE FROM st.outp");
+        db.exec("DELETE FROM st.inp");
+        for (const char* t : {"T1", "T2"}) {
+            db.exec("INSERT INTO st.outp (tradeno, ctmno, tradedate, amount, tamount) VALUES (?, 'C01', '2026-11-10', 100, 100)",
+                    {t});
+            db.exec("INSERT INTO st.inp (tradeno, supno, tradedate, amount, tamount) VALUES (?, 'S01', '2026-11-10', 100, 100)",
+                    {t});
+        }
+    };
+
+    const auto goodsLines = [](TradeAsAUser& u) {
+        for (int row = 0; row < 3; ++row)
+            u.typeLine(row, {{"goodno", QStringLiteral("G") + QChar(u'A' + row)}, {"tradeqty", "1"}, {"saleprice", "10"}});
+    };
+    const auto shippedLines = [shipDate](TradeAsAUser& u) {
+        for (int row = 0; row < 3; ++row)
+            u.typeLine(row, {{"salcno", "S1"},
+                             {"goodno", QStringLiteral("G") + QChar(u'A' + row)},
+                             {"shipdate", rt::formatDate(shipDate)},
+                             {"tradeqty", "1"}});
+    };
+    const auto packedLines = [](TradeAsAUser& u) {
+        for (int row = 0; row < 3; ++row) u.typeLine(row, {{"goodno", QStringLiteral("G") + QChar(u'A' + row)}, {"tradeqty", "1"}});
+    };
+    const auto writtenOff = [](TradeAsAUser& u) {
+        u.type("cashpay", "200");
+        u.press("fetchbtn");
+        u.press("autobtn");
+    };
+
+    struct Kind {
+        const char* window;
+        int column, row;
+        QChar set;  // the numbering settings; none: typed only
+        int modePos, startPos;
+        const char* modes;
+        const char* header;  // table.key
+        const char* lines;   // table.key
+        const char* shown;   // the lines' column the test reads: GA, GB, GC or T1, T2
+        const char* printWindow;
+        char fixedB;         // mode "3" starts with B
+        bool quarterYear;    // mode "3" has the 4-digit year and a 3-digit serial
+        std::function<void(TradeAsAUser&)> partner;  // the header's party typed
+        const char* page;    // the page of the lines, none: the lines are on the window
+        std::function<void(TradeAsAUser&)> lines_;
+    };
+    const auto customer = [](TradeAsAUser& u) { u.type("ctmno", "C01"); };
+    const auto customerAndStore = [](TradeAsAUser& u) {
+        u.type("ctmno", "C01");
+        u.choose("stno", "W1");
+    };
+    const auto supplierAndStore = [](TradeAsAUser& u) {
+        u.type("supno", "S01");
+        u.choose("stno", "W1");
+    };
+    const auto supplier = [](TradeAsAUser& u) { u.type("supno", "S01"); };
+    const Kind kinds[] = {
+        {"quot", 1, 1, u'1', 321, 320, "0123", "st.quot.quotno", "st.qitem.quotno", "goodno", "pquot", 0, true, customer,
+         "ITEM", goodsLines},
+        {"salc", 1, 2, u'1', 309, 310, "0123", "st.salc.salcno", "st.sitem.salcno", "goodno", "psalc", 'B', false,
+         customer, "ITEM", goodsLines},
+        {"invoice", 2, 1, u'1', 305, 306, "012", "tr.invoice.invono", "tr.iitem.invono", "goodno", "pinvo", 0, false,
+         customer, "ITEM", shippedLines},
+        {"packing", 2, 2, QChar(), 0, 0, "1", "tr.packing.invono", "tr.paitem.invono", "goodno", "ppack", 0, false,
+         customer, "ITEM", packedLines},
+        {"output", 7, 32, u'5', 128, 129, "01234", "st.outp.tradeno", "st.opitem.tradeno", "goodno", "poutput", 0, false,
+         customerAndStore, nullptr, goodsLines},
+        {"outpback", 7, 33, u'5', 130, 131, "01234", "st.outback.tradeno", "st.obitem.tradeno", "goodno", "poutpback", 0,
+         false, customerAndStore, nullptr, goodsLines},
+        {"input", 7, 17, u'5', 110, 111, "0123", "st.inp.tradeno", "st.ipitem.tradeno", "goodno", "pinput", 'B', false,
+         supplierAndStore, nullptr, goodsLines},
+        {"inpback", 7, 18, u'5', 112, 113, "0123", "st.inpback.tradeno", "st.ibitem.tradeno", "goodno", "pinpback", 0,
+         false, supplierAndStore, nullptr, goodsLines},
+        {"cashin", 7, 41, u'5', 132, 133, "01", "st.stcashin.cashino", "st.stcashtra.cashino", "tradeno", "pcashin", 0,
+         false, customer, nullptr, writtenOff},
+        {"cashout", 7, 27, u'5', 114, 115, "01", "st.cashout.cashino", "st.cashotra.cashino", "tradeno", "pcashout", 0,
+         false, supplier, nullptr, writtenOff},
+    };
+    const auto tableOf = [](const char* qualified) { return QString::fromLatin1(qualified).section(u'.', 0, 1); };
+    const auto keyOf = [](const char* qualified) { return QString::fromLatin1(qualified).section(u'.', 2); };
+    const QStringList counters{"st.seqno", "st.qseqno", "st.sseqno", "st.iseqno", "st.ibseqno", "st.oseqno", "st.obseqno"};
+
+    MsgboxAnswerer answers;
+    for (const Kind& k : kinds) {
+        bool printed = false;
+        for (const char mode : std::string_view(k.modes)) {
+            for (const QChar start : {QChar(u' '), QChar(u'K')}) {
+                SCOPED_TRACE(std::string(k.window) + " mode " + mode + " start '" + char(start.unicode()) + "'");
+                if (!k.set.isNull()) {
+                    test::setSetting(k.set, k.modePos, QString(QChar::fromLatin1(mode)));
+                    test::setSetting(k.set, k.startPos, QString(start));
+                } else if (start != u' ') {
+                    continue;
+                }
+                // Each case from no document of the kind and fresh counters.
+                db.exec(QStringLiteral("DELETE FROM %1").arg(tableOf(k.header)));
+                db.exec(QStringLiteral("DELETE FROM %1").arg(tableOf(k.lines)));
+                for (const QString& t : counters) db.exec(QStringLiteral("DELETE FROM %1").arg(t));
+                db.exec("UPDATE st.ctm SET seqno = '', usecredit = 0");
+                db.exec("UPDATE st.sitem SET shipqty = 0");
+                if (k.shown == std::string_view("tradeno")) openDocuments();
+                const QString linesOf = k.shown == std::string_view("tradeno") ? "T1|T2" : "GA|GB|GC";
+
+                ASSERT_TRUE(open(k.window, k.column, k.row));
+                // The window's start sets the program date to the day.
+                const QDate day = rt::state()._xtoday;
+                const QString letter = start == u' ' ? QString() : QString(start);
+                const QString ym = day.toString("yyyyMM"), ymd = day.toString("yyyyMMdd");
+                QString number;
+                switch (mode) {
+                case '0': number = letter + "00001"; break;
+                case '1': number = "N1"; break;
+                case '2': number = QLatin1String(k.window) == "invoice" ? "I-C010000" : ymd + "01"; break;
+                case '3':
+                    number = k.fixedB ? "B" + ym.mid(2) + "0001" : letter + (k.quarterYear ? ym + "001" : ym.mid(2) + "0001");
+                    break;
+                default: number = ymd.mid(1) + "001"; break;
+                }
+                press("newbtn");
+                if (mode == '1') type("fgetkey1", "N1");
+                k.partner(*this);
+                if (k.page) page(QString::fromLatin1(k.page));
+                k.lines_(*this);
+                answers.clear();
+                answers.queue(IdNo);
+                press("savebtn");
+                ASSERT_EQ(answers.pending(), 0) << answers.texts().join(u'|').toStdString();
+                QLineEdit* key = box(m_window, QStringLiteral("fgetkey1"));
+                ASSERT_TRUE(key);
+                EXPECT_EQ(key->text().toStdString(), number.toStdString());
+                EXPECT_EQ(stored(QStringLiteral("SELECT %1 FROM %2").arg(keyOf(k.header), tableOf(k.header))).toStdString(),
+                          number.toStdString());
+                const QString lineOrder = k.shown == std::string_view("tradeno") ? "tradeno" : "line_no";
+                QStringList kept;
+                for (const auto& r : db.rows(QStringLiteral("SELECT %1, %2 FROM %3 ORDER BY %4")
+                                                 .arg(keyOf(k.lines), QLatin1String(k.shown), tableOf(k.lines), lineOrder)))
+                    kept << r.value(1).toString() + u'@' + r.value(0).toString();
+                QStringList expected;
+                for (const QString& l : linesOf.split(u'|')) expected << l + u'@' + number;
+                EXPECT_EQ(kept.join(u' ').toStdString(), expected.join(u' ').toStdString());
+                if (!printed) {
+                    printed = true;
+                    const QString text = printDocument(k.printWindow);
+                    EXPECT_TRUE(text.contains(number)) << text.toStdString();
+                    // Each line printed after the one before.
+                    qsizetype at = 0;
+                    for (const QString& l : linesOf.split(u'|')) {
+                        at = text.indexOf(l, at);
+                        EXPECT_GE(at, 0) << l.toStdString() << " not after the line before:\n" << text.toStdString();
+                        if (at < 0) break;
+                    }
+                }
+                closeWindow();
+
+                // Opened again, the document shows its lines in their order.
+                ASSERT_TRUE(open(k.window, k.column, k.row));
+                EXPECT_EQ(box(m_window, QStringLiteral("fgetkey1"))->text().toStdString(), number.toStdString());
+                if (k.page) page(QString::fromLatin1(k.page));
+                QStringList shown;
+                for (int row = 0; grid() && row < grid()->model()->rowCount(); ++row) shown << cellText(row, k.shown);
+                EXPECT_EQ(shown.join(u'|').toStdString(), linesOf.toStdString());
+                // A slip whose remark alone is edited keeps its lines and totals.
+                if (k.window == std::string_view("output")) {
+                    const QString totals = "SELECT CAST(amount AS INTEGER) || '|' || CAST(tamount AS INTEGER) FROM st.outp "
+                                           "WHERE tradeno = '" + number + "'";
+                    EXPECT_EQ(stored(totals).toStdString(), "30|32");
+                    press("editbtn");
+                    type("remark", "PAID LATER");
+                    press("savebtn");
+                    EXPECT_EQ(stored(totals).toStdString(), "30|32");
+                    EXPECT_EQ(stored("SELECT COUNT(*) FROM st.opitem WHERE tradeno = '" + number + "'").toStdString(), "3");
+                    EXPECT_EQ(stored("SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'").toStdString(), "32");
+                }
+                closeWindow();
+            }
+        }
+    }
+}
+
 // The four stock documents: an empty date takes the program date when it
 // gets the focus, in the numbering modes that leave it empty at New.
 TEST_P(TradeAsAUser, AStockDocumentsEmptyDateTakesTheProgramDateWhenEntered) {

@@ -30,9 +30,10 @@ TEST_P(InputTest, NewReceiptPostsStockCostAndTax) {
     MsgboxAnswerer answers{IdNo};
     auto* w = openInput();
     ASSERT_TRUE(w);
-    // G1: 10 @ 9 on hand; G2: none. Lines typed 2, 0, 1 are saved in that order.
+    // G1: 10 @ 9 on hand; G2: none. The lines are numbered 1, 2, 3 as they
+    // are added; the first, numbered 3 over its 1, is saved after the second.
     typeReceipt(w, "R1", "W1", {{"G1", "10", "12"}, {"G2", "4", "25"}, {"G2", "0", "3"}});
-    test::typeIntoCell(w->itemGrid(), 0, "line_no", "2");
+    test::typeIntoCell(w->itemGrid(), 0, "line_no", "3");
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
     EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);

@@ -244,6 +244,40 @@ TEST_P(DocnoTest, EveryModeOfEveryKindPreviewThenTake) {
     EXPECT_TRUE(answers.messages().isEmpty()) << answers.texts().join('\n').toStdString();
 }
 
+// A blank start character (or none) puts nothing before the number in the
+// continuous mode, as a blank prefix in the prefixed dated mode; the
+// continuous counter keeps its start character, the blank.
+TEST_P(DocnoTest, ABlankStartCharacterLeavesTheNumberWithoutIt) {
+    MsgboxAnswerer answers;
+    const QDate date(2024, 3, 5);
+    for (const char* start : {" ", ""}) {
+        for (const KindSettings& k : kinds()) {
+            for (const char mode : {'0', '3'}) {
+                SCOPED_TRACE(QString("%1 mode %2 start '%3'").arg(docKind(k.kind).window).arg(mode).arg(start).toStdString());
+                clearCounters();
+                resetSettings();
+                setMark(u'1', 31, "1");
+                setMark(k.set, k.modePos, QString(QChar::fromLatin1(mode)));
+                setMark(k.set, k.startPos, QString::fromLatin1(start).leftJustified(1, u' '));
+                QString first;
+                if (mode == '0') first = "00001";
+                else if (k.kind == DocKind::Quotation) first = "202403001";
+                else if (k.kind == DocKind::Order || k.kind == DocKind::PurchaseReceipt) first = "B24030001";
+                else if (!k.dated.isEmpty()) first = "24030001";
+                QString second = first;
+                if (!second.isEmpty()) second.back() = u'2';
+                EXPECT_EQ(drawn(docno(*m_db, k.kind, "0", date)), first);
+                EXPECT_EQ(drawn(docno(*m_db, k.kind, "1", date)), first);
+                EXPECT_EQ(drawn(docno(*m_db, k.kind, "1", date)), second);
+                if (mode == '0') {
+                    EXPECT_EQ(column(k.counter.section(u'.', 0, 1), k.counter.section(u'.', 2)), QStringList{" 00002"});
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(answers.messages().isEmpty()) << answers.texts().join('\n').toStdString();
+}
+
 TEST_P(DocnoTest, FaxbookUsesTheCalendarYearAlways) {
     for (const char* form : {"0", "1"}) {
         clearCounters();

@@ -418,7 +418,7 @@ TEST_F(SalcTest, ContinuousAndTypedNumbers) {
     EXPECT_EQ(answers.texts(), (QStringList{"S/C NO無法為空白,故不可存檔", "此編號已存在檔內", "此編號已存在檔內"}));
 }
 
-// A continuous number under a blank prefix letter leads with that blank; its
+// A continuous number under a blank prefix letter is the serial alone; its
 // lines carry the number as the order does, so the saved order shows them.
 TEST_F(SalcTest, ContinuousNumberUnderABlankLetterStampsItsLinesAsTheOrder) {
     test::setSettings(u'1', {{309, "0"}, {310, " "}});
@@ -426,7 +426,7 @@ TEST_F(SalcTest, ContinuousNumberUnderABlankLetterStampsItsLinesAsTheOrder) {
     auto* w = openWindow();
     press(w, "newbtn");
     const QString number = w->key()->text1()->text();
-    ASSERT_TRUE(number.startsWith(u' ')) << number.toStdString();
+    ASSERT_EQ(number, "00001");
     leave(w->edit("ctmno"), "C1");
     addLine(w, "G1", "", "4", "1.5");
     press(w, "savebtn");

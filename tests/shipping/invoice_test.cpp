@@ -237,6 +237,63 @@ TEST_P(InvoicePeerTest, ShippedQuantitiesFollowTheStoredInvoiceLines) {
     }
 }
 
+// Four new invoices in a row in one window, numbered on the delivered
+// settings (continuous, blank start character), Yes to going on after each,
+// their two lines given the numbers of the case in the No. column (the
+// second typed, then Save clicked), the focus back in the grid once the
+// question is answered, as the window manager gives it back: New starts with
+// no lines whatever numbers the last invoice's lines had, and each invoice
+// keeps exactly its own lines, which the order lines count once.
+TEST_P(InvoicePeerTest, NewInvoicesInARowKeepEachTheirOwnLines) {
+    const struct {
+        const char* name;
+        const char* first;  // typed into the No. of the first and the second line; none: as the window numbers them
+        const char* second;
+    } cases[] = {{"zero", "0", "0"}, {"numbered", nullptr, nullptr}, {"one", "1", "1"}, {"repeated", "3", "3"}};
+    test::setSettings(u'1', {{305, "0"}, {306, " "}});
+    auto& db = rt::database();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.exec("DELETE FROM tr.iitem WHERE invono <> 'I0'");
+        db.exec("DELETE FROM tr.invoice WHERE invono <> 'I0'");
+        db.exec("DELETE FROM st.seqno");
+        db.exec("UPDATE st.sitem SET shipqty = CASE WHEN goodno = 'G1' AND shipdate = '2024-03-05' THEN 40 ELSE 0 END");
+        MsgboxAnswerer answers;
+        InvoiceWindow* w = openWindow();
+        ASSERT_TRUE(w);
+        answers.onAnswer = [w](const MsgboxRecord& r) {
+            if (r.text.contains(QStringLiteral("是否繼續"))) w->itemGrid()->grid1()->setFocus(Qt::ActiveWindowFocusReason);
+        };
+        press(w, "newbtn");
+        for (int n = 1; n <= 4; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(w->key()->text1()->text(), QStringLiteral("0000%1").arg(n));
+            EXPECT_EQ(w->itemGrid()->model()->rowCount(), 0) << "New shows lines";
+            leave(w->edit("ctmno"), "C1");
+            addLine(w, "G2", "2024-03-05", "1");
+            addLine(w, "G1", "2024-04-01", "2");
+            if (c.first) {
+                typeInLine(w, 0, "line_no", c.first);
+                test::clickCell(w->itemGrid(), 1, w->itemGrid()->shownColumnOf("line_no"));
+                test::keysThenLeave(QString::fromLatin1(c.second), Qt::Key_unknown);
+            }
+            answers.queue(n < 4 ? IdYes : IdNo);  // going on after all but the last
+            press(w, "savebtn");
+            ASSERT_EQ(answers.pending(), 0) << answers.texts().join('|').toStdString();
+            EXPECT_EQ(w->pcondflag(), n < 4 ? fw::ModeNew : fw::ModeBrowse);
+        }
+        for (int n = 1; n <= 4; ++n) {
+            QStringList lines;
+            for (const auto& r : db.rows("SELECT goodno, tradeqty FROM tr.iitem WHERE invono = ? ORDER BY goodno",
+                                         {QStringLiteral("0000%1").arg(n)}))
+                lines << r[0].toString() + u'/' + Decimal::fromString(r[1].toString()).toString();
+            EXPECT_EQ(lines, QStringList({"G1/2", "G2/1"})) << "invoice " << n;
+        }
+        EXPECT_EQ(shipped(), QStringList({"G1/0305=40", "G1/0401=8", "G2/0305=4"}));
+        ASSERT_TRUE(w->close());
+    }
+}
+
 TEST_P(InvoicePeerTest, CustomerSerialIsReadAndAdvancedInsideTheSave) {
     test::setSetting(u'1', 305, "2");
     MsgboxAnswerer answers{IdNo, IdNo};
@@ -345,7 +402,7 @@ TEST_F(InvoiceTest, NumberingInEveryMode) {
     }
 }
 
-// A continuous number under a blank prefix letter leads with that blank; its
+// A continuous number under a blank prefix letter is the serial alone; its
 // lines carry the number as the invoice does, so the saved invoice shows them.
 TEST_F(InvoiceTest, ContinuousNumberUnderABlankLetterStampsItsLinesAsTheInvoice) {
     test::setSettings(u'1', {{305, "0"}, {306, " "}});
@@ -355,7 +412,7 @@ TEST_F(InvoiceTest, ContinuousNumberUnderABlankLetterStampsItsLinesAsTheInvoice)
     press(w, "newbtn");
     leave(w->edit("ctmno"), "C1");
     const QString number = w->key()->text1()->text();
-    ASSERT_TRUE(number.startsWith(u' ')) << number.toStdString();
+    ASSERT_EQ(number, "00001");
     addLine(w, "G2", "2024-03-05", "1");
     ASSERT_TRUE(pressSave(w)) << answers.texts().join('|').toStdString();
     auto& db = rt::database();
