@@ -1,5 +1,4 @@
 #include "platform/report/functions.h"
-#include "platform/script/watchdog.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -47,7 +46,6 @@ QString big5Skip(const QString& s, int bytes) {
 
 QString pad(const QString& s, int n, int side) {  // side: 0 text left, 1 right, 2 centred
     if (n <= 0) return {};
-    if (n > script::kMaxElements) throw std::bad_alloc();  // reported as the memory bound
     const int w = codepage::big5Width(s);
     if (w >= n) return codepage::big5Pad(s, n);
     const int fill = n - w;

@@ -190,7 +190,8 @@ QVariant ScriptGlobals::readtext(const QString& path) {
     }
     const files::ReadResult r = files::readRegular(p);
     if (r.ok) return QString::fromUtf8(r.bytes);
-    if (!r.missing) refuse(QStringLiteral("not a regular file, or too large"), path);
+    if (files::notRegular(p)) refuse(QStringLiteral("not a regular file"), path);
+    else if (QFileInfo(p).size() > files::kReadLimit) refuse(QStringLiteral("a file larger than 64 MB"), path);
     return {};
 }
 
@@ -210,6 +211,7 @@ bool ScriptGlobals::writetext(const QString& path, const QString& text) {
     const int fd = openResolved(p, O_WRONLY | O_CREAT | O_NONBLOCK);
     if (fd < 0) {
         if (errno == ELOOP) refuse(QStringLiteral("a link is never written through"), path);
+        if (errno == ENXIO) refuse(QStringLiteral("not a regular file"), path);  // a FIFO without a reader
         return false;
     }
     struct stat st {};

@@ -470,7 +470,9 @@ TEST_F(StdFormsTest, HostileScriptsAreStoppedAndTheProgramGoesOn) {
         EXPECT_FALSE(out.ok);
         EXPECT_TRUE(out.message.contains(QString::fromUtf8(c.message))) << out.message.toStdString();
         EXPECT_EQ(answers.count(), c.shown) << answers.texts().join('|').toStdString();
-        if (c.shown) EXPECT_EQ(answers.last().text, "程式 hostile.js 已顯示 5 個訊息,是否停止執行?");
+        if (c.shown) {
+            EXPECT_EQ(answers.last().text, "程式 hostile.js 已顯示 5 個訊息,是否停止執行?");
+        }
         // The host still answers.
         const script::Outcome next = host.run("ooKey.warn.caption = 'ok';", "next.js");
         EXPECT_TRUE(next.ok) << next.message.toStdString();

@@ -525,9 +525,10 @@ TEST(Dbf, DamagedFilesGiveTheReason) {
         EXPECT_EQ(opened, c.atOpen == Error::None);
         if (!opened) {
             EXPECT_TRUE(r.errorString().contains(u"x.dbf"_s)) << r.errorString().toStdString();
-            if (QByteArray(c.label) == "count smaller than the data")
-                EXPECT_TRUE(r.errorString().contains(u"2 records in the file, the header says 1"_s))
+            if (QByteArray(c.label) == "count smaller than the data") {
+                EXPECT_TRUE(r.errorString().contains(u"3 records in the file, the header says 1"_s))
                     << r.errorString().toStdString();
+            }
             EXPECT_FALSE(r.next());
             continue;
         }

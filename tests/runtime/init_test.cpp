@@ -244,7 +244,9 @@ TEST_F(InitTest, DamagedOrIncompleteFileGivesDefaultsAndAWarning) {
         EXPECT_TRUE(answers.last().text.contains(QString::fromUtf8(c.mentions)))
             << c.what << ": " << answers.last().text.toStdString();
         EXPECT_EQ(settings().text(u'1'), c.damaged ? set1({{40, u'1'}}) : QString(500, u' ')) << c.what;
-        if (c.damaged) EXPECT_TRUE(answers.last().text.contains("沒有完好的副本: 登入已開啟")) << c.what;
+        if (c.damaged) {
+            EXPECT_TRUE(answers.last().text.contains("沒有完好的副本: 登入已開啟")) << c.what;
+        }
         EXPECT_EQ(state()._xformrgb, 14215660) << c.what;
         EXPECT_FALSE(state()._xtemppath.isEmpty()) << c.what;
         EXPECT_TRUE(QDir(state()._xtemppath).exists()) << c.what;

@@ -404,7 +404,7 @@ TEST_F(StartupTest, AConnectionFileAtFaultIsRefusedAndNoDataOpened) {
         EXPECT_FALSE(startup(folder.path()));
         ASSERT_GE(answers.count(), 1);
         EXPECT_EQ(answers.last().kind, u'W');
-        EXPECT_EQ(answers.last().text, u"無法開啟資料庫: " + QString::fromUtf16(c.message));
+        EXPECT_EQ(answers.last().text, QString("無法開啟資料庫: ") + QString::fromUtf16(c.message));
         EXPECT_FALSE(databaseOpen());
         EXPECT_EQ(mainWindow(), nullptr);
         EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath("data/st.db"))) << "no data opened";
