@@ -357,10 +357,16 @@ private:
         const GridColumn* gc = m_index.isValid() ? columnOf(m_index) : nullptr;
         if (const db::FieldDef* f = m_index.isValid() ? fieldOf(m_index) : nullptr;
             line && !field && editor != m_pictureEditor && f && numeric(*f) && !readsAsNumber(line->text())) {
-            // Refused as the header's number fields refuse it, never dropped.
+            // Refused as the header's number fields refuse it, never dropped;
+            // what the typing wrote before goes back to the value from before.
             m_lookupBusy = true;
             msgbox(u'W' + f->rangeMessage());
             m_lookupBusy = false;
+            if (auto* m = const_cast<QAbstractItemModel*>(m_index.model())) {
+                m_writing = true;
+                m->setData(m_index, m_original);
+                m_writing = false;
+            }
             if (staying && editor == m_editor) {
                 editor->setFocus(Qt::OtherFocusReason);
                 line->selectAll();
