@@ -26,7 +26,8 @@ ReadResult readRegular(const QString& path, qint64 limit = kReadLimit);
 bool notRegular(const QString& path, QString* error = nullptr);
 
 // The picture in the regular file `path`, turned as its file says; a null
-// image when there is none (`error` then names the file, unless it is missing).
+// image when there is none. `error` names a file that is there but is not a
+// regular file or is too large.
 QImage readPicture(const QString& path, QString* error = nullptr);
 
 // The message for a path that is not a regular file.
