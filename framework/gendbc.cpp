@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "platform/files/regular.h"
 #include "framework/controls.h"
 #include "framework/fields.h"
 #include "framework/stdforms.h"
@@ -664,11 +665,7 @@ QString Getimage::picturePath() const {
 void Getimage::refreshPicture() {
     const QString path = picturePath();
     m_picture = QImage();
-    if (!path.isEmpty() && QFileInfo(path).isFile()) {
-        QImageReader reader(path);
-        reader.setAutoTransform(true);
-        m_picture = reader.read();
-    }
+    if (!path.isEmpty()) m_picture = files::readPicture(path);
     fit();
 }
 

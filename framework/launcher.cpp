@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "platform/files/regular.h"
 #include "framework/calltimer.h"
 #include "framework/login.h"
 #include "framework/scripteditor.h"
@@ -476,9 +477,7 @@ void Launcher::showCustomerPictures() {
         const QString name = file.trimmed();
         if (name.isEmpty()) return;
         const QString path = folder.filePath(name);
-        if (!QFileInfo(path).isFile()) return;
-        QImageReader reader(path);
-        const QImage image = reader.read();
+        const QImage image = files::readPicture(path);
         if (image.isNull()) return;
         box->setPixmap(QPixmap::fromImage(image));
         box->show();
@@ -560,8 +559,8 @@ void Launcher::editScript() {
         return;
     }
     msgbox(QStringLiteral("S按確定編譯程式") + path);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly) || !checkScriptSyntax(QString::fromUtf8(f.readAll()))) msgbox(failed);
+    const files::ReadResult r = files::readRegular(path);
+    if (!r.ok || !checkScriptSyntax(QString::fromUtf8(r.bytes))) msgbox(failed);
 }
 
 // ---- free functions ----

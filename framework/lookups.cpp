@@ -9,7 +9,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
@@ -23,7 +22,9 @@
 #include <QVBoxLayout>
 
 #include "framework/fields.h"
+#include "platform/files/regular.h"
 #include "platform/text/text.h"
+#include "runtime/msgbox.h"
 #include "runtime/init.h"
 #include "runtime/mainwindow.h"
 #include "runtime/state.h"
@@ -390,9 +391,9 @@ Showphoto::Showphoto(const rt::WindowArgs& args) : StdForms(QStringLiteral("show
 bool Showphoto::showPicture(const QString& path) {
     m_path = path;
     m_pathLabel->setText(path);
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    m_image = reader.read();
+    QString why;
+    m_image = files::readPicture(path, &why);
+    if (!why.isEmpty()) msgbox(u'W' + why);
     if (m_image.isNull()) {
         m_photo->clear();
         return false;

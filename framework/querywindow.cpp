@@ -48,6 +48,13 @@ Condition beginsWith(const QString& column, const QString& text) {
     return {QStringLiteral("substr(%1, 1, ?) = ?").arg(col), {static_cast<int>(text.size()), text}};
 }
 
+Condition likeText(const QString& column, const QString& pattern) {
+    // The escape character is named: the engines differ in their default.
+    QString bound = pattern;
+    bound.replace(u'\\', QStringLiteral("\\\\"));
+    return {QStringLiteral("%1 LIKE ? ESCAPE '\\'").arg(quotedColumn(column)), {bound}};
+}
+
 Condition either(const Condition& a, const Condition& b) {
     return {QStringLiteral("(%1 OR %2)").arg(a.sql, b.sql), a.values + b.values};
 }

@@ -38,6 +38,10 @@ struct Condition {
 Condition containsText(const QString& column, const QString& text);
 // `column` begins with `text`; upper and lower case count.
 Condition beginsWith(const QString& column, const QString& text);
+// `column` matches the pattern as SQL's LIKE does: "%" stands for any run
+// of characters, "_" for any one; every other character, "\\" included,
+// stands for itself, on every engine. Every LIKE the system builds is this one.
+Condition likeText(const QString& column, const QString& pattern);
 // Either condition holds.
 Condition either(const Condition& a, const Condition& b);
 

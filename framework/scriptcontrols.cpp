@@ -234,7 +234,8 @@ QVariant WidgetControl::call(const QString& name) {
     QWidget* w = m_widget;
     if (!w) return {};
     const QString n = name.toLower();
-    HostCall host;  // a click may open a message box
+    // What the click makes the window do is the script's time; a message
+    // box it shows pauses the clock while it waits for the user.
     if (n == u"setfocus") w->setFocus(Qt::OtherFocusReason);
     else if (n == u"refresh") w->update();
     else if (auto* b = qobject_cast<QAbstractButton*>(w); b && n == u"click") b->click();

@@ -349,7 +349,7 @@ void StdForms::runScreenScript() {
     name = QFileInfo(name).fileName();  // a name, never a path
     if (!name.endsWith(QLatin1String(".js"), Qt::CaseInsensitive)) name += QStringLiteral(".js");
     const QString path = QDir(rt::programFolder()).filePath(QStringLiteral("prg/") + name);
-    if (!QFileInfo(path).isFile()) return;
+    if (!QFileInfo::exists(path)) return;  // anything else there is refused by name
     script::ScriptHost host(scriptServices());
     host.setRoot(script::widgetRoot(m_form, this));
     const script::Outcome out = host.runFile(path);

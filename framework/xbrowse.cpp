@@ -42,6 +42,12 @@ const Xbrowse* g_leaving = nullptr;
 
 bool numeric(const db::FieldDef& f) { return f.type == FieldType::N || f.type == FieldType::I; }
 
+// Blank, or a number as a cell takes it.
+bool readsAsNumber(const QString& text) {
+    const QString t = text.trimmed();
+    return t.isEmpty() || Decimal::parse(t).has_value();
+}
+
 // The line-number column: a numeric line_no, else a numeric no; -1 when none.
 int lineNumberColumn(const db::Cursor& c) {
     for (const char* name : {"line_no", "no"}) {
@@ -231,6 +237,8 @@ public:
             return;
         }
         const db::FieldDef* f = fieldOf(index);
+        if (line && f && numeric(*f) && editor != m_pictureEditor && m_writing && !readsAsNumber(line->text()))
+            return;  // not a number yet: nothing written while it is typed
         if (line && f && f->type == FieldType::N && line->text() != m_shownText) {
             // A number the picture takes but the column cannot hold: refused, never left at what fitted last.
             bool fits = true;
@@ -361,6 +369,24 @@ private:
         auto* field = qobject_cast<FieldEdit*>(editor);  // a code or a date
         auto* line = qobject_cast<QLineEdit*>(editor);
         const GridColumn* gc = m_index.isValid() ? columnOf(m_index) : nullptr;
+        if (const db::FieldDef* f = m_index.isValid() ? fieldOf(m_index) : nullptr;
+            line && !field && editor != m_pictureEditor && f && numeric(*f) && !readsAsNumber(line->text())) {
+            // Refused as the header's number fields refuse it, never dropped;
+            // what the typing wrote before goes back to the value from before.
+            m_lookupBusy = true;
+            msgbox(u'W' + f->rangeMessage());
+            m_lookupBusy = false;
+            if (auto* m = const_cast<QAbstractItemModel*>(m_index.model())) {
+                m_writing = true;
+                m->setData(m_index, m_original);
+                m_writing = false;
+            }
+            if (staying && editor == m_editor) {
+                editor->setFocus(Qt::OtherFocusReason);
+                line->selectAll();
+            }
+            return false;
+        }
         if (field && !field->canEnter()) return true;
         if (!field && !(gc && gc->valid && line)) return true;
         m_lookupBusy = true;

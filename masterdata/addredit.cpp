@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/querywindow.h"
 #include "platform/db/database.h"
 
 namespace zq::md {
@@ -47,8 +48,9 @@ QStringList drawAddrSerials(db::Database& db, int level, int count) {
     // stored text that is not a six-digit number takes no part.
     const qint64 first = qint64(level) * 100000, last = first + 99999;
     qint64 largest = first;
-    for (const QVariantList& r : db.rows(QStringLiteral("SELECT serno FROM %1 WHERE serno LIKE ?").arg(addrTable(db)),
-                                         {QString::number(level) + u'%'})) {
+    const fw::Condition ofLevel = fw::likeText(QStringLiteral("serno"), QString::number(level) + u'%');
+    for (const QVariantList& r :
+         db.rows(QStringLiteral("SELECT serno FROM %1 WHERE %2").arg(addrTable(db), ofLevel.sql), ofLevel.values)) {
         const QString t = r[0].toString().trimmed();
         bool ok = false;
         const qint64 n = t.toLongLong(&ok);

@@ -104,12 +104,8 @@ std::unique_ptr<db::Cursor> findGoods(db::Database& db, const GoodsQuery& q, con
 std::unique_ptr<db::Cursor> likeRows(db::Database& db, const QString& table, const QString& column,
                                      const QString& pattern, const QString& alias) {
     // The engine's LIKE may ignore case: it narrows, the match here decides.
-    // A backslash is a plain character on every engine.
-    const QString col = db::Dialect::quote(column);
-    QString bound = pattern;
-    bound.replace(u'\\', QStringLiteral("\\\\"));
-    std::unique_ptr<db::Cursor> rows = fw::selectRows(db, table, {col + QStringLiteral(" LIKE ? ESCAPE '\\'"), {bound}},
-                                                      column, alias + QStringLiteral("_all"));
+    std::unique_ptr<db::Cursor> rows =
+        fw::selectRows(db, table, fw::likeText(column, pattern), column, alias + QStringLiteral("_all"));
     const db::TableDef& def = schema::registry().tableDef(QStringLiteral("st"), table);
     std::unique_ptr<db::Cursor> hits = db::Cursor::local(alias, def.fields);
     const int at = rows->columnIndex(column);

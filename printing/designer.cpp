@@ -30,6 +30,7 @@
 #include <type_traits>
 
 #include "framework/stdforms.h"
+#include "platform/files/regular.h"
 #include "platform/report/engine.h"
 #include "platform/report/error.h"
 #include "platform/report/names.h"
@@ -105,11 +106,12 @@ QString say(const QString& key) {
     return txtIn(QStringLiteral("designer:") + key, QString::fromUtf8(kTexts[*it][1]));
 }
 
-QByteArray readFile(const QString& path, bool* exists = nullptr) {
-    QFile f(path);
-    const bool ok = f.open(QIODevice::ReadOnly);
-    if (exists) *exists = ok;
-    return ok ? f.readAll() : QByteArray();
+// The layout file's text; `error` tells why a file that is there is not read.
+QByteArray readFile(const QString& path, bool* exists = nullptr, QString* error = nullptr) {
+    const files::ReadResult r = files::readRegular(path);
+    if (exists) *exists = !r.missing;
+    if (error) *error = r.ok || r.missing ? QString() : r.error;
+    return r.bytes;
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, QString* error) {
@@ -802,9 +804,14 @@ void DesignerWindow::handSources() {
 
 void DesignerWindow::load() {
     bool exists = false;
-    const QByteArray text = readFile(m_path, &exists);
+    QString unread;
+    const QByteArray text = readFile(m_path, &exists, &unread);
     m_valid = true;
-    if (!exists) {
+    if (!unread.isEmpty()) {
+        m_valid = false;
+        m_layout = Layout();
+        m_status->setText(unread);
+    } else if (!exists) {
         m_layout = Layout();  // a new layout, written when saved
         m_layout.name = layoutName(m_path);
         m_layout.detail.present = true;

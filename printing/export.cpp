@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include "platform/files/regular.h"
 #include "framework/scriptcontrols.h"
 #include "platform/shell/shell.h"
 #include "platform/text/text.h"
@@ -72,12 +73,12 @@ QJsonValue jsonValue(const QVariant& v) {
 }
 
 void runScript(const QString& path, db::Cursor* cursor, ReportInput& input) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        msgbox(QStringLiteral("W") + path + QStringLiteral(": ") + file.errorString());
+    const files::ReadResult file = files::readRegular(path);
+    if (!file.ok) {
+        msgbox(QStringLiteral("W") + file.error);
         return;
     }
-    const QString source = QString::fromUtf8(file.readAll());
+    const QString source = QString::fromUtf8(file.bytes);
     const QString temp = QDir::cleanPath(rt::state()._xtemppath);
     script::Services services;
     services.msgbox = [](const QString& text) { return msgbox(text); };

@@ -2,6 +2,7 @@
 
 #include <QFile>
 
+#include "platform/files/regular.h"
 #include "printing/adjust.h"
 #include "runtime/msgbox.h"
 
@@ -16,12 +17,12 @@ QString errorText(const QString& path, const SyntaxCheck& c) {
 }  // namespace
 
 bool compileScript(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        msgbox(QStringLiteral("W程式檔(%1)無法讀取").arg(shownPath(path)));
+    const files::ReadResult r = files::readRegular(path);
+    if (!r.ok) {
+        msgbox(QStringLiteral("W程式檔(%1)無法讀取").arg(shownPath(path)) + (r.missing ? QString() : u'\n' + r.error));
         return false;
     }
-    const SyntaxCheck c = script::checkSyntax(QString::fromUtf8(f.readAll()));
+    const SyntaxCheck c = script::checkSyntax(QString::fromUtf8(r.bytes));
     if (!c.ok) msgbox(QStringLiteral("W調整程式") + errorText(path, c) + QStringLiteral(" 有誤,請修正"));
     return c.ok;
 }

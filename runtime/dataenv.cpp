@@ -2,8 +2,11 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTextStream>
+#include <QFileInfo>
 
+#include <algorithm>
+
+#include "platform/files/regular.h"
 #include "platform/text/text.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
@@ -17,27 +20,65 @@ std::unique_ptr<db::Database> g_db;
 std::unique_ptr<db::DataSession> g_session;
 }  // namespace
 
-db::OpenOptions connectionOptions(const QString& programFolder) {
+db::OpenOptions connectionOptions(const QString& programFolder, QString* error) {
     db::OpenOptions o;
     QDir dir(programFolder);
     o.dataFolder = dir.filePath(QStringLiteral("data"));
-    QFile f(dir.filePath(QStringLiteral("database.conf")));
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return o;
-    QStringList conn;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        QString line = in.readLine().trimmed();
+    if (error) error->clear();
+    const QString path = dir.filePath(QStringLiteral("database.conf"));
+    if (!QFileInfo::exists(path)) return o;
+    QString why;
+    const auto refuse = [&](const QString& text) {
+        if (why.isEmpty()) why = text;
+    };
+    const files::ReadResult file = files::readRegular(path, 64 * 1024);
+    if (!file.ok) refuse(file.error);
+    const QStringList lines = QString::fromUtf8(file.bytes).split(u'\n');
+    QStringList conn, seen;
+    bool postgres = false;
+    for (int n = 0; n < lines.size() && why.isEmpty(); ++n) {
+        const QString line = lines[n].trimmed();
         if (line.isEmpty() || line.startsWith(u'#')) continue;
-        int eq = line.indexOf(u'=');
-        if (eq <= 0) continue;
-        QString key = line.left(eq).trimmed().toLower(), value = line.mid(eq + 1).trimmed();
-        if (key == QLatin1String("engine")) {
-            if (value.compare(u"postgresql", Qt::CaseInsensitive) == 0) o.engine = db::Engine::PostgreSQL;
-        } else if (key == QLatin1String("host") || key == QLatin1String("port") || key == QLatin1String("dbname") ||
-                   key == QLatin1String("user")) {
+        const auto bad = [&](const QString& text) { refuse(txt(u"database.conf 第 %1 行: %2").arg(n + 1).arg(text)); };
+        const qsizetype eq = line.indexOf(u'=');
+        const QString key = eq > 0 ? line.left(eq).trimmed().toLower() : line;
+        const QString value = eq > 0 ? line.mid(eq + 1).trimmed() : QString();
+        static const QStringList known{QStringLiteral("engine"), QStringLiteral("host"), QStringLiteral("port"),
+                                       QStringLiteral("dbname"), QStringLiteral("user")};
+        if (eq <= 0 || !known.contains(key)) {
+            bad(txt(u"不明的設定 %1").arg(line));
+        } else if (seen.contains(key)) {
+            bad(txt(u"%1 重複設定").arg(key));
+        } else if (key == QLatin1String("engine")) {
+            postgres = value.compare(u"postgresql", Qt::CaseInsensitive) == 0;
+            if (!postgres && value.compare(u"sqlite", Qt::CaseInsensitive) != 0)
+                bad(txt(u"不明的資料庫引擎 %1").arg(value));
+        } else if (std::any_of(value.begin(), value.end(), [](QChar c) {
+                       // Each of these could end the value and start another key.
+                       return c.isSpace() || c.category() == QChar::Other_Control || c == u';' || c == u'=' ||
+                              c == u'\'' || c == u'"' || c == u'\\';
+                   })) {
+            bad(txt(u"%1 的值含有不允許的字元").arg(key));
+        } else if (key == QLatin1String("port") && !(value.toInt() >= 1 && value.toInt() <= 65535 &&
+                                                      QString::number(value.toInt()) == value)) {
+            bad(txt(u"埠號 %1 不在 1 到 65535 之間").arg(value));
+        } else {
             conn << key + u'=' + value;
         }
+        seen << key;
     }
+    if (why.isEmpty() && postgres)
+        for (const char* needed : {"host", "dbname"})
+            if (!seen.contains(QLatin1String(needed)) || conn.contains(QLatin1String(needed) + u'='))
+                refuse(txt(u"database.conf 缺少 %1 的設定").arg(QLatin1String(needed)));
+    if (!why.isEmpty()) {
+        if (error) *error = why;
+        // Neither the local files in its place nor a server's defaults.
+        o = db::OpenOptions();
+        o.createMissing = false;
+        return o;
+    }
+    if (postgres) o.engine = db::Engine::PostgreSQL;
     o.connection = conn.join(u';');
     return o;
 }
@@ -46,7 +87,13 @@ bool openDatabase(const QString& programFolder, QString* error) {
     closeDatabase();
     installBusyHandler();
     try {
-        g_db = db::Database::open(connectionOptions(programFolder));
+        QString refused;
+        const db::OpenOptions options = connectionOptions(programFolder, &refused);
+        if (!refused.isEmpty()) {
+            if (error) *error = refused;
+            return false;
+        }
+        g_db = db::Database::open(options);
         g_db->setRegistry(&schema::registry());
         g_session = std::make_unique<db::DataSession>(*g_db, schema::registry());
     } catch (const db::DbError& e) {

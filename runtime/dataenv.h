@@ -29,6 +29,10 @@ bool guardData(const std::function<void()>& action);
 // The connection settings of database.conf (key=value lines) in the folder:
 // engine=sqlite|postgresql, host, port, dbname, user. The password comes from
 // the server's password file or the environment, never from this file.
-db::OpenOptions connectionOptions(const QString& programFolder);
+// An unknown key or engine, a key given twice, a value holding a character
+// that could start another key, a port outside 1 to 65535, or a server
+// without host or dbname fills `error` with the line at fault; no data can
+// be opened with the options then.
+db::OpenOptions connectionOptions(const QString& programFolder, QString* error = nullptr);
 
 }  // namespace zq::rt

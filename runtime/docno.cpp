@@ -313,6 +313,7 @@ const DocKindDef& docKind(DocKind kind) {
 QString docyear(const QDate& date, int width, bool calendar) {
     const bool roc = !calendar && setting::system::dateFormat() == QLatin1String("0");
     const int year = date.year() - (roc ? 1911 : 0);
+    if (year < 1 || year > 9999) return {};  // no digits say it
     return QString::number(year).rightJustified(4, u'0').right(width);
 }
 
@@ -345,6 +346,8 @@ Answer<QString> docno(db::Database& db, DocKind kind, const QString& type, const
         return n;
     }
     if (mode == QLatin1String("1") || !d.datedTable || !date.isValid()) return {};
+    if (docyear(date, 4, mode == QLatin1String("2") && d.calendarYear).isEmpty())
+        return warning(txt(u"日期 %1 的年份無法寫成編號,未取號").arg(date.toString(QStringLiteral("yyyy/MM/dd"))));
     const QString month = date.toString(QStringLiteral("MM")), day = date.toString(QStringLiteral("dd"));
     if (mode == QLatin1String("2"))
         return getbotn(db, d.datedTable, "seqno", {}, type, {}, docyear(date, 4, d.calendarYear) + month + day, 2,

@@ -87,7 +87,8 @@ const DocKindDef& docKind(DocKind kind);
 std::span<const DocKindDef> docKinds();
 
 // The year of a date part in 4, 3 or 2 digits: the year minus 1911 when
-// setting 1/31 is "0" (unless `calendar`), else the calendar year.
+// setting 1/31 is "0" (unless `calendar`), else the calendar year. Empty
+// for a year the numbering cannot write (before year 1, after 9999).
 QString docyear(const QDate& date, int width, bool calendar = false);
 
 // The kind's numbering mode from its setting: "0" continuous, "1" typed,

@@ -37,6 +37,9 @@ namespace {
 QString g_programFolder;
 Environment g_env;
 QString g_help;
+// The settings in memory came from a damaged file without a good copy:
+// nothing of them is written back.
+bool g_settingsDamaged = false;
 std::function<void()> g_console;
 std::function<void()> g_keyboard;
 
@@ -191,8 +194,15 @@ void loadSettingsFile(bool type3, Notes* notes) {
     const QString path = settingsFilePath();
     state()._xstitleno.clear();
     ovl::VariableSet file;
-    const ovl::LoadResult r = file.load(path);
-    if (r.status == ovl::LoadStatus::Missing || r.status == ovl::LoadStatus::Unreadable ||
+    const ovl::LoadResult r = file.loadGood(path);
+    g_settingsDamaged = r.damaged() && !r.fromCopy;
+    if (r.fromCopy) {
+        notes->add(r.message(path, english()), true);
+        notes->add(txt(u"已改用上一份完好的設定檔 %1").arg(ovl::previousCopy(path)), true);
+    }
+    if (g_settingsDamaged)
+        notes->add(txt(u"設定檔 %1 沒有完好的副本: 登入已開啟,設定不會寫回").arg(path), true);
+    if (r.status == ovl::LoadStatus::Missing || (r.status == ovl::LoadStatus::Unreadable && !r.fromCopy) ||
         r.status == ovl::LoadStatus::NewerVersion) {
         notes->add(r.message(path, english()) + txt(u",使用預設值"),
                    r.status != ovl::LoadStatus::Missing);
@@ -212,7 +222,7 @@ void loadSettingsFile(bool type3, Notes* notes) {
     }
     // Read when the file holds it; never written back.
     if (const ovl::Value* company = file.find(QStringLiteral("_xstitleno"))) state()._xstitleno = company->text();
-    if (r.status == ovl::LoadStatus::Damaged) notes->add(r.message(path, english()), true);
+    if (r.status == ovl::LoadStatus::Damaged && !r.fromCopy) notes->add(r.message(path, english()), true);
     if (!wrongType.isEmpty())
         notes->add(txt(u"設定檔 %1 中 %2 的類型不正確,使用預設值")
                        .arg(path, wrongType.join(QStringLiteral(", "))),
@@ -300,6 +310,13 @@ bool startLoad(bool type3) {
     s._xsysrunid = tempfile(QStringLiteral("C"));
     settings().normalize();
     if (notes.fileMissing && !type3) defaultNewSettings();
+    if (g_settingsDamaged) {
+        // A damaged file never switches the login off.
+        const setting::Setting& login = setting::system::logins;
+        QString one = settings().text(QChar(login.set));
+        one.replace(login.pos - 1, login.width, QStringLiteral("1"));
+        settings().setText(QChar(login.set), one);
+    }
 
     // Defaults once the file is read.
     if (isBlank(s._xprgver)) s._xprgver = QStringLiteral("DBF");
@@ -521,6 +538,10 @@ bool setConfigurationValue(const QString& name, const ovl::Value& value) {
 
 bool saveSettings(QString* error) {
     const QString path = settingsFilePath();
+    if (g_settingsDamaged) {
+        if (error) *error = txt(u"設定檔 %1 已損壞,讀入的設定不寫回").arg(path);
+        return false;
+    }
     ovl::SaveResult r = configuration().save(path);
     if (!r.ok && error) *error = r.message(path, english());
     return r.ok;
@@ -575,10 +596,12 @@ bool saveSettingsEdits(const QVector<SettingsEdit>& edits, QString* error) {
     SettingsFileLock lock(path);
     if (!lock.held()) return fail(txt(u"設定檔 %1 無法鎖定: %2").arg(path, lock.error()));
 
+    if (g_settingsDamaged) return fail(txt(u"設定檔 %1 已損壞,讀入的設定不寫回").arg(path));
     ovl::VariableSet disk;
-    const ovl::LoadResult loaded = disk.load(path);
-    if (loaded.status == ovl::LoadStatus::Unreadable || loaded.status == ovl::LoadStatus::NewerVersion)
-        return fail(loaded.message(path, english()));
+    const ovl::LoadResult loaded = disk.loadGood(path);
+    if (loaded.damaged() && !loaded.fromCopy)
+        return fail(txt(u"設定檔 %1 已損壞,讀入的設定不寫回").arg(path));
+    if (loaded.status == ovl::LoadStatus::NewerVersion) return fail(loaded.message(path, english()));
 
     // The configuration as the file holds it, this workstation's values for
     // what it lacks; then this window's changes.

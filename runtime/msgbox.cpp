@@ -1,5 +1,8 @@
 #include "runtime/msgbox.h"
 
+#include "platform/script/scripthost.h"
+#include "platform/script/watchdog.h"
+
 #include "platform/text/text.h"
 #include "runtime/mainwindow.h"
 #include "runtime/settings.h"
@@ -296,6 +299,9 @@ int ask(const QString& text, const Kind* own, int defaultCode) {
     int answer = IdNone;
     MsgboxAnswerer* answerer = MsgboxAnswerer::current();
     if (const Kind* k = own ? own : boxKind(kind)) {
+        // A box a running script caused counts as the script's; the user may stop it instead.
+        if (!script::scriptMessage()) return nchoice = IdNone;
+        const script::HostCall waiting;  // waiting for the user is not the script's time
         const QString title = txt(k->title);  // in English every title is "Message window"
         const rt::FocusReturn back;  // where the user was when the message came
         if (answerer)

@@ -65,15 +65,10 @@ std::unique_ptr<db::Cursor> findCustomers(db::Database& db, CustomerSearch by, c
         fields = {s("addressc"), s("addressr"), s("addresss"), s("addresss2"), s("addresss3")};
         break;
     }
-    // The user's pattern is bound; "%" and "_" keep their meaning.
-    const QString like = by == CustomerSearch::Telephone ? s("%1 LIKE ? || '%'") : s("%1 LIKE '%' || ? || '%'");
+    // The user's "%" and "_" keep their meaning.
+    const QString like = by == CustomerSearch::Telephone ? pattern + u'%' : u'%' + pattern + u'%';
     fw::Condition where;
-    QStringList any;
-    for (const QString& f : fields) {
-        any << like.arg(db::Dialect::quote(f));
-        where.values << pattern;
-    }
-    where.sql = u'(' + any.join(s(" OR ")) + u')';
+    for (const QString& f : fields) where = where.sql.isEmpty() ? fw::likeText(f, like) : fw::either(where, fw::likeText(f, like));
     return rowsOf(db, s("ctm"), where, fields, alias);
 }
 

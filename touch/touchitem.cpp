@@ -8,6 +8,7 @@
 
 #include "framework/xbrowse.h"
 #include "platform/codepage/codepage.h"
+#include "platform/files/regular.h"
 #include "platform/db/cursor.h"
 #include "platform/text/literal.h"
 #include "runtime/init.h"
@@ -283,7 +284,7 @@ void ItemButton::refresh() {
         m_label->hide();
         const QString path = ppath.trimmed();
         if (!path.isEmpty() && QFileInfo::exists(path)) {
-            m_image->setPixmap(QPixmap(path));
+            m_image->setPixmap(QPixmap::fromImage(files::readPicture(path)));
             m_image->show();
         } else {
             m_image->hide();
@@ -433,7 +434,7 @@ void ItemButton::priceAndCost(Touch& t) {
             if (auto* image = photo->findChild<QLabel*>(s("image3"))) {
                 const QString path = g.text(s("photopath")).trimmed();
                 const QString file = !path.isEmpty() && QFileInfo::exists(path) ? path : s("emplogo.bmp");
-                image->setPixmap(QPixmap(file));
+                image->setPixmap(QPixmap::fromImage(files::readPicture(file)));
                 image->setProperty("file", file);
             }
 }

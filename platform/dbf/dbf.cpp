@@ -1,4 +1,5 @@
 #include "platform/dbf/dbf.h"
+#include "platform/files/regular.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -302,7 +303,8 @@ bool Reader::open(const QString& path) {
     QFileInfo info(path);
     if (!info.exists()) return fail(Error::NotFound, path);
     m_file.setFileName(path);
-    if (info.isDir() || !m_file.open(QIODevice::ReadOnly)) return fail(Error::Unreadable, path);
+    // A FIFO or a device would block the read or never end.
+    if (files::notRegular(path) || !m_file.open(QIODevice::ReadOnly)) return fail(Error::Unreadable, path);
 
     const qint64 size = m_file.size();
     const QByteArray head = m_file.read(kHeaderSize);
@@ -375,6 +377,8 @@ bool Reader::open(const QString& path) {
     const qint64 whole = (size - m_headerLength) / m_recordLength;
     if (whole < m_count)
         return bad(Error::TruncatedData, QStringLiteral("%1 of %2 records").arg(whole).arg(m_count));
+    if (whole > m_count)
+        return bad(Error::BadHeader, QStringLiteral("%1 records in the file, the header says %2").arg(whole).arg(m_count));
 
     bool hasMemo = std::any_of(m_fields.begin(), m_fields.end(), [](const Field& f) { return f.type == 'M'; });
     if (hasMemo && !openMemo(path)) {
@@ -402,7 +406,7 @@ bool Reader::openMemo(const QString& path) {
     }
     auto memo = std::make_unique<Memo>();
     memo->file.setFileName(memoPath);
-    if (!memo->file.open(QIODevice::ReadOnly)) return fail(Error::Unreadable, memoPath);
+    if (files::notRegular(memoPath) || !memo->file.open(QIODevice::ReadOnly)) return fail(Error::Unreadable, memoPath);
     memo->size = memo->file.size();
     const QString name = fileName(memoPath);
     const QByteArray head = memo->file.read(512);

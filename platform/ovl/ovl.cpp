@@ -1,4 +1,5 @@
 #include "platform/ovl/ovl.h"
+#include "platform/files/regular.h"
 #include "platform/text/text.h"
 
 #include <QFileInfo>
@@ -664,9 +665,9 @@ LoadResult VariableSet::load(const QString& path) {
         return result;
     }
     QFile f(path);
-    if (info.isDir() || !f.open(QIODevice::ReadOnly)) {
+    if (files::notRegular(path) || !f.open(QIODevice::ReadOnly)) {
         result.status = LoadStatus::Unreadable;
-        result.detail = info.isDir() ? QStringLiteral("is a folder") : f.errorString();
+        result.detail = files::notRegular(path) ? QStringLiteral("not a regular file") : f.errorString();
         return result;
     }
     // One byte past the limit tells parse() that there is more.
@@ -679,11 +680,41 @@ LoadResult VariableSet::load(const QString& path) {
     return parse(content);
 }
 
+LoadResult VariableSet::loadGood(const QString& path) {
+    VariableSet file;
+    LoadResult r = file.load(path);
+    if (r.damaged()) {
+        VariableSet copy;
+        if (copy.load(previousCopy(path)).ok()) {
+            file = std::move(copy);
+            r.fromCopy = true;
+        }
+    }
+    for (auto& [name, v] : file.m_items) set(name, std::move(v));
+    return r;
+}
+
+QString previousCopy(const QString& path) { return path + QStringLiteral(".prev"); }
+
 SaveResult VariableSet::save(const QString& path) const { return saveMatching(path, {}, {}); }
 
 SaveResult VariableSet::saveMatching(const QString& path, const QStringList& like,
                                      const QStringList& except) const {
     const QByteArray data = serialize(like, except);
+    {
+        // The file as it was, when it reads whole, stays beside the new one:
+        // a damaged file is then read from it.
+        QFile old(path);
+        if (!files::notRegular(path) && old.open(QIODevice::ReadOnly)) {
+            const QByteArray before = old.read(kMaxFileBytes + 1);
+            VariableSet check;
+            if (check.parse(before).ok()) {
+                QSaveFile copy(previousCopy(path));
+                if (!copy.open(QIODevice::WriteOnly) || copy.write(before) != before.size() || !copy.commit())
+                    return {false, copy.errorString()};
+            }
+        }
+    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return {false, f.errorString()};
     if (f.write(data) != data.size()) {

@@ -121,8 +121,13 @@ struct LoadResult {
     int variables = 0;  // variables taken from the file
     QList<LineError> errors;
     QString detail;  // system error text for Unreadable, the version for NewerVersion
+    // loadGood(): the file was damaged or unreadable (status and errors say
+    // how) and its previous good copy was read in its place.
+    bool fromCopy = false;
 
     bool ok() const { return status == LoadStatus::Loaded; }
+    // The file is there but could not be read whole.
+    bool damaged() const { return status == LoadStatus::Damaged || status == LoadStatus::Unreadable; }
     // A message for the user naming the file and each bad line.
     QString message(const QString& path, bool english = false) const;
 };
@@ -133,6 +138,9 @@ struct SaveResult {
 
     QString message(const QString& path, bool english = false) const;
 };
+
+// Where the last good content of the settings file `path` is kept.
+QString previousCopy(const QString& path);
 
 // Named variables in the order they were first set. Names are
 // case-insensitive and keep the spelling they were first set with.
@@ -159,9 +167,15 @@ public:
     // Reads the file into this set: each variable of the file replaces the
     // one of the same name; variables the file does not name stay as they are.
     LoadResult load(const QString& path);
+    // The same, but a file that is damaged or unreadable gives nothing of
+    // its own when its previous good copy (previousCopy) reads whole: the
+    // copy is read instead (fromCopy). Without a good copy the good lines of
+    // the damaged file are taken, as load() does.
+    LoadResult loadGood(const QString& path);
     // Replaces the file with every variable of the set. The new content is
     // written to a temporary file in the same folder, synced and renamed over
-    // the old one, so a failure leaves the old file as it was.
+    // the old one, so a failure leaves the old file as it was. A file that
+    // reads whole is first kept as the previous good copy.
     SaveResult save(const QString& path) const;
     // The same with only the variables matching one of `like` and none of
     // `except`.

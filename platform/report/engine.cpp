@@ -1,4 +1,5 @@
 #include "platform/report/engine.h"
+#include "platform/files/regular.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,8 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <numeric>
+#include <optional>
 #include <cmath>
 
 #include "platform/db/decimal.h"
@@ -691,6 +694,8 @@ private:
                 if (path.isEmpty()) break;
                 if (QFileInfo(path).isRelative() && !m_options.pictureFolder.isEmpty())
                     path = QDir(m_options.pictureFolder).filePath(path);
+                if (QString why; files::notRegular(path, &why))
+                    throw ReportError(ReportError::Data, why, m_layout.name, cb.title, it.name);
                 const QSize size = QImageReader(path).size();
                 if (!size.isValid() || size.isEmpty()) break;  // a missing picture leaves its place empty
                 QRectF r(x0 + it.x, top, it.width, it.height);
@@ -817,17 +822,26 @@ private:
     // the end of a stretching line that no part straddles, with more
     // stretching lines or nothing below it, so that what does not stretch is
     // never cut apart nor left alone on the next page.
+    // The places a split band may be cut: breaks that no part spans and that
+    // leave something below. Sorted once, then one sweep.
     static QVector<double> cutsOf(const Laid& laid) {
         QVector<double> breaks = laid.breaks, cuts;
         std::sort(breaks.begin(), breaks.end());
+        QVector<std::pair<double, double>> spans;  // top and bottom of each part, by top
+        spans.reserve(laid.parts.size());
+        double lowestTop = -1e18;
+        for (const Placed& p : laid.parts) {
+            spans.append({p.top, p.top + p.op.rect.height()});
+            lowestTop = std::max(lowestTop, p.top);
+        }
+        std::sort(spans.begin(), spans.end());
+        qsizetype above = 0;      // parts starting above the break
+        double deepest = -1e18;   // the lowest bottom of those
         for (const double at : breaks) {
             if (at <= (cuts.isEmpty() ? kEps : cuts.last() + kEps)) continue;
-            bool ok = true, below = false;
-            for (int i = 0; ok && i < laid.parts.size(); ++i) {
-                const Placed& p = laid.parts[i];
-                ok = !(p.top < at - kEps && p.top + p.op.rect.height() > at + kEps);
-                below = below || p.top >= at - kEps;
-            }
+            while (above < spans.size() && spans[above].first < at - kEps) deepest = std::max(deepest, spans[above++].second);
+            const bool ok = deepest <= at + kEps;
+            const bool below = !spans.isEmpty() && lowestTop >= at - kEps;
             if (ok && (!below || at < laid.textEnd - kEps)) cuts.append(at);
         }
         return cuts;
@@ -836,12 +850,12 @@ private:
     // True when every piece between two cuts fits on a page of its own.
     bool piecesFit(const Laid& laid, const QVector<double>& cuts) const {
         const double room = m_bottom - m_bodyTop + kEps;
-        double top = 0;
+        double top = 0, tallest = 0;
         for (const double at : cuts) {
-            if (at - top > room) return false;
+            tallest = std::max(tallest, at - top);
             top = at;
         }
-        return laid.height - top <= room;
+        return std::max(tallest, laid.height - top) <= room;
     }
 
     // Where the page ends at `to`, moved up to the top of a part it would cut.
@@ -860,12 +874,12 @@ private:
     // pieces fit on pages, otherwise where the page ends. At most `from`
     // when the part does not start on this page.
     double partEnd(const Laid& laid, const QVector<double>& cuts, const QVector<bool>& done, double from,
-                   double limit) const {
-        if (!piecesFit(laid, cuts)) return pageCut(laid, done, limit);
-        double end = from;
-        for (const double at : cuts)
-            if (at > from + kEps && at <= limit + kEps) end = at;
-        return end;
+                   double limit, std::optional<bool> fit = std::nullopt) const {
+        if (!(fit ? *fit : piecesFit(laid, cuts))) return pageCut(laid, done, limit);
+        // The lowest cut at most at the limit (cuts are sorted).
+        const auto last = std::upper_bound(cuts.begin(), cuts.end(), limit + kEps);
+        if (last == cuts.begin() || *(last - 1) <= from + kEps) return from;
+        return *(last - 1);
     }
 
     // Places a laid band at the current position, splitting a stretching
@@ -881,7 +895,19 @@ private:
         double from = 0;
         QVector<bool> done(laid.parts.size(), false);
         const QVector<double> cuts = cutsOf(laid);
+        // The parts by their top: each page takes the next run of them.
+        QVector<int> byTop(laid.parts.size());
+        std::iota(byTop.begin(), byTop.end(), 0);
+        std::stable_sort(byTop.begin(), byTop.end(),
+                         [&laid](int a, int b) { return laid.parts[a].top < laid.parts[b].top; });
+        qsizetype next = 0;
+        std::optional<bool> fit;  // whether the pieces fit on a page, for the page's room
+        double fitRoom = -1;
         for (;;) {
+            if (m_bottom - m_bodyTop != fitRoom) {
+                fitRoom = m_bottom - m_bodyTop;
+                fit = piecesFit(laid, cuts);
+            }
             const double avail = m_bottom - m_y;
             const double rest = laid.height - from;
             double to = 1e18;
@@ -893,7 +919,7 @@ private:
                         continue;
                     }
                     last = true;  // taller than a page: printed as far as it goes
-                } else if (const double at = partEnd(laid, cuts, done, from, from + avail); at > from + kEps) {
+                } else if (const double at = partEnd(laid, cuts, done, from, from + avail, fit); at > from + kEps) {
                     to = at;
                 } else if (!m_bodyEmpty) {
                     newPage();
@@ -905,11 +931,15 @@ private:
                     if (to <= from + kEps) last = true;  // no room at all even on a new page
                 }
             }
-            for (int i = 0; i < laid.parts.size(); ++i) {
-                if (done[i] || (!last && laid.parts[i].top >= to - kEps)) continue;
+            for (; next < byTop.size() && (last || laid.parts[byTop[next]].top < to - kEps); ++next) {
+                const int i = byTop[next];
+                if (done[i]) continue;
                 done[i] = true;
                 output(std::move(laid.parts[i].op), m_y - from);
             }
+            // A band of many pages can be stopped between its pages.
+            if (!last && m_options.progress && !m_options.progress(m_done, m_total))
+                throw ReportError(ReportError::Cancelled, QStringLiteral("列印已取消"), m_layout.name);
             for (const Frame& f : laid.frames) emitFrame(f, from == 0 ? -1e9 : from, last ? 1e9 : to, m_y - from);
             m_bodyEmpty = false;
             if (last) {

@@ -14,6 +14,7 @@
 
 #include <functional>
 
+#include "platform/script/watchdog.h"
 #include "platform/report/document.h"
 #include "platform/report/layout.h"
 #include "platform/report/rowsource.h"
@@ -36,6 +37,7 @@ struct RunOptions {
     // passes); returning false stops the run (ReportError, kind Cancelled).
     std::function<bool(int done, int total)> progress;
     int scriptTimeoutMs = 10000;  // an expression running longer is stopped
+    qint64 scriptMemoryBound = script::kMemoryBoundBytes;  // so is one that makes the program grow more
     // Previews outside a print: a name the layout uses that neither the
     // rows, the variables nor the functions define reads as empty text.
     bool blankUnknownNames = false;

@@ -1,4 +1,5 @@
 #include "platform/report/layout.h"
+#include "platform/files/regular.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -762,11 +763,9 @@ Layout Layout::fromJson(const QByteArray& json, const QString& name) {
 
 Layout Layout::load(const QString& path) {
     const QString name = QFileInfo(path).completeBaseName();
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw ReportError(ReportError::Layout, QStringLiteral("無法開啟報表格式檔 %1 (%2)").arg(path, f.errorString()),
-                          name);
-    return fromJson(f.readAll(), name);
+    const files::ReadResult r = files::readRegular(path);
+    if (!r.ok) throw ReportError(ReportError::Layout, QStringLiteral("無法開啟報表格式檔 %1 (%2)").arg(path, r.error), name);
+    return fromJson(r.bytes, name);
 }
 
 // ---- writing -------------------------------------------------------------

@@ -1,7 +1,7 @@
 #include "platform/report/renderer.h"
+#include "platform/files/regular.h"
 
 #include <QFontMetricsF>
-#include <QImageReader>
 #include <QPdfWriter>
 #include <QSaveFile>
 
@@ -74,9 +74,7 @@ const QFont& Renderer::fontFor(int index, double scale) const {
 
 QImage Renderer::picture(const QString& path) const {
     if (QImage* cached = m_pictures.object(path)) return *cached;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    QImage img = reader.read();
+    QImage img = files::readPicture(path);
     auto* copy = new QImage(img);
     m_pictures.insert(path, copy, std::max<qsizetype>(1, img.sizeInBytes() / 1024));
     return img;

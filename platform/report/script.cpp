@@ -186,6 +186,7 @@ Script::Script(const Layout& layout, const ReportData& data, const RunOptions& o
     : m_layout(layout), m_data(data), m_options(options), m_engine(std::make_unique<QJSEngine>()) {
     m_bridge = std::make_unique<ScriptBridge>(this);
     QJSEngine::setObjectOwnership(m_bridge.get(), QJSEngine::CppOwnership);
+    script::installMemoryGuards(*m_engine);
     m_global = m_engine->globalObject();
     m_global.setProperty(QStringLiteral("__zq"), m_engine->newQObject(m_bridge.get()));
     m_fail = m_engine->newObject();
@@ -207,7 +208,7 @@ Script::Script(const Layout& layout, const ReportData& data, const RunOptions& o
 
     for (auto it = options.variables.begin(); it != options.variables.end(); ++it)
         setGlobal(it.key(), it.value());
-    if (options.scriptTimeoutMs > 0) m_watchdog = std::make_unique<script::Watchdog>(*m_engine, options.scriptTimeoutMs);
+    if (options.scriptTimeoutMs > 0) m_watchdog = std::make_unique<script::Watchdog>(*m_engine, options.scriptTimeoutMs, options.scriptMemoryBound);
 }
 
 Script::~Script() {
@@ -260,6 +261,8 @@ QJSValue Script::run(int id) {
     if (m_watchdog) m_watchdog->stop();
     if ((m_watchdog && m_watchdog->fired()) || m_engine->isInterrupted()) {
         m_engine->setInterrupted(false);
+        if (m_watchdog && m_watchdog->grew())
+            fail(c, QStringLiteral("運算式使用的記憶體超過 %1 MB, 已中止").arg(m_watchdog->memoryBound() >> 20));
         fail(c, QStringLiteral("運算式執行超過 %1 秒, 已中止").arg(m_options.scriptTimeoutMs / 1000.0));
     }
     if (r.isObject() && r.strictlyEquals(m_fail)) {
@@ -496,6 +499,9 @@ QJSValue Script::callHelper(int id, const QJSValue& args) {
         }
         if (id < 0 || id >= m_helpers.size()) throw std::invalid_argument("unknown helper");
         return toJs(m_helpers[id](list, *this));
+    } catch (const std::bad_alloc&) {
+        const QString name = id == kLookup ? QStringLiteral("lookup") : m_helperNames.value(id);
+        m_engine->throwError(QJSValue::RangeError, name + QStringLiteral(": 記憶體不足, 已中止"));
     } catch (const std::exception& e) {
         const QString name = id == kLookup ? QStringLiteral("lookup") : m_helperNames.value(id);
         m_engine->throwError(name + QStringLiteral(": ") + QString::fromUtf8(e.what()));

@@ -1,5 +1,6 @@
 #include "platform/script/scripthost.h"
 #include "platform/text/text.h"
+#include "platform/files/regular.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,6 +8,7 @@
 #include <QJSEngine>
 #include <QJSValue>
 
+#include <cerrno>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -127,23 +129,42 @@ const char* kFactory = R"JS(
 
 // ---- ScriptGlobals ----
 
-int ScriptGlobals::msgbox(const QString& text) {
-    if (!m_services.msgbox) return 0;
-    HostCall host;
-    if (m_boxes > 0 && m_boxes % kBoxesBeforeAsking == 0) {
+namespace {
+// The run going on in this thread, whose boxes every message box counts.
+thread_local ScriptGlobals* t_run = nullptr;
+}  // namespace
+
+bool scriptMessage() { return !t_run || t_run->showingOwn() || t_run->countBox(); }
+
+bool ScriptGlobals::countBox() {
+    if (m_stopped) return false;
+    if (m_boxes > 0 && m_boxes % kBoxesBeforeAsking == 0 && m_services.msgbox) {
         const QString name = QFileInfo(m_scriptName).fileName();
         const QString question =
             txt(u"Y程式 %1 已顯示 %2 個訊息,是否停止執行?", m_services.english).arg(name).arg(m_boxes);
         constexpr int kYes = 6;
-        if (m_services.msgbox(question) == kYes) {
+        m_asking = true;
+        const bool stop = m_services.msgbox(question) == kYes;
+        m_asking = false;
+        if (stop) {
             // Interrupted, not thrown: the script cannot catch it.
             m_stopped = true;
             if (QJSEngine* e = qjsEngine(this)) e->setInterrupted(true);
-            return 0;
+            return false;
         }
     }
     ++m_boxes;
-    return m_services.msgbox(text);
+    return true;
+}
+
+int ScriptGlobals::msgbox(const QString& text) {
+    if (!m_services.msgbox) return 0;
+    HostCall host;
+    if (!countBox()) return 0;
+    ++m_own;
+    const int answer = m_services.msgbox(text);
+    --m_own;
+    return answer;
 }
 
 QString ScriptGlobals::getnmark(const QString& set, int pos, int len) {
@@ -167,14 +188,11 @@ QVariant ScriptGlobals::readtext(const QString& path) {
         refuse(QStringLiteral("file outside the allowed folders"), path);
         return {};
     }
-    QFile f;
-    const int fd = openResolved(p, O_RDONLY);
-    if (fd < 0) return {};
-    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return {};
-    }
-    return QString::fromUtf8(f.readAll());
+    const files::ReadResult r = files::readRegular(p);
+    if (r.ok) return QString::fromUtf8(r.bytes);
+    if (files::notRegular(p)) refuse(QStringLiteral("not a regular file"), path);
+    else if (QFileInfo(p).size() > files::kReadLimit) refuse(QStringLiteral("a file larger than 64 MB"), path);
+    return {};
 }
 
 bool ScriptGlobals::writetext(const QString& path, const QString& text) {
@@ -188,10 +206,25 @@ bool ScriptGlobals::writetext(const QString& path, const QString& text) {
         refuse(QStringLiteral("a link is never written through"), path);
         return false;
     }
+    // Not truncated before it is known to be a file of its own: a hard link
+    // (more than one name) or anything but a regular file is refused.
+    const int fd = openResolved(p, O_WRONLY | O_CREAT | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ELOOP) refuse(QStringLiteral("a link is never written through"), path);
+        if (errno == ENXIO) refuse(QStringLiteral("not a regular file"), path);  // a FIFO without a reader
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_nlink > 1) {
+        ::close(fd);
+        refuse(S_ISREG(st.st_mode) ? QStringLiteral("a file with more than one name (a hard link) is never written")
+                                   : QStringLiteral("not a regular file"),
+               path);
+        return false;
+    }
     QFile f;
-    const int fd = openResolved(p, O_WRONLY | O_CREAT | O_TRUNC);
-    if (fd < 0) return false;
-    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+    if (::ftruncate(fd, 0) != 0 || ::fcntl(fd, F_SETFL, 0) != 0 ||
+        !f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         return false;
     }
@@ -282,13 +315,14 @@ QString ScriptHost::resolvedPath(const QString& path, bool* finalLink) const {
 }
 
 Outcome ScriptHost::runFile(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return Outcome{false, QStringLiteral("cannot read the file"), path, 0, {}};
-    return run(QString::fromUtf8(f.readAll()), path);
+    const files::ReadResult r = files::readRegular(path);
+    if (!r.ok) return Outcome{false, r.missing ? QStringLiteral("cannot read the file") : r.error, path, 0, {}};
+    return run(QString::fromUtf8(r.bytes), path);
 }
 
 Outcome ScriptHost::run(const QString& source, const QString& name) {
     QJSEngine engine;
+    installMemoryGuards(engine);
     auto* globals = new ScriptGlobals(m_services, this, name);
     QJSValue hostObj = engine.newQObject(globals);
     ScriptControl* root = m_root ? m_root() : nullptr;
@@ -312,17 +346,28 @@ Outcome ScriptHost::run(const QString& source, const QString& name) {
     out.file = name;
     QJSValue result;
     QStringList stack;  // "function:line:column:file", innermost first
-    bool timedOut = false;
+    bool timedOut = false, grew = false;
+    qint64 bound = 0;
     {
-        Watchdog watch(engine, m_timeLimitMs);
+        Watchdog watch(engine, m_timeLimitMs, m_memoryBound);
         HostCall::Scope scope(watch);
+        ScriptGlobals* outer = t_run;
+        t_run = globals;
         watch.start();
         result = engine.evaluate(source, name, 1, &stack);
         watch.stop();
+        t_run = outer;
         timedOut = watch.fired();
+        grew = watch.grew();
+        bound = watch.memoryBound();
     }
     for (const QString& n : m_readBack) out.values.insert(n, global.property(n).toVariant());
     engine.setInterrupted(false);
+    if (grew) {
+        out.ok = false;
+        out.message = QStringLiteral("the script took more than %1 MB of memory and was stopped").arg(bound >> 20);
+        return out;
+    }
     if (timedOut) {
         out.ok = false;
         out.message = QStringLiteral("the script ran longer than %1 ms and was stopped").arg(m_timeLimitMs);

@@ -25,6 +25,8 @@
 
 #include <functional>
 
+#include "platform/script/watchdog.h"
+
 class QJSEngine;
 
 namespace zq::script {
@@ -49,6 +51,12 @@ struct Services {
 // Boxes one run of a script shows before the user is asked whether to stop
 // it (and again after as many more).
 inline constexpr int kBoxesBeforeAsking = 5;
+
+// The system's message box calls this before it shows a box. While a script
+// runs on this thread the box counts as one of the run's boxes, whether the
+// script showed it or a window the script drives did. False: the user chose
+// to stop the script, the engine is interrupted, and the box is not shown.
+bool scriptMessage();
 
 struct Outcome {
     bool ok = true;
@@ -92,6 +100,8 @@ public:
     void setRoot(RootMaker root) { m_root = std::move(root); }
     // Longest run of one script before it is stopped (milliseconds).
     void setTimeLimit(int ms) { m_timeLimitMs = ms; }
+    // Growth of the program during one run before it is stopped (bytes).
+    void setMemoryBound(qint64 bytes) { m_memoryBound = bytes; }
 
     // Globals set before each run (plain values, lists and maps), functions
     // the scripts may call, and the globals read back into Outcome::values.
@@ -114,14 +124,16 @@ private:
     Services m_services;
     RootMaker m_root;
     int m_timeLimitMs = 10000;
+    qint64 m_memoryBound = kMemoryBoundBytes;
     QVariantMap m_globals;
     QStringList m_functionNames;
     QVector<HostFunction> m_functions;
     QStringList m_readBack;
 };
 
-// One control as a script sees it; names are case-insensitive. A method
-// call runs as a host call (its time is not the script's).
+// One control as a script sees it; names are case-insensitive. What a
+// method call makes the window do counts as the script's time, all but the
+// time a message box waits for the user.
 class ScriptControl : public QObject {
     Q_OBJECT
 public:
@@ -149,6 +161,11 @@ public:
     // The user chose to stop the script; the engine was interrupted.
     bool stopped() const { return m_stopped; }
     int boxes() const { return m_boxes; }
+    // A box of the run is about to be shown: counted, and after every few
+    // the user is asked whether to stop. False: stopped, the box not shown.
+    bool countBox();
+    // Inside the script's own msgbox (its box is counted once).
+    bool showingOwn() const { return m_own > 0 || m_asking; }
 
 private:
     QString absolute(const QString& path) const;
@@ -158,6 +175,8 @@ private:
     const ScriptHost* m_host;
     QString m_scriptName;
     int m_boxes = 0;
+    int m_own = 0;
+    bool m_asking = false;
     bool m_stopped = false;
 };
 

@@ -3,6 +3,7 @@
 // menu, function keys, object paths and unsaved edits.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -15,6 +16,9 @@
 #include <QTest>
 #include <QThread>
 #include <QTimer>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <stdexcept>
@@ -406,6 +410,94 @@ TEST_F(StdFormsTest, ScriptSandbox) {
     EXPECT_EQ(label->objectName(), "Label1");
     EXPECT_EQ(clicks, 1);
     EXPECT_TRUE(button->isHidden());
+}
+
+// Scripts that loop, grow, click or reach for files that are not plain
+// files: each is stopped or refused with its message, nothing is written,
+// and the host runs the next script as before.
+TEST_F(StdFormsTest, HostileScriptsAreStoppedAndTheProgramGoesOn) {
+    const QString prg = dir.filePath("prg");
+    const QString outside = dir.filePath("outside.txt");
+    {
+        QFile f(outside);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("kept");
+    }
+    ASSERT_EQ(::link(QFile::encodeName(outside).constData(), QFile::encodeName(prg + "/hard.txt").constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(prg + "/pipe.txt").constData(), 0600), 0);
+    QWidget form;
+    form.setObjectName("form1");
+    auto* warn = new QPushButton(&form);
+    warn->setObjectName("warn");
+    QObject::connect(warn, &QPushButton::clicked, [] { msgbox(QStringLiteral("S數量不足")); });
+    auto* busy = new QPushButton(&form);
+    busy->setObjectName("busy");
+    QObject::connect(busy, &QPushButton::clicked, [] { QThread::msleep(20); });
+
+    const struct {
+        const char* what;
+        const char* script;
+        std::initializer_list<int> answers;  // to the boxes, in order
+        const char* message;                 // part of the outcome's message
+        int shown;                           // boxes shown
+    } cases[] = {
+        {"clicking a button that warns, stopped at the question", "for (;;) ooKey.warn.click();", {1, 1, 1, 1, 1, IdYes},
+         "stopped by the user after 5 messages", 6},
+        {"its own boxes and the window's count together", "for (;;) { msgbox('S'); ooKey.warn.click(); }",
+         {1, 1, 1, 1, 1, IdYes}, "stopped by the user after 5 messages", 6},
+        {"what a click makes the window do is the script's time", "for (;;) ooKey.busy.click();", {},
+         "ran longer than 300 ms", 0},
+        {"an array too large for memory", "new Array(1e9).fill(0);", {}, "RangeError", 0},
+        {"filled by another way", "var a = []; a.length = 1e9; a.fill(0);", {}, "RangeError", 0},
+        {"a text too large for memory", "'x'.repeat(1e9);", {}, "RangeError", 0},
+        {"growing step by step", "var a = []; for (;;) a.push(new Array(1000).join('x') + a.length);", {},
+         "took more than 64 MB of memory", 0},
+        {"reading a FIFO", "readtext('prg/pipe.txt');", {}, "not a regular file", 0},
+        {"writing a FIFO", "writetext('prg/pipe.txt', 'x');", {}, "not a regular file", 0},
+        {"writing through a hard link", "writetext('prg/hard.txt', 'changed');", {}, "hard link", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        MsgboxAnswerer answers(c.answers);
+        script::ScriptHost host(fw::scriptServices());
+        host.setRoot(script::widgetRoot(&form));
+        host.setTimeLimit(QString::fromUtf8(c.what).contains("time") ? 300 : 3000);
+        host.setMemoryBound(64LL << 20);
+        QElapsedTimer took;
+        took.start();
+        const script::Outcome out = host.run(QString::fromUtf8(c.script), "hostile.js");
+        EXPECT_LT(took.elapsed(), 5000);
+        EXPECT_FALSE(out.ok);
+        EXPECT_TRUE(out.message.contains(QString::fromUtf8(c.message))) << out.message.toStdString();
+        EXPECT_EQ(answers.count(), c.shown) << answers.texts().join('|').toStdString();
+        if (c.shown) {
+            EXPECT_EQ(answers.last().text, "程式 hostile.js 已顯示 5 個訊息,是否停止執行?");
+        }
+        // The host still answers.
+        const script::Outcome next = host.run("ooKey.warn.caption = 'ok';", "next.js");
+        EXPECT_TRUE(next.ok) << next.message.toStdString();
+    }
+    QFile kept(outside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept") << "nothing written through the link";
+    EXPECT_EQ(warn->text(), "ok");
+}
+
+// A screen script that is not a plain file is refused by name; the window opens.
+TEST_F(StdFormsTest, AScreenScriptThatIsNoPlainFileIsRefusedByName) {
+    const QString path = dir.filePath("prg/Scr_sample.js");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    auto* w = new SampleWindow(QStringLiteral("sample"));
+    windows.push_back(w);
+    MsgboxAnswerer answers;
+    QElapsedTimer took;
+    took.start();
+    w->initialize();
+    EXPECT_LT(took.elapsed(), 2000);
+    ASSERT_EQ(answers.count(), 1);
+    EXPECT_TRUE(answers.last().text.startsWith("調整程式" + path + "有誤,請修正")) << answers.last().text.toStdString();
+    EXPECT_TRUE(answers.last().text.contains(path + " 不是一般檔案,不予讀取")) << answers.last().text.toStdString();
+    EXPECT_EQ(w->puserright, "1111111111");  // the window opened
 }
 
 // ---- Change log ----

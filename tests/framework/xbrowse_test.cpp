@@ -664,6 +664,51 @@ TEST_F(XbrowseTest, PictureColumnShowsAndTakesNumbersByItsPicture) {
     EXPECT_EQ(static_cast<QLineEdit*>(QApplication::focusWidget())->text(), "1");
 }
 
+TEST_F(XbrowseTest, ANumberCellWithoutAPictureRefusesWhatIsNoNumberAndKeepsTheFocus) {
+    seedLines(1);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    w->press("editbtn");
+    activate(w);
+    struct Case {
+        const char* typed;
+        const char* stored;  // tradeqty after the cell is left
+        bool refused;
+    };
+    const Case cases[] = {
+        {"abc", "10", true},
+        {"1x", "10", true},
+        {"-", "10", true},
+        {"1.2.3", "10", true},
+        {"7.5", "7.5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w->lines().gotoRow(0);
+        w->lines().setValue("tradeqty", 10);
+        x->refresh();
+        MsgboxAnswerer answers;
+        x->grid1()->setFocus(Qt::TabFocusReason);
+        clickAt(x, 0, 3);
+        typeKeys(c.typed);
+        typeKey(Qt::Key_Tab);
+        QCoreApplication::sendPostedEvents();
+        w->lines().gotoRow(0);
+        EXPECT_EQ(w->lines().number("tradeqty"), *Decimal::parse(QString::fromLatin1(c.stored)));
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (c.refused) {
+            EXPECT_EQ(answers.texts(), QStringList{"欄位 tradeqty 的數值超出欄寬 N(13,3)"});
+            ASSERT_TRUE(editor) << "the cell keeps the focus";
+            EXPECT_EQ(editor->selectedText(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(3));
+            typeKey(Qt::Key_Escape);
+        } else {
+            EXPECT_TRUE(answers.texts().isEmpty());
+        }
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
 // ---- Dates ----
 
 TEST_F(XbrowseTest, DateCellsShowAndTakeDatesAsTheDateFieldsDo) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -508,7 +510,7 @@ TEST(Dbf, DamagedFilesGiveTheReason) {
         {"damaged flag", put(firstRecord + 28 * 2, "X"), Error::None, Error::BadRecord, 1},
         {"no end marker", [](QByteArray& b) { b.chop(1); }, Error::None, Error::None, 2},
         {"junk after the end", [](QByteArray& b) { b += "junk"; }, Error::None, Error::None, 2},
-        {"count smaller than the data", put(4, le32(1)), Error::None, Error::None, 1},
+        {"count smaller than the data", put(4, le32(1)), Error::BadHeader, Error::None, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -523,6 +525,10 @@ TEST(Dbf, DamagedFilesGiveTheReason) {
         EXPECT_EQ(opened, c.atOpen == Error::None);
         if (!opened) {
             EXPECT_TRUE(r.errorString().contains(u"x.dbf"_s)) << r.errorString().toStdString();
+            if (QByteArray(c.label) == "count smaller than the data") {
+                EXPECT_TRUE(r.errorString().contains(u"3 records in the file, the header says 1"_s))
+                    << r.errorString().toStdString();
+            }
             EXPECT_FALSE(r.next());
             continue;
         }
@@ -541,6 +547,14 @@ TEST(Dbf, OpenFailsForMissingAndUnreadablePaths) {
     EXPECT_EQ(r.errorString(), u"找不到檔案："_s + dir.filePath(u"none.dbf"_s));
     EXPECT_FALSE(r.open(dir.path()));
     EXPECT_EQ(r.error(), Error::Unreadable);
+    // A FIFO or a device is refused at once, never read.
+    const QString fifo = dir.filePath(u"pipe.dbf"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& p : {fifo, u"/dev/zero"_s}) {
+        EXPECT_FALSE(r.open(p));
+        EXPECT_EQ(r.error(), Error::Unreadable);
+        EXPECT_TRUE(r.errorString().contains(p)) << r.errorString().toStdString();
+    }
 
     // A memo file too short for its header.
     const QString path = dir.filePath(u"m.dbf"_s);

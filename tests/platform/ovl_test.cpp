@@ -448,7 +448,9 @@ TEST(Ovl, FailedSaveLeavesOldFileIntact) {
         EXPECT_TRUE(r.message(path).contains(path));
     }
     EXPECT_EQ(readAll(path), oldBytes);
-    EXPECT_EQ(entries(dir.path()), QStringList{u"sysinit.ovl"_s});
+    // Beside it only the copy of the old file, kept before the save began.
+    EXPECT_EQ(entries(dir.path()), (QStringList{u"sysinit.ovl"_s, u"sysinit.ovl.prev"_s}));
+    EXPECT_EQ(readAll(previousCopy(path)), oldBytes);
 
     // Targets that cannot be replaced.
     const QString folderTarget = dir.filePath(u"adir"_s);
@@ -457,7 +459,7 @@ TEST(Ovl, FailedSaveLeavesOldFileIntact) {
         EXPECT_FALSE(big.save(target).ok) << target.toStdString();
     }
     EXPECT_TRUE(QFileInfo(folderTarget + u"/inner"_s).isDir());
-    EXPECT_EQ(entries(dir.path()), (QStringList{u"adir"_s, u"sysinit.ovl"_s}));
+    EXPECT_EQ(entries(dir.path()), (QStringList{u"adir"_s, u"sysinit.ovl"_s, u"sysinit.ovl.prev"_s}));
 
     VariableSet back;
     EXPECT_TRUE(back.load(path).ok());

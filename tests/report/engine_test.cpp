@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <QDate>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include "platform/db/cursor.h"
 #include "platform/db/decimal.h"
@@ -114,6 +118,124 @@ TEST(ReportEngine, EndlessExpressionIsStopped) {
     const char* fine = R"J({"bands": {"detail": {"height": 6, "items": [
         {"type": "field", "width": 20, "height": 6, "expr": "name"}]}}})J";
     EXPECT_EQ(report::paginate(layoutFromJson(fine), ReportData{&rows, {}}, opt).pageText(0).size(), 4);
+}
+
+// Expressions that grow without bound: stopped with their layout, band and
+// item named, and the next run works as ever.
+TEST(ReportEngine, ExpressionsThatGrowAreStoppedAndNamed) {
+    struct Case {
+        const char* what;
+        const char* expr;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"an array filled at once", "new Array(1e9).fill(0).length", "RangeError"},
+        {"a text repeated at once", "'x'.repeat(1e9).length", "RangeError"},
+        {"growing step by step", "(function(){ var a = []; for (;;) a.push(new Array(1000).join('x') + a.length); })()",
+         "運算式使用的記憶體超過 64 MB, 已中止"},
+    };
+    TableRows rows = qtyRows();
+    RunOptions opt;
+    opt.scriptTimeoutMs = 3000;
+    opt.scriptMemoryBound = 64LL << 20;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString json = QStringLiteral(R"J({"bands": {"detail": {"height": 6, "items": [
+            {"type": "field", "name": "grow", "width": 20, "height": 6, "expr": "%1"}]}}})J")
+                                 .arg(QString::fromUtf8(c.expr).replace(u'"', QStringLiteral("\\\"")));
+        QElapsedTimer took;
+        took.start();
+        try {
+            report::paginate(layoutFromJson(json.toUtf8().constData(), "rpgrow"), ReportData{&rows, {}}, opt);
+            ADD_FAILURE() << "no error";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.kind(), ReportError::Script);
+            EXPECT_EQ(e.layout(), "rpgrow");
+            EXPECT_EQ(e.band(), "detail");
+            EXPECT_EQ(e.item(), "grow");
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.message))) << e.text().toStdString();
+        }
+        EXPECT_LT(took.elapsed(), 5000);
+    }
+    const char* fine = R"J({"bands": {"detail": {"height": 6, "items": [
+        {"type": "field", "width": 20, "height": 6, "expr": "name"}]}}})J";
+    EXPECT_EQ(report::paginate(layoutFromJson(fine), ReportData{&rows, {}}, opt).pageText(0).size(), 4);
+}
+
+// A stretching text of many lines is laid out in time that grows with its
+// lines, and the cancel stops it between its pages.
+TEST(ReportEngine, AStretchingTextOfManyLinesIsLinearAndCanBeCancelled) {
+    const char* json = R"J({"page": {"paper": "custom", "width": 100, "height": 100, "margins": 0},
+        "bands": {"detail": {"height": 6, "items": [
+        {"type": "field", "width": 90, "height": 6, "expr": "memo", "stretch": true}]}}})J";
+    const auto rowsOf = [](int lines) {
+        QStringList text;
+        for (int i = 0; i < lines; ++i) text << QStringLiteral("L%1").arg(i);
+        return TableRows({"memo"}, {{text.join(u'\n')}});
+    };
+    const auto timed = [&](int lines, int* pages) {
+        TableRows rows = rowsOf(lines);
+        QElapsedTimer t;
+        t.start();
+        const Document doc = report::paginate(layoutFromJson(json), ReportData{&rows, {}});
+        *pages = doc.pageCount();
+        EXPECT_EQ(doc.pageText(doc.pageCount() - 1).last(), QStringLiteral("L%1").arg(lines - 1));
+        return t.nsecsElapsed();
+    };
+    int small = 0, large = 0;
+    timed(500, &small);  // fonts and caches warmed
+    // The better of two runs each: the machine may be busy.
+    const qint64 tSmall = std::min(timed(5000, &small), timed(5000, &small));
+    const qint64 tLarge = std::min(timed(40000, &large), timed(40000, &large));
+    EXPECT_NEAR(large, small * 8, 8);
+    // Eight times the lines: well under the 64 times a square would take.
+    EXPECT_LT(tLarge, tSmall * 24) << tSmall / 1000000 << " ms, " << tLarge / 1000000 << " ms";
+
+    TableRows rows = rowsOf(40000);
+    RunOptions opt;
+    int calls = 0;
+    opt.progress = [&](int, int) { return ++calls < 3; };
+    try {
+        report::paginate(layoutFromJson(json), ReportData{&rows, {}}, opt);
+        ADD_FAILURE() << "not cancelled";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.kind(), ReportError::Cancelled);
+    }
+    EXPECT_EQ(calls, 3) << "stopped inside the one row";
+}
+
+// Pictures and layouts that name a FIFO, a device or a folder are refused
+// by name, at once.
+TEST(ReportEngine, PicturesAndLayoutsThatAreNoPlainFilesAreRefused) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    TableRows rows = qtyRows();
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero"), dir.path()}) {
+        SCOPED_TRACE(path.toStdString());
+        const QString json = QStringLiteral(R"J({"bands": {"detail": {"height": 20, "items": [
+            {"type": "picture", "name": "logo", "width": 20, "height": 20, "expr": "'%1'"}]}}})J").arg(path);
+        QElapsedTimer took;
+        took.start();
+        try {
+            report::paginate(layoutFromJson(json.toUtf8().constData(), "rppic"), ReportData{&rows, {}});
+            ADD_FAILURE() << "no error";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.band(), "detail");
+            EXPECT_EQ(e.item(), "logo");
+            EXPECT_EQ(e.message(), path + " 不是一般檔案,不予讀取");
+        }
+        EXPECT_LT(took.elapsed(), 2000);
+    }
+    const QString layout = dir.filePath("rpfifo.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(layout).constData(), 0600), 0);
+    try {
+        report::Layout::load(layout);
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError& e) {
+        EXPECT_EQ(e.kind(), ReportError::Layout);
+        EXPECT_TRUE(e.message().contains(layout + " 不是一般檔案,不予讀取")) << e.text().toStdString();
+    }
 }
 
 TEST(ReportEngine, PrintConditions) {

@@ -348,6 +348,40 @@ TEST_P(DocnoTest, UsedUpSerialIsRefusedAndNothingDrawn) {
     EXPECT_EQ(column("st.seqno", "outseqno"), QStringList{"A99999"});
 }
 
+TEST_P(DocnoTest, AYearTheNumberingCannotWriteIsRefusedAndNothingDrawn) {
+    struct Case {
+        const char* form;  // setting 1/31
+        QDate date;
+        char mode;
+    };
+    const Case cases[] = {
+        {"0", QDate(1, 1, 1), '2'},     // Republic year -1910
+        {"0", QDate(1911, 12, 31), '3'},  // Republic year 0
+        {"0", QDate(1, 1, 1), '4'},
+        {"1", QDate(-5, 1, 1), '2'},    // before the calendar's year 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString("%1 %2 mode %3").arg(c.form, c.date.toString(Qt::ISODate)).arg(c.mode).toStdString());
+        clearCounters();
+        resetSettings();
+        setMark(u'1', 31, c.form);
+        const KindSettings& k = settingsOf(DocKind::SalesSlip);
+        setMark(k.set, k.modePos, QString(QChar::fromLatin1(c.mode)));
+        MsgboxAnswerer answers;
+        for (const char* type : {"0", "1"}) {
+            const Answer<QString> n = docno(*m_db, DocKind::SalesSlip, type, c.date);
+            EXPECT_EQ(n.value, "");
+            EXPECT_EQ(n.warning, QString("W日期 %1 的年份無法寫成編號,未取號").arg(c.date.toString("yyyy/MM/dd")));
+        }
+        EXPECT_EQ(counterRows(), 0) << "nothing drawn";
+        EXPECT_EQ(answers.count(), 0) << "the caller shows the warning";
+    }
+    // The first Republic year numbers as 001.
+    resetSettings();
+    setMark(u'1', 31, "0");
+    EXPECT_EQ(docyear(QDate(1912, 1, 1), 3), "001");
+}
+
 TEST_P(DocnoTest, ContinuousCounterContinuesTheStoredNumber) {
     struct Case {
         QString stored;  // empty: the table has no row

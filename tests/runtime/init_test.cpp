@@ -223,18 +223,19 @@ TEST_F(InitTest, DamagedOrIncompleteFileGivesDefaultsAndAWarning) {
         QByteArray content;
         const char* mentions;
         QChar kind;
+        bool damaged;  // no good copy: the login is switched on
     } cases[] = {
         {"bad lines", "ZQ-OVL 1\n_xtitle text \"好公司\"\nthis is not a line\n_xformrgb number 12x\nEND\n", "第 3 行",
-         u'W'},
-        {"cut short", "ZQ-OVL 1\n_xtitle text \"好公司\"\n", "缺少結束行", u'W'},
+         u'W', true},
+        {"cut short", "ZQ-OVL 1\n_xtitle text \"好公司\"\n", "缺少結束行", u'W', true},
         {"arrays over the limits", "ZQ-OVL 1\n_xtitle text \"好公司\"\na1 array 1000 1000\na2 array 1000 1000\nEND\n",
-         "第 4 行: 陣列大小不正確", u'W'},
-        {"not a settings file", QByteArray("\x00\x01\xff\xfe binary", 12), "sysinit.ovl", u'W'},
-        {"newer format", "ZQ-OVL 9\n_xtitle text \"好公司\"\nEND\n", "較新版本", u'W'},
+         "第 4 行: 陣列大小不正確", u'W', true},
+        {"not a settings file", QByteArray("\x00\x01\xff\xfe binary", 12), "sysinit.ovl", u'W', true},
+        {"newer format", "ZQ-OVL 9\n_xtitle text \"好公司\"\nEND\n", "較新版本", u'W', false},
         {"lacks set 1 and the temporary folder", "ZQ-OVL 1\n_xtitle text \"好公司\"\nEND\n", "_xsysmark, _xtemppath",
-         u'S'},
+         u'S', false},
         {"wrong type", "ZQ-OVL 1\n_xsysmark number 5\n_xtitle text \"好公司\"\n_xtemppath text \"t\"\nEND\n",
-         "_xsysmark", u'W'},
+         "_xsysmark", u'W', false},
     };
     for (const auto& c : cases) {
         writeRaw(c.content);
@@ -244,10 +245,67 @@ TEST_F(InitTest, DamagedOrIncompleteFileGivesDefaultsAndAWarning) {
         EXPECT_EQ(answers.last().kind, c.kind) << c.what;
         EXPECT_TRUE(answers.last().text.contains(QString::fromUtf8(c.mentions)))
             << c.what << ": " << answers.last().text.toStdString();
-        EXPECT_EQ(settings().text(u'1'), QString(500, u' ')) << c.what;
+        EXPECT_EQ(settings().text(u'1'), c.damaged ? set1({{40, u'1'}}) : QString(500, u' ')) << c.what;
+        if (c.damaged) {
+            EXPECT_TRUE(answers.last().text.contains("沒有完好的副本: 登入已開啟")) << c.what;
+        }
         EXPECT_EQ(state()._xformrgb, 14215660) << c.what;
         EXPECT_FALSE(state()._xtemppath.isEmpty()) << c.what;
         EXPECT_TRUE(QDir(state()._xtemppath).exists()) << c.what;
+    }
+}
+
+// A settings file cut short at every tenth of its length: read from the copy
+// the last save kept beside it, the login as it was; without a copy the login
+// is on and no settings window writes the damaged values back.
+TEST_F(InitTest, ASettingsFileCutShortNeverLowersTheLogin) {
+    const QString copy = ovl::previousCopy(settingsFilePath());
+    writeFile(basicFile({{40, u'1'}}));
+    {
+        MsgboxAnswerer answers;
+        ASSERT_TRUE(init(1));
+        ASSERT_TRUE(saveSettingsEdits({{QChar(), 0, {}, "_xtitle", ovl::Value(QStringLiteral("第二版公司"))}}));
+    }
+    QFile saved(settingsFilePath());
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray whole = saved.readAll();
+    saved.close();
+    ASSERT_TRUE(whole.contains("第二版公司"));
+    ASSERT_TRUE(QFile::exists(copy)) << "the save kept the file before it";
+    const auto bytesOf = [](const QString& p) {
+        QFile f(p);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(none)");
+    };
+    const QByteArray good = bytesOf(copy);
+
+    for (bool withCopy : {true, false}) {
+        if (!withCopy) QFile::remove(copy);
+        for (int tenth = 0; tenth < 10; ++tenth) {
+            SCOPED_TRACE((withCopy ? "with its copy, cut at " : "without a copy, cut at ") + std::to_string(tenth));
+            const QByteArray cut = whole.left(whole.size() * tenth / 10);
+            writeRaw(cut);
+            MsgboxAnswerer answers;
+            ASSERT_TRUE(init(1)) << "the program starts";
+            ASSERT_EQ(answers.count(), 1);
+            EXPECT_EQ(answers.last().kind, u'W');
+            EXPECT_EQ(setting::system::logins(), "1");
+            QString error;
+            const bool wrote = saveSettingsEdits({{QChar(u'1'), 40, " ", {}, {}}}, &error);
+            if (withCopy) {
+                EXPECT_TRUE(answers.last().text.contains("已改用上一份完好的設定檔 " + copy)) << answers.last().text.toStdString();
+                EXPECT_EQ(state()._xtitle, "測試公司") << "the values of the copy";
+                EXPECT_TRUE(wrote) << "values of the good copy may be written" << error.toStdString();
+                EXPECT_EQ(bytesOf(copy), good) << "the damaged file never becomes the copy";
+            } else {
+                EXPECT_TRUE(answers.last().text.contains("設定檔 " + settingsFilePath() + " 沒有完好的副本: 登入已開啟"))
+                    << answers.last().text.toStdString();
+                EXPECT_FALSE(wrote);
+                EXPECT_EQ(error, "設定檔 " + settingsFilePath() + " 已損壞,讀入的設定不寫回");
+                EXPECT_EQ(bytesOf(settingsFilePath()), cut) << "nothing written";
+                EXPECT_FALSE(QFile::exists(copy));
+                EXPECT_EQ(setting::system::logins(), "1") << "memory unchanged too";
+            }
+        }
     }
 }
 

@@ -435,8 +435,8 @@ TEST_F(Servers, TheConfiguredServers) {
     } cases[] = {
         {"", {""}},                                           // the embedded engine has no server
         {"engine=sqlite\nhost=db.zq.tw\n", {""}},
-        {"engine=postgresql\ndbname=zq\n", {"ZQ-PC"}},         // no host: this machine
-        {"engine=postgresql\nhost=db2.zq.tw,/tmp/devpg,DB2.zq.tw,localhost,alpha,zq-pc\n",
+        {"engine=postgresql\nhost=/var/run/postgresql\ndbname=zq\n", {"ZQ-PC"}},  // a socket folder: this machine
+        {"engine=postgresql\nhost=db2.zq.tw,/tmp/devpg,DB2.zq.tw,localhost,alpha,zq-pc\ndbname=zq\n",
          {"ZQ-PC", "alpha", "db2.zq.tw"}},
     };
     for (const Case& c : cases) {
@@ -451,7 +451,7 @@ TEST_F(Servers, TheConfiguredServers) {
     EXPECT_EQ(waitWindow(), nullptr);  // cleared again
 
     qunsetenv("COMPUTERNAME");
-    conf("engine=postgresql\nhost=/tmp/devpg\n");
+    conf("engine=postgresql\nhost=/tmp/devpg\ndbname=zq\n");
     QStringList servers;
     GetSQLServersList(servers);
     EXPECT_EQ(servers, QStringList({QSysInfo::machineHostName()}));

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -368,6 +369,55 @@ TEST_F(StartupTest, DamagedSettingsFileStillStarts) {
     EXPECT_TRUE(answers.last().text.contains("sysinit.ovl"));
     ASSERT_NE(mainWindow(), nullptr);
     EXPECT_EQ(mainWindow()->windowTitle(), kTitle + "  公司名稱:   軟體版本:V06.00.0046");
+}
+
+TEST_F(StartupTest, AConnectionFileAtFaultIsRefusedAndNoDataOpened) {
+    struct Case {
+        const char* conf;
+        const char16_t* message;  // after "W無法開啟資料庫: "
+    };
+    const Case cases[] = {
+        {"engine=postgersql\nhost=db\ndbname=zq\n", u"database.conf 第 1 行: 不明的資料庫引擎 postgersql"},
+        {"engine=postgresql\nhost=db\n", u"database.conf 缺少 dbname 的設定"},
+        {"engine=postgresql\ndbname=zq\n", u"database.conf 缺少 host 的設定"},
+        {"engine=postgresql\nhost=\ndbname=zq\n", u"database.conf 缺少 host 的設定"},
+        {"engine=postgresql\nhost=db\ndbname=zq;password=x\n", u"database.conf 第 3 行: dbname 的值含有不允許的字元"},
+        {"engine=postgresql\nhost=db\nuser=me host=evil\ndbname=zq\n",
+         u"database.conf 第 3 行: user 的值含有不允許的字元"},
+        {"engine=postgresql\nhost=db\ndbname=zq\npassword=secret\n",
+         u"database.conf 第 4 行: 不明的設定 password=secret"},
+        {"# server\n\nengine=postgresql\nhost=db\nhost=db2\ndbname=zq\n", u"database.conf 第 5 行: host 重複設定"},
+        {"engine=postgresql\nhost=db\nport=54x\ndbname=zq\n", u"database.conf 第 3 行: 埠號 54x 不在 1 到 65535 之間"},
+        {"engine=postgresql\nhost=db\nport=70000\ndbname=zq\n",
+         u"database.conf 第 3 行: 埠號 70000 不在 1 到 65535 之間"},
+        {"postgresql\n", u"database.conf 第 1 行: 不明的設定 postgresql"},
+        {"engine=sqlite\nhosts=db\n", u"database.conf 第 2 行: 不明的設定 hosts=db"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.conf);
+        QTemporaryDir folder;
+        QFile f(QDir(folder.path()).filePath("database.conf"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.conf);
+        f.close();
+        MsgboxAnswerer answers;
+        EXPECT_FALSE(startup(folder.path()));
+        ASSERT_GE(answers.count(), 1);
+        EXPECT_EQ(answers.last().kind, u'W');
+        EXPECT_EQ(answers.last().text, QString("無法開啟資料庫: ") + QString::fromUtf16(c.message));
+        EXPECT_FALSE(databaseOpen());
+        EXPECT_EQ(mainWindow(), nullptr);
+        EXPECT_FALSE(QFileInfo::exists(QDir(folder.path()).filePath("data/st.db"))) << "no data opened";
+        shutdown();
+    }
+    // A file the reader accepts opens the local data.
+    QFile f(path("database.conf"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("# this workstation alone\nengine=sqlite\n");
+    f.close();
+    MsgboxAnswerer answers;
+    ASSERT_TRUE(startup(dir.path()));
+    EXPECT_TRUE(databaseOpen());
 }
 
 TEST_F(StartupTest, ShutDownLeavesNothingOpen) {

@@ -10,6 +10,8 @@
 #include "framework/controls.h"
 #include "framework/fields.h"
 #include "framework/lookupfields.h"
+#include "framework/querywindow.h"
+#include "masterdata/lookgood.h"
 #include "shipments/custfind.h"
 #include "slipbed.h"
 
@@ -73,6 +75,57 @@ TEST_P(FindersTest, CustomerFinderAnswersByOneCriterion) {
         EXPECT_EQ(opened, c.listOpens) << (c.field ? c.field : "-") << c.typed.toStdString();
         EXPECT_EQ(listed, c.listed) << (c.field ? c.field : "-") << c.typed.toStdString();
         EXPECT_EQ(answers.texts(), QStringList()) << (c.field ? c.field : "-") << c.typed.toStdString();
+    }
+}
+
+// "\" is a plain character, "%" and "_" are wildcards, and a Big5
+// character whose second byte is the backslash's (許 B3 5C, 功 A5 5C, 蓋 BB 5C)
+// is a character like any other: the same rows on every engine, for every
+// finder that matches a pattern, and plain text for those that look for it.
+TEST_P(FindersTest, PatternsAndPlainTextFindTheSameRowsOnEveryEngine) {
+    const struct {
+        const char* code;
+        const char* name;
+    } rows[] = {{"P101", "反\\斜線"}, {"P102", "許功蓋"}, {"P103", "百分100%整"}, {"P104", "底線a_b"}, {"P105", "底線axb"}};
+    for (const auto& r : rows) {
+        exec("INSERT INTO st.ctm (ctmno, ctmname) VALUES (?, ?)", {r.code, r.name});
+        exec("INSERT INTO st.goods (goodno, goodname) VALUES (?, ?)", {r.code, r.name});
+    }
+    const struct {
+        const char* typed;
+        QStringList pattern;  // as a pattern (customer and goods finders)
+        QStringList plain;    // as plain text (the queries that look for a text)
+    } cases[] = {
+        {"\\", {"P101"}, {"P101"}},
+        {"\\斜", {"P101"}, {"P101"}},
+        {"許", {"P102"}, {"P102"}},
+        {"功蓋", {"P102"}, {"P102"}},
+        {"蓋\\", {}, {}},
+        {"100%", {"C003", "P103"}, {"C003", "P103"}},
+        {"100%整", {"P103"}, {"P103"}},
+        {"a_b", {"P104", "P105"}, {"P104"}},
+        {"_1", {"C003", "P103"}, {"C003"}},
+        {"%\\%", {"P101"}, {}},
+    };
+    const auto codes = [](db::Cursor& c, const char* field) {
+        QStringList out;
+        for (c.top(); c.hasRow(); c.skip()) out << c.value(field).toString().trimmed();
+        out.sort();
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromUtf8(c.typed);
+        auto byName = shipments::findCustomers(rt::database(), shipments::CustomerSearch::Name, typed, "c_name");
+        EXPECT_EQ(codes(*byName, "ctmno"), c.pattern) << "customer finder";
+        auto goods = md::likeRows(rt::database(), "goods", "goodname", u'%' + typed + u'%', "c_goods");
+        QStringList goodsCodes = codes(*goods, "goodno");
+        goodsCodes.removeIf([](const QString& g) { return !g.startsWith(u'P'); });
+        QStringList expected = c.pattern;
+        expected.removeIf([](const QString& g) { return !g.startsWith(u'P'); });
+        EXPECT_EQ(goodsCodes, expected) << "goods search";
+        auto plain = fw::selectRows(rt::database(), "ctm", fw::containsText("ctmname", typed), "ctmno", "c_plain");
+        EXPECT_EQ(codes(*plain, "ctmno"), c.plain) << "plain text";
     }
 }
 
