@@ -31,7 +31,10 @@ db::OpenOptions connectionOptions(const QString& programFolder) {
         int eq = line.indexOf(u'=');
         if (eq <= 0) continue;
         QString key = line.left(eq).trimmed().toLower(), value = line.mid(eq + 1).trimmed();
-        if (key == QLatin1String("engine")) {
+        if (key == QLatin1String("data")) {
+            // The data folder of SQLite that several workstations share.
+            if (!value.isEmpty()) o.dataFolder = QDir::cleanPath(dir.absoluteFilePath(value));
+        } else if (key == QLatin1String("engine")) {
             if (value.compare(u"postgresql", Qt::CaseInsensitive) == 0) o.engine = db::Engine::PostgreSQL;
         } else if (key == QLatin1String("host") || key == QLatin1String("port") || key == QLatin1String("dbname") ||
                    key == QLatin1String("user")) {
