@@ -55,14 +55,31 @@ private:
     QString m_error;
 };
 
-// A connection of its own to the server, so that a settings update never
-// mixes with a save the program has open.
-std::unique_ptr<db::Database> serverConnection() {
-    db::OpenOptions o = connectionOptions(programFolder());
-    o.createMissing = false;
-    o.busyTimeoutMs = 10000;
-    return db::Database::open(o);
-}
+// The server of the program folder: the program's own connection when it is
+// open there and no save of its own is under way (also while it holds the
+// data alone, where a new connection would be refused), else a short one of
+// its own.
+class Server {
+public:
+    Server() {
+        const db::OpenOptions o = connectionOptions(programFolder());
+        if (databaseOpen() && database().engine() == db::Engine::PostgreSQL && !database().inTransaction() &&
+            database().options().connection == o.connection) {
+            m_db = &database();
+            return;
+        }
+        db::OpenOptions own = o;
+        own.createMissing = false;
+        m_own = db::Database::open(own);
+        m_db = m_own.get();
+    }
+    db::Database* operator->() const { return m_db; }
+    db::Database& operator*() const { return *m_db; }
+
+private:
+    std::unique_ptr<db::Database> m_own;
+    db::Database* m_db = nullptr;
+};
 
 // Inside the open transaction: the table there, and every other
 // workstation's update of it held off until commit.
@@ -82,6 +99,18 @@ void storeServerContent(db::Database& d, const QByteArray& content) {
     d.exec(QStringLiteral("INSERT INTO public.zq_sysinit (name, content) VALUES (?, ?) "
                           "ON CONFLICT (name) DO UPDATE SET content = EXCLUDED.content"),
            {kRow, QString::fromUtf8(content)});
+}
+
+// What the server holds; throws db::DbError.
+std::optional<QByteArray> readServerSettings() {
+    Server d;
+    std::optional<QByteArray> content;
+    d->transact([&] {
+        holdServerSettings(*d);
+        content = serverContent(*d);
+        return true;
+    });
+    return content;
 }
 
 ovl::LoadResult parsed(const std::optional<QByteArray>& content, ovl::VariableSet& into) {
@@ -128,14 +157,7 @@ QString SharedSettings::place() const {
 ovl::LoadResult SharedSettings::load(ovl::VariableSet& into) const {
     if (!m_server) return into.load(m_file);
     try {
-        std::unique_ptr<db::Database> d = serverConnection();
-        std::optional<QByteArray> content;
-        d->transact([&] {
-            holdServerSettings(*d);
-            content = serverContent(*d);
-            return true;
-        });
-        return parsed(content, into);
+        return parsed(readServerSettings(), into);
     } catch (const db::DbError& e) {
         return unreachable(e.message());
     }
@@ -160,7 +182,7 @@ bool SharedSettings::update(const std::function<bool(ovl::VariableSet&, const ov
         return saved.ok || fail(saved.message(m_file, english()));
     }
     try {
-        std::unique_ptr<db::Database> d = serverConnection();
+        Server d;
         QString refused;
         d->transact([&] {
             holdServerSettings(*d);
@@ -191,14 +213,7 @@ QByteArray SharedSettings::content(QString* error) const {
         return f.readAll();
     }
     try {
-        std::unique_ptr<db::Database> d = serverConnection();
-        std::optional<QByteArray> content;
-        d->transact([&] {
-            holdServerSettings(*d);
-            content = serverContent(*d);
-            return true;
-        });
-        return content.value_or(QByteArray());
+        return readServerSettings().value_or(QByteArray());
     } catch (const db::DbError& e) {
         if (error) *error = e.message();
         return {};
@@ -206,18 +221,30 @@ QByteArray SharedSettings::content(QString* error) const {
 }
 
 bool SharedSettings::replace(const QByteArray& content, QString* error) const {
-    ovl::VariableSet incoming;
-    const ovl::LoadResult r = incoming.parse(content);
-    if (r.status == ovl::LoadStatus::NewerVersion || r.status == ovl::LoadStatus::Unreadable) {
-        if (error) *error = r.message(place(), english());
+    const auto fail = [&](const QString& why) {
+        if (error) *error = why;
         return false;
+    };
+    if (!m_server) {
+        QDir().mkpath(QFileInfo(m_file).absolutePath());
+        FileLock lock(m_file);
+        if (!lock.held()) return fail(txt(u"設定檔 %1 無法鎖定: %2").arg(m_file, lock.error()));
+        QSaveFile f(m_file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.commit())
+            return fail(txt(u"無法寫入設定檔 %1: %2,原檔案未變更").arg(m_file, f.errorString()));
+        return true;
     }
-    return update(
-        [&](ovl::VariableSet& stored, const ovl::LoadResult&) {
-            stored = incoming;
+    try {
+        Server d;
+        d->transact([&] {
+            holdServerSettings(*d);
+            storeServerContent(*d, content);
             return true;
-        },
-        error);
+        });
+        return true;
+    } catch (const db::DbError& e) {
+        return fail(txt(u"無法寫入%1: %2").arg(place(), e.message()));
+    }
 }
 
 namespace {
@@ -326,7 +353,7 @@ SharedFilesResult syncSharedFiles() {
         return result;
     }
     try {
-        std::unique_ptr<db::Database> d = serverConnection();
+        Server d;
         d->transact([&] {
             result = {};
             d->exec(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext('zq_files'))"));

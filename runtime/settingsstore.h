@@ -46,7 +46,8 @@ public:
                 QString* error = nullptr) const;
 
     // The stored settings as file text (empty when none are stored), and
-    // their replacement by such a text (a backup put back).
+    // their replacement by such a text as it is (a backup put back), under
+    // the lock and atomically.
     QByteArray content(QString* error = nullptr) const;
     bool replace(const QByteArray& content, QString* error = nullptr) const;
 

@@ -267,7 +267,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         key()->setEnabled(!(mode == fw::ModeNew && rt::docmode(rt::DocKind::SalesSlip) != u"1"));
         button(s("ctmfindbtn"))->setEnabled(fw::inputMode(mode));
     });
-    resize(1100, 640);
+    resize(kOpeningSize);
     finish(args);
     // A customer code handed over opens a new slip for it, modal, when new slips are allowed.
     const QString handed = args.extra.value(0).toString().trimmed();

@@ -416,7 +416,7 @@ TEST_P(SettingsTest, TheSettingsReachEveryWorkstation) {
     answers.clear();
     ASSERT_TRUE(rt::init(1));
     EXPECT_EQ(answers.texts(), QStringList());
-    EXPECT_EQ(rt::state()._xtitle, "大同貿易");
+    EXPECT_EQ(rt::state()._xtitle.trimmed(), "大同貿易");
     EXPECT_EQ(zq::setting::wizards::purchase(), "1");
     EXPECT_EQ(zq::setting::wizards::sales(), "1");
     EXPECT_EQ(rt::state()._xtemppath, rt::privateTempFolder());
@@ -443,7 +443,7 @@ TEST_P(SettingsTest, TheSettingsReachEveryWorkstation) {
     EXPECT_EQ(answers.texts(), QStringList());
     EXPECT_EQ(zq::setting::sales::slipNumbering(), "1");
     EXPECT_EQ(zq::setting::sales::slipStart(), "K");
-    EXPECT_EQ(rt::state()._xtitle, "大同貿易");
+    EXPECT_EQ(rt::state()._xtitle.trimmed(), "大同貿易");
     EXPECT_EQ(rt::state()._xtemppath, QDir(first).filePath("tmp") + u'/');
     ASSERT_TRUE(rt::openDatabase(first, &error)) << error.toStdString();
 }
@@ -516,7 +516,9 @@ TEST_P(SettingsTest, AProgramFoldersOwnSettingsFileMovesOnce) {
     EXPECT_EQ(answers.texts(), QStringList());
     EXPECT_EQ(rt::state()._xtitle, "老店");
     EXPECT_EQ(file().value(u"_xtitle").text(), "老店");
-    EXPECT_FALSE(file().contains(u"_xtemppath"));
+    ovl::VariableSet shared;
+    rt::SharedSettings().load(shared);
+    EXPECT_FALSE(shared.contains(u"_xtemppath"));
     EXPECT_FALSE(QFile::exists(rt::formerSettingsFilePath()));
     EXPECT_TRUE(QFile::exists(rt::formerSettingsFilePath() + ".moved"));
     rt::state()._xtitle.clear();

@@ -37,10 +37,12 @@ public:
         }
     }
 
-    // The settings as they are stored (the file on SQLite, the server's row).
+    // The settings as they are stored (the file on SQLite, the server's
+    // row), with this workstation's own.
     static ovl::VariableSet file() {
         ovl::VariableSet v;
         rt::SharedSettings().load(v);
+        v.load(rt::workstationSettingsFilePath());
         return v;
     }
     static bool settingsStored() { return !rt::SharedSettings().content().isEmpty(); }

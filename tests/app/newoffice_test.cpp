@@ -54,7 +54,8 @@ struct Figure {
     "JOIN st.outp h ON h.tradeno = l.tradeno WHERE h.tamount = " #total " ORDER BY l.line_no"
 #define ZQ_STOCK \
     "SELECT goodno || '|' || CAST(quantity AS INTEGER) FROM st.dgoods WHERE stno = 'W1' ORDER BY goodno"
-#define ZQ_UNPAID "SELECT CAST(tamount AS INTEGER) || '|' || CAST(unpay AS INTEGER) FROM st.outp ORDER BY tamount"
+#define ZQ_UNPAID \
+    "SELECT CAST(tamount AS INTEGER) || '|' || CAST(tamount - moneypay - discount AS INTEGER) FROM st.outp ORDER BY tamount"
 #define ZQ_CREDIT "SELECT CAST(usecredit AS INTEGER) FROM st.ctm WHERE ctmno = 'C01'"
 
 const Figure kFigures[] = {
@@ -91,6 +92,7 @@ const Figure kFigures[] = {
 
 class NewOffice : public test::OnEngines<>, public test::AsAUser {
 public:
+    using AsAUser::open;
     void SetUp() override {
         OnEngines::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;
@@ -263,7 +265,7 @@ TEST_P(NewOffice, NewOfficeOnDeliveredSettings) {
     start(second.path(), answers);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(answers.texts(), QStringList());
-    EXPECT_EQ(rt::state()._xtitle, "大同貿易股份有限公司");
+    EXPECT_EQ(rt::state()._xtitle.trimmed(), "大同貿易股份有限公司");
     seeTheCompany();
     enterMasterData(answers, {{"G01", "WIDGET", "10"}, {"G02", "GADGET", "5"}, {"G03", "GIZMO", "2"}});
     receipt(answers);

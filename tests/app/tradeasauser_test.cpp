@@ -147,6 +147,7 @@ const Figure kFigures[] = {
 
 class TradeAsAUser : public test::OnEngines<>, public test::AsAUser {
 public:
+    using AsAUser::open;
     void SetUp() override {
         OnEngines::SetUp();
         if (HasFatalFailure() || IsSkipped()) return;

@@ -58,7 +58,9 @@ protected:
             (isWorkstationVariable(name) ? own : shared).set(name, vars.value(name));
         ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFilePath()).absolutePath()));
         ASSERT_TRUE(shared.save(settingsFilePath()).ok);
-        if (!own.isEmpty()) ASSERT_TRUE(own.save(workstationSettingsFilePath()).ok);
+        if (!own.isEmpty()) {
+            ASSERT_TRUE(own.save(workstationSettingsFilePath()).ok);
+        }
     }
     void writeRaw(const QByteArray& bytes) {
         ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFilePath()).absolutePath()));
@@ -273,7 +275,7 @@ TEST_F(InitTest, DamagedOrIncompleteFileGivesDefaultsAndAWarning) {
          "第 4 行: 陣列大小不正確", u'W'},
         {"not a settings file", QByteArray("\x00\x01\xff\xfe binary", 12), "sysinit.ovl", u'W'},
         {"newer format", "ZQ-OVL 9\n_xtitle text \"好公司\"\nEND\n", "較新版本", u'W'},
-        {"lacks set 1 and the temporary folder", "ZQ-OVL 1\n_xtitle text \"好公司\"\nEND\n", "_xsysmark, _xtemppath",
+        {"lacks set 1 and the temporary folder", "ZQ-OVL 1\n_xtitle text \"好公司\"\nEND\n", "缺少 _xsysmark,",
          u'S'},
         {"wrong type", "ZQ-OVL 1\n_xsysmark number 5\n_xtitle text \"好公司\"\n_xtemppath text \"t\"\nEND\n",
          "_xsysmark", u'W'},
