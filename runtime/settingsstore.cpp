@@ -163,43 +163,64 @@ ovl::LoadResult SharedSettings::load(ovl::VariableSet& into) const {
     }
 }
 
-bool SharedSettings::update(const std::function<bool(ovl::VariableSet&, const ovl::LoadResult&)>& change,
-                            QString* error) const {
+bool SharedSettings::rewrite(const Rewrite& next, QString* error) const {
     const auto fail = [&](const QString& why) {
         if (error) *error = why;
         return false;
     };
+    QString refused;
     if (!m_server) {
         QDir().mkpath(QFileInfo(m_file).absolutePath());
         FileLock lock(m_file);
         if (!lock.held()) return fail(txt(u"設定檔 %1 無法鎖定: %2").arg(m_file, lock.error()));
-        ovl::VariableSet stored;
-        const ovl::LoadResult loaded = stored.load(m_file);
-        if (loaded.status == ovl::LoadStatus::Unreadable || loaded.status == ovl::LoadStatus::NewerVersion)
-            return fail(loaded.message(m_file, english()));
-        if (!change(stored, loaded)) return true;
-        const ovl::SaveResult saved = stored.save(m_file);
-        return saved.ok || fail(saved.message(m_file, english()));
+        std::optional<QByteArray> stored;
+        if (QFileInfo::exists(m_file)) {
+            QFile f(m_file);
+            if (!f.open(QIODevice::ReadOnly)) return fail(txt(u"無法讀取設定檔 %1: %2").arg(m_file, f.errorString()));
+            stored = f.read(ovl::kMaxFileBytes + 1);
+        }
+        const std::optional<QByteArray> content = next(stored, &refused);
+        if (!refused.isEmpty()) return fail(refused);
+        if (!content) return true;
+        QSaveFile f(m_file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(*content) != content->size() || !f.commit())
+            return fail(txt(u"無法寫入設定檔 %1: %2,原檔案未變更").arg(m_file, f.errorString()));
+        return true;
     }
     try {
         Server d;
-        QString refused;
         d->transact([&] {
             holdServerSettings(*d);
-            ovl::VariableSet stored;
-            const ovl::LoadResult loaded = parsed(serverContent(*d), stored);
-            if (loaded.status == ovl::LoadStatus::NewerVersion) {
-                refused = loaded.message(place(), english());
-                return false;
-            }
-            if (!change(stored, loaded)) return false;
-            storeServerContent(*d, stored.serialize());
+            const std::optional<QByteArray> content = next(serverContent(*d), &refused);
+            if (!content || !refused.isEmpty()) return false;
+            storeServerContent(*d, *content);
             return true;
         });
         return refused.isEmpty() || fail(refused);
     } catch (const db::DbError& e) {
         return fail(txt(u"無法寫入%1: %2").arg(place(), e.message()));
     }
+}
+
+bool SharedSettings::update(const std::function<bool(ovl::VariableSet&, const ovl::LoadResult&)>& change,
+                            QString* error) const {
+    return rewrite(
+        [&](const std::optional<QByteArray>& stored, QString* refused) -> std::optional<QByteArray> {
+            ovl::VariableSet vars;
+            const ovl::LoadResult loaded = parsed(stored, vars);
+            if (loaded.status == ovl::LoadStatus::Unreadable || loaded.status == ovl::LoadStatus::NewerVersion) {
+                *refused = loaded.message(place(), english());
+                return std::nullopt;
+            }
+            if (!change(vars, loaded)) return std::nullopt;
+            return vars.serialize();
+        },
+        error);
+}
+
+bool SharedSettings::replace(const QByteArray& content, QString* error) const {
+    return rewrite([&](const std::optional<QByteArray>&, QString*) { return std::optional<QByteArray>(content); },
+                   error);
 }
 
 QByteArray SharedSettings::content(QString* error) const {
@@ -217,33 +238,6 @@ QByteArray SharedSettings::content(QString* error) const {
     } catch (const db::DbError& e) {
         if (error) *error = e.message();
         return {};
-    }
-}
-
-bool SharedSettings::replace(const QByteArray& content, QString* error) const {
-    const auto fail = [&](const QString& why) {
-        if (error) *error = why;
-        return false;
-    };
-    if (!m_server) {
-        QDir().mkpath(QFileInfo(m_file).absolutePath());
-        FileLock lock(m_file);
-        if (!lock.held()) return fail(txt(u"設定檔 %1 無法鎖定: %2").arg(m_file, lock.error()));
-        QSaveFile f(m_file);
-        if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.commit())
-            return fail(txt(u"無法寫入設定檔 %1: %2,原檔案未變更").arg(m_file, f.errorString()));
-        return true;
-    }
-    try {
-        Server d;
-        d->transact([&] {
-            holdServerSettings(*d);
-            storeServerContent(*d, content);
-            return true;
-        });
-        return true;
-    } catch (const db::DbError& e) {
-        return fail(txt(u"無法寫入%1: %2").arg(place(), e.message()));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 #include "platform/ovl/ovl.h"
 
@@ -52,6 +53,12 @@ public:
     bool replace(const QByteArray& content, QString* error = nullptr) const;
 
 private:
+    // Under the lock: `next` gets what is stored (none when nothing is) and
+    // answers what replaces it (none: nothing is written), or says in its
+    // second argument why nothing may be.
+    using Rewrite = std::function<std::optional<QByteArray>(const std::optional<QByteArray>&, QString*)>;
+    bool rewrite(const Rewrite& next, QString* error) const;
+
     bool m_server = false;
     QString m_file;
 };

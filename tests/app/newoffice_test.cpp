@@ -290,10 +290,12 @@ TEST_P(NewOffice, NewOfficeOnDeliveredSettings) {
     EXPECT_LT(printed.indexOf("G02"), printed.indexOf("G03")) << printed.toStdString();
     EXPECT_TRUE(printed.contains("609")) << printed.toStdString();
     EXPECT_FALSE(printed.contains("00000000000000000000")) << printed.toStdString();
+    answers.clear();
     inWindow("paybtn", "getmoney", [this] {
         type("getkey3", "300");
         press("command1");
     });
+    EXPECT_EQ(answers.texts(), QStringList());
     check("cash");
     closeWindow();
     const QString before = statement();
