@@ -12,6 +12,7 @@
 
 #include "framework/gendbc.h"
 #include "platform/db/database.h"
+#include "platform/ovl/ovl.h"
 #include "runtime/settings.h"
 #include "runtime/settingsstore.h"
 #include "schema/schema.h"
@@ -193,9 +194,7 @@ QString copySettings(const QString& folder) {
     const QByteArray content = shared.content(&error);
     if (!error.isEmpty()) return shared.place();
     if (content.isEmpty()) return {};
-    QSaveFile f(to);
-    if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size() || !f.commit()) return to;
-    return {};
+    return ovl::writeSettingsText(to, content).ok ? QString() : to;
 }
 
 QString takeSafetyCopy(db::Database& d, const QString& programFolder, const QString& tempFolder) {

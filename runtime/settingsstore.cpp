@@ -182,10 +182,8 @@ bool SharedSettings::rewrite(const Rewrite& next, QString* error) const {
         const std::optional<QByteArray> content = next(stored, &refused);
         if (!refused.isEmpty()) return fail(refused);
         if (!content) return true;
-        QSaveFile f(m_file);
-        if (!f.open(QIODevice::WriteOnly) || f.write(*content) != content->size() || !f.commit())
-            return fail(txt(u"無法寫入設定檔 %1: %2,原檔案未變更").arg(m_file, f.errorString()));
-        return true;
+        const ovl::SaveResult saved = ovl::writeSettingsText(m_file, *content);
+        return saved.ok || fail(saved.message(m_file, english()));
     }
     try {
         Server d;

@@ -683,7 +683,10 @@ SaveResult VariableSet::save(const QString& path) const { return saveMatching(pa
 
 SaveResult VariableSet::saveMatching(const QString& path, const QStringList& like,
                                      const QStringList& except) const {
-    const QByteArray data = serialize(like, except);
+    return writeSettingsText(path, serialize(like, except));
+}
+
+SaveResult writeSettingsText(const QString& path, const QByteArray& data) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return {false, f.errorString()};
     if (f.write(data) != data.size()) {

@@ -134,6 +134,11 @@ struct SaveResult {
     QString message(const QString& path, bool english = false) const;
 };
 
+// Writes a settings file's text whole: to a temporary file in the same
+// folder, synced and renamed over the old one, so a failure leaves the old
+// file as it was. VariableSet::save writes through it.
+SaveResult writeSettingsText(const QString& path, const QByteArray& content);
+
 // Named variables in the order they were first set. Names are
 // case-insensitive and keep the spelling they were first set with.
 class VariableSet {
