@@ -233,7 +233,9 @@ public:
         const QString wanted = QString::fromLatin1(name);
         QPointer<QWidget> doc = m_window;
         bool shown = false, done = false;
-        auto* timer = new QTimer;
+        // The watch ends with this call, whatever its timer still had to do.
+        QObject watch;
+        auto* timer = new QTimer(&watch);
         auto tries = std::make_shared<int>(0);
         QObject::connect(timer, &QTimer::timeout, [&, timer, tries, wanted] {
             QWidget* found = nullptr;
