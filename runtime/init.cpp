@@ -273,8 +273,9 @@ void loadSettingsFile(bool type3, Notes* notes) {
     notes->ownMissing = ownRead.status == ovl::LoadStatus::Missing;
     if (ownRead.status != ovl::LoadStatus::Loaded && !notes->ownMissing)
         notes->add(ownRead.message(workstationSettingsFilePath(), english()), true);
-    if (r.status == ovl::LoadStatus::Missing || r.status == ovl::LoadStatus::Unreadable ||
-        r.status == ovl::LoadStatus::NewerVersion) {
+    const bool none = r.status == ovl::LoadStatus::Missing || r.status == ovl::LoadStatus::Unreadable ||
+                      r.status == ovl::LoadStatus::NewerVersion;
+    if (none) {
         notes->add(r.message(path, english()) + txt(u",使用預設值"),
                    r.status != ovl::LoadStatus::Missing);
         notes->fileMissing = r.status == ovl::LoadStatus::Missing;
@@ -294,7 +295,7 @@ void loadSettingsFile(bool type3, Notes* notes) {
         }
         assign(v, *value);
     }
-    if (notes->fileMissing) return;
+    if (none) return;
     if (r.status == ovl::LoadStatus::Damaged) notes->add(r.message(path, english()), true);
     if (!wrongType.isEmpty())
         notes->add(txt(u"設定檔 %1 中 %2 的類型不正確,使用預設值")
