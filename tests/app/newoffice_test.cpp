@@ -75,6 +75,7 @@ const Figure kFigures[] = {
     {"slip1", ZQ_STOCK, "G01|86\nG02|44\nG03|25"},
     {"slip1", ZQ_UNPAID, "252|252\n609|609"},
     {"slip1", ZQ_CREDIT, "861"},
+    {"slip1", "SELECT CAST(tamount AS INTEGER) || '|' || TRIM(tradeno) FROM st.outp ORDER BY tradeno", "252|00001\n609|00002"},
     {"cash", ZQ_UNPAID, "252|252\n609|309"},
     {"cash", ZQ_CREDIT, "561"},
     {"writeoff", ZQ_UNPAID, "252|0\n609|0"},
@@ -237,14 +238,25 @@ public:
         answers.queue(IdNo);
         press("savebtn");
     }
-    // The statement of the month: both slips with their totals.
-    QString statement() {
-        if (!open("pctmde2", 7, 39)) return {};
+    // The statement of the month: both slips' lines in the order typed, the
+    // second workstation's slip first (it drew the first number of the one
+    // counter), then the month's figures `totals`, in this order.
+    void expectStatement(const QStringList& totals) {
+        ASSERT_TRUE(open("pctmde2", 7, 39));
         const size_t before = m_printed.size();
         press("prtbtn");
-        const QString text = printedSince(before, "pctmde2");
+        const QString text = printedSince(before, "pctmde2").simplified();
         closeWindow("exitbtn");
-        return text;
+        const QStringList expected = QStringList{"00001 G03 GIZMO 2 PCS 60 120", "00001 G01 WIDGET 4 PCS 20 80",
+                                                 "00001 G02 GADGET 1 PCS 40 40", "00002 G01 WIDGET 10 PCS 20 200",
+                                                 "00002 G02 GADGET 5 PCS 40 200", "00002 G03 GIZMO 3 PCS 60 180"} +
+                                     totals;
+        qsizetype at = 0;
+        for (const QString& e : expected) {
+            const qsizetype found = text.indexOf(e, at);
+            EXPECT_GE(found, 0) << e.toStdString() << " not after the earlier lines in: " << text.toStdString();
+            if (found >= 0) at = found + e.size();
+        }
     }
 
     QTemporaryDir second;
@@ -297,12 +309,11 @@ TEST_P(NewOffice, NewOfficeOnDeliveredSettings) {
         type("getkey3", "300");
         press("command1");
     });
-    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_EQ(answers.texts(), QStringList{"此筆應收帳未沖完!"});
     if (stored(ZQ_CREDIT) == "861") GTEST_SKIP() << "missing: cash at sale lowers the used credit";
     check("cash");
     closeWindow();
-    const QString before = statement();
-    EXPECT_TRUE(before.contains("C01") && before.contains("609") && before.contains("252")) << before.toStdString();
+    expectStatement({"本期銷貨(未稅): 820", "本期稅額: 41", "本期已收及折讓: 300", "應收合計: 561"});
 
     // The second: the write-off of the rest, deleted and taken again.
     start(second.path(), answers);
@@ -316,8 +327,7 @@ TEST_P(NewOffice, NewOfficeOnDeliveredSettings) {
     writeOff(answers, "CHK002");
     check("again");
     closeWindow();
-    const QString after = statement();
-    EXPECT_TRUE(after.contains("609") && after.contains("252")) << after.toStdString();
+    expectStatement({"本期銷貨(未稅): 820", "本期稅額: 41", "本期已收及折讓: 861", "應收合計: 0"});
 
     // The customer edited on both.
     start(first, answers);
