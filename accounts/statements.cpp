@@ -154,6 +154,7 @@ ReportDesc pctmdeDesc() {
         QStringList fields;
         for (const db::FieldDef& f : reports::fieldsOf(s("tr.invoice"))) fields << f.name + u' ' + f.typeText();
         const QString columns = db::selectList(reports::columnsOf(s("tr.invoice"), s("h")));
+        bool printed = false;
         for (const QVariantList& c : listed) {
             const QString code = codepage::rtrim(c.value(0).toString());
             v[s("lcCtmno")] = code;
@@ -223,8 +224,11 @@ ReportDesc pctmdeDesc() {
             t.setOrder({s("datadate")});
             if (db::Cursor* ctm = w.session().cursor(s("ctm"))) ctm->seekValues({code});
             w.printWorkTable(t, r, s(style == 2 ? "rpdebit" : "rpctmde"), v);
+            printed = true;
         }
         if (db::Cursor* ctm = w.session().cursor(s("ctm"))) ctm->top();
+        // No open invoice in the range: said, not passed over in silence.
+        if (!printed) msgbox(s("S無此查詢資料"));
     };
     return d;
 }

@@ -23,6 +23,7 @@
 #include "runtime/menu.h"
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
+#include "runtime/settingsstore.h"
 #include "runtime/state.h"
 
 namespace zq::admin {
@@ -173,10 +174,7 @@ bool backupData(db::Database& d, const QString& source, const QString& target) {
     } catch (const db::DbError& e) {
         bad = e.message();
     }
-    const QString settingsFile = QDir(rt::programFolder()).filePath(kSettingsFile);
-    if (bad.isEmpty() && QFileInfo(settingsFile).isFile() &&
-        !QFile::copy(settingsFile, QDir(staging->path()).filePath(kSettingsFile)))
-        bad = settingsFile;
+    if (bad.isEmpty()) bad = copySettings(staging->path());
     if (bad.isEmpty() && !writeBackupMark(staging->path())) bad = QDir(staging->path()).filePath(backupMarkName());
     if (bad.isEmpty()) swapIn(staging->path(), to, &bad);
     if (!bad.isEmpty()) {
@@ -221,16 +219,12 @@ bool restoreData(db::Database& d, const QString& backup, const QString& data) {
         }
     }
     if (QFileInfo(source.filePath(kSettingsFile)).isFile()) {
-        const QString settingsFile = QDir(rt::programFolder()).filePath(kSettingsFile);
-        const QString part = settingsFile + QStringLiteral(".zqpart");
-        QFile::remove(part);
-        if (!QFile::copy(source.filePath(kSettingsFile), part) ||
-            std::rename(QFile::encodeName(part).constData(), QFile::encodeName(settingsFile).constData()) != 0) {
+        QFile copy(source.filePath(kSettingsFile));
+        if (!copy.open(QIODevice::ReadOnly) || !rt::SharedSettings().replace(copy.readAll())) {
             msgbox(failed.arg(source.filePath(kSettingsFile)));
             return false;
         }
     }
-    QFile::remove(target.filePath(kSettingsFile));
     msgbox(txt(u"W 資料庫還原成功，請重新進入系統"));
     return true;
 }
@@ -310,10 +304,7 @@ bool backup7() {
             bad = e.message();
         }
     }
-    const QString settingsFile = program.filePath(kSettingsFile);
-    if (bad.isEmpty() && QFileInfo(settingsFile).isFile() &&
-        !QFile::copy(settingsFile, QDir(staging->path()).filePath(kSettingsFile)))
-        bad = settingsFile;
+    if (bad.isEmpty()) bad = copySettings(staging->path());
     if (bad.isEmpty() && !writeBackupMark(staging->path())) bad = staging->path();
     if (bad.isEmpty() && swapIn(staging->path(), dayFolder, &bad)) staging->setAutoRemove(false);
     step(7);

@@ -12,7 +12,9 @@
 
 #include "framework/gendbc.h"
 #include "platform/db/database.h"
+#include "platform/ovl/ovl.h"
 #include "runtime/settings.h"
+#include "runtime/settingsstore.h"
 #include "schema/schema.h"
 
 namespace zq::admin {
@@ -184,15 +186,24 @@ QStringList checkCopy(const QString& folder, const QString& tempFolder, bool tab
     return faults;
 }
 
+QString copySettings(const QString& folder) {
+    const QString to = QDir(folder).filePath(QStringLiteral("sysinit.ovl"));
+    if (QFileInfo::exists(to)) return {};
+    const rt::SharedSettings shared;
+    QString error;
+    const QByteArray content = shared.content(&error);
+    if (!error.isEmpty()) return shared.place();
+    if (content.isEmpty()) return {};
+    return ovl::writeSettingsText(to, content).ok ? QString() : to;
+}
+
 QString takeSafetyCopy(db::Database& d, const QString& programFolder, const QString& tempFolder) {
     const QDir root(QDir(programFolder).filePath(QStringLiteral("safety")));
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss"));
     QString folder = root.filePath(stamp);
     for (int n = 2; QFileInfo::exists(folder); ++n) folder = root.filePath(QStringLiteral("%1-%2").arg(stamp).arg(n));
     snapshotDatabases(d, folder, tempFolder);
-    const QString settingsFile = QDir(programFolder).filePath(QStringLiteral("sysinit.ovl"));
-    if (QFileInfo(settingsFile).isFile() && !QFile::copy(settingsFile, QDir(folder).filePath(QStringLiteral("sysinit.ovl"))))
-        throw failure(QStringLiteral("無法複製 ") + settingsFile);
+    if (const QString bad = copySettings(folder); !bad.isEmpty()) throw failure(QStringLiteral("無法複製 ") + bad);
     const QStringList faults = checkCopy(folder, tempFolder, false);
     if (!faults.isEmpty()) throw failure(QStringLiteral("安全備份有誤: ") + faults.join(QStringLiteral(", ")));
     if (!writeBackupMark(folder)) throw failure(QStringLiteral("無法寫入 ") + folder);

@@ -46,6 +46,10 @@ QStringList checkCopy(const QString& folder, const QString& tempFolder, bool tab
 // safety/yyyyMMdd-hhmmss (with -2, -3 … when that one exists) of the program
 // folder holding a checked copy and the mark. Its path; throws db::DbError.
 QString takeSafetyCopy(db::Database& d, const QString& programFolder, const QString& tempFolder);
+// The shared settings as sysinit.ovl into `folder` (a copy being made), unless
+// the data folder's copy already brought them. Empty, or what could not be
+// written.
+QString copySettings(const QString& folder);
 
 // The structure update's copy: every file of the program folder's bak/
 // erased, then the database files of the safety copy `safety` put there.

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "framework/controls.h"
+#include "framework/lookups.h"
 #include "framework/stdforms.h"
 #include "framework/toolbuttons.h"
 #include "platform/text/text.h"
@@ -320,13 +321,16 @@ void Prtseter::adjust() {
     const QString name = windowName();
     const QString own = QStringLiteral("Scr_") + name;
     const QString target = w && !w->pscrprg.trimmed().isEmpty() ? w->pscrprg.trimmed() : own;
+    // Called as a modal window: over the print window, which takes no
+    // clicks until it closes.
+    QWidget* caller = w ? static_cast<QWidget*>(w) : this;
     if (rt::isWindowRegistered(target)) {
-        rt::openWindow(target, 0, 0, {name});
+        callWindow(target, {name}, caller);
         return;
     }
     // No adjustment window of its own: the general one, as the record tool bar does.
     rt::state().cAdjPrgname = own;
-    if (rt::isWindowRegistered(QStringLiteral("scr_stdadj"))) rt::openWindow(QStringLiteral("scr_stdadj"), 0, 0, {name});
+    if (rt::isWindowRegistered(QStringLiteral("scr_stdadj"))) callWindow(QStringLiteral("scr_stdadj"), {name}, caller);
 }
 
 void Prtseter::exitPanel() {

@@ -125,15 +125,28 @@ Frmoptions::Frmoptions(CusOptions& options, const QString& hint, QWidget* parent
     no->setObjectName(QStringLiteral("cmdcancel"));
     grid->addWidget(l1, 0, 0);
     grid->addWidget(m_format, 0, 1, 1, 2);
+    // The folder the file goes into, as the name typed gives it.
+    auto* l4 = new QLabel(txt(u"存放位置:"), this);
+    l4->setObjectName(QStringLiteral("label4"));
+    m_folder = new QLabel(this);
+    m_folder->setObjectName(QStringLiteral("lblfolder"));
+    m_folder->setWordWrap(true);
+    m_folder->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    connect(m_file, &QLineEdit::textChanged, this, [this](const QString& name) {
+        const QString path = exportPath(name.trimmed().isEmpty() ? QStringLiteral("x") : name);
+        m_folder->setText(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    });
     grid->addWidget(l2, 1, 0);
     grid->addWidget(m_file, 1, 1, 1, 2);
-    grid->addWidget(m_all, 2, 0);
-    grid->addWidget(m_pages, 2, 1);
-    grid->addWidget(m_range, 2, 2);
-    grid->addWidget(l3, 3, 0, 1, 3);
-    grid->addWidget(hintLabel, 4, 0, 1, 3);
-    grid->addWidget(ok, 5, 1);
-    grid->addWidget(no, 5, 2);
+    grid->addWidget(l4, 2, 0);
+    grid->addWidget(m_folder, 2, 1, 1, 2);
+    grid->addWidget(m_all, 3, 0);
+    grid->addWidget(m_pages, 3, 1);
+    grid->addWidget(m_range, 3, 2);
+    grid->addWidget(l3, 4, 0, 1, 3);
+    grid->addWidget(hintLabel, 5, 0, 1, 3);
+    grid->addWidget(ok, 6, 1);
+    grid->addWidget(no, 6, 2);
 
     connect(m_all, &QRadioButton::toggled, this, [this](bool on) { m_range->setEnabled(!on); });
     connect(ok, &QPushButton::clicked, this, [this] { generate(); });

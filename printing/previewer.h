@@ -57,6 +57,7 @@ private:
     QRadioButton* m_all;
     QRadioButton* m_pages;
     QLineEdit* m_range;
+    QLabel* m_folder;  // where the file goes
 };
 
 // The file name box after choosing a format: the bare name of `fileName`

@@ -156,7 +156,7 @@ InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
         backToHeader();
     });
     setMinMaxButtons(false);
-    resize(1100, 640);
+    resize(kOpeningSize);
     finish(args);
 }
 

@@ -123,7 +123,7 @@ InputWindow::InputWindow(const rt::WindowArgs& args)
     cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteDocument(); });
     connect(this, &fw::StdForms::modeChanged, this,
             [this](int mode) { key()->setEnabled(!(mode == fw::ModeNew && numbering() != u"1")); });
-    resize(1100, 640);
+    resize(kOpeningSize);
     finish(args);
 }
 

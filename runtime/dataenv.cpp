@@ -44,11 +44,16 @@ db::OpenOptions connectionOptions(const QString& programFolder, QString* error) 
         const QString key = eq > 0 ? line.left(eq).trimmed().toLower() : line;
         const QString value = eq > 0 ? line.mid(eq + 1).trimmed() : QString();
         static const QStringList known{QStringLiteral("engine"), QStringLiteral("host"), QStringLiteral("port"),
-                                       QStringLiteral("dbname"), QStringLiteral("user")};
+                                       QStringLiteral("dbname"), QStringLiteral("user"), QStringLiteral("data")};
         if (eq <= 0 || !known.contains(key)) {
             bad(txt(u"不明的設定 %1").arg(line));
         } else if (seen.contains(key)) {
             bad(txt(u"%1 重複設定").arg(key));
+        } else if (key == QLatin1String("data")) {
+            // The data folder of SQLite that several workstations share; a
+            // path, never part of a connection.
+            if (value.isEmpty()) bad(txt(u"data 沒有資料夾"));
+            else o.dataFolder = QDir::cleanPath(dir.absoluteFilePath(value));
         } else if (key == QLatin1String("engine")) {
             postgres = value.compare(u"postgresql", Qt::CaseInsensitive) == 0;
             if (!postgres && value.compare(u"sqlite", Qt::CaseInsensitive) != 0)

@@ -27,7 +27,9 @@ void warnLostConnection();
 bool guardData(const std::function<void()>& action);
 
 // The connection settings of database.conf (key=value lines) in the folder:
-// engine=sqlite|postgresql, host, port, dbname, user. The password comes from
+// engine=sqlite|postgresql, host, port, dbname, user, and for SQLite data,
+// the data folder (data/ of the program folder unless given; a relative one
+// from the program folder). The password comes from
 // the server's password file or the environment, never from this file.
 // An unknown key or engine, a key given twice, a value holding a character
 // that could start another key, a port outside 1 to 65535, or a server

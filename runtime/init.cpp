@@ -25,6 +25,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
+#include "runtime/settingsstore.h"
 #include "runtime/settingstable.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
@@ -179,7 +180,8 @@ bool keptByLoadType3(const QString& name) {
 
 // Messages for the user gathered while init runs, shown once at its end.
 struct Notes {
-    bool fileMissing = false;  // no settings file: the defaults are written once
+    bool fileMissing = false;  // no settings stored: the defaults are written once
+    bool ownMissing = false;   // no file of this workstation's own: written once
     QStringList lines;
     bool serious = false;  // a warning rather than information
     void add(const QString& line, bool warning) {
@@ -188,13 +190,88 @@ struct Notes {
     }
 };
 
-// Loads the settings file into the configuration variables; a missing,
-// unreadable or damaged file leaves the defaults and a note.
+// The shared variables of `all`, or this workstation's own.
+ovl::VariableSet partOf(const ovl::VariableSet& all, bool own) {
+    ovl::VariableSet out;
+    for (const QString& name : all.names())
+        if (isWorkstationVariable(name) == own) out.set(name, all.value(name));
+    return out;
+}
+
+// This workstation's own variables of `all` into its file, replacing it whole.
+bool saveWorkstationSettings(const ovl::VariableSet& all, QString* error) {
+    const QString path = workstationSettingsFilePath();
+    const ovl::SaveResult r = partOf(all, true).save(path);
+    if (!r.ok && error) *error = r.message(path, english());
+    return r.ok;
+}
+
+// A new program folder's settings: stored unless another workstation's
+// are there by now, and this workstation's own.
+bool saveNewSettings(QString* error) {
+    const ovl::VariableSet all = configuration();
+    return SharedSettings().update(
+               [&](ovl::VariableSet& stored, const ovl::LoadResult& found) {
+                   if (found.status != ovl::LoadStatus::Missing) return false;
+                   stored = partOf(all, false);
+                   return true;
+               },
+               error) &&
+           saveWorkstationSettings(all, error);
+}
+
+// A program folder that kept its settings in its own sysinit.ovl: they go
+// with the data once (unless another workstation's are there by now), its
+// own values to workstation.ovl, and the old file is kept as
+// sysinit.ovl.moved. A damaged or unreadable old file is not moved: it is
+// read as it is, and said so.
+ovl::LoadResult moveFormerSettings(const SharedSettings& shared, ovl::VariableSet& file, Notes* notes) {
+    const QString former = formerSettingsFilePath();
+    ovl::VariableSet old;
+    const ovl::LoadResult r = old.load(former);
+    if (r.status != ovl::LoadStatus::Loaded) {
+        if (r.status != ovl::LoadStatus::Missing) file = old;
+        return r;
+    }
+    QString error;
+    ovl::LoadResult taken;
+    const bool stored = shared.update(
+        [&](ovl::VariableSet& current, const ovl::LoadResult& found) {
+            if (found.status != ovl::LoadStatus::Missing) {
+                file = current;
+                taken = found;
+                return false;
+            }
+            current = partOf(old, false);
+            file = old;
+            return true;
+        },
+        &error);
+    if (!stored) {
+        notes->add(error, true);
+        file = old;
+        return r;
+    }
+    if (!QFile::exists(workstationSettingsFilePath())) partOf(old, true).save(workstationSettingsFilePath());
+    QFile::remove(former + QStringLiteral(".moved"));
+    QFile::rename(former, former + QStringLiteral(".moved"));
+    return taken.status == ovl::LoadStatus::Missing ? r : taken;
+}
+
+// Loads the settings into the configuration variables: the shared ones as
+// stored with the data, this workstation's own from its file; missing,
+// unreadable or damaged settings leave the defaults and a note.
 void loadSettingsFile(bool type3, Notes* notes) {
-    const QString path = settingsFilePath();
+    const SharedSettings shared;
+    QString path = shared.place();
     state()._xstitleno.clear();
     ovl::VariableSet file;
-    const ovl::LoadResult r = file.loadGood(path);
+    ovl::LoadResult r = shared.load(file);
+    if (r.status == ovl::LoadStatus::Missing) {
+        r = moveFormerSettings(shared, file, notes);
+        // Not moved: read where they are.
+        if (QFile::exists(formerSettingsFilePath())) path = formerSettingsFilePath();
+    }
     g_settingsDamaged = r.damaged() && !r.fromCopy;
     if (r.fromCopy) {
         notes->add(r.message(path, english()), true);
@@ -202,17 +279,27 @@ void loadSettingsFile(bool type3, Notes* notes) {
     }
     if (g_settingsDamaged)
         notes->add(txt(u"設定檔 %1 沒有完好的副本: 登入已開啟,設定不會寫回").arg(path), true);
-    if (r.status == ovl::LoadStatus::Missing || (r.status == ovl::LoadStatus::Unreadable && !r.fromCopy) ||
-        r.status == ovl::LoadStatus::NewerVersion) {
+    ovl::VariableSet own;
+    const ovl::LoadResult ownRead = own.load(workstationSettingsFilePath());
+    notes->ownMissing = ownRead.status == ovl::LoadStatus::Missing;
+    if (ownRead.status != ovl::LoadStatus::Loaded && !notes->ownMissing)
+        notes->add(ownRead.message(workstationSettingsFilePath(), english()), true);
+    const bool none = r.status == ovl::LoadStatus::Missing ||
+                      (r.status == ovl::LoadStatus::Unreadable && !r.fromCopy) ||
+                      r.status == ovl::LoadStatus::NewerVersion;
+    if (none) {
         notes->add(r.message(path, english()) + txt(u",使用預設值"),
                    r.status != ovl::LoadStatus::Missing);
         notes->fileMissing = r.status == ovl::LoadStatus::Missing;
-        return;
+        file.clear();
     }
     QStringList wrongType;
     for (const Var& v : vars()) {
         if (type3 && keptByLoadType3(v.name)) continue;
-        const ovl::Value* value = file.find(v.name);
+        // A workstation without a file of its own takes what the settings
+        // read hold for it (a file of an earlier version).
+        const ovl::Value* value =
+            isWorkstationVariable(v.name) && !notes->ownMissing ? own.find(v.name) : file.find(v.name);
         if (!value) continue;
         if (value->type() != v.type) {
             wrongType << v.name;
@@ -220,6 +307,7 @@ void loadSettingsFile(bool type3, Notes* notes) {
         }
         assign(v, *value);
     }
+    if (none) return;
     // Read when the file holds it; never written back.
     if (const ovl::Value* company = file.find(QStringLiteral("_xstitleno"))) state()._xstitleno = company->text();
     if (r.status == ovl::LoadStatus::Damaged && !r.fromCopy) notes->add(r.message(path, english()), true);
@@ -228,7 +316,7 @@ void loadSettingsFile(bool type3, Notes* notes) {
                        .arg(path, wrongType.join(QStringLiteral(", "))),
                    true);
     QStringList missing;
-    for (const char* name : {"_xsysmark", "_xtitle", "_xtemppath"})
+    for (const char* name : {"_xsysmark", "_xtitle"})
         if (!file.contains(QString::fromLatin1(name))) missing << QString::fromLatin1(name);
     if (!missing.isEmpty())
         notes->add(txt(u"設定檔 %1 缺少 %2,使用預設值")
@@ -385,7 +473,13 @@ bool startLoad(bool type3) {
     s._xnowpwd.clear();
     // A new program folder gets a settings file of the defaults, so the next
     // start is an ordinary one. A damaged file is never overwritten here.
-    if (notes.fileMissing && !type3) saveSettings();
+    if (notes.fileMissing && !type3) {
+        QString error;
+        if (!saveNewSettings(&error)) notes.add(error, true);
+    } else if (notes.ownMissing && !type3) {
+        QString error;
+        if (!saveWorkstationSettings(configuration(), &error)) notes.add(error, true);
+    }
     showNotes(notes);
     return true;
 }
@@ -515,7 +609,7 @@ QDate parseDate(const QString& text) {
 
 QString helpTable() { return g_help; }
 
-QString settingsFilePath() { return QDir(programFolder()).filePath(QStringLiteral("sysinit.ovl")); }
+QString settingsFilePath() { return SharedSettings().file(); }
 
 QStringList settingsVariableNames() {
     QStringList n;
@@ -537,46 +631,21 @@ bool setConfigurationValue(const QString& name, const ovl::Value& value) {
 }
 
 bool saveSettings(QString* error) {
-    const QString path = settingsFilePath();
     if (g_settingsDamaged) {
-        if (error) *error = txt(u"設定檔 %1 已損壞,讀入的設定不寫回").arg(path);
+        if (error) *error = txt(u"設定檔 %1 已損壞,讀入的設定不寫回").arg(SharedSettings().place());
         return false;
     }
-    ovl::SaveResult r = configuration().save(path);
-    if (!r.ok && error) *error = r.message(path, english());
-    return r.ok;
+    const ovl::VariableSet all = configuration();
+    return SharedSettings().update(
+               [&](ovl::VariableSet& stored, const ovl::LoadResult&) {
+                   stored = partOf(all, false);
+                   return true;
+               },
+               error) &&
+           saveWorkstationSettings(all, error);
 }
 
 namespace {
-
-// The lock beside the settings file, held while a save reads and writes it.
-class SettingsFileLock {
-public:
-    explicit SettingsFileLock(const QString& file) {
-        const QByteArray path = QFile::encodeName(file + QStringLiteral(".lock"));
-        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_fd < 0) {
-            m_error = QString::fromLocal8Bit(strerror(errno));
-            return;
-        }
-        while (::flock(m_fd, LOCK_EX) != 0)
-            if (errno != EINTR) {
-                m_error = QString::fromLocal8Bit(strerror(errno));
-                ::close(m_fd);
-                m_fd = -1;
-                return;
-            }
-    }
-    ~SettingsFileLock() {
-        if (m_fd >= 0) ::close(m_fd);  // closing releases the lock
-    }
-    bool held() const { return m_fd >= 0; }
-    const QString& error() const { return m_error; }
-
-private:
-    int m_fd = -1;
-    QString m_error;
-};
 
 QString placed(QString base, int pos, const QString& text) {
     const int end = pos - 1 + int(text.size());
@@ -588,43 +657,47 @@ QString placed(QString base, int pos, const QString& text) {
 }  // namespace
 
 bool saveSettingsEdits(const QVector<SettingsEdit>& edits, QString* error) {
-    const QString path = settingsFilePath();
-    const auto fail = [&](const QString& why) {
-        if (error) *error = why;
+    if (g_settingsDamaged) {
+        if (error) *error = txt(u"設定檔 %1 已損壞,讀入的設定不寫回").arg(SharedSettings().place());
         return false;
-    };
-    SettingsFileLock lock(path);
-    if (!lock.held()) return fail(txt(u"設定檔 %1 無法鎖定: %2").arg(path, lock.error()));
-
-    if (g_settingsDamaged) return fail(txt(u"設定檔 %1 已損壞,讀入的設定不寫回").arg(path));
-    ovl::VariableSet disk;
-    const ovl::LoadResult loaded = disk.loadGood(path);
-    if (loaded.damaged() && !loaded.fromCopy)
-        return fail(txt(u"設定檔 %1 已損壞,讀入的設定不寫回").arg(path));
-    if (loaded.status == ovl::LoadStatus::NewerVersion) return fail(loaded.message(path, english()));
-
-    // The configuration as the file holds it, this workstation's values for
-    // what it lacks; then this window's changes.
-    ovl::VariableSet out = configuration();
-    for (const QString& name : out.names()) {
-        const ovl::Value* onDisk = disk.find(name);
-        if (!onDisk || onDisk->type() != out.value(name).type()) continue;
-        if (onDisk->type() == ovl::Type::Text && onDisk->text().trimmed().isEmpty() &&
-            !findVar(name)->set.isNull())
-            continue;  // an empty settings string: this workstation's filled one
-        out.set(name, *onDisk);
     }
-    for (const SettingsEdit& e : edits) {
-        if (!e.set.isNull()) {
-            const QString name = Settings::variableName(e.set);
-            if (name.isEmpty()) continue;
-            out.set(name, ovl::Value(placed(out.value(name).text(), e.pos, e.text)));
-        } else if (const Var* v = findVar(e.name); v && e.value.type() == v->type) {
-            out.set(v->name, e.value);
+    // The configuration as stored, this workstation's values for what it
+    // lacks; then this window's changes.
+    const auto merged = [&edits](const ovl::VariableSet& stored) {
+        ovl::VariableSet out = configuration();
+        for (const QString& name : out.names()) {
+            const ovl::Value* onDisk = stored.find(name);
+            if (!onDisk || onDisk->type() != out.value(name).type()) continue;
+            if (onDisk->type() == ovl::Type::Text && onDisk->text().trimmed().isEmpty() &&
+                !findVar(name)->set.isNull())
+                continue;  // an empty settings string: this workstation's filled one
+            out.set(name, *onDisk);
         }
+        for (const SettingsEdit& e : edits) {
+            if (!e.set.isNull()) {
+                const QString name = Settings::variableName(e.set);
+                if (name.isEmpty()) continue;
+                out.set(name, ovl::Value(placed(out.value(name).text(), e.pos, e.text)));
+            } else if (const Var* v = findVar(e.name); v && e.value.type() == v->type) {
+                out.set(v->name, e.value);
+            }
+        }
+        return out;
+    };
+    bool ownEdited = false;
+    for (const SettingsEdit& e : edits) ownEdited = ownEdited || (e.set.isNull() && isWorkstationVariable(e.name));
+    const bool stored = SharedSettings().update(
+        [&](ovl::VariableSet& current, const ovl::LoadResult&) {
+            current = partOf(merged(current), false);
+            return true;
+        },
+        error);
+    if (!stored) return false;
+    if (ownEdited) {
+        ovl::VariableSet own;
+        own.load(workstationSettingsFilePath());
+        if (!saveWorkstationSettings(merged(own), error)) return false;
     }
-    const ovl::SaveResult saved = out.save(path);
-    if (!saved.ok) return fail(saved.message(path, english()));
 
     for (const SettingsEdit& e : edits) {
         if (!e.set.isNull())

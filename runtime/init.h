@@ -62,7 +62,9 @@ QDate parseDate(const QString& text);
 // exists; empty when there is none.
 QString helpTable();
 
-// The settings file: sysinit.ovl in the program folder.
+// The settings file every workstation shares: sysinit.ovl in the data
+// folder on SQLite; empty on a database server, which keeps them itself
+// (runtime/settingsstore.h).
 QString settingsFilePath();
 // The configuration variables the settings file holds, in the order written:
 // the twenty settings strings, the company data, paths, the version last run,
@@ -75,7 +77,8 @@ ovl::VariableSet configuration();
 // nothing changed, for a name that is not one of them or a value of another
 // type.
 bool setConfigurationValue(const QString& name, const ovl::Value& value);
-// Writes the configuration to the settings file, replacing it whole. False
+// Writes the configuration, replacing the stored settings and this
+// workstation's own file whole. False
 // with the reason (for the user) in `error`; the old file is then unchanged.
 bool saveSettings(QString* error = nullptr);
 
@@ -89,10 +92,10 @@ struct SettingsEdit {
     QString name;
     ovl::Value value;
 };
-// Writes only these changes into the settings file as it stands on disk, so
-// that what another workstation saved since this one started stays: under
-// the lock beside the file (sysinit.ovl.lock), taken from the file's
-// variables as read, then written whole and atomically. Only configuration
+// Writes only these changes into the settings as they are stored, so that
+// what another workstation saved since this one started stays: under the
+// lock every workstation's update takes, taken from the stored variables as
+// read, then written whole and atomically (SharedSettings::update). Only configuration
 // variables are written, never secrets or session state. On success the
 // changes are made in memory too; false with the reason (for the user) in
 // `error`, the file and memory unchanged, when the file could not be read or

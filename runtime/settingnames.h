@@ -80,20 +80,20 @@ struct Setting {
     X(trade, byItemNo, '1', 328, 1, "")           /* "0": standard cost; "1": colours by item number */    \
     X(trade, descriptionFill, '1', 332, 1, "")                                                             \
     X(trade, baseCostUnconverted, '1', 334, 1, "")                                                         \
-    X(trade, slipNoteD, '2', 41, 20, "00000000000000000000")                                               \
-    X(trade, slipNoteS, '2', 61, 20, "00000000000000000000")                                               \
+    X(trade, slipNoteD, '2', 41, 20, "")      /* the slip's ISO number */                                  \
+    X(trade, slipNoteS, '2', 61, 20, "")      /* … and its revision */                                     \
     X(trade, longMonth, '2', 359, 1, "0")          /* "1": accounting months as yyyymm */                  \
     X(trade, reservedLines, '3', 35, 2, "")       /* blank lines after a bring-in; 0: 20 */                \
     /* the factors of the quantity calculator: caption and decimals */                                     \
-    X(calc, quan1Caption, '3', 2, 4, "0000")                                                               \
+    X(calc, quan1Caption, '3', 2, 4, "")                                                                   \
     X(calc, quan1Decimals, '3', 6, 1, "0")                                                                 \
-    X(calc, quan2Caption, '3', 7, 4, "0000")                                                               \
+    X(calc, quan2Caption, '3', 7, 4, "")                                                                   \
     X(calc, quan2Decimals, '3', 11, 1, "0")                                                                \
-    X(calc, qty1Caption, '3', 12, 4, "0000")                                                               \
+    X(calc, qty1Caption, '3', 12, 4, "")                                                                   \
     X(calc, qty1Decimals, '3', 16, 1, "0")                                                                 \
-    X(calc, qty2Caption, '3', 17, 4, "0000")                                                               \
+    X(calc, qty2Caption, '3', 17, 4, "")                                                                   \
     X(calc, qty2Decimals, '3', 21, 1, "0")                                                                 \
-    X(calc, qty4Caption, '3', 22, 4, "0000")                                                               \
+    X(calc, qty4Caption, '3', 22, 4, "")                                                                   \
     X(calc, qty4Decimals, '3', 26, 1, "0")                                                                 \
     /* the wizards: switches, caller id, mail */                                                           \
     X(wizards, callerId, '5', 1, 1, "0")                                                                   \
@@ -152,7 +152,7 @@ struct Setting {
     X(touch, firstWarning, '8', 358, 2, "00")                                                              \
     X(touch, secondWarning, '8', 360, 2, "00")                                                             \
     X(touch, staffCheck, '8', 369, 1, "0")                                                                 \
-    X(touch, currency, '0', 92, 3, "000")                                                                  \
+    X(touch, currency, '0', 92, 3, "")                                                                     \
     X(touch, ownCurrency, '0', 95, 1, "0")                                                                 \
     /* the goods and menu-item buttons */                                                                  \
     X(touch, noDiscountGoods, '3', 381, 1, "0")    /* "1": the menu goods row's notdis counts */           \

@@ -359,12 +359,16 @@ QVector<SettingItem> settingItems(const QString& window) {
 
 void defaultNewSettings() {
     Settings& st = settings();
-    for (const SettingItem& i : settingItems()) {
-        if (i.set.isNull() || (i.control != SettingControl::Text && i.control != SettingControl::Letter)) continue;
-        QString text = st.text(i.set);
-        text.replace(i.pos - 1, i.width, QString(i.width, u' '));
-        st.setText(i.set, text);
-    }
+    const auto put = [&st](QChar set, int pos, int width, const QString& text) {
+        QString s = st.text(set);
+        s.replace(pos - 1, width, text.leftJustified(width, u' ', true));
+        st.setText(set, s);
+    };
+    for (const SettingItem& i : settingItems())
+        if (!i.set.isNull() && (i.control == SettingControl::Text || i.control == SettingControl::Letter))
+            put(i.set, i.pos, i.width, {});
+    // Every named setting its starting text: the texts blank, never "0".
+    for (const setting::Setting& n : setting::all()) put(QChar(n.set), n.pos, n.width, QString::fromLatin1(n.initial));
 }
 
 }  // namespace zq::rt

@@ -84,7 +84,8 @@ QVector<SettingItem> settingItems(const QString& window);
 
 // A new program folder's settings: each text and start letter that the
 // settings windows edit in a settings string holds its default, a blank
-// (where the loading rule put its zeros).
+// (where the loading rule put its zeros), and each named setting its
+// starting text (runtime/settingnames.h): blank for every text.
 void defaultNewSettings();
 
 }  // namespace zq::rt

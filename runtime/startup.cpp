@@ -23,6 +23,7 @@
 #include "runtime/msgbox.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
+#include "runtime/settingsstore.h"
 #include "runtime/state.h"
 #include "runtime/termination.h"
 #include "schema/builders.h"
@@ -187,6 +188,9 @@ bool startup(const QString& programFolder) {
     // A database without any of its tables is new (a fresh program folder):
     // it is built at once, losing nothing.
     buildMissingDatabases();
+    // The customer's layouts and scripts as every workstation has them.
+    if (const SharedFilesResult shared = syncSharedFiles(); !shared.error.isEmpty())
+        msgbox(QStringLiteral("W無法更新共用的報表格式及程式檔: ") + shared.error);
 
     g_window = std::make_unique<MainWindow>(mainCaption());
     dressMainWindow(*g_window);

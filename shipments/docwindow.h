@@ -6,6 +6,7 @@
 // button, the query and browse of stored documents, the tool bar's save
 // messages and the stock posting of the kind inside its save and delete
 // transaction.
+#include <QSize>
 #include <QString>
 #include <QVector>
 
@@ -23,6 +24,9 @@ class StockDocWindow : public fw::RecordWindow {
 public:
     // `desc.view` is the header view; `linesView` the view of its lines.
     StockDocWindow(fw::RecordDesc desc, const StockKind& stock, QString linesView);
+    // The size the four windows open at: every column of their line grid,
+    // the line total at its right included, in sight on a 1366 x 768 screen.
+    static constexpr QSize kOpeningSize{1200, 640};
 
     db::Cursor& header() { return table(); }
     db::Cursor& lines();

@@ -207,7 +207,7 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
         button(s("ctmfindbtn"))->setEnabled(fw::inputMode(mode));
     });
     setMinMaxButtons(false);
-    resize(1100, 640);
+    resize(kOpeningSize);
     finish(args);
 }
 

@@ -271,7 +271,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         key()->setEnabled(!(mode == fw::ModeNew && rt::docmode(rt::DocKind::SalesSlip) != u"1"));
         button(s("ctmfindbtn"))->setEnabled(fw::inputMode(mode));
     });
-    resize(1100, 640);
+    resize(kOpeningSize);
     finish(args);
     // After the screen script: the unpaid amount or the mobile telephone.
     control(s("mobtel"))->setVisible(!pshowunpay);

@@ -700,21 +700,27 @@ SaveResult VariableSet::save(const QString& path) const { return saveMatching(pa
 
 SaveResult VariableSet::saveMatching(const QString& path, const QStringList& like,
                                      const QStringList& except) const {
-    const QByteArray data = serialize(like, except);
-    {
-        // The file as it was, when it reads whole, stays beside the new one:
-        // a damaged file is then read from it.
-        QFile old(path);
-        if (!files::notRegular(path) && old.open(QIODevice::ReadOnly)) {
-            const QByteArray before = old.read(kMaxFileBytes + 1);
-            VariableSet check;
-            if (check.parse(before).ok()) {
-                QSaveFile copy(previousCopy(path));
-                if (!copy.open(QIODevice::WriteOnly) || copy.write(before) != before.size() || !copy.commit())
-                    return {false, copy.errorString()};
-            }
+    if (const SaveResult kept = keepPreviousCopy(path); !kept.ok) return kept;
+    return writeSettingsText(path, serialize(like, except));
+}
+
+SaveResult keepPreviousCopy(const QString& path) {
+    // The file as it was, when it reads whole, stays beside the new one: a
+    // damaged file is then read from it.
+    QFile old(path);
+    if (!files::notRegular(path) && old.open(QIODevice::ReadOnly)) {
+        const QByteArray before = old.read(kMaxFileBytes + 1);
+        VariableSet check;
+        if (check.parse(before).ok()) {
+            QSaveFile copy(previousCopy(path));
+            if (!copy.open(QIODevice::WriteOnly) || copy.write(before) != before.size() || !copy.commit())
+                return {false, copy.errorString()};
         }
     }
+    return {true, {}};
+}
+
+SaveResult writeSettingsText(const QString& path, const QByteArray& data) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly)) return {false, f.errorString()};
     if (f.write(data) != data.size()) {

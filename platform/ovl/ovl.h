@@ -141,6 +141,13 @@ struct SaveResult {
 
 // Where the last good content of the settings file `path` is kept.
 QString previousCopy(const QString& path);
+// Keeps the settings file `path` as it is, when it reads whole, as its
+// previous copy; a failure to write the copy is answered.
+SaveResult keepPreviousCopy(const QString& path);
+// Writes a settings file's text whole: to a temporary file in the same
+// folder, synced and renamed over the old one, so a failure leaves the old
+// file as it was. VariableSet::save writes through it.
+SaveResult writeSettingsText(const QString& path, const QByteArray& content);
 
 // Named variables in the order they were first set. Names are
 // case-insensitive and keep the spelling they were first set with.

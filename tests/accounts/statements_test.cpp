@@ -63,6 +63,21 @@ TEST_F(ReceivableBed, StatementOfOpenInvoicesWithEveryNote) {
     EXPECT_EQ(d.variables.value("cState").toString(), "");
 }
 
+// A new customer with sales slips only (the statement lists invoices), or
+// invoices all paid: nothing prints, and the window says so.
+TEST_F(ReceivableBed, NothingOpenInTheRangeIsSaid) {
+    exec("DELETE FROM tr.debit");
+    exec("DELETE FROM tr.creditt");
+    exec("UPDATE tr.invoice SET moneypay = oamount");
+    exec("INSERT INTO st.outp (tradeno, tradedate, ctmno, amount, tamount) VALUES ('00001', '2024-06-12', 'C01', 100, 105)");
+    ReportWindow* w = open("pctmde", 4, 1);
+    ASSERT_TRUE(w);
+    MsgboxAnswerer answers;
+    print(w);
+    EXPECT_TRUE(printed().empty());
+    EXPECT_EQ(messages(answers), QStringList{"S無此查詢資料"});
+}
+
 TEST_F(ReceivableBed, OneCustomerTakesANoteEnglishLayout) {
     ReportWindow* w = openEnglishStatementOfC01();
     ASSERT_TRUE(w);

@@ -18,6 +18,7 @@
 #include "childprocess.h"
 #include "framework/gendbc.h"
 #include "runtime/msgbox.h"
+#include "runtime/settingsstore.h"
 
 namespace zq::test {
 namespace {
@@ -65,9 +66,7 @@ protected:
         if (IsSkipped()) return;
         QDir().mkpath(path("bak"));
         addSales("S1", "王");
-        QFile settings(path("sysinit.ovl"));
-        ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-        settings.write("_xtitle=C\"大同\"\n");
+        ASSERT_TRUE(rt::SharedSettings().replace("_xtitle=C\"大同\"\n"));
     }
     void addSales(const QString& no, const QString& name) {
         d().exec(QStringLiteral("INSERT INTO %1 (salesno, salesname) VALUES (?, ?)")
@@ -157,16 +156,11 @@ TEST_P(BackupTest, RoundTripWhileAnotherWorkstationWrites) {
     // Changes after the backup go; the safety copy keeps them.
     addSales("AFTER", "後");
     const qint64 beforeRestore = rows("st.sales");
-    QFile settings(path("sysinit.ovl"));
-    ASSERT_TRUE(settings.open(QIODevice::WriteOnly));
-    settings.write("changed\n");
-    settings.close();
+    ASSERT_TRUE(rt::SharedSettings().replace("changed\n"));
     ASSERT_TRUE(admin::restoreData(d(), "bak", "data")) << answers.texts().join(u'\n').toStdString();
     EXPECT_EQ(answers.texts().last(), "資料庫還原成功，請重新進入系統");
     EXPECT_EQ(rows("st.sales"), copied);
-    QFile restored(path("sysinit.ovl"));
-    ASSERT_TRUE(restored.open(QIODevice::ReadOnly));
-    EXPECT_EQ(restored.readAll(), QByteArray("_xtitle=C\"大同\"\n"));
+    EXPECT_EQ(rt::SharedSettings().content(), QByteArray("_xtitle=C\"大同\"\n"));
     const QStringList safety = QDir(path("safety")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     ASSERT_EQ(safety.size(), 1);
     EXPECT_EQ(copiedSales(path("safety/" + safety.first())), beforeRestore);

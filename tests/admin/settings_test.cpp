@@ -9,6 +9,7 @@
 #include <QColorDialog>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTemporaryDir>
 
 #include <set>
 #include <thread>
@@ -27,6 +28,9 @@
 #include "framework/controls.h"
 #include "platform/codepage/codepage.h"
 #include "runtime/msgbox.h"
+#include "runtime/settingnames.h"
+#include "runtime/settingsstore.h"
+#include "runtime/settingstable.h"
 #include "runtime/state.h"
 #include "widgettest.h"
 #include "gridtyping.h"
@@ -36,24 +40,22 @@ namespace {
 
 using admin::SettingsWindow;
 
-// Another workstation's save: takes the settings file's lock, says "held",
-// and on a line from its input writes setting 1/50 "z" into the file as it
-// stands, then lets the lock go. Args: the settings file.
+// Another workstation's save: takes the settings' lock through the program
+// folder it is given, says "held", and on a line from its input writes
+// setting 1/50 "z" into the settings as they stand, then lets the lock go.
+// Args: the program folder.
 const bool holderRegistered = test::registerChild("settingslock", [](const QStringList& a) {
-    const QString file = a.value(0);
-    const int fd = ::open(QFile::encodeName(file + ".lock").constData(), O_RDWR | O_CREAT, 0666);
-    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) return 1;
-    QTextStream out(stdout);
-    out << "held\n";
-    out.flush();
-    QTextStream(stdin).readLine();
-    ovl::VariableSet v;
-    v.load(file);
-    QString one = v.value(u"_xsysmark").text();
-    one[49] = u'z';
-    v.set("_xsysmark", ovl::Value(one));
-    const bool ok = v.save(file).ok;
-    ::close(fd);
+    rt::setProgramFolder(a.value(0));
+    const bool ok = rt::SharedSettings().update([](ovl::VariableSet& v, const ovl::LoadResult&) {
+        QTextStream out(stdout);
+        out << "held\n";
+        out.flush();
+        QTextStream(stdin).readLine();
+        QString one = v.value(u"_xsysmark").text();
+        one[49] = u'z';
+        v.set("_xsysmark", ovl::Value(one));
+        return true;
+    });
     return ok ? 0 : 2;
 });
 
@@ -225,7 +227,7 @@ TEST_P(SettingsTest, PositionsNoItemEditsStayUnchanged) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
-        QFile::remove(rt::settingsFilePath());
+        removeSettings();
         // Every string full of characters no item would store.
         for (QChar set : rt::Settings::ids()) {
             QString s;
@@ -326,7 +328,7 @@ TEST_P(SettingsTest, OkSaysDoneAndClosesExitSavesNothing) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.window) + (c.ok ? " ok" : " exit"));
-        QFile::remove(rt::settingsFilePath());
+        removeSettings();
         test::setSetting(u'1', 31, QStringLiteral("1"));
         rt::state()._xtitle = QStringLiteral("舊公司");
         QPointer<SettingsWindow> w = openSettings(c.window);
@@ -336,7 +338,7 @@ TEST_P(SettingsTest, OkSaysDoneAndClosesExitSavesNothing) {
         test::clickButton(c.ok ? w->okButton() : w->exitButton());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(w.isNull());
-        EXPECT_EQ(QFile::exists(rt::settingsFilePath()), c.ok);
+        EXPECT_EQ(settingsStored(), c.ok);
         if (c.ok) {
             ASSERT_EQ(answers.count(), 1);
             EXPECT_EQ(answers.last().kind, u'S');
@@ -367,7 +369,7 @@ TEST_P(SettingsTest, AnotherWorkstationsSavedChangeSurvives) {
     one[30] = u'1';
     other.set("_xsysmark", ovl::Value(one));
     other.set("_xtitle", ovl::Value(QStringLiteral("他站公司")));
-    ASSERT_TRUE(other.save(rt::settingsFilePath()).ok);
+    ASSERT_TRUE(storeSettings(other));
 
     MsgboxAnswerer answers;
     ASSERT_TRUE(pressOk(w));
@@ -379,12 +381,160 @@ TEST_P(SettingsTest, AnotherWorkstationsSavedChangeSurvives) {
     EXPECT_EQ(rt::state()._xtitle, "本站公司");  // memory keeps this station's values
 }
 
+// What the settings windows save reaches every workstation: a second one
+// with its own program folder and nothing but its database.conf (on SQLite
+// naming the first one's data folder) starts with the company's title and
+// modules, and its numbering mode and letter are the first one's; its
+// temporary folder stays its own.
+TEST_P(SettingsTest, TheSettingsReachEveryWorkstation) {
+    const QString first = rt::programFolder();
+    auto* t = openSettings("settitle");
+    type(box(t, QStringLiteral("xtitle")), QStringLiteral("大同貿易"));
+    MsgboxAnswerer answers;
+    ASSERT_TRUE(pressOk(t));
+    auto* a = openSettings("advmark");
+    choose(group(a, QStringLiteral("s5_101")), 2);
+    choose(group(a, QStringLiteral("s5_116")), 2);
+    ASSERT_TRUE(pressOk(a));
+    ASSERT_TRUE(rt::setConfigurationValue("_xtemppath", ovl::Value(QDir(first).filePath("tmp") + u'/')));
+    ASSERT_TRUE(rt::saveSettingsEdits({rt::SettingsEdit{QChar(), 0, {}, "_xtemppath", ovl::Value(QDir(first).filePath("tmp") + u'/')}}));
+
+    QTemporaryDir second;
+    {
+        QFile conf(QDir(second.path()).filePath("database.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        if (isPg()) {
+            QFile own(QDir(first).filePath("database.conf"));
+            ASSERT_TRUE(own.open(QIODevice::ReadOnly));
+            conf.write(own.readAll());
+        } else {
+            conf.write("engine=sqlite\ndata=" + QDir(first).filePath("data").toUtf8() + "\n");
+        }
+    }
+    rt::closeDatabase();
+    rt::setProgramFolder(second.path());
+    answers.clear();
+    ASSERT_TRUE(rt::init(1));
+    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_EQ(rt::state()._xtitle.trimmed(), "大同貿易");
+    EXPECT_EQ(zq::setting::wizards::purchase(), "1");
+    EXPECT_EQ(zq::setting::wizards::sales(), "1");
+    EXPECT_EQ(rt::state()._xtemppath, rt::privateTempFolder());
+    EXPECT_FALSE(QFile::exists(QDir(second.path()).filePath("data/sysinit.ovl")));
+
+    // The second one's numbering of the slips: the first one's at its next start.
+    QString error;
+    ASSERT_TRUE(rt::openDatabase(second.path(), &error)) << error.toStdString();
+    auto* b = openSettings("advmark");
+    QWidget* mode = nullptr;
+    QLineEdit* letter = nullptr;
+    for (const rt::SettingItem& i : rt::settingItems("advmark"))
+        if (i.page == 5 && i.set == u'5' && i.pos == 128) mode = b->control(i.name(), 5);
+        else if (i.page == 5 && i.set == u'5' && i.pos == 129) letter = qobject_cast<QLineEdit*>(b->control(i.name(), 5));
+    ASSERT_TRUE(mode && letter);
+    choose(mode, 2);
+    type(letter, "K");
+    leave(letter);
+    ASSERT_TRUE(pressOk(b));
+    rt::closeDatabase();
+    rt::setProgramFolder(first);
+    answers.clear();
+    ASSERT_TRUE(rt::init(1));
+    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_EQ(zq::setting::sales::slipNumbering(), "1");
+    EXPECT_EQ(zq::setting::sales::slipStart(), "K");
+    EXPECT_EQ(rt::state()._xtitle.trimmed(), "大同貿易");
+    EXPECT_EQ(rt::state()._xtemppath, QDir(first).filePath("tmp") + u'/');
+    ASSERT_TRUE(rt::openDatabase(first, &error)) << error.toStdString();
+}
+
+// The customer's layouts and scripts reach every workstation at its start:
+// what one changed goes to the others, what it did not change comes from
+// them; a shared name that is no bare file name is never written.
+TEST_P(SettingsTest, LayoutsAndScriptsReachEveryWorkstation) {
+    const QString first = rt::programFolder();
+    QTemporaryDir second;
+    QFile::copy(QDir(first).filePath("database.conf"), QDir(second.path()).filePath("database.conf"));
+    if (!isPg()) {
+        QFile conf(QDir(second.path()).filePath("database.conf"));
+        ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+        conf.write("engine=sqlite\ndata=" + QDir(first).filePath("data").toUtf8() + "\n");
+    }
+    const auto write = [](const QString& folder, const char* file, const QByteArray& content) {
+        QDir().mkpath(QFileInfo(QDir(folder).filePath(file)).absolutePath());
+        QFile f(QDir(folder).filePath(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    const auto read = [](const QString& folder, const char* file) {
+        QFile f(QDir(folder).filePath(file));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    };
+    const auto sync = [](const QString& folder) {
+        rt::setProgramFolder(folder);
+        const rt::SharedFilesResult r = rt::syncSharedFiles();
+        EXPECT_EQ(r.error, QString());
+        QStringList both = r.sent;
+        for (const QString& t : r.taken) both << u'<' + t;
+        both.sort();
+        return both;
+    };
+    write(first, "rpt/rpinput.json", "{\"v\": 1}");
+    write(first, "prg/Scr_input.js", "var a = 1;");
+    EXPECT_EQ(sync(first), (QStringList{"prg/Scr_input.js", "rpt/rpinput.json"}));
+    EXPECT_EQ(sync(second.path()), (QStringList{"<prg/Scr_input.js", "<rpt/rpinput.json"}));
+    EXPECT_EQ(read(second.path(), "rpt/rpinput.json"), "{\"v\": 1}");
+    // Edited on the second, and a new script there.
+    write(second.path(), "rpt/rpinput.json", "{\"v\": 2}");
+    write(second.path(), "prg/Scr_output.js", "var b = 2;");
+    EXPECT_EQ(sync(second.path()), (QStringList{"prg/Scr_output.js", "rpt/rpinput.json"}));
+    EXPECT_EQ(sync(first), (QStringList{"<prg/Scr_output.js", "<rpt/rpinput.json"}));
+    EXPECT_EQ(read(first, "rpt/rpinput.json"), "{\"v\": 2}");
+    EXPECT_EQ(read(first, "prg/Scr_output.js"), "var b = 2;");
+    EXPECT_EQ(sync(first), QStringList());
+    if (isPg()) {
+        rt::database().exec("INSERT INTO public.zq_files (folder, name, content) VALUES ('prg', '../evil.js', 'x'), "
+                            "('prg', '.zqshared', 'x')");
+        EXPECT_EQ(sync(second.path()), QStringList());
+        EXPECT_FALSE(QFile::exists(QDir(second.path()).filePath("evil.js")));
+    }
+    rt::setProgramFolder(first);
+}
+
+// A program folder that kept its settings in its own sysinit.ovl: they
+// go with the data once, the old file stays beside; a second start reads
+// them from there.
+TEST_P(SettingsTest, AProgramFoldersOwnSettingsFileMovesOnce) {
+    removeSettings();
+    ovl::VariableSet old = rt::configuration();
+    old.set("_xtitle", ovl::Value(QStringLiteral("老店")));
+    old.set("_xtemppath", ovl::Value(QDir(rt::programFolder()).filePath("own") + u'/'));
+    ASSERT_TRUE(old.save(rt::formerSettingsFilePath()).ok);
+    rt::closeDatabase();
+    MsgboxAnswerer answers;
+    ASSERT_TRUE(rt::init(1));
+    EXPECT_EQ(answers.texts(), QStringList());
+    EXPECT_EQ(rt::state()._xtitle, "老店");
+    EXPECT_EQ(file().value(u"_xtitle").text(), "老店");
+    ovl::VariableSet shared;
+    rt::SharedSettings().load(shared);
+    EXPECT_FALSE(shared.contains(u"_xtemppath"));
+    EXPECT_FALSE(QFile::exists(rt::formerSettingsFilePath()));
+    EXPECT_TRUE(QFile::exists(rt::formerSettingsFilePath() + ".moved"));
+    rt::state()._xtitle.clear();
+    ASSERT_TRUE(rt::init(1));
+    EXPECT_EQ(rt::state()._xtitle, "老店");
+    EXPECT_EQ(rt::state()._xtemppath, QDir(rt::programFolder()).filePath("own") + u'/');
+    QString error;
+    ASSERT_TRUE(rt::openDatabase(rt::programFolder(), &error)) << error.toStdString();
+}
+
 // A save waits for the lock another workstation holds, then merges into
 // what that workstation wrote.
 TEST_P(SettingsTest, ASaveWaitsForTheLockAndMergesWhatTheHolderWrote) {
     ASSERT_TRUE(rt::saveSettings());
     QProcess other;
-    test::startChild(other, "settingslock", {rt::settingsFilePath()});
+    test::startChild(other, "settingslock", {rt::programFolder()});
     ASSERT_TRUE(other.waitForReadyRead(30000));
     ASSERT_EQ(other.readLine().trimmed(), "held");
     bool saved = false;
@@ -454,13 +604,11 @@ TEST_P(SettingsTest, SecretsAndSessionStateAreNeverWritten) {
     // An older file that still holds a password.
     ovl::VariableSet old = rt::configuration();
     old.set("_xftppwd", ovl::Value(QStringLiteral("ftp-secret")));
-    ASSERT_TRUE(old.save(rt::settingsFilePath()).ok);
+    ASSERT_TRUE(storeSettings(old));
     auto* w = openSettings("settitle");
     MsgboxAnswerer answers;
     ASSERT_TRUE(pressOk(w));
-    QFile f(rt::settingsFilePath());
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QString content = QString::fromUtf8(f.readAll());
+    const QString content = QString::fromUtf8(rt::SharedSettings().content());
     for (const char* s : {"typed-secret", "ftp-secret", "_xftppwd", "_xnowpwd", "mary"})
         EXPECT_FALSE(content.contains(QString::fromLatin1(s), Qt::CaseInsensitive)) << s;
 }
@@ -469,14 +617,23 @@ TEST_P(SettingsTest, AFailedWriteIsReportedNeverShownAsDone) {
     test::setSetting(u'1', 31, QStringLiteral("0"));
     auto* w = openSettings("setmark");
     choose(group(w, QStringLiteral("s1_31")), 2);
-    // The settings file's place is taken by a folder: it can be neither read nor replaced.
-    QFile::remove(rt::settingsFilePath());
-    ASSERT_TRUE(QDir().mkpath(rt::settingsFilePath()));
+    // The settings' place is taken by a folder (the server refuses the
+    // write): they can be neither read nor replaced.
+    removeSettings();
+    const rt::SharedSettings shared;
+    if (shared.onServer()) {
+        db::Database& db = rt::database();
+        db.exec("CREATE TABLE public.zq_sysinit (name TEXT PRIMARY KEY, content TEXT NOT NULL)");
+        db.exec("CREATE FUNCTION public.refused() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RAISE EXCEPTION 'refused'; END$$");
+        db.exec("CREATE TRIGGER refuse BEFORE INSERT OR UPDATE ON public.zq_sysinit FOR EACH ROW EXECUTE FUNCTION public.refused()");
+    } else {
+        ASSERT_TRUE(QDir().mkpath(shared.file()));
+    }
     MsgboxAnswerer answers;
     test::clickButton(w->okButton());
     ASSERT_EQ(answers.count(), 1);
     EXPECT_EQ(answers.last().kind, u'W');
-    EXPECT_TRUE(answers.last().text.contains(rt::settingsFilePath())) << answers.last().text.toStdString();
+    EXPECT_TRUE(answers.last().text.contains(shared.place())) << answers.last().text.toStdString();
     EXPECT_FALSE(answers.texts().join("").contains("更新完成"));
     EXPECT_TRUE(w->isVisible());                       // the window stays for another try
     EXPECT_EQ(rt::settings().getmark(31), "0");        // nothing taken in memory either
@@ -507,7 +664,7 @@ TEST_P(SettingsTest, CurrentNumbersAreWrittenWhenLeftALowerOneAsksFirst) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString before = rt::settings().text(u'1') + rt::settings().text(u'5');
-        QFile::remove(rt::settingsFilePath());
+        removeSettings();
         auto* w = openSettings(c.window);
         QLineEdit* e = box(w, QString::fromLatin1(c.field));
         ASSERT_TRUE(e);
@@ -523,7 +680,7 @@ TEST_P(SettingsTest, CurrentNumbersAreWrittenWhenLeftALowerOneAsksFirst) {
         EXPECT_EQ(e->text(), QString::fromLatin1(c.stored));
         test::clickButton(w->exitButton());
         EXPECT_EQ(rt::settings().text(u'1') + rt::settings().text(u'5'), before);
-        EXPECT_FALSE(QFile::exists(rt::settingsFilePath()));
+        EXPECT_FALSE(settingsStored());
     }
 }
 

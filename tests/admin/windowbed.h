@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include "platform/ovl/ovl.h"
 #include "runtime/init.h"
 #include "runtime/settings.h"
+#include "runtime/settingsstore.h"
 #include "schema/builders.h"
 #include "schema/schema.h"
 #include "gridtyping.h"
@@ -35,11 +37,21 @@ public:
         }
     }
 
-    // The settings file as it stands on disk.
+    // The settings as they are stored (the file on SQLite, the server's
+    // row), with this workstation's own.
     static ovl::VariableSet file() {
         ovl::VariableSet v;
-        v.load(rt::settingsFilePath());
+        rt::SharedSettings().load(v);
+        v.load(rt::workstationSettingsFilePath());
         return v;
+    }
+    static bool settingsStored() { return !rt::SharedSettings().content().isEmpty(); }
+    static bool storeSettings(const ovl::VariableSet& v) { return rt::SharedSettings().replace(v.serialize()); }
+    // No settings stored.
+    static void removeSettings() {
+        const rt::SharedSettings shared;
+        if (shared.onServer()) rt::database().exec("DROP TABLE IF EXISTS public.zq_sysinit");
+        else QFile::remove(shared.file());
     }
     static QString fileMark(QChar set, int pos, int len = 1) {
         return file().value(rt::Settings::variableName(set)).text().mid(pos - 1, len);

@@ -312,10 +312,10 @@ TEST_F(EveryWindow, FitsTheSmallestOfficeScreenWithEveryControlInSight) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
-// "window: grid column" for each column of a line grid that takes input but
-// lies outside the grid's view at the window's opening size, the grid
-// scrolled to its left.
-QStringList hiddenInputColumns(const QString& window, QWidget* top) {
+// "window: grid column" for each column of a line grid that takes input
+// (with `inputOnly`; else each column shown) but lies outside the grid's
+// view at the window's opening size, the grid scrolled to its left.
+QStringList hiddenLineColumns(const QString& window, QWidget* top, bool inputOnly = true) {
     QStringList out;
     forEachPage(top, [&](QWidget* root) {
         for (fw::Xbrowse* x : root->findChildren<fw::Xbrowse*>()) {
@@ -325,7 +325,7 @@ QStringList hiddenInputColumns(const QString& window, QWidget* top) {
             const int room = grid->viewport()->width();
             for (int n = 1; n <= x->columnCount(); ++n) {
                 const int col = x->modelColumn(n);
-                if (col < 0 || grid->isColumnHidden(col) || !x->columnTakesInput(n)) continue;
+                if (col < 0 || grid->isColumnHidden(col) || (inputOnly && !x->columnTakesInput(n))) continue;
                 const int left = h->sectionPosition(col), right = left + h->sectionSize(col);
                 if (right > room)
                     out << QStringLiteral("%1: %2 %3 at %4..%5 of %6")
@@ -394,9 +394,27 @@ TEST_F(EveryWindow, LineGridsShowTheirInputColumnsAtTheOpeningSize) {
             QCoreApplication::processEvents();
         }
         grids += int(top->findChildren<fw::Xbrowse*>().size());
-        faults << hiddenInputColumns(name, top);
+        faults << hiddenLineColumns(name, top);
     });
     EXPECT_GT(grids, 20) << "the line grids were not found";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// The purchase and sales documents open with every column of their line
+// grid in sight, the totals included.
+TEST_F(EveryWindow, StockDocumentsShowEveryLineColumnAtTheOpeningSize) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    for (const char* name : {"input", "inpback", "output", "outpback"}) {
+        const auto pair = pairs.value(QString::fromLatin1(name));
+        QPointer<QWidget> w = rt::openWindow(QString::fromLatin1(name), pair.first, pair.second);
+        ASSERT_TRUE(w) << name;
+        QTest::qWait(1);
+        ASSERT_TRUE(w->findChild<fw::Xbrowse*>()) << name;
+        faults << hiddenLineColumns(QString::fromLatin1(name), shownWindow(w), false);
+        closeWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 

@@ -9,6 +9,8 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
 #include <QPrinter>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -16,6 +18,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "framework/lookups.h"
 #include "framework/prtseter.h"
 #include "framework/stdforms.h"
 #include "recordbed.h"
@@ -314,6 +317,49 @@ TEST_F(PrtseterTest, PrintEntryAndPrinterSetUp) {
     EXPECT_EQ(rt::programPrinter().printerName(), printer);
     EXPECT_EQ(setups, 1);
     fw::printServices() = saved;
+}
+
+// In a print window called over a document window, the adjustment window
+// opens over it as the active window, and the print window takes no click
+// until it closes.
+TEST_F(PrtseterTest, AdjustOpensOverAModalPrintWindowAndHoldsIt) {
+    rt::registerWindow("Scr_psalc", [](const rt::WindowArgs&) -> QWidget* {
+        auto* w = new fw::StdForms(QStringLiteral("Scr_psalc"));
+        w->setWindowTitle(QStringLiteral("訂單列印調整"));
+        auto* close = new QPushButton(QStringLiteral("離開"), w->form());
+        close->setObjectName(QStringLiteral("closebtn"));
+        QObject::connect(close, &QPushButton::clicked, w, &QWidget::close);
+        (new QVBoxLayout(w->form()))->addWidget(close);
+        w->initialize();
+        return w;
+    });
+    bool adjusted = false;
+    QPointer<PrintWindow> print;
+    test::whenVisible(QStringLiteral("psalc"), [&](QWidget* found) {
+        print = static_cast<PrintWindow*>(found);
+        ASSERT_TRUE(print->window()->isWindow());
+        test::whenVisible(QStringLiteral("Scr_psalc"), [&](QWidget* adjust) {
+            adjusted = true;
+            QWidget* top = adjust->window();
+            EXPECT_NE(top, print->window());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == top; }, 2000));
+            EXPECT_EQ(QApplication::activeModalWidget(), top);
+            // A click on the print window's exit goes nowhere.
+            test::clickThroughWindow(print->btn("exitbtn"));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            EXPECT_TRUE(print && print->isVisible()) << "the print window took a click under its adjustment";
+            test::clickThroughWindow(adjust->findChild<QPushButton*>(QStringLiteral("closebtn")));
+        });
+        test::clickThroughWindow(print->btn("prgsetbtn"));
+        EXPECT_TRUE(adjusted);
+        // Closed: the print window takes clicks again.
+        if (print) test::clickThroughWindow(print->btn("exitbtn"));
+    });
+    fw::callWindow(QStringLiteral("psalc"), {});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(adjusted);
+    EXPECT_FALSE(print && print->isVisible());
+    rt::unregisterWindow("Scr_psalc");
 }
 
 TEST_F(PrtseterTest, AdjustOpensTheWindowsAdjustment) {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImageReader>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -265,6 +266,23 @@ TEST_F(PreviewerTest, OptionsDialogProposesTheNameAndAsksThePages) {
         QTest::keyClick(&dlg, Qt::Key_Escape);
         EXPECT_EQ(o.cOutputFile, QString());
     }
+}
+
+// The dialog shows the folder the file goes into: the export folder for a
+// bare name, the typed folder for a path.
+TEST_F(PreviewerTest, OptionsDialogShowsTheFolderItWritesInto) {
+    CusOptions o{QString(), formatCode(ExportFormat::Pdf), QStringLiteral("output")};
+    Frmoptions dlg(o, conversionHint(ExportFormat::Pdf));
+    dlg.show();
+    auto* folder = dlg.findChild<QLabel*>(QStringLiteral("lblfolder"));
+    ASSERT_TRUE(folder);
+    EXPECT_TRUE(folder->isVisible());
+    EXPECT_EQ(folder->text(), QDir(dir.path()).absolutePath());
+    const QString elsewhere = dir.filePath(QStringLiteral("month/june.PDF"));
+    test::fillField(dlg.findChild<QLineEdit*>(QStringLiteral("txtfile")), elsewhere);
+    EXPECT_EQ(folder->text(), dir.filePath(QStringLiteral("month")));
+    test::clickButton(dlg.findChild<QPushButton*>(QStringLiteral("cmdok")));
+    EXPECT_EQ(o.cOutputFile, elsewhere);
 }
 
 TEST_F(PreviewerTest, EveryConversionWritesItsFormat) {

@@ -15,6 +15,7 @@
 #include "runtime/console.h"
 #include "runtime/dataenv.h"
 #include "runtime/init.h"
+#include "runtime/settingsstore.h"
 #include "runtime/msgbox.h"
 #include "runtime/passwords.h"
 #include "runtime/settings.h"
@@ -74,9 +75,11 @@ protected:
             e->insert(text);  // as an input method would
         QTest::keyClick(e, Qt::Key_Return);
     }
+    // The settings saved: the shared ones and this workstation's own.
     ovl::VariableSet savedFile() const {
         ovl::VariableSet v;
         v.load(settingsFilePath());
+        v.load(workstationSettingsFilePath());
         return v;
     }
     QByteArray savedFileText() const {
@@ -305,6 +308,7 @@ TEST_F(ConsoleTest, CommandsRunInTheSandbox) {
     EXPECT_EQ(answers.last().text, "undefined,undefined,undefined,undefined,undefined,undefined,undefined,undefined");
     answers.clear();
     // Nor any file.
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFilePath()).absolutePath()));
     QFile settingsFile(settingsFilePath());
     ASSERT_TRUE(settingsFile.open(QIODevice::WriteOnly));
     settingsFile.write("ZQ-OVL 1\nEND\n");

@@ -21,6 +21,8 @@
 #include "runtime/msgbox.h"
 #include "runtime/settingnames.h"
 #include "runtime/settings.h"
+#include "runtime/settingsstore.h"
+#include "runtime/settingstable.h"
 #include "runtime/state.h"
 
 namespace zq::test {
@@ -48,8 +50,20 @@ protected:
         setKeyboardLayoutHook({});
     }
     QString path(const QString& name) const { return dir.filePath(name); }
-    void writeFile(const ovl::VariableSet& vars) { ASSERT_TRUE(vars.save(settingsFilePath()).ok); }
+    // The settings as a workstation finds them: the shared ones with the
+    // data, its own in its program folder.
+    void writeFile(const ovl::VariableSet& vars) {
+        ovl::VariableSet shared, own;
+        for (const QString& name : vars.names())
+            (isWorkstationVariable(name) ? own : shared).set(name, vars.value(name));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFilePath()).absolutePath()));
+        ASSERT_TRUE(shared.save(settingsFilePath()).ok);
+        if (!own.isEmpty()) {
+            ASSERT_TRUE(own.save(workstationSettingsFilePath()).ok);
+        }
+    }
     void writeRaw(const QByteArray& bytes) {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settingsFilePath()).absolutePath()));
         QFile f(settingsFilePath());
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -118,6 +132,38 @@ TEST_F(InitTest, ANewFolderReadsEachNamedSettingsStartingText) {
     EXPECT_EQ(n::trade::longMonth(), "0");
     for (const n::Setting& setting : n::all())
         EXPECT_EQ(setting(), QString::fromLatin1(setting.initial).leftJustified(setting.width, u' ')) << setting.name;
+}
+
+// A new folder: every setting that holds a text (a number printed on a
+// slip, a caption, a code, a folder, a letter) is blank, never the zeros an
+// empty settings string is filled with; so is every text and letter the
+// settings windows edit.
+TEST_F(InitTest, ANewFoldersTextSettingsAreBlank) {
+    MsgboxAnswerer answers;
+    ASSERT_TRUE(init(1));
+    const struct {
+        char16_t set;
+        int pos, width;
+        const char* what;
+    } texts[] = {
+        {u'2', 41, 20, "the slip's ISO number"},  {u'2', 61, 20, "the slip's ISO revision"},
+        {u'3', 2, 4, "factor 1's label"},         {u'3', 7, 4, "factor 2's label"},
+        {u'3', 12, 4, "factor 3's label"},        {u'3', 17, 4, "factor 4's label"},
+        {u'3', 22, 4, "factor 5's label"},        {u'0', 92, 3, "the currency code before $"},
+        {u'0', 1, 40, "the pictures' folder"},    {u'0', 41, 10, "the logo picture"},
+        {u'0', 51, 10, "the title picture"},      {u'5', 2, 40, "the dial host's folder"},
+        {u'5', 43, 5, "the extension"},           {u'5', 143, 3, "the home currency"},
+        {u'5', 129, 1, "the slip's start letter"}, {u'5', 135, 5, "the tax rate"},
+    };
+    for (const auto& t : texts)
+        EXPECT_EQ(settings().value(QChar(t.set), t.pos, t.width), QString(t.width, u' ')) << t.what;
+    int items = 0;
+    for (const SettingItem& i : settingItems()) {
+        if (i.set.isNull() || (i.control != SettingControl::Text && i.control != SettingControl::Letter)) continue;
+        ++items;
+        EXPECT_EQ(settings().value(i.set, i.pos, i.width), QString(i.width, u' ')) << i.window << " " << i.name().toStdString();
+    }
+    EXPECT_GT(items, 10);
 }
 
 TEST_F(InitTest, SettingsStringsComeFromTheFileFilledAndCut) {
@@ -232,7 +278,7 @@ TEST_F(InitTest, DamagedOrIncompleteFileGivesDefaultsAndAWarning) {
          "第 4 行: 陣列大小不正確", u'W', true},
         {"not a settings file", QByteArray("\x00\x01\xff\xfe binary", 12), "sysinit.ovl", u'W', true},
         {"newer format", "ZQ-OVL 9\n_xtitle text \"好公司\"\nEND\n", "較新版本", u'W', false},
-        {"lacks set 1 and the temporary folder", "ZQ-OVL 1\n_xtitle text \"好公司\"\nEND\n", "_xsysmark, _xtemppath",
+        {"lacks set 1 and the temporary folder", "ZQ-OVL 1\n_xtitle text \"好公司\"\nEND\n", "缺少 _xsysmark,",
          u'S', false},
         {"wrong type", "ZQ-OVL 1\n_xsysmark number 5\n_xtitle text \"好公司\"\n_xtemppath text \"t\"\nEND\n",
          "_xsysmark", u'W', false},

@@ -60,11 +60,14 @@ protected:
         v.set("_xtitle", ovl::Value(QStringLiteral("台灣 貿易 公司")));
         v.set("_xtemppath", ovl::Value(path("tmp")));
         for (const QString& n : extra.names()) v.set(n, extra.value(n));
-        ASSERT_TRUE(v.save(path("sysinit.ovl")).ok);
+        ASSERT_TRUE(QDir().mkpath(path("data")));
+        ASSERT_TRUE(v.save(settingsFile()).ok);
     }
+    // The settings file every workstation shares, in the data folder.
+    QString settingsFile() const { return path("data/sysinit.ovl"); }
     ovl::VariableSet readSettings() {
         ovl::VariableSet v;
-        v.load(path("sysinit.ovl"));
+        v.load(settingsFile());
         return v;
     }
     // Another workstation's change-log rows.
@@ -221,7 +224,7 @@ TEST_F(StartupTest, VersionStepAskedAndRecorded) {
 TEST_F(StartupTest, VersionStepDeclinedEndsWithoutWriting) {
     writeSettings({{105, u'0'}});
     const QByteArray before = [this] {
-        QFile f(path("sysinit.ovl"));
+        QFile f(settingsFile());
         f.open(QIODevice::ReadOnly);
         return f.readAll();
     }();
@@ -232,7 +235,7 @@ TEST_F(StartupTest, VersionStepDeclinedEndsWithoutWriting) {
     EXPECT_EQ(answers.last().kind, u'S');
     EXPECT_EQ(mainWindow(), nullptr);
     EXPECT_EQ(updates, 0);
-    QFile f(path("sysinit.ovl"));
+    QFile f(settingsFile());
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 }
