@@ -607,7 +607,9 @@ TEST_P(PrintsTest, LongTermsAndUnitsPrintWholeOnEveryLayout) {
     auto check = [&](const Printed& r, bool order) {
         const QStringList lines = r.doc.pageText(0);
         EXPECT_TRUE(lines.join(u'\n').contains(term)) << lines.join(u'\n').toStdString();
-        if (order) EXPECT_TRUE(lines.join(u'\n').contains(port));
+        if (order) {
+            EXPECT_TRUE(lines.join(u'\n').contains(port));
+        }
         bool sets = false;
         for (const QString& l : lines) sets = sets || l.contains(QLatin1String(" SETS ")) || l.endsWith(QLatin1String(" SETS"));
         // The photo quotation prints no unit.
