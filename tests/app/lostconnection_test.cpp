@@ -61,24 +61,11 @@ const Window kWindows[] = {
     {"cashout", "st.cashout", "cashino", "st.cashotra"},
 };
 
-class LostConnectionTest : public test::OnEngines<test::ProgramBed> {
+class LostConnectionTest : public test::ProgramWindowsBed {
 public:
-    void SetUp() override {
-        OnEngines::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        registerProgramWindows();
-    }
     void TearDown() override {
         db::Database::setTestHook({});
-        closeWindows();
-        OnEngines::TearDown();
-    }
-    static QWidget* openFromMenu(const char* name) {
-        for (const rt::MenuItem& m : rt::menuItems())
-            if (m.window && QLatin1String(m.window) == QLatin1String(name))
-                return rt::openWindow(QString::fromLatin1(name), m.column, m.row);
-        ADD_FAILURE() << name << " is on no menu bar";
-        return nullptr;
+        ProgramWindowsBed::TearDown();
     }
 
     // Goods G1 at cost 10, 10 in W1; customer C1 and supplier S1. One

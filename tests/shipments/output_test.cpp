@@ -4,9 +4,11 @@
 // deleted, and a delete that gives the stock and credit back.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTest>
 
+#include <functional>
 #include <map>
 #include <set>
 
@@ -297,34 +299,52 @@ const bool restartSaverRegistered = test::registerChild("restartsaver", [](const
     say(QStringLiteral("ready"));
     char go[16];
     if (!std::fgets(go, sizeof go, stdin)) return 3;
+    // A failure that leaves an event handler is shown, as the program's
+    // application object shows it: here it is a try the server was not there for.
+    QString no;
+    auto tried = [&](const std::function<void()>& act) {
+        try {
+            act();
+            return true;
+        } catch (const db::DbError& e) {
+            say(QStringLiteral("lost ") + no + u' ' + e.message());
+            QTest::qWait(50);
+            return false;
+        }
+    };
+    auto undo = [&] {
+        while (w->cmd()->button("abortbtn")->isEnabled()) tried([&] { test::clickButton(w->cmd()->button("abortbtn")); });
+    };
     for (int i = 1; i <= a.value(2).toInt(); ++i) {
-        const QString no = a.value(1) + QString::number(i);
+        no = a.value(1) + QString::number(i);
         MsgboxAnswerer answers;
-        for (int k = 0; k < 400; ++k) answers.queue(IdNo);
-        test::clickButton(w->cmd()->button("newbtn"));
-        test::typeIntoField(w->edit("tradeno"), no);
-        test::typeIntoField(w->edit("ctmno"), "C1");
-        test::typeIntoField(w->control("stno"), "W1");
-        test::typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2024, 3, 1)));
-        test::typeIntoCell(w->itemGrid(), 0, "goodno", "G1");
-        test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "1");
-        test::typeIntoCell(w->itemGrid(), 0, "saleprice", "100");
+        for (int k = 0; k < 4000; ++k) answers.queue(IdNo);
         bool saved = false;
         for (int tries = 0; tries < 200 && !saved; ++tries) {
+            // The slip typed whole, or undone and typed again.
+            if (!w->cmd()->button("savebtn")->isEnabled() &&
+                !tried([&] {
+                    test::clickButton(w->cmd()->button("newbtn"));
+                    test::typeIntoField(w->edit("tradeno"), no);
+                    test::typeIntoField(w->edit("ctmno"), "C1");
+                    test::typeIntoField(w->control("stno"), "W1");
+                    test::typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2024, 3, 1)));
+                    test::typeIntoCell(w->itemGrid(), 0, "goodno", "G1");
+                    test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "1");
+                    test::typeIntoCell(w->itemGrid(), 0, "saleprice", "100");
+                })) {
+                undo();
+                continue;
+            }
             answers.clear();
-            test::clickButton(w->cmd()->button("savebtn"));
+            tried([&] { test::clickButton(w->cmd()->button("savebtn")); });
             saved = answers.texts().contains(QStringLiteral("存檔完成,是否繼續"));
             if (!saved) {
                 say(QStringLiteral("lost ") + no + u' ' + answers.texts().join(u'|'));
                 QTest::qWait(50);
             }
         }
-        if (!saved) {
-            while (w->cmd()->button("abortbtn")->isEnabled()) {
-                test::clickButton(w->cmd()->button("abortbtn"));
-                QTest::qWait(50);
-            }
-        }
+        if (!saved) undo();
         say((saved ? QStringLiteral("saved ") : QStringLiteral("refused ")) + no);
     }
     say(QStringLiteral("end"));
@@ -348,7 +368,7 @@ TEST_F(OutputLostServerTest, SlipsSavedWhileTheServerRestartsAreStoredOnceAndRef
     int lost = 0, ended = 0;
     // Reads what the children printed; true once `enough` says so.
     auto readUntil = [&](const std::function<bool()>& enough) {
-        for (int rounds = 0; rounds < 6000 && !enough(); ++rounds) {
+        for (QDeadlineTimer limit(120000); !limit.hasExpired() && !enough();) {
             for (auto& k : kids) {
                 k->waitForReadyRead(5);
                 while (k->canReadLine()) {
@@ -376,9 +396,12 @@ TEST_F(OutputLostServerTest, SlipsSavedWhileTheServerRestartsAreStoredOnceAndRef
         readUntil([&] { return lost >= lostBefore + kChildren; });  // the workstations meet the server gone
         ASSERT_TRUE(pg.start(&why)) << why.toStdString();
     }
-    ASSERT_TRUE(readUntil([&] { return ended == kChildren; }));
+    ASSERT_TRUE(readUntil([&] { return ended == kChildren; }))
+        << saved.size() << " saved, " << refused.size() << " refused, " << lost << " lost, " << ended << " ended";
     for (auto& k : kids) {
-        ASSERT_TRUE(k->waitForFinished(60000));
+        if (k->state() != QProcess::NotRunning) {
+            ASSERT_TRUE(k->waitForFinished(60000));
+        }
         EXPECT_EQ(k->exitCode(), 0);
     }
     EXPECT_GT(lost, 0);
