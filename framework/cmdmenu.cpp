@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "framework/fields.h"
 #include "framework/stdforms.h"
 #include "framework/toolbuttons.h"
 #include "platform/db/cursor.h"
@@ -299,7 +300,10 @@ void CmdMenu::doNew() {
     StdForms* w = window();
     if (!w) return;
     setMode(ModeNew);
-    if (db::Cursor* h = header()) h->append();
+    if (db::Cursor* h = header()) {
+        h->tablerevert(true);  // nothing of an attempt never stored goes with the new record
+        h->append();
+    }
     if (potom && pviewdbf) {
         // Keyed on the blank key the line views come back empty, also over
         // what was left changed in them after the last record.
@@ -326,7 +330,10 @@ void CmdMenu::doEdit() {
     // The edit starts from the record as stored now.
     if (db::Cursor* h = header(); h && h->hasRow() && !h->hasChanges()) {
         h->reread();
-        if (potom && pviewdbf) requeryLines();
+        if (potom && pviewdbf) {
+            for (const auto& [slot, line] : lineViews()) line->tablerevert(true);
+            requeryLines();
+        }
     }
     setMode(ModeEdit);
     w->refresh();
@@ -387,7 +394,7 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
     QVariantList keys;
     std::optional<QString> taken;
     QStringList refusal;
-    bool conflict = false;
+    bool conflict = false, unsure = false;
     if (ok) {
         bool begun = false;
         BusyWait busy(*this);
@@ -437,11 +444,13 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
                 }
                 return good;  // a commit that fails has rolled back: a failed save
             });
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             ok = false;
+            unsure = e.kind() == db::DbError::Unsure;
             if (!begun) flags[0] = u'0';
         }
     }
+    if (unsure) ok = savedAfterAll(db, *head, keys);
     if (taken) {
         // Another row holds the key (another workstation may have stored it
         // first): nothing was written, the entries and the edit mode stay.
@@ -455,7 +464,7 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
             for (const QString& m : refusal) msgbox(m);
         else if (conflict && potom)
             msgbox(txt(u"S資料已被其他使用者修改或刪除,存檔不成功!請按還原後重新輸入!"));
-        else if (db.connectionLost())
+        else if (db.connectionLost() || unsure)
             rt::warnLostConnection();
         else if (pfailflags)
             msgbox(pfailflags(flags, ownFlags));
@@ -525,7 +534,7 @@ bool CmdMenu::doDelete() {
         const QVariant nextKey = head->nextValue(pmainfield);
         const bool hasNext = nextKey.isValid();
 
-        bool ok = true, conflict = false;
+        bool ok = true, conflict = false, unsure = false;
         QStringList refusal;
         const qint64 record = head->rowid();
         bool rerun = false;
@@ -562,21 +571,36 @@ bool CmdMenu::doDelete() {
                 }
                 return true;
             });
-        } catch (const db::DbError&) {
+        } catch (const db::DbError& e) {
             ok = false;
+            unsure = e.kind() == db::DbError::Unsure;
         }
         busy.reset();
         if (!ok) {
             head->tablerevert(true);
             for (const auto& [slot, line] : lines) line->tablerevert(true);
+        }
+        if (unsure) {
+            // The commit's answer was lost: the record as stored tells whether it went.
+            try {
+                ok = head->gotoRowid(record) && !head->isStored();
+                if (ok && !withLines) head->requery();
+            } catch (const db::DbError&) {
+            }
+        }
+        if (!ok) {
             if (conflict)
                 msgbox(txt(u"S資料已被其他使用者修改或刪除,刪除不成功!"));
             else if (db.connectionLost())
                 rt::warnLostConnection();
             else
                 msgbox(!refusal.isEmpty() ? refusal.join(u'\n') : !pfailmsg.isEmpty() ? pfailmsg : txt(u"S存檔不成功!請重存!"));
-            head->bottom();
-            if (withLines) requeryLines();
+            try {
+                head->bottom();
+                if (withLines) requeryLines();
+            } catch (const db::DbError&) {
+                for (const auto& [slot, line] : lines) line->clear();
+            }
         } else {
             deleted = true;
             if (withLines) head->requery();
@@ -592,6 +616,73 @@ bool CmdMenu::doDelete() {
     w->refresh();
     browseState();
     return deleted;
+}
+
+bool CmdMenu::savedAfterAll(db::Database& db, db::Cursor& head, const QVariantList& keys) {
+    try {
+        // A new key is on file; an edited record, or its lines, are no longer
+        // as read, or the record holds what was to be written and its lines
+        // nothing more.
+        const bool isNew = head.state() == db::RowState::New;
+        bool stored = !keys.isEmpty() && keysStored(db, head, keys);
+        if (keys.isEmpty() && !isNew && head.isStored()) {
+            const auto lines = potom ? lineViews() : std::vector<std::pair<int, db::Cursor*>>{};
+            bool linesKept = true, linesWritten = false;
+            for (const auto& [slot, line] : lines) {
+                linesKept = linesKept && !line->hasChanges();
+                linesWritten = linesWritten || !line->storedAsRead(true);
+            }
+            stored = !head.storedAsRead(false) || linesWritten || (linesKept && head.storedAsShown());
+        }
+        if (!stored) return false;
+        const QVariant key = head.value(pmainfield);
+        head.tablerevert(true, true);
+        if (!head.hasRow() && !pmainfield.isEmpty()) head.locate(pmainfield, key);
+        if (potom && pviewdbf) {
+            for (const auto& [slot, line] : lineViews()) line->tablerevert(true);
+            requeryLines();
+        }
+        return true;
+    } catch (const db::DbError&) {
+        return false;
+    }
+}
+
+void CmdMenu::showStored() {
+    StdForms* w = window();
+    db::Cursor* head = header();
+    const auto lines = lineViews();
+    if (head) head->tablerevert(true);
+    for (const auto& [slot, line] : lines) line->tablerevert(true);
+    w->setPcondflag(w->pcondflag() == ModeDelete ? ModeDelete : ModeBrowse);
+    browseState();
+    setNavigator(true);
+    try {
+        if (head && (!head->hasRow() || !head->reread())) head->bottom();
+        if (potom && pviewdbf) requeryLines();
+    } catch (const db::DbError&) {
+        for (const auto& [slot, line] : lines) line->clear();
+    }
+    try {
+        w->refresh();
+    } catch (const db::DbError&) {
+    }
+}
+
+void CmdMenu::recover(const QString& button) {
+    StdForms* w = window();
+    if (!w) return;
+    // Entries a cut save did not store stay for another try; once stored
+    // (the cut came after the commit) the window shows them as stored.
+    bool unsaved = false;
+    if (db::Cursor* head = header(); head && head->hasChanges()) unsaved = true;
+    for (const auto& [slot, line] : lineViews()) unsaved = unsaved || line->hasChanges();
+    if (button == u"savebtn" && inputMode(w->pcondflag()) && unsaved) {
+        editingState();
+        setNavigator(false);
+        return;
+    }
+    showStored();
 }
 
 void CmdMenu::doUndo() {

@@ -126,8 +126,21 @@ public:
     bool doDelete();
     void doUndo();
 
+protected:
+    // A click cut short: a save keeps the user's entries to be saved again;
+    // anything else leaves the window in browse on the record as stored.
+    void recover(const QString& button) override;
+
 private:
     db::Cursor* header() const;
+    // Throws away every buffered change and shows the current record (or
+    // the last) as stored, the tool bar in browse; while the server is out
+    // of reach the line views show nothing rather than another record's lines.
+    void showStored();
+    // After a commit whose answer the lost connection took along: whether
+    // the save went through, looked up as stored (the window then shows it
+    // as stored); false when it did not or cannot be known.
+    bool savedAfterAll(db::Database& db, db::Cursor& head, const QVariantList& keys);
     // The open line views with their slot (0 … 9).
     std::vector<std::pair<int, db::Cursor*>> lineViews() const;
     void requeryLines();

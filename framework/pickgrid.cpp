@@ -148,7 +148,13 @@ QVariant ComputedModel::data(const QModelIndex& index, int role) const {
     int row = index.row();
     if (c.mode() == db::FetchMode::Keyset) row = row == 0 && c.hasRow() ? c.currentIndex() : -1;
     if (row < 0 || row >= c.rowsInOrder()) return {};
-    return m_computed[k] ? m_computed[k](c, c.rowInOrder(row).values) : QString();
+    if (!m_computed[k]) return QString();
+    // Drawn while the server is out of reach: blank until it is back.
+    try {
+        return m_computed[k](c, c.rowInOrder(row).values);
+    } catch (const db::DbError&) {
+        return QString();
+    }
 }
 
 bool ComputedModel::setData(const QModelIndex& index, const QVariant& value, int role) {

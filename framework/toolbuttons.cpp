@@ -3,6 +3,8 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "framework/fields.h"
 #include "framework/stdforms.h"
 #include "platform/text/text.h"
@@ -64,10 +66,13 @@ void ButtonBar::setClick(const QString& name, std::function<void()> click) {
 
 void ButtonBar::runClick(const QString& name) {
     const QString n = name.toLower();
-    rt::guardData([&] {
+    try {
         if (auto it = m_clicks.find(n); it != m_clicks.end()) it->second();
         else baseClick(n);
-    });
+    } catch (const db::DbError& e) {
+        recover(n);
+        rt::warnDataError(e);
+    }
 }
 
 void ButtonBar::doAdjust() {
@@ -137,16 +142,35 @@ void ButtonBar::holdNewKeys(db::Database& db, const db::Cursor& c, const QVarian
     if (!held.isEmpty()) db.lockKeys(sqlTableName(db, *t), held);
 }
 
+namespace {
+
+// The stored rows of each non-blank key of `keys`, with the key.
+std::vector<std::pair<QString, qint64>> storedKeys(db::Database& db, const db::TableDef& t, const db::FieldDef& f,
+                                                   const QVariantList& keys) {
+    const QString sql =
+        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(sqlTableName(db, t), keyCondition(db, f));
+    std::vector<std::pair<QString, qint64>> out;
+    for (const QVariant& key : keys)
+        if (!key.toString().trimmed().isEmpty())
+            out.emplace_back(key.toString(), db.scalar(sql, keyValues(f, key)).toLongLong());
+    return out;
+}
+
+}  // namespace
+
 std::optional<QString> ButtonBar::takenKey(db::Database& db, const db::Cursor& c, const QVariantList& keys) const {
     const auto [t, f] = keyField(c, pkey.field);
     if (!t) return std::nullopt;
-    const QString sql =
-        QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(sqlTableName(db, *t), keyCondition(db, *f));
-    for (const QVariant& key : keys) {
-        if (key.toString().trimmed().isEmpty()) continue;
-        if (db.scalar(sql, keyValues(*f, key)).toLongLong() > 1) return key.toString();
-    }
+    for (const auto& [key, rows] : storedKeys(db, *t, *f, keys))
+        if (rows > 1) return key;
     return std::nullopt;
+}
+
+bool ButtonBar::keysStored(db::Database& db, const db::Cursor& c, const QVariantList& keys) const {
+    const auto [t, f] = keyField(c, pkey.field);
+    if (!t) return false;
+    const auto found = storedKeys(db, *t, *f, keys);
+    return !found.empty() && std::all_of(found.begin(), found.end(), [](const auto& k) { return k.second > 0; });
 }
 
 }  // namespace zq::fw

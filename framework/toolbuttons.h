@@ -95,6 +95,9 @@ protected:
     StdForms* window() const;
     // The bar's own action of a button.
     virtual void baseClick(const QString& button) = 0;
+    // After a click that a database failure cut short, before the failure is
+    // shown: puts the window back in a state the user can go on from.
+    virtual void recover(const QString& /*button*/) {}
 
     // The keys `c` stores anew (blank ones too), before its writes.
     QVariantList newKeys(const db::Cursor& c) const;
@@ -104,6 +107,8 @@ protected:
     // After the writes, still inside the transaction: the first non-blank new
     // key that more than one stored row holds.
     std::optional<QString> takenKey(db::Database& db, const db::Cursor& c, const QVariantList& keys) const;
+    // True when a stored row holds each non-blank key of `keys` (one at least).
+    bool keysStored(db::Database& db, const db::Cursor& c, const QVariantList& keys) const;
 
 private:
     std::map<QString, std::function<void()>> m_clicks;

@@ -120,7 +120,7 @@ void warnLostConnection() {
 
 void warnDataError(const db::DbError& e) {
     if (e.detail() != e.message()) qWarning("data error: %s", qUtf8Printable(e.detail()));
-    if (e.kind() == db::DbError::Lost) warnLostConnection();
+    if (e.kind() == db::DbError::Lost || e.kind() == db::DbError::Unsure) warnLostConnection();
     else msgbox(u'W' + e.message());
 }
 

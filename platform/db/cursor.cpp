@@ -1125,12 +1125,13 @@ QVariant Cursor::fetchedBound(int i, const Row& row) const {
     return bindable(tf.normalize(row.fetched[i]), tf);
 }
 
-const QString& Cursor::rowCondition(const Row& row, bool everyValue, QVariantList& vals) {
+const QString& Cursor::rowCondition(const Row& row, bool everyValue, QVariantList& vals, bool asShown) {
     prepareWrite();
+    const auto bound = [&](int i) { return asShown ? storedValue(i, row.values[i]) : fetchedBound(i, row); };
     vals << row.rowid;
-    for (int i : m_keyWrites) vals << fetchedBound(i, row);
+    for (int i : m_keyWrites) vals << bound(i);
     if (everyValue)
-        for (int i : m_otherWrites) vals << fetchedBound(i, row);
+        for (int i : m_otherWrites) vals << bound(i);
     return m_whereSql[everyValue ? 1 : 0];
 }
 
@@ -1181,6 +1182,14 @@ bool Cursor::isStored() {
     QVariantList vals;
     const QString& where = rowCondition(*r, false, vals);
     return m_db->scalar(QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(m_writeTarget, where), vals).isValid();
+}
+
+bool Cursor::storedAsShown() {
+    const Row* r = current();
+    if (!m_target || !m_db || !r || r->state == RowState::New || !r->rowid) return false;
+    QVariantList vals;
+    rowCondition(*r, true, vals, true);
+    return m_db->scalar(m_storedSql, vals).isValid();
 }
 
 bool Cursor::reread() {

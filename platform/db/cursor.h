@@ -179,6 +179,9 @@ public:
     // True when the current row read from the table is still stored (by its
     // row id and key), whatever its other values.
     bool isStored();
+    // True when the current row read from the table is stored (by its row
+    // id) with every value it holds now, changes included.
+    bool storedAsShown();
     // Reads the current row again as stored now (unless it has changes);
     // false when it is gone.
     bool reread();
@@ -251,8 +254,9 @@ private:
     // builds the many-row INSERT too.
     const QString& insertColumns();
     // Finds `row` as stored: its row id and key, and with `everyValue` every
-    // other value it was read with; the bound values go to `vals`.
-    const QString& rowCondition(const Row& row, bool everyValue, QVariantList& vals);
+    // other value it was read with (`asShown`: every value it holds now);
+    // the bound values go to `vals`.
+    const QString& rowCondition(const Row& row, bool everyValue, QVariantList& vals, bool asShown = false);
     // Column i's fetched value as bound to find it.
     QVariant fetchedBound(int i, const Row& row) const;
     struct UpdateText;

@@ -99,6 +99,15 @@ void waitingOnBusy(const std::function<void()>& step, const std::function<bool()
 
 void Database::setBusyHandler(BusyHandler handler) { busyHandler() = std::move(handler); }
 
+namespace {
+Database::TestHook& testHook() {
+    static Database::TestHook h;
+    return h;
+}
+}  // namespace
+
+void Database::setTestHook(TestHook hook) { testHook() = std::move(hook); }
+
 void Database::begin() {
     if (m_inTransaction) throw DbError(DbError::Failed, QStringLiteral("a transaction is already open"));
     waitingOnBusy([this] { beginImpl(); });
@@ -115,6 +124,13 @@ void Database::commit() {
     if (!m_inTransaction) return;
     try {
         waitingOnBusy([this] { commitImpl(); }, [this] { return commitPending(); });
+        if (testHook() && m_transactCommit) {
+            try {
+                testHook()(*this, HookPoint::AfterCommit);
+            } catch (const DbError& e) {
+                throw DbError(DbError::Unsure, e.message());
+            }
+        }
     } catch (...) {
         rollback();
         throw;
@@ -143,22 +159,39 @@ bool Database::transact(const std::function<bool()>& work) {
     constexpr int kReruns = 4;
     const auto again = [this] {
         const auto f = transactionFailure();
-        return f && (*f == DbError::Rerun || *f == DbError::Busy);
+        return f && (*f == DbError::Rerun || *f == DbError::Busy || *f == DbError::Lost);
     };
+    bool lostOnce = false;
     for (int reruns = 0;; ++reruns) {
         std::exception_ptr thrown;
         {
             Transaction tx(*this);  // a busy start has been through the busy handler already
             try {
                 if (work()) {
+                    if (testHook()) testHook()(*this, HookPoint::BeforeCommit);
+                    struct Mark {
+                        bool& on;
+                        ~Mark() { on = false; }
+                    } mark{m_transactCommit = true};
                     tx.commit();
                     return true;
                 }
                 if (!again()) return false;
-            } catch (const DbError&) {
-                if (!again()) throw;
+            } catch (const DbError& e) {
+                // A commit that may have gone through is never made twice.
+                if (e.kind() == DbError::Unsure || !again()) throw;
                 thrown = std::current_exception();
             }
+        }
+        if (transactionFailure() == DbError::Lost) {
+            // Nothing of the run was stored: once more on a new connection.
+            if (lostOnce) {
+                if (thrown) std::rethrow_exception(thrown);
+                return false;
+            }
+            lostOnce = true;
+            --reruns;
+            continue;
         }
         if (transactionFailure() == DbError::Rerun && reruns < kReruns) continue;
         if (!busyHandler() || !busyHandler()()) {
@@ -177,7 +210,10 @@ void Database::beginLocked(const QString& qualifiedTable) {
 
 void Database::lockedWrite(const QString& qualifiedTable, const std::function<void()>& work,
                            const std::function<bool()>& retry) {
+    bool lostOnce = false;
     const auto again = [&](const DbError& e) {
+        // A connection lost before the commit: once more on a new one.
+        if (e.kind() == DbError::Lost && !lostOnce) return lostOnce = true;
         return (e.kind() == DbError::Busy || e.kind() == DbError::Rerun) && retry && retry();
     };
     for (;;) {

@@ -23,8 +23,10 @@ public:
     // Lost: the connection to the server is gone (it reconnects at the next
     // statement outside a transaction). Rerun: the server gave the
     // transaction up (a deadlock, a serialization failure); run from its
-    // start again, it may well succeed.
-    enum Kind { Failed, Busy, Conflict, Constraint, Width, Lost, Rerun };
+    // start again, it may well succeed. Unsure: the connection went while a
+    // commit was on its way: whether it was stored is not known until the
+    // caller looks.
+    enum Kind { Failed, Busy, Conflict, Constraint, Width, Lost, Rerun, Unsure };
     DbError(Kind kind, const QString& message)
         : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message) {}
     // An engine's failure: the user's message of its kind, the engine's own
@@ -123,9 +125,17 @@ public:
     // rolled back when it answers false or throws; answers whether it
     // committed. A run the server gave up (Rerun) runs again from its start,
     // a few times, then as the busy handler says; so does a run that waited
-    // on a lock past the busy timeout. Throws as begin and commit do, and
-    // what `work` throws besides.
+    // on a lock past the busy timeout, and, once, a run whose connection was
+    // lost before its commit (on a connection made again). Throws as begin
+    // and commit do, and what `work` throws besides.
     bool transact(const std::function<bool()>& work);
+    // Test only: runs in every run of transact once `work` answered true,
+    // before the commit (BeforeCommit), and right after a commit that went
+    // through (AfterCommit; a DbError it throws then reaches the caller as
+    // Unsure). One hook for the process; empty: none.
+    enum class HookPoint { BeforeCommit, AfterCommit };
+    using TestHook = std::function<void(Database&, HookPoint)>;
+    static void setTestHook(TestHook hook);
     // Hooks of the open transaction, run once when it commits or rolls back.
     void onCommit(std::function<void()> f) { m_commitHooks.push_back(std::move(f)); }
     void onRollback(std::function<void()> f) { m_rollbackHooks.push_back(std::move(f)); }
@@ -198,6 +208,7 @@ protected:
 private:
     void runHooks(std::vector<std::function<void()>>& hooks);
     bool m_inTransaction = false;
+    bool m_transactCommit = false;  // the commit of a run of transact
     std::vector<std::function<void()>> m_commitHooks, m_rollbackHooks;
     const Registry* m_registry = nullptr;
     std::map<QString, std::unique_ptr<TableDef>> m_tempTables;

@@ -6,7 +6,10 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QRegularExpression>
 #include <QUuid>
+
+#include <functional>
 
 #include <optional>
 #include <unordered_map>
@@ -24,9 +27,23 @@ QString lostText() { return txt(u"與資料庫伺服器的連線已中斷"); }
 // The connection a statement runs on; `lost` once the server is out of reach.
 struct PgLink {
     QString name;  // QSqlDatabase connection name
+    int generation = 0;  // counts the connections made
     bool lost = false;
     std::optional<DbError::Kind> failure;  // the first of the open transaction
+    // Makes the connection again (throws Lost while the server is out of
+    // reach); whether a transaction is open on it.
+    std::function<void()> revive;
+    std::function<bool()> inTransaction;
 };
+
+// A statement that changes nothing on the server, so that running it again
+// on a new connection is safe.
+bool readsOnly(const QString& sql) {
+    static const QRegularExpression writes(QStringLiteral("advisory|nextval|setval|FOR\\s+UPDATE"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QString t = sql.trimmed();
+    return t.startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive) && !writes.match(t).hasMatch();
+}
 
 // Whether the failure `e` came from a connection that is gone: the server
 // ended it, or it answers nothing at all.
@@ -65,11 +82,7 @@ qint64 lockKey(const QString& dbName) {
 
 class PgStatement final : public Statement {
 public:
-    PgStatement(PgLink& link, const QString& sql)
-        : m_link(link), m_q(QSqlDatabase::database(link.name, false)), m_sql(sql) {
-        m_q.setNumericalPrecisionPolicy(QSql::HighPrecision);
-        m_q.setForwardOnly(true);
-    }
+    PgStatement(PgLink& link, const QString& sql) : m_link(link), m_sql(sql) { attach(); }
     void bind(const QVariantList& values) override {
         reset();
         m_values = values;
@@ -78,21 +91,16 @@ public:
     bool next() override {
         if (m_bound) {
             m_bound = false;
-            // Statements without values run as they are (utility commands
-            // cannot be prepared); the others are prepared once.
-            bool ok;
-            if (m_values.isEmpty()) {
-                ok = m_q.exec(m_sql);
-                m_prepared = false;
-            } else {
-                if (!m_prepared) {
-                    if (!m_q.prepare(m_sql)) raise(m_link, m_q.lastError(), m_sql);
-                    m_prepared = true;
-                }
-                for (int i = 0; i < m_values.size(); ++i) m_q.bindValue(i, toPg(m_values[i]));
-                ok = m_q.exec();
+            if (!run()) {
+                // A read that finds the connection gone runs once more on a new one.
+                const QSqlError e = m_q.lastError();
+                const bool gone = m_link.lost || connectionGone(m_link, e);
+                if (!gone || m_link.inTransaction() || !readsOnly(m_sql)) raise(m_link, e, m_sql);
+                m_link.lost = true;
+                m_q = QSqlQuery();
+                m_link.revive();
+                if (!run()) raise(m_link, m_q.lastError(), m_sql);
             }
-            if (!ok) raise(m_link, m_q.lastError(), m_sql);
             m_active = true;
         }
         if (!m_active) return false;
@@ -128,6 +136,29 @@ public:
     void setLastId(qint64 id) { m_lastId = id; }
 
 private:
+    // On the link's present connection.
+    void attach() {
+        m_q = QSqlQuery(QSqlDatabase::database(m_link.name, false));
+        m_q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        m_q.setForwardOnly(true);
+        m_generation = m_link.generation;
+        m_prepared = false;
+    }
+    // Statements without values run as they are (utility commands cannot be
+    // prepared); the others are prepared once per connection.
+    bool run() {
+        if (m_generation != m_link.generation) attach();
+        if (m_values.isEmpty()) {
+            m_prepared = false;
+            return m_q.exec(m_sql);
+        }
+        if (!m_prepared) {
+            if (!m_q.prepare(m_sql)) return false;
+            m_prepared = true;
+        }
+        for (int i = 0; i < m_values.size(); ++i) m_q.bindValue(i, toPg(m_values[i]));
+        return m_q.exec();
+    }
     static QVariant toPg(const QVariant& v) {
         const QMetaType mt = v.metaType();
         if (mt == QMetaType::fromType<Decimal>()) return v.value<Decimal>().toString();
@@ -161,6 +192,7 @@ private:
     QString m_sql;
     QVariantList m_values;
     bool m_bound = false, m_active = false, m_prepared = false;
+    int m_generation = 0;
     qint64 m_lastId = 0;
 };
 
@@ -221,6 +253,8 @@ public:
     explicit PgDatabase(const OpenOptions& o) {
         m_options = o;
         m_dialect = std::make_unique<PgDialect>();
+        m_link.revive = [this] { reconnect(); };
+        m_link.inTransaction = [this] { return inTransaction(); };
         try {
             connect();
             if (o.createMissing) {
@@ -313,9 +347,25 @@ protected:
     // on the rows and keys it locks; a deadlock among them ends one (Rerun).
     void beginImpl() override {
         m_link.failure.reset();
-        exec(QStringLiteral("BEGIN"));
+        try {
+            exec(QStringLiteral("BEGIN"));
+        } catch (const DbError& e) {
+            // Nothing was begun: once more, on a new connection.
+            if (e.kind() != DbError::Lost) throw;
+            m_link.failure.reset();
+            exec(QStringLiteral("BEGIN"));
+        }
     }
-    void commitImpl() override { exec(QStringLiteral("COMMIT")); }
+    void commitImpl() override {
+        // A connection lost before has taken the transaction along.
+        if (m_link.lost) throw DbError(DbError::Lost, lostText());
+        try {
+            exec(QStringLiteral("COMMIT"));
+        } catch (const DbError& e) {
+            if (e.kind() == DbError::Lost) throw DbError(DbError::Unsure, e.message());
+            throw;
+        }
+    }
     bool commitPending() const override { return false; }
     void rollbackImpl() override {
         if (!m_link.lost) exec(QStringLiteral("ROLLBACK"));  // a lost connection took it along
@@ -343,6 +393,7 @@ private:
     void connect() {
         m_link.name = QStringLiteral("zq_pg_") + QUuid::createUuid().toString(QUuid::WithoutBraces);
         m_link.lost = false;
+        ++m_link.generation;
         const OpenOptions& o = m_options;
         auto c = parseConnection(o.connection);
         const std::pair<const char*, const QString*> given[] = {

@@ -21,24 +21,7 @@
 namespace zq {
 namespace {
 
-class OvertakenTest : public test::OnEngines<test::ProgramBed> {
-public:
-    void SetUp() override {
-        OnEngines::SetUp();
-        if (HasFatalFailure() || IsSkipped()) return;
-        registerProgramWindows();
-    }
-    void TearDown() override {
-        closeWindows();
-        OnEngines::TearDown();
-    }
-    static QWidget* openFromMenu(const char* name) {
-        for (const rt::MenuItem& m : rt::menuItems())
-            if (m.window && QLatin1String(m.window) == QLatin1String(name)) return rt::openWindow(QString::fromLatin1(name), m.column, m.row);
-        ADD_FAILURE() << name << " is on no menu bar";
-        return nullptr;
-    }
-};
+class OvertakenTest : public test::ProgramWindowsBed {};
 
 TEST_P(OvertakenTest, EveryDocumentWindowRefusesADocumentChangedElsewhereAfterItWasRead) {
     const QString overtaken = QStringLiteral("資料已被其他使用者修改或刪除,存檔不成功!請按還原後重新輸入!");

@@ -6,8 +6,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
+#include <QProcess>
 #include <QTest>
 
+#include <functional>
+#include <map>
+#include <set>
+
+#include "childprocess.h"
 #include "framework/recordbed.h"
 #include "sales/docbed.h"
 #include "masterdata/mdbed.h"
@@ -301,6 +308,154 @@ TEST_F(OutputTest, TheUnpaidAmountInPlaceOfTheMobile) {
     test::typeIntoField(w->edit("ctmno"), "C1");
     EXPECT_EQ(w->edit("ctmunpay")->text(), "300.00");
     EXPECT_EQ(answers.texts(), QStringList{});
+// A workstation saving slips while the server goes down and comes back:
+// slips <prefix>1 … <prefix><count> of C1 from W1, one G1 at 100 each,
+// typed in the slip window and saved, each save tried again after a pause
+// while the server is out of reach. It prints "lost <no>" for a try the
+// server was not there for, then "saved <no>" or "refused <no>" (given up
+// after many tries, the slip undone). Args: program folder, prefix, count.
+const bool restartSaverRegistered = test::registerChild("restartsaver", [](const QStringList& a) {
+    const QString error = test::openProgram(a.value(0), false);
+    if (error.isEmpty()) {
+        rt::state()._xtoday = QDate(2024, 3, 1);
+        for (const auto& [set, pos, value] : std::initializer_list<std::tuple<QChar, int, const char*>>{
+                 {u'1', 241, "0"}, {u'1', 242, "2"}, {u'1', 244, "0"}, {u'1', 31, "1"}, {u'5', 128, "1"},
+                 {u'5', 134, "0"}, {u'5', 140, "0"}, {u'5', 142, "0"}, {u'5', 127, "0"}})
+            test::setSetting(set, pos, QString::fromLatin1(value));
+        shipments::registerWindows();
+    }
+    OutputWindow* w = error.isEmpty() ? test::RecordBed::openMenu<OutputWindow>("output", 7, 32) : nullptr;
+    if (!w) {
+        std::fprintf(stderr, "restartsaver: %s\n", qUtf8Printable(error));
+        return 2;
+    }
+    auto say = [](const QString& line) {
+        std::fputs(qUtf8Printable(line + u'\n'), stdout);
+        std::fflush(stdout);
+    };
+    say(QStringLiteral("ready"));
+    char go[16];
+    if (!std::fgets(go, sizeof go, stdin)) return 3;
+    // A failure that leaves an event handler is shown, as the program's
+    // application object shows it: here it is a try the server was not there for.
+    QString no;
+    auto tried = [&](const std::function<void()>& act) {
+        try {
+            act();
+            return true;
+        } catch (const db::DbError& e) {
+            say(QStringLiteral("lost ") + no + u' ' + e.message());
+            QTest::qWait(50);
+            return false;
+        }
+    };
+    auto undo = [&] {
+        while (w->cmd()->button("abortbtn")->isEnabled()) tried([&] { test::clickButton(w->cmd()->button("abortbtn")); });
+    };
+    for (int i = 1; i <= a.value(2).toInt(); ++i) {
+        no = a.value(1) + QString::number(i);
+        MsgboxAnswerer answers;
+        for (int k = 0; k < 4000; ++k) answers.queue(IdNo);
+        bool saved = false;
+        for (int tries = 0; tries < 200 && !saved; ++tries) {
+            // The slip typed whole, or undone and typed again.
+            if (!w->cmd()->button("savebtn")->isEnabled() &&
+                !tried([&] {
+                    test::clickButton(w->cmd()->button("newbtn"));
+                    test::typeIntoField(w->edit("tradeno"), no);
+                    test::typeIntoField(w->edit("ctmno"), "C1");
+                    test::typeIntoField(w->control("stno"), "W1");
+                    test::typeIntoField(w->edit("tradedate"), rt::formatDate(QDate(2024, 3, 1)));
+                    test::typeIntoCell(w->itemGrid(), 0, "goodno", "G1");
+                    test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "1");
+                    test::typeIntoCell(w->itemGrid(), 0, "saleprice", "100");
+                })) {
+                undo();
+                continue;
+            }
+            answers.clear();
+            tried([&] { test::clickButton(w->cmd()->button("savebtn")); });
+            saved = answers.texts().contains(QStringLiteral("存檔完成,是否繼續"));
+            if (!saved) {
+                say(QStringLiteral("lost ") + no + u' ' + answers.texts().join(u'|'));
+                QTest::qWait(50);
+            }
+        }
+        if (!saved) undo();
+        say((saved ? QStringLiteral("saved ") : QStringLiteral("refused ")) + no);
+    }
+    say(QStringLiteral("end"));
+    test::RecordBed::closeWindows();
+    rt::closeDatabase();
+    return 0;
+});
+
+// Several workstations saving slips while the server is restarted twice.
+TEST_F(OutputLostServerTest, SlipsSavedWhileTheServerRestartsAreStoredOnceAndRefusedOnesNever) {
+    auto& db = rt::database();
+    db.exec("UPDATE st.goods SET quantity = 1000");
+    db.exec("UPDATE st.dgoods SET quantity = 1000");
+    constexpr int kChildren = 4, kSlips = 12;
+    std::vector<std::unique_ptr<QProcess>> kids;
+    for (int c = 0; c < kChildren; ++c) {
+        kids.push_back(std::make_unique<QProcess>());
+        test::startChild(*kids.back(), "restartsaver", {dir.path(), QStringLiteral("P%1-").arg(c), QString::number(kSlips)});
+    }
+    std::set<QString> saved, refused;
+    int lost = 0, ended = 0;
+    // Reads what the children printed; true once `enough` says so.
+    auto readUntil = [&](const std::function<bool()>& enough) {
+        for (QDeadlineTimer limit(120000); !limit.hasExpired() && !enough();) {
+            for (auto& k : kids) {
+                k->waitForReadyRead(5);
+                while (k->canReadLine()) {
+                    const QString line = QString::fromUtf8(k->readLine()).trimmed();
+                    if (line.startsWith(QLatin1String("saved "))) saved.insert(line.mid(6));
+                    else if (line.startsWith(QLatin1String("refused "))) refused.insert(line.mid(8));
+                    else if (line.startsWith(QLatin1String("lost "))) ++lost;
+                    else if (line == QLatin1String("end")) ++ended;
+                }
+            }
+        }
+        return enough();
+    };
+    for (auto& k : kids) {
+        ASSERT_TRUE(k->waitForReadyRead(60000));
+        ASSERT_EQ(k->readLine().trimmed(), "ready");
+    }
+    for (auto& k : kids) k->write("go\n");
+    QString why;
+    for (int restart = 0; restart < 2; ++restart) {
+        const std::size_t before = saved.size();
+        ASSERT_TRUE(readUntil([&] { return saved.size() >= before + kChildren; })) << "saves go on";
+        const int lostBefore = lost;
+        ASSERT_TRUE(pg.stop(&why)) << why.toStdString();
+        readUntil([&] { return lost >= lostBefore + kChildren; });  // the workstations meet the server gone
+        ASSERT_TRUE(pg.start(&why)) << why.toStdString();
+    }
+    ASSERT_TRUE(readUntil([&] { return ended == kChildren; }))
+        << saved.size() << " saved, " << refused.size() << " refused, " << lost << " lost, " << ended << " ended";
+    for (auto& k : kids) {
+        if (k->state() != QProcess::NotRunning) {
+            ASSERT_TRUE(k->waitForFinished(60000));
+        }
+        EXPECT_EQ(k->exitCode(), 0);
+    }
+    EXPECT_GT(lost, 0);
+    // Every acknowledged slip stored once with its line, nothing refused stored.
+    std::set<QString> stored;
+    for (const auto& r : db.rows("SELECT tradeno, (SELECT COUNT(*) FROM st.opitem l WHERE l.tradeno = h.tradeno) FROM st.outp h")) {
+        stored.insert(r.value(0).toString().trimmed());
+        EXPECT_EQ(r.value(1).toInt(), 1) << r.value(0).toString().toStdString();
+    }
+    EXPECT_EQ(stored, saved);
+    EXPECT_EQ(saved.size() + refused.size(), std::size_t(kChildren * kSlips));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM st.opitem").toInt(), int(saved.size()));
+    // 1000 less one for each slip; 100 with 5% added on credit for each.
+    const int n = int(saved.size());
+    EXPECT_EQ(db.scalar("SELECT quantity FROM st.goods").toDouble(), 1000 - n);
+    EXPECT_EQ(db.scalar("SELECT quantity FROM st.dgoods").toDouble(), 1000 - n);
+    EXPECT_EQ(db.scalar("SELECT usecredit FROM st.ctm").toDouble(), 105 * n);
 }
 
 TEST_F(OutputTest, AFailedWriteMovesNothingAndKeepsTheEntries) {
