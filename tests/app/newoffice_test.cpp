@@ -280,8 +280,6 @@ TEST_P(NewOffice, NewOfficeOnDeliveredSettings) {
     seeTheCompany();
     enterMasterData(answers, {{"G01", "WIDGET", "10"}, {"G02", "GADGET", "5"}, {"G03", "GIZMO", "2"}});
     receipt(answers);
-    if (stored("SELECT COUNT(*) FROM st.ipitem l JOIN st.inp h ON h.tradeno = l.tradeno") == "0")
-        GTEST_SKIP() << "missing: a document numbered with a blank start letter keeps its lines";
     check("receipt");
     slip(answers, {{"G03", "2", "60"}, {"G01", "4", "20"}, {"G02", "1", "40"}});
     check("slip2");
@@ -310,7 +308,6 @@ TEST_P(NewOffice, NewOfficeOnDeliveredSettings) {
         press("command1");
     });
     EXPECT_EQ(answers.texts(), QStringList{"此筆應收帳未沖完!"});
-    if (stored(ZQ_CREDIT) == "861") GTEST_SKIP() << "missing: cash at sale lowers the used credit";
     check("cash");
     closeWindow();
     expectStatement({"本期銷貨(未稅): 820", "本期稅額: 41", "本期已收及折讓: 300", "應收合計: 561"});
