@@ -4,9 +4,9 @@
 // deleted, and a delete that gives the stock and credit back.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
-#include <QDeadlineTimer>
 #include <QProcess>
 #include <QTest>
 
@@ -308,6 +308,8 @@ TEST_F(OutputTest, TheUnpaidAmountInPlaceOfTheMobile) {
     test::typeIntoField(w->edit("ctmno"), "C1");
     EXPECT_EQ(w->edit("ctmunpay")->text(), "300.00");
     EXPECT_EQ(answers.texts(), QStringList{});
+}
+
 // A workstation saving slips while the server goes down and comes back:
 // slips <prefix>1 … <prefix><count> of C1 from W1, one G1 at 100 each,
 // typed in the slip window and saved, each save tried again after a pause
