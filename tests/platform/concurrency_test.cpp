@@ -64,6 +64,9 @@ const bool pairsRegistered = registerChild("pairs", [](const QStringList& a) {
 // wait counts.
 const bool crosswiseRegistered = registerChild("crosswise", [](const QStringList& a) {
     auto db = Database::open(childOptions(a));
+    // The parent's server process finds the deadlock first, however loaded
+    // the machine: this one looks only much later.
+    db->exec(QStringLiteral("SET deadlock_timeout = '10s'"));
     db->begin();
     db->exec(QStringLiteral("UPDATE st.ctm SET credit = credit + 10 WHERE ctmno = 'C2'"));
     QTextStream out(stdout);
