@@ -113,7 +113,8 @@ struct RecordDesc {
     QString keyPickTag = QString();    // its order; empty: `tag`
     int keyPickRow = 5, keyPickCol = 20;
     QString queryWindow = QString();   // Query: answers a code in `answer`
-    QString browseWindow = QString();  // the navigator's browse over the stored rows
+    QString browseWindow = QString();  // the navigator's browse over the stored rows (of `table`, else `keyPickTable`)
+    bool browseCustomerName = false;   // its rows carry the customer's `ectmname` (by `ctmno`)
     QString printWindow = QString();
     QString* answer = nullptr;         // the public variable the query and browse windows answer in
     bool dated = false;       // a new row takes the program date in `datadate`

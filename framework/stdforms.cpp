@@ -383,6 +383,12 @@ void StdForms::place() {
 }
 
 void StdForms::watchFrame() {
+    if (isWindow() && !isVisible()) {
+        // A window of its own: its frame buttons, no close box.
+        const Qt::WindowFlags own = windowType() | frameButtons();
+        if (windowFlags() != own) setWindowFlags(own);
+        return;
+    }
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!sub || sub == m_frame) return;
     m_frame = sub;

@@ -76,6 +76,12 @@ private:
     QList<QPointer<QWidget>> m_chain;
 };
 
+// From now on every window of its own keeps to its frame: a minimise or
+// maximise it has no button for is undone, it opens inside the screen's
+// available area, and closing it makes the window that was active when it
+// opened active again.
+void guardWindowFrames();
+
 // The window last opened under `name` while it is open, else nullptr.
 QWidget* openedWindow(const QString& name);
 

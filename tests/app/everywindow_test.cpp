@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -193,6 +194,29 @@ TEST_F(EveryWindow, NoButtonShowsTheDesignCaptionOrNothing) {
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     EXPECT_TRUE(unopened.isEmpty()) << unopened.join(", ").toStdString();
+}
+
+// "window: label" for each label in sight that shows the input field's
+// placeholder caption "欄位說明" instead of its own.
+QStringList placeholderCaptions(const QString& window, QWidget* top) {
+    QStringList out;
+    forEachPage(top, [&](QWidget* root) {
+        for (QLabel* l : root->findChildren<QLabel*>())
+            if (l->isVisible() && l->text().trimmed() == QStringLiteral("欄位說明"))
+                out << window + u':' + (l->parentWidget() ? l->parentWidget()->objectName() + u'.' : QString()) +
+                           l->objectName();
+    });
+    out.removeDuplicates();
+    return out;
+}
+
+TEST_F(EveryWindow, NoLabelShowsThePlaceholderCaption) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    sweep([&faults](const QString& name, QWidget* w) {
+        if (w) faults << placeholderCaptions(name, shownWindow(w));
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 // Every print window, as it opens, hands its layouts what its registration
