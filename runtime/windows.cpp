@@ -231,8 +231,8 @@ const char* const kOpener = "zqOpener";
 // Keeps every window of the program as its frame gives it: a request to
 // minimise or maximise a window without that button (the window manager
 // offers both all the same) is undone; a window opens inside the screen's
-// available area; and when a window closes, the window that was active when
-// it opened is active again.
+// available area; a modal window takes the keys once it is up; and when a
+// window closes, the window that was active when it opened is active again.
 class FrameGuard : public QObject {
 public:
     using QObject::QObject;
@@ -287,7 +287,13 @@ private:
         });
     }
 
+    static int& shownCount() {
+        static int n = 0;
+        return n;
+    }
+
     static void shown(QWidget* w) {
+        ++shownCount();
         if (!w->property(kOpener).isValid()) {
             QWidget* active = QApplication::activeWindow();
             w->setProperty(kOpener, QVariant::fromValue(QPointer<QWidget>(active != w ? active : nullptr)));
@@ -296,7 +302,13 @@ private:
         // Once the window manager has framed it, its own margins count.
         QPointer<QWidget> p(w);
         QTimer::singleShot(200, w, [p] {
-            if (p && p->isVisible() && !(p->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) fit(p);
+            if (!p || !p->isVisible()) return;
+            if (!(p->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) fit(p);
+            // The modal window up takes the keys, whatever the window manager did with it.
+            if (p == QApplication::activeModalWidget() && !p->isActiveWindow()) {
+                p->raise();
+                p->activateWindow();
+            }
         });
     }
 
@@ -321,13 +333,15 @@ private:
 
     static void hidden(QWidget* w) {
         const QPointer<QWidget> opener = w->property(kOpener).value<QPointer<QWidget>>();
-        w->setProperty(kOpener, QVariant());
         if (!opener || !opener->isVisible() || QApplication::activeModalWidget() ||
             (QApplication::activeWindow() && QApplication::activeWindow() != w))
             return;
-        QPointer<QWidget> back(opener);
-        QTimer::singleShot(0, back, [back] {
-            if (!back || !back->isVisible() || QApplication::activeModalWidget() ||
+        QPointer<QWidget> back(opener), gone(w);
+        const int shownBefore = shownCount();
+        QTimer::singleShot(0, back, [back, gone, shownBefore] {
+            // Shown again meanwhile (made modal), another window opened, or something else is up.
+            if (!back || !back->isVisible() || (gone && gone->isVisible()) || shownCount() != shownBefore ||
+                QApplication::activeModalWidget() ||
                 (QApplication::activeWindow() && QApplication::activeWindow() != back))
                 return;
             back->activateWindow();

@@ -9,7 +9,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRect>
+#include <QMainWindow>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
@@ -114,6 +116,23 @@ void writeClose(QWidget* content, QWidget* window) {
 // The middle of a button of sub-window `sub`'s title bar within its window
 // on the display, "x y", or "-" when the bar has none.
 QString titleButton(QMdiSubWindow* sub, QStyle::SubControl control) {
+    // Maximised, its buttons stand in the corner of the main window's menu bar.
+    if (sub->isMaximized() && control == QStyle::SC_TitleBarMinButton) {
+        auto* main = qobject_cast<QMainWindow*>(sub->window());
+        QWidget* corner = main && main->menuWidget() ? static_cast<QMenuBar*>(main->menuWidget())->cornerWidget()
+                                                     : nullptr;
+        if (!corner || !corner->isVisible() || !(sub->windowFlags() & Qt::WindowMinimizeButtonHint))
+            return QStringLiteral("-");
+        QStyleOptionComplex opt;
+        opt.initFrom(corner);
+        opt.subControls = QStyle::SC_MdiMinButton;
+        if (sub->windowFlags() & Qt::WindowMaximizeButtonHint) opt.subControls |= QStyle::SC_MdiNormalButton;
+        if (sub->windowFlags() & Qt::WindowCloseButtonHint) opt.subControls |= QStyle::SC_MdiCloseButton;
+        const QRect r = corner->style()->subControlRect(QStyle::CC_MdiControls, &opt, QStyle::SC_MdiMinButton, corner);
+        if (!r.isValid() || r.isEmpty()) return QStringLiteral("-");
+        const QPoint at = corner->mapTo(sub->window(), r.center());
+        return QStringLiteral("%1 %2").arg(at.x()).arg(at.y());
+    }
     QStyleOptionTitleBar opt;
     opt.initFrom(sub);
     opt.titleBarFlags = sub->windowFlags();
@@ -121,8 +140,10 @@ QString titleButton(QMdiSubWindow* sub, QStyle::SubControl control) {
     opt.subControls = QStyle::SC_All;
     if (sub->isActiveWindow() && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
         opt.state |= QStyle::State_Active;
+    // The bar as the sub-window lays it out: inside its border, when it has one.
+    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, sub) ? 0 : 4;
     const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-    opt.rect = QRect(0, 0, sub->width(), height);
+    opt.rect = QRect(border, border, sub->width() - 2 * border, height);
     const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, control, sub);
     if (!r.isValid() || r.isEmpty()) return QStringLiteral("-");
     const QPoint at = sub->mapTo(sub->window(), r.center());

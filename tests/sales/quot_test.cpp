@@ -138,11 +138,7 @@ TEST_F(QuotTest, BrowseListsEveryQuotationWithItsCustomerAndShowsThePick) {
     rt::database().exec("INSERT INTO st.quot (quotno, ctmno) VALUES ('Q2', 'C2'), ('Q1', 'C1'), ('Q3', 'C9')");
     QuotWindow* w = nullptr;
     QStringList listed;
-    fakes.add("lookquotbrs", {}, [&] {
-        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
-        for (c.top(); c.hasRow(); c.skip()) listed << c.text("quotno").trimmed() + "/" + c.text("ectmname").trimmed();
-        rt::state().cQuotno = "Q2";
-    });
+    test::fakeBrowse(fakes, w, "lookquotbrs", "quotno", &rt::state().cQuotno, "Q2", listed);
     w = openWindow();
     test::click(w, "browbtn");
     EXPECT_EQ(listed, (QStringList{"Q1/ALPHA CO.", "Q2/BETA LTD.", "Q3/"}));

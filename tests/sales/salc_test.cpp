@@ -129,11 +129,7 @@ TEST_F(SalcTest, BrowseListsEveryOrderWithItsCustomerAndShowsThePick) {
     rt::database().exec("INSERT INTO st.salc (salcno, ctmno) VALUES ('S2', 'C2'), ('S1', 'C10')");
     SalcWindow* w = nullptr;
     QStringList listed;
-    fakes.add("looksalcbrs", {}, [&] {
-        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
-        for (c.top(); c.hasRow(); c.skip()) listed << c.text("salcno").trimmed() + "/" + c.text("ectmname").trimmed();
-        rt::state().cSalcno = "S2";
-    });
+    test::fakeBrowse(fakes, w, "looksalcbrs", "salcno", &rt::state().cSalcno, "S2", listed);
     w = openWindow();
     test::click(w, "browbtn");
     EXPECT_EQ(listed, (QStringList{"S1/GAMMA CO.", "S2/BETA LTD."}));
