@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/text/text.h"
 #include "runtime/mainwindow.h"
@@ -226,13 +227,11 @@ QMargins frameMarginsOf(const QWidget* w) {
     return m;
 }
 
-const char* const kOpener = "zqOpener";
-
 // Keeps every window of the program as its frame gives it: a request to
 // minimise or maximise a window without that button (the window manager
-// offers both all the same) is undone; a window opens inside the screen's
-// available area; a modal window takes the keys once it is up; and when a
-// window closes, the window that was active when it opened is active again.
+// offers both all the same), or to minimise a modal window, is undone; a
+// window opens inside the screen's available area; a modal window takes the
+// keys once it is up.
 class FrameGuard : public QObject {
 public:
     using QObject::QObject;
@@ -243,12 +242,11 @@ public:
                 keepInArea(sub);
                 return false;
             }
-        if (type != QEvent::WindowStateChange && type != QEvent::Show && type != QEvent::Hide) return false;
+        if (type != QEvent::WindowStateChange && type != QEvent::Show) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!userWindow(w) || w == MainWindow::instance()) return false;
         if (type == QEvent::WindowStateChange) refuse(w);
         else if (type == QEvent::Show) shown(w);
-        else if (!e->spontaneous()) hidden(w);
         return false;
     }
 
@@ -256,7 +254,10 @@ private:
     static void refuse(QWidget* w) {
         const Qt::WindowStates state = w->windowState();
         Qt::WindowStates kept = state;
-        if ((state & Qt::WindowMinimized) && !(w->windowFlags() & Qt::WindowMinimizeButtonHint))
+        // A modal window is never minimised: the window manager would take its
+        // owner with it and leave nothing on the screen that takes the keys.
+        if ((state & Qt::WindowMinimized) &&
+            (!(w->windowFlags() & Qt::WindowMinimizeButtonHint) || w->windowModality() != Qt::NonModal))
             kept &= ~Qt::WindowMinimized;
         if ((state & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !(w->windowFlags() & Qt::WindowMaximizeButtonHint))
             kept &= ~(Qt::WindowMaximized | Qt::WindowFullScreen);
@@ -287,27 +288,19 @@ private:
         });
     }
 
-    static int& shownCount() {
-        static int n = 0;
-        return n;
-    }
-
     static void shown(QWidget* w) {
-        ++shownCount();
-        if (!w->property(kOpener).isValid()) {
-            QWidget* active = QApplication::activeWindow();
-            w->setProperty(kOpener, QVariant::fromValue(QPointer<QWidget>(active != w ? active : nullptr)));
-        }
         fit(w);
         // Once the window manager has framed it, its own margins count.
         QPointer<QWidget> p(w);
         QTimer::singleShot(200, w, [p] {
             if (!p || !p->isVisible()) return;
             if (!(p->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) fit(p);
-            // The modal window up takes the keys, whatever the window manager did with it.
-            if (p == QApplication::activeModalWidget() && !p->isActiveWindow()) {
+            // The modal window up takes the keys, whatever the window manager did
+            // with it: the display's focus too, not only the program's.
+            if (p == QApplication::activeModalWidget() && p->windowHandle() &&
+                QGuiApplication::focusWindow() != p->windowHandle()) {
                 p->raise();
-                p->activateWindow();
+                p->windowHandle()->requestActivate();
             }
         });
     }
@@ -329,23 +322,6 @@ private:
         at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width())));
         at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height())));
         if (at != outer.topLeft()) w->move(at);
-    }
-
-    static void hidden(QWidget* w) {
-        const QPointer<QWidget> opener = w->property(kOpener).value<QPointer<QWidget>>();
-        if (!opener || !opener->isVisible() || QApplication::activeModalWidget() ||
-            (QApplication::activeWindow() && QApplication::activeWindow() != w))
-            return;
-        QPointer<QWidget> back(opener), gone(w);
-        const int shownBefore = shownCount();
-        QTimer::singleShot(0, back, [back, gone, shownBefore] {
-            // Shown again meanwhile (made modal), another window opened, or something else is up.
-            if (!back || !back->isVisible() || (gone && gone->isVisible()) || shownCount() != shownBefore ||
-                QApplication::activeModalWidget() ||
-                (QApplication::activeWindow() && QApplication::activeWindow() != back))
-                return;
-            back->activateWindow();
-        });
     }
 };
 

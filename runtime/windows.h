@@ -77,9 +77,9 @@ private:
 };
 
 // From now on every window of its own keeps to its frame: a minimise or
-// maximise it has no button for is undone, it opens inside the screen's
-// available area, and closing it makes the window that was active when it
-// opened active again.
+// maximise it has no button for (or a minimise of a modal window) is undone,
+// it opens inside the screen's available area, and a modal window takes the
+// keys once it is up.
 void guardWindowFrames();
 
 // The window last opened under `name` while it is open, else nullptr.

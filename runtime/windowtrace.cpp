@@ -150,8 +150,9 @@ QString titleButton(QMdiSubWindow* sub, QStyle::SubControl control) {
     return QStringLiteral("%1 %2").arg(at.x()).arg(at.y());
 }
 
-// "frame<TAB>name<TAB>buttons<TAB>x y": the frame buttons window `w` asks for
-// ("min max close", "-" for none); for a sub-window, the middle of its
+// "frame<TAB>name<TAB>buttons<TAB>owned|-[<TAB>x y]": the frame buttons window
+// `w` asks for ("min max close", "-" for none), whether it is a dialog or a
+// modal window held over its owner; for a sub-window, the middle of its
 // minimise button.
 void writeFrame(QWidget* content, QWidget* w) {
     const Qt::WindowFlags f = w->windowFlags();
@@ -159,8 +160,11 @@ void writeFrame(QWidget* content, QWidget* w) {
     if (f & Qt::WindowMinimizeButtonHint) buttons << QStringLiteral("min");
     if (f & Qt::WindowMaximizeButtonHint) buttons << QStringLiteral("max");
     if (f & Qt::WindowCloseButtonHint) buttons << QStringLiteral("close");
-    QString line = QStringLiteral("frame\t%1\t%2")
-                       .arg(content->objectName(), buttons.isEmpty() ? QStringLiteral("-") : buttons.join(u' '));
+    QString line = QStringLiteral("frame\t%1\t%2\t%3")
+                       .arg(content->objectName(), buttons.isEmpty() ? QStringLiteral("-") : buttons.join(u' '),
+                            w->isWindow() && (w->windowType() == Qt::Dialog || w->windowModality() != Qt::NonModal)
+                                ? QStringLiteral("owned")
+                                : QStringLiteral("-"));
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) line += u'\t' + titleButton(sub, QStyle::SC_TitleBarMinButton);
     write(line);
 }

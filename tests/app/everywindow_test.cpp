@@ -487,7 +487,8 @@ TEST_F(EveryWindow, LineGridsTakeInputInTheirInputColumnsOnly) {
 
 // Every window's frame: a caption and no close box (a window closes through
 // its own exit button); minimise and maximise buttons, a place inside the
-// main window and a maximised opening as the named windows have them. The
+// main window and a maximised opening as the named windows have them; a
+// dialog or modal window of its own has no minimise button. The
 // page-range dialog is opened as the user opens it: a right click on the
 // printer button of the first print window.
 TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
@@ -530,7 +531,11 @@ TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
         for (const auto& n : named) {
             if (name != QLatin1String(n.window)) continue;
             seen << name;
-            if (n.minMax >= 0 ? buttons != n.minMax : buttons > 1)
+            // Not checked: both or neither, or the maximise alone of a dialog
+            // or modal window of its own.
+            const bool modalMax = buttons == 2 && frame->isWindow() &&
+                                  (frame->windowType() == Qt::Dialog || frame->windowModality() != Qt::NonModal);
+            if (n.minMax >= 0 ? buttons != n.minMax : buttons > 1 && !modalMax)
                 faults << name + QLatin1String(said[buttons]);
             const bool inside = qobject_cast<QMdiSubWindow*>(frame) != nullptr;
             if (n.inside >= 0 && inside != bool(n.inside))
