@@ -558,6 +558,13 @@ QString RecordWindow::browseStored(const QString& window, const QString& sql, co
 
 void RecordWindow::browseRecords() { seekOrTop(browseAll()); }
 
+void RecordWindow::calendarFor(const QString& column) {
+    if (!inputMode(pcondflag()) || !table().hasRow()) return;
+    const QDate picked = calendarDate(callWindow(QStringLiteral("zqcalendar"), {table().value(column)}, this));
+    if (picked.isValid()) table().setValue(column, picked);
+    refresh();
+}
+
 QString RecordWindow::browseAll() {
     db::Database& db = database();
     // A window over a header view browses the table its key is picked from,

@@ -202,6 +202,9 @@ protected:
     QString browseStored(const QString& window, const QString& sql, const QVector<db::FieldDef>& fields);
     // The browse window over every column of the table in key order, then positioned on the answer.
     void browseRecords();
+    // The calendar over date `column` of the row in New or Edit; the pick is
+    // written into the row and the window refreshed.
+    void calendarFor(const QString& column);
     // The same browse; its answer (empty after a cancel), the row left as it was.
     QString browseAll();
     // The tool bar's New, the new row dated with the program date.
