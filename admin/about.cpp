@@ -54,7 +54,7 @@ AboutBox::AboutBox(const rt::WindowArgs& args) : StdForms(QStringLiteral("versvi
                 [] { msgbox(QStringLiteral("W網路無法連接或網路未設定完成,請洽硬體管理人員")); });
         line(QStringLiteral("澄禾網站"), m_web, "weblink");
         m_mail = new fw::Weblink(form());
-        m_mail->setLink(s._xmakermail.trimmed(), QString());
+        m_mail->setLink(s._xmakermail.trimmed(), QStringLiteral("mailto:") + s._xmakermail.trimmed());
         m_mail->setToolTip(QStringLiteral("點此可以email連絡澄禾"));
         disconnect(m_mail, &QLabel::linkActivated, m_mail, nullptr);
         connect(m_mail, &QLabel::linkActivated, this, [this] { mailMaker(); });

@@ -175,6 +175,9 @@ QWidget* SettingsWindow::makeControl(const rt::SettingItem& i, QWidget* parent) 
     case C::Letter: {
         auto* t = new fw::Stextbox(parent);
         t->bind(alias, i.name());
+        // Unset, the temporary folder is the one worked out for this run.
+        if (i.variable && QLatin1String(i.variable) == QLatin1String("_xtemppath") && storedText(i).isEmpty())
+            t->setPlaceholderText(rt::state()._xtemppath);
         return t;
     }
     case C::Colour: {

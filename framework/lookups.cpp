@@ -41,8 +41,10 @@ public:
     explicit ModalHost(StdForms* window) : m_window(window) {
         setObjectName(window->objectName());
         setWindowTitle(window->windowTitle());
-        // The window's own frame buttons, and no close box.
-        setWindowFlags(Qt::Dialog | window->frameButtons());
+        // The window's own frame buttons but the minimise button (a dialog
+        // held over its owner: the window manager would take the owner with
+        // it), and no close box.
+        setWindowFlags(Qt::Dialog | frameButtons(false, window->pmaxbutton));
         // The size the window gave itself.
         const QSize own = window->testAttribute(Qt::WA_Resized) ? window->size() : QSize();
         auto* l = new QVBoxLayout(this);
@@ -205,6 +207,7 @@ WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* 
     if (frame->isWindow() && frame->isVisible()) {
         frame->hide();
         frame->setWindowModality(Qt::ApplicationModal);
+        frame->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
         frame->show();
         frame->raise();
         frame->activateWindow();

@@ -394,6 +394,10 @@ DocQueryWindow::DocQueryWindow(const DocQuery& m, const rt::WindowArgs& args)
                             m.numberField, 3, 5},
                   {}, false, Deferred{}),
       m_member(m) {
+    if (m.captionedButtons) {
+        okButton()->setText(QStringLiteral("確定"));
+        quitButton()->setText(QStringLiteral("取消"));
+    }
     codeField()->preportonly = true;
     codeField()->text1()->installEventFilter(this);
     connect(codeField()->text1(), &QLineEdit::editingFinished, this, [this] { numberLeft(); });

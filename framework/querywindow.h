@@ -255,6 +255,8 @@ struct DocQuery {
     QList<TextFilter> filters = {};
     // Nothing found: this warning, the answer "NOSHOW" and no list.
     QString emptyMessage = {};
+    // OK and Cancel carry the captions "確定" and "取消" beside their pictures.
+    bool captionedButtons = false;
     // The finder button "....." beside the partner: the window, the
     // variable it answers in, and the button's tooltip.
     QString finder = {};

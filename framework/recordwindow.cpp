@@ -226,6 +226,17 @@ QGridLayout* RecordWindow::Area::grid(int col) {
 
 void RecordWindow::place(QWidget* w, int page, int col, bool beside, QLabel* caption) {
     Area& a = area(page);
+    if (beside && a.last && !a.last->isEnabled()) {
+        // A locked field: what stands beside it stays usable, in a row around both.
+        QWidget* locked = a.last;
+        auto* holder = new QWidget(locked->parentWidget());
+        auto* row = new QHBoxLayout(holder);
+        row->setContentsMargins(0, 0, 0, 0);
+        delete a.grid(a.lastColumn)->replaceWidget(locked, holder);
+        row->addWidget(locked);
+        row->addStretch(1);
+        a.last = holder;
+    }
     if (beside && a.last) {
         // Into the row of the field before, ahead of the stretch that ends it.
         if (auto* row = qobject_cast<QHBoxLayout*>(a.last->layout())) {
@@ -552,15 +563,35 @@ QString RecordWindow::browseStored(const QString& window, const QString& sql, co
 
 void RecordWindow::browseRecords() { seekOrTop(browseAll()); }
 
+void RecordWindow::calendarFor(const QString& column) {
+    if (!inputMode(pcondflag()) || !table().hasRow()) return;
+    const QDate picked = calendarDate(callWindow(QStringLiteral("zqcalendar"), {table().value(column)}, this));
+    if (picked.isValid()) table().setValue(column, picked);
+    refresh();
+}
+
 QString RecordWindow::browseAll() {
-    const db::TableDef* def = database().findTable(m_desc.db, m_desc.table);
-    if (!def) return {};
-    QStringList columns;
-    for (const db::FieldDef& f : def->fields) columns << f.name;
+    db::Database& db = database();
+    // A window over a header view browses the table its key is picked from,
+    // in whichever database holds it.
+    const QString table = m_desc.table.isEmpty() ? m_desc.keyPickTable : m_desc.table;
+    QString in = m_desc.db;
+    const db::TableDef* def = db.findTable(in, table);
+    for (const char* other : {"st", "tr", "wk", "ck", "cr"})
+        if (!def) def = db.findTable(in = QString::fromLatin1(other), table);
+    const db::TableDef* ctm = db.findTable(QStringLiteral("st"), QStringLiteral("ctm"));
+    if (!def || (m_desc.browseCustomerName && !ctm)) return {};
+    QVector<db::QueryColumn> columns;
+    for (const db::FieldDef& f : def->fields) columns << db::QueryColumn::of(*def, QStringLiteral("t"), f.name);
     // Names from the registry only.
-    const QString sql = QStringLiteral("SELECT %1 FROM %2.%3 ORDER BY %4")
-                            .arg(columns.join(QStringLiteral(", ")), m_desc.db, def->name, m_desc.key);
-    return browseStored(m_desc.browseWindow, sql, def->fields);
+    QString from = db.dialect().qualified(in, def->name) + QStringLiteral(" t");
+    if (m_desc.browseCustomerName) {
+        columns << db::QueryColumn::of(*ctm, QStringLiteral("c"), QStringLiteral("ectmname"));
+        from += QStringLiteral(" LEFT JOIN %1 c ON c.ctmno = t.ctmno")
+                    .arg(db.dialect().qualified(QStringLiteral("st"), ctm->name));
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY t.%3").arg(db::selectList(columns), from, m_desc.key);
+    return browseStored(m_desc.browseWindow, sql, db::columnTypes(columns));
 }
 
 void RecordWindow::newRecord() {

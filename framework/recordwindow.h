@@ -113,7 +113,8 @@ struct RecordDesc {
     QString keyPickTag = QString();    // its order; empty: `tag`
     int keyPickRow = 5, keyPickCol = 20;
     QString queryWindow = QString();   // Query: answers a code in `answer`
-    QString browseWindow = QString();  // the navigator's browse over the stored rows
+    QString browseWindow = QString();  // the navigator's browse over the stored rows (of `table`, else `keyPickTable`)
+    bool browseCustomerName = false;   // its rows carry the customer's `ectmname` (by `ctmno`)
     QString printWindow = QString();
     QString* answer = nullptr;         // the public variable the query and browse windows answer in
     bool dated = false;       // a new row takes the program date in `datadate`
@@ -201,6 +202,9 @@ protected:
     QString browseStored(const QString& window, const QString& sql, const QVector<db::FieldDef>& fields);
     // The browse window over every column of the table in key order, then positioned on the answer.
     void browseRecords();
+    // The calendar over date `column` of the row in New or Edit; the pick is
+    // written into the row and the window refreshed.
+    void calendarFor(const QString& column);
     // The same browse; its answer (empty after a cancel), the row left as it was.
     QString browseAll();
     // The tool bar's New, the new row dated with the program date.

@@ -380,9 +380,25 @@ void StdForms::place() {
         else if (QScreen* sc = screen()) area = sc->availableGeometry();
         target->move(area.center() - QPoint(target->width() / 2, target->height() / 2));
     }
+    // A sub-window opens whole inside the main window's area where it fits.
+    if (QWidget* p = target->parentWidget(); p && target != this) {
+        const QRect room = p->rect();
+        QPoint at = target->pos();
+        at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - target->width())));
+        at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - target->height())));
+        if (at != target->pos()) target->move(at);
+    }
 }
 
 void StdForms::watchFrame() {
+    if (isWindow() && !isVisible()) {
+        // A window of its own: its frame buttons, no close box.
+        const Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
+                                        Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+        if ((windowFlags() & buttons) != (frameButtons() & buttons))
+            setWindowFlags((windowFlags() & ~buttons) | frameButtons());
+        return;
+    }
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());
     if (!sub || sub == m_frame) return;
     m_frame = sub;

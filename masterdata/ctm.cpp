@@ -109,7 +109,7 @@ fw::RecordDesc ctmDesc() {
 
 CtmWindow::CtmWindow(const rt::WindowArgs& args) : RecordWindow(ctmDesc()) {
     rt::state().cCtmno = QString(keyWidth(), u' ');
-    connect(button(QStringLiteral("calebtn")), &QPushButton::clicked, this, &CtmWindow::calendar);
+    connect(button(QStringLiteral("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(QStringLiteral("datadate")); });
     connect(button(QStringLiteral("morebtn")), &QPushButton::clicked, this, &CtmWindow::openDetails);
     connect(button(QStringLiteral("attenbtn")), &QPushButton::clicked, this, &CtmWindow::openContacts);
     connect(button(QStringLiteral("mailbtn")), &QPushButton::clicked, this, &CtmWindow::mail);
@@ -144,15 +144,6 @@ void CtmWindow::query() { queryRecord(); }
 
 void CtmWindow::browse() {
     browseRecords();
-}
-
-void CtmWindow::calendar() {
-    if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
-    const fw::WindowAnswer answer =
-        fw::callWindow(QStringLiteral("zqcalendar"), {table().value(QStringLiteral("datadate"))}, this);
-    const QDate picked = fw::calendarDate(answer);
-    if (picked.isValid()) table().setValue(QStringLiteral("datadate"), picked);
-    refresh();
 }
 
 void CtmWindow::setCustomerVariables() {

@@ -31,7 +31,6 @@ public:
     // The window's buttons.
     void query();
     void browse();
-    void calendar();
     void mail();
     void message();
     void dial();

@@ -72,7 +72,7 @@ fw::RecordDesc goodsDesc() {
     fillGoodsPictures();
     const rt::State& st = rt::state();
     fw::RecordDesc d{.name = QStringLiteral("goods"),
-                     .title = QStringLiteral("貨品資料管理系統"),
+                     .title = QStringLiteral("貨品基本資料管理"),
                      .table = kAlias,
                      .tag = QStringLiteral("goodn"),
                      .key = QStringLiteral("goodno"),

@@ -108,6 +108,10 @@ fw::RecordDesc supDesc() {
                                   .col = col,
                                   .unbound = true,
                                   .hidden = true};
+    d.buttons << fw::ButtonDesc{.name = QStringLiteral("calebtn"),
+                                .tip = QStringLiteral("萬年曆"),
+                                .picture = QStringLiteral("zqcala.bmp"),
+                                .beside = QStringLiteral("datadate")};
     d.buttons << fw::ButtonDesc{.name = QStringLiteral("copybtn"), .caption = QStringLiteral("複製"), .accessKey = u'Q'};
     d.buttons << fw::ButtonDesc{.name = QStringLiteral("mailbtn"), .caption = QStringLiteral("傳郵件")};
     return d;
@@ -122,6 +126,7 @@ SupWindow::SupWindow(const rt::WindowArgs& args) : RecordWindow(supDesc()) {
         m_pickers[i] = button(QStringLiteral("addrbtn%1").arg(i + 1));
         connect(m_pickers[i], &QPushButton::clicked, this, [this, i] { pickAddress(i); });
     }
+    connect(button(QStringLiteral("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(QStringLiteral("datadate")); });
     connect(button(QStringLiteral("copybtn")), &QPushButton::clicked, this, &SupWindow::copy);
     connect(button(QStringLiteral("mailbtn")), &QPushButton::clicked, this, &SupWindow::mail);
     connect(field(QStringLiteral("supname"))->text1(), &QLineEdit::editingFinished, this, &SupWindow::fillShortName);

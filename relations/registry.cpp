@@ -364,6 +364,7 @@ EditDialog::EditDialog(DialogDesc desc, const rt::WindowArgs& args)
         if (f.kind == DialogField::Staff) {
             auto* name = new fw::Getkey(form());
             name->setObjectName(f.column + s("name"));
+            name->setCaption(s("/"));
             name->setEnabled(false);
             place(name);
         }

@@ -135,8 +135,8 @@ void addStaff(fw::RecordDesc& d, const char* column, const char* caption, const 
                               .control = fw::Control::Lookup, .col = 1,
                               .lookup = {QStringLiteral("seeksales"), QStringLiteral("sales"), QStringLiteral("salesn"),
                                          QStringLiteral("salesno")}};
-    d.fields << fw::FieldDesc{.col = 1, .beside = true, .locked = true, .name = QString::fromLatin1(name),
-                              .unbound = true};
+    d.fields << fw::FieldDesc{.caption = QStringLiteral("/"), .col = 1, .beside = true, .locked = true,
+                              .name = QString::fromLatin1(name), .unbound = true};
 }
 
 QString salesName(db::DataSession& session, const QString& code) {

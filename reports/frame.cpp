@@ -62,14 +62,18 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
     for (const Chooser& c : m_desc.choosers) {
         QWidget* w = nullptr;
         switch (c.kind) {
-        case Chooser::Codes:
-            w = codeRangeChooser(form(), c.name, c.caption, c.pick, c.table, c.tag, c.key);
+        case Chooser::Codes: {
+            fw::PchoiceW* r = codeRangeChooser(form(), c.name, c.caption, c.pick, c.table, c.tag, c.key);
+            if (!c.toCaption.isEmpty()) r->slabel2()->setText(c.toCaption);
+            w = r;
             grid->addWidget(w, row++, 0, 1, 2);
             break;
+        }
         case Chooser::Dates: {
             auto* r = new fw::PchoiceX(form());
             r->setObjectName(c.name);
             r->slabel1()->setText(c.caption);
+            if (!c.toCaption.isEmpty()) r->slabel2()->setText(c.toCaption);
             int end = 0;
             for (fw::Stextbox* f : {r->xbeginno(), r->xendno()}) {
                 ++end;

@@ -40,6 +40,7 @@ struct Chooser {
     Kind kind = Codes;
     QString name = {};     // the control's objectName, by which the run reads it
     QString caption = {};  // "貨品代號 從", "查詢日期 從", "資料型態" …
+    QString toCaption = {};  // Codes and Dates: between the two fields, when not "至
     // Codes and Party: the lookup window and the master table whose codes count.
     QString pick = {}, table = {}, tag = {}, key = {};
     // Dates: the start values, the earliest and latest `dateField` of the ST

@@ -52,6 +52,9 @@ ReportDesc outstanding(bool english) {
                               customer(english ? "Customer No" : "客戶代號", english ? "Customer Name" : "客戶名稱",
                                        "ectmname", {}),
                               goodsRange(english ? "Item No from" : "貨品代號 從")}};
+    if (english)
+        for (Chooser& c : d.choosers)
+            if (c.kind != Chooser::Party) c.toCaption = s("to");
     d.setup = [](ReportWindow& w) { w.party(s("ctmno"))->text1()->setFocus(Qt::OtherFocusReason); };
     d.inputs = {.rows = {s("sitem")},
                 .fields = {s("nQty")},

@@ -154,6 +154,9 @@ const Var* findVar(const QString& name) {
 
 ovl::Value valueOf(const Var& v) {
     if (!v.set.isNull()) return ovl::Value(settings().text(v.set));
+    // The worked-out temporary folder is this user's own for this run: the
+    // settings keep it unset.
+    if (v.text == &State::_xtemppath && state()._xtemppath == privateTempFolder()) return ovl::Value(QString());
     if (v.text) return ovl::Value(state().*v.text);
     // Numbers: whole numbers exactly, others to 6 decimals.
     return ovl::Value(Decimal::fromDouble(state().*v.number, 6));
@@ -627,6 +630,8 @@ bool setConfigurationValue(const QString& name, const ovl::Value& value) {
     const Var* v = findVar(name);
     if (!v || value.type() != v->type) return false;
     assign(*v, value);
+    // No temporary folder set: this run keeps working in its own.
+    if (v->text == &State::_xtemppath && isBlank(state()._xtemppath)) state()._xtemppath = privateTempFolder();
     return true;
 }
 

@@ -28,6 +28,7 @@ MainWindow::MainWindow(const QString& caption, QWidget* parent) : QMainWindow(pa
     setWindowState(windowState() | Qt::WindowMaximized);
     if (!g_instance)
         g_instance = this;
+    guardWindowFrames();
 }
 
 MainWindow::~MainWindow() = default;

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QStatusBar>
+#include <QLocale>
 #include <QTranslator>
 
 #include <memory>
@@ -155,6 +156,9 @@ bool installQtTranslations() {
         QCoreApplication::removeTranslator(g_qtTexts);
         delete g_qtTexts.data();
     }
+    // Calendars and other locale-named texts (months, weekdays) follow too.
+    QLocale::setDefault(english() ? QLocale::system()
+                                  : QLocale(QLocale::Chinese, QLocale::TraditionalHanScript, QLocale::Taiwan));
     if (english()) return true;
     auto* texts = new QTranslator(QCoreApplication::instance());
     if (!texts->load(QStringLiteral("qtbase_zh_TW"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -6,7 +6,9 @@
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/text/text.h"
 #include "runtime/mainwindow.h"
@@ -37,8 +39,9 @@ QList<Opened>& opened() {
 
 QString key(const QString& name) { return name.trimmed().toLower(); }
 
+// A minimised sub-window hides the window inside it: it is open while its frame is.
 bool isOpen(const Opened& o) {
-    return o.window && o.frame && !o.window->isHidden() && !o.frame->isHidden();
+    return o.window && o.frame && !o.frame->isHidden();
 }
 
 void prune() {
@@ -199,6 +202,136 @@ QList<QWidget*> windowsWithUnsavedEdits() {
 bool confirmDiscardEdits() {
     if (windowsWithUnsavedEdits().isEmpty()) return true;
     return msgbox(QStringLiteral("Y尚有視窗在新增或修改中,資料尚未存檔,是否放棄存檔並脫離系統?")) == IdYes;
+}
+
+namespace {
+
+// Whether `w` is a window of its own on the display that the user moves
+// between (not a menu, tip or splash).
+bool userWindow(const QWidget* w) {
+    if (!w || !w->isWindow()) return false;
+    const Qt::WindowType t = w->windowType();
+    return t == Qt::Window || t == Qt::Dialog || t == Qt::Sheet || t == Qt::Tool;
+}
+
+// The frame margins the window manager gives: the window's own once it is
+// mapped, else those of the main window (the same decorations).
+QMargins frameMarginsOf(const QWidget* w) {
+    const QRect f = w->frameGeometry(), g = w->geometry();
+    QMargins m(g.left() - f.left(), g.top() - f.top(), f.right() - g.right(), f.bottom() - g.bottom());
+    if (m.isNull())
+        if (const MainWindow* main = MainWindow::instance(); main && main != w && main->isVisible()) {
+            const QRect mf = main->frameGeometry(), mg = main->geometry();
+            m = QMargins(mg.left() - mf.left(), mg.top() - mf.top(), mf.right() - mg.right(), mf.bottom() - mg.bottom());
+        }
+    return m;
+}
+
+// Keeps every window of the program as its frame gives it: a request to
+// minimise or maximise a window without that button (the window manager
+// offers both all the same), or to minimise a modal window, is undone; a
+// window opens inside the screen's available area; a modal window takes the
+// keys once it is up.
+class FrameGuard : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        if (type == QEvent::Move || type == QEvent::WindowStateChange)
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(o)) {
+                keepInArea(sub);
+                return false;
+            }
+        if (type != QEvent::WindowStateChange && type != QEvent::Show) return false;
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!userWindow(w) || w == MainWindow::instance()) return false;
+        if (type == QEvent::WindowStateChange) refuse(w);
+        else if (type == QEvent::Show) shown(w);
+        return false;
+    }
+
+private:
+    static void refuse(QWidget* w) {
+        const Qt::WindowStates state = w->windowState();
+        Qt::WindowStates kept = state;
+        // A modal window is never minimised: the window manager would take its
+        // owner with it and leave nothing on the screen that takes the keys.
+        if ((state & Qt::WindowMinimized) &&
+            (!(w->windowFlags() & Qt::WindowMinimizeButtonHint) || w->windowModality() != Qt::NonModal))
+            kept &= ~Qt::WindowMinimized;
+        if ((state & (Qt::WindowMaximized | Qt::WindowFullScreen)) && !(w->windowFlags() & Qt::WindowMaximizeButtonHint))
+            kept &= ~(Qt::WindowMaximized | Qt::WindowFullScreen);
+        if (kept == state) return;
+        QPointer<QWidget> p(w);
+        QTimer::singleShot(0, w, [p, kept] {
+            if (!p || !p->isVisible()) return;
+            p->setWindowState(kept);
+            p->raise();
+            p->activateWindow();
+        });
+    }
+
+    // A minimised sub-window's bar stays inside the main window's area,
+    // wherever it is dragged, so that it can always be restored.
+    static void keepInArea(QMdiSubWindow* sub) {
+        QMdiArea* area = sub->mdiArea();
+        if (!area || !sub->isMinimized()) return;
+        QPointer<QMdiSubWindow> p(sub);
+        QTimer::singleShot(0, sub, [p] {
+            if (!p || !p->isMinimized() || !p->mdiArea()) return;
+            const QRect room = p->mdiArea()->viewport()->rect();
+            const QRect g = p->geometry();
+            QPoint at = g.topLeft();
+            at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - g.width())));
+            at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - g.height())));
+            if (at != g.topLeft()) p->move(at);
+        });
+    }
+
+    static void shown(QWidget* w) {
+        fit(w);
+        // Once the window manager has framed it, its own margins count.
+        QPointer<QWidget> p(w);
+        QTimer::singleShot(200, w, [p] {
+            if (!p || !p->isVisible()) return;
+            if (!(p->windowState() & (Qt::WindowMaximized | Qt::WindowMinimized))) fit(p);
+            // The modal window up takes the keys, whatever the window manager did
+            // with it: the display's focus too, not only the program's.
+            if (p == QApplication::activeModalWidget() && p->windowHandle() &&
+                QGuiApplication::focusWindow() != p->windowHandle()) {
+                p->raise();
+                p->windowHandle()->requestActivate();
+            }
+        });
+    }
+
+    // Within the screen's available area, frame and all (a screen of its
+    // own: the offscreen platform's is no user's).
+    static void fit(QWidget* w) {
+        QScreen* screen = w->screen();
+        if (!screen || QGuiApplication::platformName() == QLatin1String("offscreen") ||
+            (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+            return;
+        const QRect area = screen->availableGeometry();
+        const QMargins m = frameMarginsOf(w);
+        const QSize room(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
+        if (w->width() > room.width() || w->height() > room.height())
+            w->resize(w->size().boundedTo(room).expandedTo(w->minimumSize()));
+        const QRect outer = w->geometry().marginsAdded(m);
+        QPoint at = outer.topLeft();
+        at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width())));
+        at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height())));
+        if (at != outer.topLeft()) w->move(at);
+    }
+};
+
+}  // namespace
+
+void guardWindowFrames() {
+    static FrameGuard* guard = nullptr;
+    if (guard || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
+    guard = new FrameGuard(qApp);
+    qApp->installEventFilter(guard);
 }
 
 }  // namespace zq::rt

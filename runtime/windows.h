@@ -76,6 +76,12 @@ private:
     QList<QPointer<QWidget>> m_chain;
 };
 
+// From now on every window of its own keeps to its frame: a minimise or
+// maximise it has no button for (or a minimise of a modal window) is undone,
+// it opens inside the screen's available area, and a modal window takes the
+// keys once it is up.
+void guardWindowFrames();
+
 // The window last opened under `name` while it is open, else nullptr.
 QWidget* openedWindow(const QString& name);
 

@@ -1,6 +1,7 @@
 #include "runtime/windowtrace.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QEvent>
 #include <QHash>
@@ -8,6 +9,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QRect>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QWidget>
 
@@ -106,15 +113,95 @@ void writeClose(QWidget* content, QWidget* window) {
     write(QStringLiteral("close\t%1\t%2").arg(content->objectName(), point));
 }
 
+// The middle of a button of sub-window `sub`'s title bar within its window
+// on the display, "x y", or "-" when the bar has none.
+QString titleButton(QMdiSubWindow* sub, QStyle::SubControl control) {
+    // Maximised, its buttons stand in the corner of the main window's menu bar.
+    if (sub->isMaximized() && control == QStyle::SC_TitleBarMinButton) {
+        auto* main = qobject_cast<QMainWindow*>(sub->window());
+        QWidget* corner = main && main->menuWidget() ? static_cast<QMenuBar*>(main->menuWidget())->cornerWidget()
+                                                     : nullptr;
+        if (!corner || !corner->isVisible() || !(sub->windowFlags() & Qt::WindowMinimizeButtonHint))
+            return QStringLiteral("-");
+        QStyleOptionComplex opt;
+        opt.initFrom(corner);
+        opt.subControls = QStyle::SC_MdiMinButton;
+        if (sub->windowFlags() & Qt::WindowMaximizeButtonHint) opt.subControls |= QStyle::SC_MdiNormalButton;
+        if (sub->windowFlags() & Qt::WindowCloseButtonHint) opt.subControls |= QStyle::SC_MdiCloseButton;
+        const QRect r = corner->style()->subControlRect(QStyle::CC_MdiControls, &opt, QStyle::SC_MdiMinButton, corner);
+        if (!r.isValid() || r.isEmpty()) return QStringLiteral("-");
+        const QPoint at = corner->mapTo(sub->window(), r.center());
+        return QStringLiteral("%1 %2").arg(at.x()).arg(at.y());
+    }
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = int(sub->windowState());
+    opt.subControls = QStyle::SC_All;
+    if (sub->isActiveWindow() && sub->mdiArea() && sub->mdiArea()->activeSubWindow() == sub)
+        opt.state |= QStyle::State_Active;
+    // The bar as the sub-window lays it out: inside its border, when it has one.
+    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, sub) ? 0 : 4;
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+    opt.rect = QRect(border, border, sub->width() - 2 * border, height);
+    const QRect r = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, control, sub);
+    if (!r.isValid() || r.isEmpty()) return QStringLiteral("-");
+    const QPoint at = sub->mapTo(sub->window(), r.center());
+    return QStringLiteral("%1 %2").arg(at.x()).arg(at.y());
+}
+
+// "frame<TAB>name<TAB>buttons<TAB>owned|-[<TAB>x y]": the frame buttons window
+// `w` asks for ("min max close", "-" for none), whether it is a dialog or a
+// modal window held over its owner; for a sub-window, the middle of its
+// minimise button.
+void writeFrame(QWidget* content, QWidget* w) {
+    const Qt::WindowFlags f = w->windowFlags();
+    QStringList buttons;
+    if (f & Qt::WindowMinimizeButtonHint) buttons << QStringLiteral("min");
+    if (f & Qt::WindowMaximizeButtonHint) buttons << QStringLiteral("max");
+    if (f & Qt::WindowCloseButtonHint) buttons << QStringLiteral("close");
+    QString line = QStringLiteral("frame\t%1\t%2\t%3")
+                       .arg(content->objectName(), buttons.isEmpty() ? QStringLiteral("-") : buttons.join(u' '),
+                            w->isWindow() && (w->windowType() == Qt::Dialog || w->windowModality() != Qt::NonModal)
+                                ? QStringLiteral("owned")
+                                : QStringLiteral("-"));
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) line += u'\t' + titleButton(sub, QStyle::SC_TitleBarMinButton);
+    write(line);
+}
+
 class Trace : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::WindowStateChange) {
+            // "state<TAB>name<TAB>minimized|maximized|normal<TAB>x y": a
+            // sub-window's state, with the middle of its restore button.
+            auto* sub = qobject_cast<QMdiSubWindow*>(o);
+            if (!sub || !sub->widget()) return false;
+            const Qt::WindowStates st = sub->windowState();
+            const QString name = sub->widget()->objectName();
+            QPointer<QMdiSubWindow> p(sub);
+            QTimer::singleShot(50, sub, [p, st, name] {
+                if (!p) return;
+                write(QStringLiteral("state\t%1\t%2\t%3")
+                          .arg(name,
+                               st & Qt::WindowMinimized   ? QStringLiteral("minimized")
+                               : st & Qt::WindowMaximized ? QStringLiteral("maximized")
+                                                          : QStringLiteral("normal"),
+                               titleButton(p, QStyle::SC_TitleBarNormalButton)));
+            });
+            return false;
+        }
         if (e->type() != QEvent::Show && e->type() != QEvent::Hide) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!w) return false;
         if (qobject_cast<QMenu*>(w)) {
-            if (e->type() == QEvent::Show) write(QStringLiteral("menu\t") + w->objectName());
+            if (e->type() == QEvent::Show) {
+                write(QStringLiteral("menu\t") + w->objectName());
+                for (QAction* a : static_cast<QMenu*>(w)->actions())
+                    if (!a->isSeparator())
+                        write(QStringLiteral("bar\t%1\t%2").arg(a->isEnabled() ? 1 : 0).arg(a->text()));
+            }
             return false;
         }
         auto* sub = qobject_cast<QMdiSubWindow*>(w);
@@ -132,7 +219,9 @@ public:
                 if (shownButton(content, QString::fromLatin1(b))) buttons << QString::fromLatin1(b);
             // Where its close button is once its layout has settled.
             QTimer::singleShot(100, content, [content, w] {
-                if (content->isVisible()) writeClose(content, w->window());
+                if (!content->isVisible()) return;
+                writeClose(content, w->window());
+                writeFrame(content, w);
             });
             const QRect frame(w->mapToGlobal(QPoint(0, 0)), w->size());
             line = QStringLiteral("shown\t%1\t%2\t%3\t%4\t%5 %6 %7 %8")

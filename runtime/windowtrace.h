@@ -24,10 +24,17 @@ QStringList menuListing();
 //     button within its window on the display (the main window for a
 //     sub-window) and the key that presses it ("-" for none); "-" alone
 //     when it has no such button
+//   frame<TAB>name<TAB>buttons<TAB>owned|-[<TAB>x y]  soon after: the frame
+//     buttons it asks for ("min max close", "-" for none), whether it is a
+//     dialog or modal window held over its owner; a sub-window's the middle
+//     of its minimise button within the main window ("-" for none)
+//   state<TAB>name<TAB>minimized|maximized|normal<TAB>x y  a sub-window's
+//     state changed; the middle of its restore button ("-" for none)
 //   hidden<TAB>name                   it is hidden
 //   focus<TAB>window<TAB>class:name   the keyboard focus moved (window: the
 //     window or sub-window holding the focus widget; "-" for no focus)
-//   menu<TAB>name                     a menu popped up
+//   menu<TAB>name                     a menu popped up; then one line a bar:
+//   bar<TAB>1|0<TAB>caption           enabled (1) or greyed (0)
 void traceWindows();
 
 }  // namespace zq::rt

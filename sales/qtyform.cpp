@@ -41,6 +41,7 @@ LineDetail::LineDetail(const LineDetailMember& member, const rt::WindowArgs& arg
             const QString column = s(columns[c].field) + QString::number(n);
             auto* f = new fw::Getkey(form());
             f->setObjectName(column);
+            f->label1()->hide();  // the column's heading captions it
             if (QLatin1String(columns[c].field) == QLatin1String("gqty")) f->text1()->setPicture(rt::state().cQtypic);
             f->bind(member.lines, column);
             grid->addWidget(f, n, c + 1);

@@ -48,6 +48,7 @@ fw::RecordDesc quotDesc() {
                      .keyPickCol = 10,
                      .queryWindow = QStringLiteral("quotsfmt"),
                      .browseWindow = QStringLiteral("lookquotbrs"),
+                     .browseCustomerName = true,
                      .printWindow = QStringLiteral("pquot"),
                      .answer = &rt::state().cQuotno,
                      .sourced = true,

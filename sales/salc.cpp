@@ -67,6 +67,7 @@ fw::RecordDesc salcDesc() {
                      .keyPickCol = 10,
                      .queryWindow = QStringLiteral("salcsfmt"),
                      .browseWindow = QStringLiteral("looksalcbrs"),
+                     .browseCustomerName = true,
                      .printWindow = QStringLiteral("psalc"),
                      .answer = &rt::state().cSalcno,
                      .sourced = true,

@@ -88,6 +88,7 @@ fw::DocQuery outpsfmt() {
                  {s("stextbox4"), s("備        註"), s("remark"), false, true, false},
                  {s("stextbox5"), s("發票號碼"), s("recpno"), true, false, false}};
     q.emptyMessage = s("W查無此銷貨資料");
+    q.captionedButtons = true;
     q.finder = s("outpcsfmt");
     q.finderVariable = [] { return &rt::state().cCtmno; };
     return q;

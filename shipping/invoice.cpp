@@ -66,6 +66,7 @@ fw::RecordDesc invoiceDesc() {
                      .keyPickCol = 10,
                      .queryWindow = QStringLiteral("invosfmt"),
                      .browseWindow = QStringLiteral("lookinvobrs"),
+                     .browseCustomerName = true,
                      .printWindow = QStringLiteral("pinvo"),
                      .answer = &rt::state().cInvono,
                      .linesInPlace = true,
@@ -288,7 +289,6 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     cmd()->pcontinue = txt(u"Y存檔完畢!是否繼續");
     cmd()->pcontinueEdit = true;
     cmd()->pfailflags = failedWrites;
-    nav()->browseAction = [this] { browseInvoices(); };
     connect(this, &fw::StdForms::refreshed, this, [this] { sales::showNames(*this); });
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
         key()->setEnabled(mode == fw::ModeNew && invoiceMode() == QLatin1String("1"));
@@ -338,21 +338,6 @@ void InvoiceWindow::customerLeft() {
 }
 
 void InvoiceWindow::currencyLeft() { sales::fillRate(*this, currencyBox()); }
-
-void InvoiceWindow::browseInvoices() {
-    const db::TableDef* def = database().findTable(s("tr"), s("invoice"));
-    const db::TableDef* ctm = database().findTable(s("st"), s("ctm"));
-    if (!def || !ctm) return;
-    QVector<db::QueryColumn> columns;
-    for (const db::FieldDef& f : def->fields) columns << db::QueryColumn::of(*def, s("i"), f.name);
-    columns << db::QueryColumn{s("COALESCE(c.ectmname, '')"), *ctm->field(s("ectmname"))};
-    // Names from the registry only.
-    const QString sql = QStringLiteral("SELECT %1 FROM tr.invoice i "
-                                       "LEFT JOIN st.ctm c ON c.ctmno = i.ctmno ORDER BY i.invono")
-                            .arg(db::selectList(columns));
-    const QString number = browseStored(description().browseWindow, sql, db::columnTypes(columns));
-    if (!number.trimmed().isEmpty()) seekOrTop(number);
-}
 
 // ---- Lines ----
 

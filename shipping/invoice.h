@@ -84,7 +84,6 @@ private:
     void batchFill();
     void resort();
     void recentPrices();
-    void browseInvoices();
 
     // What a save's prelude hands on to its writes.
     struct InvoiceSave {

@@ -70,6 +70,7 @@ fw::RecordDesc packingDesc() {
                      .keyPickCol = 10,
                      .queryWindow = QStringLiteral("packsfmt"),
                      .browseWindow = QStringLiteral("lookpackbrs"),
+                     .browseCustomerName = true,
                      .printWindow = QStringLiteral("ppack"),
                      .answer = &rt::state().cInvono,
                      .linesInPlace = true,
@@ -257,7 +258,6 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     });
     cmd()->pcontinue = txt(u"Y存檔完畢!是否繼續");
     cmd()->pcontinueEdit = true;
-    nav()->browseAction = [this] { browseLists(); };
 
     resize(1320, 640);
     finish(args);
@@ -403,19 +403,6 @@ QSet<QString> PackingWindow::prepareSave() {
 void PackingWindow::saved(bool ok) {
     if (ok) m_brought.clear();
     DocumentWindow::saved(ok);
-}
-
-void PackingWindow::browseLists() {
-    db::Database& db = database();
-    const db::TableDef& packing = schema::registry().tableDef(s("tr"), s("packing"));
-    QVector<db::QueryColumn> columns;
-    for (const db::FieldDef& f : packing.fields) columns << db::QueryColumn::of(packing, s("p"), f.name);
-    columns << db::QueryColumn::of(schema::registry().tableDef(s("st"), s("ctm")), s("c"), s("ectmname"));
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 p LEFT JOIN %3 c ON c.ctmno = p.ctmno ORDER BY p.invono")
-                            .arg(db::selectList(columns), db.dialect().qualified(s("tr"), s("packing")),
-                                 db.dialect().qualified(s("st"), s("ctm")));
-    const QString number = browseStored(description().browseWindow, sql, db::columnTypes(columns));
-    if (!number.trimmed().isEmpty()) seekOrTop(number);
 }
 
 }  // namespace zq::shipping

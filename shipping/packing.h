@@ -68,7 +68,6 @@ protected:
 private:
     // The invoices the stored lines of the packing list shown name.
     QSet<QString> storedInvoices();
-    void browseLists();
     // The list made ready to be written (lines dropped and stamped, a warning
     // of invoices another packing list took meanwhile); the invoices its
     // lines name, which the save marks.

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QTest>
+#include <QUrl>
 #include <QListWidget>
 #include <QTextBrowser>
 
@@ -172,6 +175,47 @@ TEST_P(HelpTest, TheAboutBoxNamesTheMakerUnlessMarked) {
     }
 }
 
+// Stands in for the desktop's web browser: notes each link it is given.
+class Browser : public QObject {
+    Q_OBJECT
+public:
+    Browser() { QDesktopServices::setUrlHandler(QStringLiteral("https"), this, "open"); }
+    ~Browser() override { QDesktopServices::unsetUrlHandler(QStringLiteral("https")); }
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+
+void clickLink(QLabel* link) {
+    ASSERT_TRUE(link && link->isVisible());
+    QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(4, link->height() / 2));
+}
+
+TEST_P(HelpTest, TheAboutBoxLinksOpenTheMakersSiteAndMailOrWarn) {
+    auto* w = open<admin::AboutBox>();
+    w->show();
+    MsgboxAnswerer answers;
+    {
+        Browser browser;
+        clickLink(w->webLink());
+        EXPECT_EQ(browser.urls, QList<QUrl>{QUrl("https://www.example.com/")});
+    }
+    EXPECT_EQ(answers.count(), 0);
+    clickLink(w->webLink());  // no browser on an offscreen desktop
+    ASSERT_EQ(answers.count(), 1);
+    EXPECT_EQ(answers.last().text, "網路無法連接或網路未設定完成,請洽硬體管理人員");
+
+    rt::state()._xmailclient = QStringLiteral("true");
+    clickLink(w->mailLink());
+    EXPECT_EQ(answers.count(), 1);
+    rt::state()._xmailclient = QStringLiteral("/nonexistent/mailer");
+    clickLink(w->mailLink());
+    ASSERT_EQ(answers.count(), 2);
+    EXPECT_EQ(answers.last().text, "電子郵件服務程式未安裝完整,請洽硬體資訊人員");
+    rt::state()._xmailclient = QStringLiteral("xdg-email");
+    w->release();
+}
+
 TEST_P(HelpTest, AFailedMailToTheMakerWarns) {
     rt::state()._xmailclient = QStringLiteral("/nonexistent/mailer");
     auto* w = open<admin::AboutBox>();
@@ -186,3 +230,5 @@ ZQ_ENGINES(HelpTest);
 
 }  // namespace
 }  // namespace zq
+
+#include "help_test.moc"

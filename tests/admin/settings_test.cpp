@@ -613,6 +613,33 @@ TEST_P(SettingsTest, SecretsAndSessionStateAreNeverWritten) {
         EXPECT_FALSE(content.contains(QString::fromLatin1(s), Qt::CaseInsensitive)) << s;
 }
 
+// Unset, the temporary folder is this user's private one, worked out for
+// the run: setmark shows it as such and OK keeps the shared file unset; a
+// folder the user types is stored with its separator.
+TEST_P(SettingsTest, TheWorkedOutTemporaryFolderIsNeverStored) {
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{nullptr, ""}, {"/srv/zqtmp", "/srv/zqtmp/"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "untouched");
+        QFile::remove(rt::settingsFilePath());
+        rt::state()._xtemppath = rt::privateTempFolder();
+        auto* w = openSettings("setmark");
+        QLineEdit* temp = box(w, QStringLiteral("xtemppath"));
+        ASSERT_NE(temp, nullptr);
+        EXPECT_EQ(temp->text().trimmed(), "");
+        EXPECT_EQ(temp->placeholderText(), rt::privateTempFolder());
+        if (c.typed) type(temp, QString::fromLatin1(c.typed));
+        MsgboxAnswerer answers;
+        ASSERT_TRUE(pressOk(w));
+        ovl::VariableSet file;
+        file.load(rt::settingsFilePath());
+        EXPECT_EQ(file.value(u"_xtemppath").text(), QString::fromLatin1(c.stored));
+        EXPECT_EQ(rt::state()._xtemppath, c.typed ? QString::fromLatin1(c.stored) : rt::privateTempFolder());
+    }
+}
+
 TEST_P(SettingsTest, AFailedWriteIsReportedNeverShownAsDone) {
     test::setSetting(u'1', 31, QStringLiteral("0"));
     auto* w = openSettings("setmark");

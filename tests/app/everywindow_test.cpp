@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -193,6 +194,29 @@ TEST_F(EveryWindow, NoButtonShowsTheDesignCaptionOrNothing) {
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     EXPECT_TRUE(unopened.isEmpty()) << unopened.join(", ").toStdString();
+}
+
+// "window: label" for each label in sight that shows the input field's
+// placeholder caption "欄位說明" instead of its own.
+QStringList placeholderCaptions(const QString& window, QWidget* top) {
+    QStringList out;
+    forEachPage(top, [&](QWidget* root) {
+        for (QLabel* l : root->findChildren<QLabel*>())
+            if (l->isVisible() && l->text().trimmed() == QStringLiteral("欄位說明"))
+                out << window + u':' + (l->parentWidget() ? l->parentWidget()->objectName() + u'.' : QString()) +
+                           l->objectName();
+    });
+    out.removeDuplicates();
+    return out;
+}
+
+TEST_F(EveryWindow, NoLabelShowsThePlaceholderCaption) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    sweep([&faults](const QString& name, QWidget* w) {
+        if (w) faults << placeholderCaptions(name, shownWindow(w));
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
 // Every print window, as it opens, hands its layouts what its registration
@@ -481,7 +505,8 @@ TEST_F(EveryWindow, LineGridsTakeInputInTheirInputColumnsOnly) {
 
 // Every window's frame: a caption and no close box (a window closes through
 // its own exit button); minimise and maximise buttons, a place inside the
-// main window and a maximised opening as the named windows have them. The
+// main window and a maximised opening as the named windows have them; a
+// dialog or modal window of its own has no minimise button. The
 // page-range dialog is opened as the user opens it: a right click on the
 // printer button of the first print window.
 TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
@@ -524,7 +549,11 @@ TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
         for (const auto& n : named) {
             if (name != QLatin1String(n.window)) continue;
             seen << name;
-            if (n.minMax >= 0 ? buttons != n.minMax : buttons > 1)
+            // Not checked: both or neither, or the maximise alone of a dialog
+            // or modal window of its own.
+            const bool modalMax = buttons == 2 && frame->isWindow() &&
+                                  (frame->windowType() == Qt::Dialog || frame->windowModality() != Qt::NonModal);
+            if (n.minMax >= 0 ? buttons != n.minMax : buttons > 1 && !modalMax)
                 faults << name + QLatin1String(said[buttons]);
             const bool inside = qobject_cast<QMdiSubWindow*>(frame) != nullptr;
             if (n.inside >= 0 && inside != bool(n.inside))

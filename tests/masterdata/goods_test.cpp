@@ -87,7 +87,7 @@ public:
 
 TEST_F(GoodsTest, NewItemTakesTodayAndGetsItsSourceAtTheFirstSave) {
     auto* w = openGoods();
-    EXPECT_EQ(w->windowTitle(), "貨品資料管理系統");
+    EXPECT_EQ(w->windowTitle(), "貨品基本資料管理");
     EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
     MsgboxAnswerer answers;
     press(w, "newbtn");

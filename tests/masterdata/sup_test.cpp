@@ -252,6 +252,28 @@ TEST_F(SupTest, EditKeepsShortNameAndDeleteAndUndo) {
     EXPECT_EQ(codes(), (QStringList{"S002", "S003"}));
 }
 
+TEST_F(SupTest, CalendarButtonPicksTheCreationDateInNewOrEdit) {
+    seedSuppliers();
+    test::FakeWindows fakes;
+    fakes.add("zqcalendar", "2024-02-29");
+    auto* w = openSup();
+    MsgboxAnswerer answers;
+    QPushButton* calendar = w->button("calebtn");
+    ASSERT_TRUE(calendar && calendar->isVisible());
+    EXPECT_TRUE(calendar->text().isEmpty());
+    EXPECT_EQ(calendar->toolTip(), "萬年曆");
+    press(w, "calebtn");
+    EXPECT_FALSE(fakes.args.contains("zqcalendar")) << "browse: the calendar does nothing";
+    press(w, "editbtn");
+    press(w, "calebtn");
+    ASSERT_TRUE(fakes.args.contains("zqcalendar"));
+    EXPECT_EQ(text(w, "datadate")->text(), "2024.02.29");
+    answers.queue(IdNo);
+    press(w, "savebtn");
+    EXPECT_EQ(stored("S001", "datadate"), "2024-02-29");
+    fakes.clear();
+}
+
 TEST_F(SupTest, NavigatorMovesInCodeOrder) {
     seedSuppliers();
     auto* w = openSup();

@@ -406,6 +406,22 @@ TEST_P(InpbackTest, SupplierFillsOnlyBlankFieldsAndTheTaxButtonRecomputes) {
     EXPECT_EQ(h.number("tamount"), Decimal(36));
 }
 
+// With the delivered settings the tax box is locked, yet its tax-rate
+// button beside it opens the rate dialog in New, never in browse.
+TEST_P(InpbackTest, TheTaxRateButtonOpensTheRateDialogInNewAndEdit) {
+    fakes.add("getibtax", " ");
+    InpbackWindow* w = openReturn();
+    ASSERT_TRUE(w);
+    QPushButton* rate = w->button("taxratebtn");
+    EXPECT_FALSE(w->edit("tax")->isEnabled());
+    QTest::mouseClick(rate, Qt::LeftButton);
+    EXPECT_FALSE(fakes.args.contains("getibtax")) << "opened in browse";
+    press(w, "newbtn");
+    ASSERT_TRUE(rate->isEnabled());
+    QTest::mouseClick(rate, Qt::LeftButton);
+    EXPECT_EQ(fakes.args["getibtax"], (QVariantList{"inpback_v.taxrate", fw::ModeNew}));
+}
+
 TEST_P(InpbackTest, GoodsCellChecksCodesAndBarCodesAndTakesDefaults) {
     const struct {
         const char* name;

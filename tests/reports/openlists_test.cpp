@@ -14,6 +14,10 @@ TEST_F(OpenListBed, OutstandingLinesOfOneCustomerInBothLanguages) {
         ReportWindow* w = open(name, 6, 5);
         ASSERT_TRUE(w);
         EXPECT_EQ(w->windowTitle(), english ? "OUTSTANDING  LIST BY CUSTOMER" : "客戶未交貨明細列印");
+        // Each range reads in the window's language between its two fields.
+        for (auto* range : w->findChildren<fw::RangeChooser*>())
+            EXPECT_EQ(range->slabel2()->text(), english ? "to" : "至") << range->objectName().toStdString();
+        EXPECT_EQ(w->findChildren<fw::RangeChooser*>().size(), 2);
         capture->columns = {"salcno", "goodno", "nQty"};
         {
             // Both say it in Chinese.

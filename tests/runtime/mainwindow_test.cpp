@@ -4,6 +4,10 @@
 #include "tests/runtime/app.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QStyle>
+#include <QStyleOption>
+#include <QWindow>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +98,52 @@ TEST(MainWindow, AWindowOpenedInsideItTakesTheKeys) {
     EXPECT_EQ(w->findChild<QLineEdit*>("first")->text(), "A1");
     zq::rt::unregisterWindow(QStringLiteral("keyswin"));
     w->window()->close();
+}
+
+// Minimised with its title bar's button, a window inside the main window is
+// still open: its name stays taken (the menu keeps its bar greyed). A window
+// of its own refuses a minimise that its frame has no button for, whoever
+// asks (the window manager offers it all the same), and keeps one it has.
+TEST(MainWindow, MinimisedWindowsStayOpenAndFramesRefuseWhatTheyLack) {
+    zq::test::app();
+    MainWindow main;
+    main.show();
+    zq::rt::registerWindow(QStringLiteral("minwin"), [](const zq::rt::WindowArgs&) -> QWidget* {
+        auto* w = new QWidget;
+        w->resize(300, 200);
+        return w;
+    });
+    QWidget* w = zq::rt::openWindow(QStringLiteral("minwin"), 1, 1);
+    ASSERT_TRUE(w);
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(sub);
+    QCoreApplication::processEvents();
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    bar.titleBarFlags = sub->windowFlags();
+    bar.titleBarState = int(sub->windowState());
+    bar.subControls = QStyle::SC_All;
+    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, sub) ? 0 : 4;
+    bar.rect = QRect(border, border, sub->width() - 2 * border, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+    const QRect minimise = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarMinButton, sub);
+    ASSERT_TRUE(minimise.isValid());
+    QTest::mouseMove(sub, minimise.center());
+    QTest::mouseClick(sub, Qt::LeftButton, {}, minimise.center());
+    ASSERT_TRUE(sub->isMinimized());
+    EXPECT_TRUE(zq::rt::isnullobj(QStringLiteral("minwin.form1.name")));
+    EXPECT_EQ(zq::rt::openedWindow(QStringLiteral("minwin")), w);
+    zq::rt::unregisterWindow(QStringLiteral("minwin"));
+
+    for (const bool button : {false, true}) {
+        SCOPED_TRACE(button ? "a minimise button" : "no minimise button");
+        QDialog own(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                               (button ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags()));
+        own.show();
+        QCoreApplication::processEvents();
+        own.windowHandle()->setWindowStates(Qt::WindowMinimized);
+        QTest::qWait(20);
+        EXPECT_EQ(own.isMinimized(), button);
+    }
 }
 
 namespace {

@@ -1,6 +1,9 @@
 // Start-up and shut-down on a program folder of its own.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
+#include <QLocale>
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -141,6 +144,10 @@ TEST_F(StartupTest, QtsOwnDialogsSpeakTheProgramsLanguage) {
             EXPECT_EQ(QCoreApplication::translate(t.context, t.source),
                       english ? QString::fromLatin1(t.source) : QString::fromUtf16(t.chinese))
                 << t.source;
+        // The calendars name the months and weekdays in it too.
+        QCalendarWidget calendar;
+        EXPECT_EQ(calendar.locale().standaloneMonthName(1), english ? QLocale::system().standaloneMonthName(1) : QStringLiteral("1月"));
+        EXPECT_EQ(calendar.locale().dayName(1, QLocale::ShortFormat), english ? QLocale::system().dayName(1, QLocale::ShortFormat) : QStringLiteral("週一"));
         shutdown();
     }
 }

@@ -283,6 +283,19 @@ void fakeHandOver(FakeWindows& fakes, HandOver& h, W* const& w, const char* quer
     if (print) fakes.add(print, {}, [&h] { h.printed = rt::state().cTradeno; });
 }
 
+// Registers the stand-in of browse window `browse` of window `w` (set once
+// it is open): it notes "number/name" of each row it is handed (`key` and
+// the customer's `ectmname`) in `listed` and answers `answer` in `*variable`.
+template <class W>
+void fakeBrowse(FakeWindows& fakes, W* const& w, const char* browse, const char* key, QString* variable,
+                const QString& answer, QStringList& listed) {
+    fakes.add(browse, {}, [&w, key, variable, answer, &listed] {
+        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+        for (c.top(); c.hasRow(); c.skip()) listed << c.text(key).trimmed() + "/" + c.text("ectmname").trimmed();
+        *variable = answer;
+    });
+}
+
 // From document 1 (numbers `letter`1 to `letter`3), Query answering 3 and
 // then NOSHOW, then Browse answering 2: the window moves to each number
 // answered and stays on NOSHOW.

@@ -132,6 +132,19 @@ public:
     }
 };
 
+// 瀏灠 hands its browse window every stored quotation with its customer's
+// English name (blank for a customer not on file) and shows the one picked.
+TEST_F(QuotTest, BrowseListsEveryQuotationWithItsCustomerAndShowsThePick) {
+    rt::database().exec("INSERT INTO st.quot (quotno, ctmno) VALUES ('Q2', 'C2'), ('Q1', 'C1'), ('Q3', 'C9')");
+    QuotWindow* w = nullptr;
+    QStringList listed;
+    test::fakeBrowse(fakes, w, "lookquotbrs", "quotno", &rt::state().cQuotno, "Q2", listed);
+    w = openWindow();
+    test::click(w, "browbtn");
+    EXPECT_EQ(listed, (QStringList{"Q1/ALPHA CO.", "Q2/BETA LTD.", "Q3/"}));
+    EXPECT_EQ(w->header().text("quotno").trimmed(), "Q2");
+}
+
 TEST_F(QuotTest, OpensOnTheLowestQuotationWithItsPagesAndGrids) {
     rt::database().exec("INSERT INTO st.quot (quotno, ctmno) VALUES ('Q2', 'C2'), ('Q1', 'C1')");
     rt::database().exec("INSERT INTO st.qitem (quotno, line_no, goodno) VALUES ('Q1', 2, 'G2'), ('Q1', 1, 'G1')");

@@ -123,6 +123,19 @@ public:
 // The same bed on each engine, for what two workstations do to one order.
 class SalcPeerTest : public test::OnEngines<SalcTest> {};
 
+// 瀏灠 hands its browse window every stored order with its customer's
+// English name and shows the one picked.
+TEST_F(SalcTest, BrowseListsEveryOrderWithItsCustomerAndShowsThePick) {
+    rt::database().exec("INSERT INTO st.salc (salcno, ctmno) VALUES ('S2', 'C2'), ('S1', 'C10')");
+    SalcWindow* w = nullptr;
+    QStringList listed;
+    test::fakeBrowse(fakes, w, "looksalcbrs", "salcno", &rt::state().cSalcno, "S2", listed);
+    w = openWindow();
+    test::click(w, "browbtn");
+    EXPECT_EQ(listed, (QStringList{"S1/GAMMA CO.", "S2/BETA LTD."}));
+    EXPECT_EQ(w->header().text("salcno").trimmed(), "S2");
+}
+
 TEST_F(SalcTest, OpensOnTheLowestOrderWithItsPagesGridsAndBalance) {
     storeOrder("S2", {"G2/2024-02-01/1/0"});
     storeOrder("S1", {"G1/2024-02-01/100/40", "G2/2024-02-01/5/7"});

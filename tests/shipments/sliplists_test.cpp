@@ -124,6 +124,36 @@ TEST_P(SlipListsTest, SlipQueryFillsFromTheNumberAndTheCustomer) {
     EXPECT_EQ(address, "桃園市二段");
 }
 
+// The sales slip's query captions its OK and Cancel; the other three show
+// their pictures alone.
+TEST_P(SlipListsTest, OnlyTheSlipQueryCaptionsItsButtons) {
+    const struct {
+        const char* window;
+        const char* caption;
+        const char* ok;
+        const char* cancel;
+    } cases[] = {{"outpsfmt", "客戶銷貨查詢處理", "確定", "取消"},
+                 {"outpbacksfmt", "客戶退貨查詢處理", "", ""},
+                 {"inpsfmt", "廠商進貨查詢處理", "", ""},
+                 {"ibpsfmt", "廠商退貨查詢處理", "", ""}};
+    for (const auto& c : cases) {
+        Driver d;
+        QString ok = "<not shown>", cancel;
+        bool pictures = false;
+        d.on(QString::fromUtf8(c.caption), [&](QWidget* w) {
+            auto* q = w->findChild<fw::DocQueryWindow*>();
+            ok = q->okButton()->text();
+            cancel = q->quitButton()->text();
+            pictures = !q->okButton()->icon().isNull() && !q->quitButton()->icon().isNull();
+            QTest::mouseClick(q->quitButton(), Qt::LeftButton);
+        });
+        call(c.window);
+        EXPECT_EQ(ok, QString::fromUtf8(c.ok)) << c.window;
+        EXPECT_EQ(cancel, QString::fromUtf8(c.cancel)) << c.window;
+        EXPECT_TRUE(pictures) << c.window;
+    }
+}
+
 // ---- Pick popups ----
 
 TEST_P(SlipListsTest, PickPopupsListFromTheTypedNumberOn) {
