@@ -137,9 +137,11 @@ void Getmoney::ok() {
             msgbox(QStringLiteral("S存檔不成功!"));
         } else {
             const auto after = slipFigures(database(), m_tradeno);
+            answerPicked(u'Y' + cash.toString(dec).trimmed());
+            // The dialog is gone from the screen before the closing message.
+            window()->hide();
             msgbox(after && after->open().rounded(dec) > Decimal() ? QStringLiteral("s此筆應收帳未沖完!")
                                                                    : QStringLiteral("s此筆收帳沖完!"));
-            answerPicked(u'Y' + cash.toString(dec).trimmed());
         }
     }
     release();

@@ -15,6 +15,8 @@
 #include "runtime/msgbox.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace zq::rt {
 
@@ -48,6 +50,44 @@ void prune() {
     auto& list = opened();
     list.erase(std::remove_if(list.begin(), list.end(), [](const Opened& o) { return !isOpen(o); }), list.end());
 }
+
+// The user's place in the window that opened a sub-window: back there when
+// the sub-window closes while it is the active one and the last one opened
+// of those still open (a window opened since keeps the focus it took).
+class OpenerReturn : public QObject {
+public:
+    OpenerReturn(QMdiSubWindow* sub, QWidget* window)
+        : QObject(sub), m_sub(sub), m_window(window), m_back(std::make_shared<FocusReturn>()) {
+        sub->installEventFilter(this);
+    }
+    ~OpenerReturn() override {
+        if (!m_pending) m_back->dismiss();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (o != m_sub || e->type() != QEvent::Close) return false;
+        prune();
+        const QMdiArea* area = m_sub->mdiArea();
+        m_pending = area && area->activeSubWindow() == m_sub && !opened().isEmpty() &&
+                    opened().constLast().window == m_window;
+        if (!m_pending) return false;
+        // Once the sub-window is gone and the area has made its own choice.
+        QTimer::singleShot(0, QCoreApplication::instance(),
+                           [self = QPointer<OpenerReturn>(this), sub = QPointer<QMdiSubWindow>(m_sub), back = m_back] {
+                               if (sub && sub->isVisible()) {  // the close was refused
+                                   if (self) self->m_pending = false;
+                                   return;
+                               }
+                               back->restore();
+                           });
+        return false;
+    }
+
+private:
+    QMdiSubWindow* m_sub;
+    QPointer<QWidget> m_window;
+    std::shared_ptr<FocusReturn> m_back;
+    bool m_pending = false;
+};
 
 }  // namespace
 
@@ -98,6 +138,7 @@ QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVar
         const bool maximised = window->windowState() & Qt::WindowMaximized;
         QMdiSubWindow* sub = main->mdiArea()->addSubWindow(window);
         sub->setAttribute(Qt::WA_DeleteOnClose);
+        new OpenerReturn(sub, window);
         frame = sub;
         const QMargins m = sub->contentsMargins();
         const QSize framed = own.isValid() ? own + QSize(m.left() + m.right(), m.top() + m.bottom()) : sub->sizeHint();
@@ -139,12 +180,15 @@ FocusReturn::FocusReturn() {
     for (QWidget* w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) m_chain << w;
 }
 
-FocusReturn::~FocusReturn() {
+FocusReturn::~FocusReturn() { restore(); }
+
+void FocusReturn::restore() {
+    const QList<QPointer<QWidget>> chain = std::exchange(m_chain, {});
     if (QCoreApplication::closingDown()) return;
-    for (const QPointer<QWidget>& w : m_chain) {
+    for (const QPointer<QWidget>& w : chain) {
         if (!w || !w->isVisible()) continue;
         if (w->focusPolicy() == Qt::NoFocus && !w->isWindow() && !qobject_cast<QMdiSubWindow*>(w.data())) continue;
-        focusBack(w, w == m_chain.first() ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
+        focusBack(w, w == chain.first() ? Qt::ActiveWindowFocusReason : Qt::OtherFocusReason);
         return;
     }
 }

@@ -71,6 +71,8 @@ public:
     FocusReturn& operator=(const FocusReturn&) = delete;
     // The focus stays where it goes meanwhile.
     void dismiss() { m_chain.clear(); }
+    // The focus back there now, once.
+    void restore();
 
 private:
     QList<QPointer<QWidget>> m_chain;

@@ -4,6 +4,7 @@
 // failed or overtaken write, and the refusals.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
 
 #include "accounts/cashin.h"
@@ -129,7 +130,13 @@ TEST_P(CashSaleTest, CashIsCutToWhatIsOpenAndWrittenAsAReceipt) {
         OutputWindow* w = openSlip();
         ASSERT_TRUE(w);
         QString change;
+        answers.onAnswer = [](const MsgboxRecord&) {
+            for (QWidget* top : QApplication::topLevelWidgets())
+                for (Getmoney* g : top->findChildren<Getmoney*>())
+                    EXPECT_FALSE(g->isVisible()) << "the cash dialog is still up";
+        };
         EXPECT_TRUE(takeCash(w, [&](Getmoney* g) { change = payIn(g, QString::fromLatin1(c.cash)); }));
+        answers.onAnswer = nullptr;
         EXPECT_EQ(change, c.change);
         EXPECT_EQ(answers.texts(), QStringList{c.message});
         EXPECT_EQ(slip(), c.slip);

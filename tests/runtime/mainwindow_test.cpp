@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -191,3 +192,77 @@ TEST(MainWindow, AWindowOpenedInsideItHasTheSizeItGaveItself) {
 }
 
 }  // namespace
+
+// A window opened from another and closed again gives the user back to the
+// window and field that opened it; a window opened meanwhile keeps the keys.
+TEST(MainWindow, ClosingAWindowReturnsToTheFieldThatOpenedIt) {
+    zq::test::app();
+    MainWindow main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    // Each window: two fields and the buttons "open <name>" and "close".
+    const auto make = [](const QStringList& opens) {
+        return [opens](const zq::rt::WindowArgs&) -> QWidget* {
+            auto* w = new QWidget;
+            auto* l = new QVBoxLayout(w);
+            for (const char* n : {"one", "two"}) {
+                auto* f = new QLineEdit(w);
+                f->setObjectName(QString::fromLatin1(n));
+                l->addWidget(f);
+            }
+            const auto button = [&](const QString& name, auto act) {
+                auto* b = new QPushButton(name, w);
+                b->setObjectName(name);
+                b->setFocusPolicy(Qt::NoFocus);
+                QObject::connect(b, &QPushButton::clicked, w, act);
+                l->addWidget(b);
+            };
+            for (const QString& o : opens) button(o, [o] { zq::rt::openWindow(o, 1, 1); });
+            button(QStringLiteral("close"), [w] { w->parentWidget()->close(); });
+            return w;
+        };
+    };
+    zq::rt::registerWindow("other", make({}));
+    zq::rt::registerWindow("opener", make({"child"}));
+    zq::rt::registerWindow("child", make({"print"}));
+    zq::rt::registerWindow("print", make({}));
+    const auto click = [](QWidget* w, const char* name) {
+        auto* b = w->findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_TRUE(b && b->isVisible()) << name;
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCoreApplication::processEvents();
+    };
+    const auto focusIn = [](QWidget* w) {
+        QWidget* f = QApplication::focusWidget();
+        return f && w->isAncestorOf(f) ? f->objectName() : QStringLiteral("<elsewhere>");
+    };
+    QWidget* other = zq::rt::openWindow("other", 1, 1);
+    QWidget* opener = zq::rt::openWindow("opener", 1, 2);
+    QCoreApplication::processEvents();
+    auto* two = opener->findChild<QLineEdit*>("two");
+    QTest::mouseClick(two, Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), "x");
+    ASSERT_EQ(two->text(), "x");
+
+    click(opener, "child");
+    QWidget* child = zq::rt::openedWindow("child");
+    ASSERT_TRUE(child);
+    EXPECT_EQ(focusIn(child), "one");
+    click(child, "close");
+    EXPECT_EQ(main.mdiArea()->activeSubWindow(), opener->parentWidget());
+    EXPECT_EQ(focusIn(opener), "two");
+
+    // The child opens a print window and closes: the print window keeps the keys.
+    click(opener, "child");
+    child = zq::rt::openedWindow("child");
+    click(child, "print");
+    QWidget* print = zq::rt::openedWindow("print");
+    ASSERT_TRUE(print);
+    click(child, "close");
+    EXPECT_EQ(main.mdiArea()->activeSubWindow(), print->parentWidget());
+    EXPECT_EQ(focusIn(print), "one");
+
+    for (const char* n : {"other", "opener", "child", "print"}) zq::rt::unregisterWindow(n);
+    for (QWidget* w : {print, opener, other}) w->parentWidget()->close();
+}
