@@ -623,7 +623,7 @@ TEST_P(SettingsTest, TheWorkedOutTemporaryFolderIsNeverStored) {
     } cases[] = {{nullptr, ""}, {"/srv/zqtmp", "/srv/zqtmp/"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : "untouched");
-        QFile::remove(rt::settingsFilePath());
+        QFile::remove(rt::workstationSettingsFilePath());
         rt::state()._xtemppath = rt::privateTempFolder();
         auto* w = openSettings("setmark");
         QLineEdit* temp = box(w, QStringLiteral("xtemppath"));
@@ -633,9 +633,13 @@ TEST_P(SettingsTest, TheWorkedOutTemporaryFolderIsNeverStored) {
         if (c.typed) type(temp, QString::fromLatin1(c.typed));
         MsgboxAnswerer answers;
         ASSERT_TRUE(pressOk(w));
-        ovl::VariableSet file;
-        file.load(rt::settingsFilePath());
-        EXPECT_EQ(file.value(u"_xtemppath").text(), QString::fromLatin1(c.stored));
+        // This workstation's own value, never one of the shared settings.
+        ovl::VariableSet own;
+        own.load(rt::workstationSettingsFilePath());
+        EXPECT_EQ(own.value(u"_xtemppath").text(), QString::fromLatin1(c.stored));
+        ovl::VariableSet shared;
+        rt::SharedSettings().load(shared);
+        EXPECT_EQ(shared.find(u"_xtemppath"), nullptr);
         EXPECT_EQ(rt::state()._xtemppath, c.typed ? QString::fromLatin1(c.stored) : rt::privateTempFolder());
     }
 }
