@@ -381,6 +381,18 @@ const bool restartSaverRegistered = test::registerChild("restartsaver", [](const
             if (!saved) {
                 say(QStringLiteral("lost ") + no + u' ' + answers.texts().join(u'|'));
                 QTest::qWait(50);
+                // A commit whose answer the server took down with it, and
+                // the server still away when the window looked: the user
+                // finds the slip on file (its number is this workstation's
+                // alone) and goes on to the next.
+                try {
+                    if (rt::database().scalar("SELECT COUNT(*) FROM st.outp WHERE tradeno = ?", {no}).toInt() > 0) {
+                        say(QStringLiteral("found ") + no);
+                        undo();
+                        saved = true;
+                    }
+                } catch (const db::DbError&) {
+                }
             }
         }
         if (!saved) undo();
