@@ -235,7 +235,7 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
         {"conflict on a plain table: the other workstation's change stays, the edits here are reverted",
          [](Bed& b) {
              test::clickButton(b.plain->cmd->button("editbtn"));
-             b.plain->header().setValue("supno", "S9");
+             test::typeIntoField(b.plain->supno, "S9");
              b.t->peer().exec("UPDATE st.cashout SET supno = 'PEER' WHERE cashino = 'P001'");
              test::clickButton(b.plain->cmd->button("savebtn"));
              EXPECT_EQ(b.plain->supno->text(), "PEER");
@@ -244,7 +244,7 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
         {"plain table: another field changed there is a conflict too",
          [](Bed& b) {
              test::clickButton(b.plain->cmd->button("editbtn"));
-             b.plain->header().setValue("supno", "S9");
+             test::typeIntoField(b.plain->supno, "S9");
              b.t->peer().exec("UPDATE st.cashout SET paybank = 'BANK' WHERE cashino = 'P001'");
              test::clickButton(b.plain->cmd->button("savebtn"));
              EXPECT_EQ(b.plain->supno->text(), "S1");
@@ -253,7 +253,7 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
         {"plain table saved without a conflict",
          [](Bed& b) {
              test::clickButton(b.plain->cmd->button("editbtn"));
-             b.plain->header().setValue("supno", "S9");
+             test::typeIntoField(b.plain->supno, "S9");
              test::clickButton(b.plain->cmd->button("savebtn"));
          },
          {IdNo}, 2, nullptr, nullptr, "P001", {"存檔完畢!是否繼續"}, {"P001:S9", "P002:S2", "P003:S3"}, kLines},

@@ -684,11 +684,8 @@ TEST_F(XbrowseTest, ANumberCellWithoutAPictureRefusesWhatIsNoNumberAndKeepsTheFo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        w->lines().gotoRow(0);
-        w->lines().setValue("tradeqty", 10);
-        x->refresh();
+        // A refused text leaves the 10 stored; the one number typed comes last.
         MsgboxAnswerer answers;
-        x->grid1()->setFocus(Qt::TabFocusReason);
         clickAt(x, 0, 3);
         typeKeys(c.typed);
         typeKey(Qt::Key_Tab);
