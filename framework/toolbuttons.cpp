@@ -1,5 +1,6 @@
 #include "framework/toolbuttons.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QToolButton>
 
@@ -7,6 +8,7 @@
 
 #include "framework/fields.h"
 #include "framework/stdforms.h"
+#include "framework/xbrowse.h"
 #include "platform/text/text.h"
 #include "platform/db/cursor.h"
 #include "runtime/dataenv.h"
@@ -66,6 +68,14 @@ void ButtonBar::setClick(const QString& name, std::function<void()> click) {
 
 void ButtonBar::runClick(const QString& name) {
     const QString n = name.toLower();
+    // A grid cell still open is left first: a text it refuses keeps the focus
+    // and stops the save.
+    if (n == u"savebtn")
+        for (QWidget* at = QApplication::focusWidget(); at; at = at->parentWidget())
+            if (auto* grid = qobject_cast<Xbrowse*>(at)) {
+                if (window() && window()->isAncestorOf(grid) && !grid->leaveOpenCell()) return;
+                break;
+            }
     try {
         if (auto it = m_clicks.find(n); it != m_clicks.end()) it->second();
         else baseClick(n);

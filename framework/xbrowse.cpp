@@ -289,6 +289,12 @@ public:
         emit commitData(e);
         emit closeEditor(e, QAbstractItemDelegate::NoHint);
     }
+    // The open editor's checks as if it were left; false when it refused
+    // (its message shown, its focus kept).
+    bool checkOpen() {
+        if (!m_editor || !m_editor->isVisible()) return true;
+        return checkCell(m_editor, true);
+    }
     // Closes the open editor without writing.
     void dropEditor() {
         if (!m_editor || !m_editor->isVisible()) return;
@@ -1009,6 +1015,8 @@ void Xbrowse::focusFirstColumn() {
     if (target == m_grid && m_model && m_model->currentRow() >= 0 && modelColumn(column) >= 0)
         m_grid->setCurrentIndex(m_model->index(m_model->currentRow(), modelColumn(column)));
 }
+
+bool Xbrowse::leaveOpenCell() { return m_delegate->checkOpen(); }
 
 void Xbrowse::changeLines(const std::function<void(db::CursorModel&, db::Cursor&)>& change) {
     if (!inputAllowed()) return;

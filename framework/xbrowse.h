@@ -134,6 +134,9 @@ public:
     void takeFocus();
     // Shows the cursor's rows again (after code changed them).
     void refresh();
+    // Runs the open cell's checks as leaving it would (before a save acts
+    // on the lines); false when the cell refused its text and keeps the focus.
+    bool leaveOpenCell();
     // True when a typed number fits a number picture: no more digits before
     // and after the point than the picture holds (blank fits).
     static bool fitsPicture(const QString& picture, const QString& text);

@@ -704,6 +704,27 @@ TEST_F(XbrowseTest, ANumberCellWithoutAPictureRefusesWhatIsNoNumberAndKeepsTheFo
         }
         QCoreApplication::sendPostedEvents();
     }
+    // Save clicked while the cell holds text: the same refusal, nothing written.
+    const auto storedQty = [] {
+        return rt::database().scalar("SELECT tradeqty FROM st.opitem WHERE tradeno = 'T001'").toDouble();
+    };
+    {
+        MsgboxAnswerer answers;
+        clickAt(x, 0, 3);
+        typeKeys("abc");
+        w->press("savebtn");
+        EXPECT_EQ(answers.texts(), QStringList{"欄位 tradeqty 的數值超出欄寬 N(13,3)"});
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        ASSERT_TRUE(editor) << "the cell keeps the focus";
+        EXPECT_EQ(editor->selectedText(), "abc");
+        EXPECT_EQ(storedQty(), 10);
+        EXPECT_TRUE(w->cmd->button("savebtn")->isEnabled()) << "still editing";
+    }
+    // The number typed over it is saved.
+    MsgboxAnswerer answers;
+    typeKeys("8");
+    w->press("savebtn");
+    EXPECT_EQ(storedQty(), 8);
 }
 
 // ---- Dates ----
