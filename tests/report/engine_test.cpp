@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -15,6 +16,7 @@
 #include "platform/db/decimal.h"
 #include "platform/report/cursorsource.h"
 #include "platform/report/engine.h"
+#include "platform/report/functions.h"
 #include "platform/report/renderer.h"
 #include "reportfixture.h"
 
@@ -133,7 +135,11 @@ TEST(ReportEngine, ExpressionsThatGrowAreStoppedAndNamed) {
         {"a text repeated at once", "'x'.repeat(1e9).length", "RangeError"},
         {"growing step by step", "(function(){ var a = []; for (;;) a.push(new Array(1000).join('x') + a.length); })()",
          "運算式使用的記憶體超過 64 MB, 已中止"},
+        {"a helper out of memory", "outofmemory()", "outofmemory: 記憶體不足, 已中止"},
     };
+    // A helper whose allocation fails, as a large one would on a machine short of memory.
+    report::ReportFunctions::add(QStringLiteral("outofmemory"), [](const QVariantList&) -> QVariant { throw std::bad_alloc(); });
+    const auto drop = qScopeGuard([] { report::ReportFunctions::remove(QStringLiteral("outofmemory")); });
     TableRows rows = qtyRows();
     RunOptions opt;
     opt.scriptTimeoutMs = 3000;
