@@ -20,7 +20,7 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
-#include "sales/document.h"
+#include "documents/document.h"
 
 namespace zq::accounts {
 

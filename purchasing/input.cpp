@@ -13,13 +13,13 @@
 #include "platform/db/cursor.h"
 #include "platform/text/literal.h"
 #include "purchasing/purchdoc.h"
-#include "shipments/slipdoc.h"
+#include "documents/slipdoc.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
-#include "shipments/tax.h"
+#include "documents/tax.h"
 
 namespace zq::purchasing {
 

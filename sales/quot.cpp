@@ -19,7 +19,7 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
-#include "sales/document.h"
+#include "documents/document.h"
 
 namespace zq::sales {
 

@@ -6,7 +6,7 @@
 // in the save prelude. Leaving a line's goods, cost and price cells fills
 // its defaults, applies the price rule of 1/265 and computes its profit.
 #include "platform/db/decimal.h"
-#include "sales/document.h"
+#include "documents/document.h"
 
 namespace zq::fw {
 class Textget;

@@ -21,8 +21,8 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "shipments/copyin.h"
-#include "shipments/slipdoc.h"
-#include "shipments/tax.h"
+#include "documents/slipdoc.h"
+#include "documents/tax.h"
 
 namespace zq::shipments {
 

@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "framework/recordwindow.h"
-#include "shipments/stockdoc.h"
+#include "documents/stockdoc.h"
 
 namespace zq::shipments {
 

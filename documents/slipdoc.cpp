@@ -1,4 +1,4 @@
-#include "shipments/slipdoc.h"
+#include "documents/slipdoc.h"
 
 #include <QLineEdit>
 

@@ -1,4 +1,4 @@
-#include "shipments/docwindow.h"
+#include "documents/docwindow.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -18,8 +18,8 @@
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
-#include "shipments/calc.h"
-#include "shipments/slipdoc.h"
+#include "documents/packs.h"
+#include "documents/slipdoc.h"
 
 namespace zq::shipments {
 

@@ -13,8 +13,8 @@
 #include "framework/pickgrid.h"
 #include "platform/db/decimal.h"
 #include "runtime/windows.h"
-#include "shipments/stockdoc.h"
-#include "shipments/tax.h"
+#include "documents/stockdoc.h"
+#include "documents/tax.h"
 
 class QLineEdit;
 

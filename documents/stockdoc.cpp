@@ -1,4 +1,4 @@
-#include "shipments/stockdoc.h"
+#include "documents/stockdoc.h"
 
 #include <algorithm>
 #include <map>
