@@ -268,12 +268,8 @@ void WriteOffWindow::newWriteOff() {
     h.setValue(s("exrate"), QVariant::fromValue(Decimal(1)));
     if (pageFrame()) pageFrame()->setCurrentIndex(0);
     setTools(true);
-    if (sales::drawnNumber(m_kind.doc)) {
-        key()->setEnabled(false);
-        if (sales::datedNumber(m_kind.doc)) h.setValue(s("datadate"), rt::state()._xtoday);
-        sales::previewNumber(*this, m_kind.doc);
-        edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
-    }
+    sales::numberNew(*this, m_kind.doc);
+    if (sales::drawnNumber(m_kind.doc)) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
     refresh();
 }
 
@@ -287,14 +283,7 @@ bool WriteOffWindow::eventFilter(QObject* watched, QEvent* e) {
     return RecordWindow::eventFilter(watched, e);
 }
 
-void WriteOffWindow::dateLeft() {
-    if (pcondflag() != fw::ModeNew || !sales::datedNumber(m_kind.doc) || !header().hasRow()) return;
-    if (!header().value(s("datadate")).toDate().isValid()) {
-        if (msgbox(QStringLiteral("X進貨日期未輸入")) == IdOk) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    sales::previewNumber(*this, m_kind.doc);
-}
+void WriteOffWindow::dateLeft() { sales::dateLeft(*this, m_kind.doc, QStringLiteral("X進貨日期未輸入")); }
 
 void WriteOffWindow::browse() {
     const QString table = m_kind.side.header.mid(3);

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 
+#include "documents/stockdoc.h"
 #include "framework/controls.h"
 #include "framework/lookups.h"
 #include "framework/querywindow.h"
@@ -80,33 +81,45 @@ bool drawnNumber(rt::DocKind kind) { return rt::docmode(kind) == QLatin1String("
 
 bool datedNumber(rt::DocKind kind) { return rt::docmode(kind) >= QLatin1String("2"); }
 
-void previewNumber(fw::RecordWindow& w, rt::DocKind kind) {
+void previewNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn) {
     db::Cursor& h = w.table();
     const rt::Answer<QString> number =
-        rt::docno(w.database(), kind, QStringLiteral("0"), h.value(QStringLiteral("datadate")).toDate());
+        shipments::documentNumber(w.database(), kind, QStringLiteral("0"), h.value(dateColumn).toDate());
     if (!number.warning.isEmpty()) msgbox(number.warning);
     if (number) h.setValue(w.description().key, number.value);
     w.refresh();
 }
 
-void dateLeft(fw::RecordWindow& w, rt::DocKind kind) {
+void numberNew(fw::RecordWindow& w, rt::DocKind kind) {
+    if (w.pcondflag() != fw::ModeNew || !drawnNumber(kind) || !w.table().hasRow()) return;
+    w.key()->setEnabled(false);
+    if (datedNumber(kind)) w.table().setValue(QStringLiteral("datadate"), rt::state()._xtoday);
+    previewNumber(w, kind);
+    if (datedNumber(kind)) w.edit(QStringLiteral("datadate"))->setFocus(Qt::OtherFocusReason);
+}
+
+void dateLeft(fw::RecordWindow& w, rt::DocKind kind, const QString& warning, const QString& dateColumn) {
     if (w.pcondflag() != fw::ModeNew || !datedNumber(kind) || !w.table().hasRow()) return;
-    if (!w.table().value(QStringLiteral("datadate")).toDate().isValid() && msgbox(txt(u"X日期未輸入")) == IdOk) {
-        w.edit(QStringLiteral("datadate"))->setFocus(Qt::OtherFocusReason);
+    if (!w.table().value(dateColumn).toDate().isValid()) {
+        if (msgbox(warning) == IdOk) w.edit(dateColumn)->setFocus(Qt::OtherFocusReason);
         return;
     }
     w.key()->setEnabled(false);
-    previewNumber(w, kind);
+    previewNumber(w, kind, dateColumn);
 }
 
-bool takeNumber(fw::RecordWindow& w, rt::DocKind kind) {
-    db::Cursor& h = w.table();
-    const QDate date = h.value(QStringLiteral("datadate")).toDate();
-    if (datedNumber(kind) && !date.isValid()) {
-        msgbox(txt(u"W日期未輸入"));
+bool dateMissing(fw::RecordWindow& w, rt::DocKind kind, const QString& warning, const QString& dateColumn) {
+    if (w.pcondflag() != fw::ModeNew || !datedNumber(kind) || w.table().value(dateColumn).toDate().isValid())
         return false;
-    }
-    const rt::Answer<QString> number = rt::docno(w.database(), kind, QStringLiteral("1"), date);
+    msgbox(warning);
+    return true;
+}
+
+bool takeNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn) {
+    db::Cursor& h = w.table();
+    if (dateMissing(w, kind, txt(u"W日期未輸入"), dateColumn)) return false;
+    const rt::Answer<QString> number =
+        shipments::documentNumber(w.database(), kind, QStringLiteral("1"), h.value(dateColumn).toDate());
     if (!number.warning.isEmpty()) msgbox(number.warning);
     if (!number) return false;
     h.setValue(w.description().key, number.value);

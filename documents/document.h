@@ -64,18 +64,26 @@ private:
 bool drawnNumber(rt::DocKind kind);
 bool datedNumber(rt::DocKind kind);
 
-// The number the header's date gives, shown in the key field (a preview
-// that takes nothing); its warning shown.
-void previewNumber(fw::RecordWindow& w, rt::DocKind kind);
+// The number the header's date (`dateColumn`) gives, shown in the key field
+// (a preview that takes nothing); its warning shown.
+void previewNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn = QStringLiteral("datadate"));
+// A new document with a drawn number: the key closed, the program date in
+// the dated modes, the number previewed and, in the dated modes, the focus
+// in the date.
+void numberNew(fw::RecordWindow& w, rt::DocKind kind);
 // Leaving the date of a new document numbered by its date: the key disabled
-// and the number previewed; an empty date is told "X日期未輸入" instead, and
+// and the number previewed; an empty date is told `warning` instead, and
 // its OK puts the focus back into the date.
-void dateLeft(fw::RecordWindow& w, rt::DocKind kind);
+void dateLeft(fw::RecordWindow& w, rt::DocKind kind, const QString& warning,
+              const QString& dateColumn = QStringLiteral("datadate"));
+// A new document numbered by its date has none: true, after `warning`.
+bool dateMissing(fw::RecordWindow& w, rt::DocKind kind, const QString& warning,
+                 const QString& dateColumn = QStringLiteral("datadate"));
 // In the save prelude of a new document with a drawn number: the number
 // taken for the header's date, put into the key. False, after its message,
 // when none was taken (an empty date in a dated mode, the serial used up,
 // the counter refused); the number stays used when the save fails later.
-bool takeNumber(fw::RecordWindow& w, rt::DocKind kind);
+bool takeNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn = QStringLiteral("datadate"));
 
 // The reserved blank lines of setting 3/35 (20 when it is 0).
 int reservedLines();

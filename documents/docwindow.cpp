@@ -18,6 +18,7 @@
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
+#include "documents/document.h"
 #include "documents/packs.h"
 #include "documents/slipdoc.h"
 
@@ -136,10 +137,10 @@ bool StockDocWindow::beginDocument() {
     if (pcondflag() != fw::ModeNew || !header().hasRow()) return false;
     db::Cursor& h = header();
     if (mode == u"0") {
-        const rt::Answer<QString> n = documentNumber(database(), m_stock, s("0"), {});
+        const rt::Answer<QString> n = documentNumber(database(), m_stock.doc, s("0"), {});
         if (n) h.setValue(s("tradeno"), n.value);
     }
-    if (datedNumbering()) h.setValue(s("tradedate"), rt::state()._xtoday);
+    if (sales::datedNumber(m_stock.doc)) h.setValue(s("tradedate"), rt::state()._xtoday);
     newDocumentDefaults(h);
     return true;
 }
@@ -155,24 +156,19 @@ void StockDocWindow::focusAfterNew() {
     edit(s("tradedate"))->setFocus(Qt::TabFocusReason);
 }
 
-bool StockDocWindow::datedNumbering() const {
-    const QString mode = rt::docmode(m_stock.doc);
-    return mode != u"0" && mode != u"1";
+bool StockDocWindow::dateMissing(const QString& warning) {
+    return sales::dateMissing(*this, m_stock.doc, warning, s("tradedate"));
 }
 
 bool StockDocWindow::takeNumber(const StockSide& now) {
-    db::Cursor& h = header();
-    if (pcondflag() == fw::ModeNew && rt::docmode(m_stock.doc) != u"1") {
+    if (pcondflag() == fw::ModeNew && sales::drawnNumber(m_stock.doc)) {
         // What can refuse the save goes first: a refused save spends no number.
         if (stockChecked()) {
             const QStringList shortages = stockShortages(database(), m_stock, QString(), now);
             for (const QString& m : shortages) msgbox(m);
             if (!shortages.isEmpty()) return false;
         }
-        const rt::Answer<QString> n = documentNumber(database(), m_stock, s("1"), h.value(s("tradedate")).toDate());
-        if (!n.warning.isEmpty()) msgbox(n.warning);
-        if (!n) return false;
-        h.setValue(s("tradeno"), n.value);
+        return sales::takeNumber(*this, m_stock.doc, s("tradedate"));
     }
     return true;
 }

@@ -44,22 +44,6 @@ void newDocumentDefaults(db::Cursor& h) {
     h.setValue(s("exrate"), QVariant::fromValue(Decimal(1)));
 }
 
-void previewNumber(fw::RecordWindow& w, const StockKind& kind, const QString& warning) {
-    const QString mode = rt::docmode(kind.doc);
-    db::Cursor& h = w.table();
-    if (w.pcondflag() != fw::ModeNew || mode == u"0" || mode == u"1" || !h.hasRow()) return;
-    const QDate date = h.value(s("tradedate")).toDate();
-    if (!date.isValid()) {
-        if (msgbox(warning) == IdOk) w.edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    const rt::Answer<QString> n = documentNumber(w.database(), kind, s("0"), date);
-    if (!n.warning.isEmpty()) msgbox(n.warning);
-    if (n) h.setValue(s("tradeno"), n.value);
-    w.key()->setEnabled(false);
-    w.refresh();
-}
-
 QString quickAdd(fw::RecordWindow& w, const QString& typed, bool customer) {
     if ((customer ? setting::sales::addCustomers() : setting::purchase::addGoods()) == u"0") {
         msgbox(QStringLiteral("S 資料不存在,請重新輸入"));

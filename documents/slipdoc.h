@@ -40,11 +40,6 @@ bool costsAllowed(const rt::WindowArgs& args);
 // currency (5/143, "NTD" when blank) and rate 1.
 void newDocumentDefaults(db::Cursor& header);
 
-// Leaving the date of a new document under dated numbering: the number
-// preview of `kind` in the key field, which stays disabled. An empty date
-// shows `warning` instead; an OK to it puts the focus back into the date.
-void previewNumber(fw::RecordWindow& w, const StockKind& kind, const QString& warning);
-
 // A code not on file: refused (setting 5/122 for customers, 5/106 for
 // goods "0"), or the quick add asked for and opened; the new code, empty
 // when refused.

@@ -17,6 +17,7 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
+#include "documents/document.h"
 #include "documents/slipdoc.h"
 
 namespace zq::purchasing {
@@ -136,7 +137,7 @@ void PurchDocWindow::newDocument() {
 }
 
 void PurchDocWindow::dateLeft() {
-    shipments::previewNumber(*this, *m_kind.stock, QStringLiteral("X進貨日期未輸入"));
+    sales::dateLeft(*this, m_kind.stock->doc, QStringLiteral("X進貨日期未輸入"), s("tradedate"));
 }
 
 bool PurchDocWindow::supplierLeft() {

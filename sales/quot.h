@@ -38,10 +38,7 @@ protected:
 private:
     // The numbering mode reads a drawn number ("0", "2", "3").
     static bool drawnNumber();
-    static bool datedNumber();
     void newQuotation();
-    // Puts the preview for the header's date into the number field.
-    void preview();
     Decimal rate();
     Decimal quotationCost();  // the line's cost in the quotation currency
     void showTotal();

@@ -242,14 +242,10 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
 
 void SalcWindow::newOrder() {
     cmd()->doNew();
-    if (pcondflag() != fw::ModeNew || !drawnNumber(kKind)) return;
-    key()->setEnabled(false);
-    if (datedNumber(kKind)) header().setValue(s("datadate"), rt::state()._xtoday);
-    previewNumber(*this, kKind);
-    if (datedNumber(kKind)) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
+    numberNew(*this, kKind);
 }
 
-void SalcWindow::dateLeft() { sales::dateLeft(*this, kKind); }
+void SalcWindow::dateLeft() { sales::dateLeft(*this, kKind, txt(u"X日期未輸入")); }
 
 void SalcWindow::customerLeft() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;

@@ -21,6 +21,7 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "shipments/pickers.h"
+#include "documents/document.h"
 #include "documents/slipdoc.h"
 #include "documents/tax.h"
 
@@ -231,7 +232,9 @@ void OutpbackWindow::newReturn() {
     focusAfterNew();
 }
 
-void OutpbackWindow::dateLeft() { previewNumber(*this, salesReturn(), QStringLiteral("X退貨日期未輸入")); }
+void OutpbackWindow::dateLeft() {
+    sales::dateLeft(*this, salesReturn().doc, QStringLiteral("X退貨日期未輸入"), s("tradedate"));
+}
 
 void OutpbackWindow::customerLeft() {
     if (!editing()) return;
@@ -301,11 +304,7 @@ std::optional<StockDocWindow::DocumentSave> OutpbackWindow::prepareSave() {
     // A return written off: its amounts change only when the user says so.
     if (pcondflag() == fw::ModeEdit && settled() && msgbox(QStringLiteral("Y此銷退單已沖帳,是否修改金額?")) != IdYes)
         return std::nullopt;
-    const QDate date = h.value(s("tradedate")).toDate();
-    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
-        msgbox(QStringLiteral("W退貨日期未輸入"));
-        return std::nullopt;
-    }
+    if (dateMissing(QStringLiteral("W退貨日期未輸入"))) return std::nullopt;
     // Lines without goods or without a quantity go; the others keep their
     // numbers, but a line numbered 0 or with the number of a line before it
     // takes the next number after the highest.
