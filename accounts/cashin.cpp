@@ -402,14 +402,7 @@ int WriteOffWindow::repeatedRow(db::Cursor& rows) {
 
 bool WriteOffWindow::save() {
     if (!keyReady() || !rowsChecked()) return false;
-    std::optional<fw::SaveOutcome> done = writeNumbered();
-    if (!done) return false;
-    // A drawn number another workstation stored meanwhile: the next one (a
-    // try that stops before it writes is made again).
-    if (done->taken && pcondflag() == fw::ModeNew && sales::drawnNumber(m_kind.doc))
-        for (int tries = 0; tries < 100 && done->taken; ++tries)
-            if (const std::optional<fw::SaveOutcome> again = keyReady() ? writeNumbered() : std::nullopt) done = again;
-    return done->ok;
+    return sales::saveDrawn(*this, m_kind.doc, [this] { return writeNumbered(); }, [this] { return keyReady(); });
 }
 
 bool WriteOffWindow::rowsChecked() {

@@ -126,6 +126,16 @@ bool takeNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn
     return true;
 }
 
+bool saveDrawn(fw::RecordWindow& w, rt::DocKind kind, const std::function<std::optional<fw::SaveOutcome>()>& write,
+               const std::function<bool()>& ready) {
+    std::optional<fw::SaveOutcome> done = write();
+    if (!done) return false;
+    if (done->taken && w.pcondflag() == fw::ModeNew && drawnNumber(kind))
+        for (int tries = 0; tries < 100 && done->taken; ++tries)
+            if (const std::optional<fw::SaveOutcome> again = ready() ? write() : std::nullopt) done = again;
+    return done->ok;
+}
+
 int reservedLines() {
     const int n = setting::trade::reservedLines().trimmed().toInt();
     return n > 0 ? n : 20;

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 #include "framework/recordwindow.h"
 #include "platform/db/decimal.h"
@@ -84,6 +85,13 @@ bool dateMissing(fw::RecordWindow& w, rt::DocKind kind, const QString& warning,
 // when none was taken (an empty date in a dated mode, the serial used up,
 // the counter refused); the number stays used when the save fails later.
 bool takeNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn = QStringLiteral("datadate"));
+// The save of a document whose number `write` takes before it writes
+// (nothing: it stopped before writing). A new document's drawn number that
+// another workstation stored meanwhile is followed by the next one drawn, up
+// to 100 tries, each after `ready`; a try that stops before it writes is made
+// again. True when the document was written.
+bool saveDrawn(fw::RecordWindow& w, rt::DocKind kind, const std::function<std::optional<fw::SaveOutcome>()>& write,
+               const std::function<bool()>& ready);
 
 // The reserved blank lines of setting 3/35 (20 when it is 0).
 int reservedLines();
