@@ -1,8 +1,9 @@
 #include "documents/document.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 
 #include "documents/stockdoc.h"
+#include "documents/tax.h"
 #include "framework/controls.h"
 #include "framework/lookups.h"
 #include "framework/querywindow.h"
@@ -233,7 +234,7 @@ void dropLines(db::Cursor& l, const std::function<bool(const db::Cursor&)>& drop
 }
 
 Decimal lineAmount(const Decimal& qty, const Decimal& price) {
-    return (qty * price).rounded(setting::decimals::foreignTotal().toInt());  // not a digit: 0
+    return shipments::lineAmount(qty, price, setting::decimals::foreignTotal().toInt());  // not a digit: 0
 }
 
 Decimal stampLines(db::Cursor& l, const QVariantMap& stamp) {

@@ -289,11 +289,9 @@ QString StockDocWindow::currentField() const {
 }
 
 void StockDocWindow::dropEmptyLines() {
-    db::Cursor& l = lines();
-    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
-        l.gotoRow(i);
-        if (codeOf(l, s("goodno"), 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
-    }
+    sales::dropLines(lines(), [](const db::Cursor& l) {
+        return codeOf(l, s("goodno"), 20).isEmpty() || l.number(s("tradeqty")).isZero();
+    });
 }
 
 QVector<int> StockDocWindow::numberLines() {

@@ -245,14 +245,7 @@ void untaxPrices(db::Cursor& h, db::Cursor& l, bool adjust) {
     const int dec = rt::state().cAmodec, pdec = rt::state().cPridec;
     const Decimal r = taxRate(h.number(s("taxrate")), taxRules());
     const Decimal factor = Decimal(1) + r / Decimal(100);
-    auto sum = [&] {
-        Decimal t;
-        for (int i = 0; i < l.rowsInOrder(); ++i) {
-            l.gotoRow(i);
-            t += lineAmount(l.number(s("tradeqty")), l.number(s("saleprice")), dec);
-        }
-        return t;
-    };
+    auto sum = [&] { return linesAmount(l, s("saleprice")); };
     const Decimal included = sum();
     for (int i = 0; i < l.rowsInOrder(); ++i) {
         l.gotoRow(i);
