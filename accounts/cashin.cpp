@@ -1,6 +1,5 @@
 #include "accounts/cashin.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QSet>
 #include <QTabWidget>
@@ -169,7 +168,7 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
     connect(button(s("fetchbtn")), &QPushButton::clicked, this, &WriteOffWindow::fetchOpen);
     connect(button(s("autobtn")), &QPushButton::clicked, this, &WriteOffWindow::allocateTotal);
     connect(button(s("checkbtn")), &QPushButton::clicked, this, &WriteOffWindow::openCheque);
-    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { sales::pickDate(*this); });
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(s("datadate")); });
     connect(button(s("partybtn")), &QPushButton::clicked, this, [this] {
         if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
         QString& answer = m_kind.side.credit ? rt::state().cCtmno : rt::state().cSupno;
@@ -201,7 +200,7 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
         key()->setEnabled(!(mode == fw::ModeNew && sales::drawnNumber(m_kind.doc)));
     });
-    edit(s("datadate"))->installEventFilter(this);
+    sales::todayOnEntry(*this, s("datadate"));
     connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &WriteOffWindow::dateLeft);
     nav()->browseAction = [this] { browse(); };
     // The query's blanks (nothing picked) and its cancel leave the write-off shown.
@@ -271,16 +270,6 @@ void WriteOffWindow::newWriteOff() {
     sales::numberNew(*this, m_kind.doc);
     if (sales::drawnNumber(m_kind.doc)) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
     refresh();
-}
-
-bool WriteOffWindow::eventFilter(QObject* watched, QEvent* e) {
-    // The date takes the program date when it is entered empty.
-    if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
-        header().hasRow() && !header().value(s("datadate")).toDate().isValid()) {
-        header().setValue(s("datadate"), rt::state()._xtoday);
-        refresh();
-    }
-    return RecordWindow::eventFilter(watched, e);
 }
 
 void WriteOffWindow::dateLeft() { sales::dateLeft(*this, m_kind.doc, QStringLiteral("X進貨日期未輸入")); }

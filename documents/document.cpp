@@ -57,20 +57,7 @@ void DocumentWindow::refreshGrids() {
 }
 
 void DocumentWindow::datesFromToday(std::initializer_list<const char*> columns) {
-    for (const char* f : columns) {
-        m_todayDates << s(f);
-        edit(s(f))->installEventFilter(this);
-    }
-}
-
-bool DocumentWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && fw::inputMode(pcondflag()) && header().hasRow())
-        for (const QString& f : std::as_const(m_todayDates))
-            if (watched == edit(f) && !header().value(f).toDate().isValid()) {
-                header().setValue(f, rt::state()._xtoday);
-                edit(f)->refresh();
-            }
-    return RecordWindow::eventFilter(watched, e);
+    for (const char* f : columns) todayOnEntry(*this, s(f));
 }
 
 void DocumentWindow::saved(bool) {
@@ -338,12 +325,35 @@ void showNames(fw::RecordWindow& w) {
     name("sales", "agentno", "salesname", "salesname");
 }
 
-void pickDate(fw::RecordWindow& w) {
-    db::Cursor& h = w.table();
-    if (!fw::inputMode(w.pcondflag()) || !h.hasRow()) return;
-    const QDate picked = fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {h.value(s("datadate"))}, &w));
-    if (picked.isValid()) h.setValue(s("datadate"), picked);
-    w.refresh();
+namespace {
+
+class TodayOnEntry : public QObject {
+public:
+    TodayOnEntry(fw::RecordWindow& w, QString column, bool byUser)
+        : QObject(&w), m_w(w), m_column(std::move(column)), m_byUser(byUser) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && (!m_byUser || byUser(static_cast<QFocusEvent*>(e)->reason())) &&
+            fw::inputMode(m_w.pcondflag()) && m_w.table().hasRow() && !m_w.table().value(m_column).toDate().isValid()) {
+            m_w.table().setValue(m_column, rt::state()._xtoday);
+            m_w.edit(m_column)->refresh();
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    static bool byUser(Qt::FocusReason r) {
+        return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+               r == Qt::ShortcutFocusReason;
+    }
+    fw::RecordWindow& m_w;
+    QString m_column;
+    bool m_byUser;
+};
+
+}  // namespace
+
+void todayOnEntry(fw::RecordWindow& w, const QString& column, bool byUser) {
+    w.edit(column)->installEventFilter(new TodayOnEntry(w, column, byUser));
 }
 
 void copyText(fw::RecordWindow& w, const QString& column) {

@@ -52,12 +52,8 @@ protected:
     // Each of these date fields takes the program date when it is entered
     // empty in an input mode.
     void datesFromToday(std::initializer_list<const char*> columns);
-    bool eventFilter(QObject* watched, QEvent* e) override;
     // After the save: the lines from the top, the header shown again.
     void saved(bool ok) override;
-
-private:
-    QStringList m_todayDates;
 };
 
 // The numbering mode of the kind draws the number ("0", "2" and above);
@@ -158,8 +154,10 @@ bool fillGoodsDefaults(fw::RecordWindow& w, db::Cursor& l);
 void fillRate(fw::RecordWindow& w, fw::Combo* box);
 // The names shown beside the customer (`ctmname`) and the agent (`salesname`).
 void showNames(fw::RecordWindow& w);
-// The calendar button: the date picked goes into `datadate`.
-void pickDate(fw::RecordWindow& w);
+// The date `column` takes the program date when its field is entered empty
+// in an input mode; `byUser`: only when the user enters it (Tab, a click, a
+// shortcut), so a date refused and given the focus back stays empty.
+void todayOnEntry(fw::RecordWindow& w, const QString& column, bool byUser = false);
 // "Copy" of a remark or shipping mark: the text picked for the customer
 // goes into `column`, over a text only after the question.
 void copyText(fw::RecordWindow& w, const QString& column);

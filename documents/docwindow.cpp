@@ -1,7 +1,6 @@
 #include "documents/docwindow.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -24,36 +23,9 @@
 
 namespace zq::shipments {
 
-namespace {
-
-// An empty date takes the program date when the user enters its field in
-// new or edit mode; a refused date given the focus back stays empty.
-class TodayOnFocus : public QObject {
-public:
-    explicit TodayOnFocus(StockDocWindow* w) : QObject(w), m_w(w) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn && entered(static_cast<QFocusEvent*>(e)->reason()) &&
-            fw::inputMode(m_w->pcondflag()) && m_w->header().hasRow() &&
-            !m_w->header().value(s("tradedate")).toDate().isValid()) {
-            m_w->header().setValue(s("tradedate"), rt::state()._xtoday);
-            m_w->edit(s("tradedate"))->refresh();
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    static bool entered(Qt::FocusReason r) {
-        return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
-               r == Qt::ShortcutFocusReason;
-    }
-    StockDocWindow* m_w;
-};
-
-}  // namespace
-
 StockDocWindow::StockDocWindow(fw::RecordDesc desc, const StockKind& stock, QString linesView)
     : RecordWindow(std::move(desc)), m_stock(stock), m_header(description().view), m_lines(std::move(linesView)) {
-    edit(s("tradedate"))->installEventFilter(new TodayOnFocus(this));
+    sales::todayOnEntry(*this, s("tradedate"), true);
     connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
         if (!editing()) return;
         header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + header().number(s("tax"))));
@@ -66,7 +38,7 @@ StockDocWindow::StockDocWindow(fw::RecordDesc desc, const StockKind& stock, QStr
     if (auto* kind = control<fw::Opkey>(s("taxmark")))
         connect(kind, &fw::Opkey::valueChanged, this, &StockDocWindow::taxKindLeft);
     connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
-        if (editing()) pickDate(*this);
+        if (editing()) calendarFor(s("tradedate"));
     });
 
     // Query and browse answer a number in cTradeno; none leaves the document shown.

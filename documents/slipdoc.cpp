@@ -289,13 +289,6 @@ void retaxByRate(db::Cursor& h, bool wholeTyped) {
     retax(h, wholeTyped);
 }
 
-void pickDate(fw::RecordWindow& w) {
-    const QDate picked =
-        fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {w.table().value(s("tradedate"))}, &w));
-    if (picked.isValid()) w.table().setValue(s("tradedate"), picked);
-    w.refresh();
-}
-
 bool findCustomer(fw::RecordWindow& w) {
     rt::State& st = rt::state();
     st.cCtmno = QString(10, u' ');

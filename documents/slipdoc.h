@@ -124,8 +124,6 @@ void untaxPrices(db::Cursor& header, db::Cursor& lines, bool adjust);
 // amount decimals, else 0) and the total, then the tax kind's rule.
 void retaxByRate(db::Cursor& header, bool wholeTyped = false);
 
-// The calendar "萬年曆" over the date; a picked date goes into it.
-void pickDate(fw::RecordWindow& w);
 // The customer finder `outpcsfmt`; true when it answered a code, which the
 // customer field then holds, with the focus.
 bool findCustomer(fw::RecordWindow& w);

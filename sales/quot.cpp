@@ -192,7 +192,7 @@ void QuotWindow::agentLeft() {
 
 void QuotWindow::showNames() { sales::showNames(*this); }
 
-void QuotWindow::calendar() { pickDate(*this); }
+void QuotWindow::calendar() { calendarFor(s("datadate")); }
 
 void QuotWindow::copyRemark() { copyText(*this, s("rem")); }
 

@@ -220,7 +220,7 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     connect(edit(s("exrate")), &QLineEdit::editingFinished, this, &SalcWindow::currencyLeft);
     connect(currencyBox()->lineEdit(), &QLineEdit::editingFinished, this, &SalcWindow::currencyLeft);
     connect(currencyBox(), &QComboBox::activated, this, &SalcWindow::currencyLeft);
-    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { pickDate(*this); });
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(s("datadate")); });
     connect(button(s("quotbtn")), &QPushButton::clicked, this, &SalcWindow::copyQuotation);
     connect(button(s("copysalcbtn")), &QPushButton::clicked, this, &SalcWindow::copyOrder);
     connect(button(s("sortbtn")), &QPushButton::clicked, this, &SalcWindow::resort);
