@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "documents/document.h"
 #include "framework/lookups.h"
 #include "framework/recordwindow.h"
 #include "platform/codepage/codepage.h"
@@ -198,14 +199,12 @@ StockSide stampLines(db::Cursor& h, db::Cursor& l, const QVector<int>& rows) {
     const QString party = l.columnIndex(s("ctmno")) >= 0 ? s("ctmno") : s("supno");
     side.party = codeOf(h, party, 10);
     side.date = h.value(s("tradedate")).toDate();
-    const QString cur = codeOf(h, s("curtype"), 3);
-    const QVariant rate = h.value(s("exrate"));
+    sales::stampLines(l, {{s("tradedate"), side.date},
+                          {party, side.party},
+                          {s("curtype"), codeOf(h, s("curtype"), 3)},
+                          {s("exrate"), h.value(s("exrate"))}});
     for (int row : rows) {
         l.gotoRow(row);
-        l.setValue(s("tradedate"), side.date);
-        l.setValue(party, side.party);
-        l.setValue(s("curtype"), cur);
-        l.setValue(s("exrate"), rate);
         side.lines << StockLine{codeOf(l, s("goodno"), 20), l.number(s("tradeqty"))};
     }
     return side;

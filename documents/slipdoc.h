@@ -100,9 +100,9 @@ void fillUnits(db::Cursor& line, const db::Cursor& g);
 // `tamount`, `tax2`.
 void taxLines(db::Cursor& header, db::Cursor& lines, const QVector<int>& rows, const TaxRules& rules = taxRules());
 
-// The lines at `rows` stamped with the header's date, customer (supplier
-// on a purchase document), currency and rate, and their stock effect from the header's warehouse (its total
-// still to be set).
+// Every line stamped with the header's date, customer (supplier on a
+// purchase document), currency and rate; the stock effect of the lines at
+// `rows` from the header's warehouse (its total still to be set).
 StockSide stampLines(db::Cursor& header, db::Cursor& lines, const QVector<int>& rows);
 
 // A number right-aligned in `width` characters with `decimals` places, and
