@@ -1,10 +1,12 @@
 #pragma once
-// What the quotation and the order window share (the window base also with
-// the shipping invoice and packing list): the window of a document with
-// line grids, the number of a new document (previewed, then taken in the
-// save prelude), the reserved blank lines of setting 3/35, the line set
-// replaced by copied or re-sorted lines, the stamp and total of the save,
-// and the list of earlier documents a copy picks from.
+// What the document windows share: the window of a document with line
+// grids (the quotation, the order, the invoice, the packing list); for every
+// document window the number of a new document by its kind (previewed on
+// New and as its date is left, taken in the save prelude, taken again when
+// another workstation stored it), the program date of a date entered empty,
+// and the lines dropped and stamped at the save; the reserved blank lines of
+// setting 3/35, the line set replaced by copied or re-sorted lines, and the
+// list of earlier documents a copy picks from.
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
