@@ -279,6 +279,12 @@ void untaxPrices(db::Cursor& h, db::Cursor& l, bool adjust) {
     if (l.rowsInOrder() > 0) l.gotoRow(0);
 }
 
+void taxAtRate(db::Cursor& h, const Decimal& rate) {
+    const Decimal tax = headerTax(TaxAdded, h.number(s("amount")), rate, {.wholeTax = true});
+    h.setValue(s("tax"), QVariant::fromValue(tax));
+    h.setValue(s("tamount"), QVariant::fromValue(h.number(s("amount")) + tax));
+}
+
 void retaxByRate(db::Cursor& h, bool wholeTyped) {
     const Decimal tax = h.number(s("taxmark")) == Decimal(TaxAdded)
                             ? (h.number(s("amount")) * h.number(s("taxrate")) / Decimal(100)).rounded(rt::state().cAmodec)

@@ -123,6 +123,9 @@ void untaxPrices(db::Cursor& header, db::Cursor& lines, bool adjust);
 // The tax rate changed by its dialog: the tax from the rate (kind 1, in
 // amount decimals, else 0) and the total, then the tax kind's rule.
 void retaxByRate(db::Cursor& header, bool wholeTyped = false);
+// A rate typed for the document: the header's tax `rate` per cent of its
+// amount in whole units (as tax kind 1), and the total.
+void taxAtRate(db::Cursor& header, const Decimal& rate);
 
 // The customer finder `outpcsfmt`; true when it answered a code, which the
 // customer field then holds, with the focus.

@@ -186,12 +186,8 @@ void PurchDocWindow::taxRateButton() {
     const int kind = header().number(s("taxmark")).toString(0).toInt();
     const fw::WindowAnswer a =
         fw::callWindow(m_kind.taxDialog, {m_kind.header + s(".taxrate"), pcondflag()}, this);
-    if (kind == shipments::TaxAdded && a.value.startsWith(u'Y')) {
-        const Decimal rate = Decimal::fromString(a.value.mid(1, 8).trimmed());
-        const Decimal tax = (rate / Decimal(100) * header().number(s("amount"))).rounded(0);
-        header().setValue(s("tax"), QVariant::fromValue(tax));
-        header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + tax));
-    }
+    if (kind == shipments::TaxAdded && a.value.startsWith(u'Y'))
+        shipments::taxAtRate(header(), shipments::numberAt(a.value, 2, 8));
     refresh();
 }
 

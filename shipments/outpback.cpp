@@ -266,10 +266,7 @@ void OutpbackWindow::taxByRate() {
     if (!editing()) return;
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getobtax"), {}, this);
     if (!a.value.startsWith(u'Y')) return;
-    db::Cursor& h = header();
-    const Decimal tax = (numberAt(a.value, 2, 8) / Decimal(100) * h.number(s("amount"))).rounded(0);
-    h.setValue(s("tax"), QVariant::fromValue(tax));
-    h.setValue(s("tamount"), QVariant::fromValue(h.number(s("amount")) + tax));
+    taxAtRate(header(), numberAt(a.value, 2, 8));
     refresh();
     edit(s("tax"))->end(false);
 }
