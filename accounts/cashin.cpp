@@ -1,6 +1,5 @@
 #include "accounts/cashin.h"
 
-#include <QEvent>
 #include <QLineEdit>
 #include <QSet>
 #include <QTabWidget>
@@ -20,7 +19,7 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "schema/schema.h"
-#include "sales/document.h"
+#include "documents/document.h"
 
 namespace zq::accounts {
 
@@ -169,7 +168,7 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
     connect(button(s("fetchbtn")), &QPushButton::clicked, this, &WriteOffWindow::fetchOpen);
     connect(button(s("autobtn")), &QPushButton::clicked, this, &WriteOffWindow::allocateTotal);
     connect(button(s("checkbtn")), &QPushButton::clicked, this, &WriteOffWindow::openCheque);
-    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { sales::pickDate(*this); });
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(s("datadate")); });
     connect(button(s("partybtn")), &QPushButton::clicked, this, [this] {
         if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
         QString& answer = m_kind.side.credit ? rt::state().cCtmno : rt::state().cSupno;
@@ -201,7 +200,7 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
         key()->setEnabled(!(mode == fw::ModeNew && sales::drawnNumber(m_kind.doc)));
     });
-    edit(s("datadate"))->installEventFilter(this);
+    sales::todayOnEntry(*this, s("datadate"));
     connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &WriteOffWindow::dateLeft);
     nav()->browseAction = [this] { browse(); };
     // The query's blanks (nothing picked) and its cancel leave the write-off shown.
@@ -268,33 +267,12 @@ void WriteOffWindow::newWriteOff() {
     h.setValue(s("exrate"), QVariant::fromValue(Decimal(1)));
     if (pageFrame()) pageFrame()->setCurrentIndex(0);
     setTools(true);
-    if (sales::drawnNumber(m_kind.doc)) {
-        key()->setEnabled(false);
-        if (sales::datedNumber(m_kind.doc)) h.setValue(s("datadate"), rt::state()._xtoday);
-        sales::previewNumber(*this, m_kind.doc);
-        edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
-    }
+    sales::numberNew(*this, m_kind.doc);
+    if (sales::drawnNumber(m_kind.doc)) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
     refresh();
 }
 
-bool WriteOffWindow::eventFilter(QObject* watched, QEvent* e) {
-    // The date takes the program date when it is entered empty.
-    if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
-        header().hasRow() && !header().value(s("datadate")).toDate().isValid()) {
-        header().setValue(s("datadate"), rt::state()._xtoday);
-        refresh();
-    }
-    return RecordWindow::eventFilter(watched, e);
-}
-
-void WriteOffWindow::dateLeft() {
-    if (pcondflag() != fw::ModeNew || !sales::datedNumber(m_kind.doc) || !header().hasRow()) return;
-    if (!header().value(s("datadate")).toDate().isValid()) {
-        if (msgbox(QStringLiteral("X進貨日期未輸入")) == IdOk) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    sales::previewNumber(*this, m_kind.doc);
-}
+void WriteOffWindow::dateLeft() { sales::dateLeft(*this, m_kind.doc, QStringLiteral("X進貨日期未輸入")); }
 
 void WriteOffWindow::browse() {
     const QString table = m_kind.side.header.mid(3);
@@ -413,14 +391,7 @@ int WriteOffWindow::repeatedRow(db::Cursor& rows) {
 
 bool WriteOffWindow::save() {
     if (!keyReady() || !rowsChecked()) return false;
-    std::optional<fw::SaveOutcome> done = writeNumbered();
-    if (!done) return false;
-    // A drawn number another workstation stored meanwhile: the next one (a
-    // try that stops before it writes is made again).
-    if (done->taken && pcondflag() == fw::ModeNew && sales::drawnNumber(m_kind.doc))
-        for (int tries = 0; tries < 100 && done->taken; ++tries)
-            if (const std::optional<fw::SaveOutcome> again = keyReady() ? writeNumbered() : std::nullopt) done = again;
-    return done->ok;
+    return sales::saveDrawn(*this, m_kind.doc, [this] { return writeNumbered(); }, [this] { return keyReady(); });
 }
 
 bool WriteOffWindow::rowsChecked() {

@@ -51,7 +51,6 @@ public:
 
 protected:
     void saved(bool ok) override;
-    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     void dateLeft();

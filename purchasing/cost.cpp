@@ -6,7 +6,7 @@
 #include "platform/text/literal.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
-#include "shipments/tax.h"
+#include "documents/tax.h"
 
 namespace zq::purchasing {
 

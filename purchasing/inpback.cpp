@@ -21,7 +21,7 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
-#include "shipments/slipdoc.h"
+#include "documents/slipdoc.h"
 
 namespace zq::purchasing {
 
@@ -294,12 +294,9 @@ void InpbackWindow::copyReceipt() {
 // ---- Save and delete ----
 
 std::optional<shipments::StockDocWindow::DocumentSave> InpbackWindow::prepareSave() {
-    db::Cursor& h = header();
     db::Cursor& l = lines();
     if (!amountsMayChange()) return std::nullopt;
-    const QDate date = h.value(s("tradedate")).toDate();
-    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
-        msgbox(QStringLiteral("W進貨日期未輸入"));
+    if (dateMissing(QStringLiteral("W進貨日期未輸入"))) {
         edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
         return std::nullopt;
     }

@@ -5,7 +5,7 @@
 #include "platform/db/cursor.h"
 #include "platform/text/literal.h"
 #include "purchasing/inpback.h"
-#include "shipments/slipdoc.h"
+#include "documents/slipdoc.h"
 
 namespace zq::purchasing {
 

@@ -6,7 +6,7 @@
 #include "platform/text/literal.h"
 #include "purchasing/input.h"
 #include "shipments/pickers.h"
-#include "shipments/slipdoc.h"
+#include "documents/slipdoc.h"
 
 namespace zq::purchasing {
 

@@ -13,13 +13,14 @@
 #include "platform/db/cursor.h"
 #include "platform/text/literal.h"
 #include "purchasing/purchdoc.h"
-#include "shipments/slipdoc.h"
+#include "documents/document.h"
+#include "documents/slipdoc.h"
 #include "runtime/msgbox.h"
 #include "runtime/pictures.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
-#include "shipments/tax.h"
+#include "documents/tax.h"
 
 namespace zq::purchasing {
 
@@ -29,8 +30,6 @@ using shipments::purchaseReceipt;
 
 const QString kHeader = QStringLiteral("inp_v");
 const QString kLines = QStringLiteral("ipitem_v");
-
-QString numbering() { return rt::docmode(rt::DocKind::PurchaseReceipt); }
 
 fw::RecordDesc inputDesc() {
     using fw::Control;
@@ -122,7 +121,7 @@ InputWindow::InputWindow(const rt::WindowArgs& args)
     cmd()->setClick(QStringLiteral("savebtn"), [this] { save(); });
     cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteDocument(); });
     connect(this, &fw::StdForms::modeChanged, this,
-            [this](int mode) { key()->setEnabled(!(mode == fw::ModeNew && numbering() != u"1")); });
+            [this](int mode) { key()->setEnabled(!(mode == fw::ModeNew && sales::drawnNumber(rt::DocKind::PurchaseReceipt))); });
     resize(kOpeningSize);
     finish(args);
 }
@@ -142,11 +141,7 @@ void InputWindow::supplierFilled(const db::Cursor& sup) {
 std::optional<shipments::StockDocWindow::DocumentSave> InputWindow::prepareSave() {
     db::Cursor& h = header();
     db::Cursor& l = lines();
-    const QDate date = h.value(s("tradedate")).toDate();
-    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
-        msgbox(QStringLiteral("X進貨日期未輸入"));
-        return std::nullopt;
-    }
+    if (dateMissing(QStringLiteral("X進貨日期未輸入"))) return std::nullopt;
     // A receipt paid or written off: its amounts change only when the user says so.
     if (!amountsMayChange()) return std::nullopt;
     // Empty lines go; the others are numbered 1, 2, 3 … in their order.

@@ -17,7 +17,8 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
-#include "shipments/slipdoc.h"
+#include "documents/document.h"
+#include "documents/slipdoc.h"
 
 namespace zq::purchasing {
 
@@ -136,7 +137,7 @@ void PurchDocWindow::newDocument() {
 }
 
 void PurchDocWindow::dateLeft() {
-    shipments::previewNumber(*this, *m_kind.stock, QStringLiteral("X進貨日期未輸入"));
+    sales::dateLeft(*this, m_kind.stock->doc, QStringLiteral("X進貨日期未輸入"), s("tradedate"));
 }
 
 bool PurchDocWindow::supplierLeft() {
@@ -185,12 +186,8 @@ void PurchDocWindow::taxRateButton() {
     const int kind = header().number(s("taxmark")).toString(0).toInt();
     const fw::WindowAnswer a =
         fw::callWindow(m_kind.taxDialog, {m_kind.header + s(".taxrate"), pcondflag()}, this);
-    if (kind == shipments::TaxAdded && a.value.startsWith(u'Y')) {
-        const Decimal rate = Decimal::fromString(a.value.mid(1, 8).trimmed());
-        const Decimal tax = (rate / Decimal(100) * header().number(s("amount"))).rounded(0);
-        header().setValue(s("tax"), QVariant::fromValue(tax));
-        header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + tax));
-    }
+    if (kind == shipments::TaxAdded && a.value.startsWith(u'Y'))
+        shipments::taxAtRate(header(), shipments::numberAt(a.value, 2, 8));
     refresh();
 }
 

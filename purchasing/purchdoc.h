@@ -13,8 +13,8 @@
 
 #include "platform/db/decimal.h"
 #include "runtime/settingnames.h"
-#include "shipments/docwindow.h"
-#include "shipments/tax.h"
+#include "documents/docwindow.h"
+#include "documents/tax.h"
 
 namespace zq::purchasing {
 

@@ -19,7 +19,7 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
-#include "sales/document.h"
+#include "documents/document.h"
 
 namespace zq::sales {
 
@@ -163,22 +163,17 @@ fw::Textget* QuotWindow::remarks() const { return control<fw::Textget>(s("rem"))
 
 bool QuotWindow::drawnNumber() { return sales::drawnNumber(rt::DocKind::Quotation); }
 
-bool QuotWindow::datedNumber() { return sales::datedNumber(rt::DocKind::Quotation); }
-
 // ---- Header ----
 
 void QuotWindow::newQuotation() {
     newRecord();
     if (pcondflag() != fw::ModeNew || !drawnNumber()) return;
+    // A drawn number of any mode starts from the program date.
     header().setValue(s("datadate"), rt::state()._xtoday);
-    key()->setEnabled(false);
-    preview();
-    if (datedNumber()) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
+    numberNew(*this, rt::DocKind::Quotation);
 }
 
-void QuotWindow::preview() { previewNumber(*this, rt::DocKind::Quotation); }
-
-void QuotWindow::dateLeft() { sales::dateLeft(*this, rt::DocKind::Quotation); }
+void QuotWindow::dateLeft() { sales::dateLeft(*this, rt::DocKind::Quotation, txt(u"X日期未輸入")); }
 
 void QuotWindow::currencyLeft() { fillRate(*this, currencyBox()); }
 
@@ -197,7 +192,7 @@ void QuotWindow::agentLeft() {
 
 void QuotWindow::showNames() { sales::showNames(*this); }
 
-void QuotWindow::calendar() { pickDate(*this); }
+void QuotWindow::calendar() { calendarFor(s("datadate")); }
 
 void QuotWindow::copyRemark() { copyText(*this, s("rem")); }
 

@@ -6,7 +6,7 @@
 // in the save prelude. Leaving a line's goods, cost and price cells fills
 // its defaults, applies the price rule of 1/265 and computes its profit.
 #include "platform/db/decimal.h"
-#include "sales/document.h"
+#include "documents/document.h"
 
 namespace zq::fw {
 class Textget;
@@ -38,10 +38,7 @@ protected:
 private:
     // The numbering mode reads a drawn number ("0", "2", "3").
     static bool drawnNumber();
-    static bool datedNumber();
     void newQuotation();
-    // Puts the preview for the header's date into the number field.
-    void preview();
     Decimal rate();
     Decimal quotationCost();  // the line's cost in the quotation currency
     void showTotal();

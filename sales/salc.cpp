@@ -20,7 +20,7 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
-#include "sales/document.h"
+#include "documents/document.h"
 
 namespace zq::sales {
 
@@ -220,7 +220,7 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     connect(edit(s("exrate")), &QLineEdit::editingFinished, this, &SalcWindow::currencyLeft);
     connect(currencyBox()->lineEdit(), &QLineEdit::editingFinished, this, &SalcWindow::currencyLeft);
     connect(currencyBox(), &QComboBox::activated, this, &SalcWindow::currencyLeft);
-    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { pickDate(*this); });
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(s("datadate")); });
     connect(button(s("quotbtn")), &QPushButton::clicked, this, &SalcWindow::copyQuotation);
     connect(button(s("copysalcbtn")), &QPushButton::clicked, this, &SalcWindow::copyOrder);
     connect(button(s("sortbtn")), &QPushButton::clicked, this, &SalcWindow::resort);
@@ -242,14 +242,10 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
 
 void SalcWindow::newOrder() {
     cmd()->doNew();
-    if (pcondflag() != fw::ModeNew || !drawnNumber(kKind)) return;
-    key()->setEnabled(false);
-    if (datedNumber(kKind)) header().setValue(s("datadate"), rt::state()._xtoday);
-    previewNumber(*this, kKind);
-    if (datedNumber(kKind)) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
+    numberNew(*this, kKind);
 }
 
-void SalcWindow::dateLeft() { sales::dateLeft(*this, kKind); }
+void SalcWindow::dateLeft() { sales::dateLeft(*this, kKind, txt(u"X日期未輸入")); }
 
 void SalcWindow::customerLeft() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;

@@ -9,7 +9,7 @@
 // row, so a shipped quantity that invoices keep is written only when it was
 // edited on the BALANCE page.
 #include "platform/db/decimal.h"
-#include "sales/document.h"
+#include "documents/document.h"
 
 namespace zq::sales {
 

@@ -6,6 +6,7 @@
 // and answer fixed-width texts.
 #include <QString>
 
+#include "documents/packs.h"
 #include "framework/stdforms.h"
 #include "platform/db/decimal.h"
 #include "runtime/windows.h"
@@ -19,31 +20,6 @@ class Scmdbtn;
 }  // namespace zq::fw
 
 namespace zq::shipments {
-
-// ---- Quantity request and answer ----
-
-// The figures a quantity calculator works on.
-struct PackFigures {
-    QString goodno;
-    Decimal pqty1, pqty2, pqty4;  // large, middle, loose counts
-    Decimal pquan1, pquan2;       // conversions
-    QString punit1, punit2, unit;
-    Decimal tradeqty;
-    int mode = 0;
-};
-
-// The 105-character request of a line: counts and quantity with `qtyDecimals`.
-QString quantityRequest(const PackFigures& f, int qtyDecimals);
-QString quantityRequest(const db::Cursor& line, int mode, int qtyDecimals);
-PackFigures parseQuantityRequest(const QString& request);
-// pqty1 × pquan1 + pqty2 × pquan2 + pqty4, rounded to `decimals`.
-Decimal packTotal(const PackFigures& f, int decimals);
-// "Y", the total and the three counts in 13 characters with 3 decimals, the
-// two conversions in 10 with 4 (73 characters).
-QString quantityAnswer(const Decimal& total, const PackFigures& f);
-// Writes a "Y" answer into the current line (tradeqty, pqty1, pqty2, pqty4,
-// pquan1, pquan2); false, and nothing written, for any other answer.
-bool applyQuantityAnswer(db::Cursor& line, const QString& answer);
 
 // A member: its caption, the working variable its request is read from
 // (none: the argument), whether it opens read-only outside modes 1 and 3,

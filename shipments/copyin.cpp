@@ -18,11 +18,11 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
-#include "sales/document.h"
+#include "documents/document.h"
 #include "schema/schema.h"
 #include "shipments/dialogparts.h"
 #include "shipments/output.h"
-#include "shipments/slipdoc.h"
+#include "documents/slipdoc.h"
 
 namespace zq::shipments {
 

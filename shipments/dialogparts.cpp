@@ -20,10 +20,6 @@ Decimal decimalOf(const QVariant& v) {
     return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>() : Decimal::fromString(v.toString().trimmed());
 }
 
-QString fixed(const Decimal& value, int width, int decimals) {
-    return value.toString(decimals).rightJustified(width, u' ');
-}
-
 int digitsOf(const QString& setting) {
     bool ok = false;
     const int n = setting.trimmed().toInt(&ok);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QVariant>
 
+#include "documents/packs.h"
 #include "framework/controls.h"
 #include "framework/fields.h"
 #include "framework/stdforms.h"
@@ -27,9 +28,6 @@ fw::Getkey* numberField(QWidget* parent, const char* name, const QString& captio
 
 // A number as a field or an opener hands it over: a decimal, or its text.
 Decimal decimalOf(const QVariant& v);
-
-// `value` right-aligned in `width` characters with `decimals` decimals.
-QString fixed(const Decimal& value, int width, int decimals);
 
 // Decimals of a one-digit setting text: blank means none.
 int digitsOf(const QString& setting);

@@ -21,8 +21,9 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "shipments/pickers.h"
-#include "shipments/slipdoc.h"
-#include "shipments/tax.h"
+#include "documents/document.h"
+#include "documents/slipdoc.h"
+#include "documents/tax.h"
 
 namespace zq::shipments {
 
@@ -231,7 +232,9 @@ void OutpbackWindow::newReturn() {
     focusAfterNew();
 }
 
-void OutpbackWindow::dateLeft() { previewNumber(*this, salesReturn(), QStringLiteral("X退貨日期未輸入")); }
+void OutpbackWindow::dateLeft() {
+    sales::dateLeft(*this, salesReturn().doc, QStringLiteral("X退貨日期未輸入"), s("tradedate"));
+}
 
 void OutpbackWindow::customerLeft() {
     if (!editing()) return;
@@ -263,10 +266,7 @@ void OutpbackWindow::taxByRate() {
     if (!editing()) return;
     const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getobtax"), {}, this);
     if (!a.value.startsWith(u'Y')) return;
-    db::Cursor& h = header();
-    const Decimal tax = (numberAt(a.value, 2, 8) / Decimal(100) * h.number(s("amount"))).rounded(0);
-    h.setValue(s("tax"), QVariant::fromValue(tax));
-    h.setValue(s("tamount"), QVariant::fromValue(h.number(s("amount")) + tax));
+    taxAtRate(header(), numberAt(a.value, 2, 8));
     refresh();
     edit(s("tax"))->end(false);
 }
@@ -301,11 +301,7 @@ std::optional<StockDocWindow::DocumentSave> OutpbackWindow::prepareSave() {
     // A return written off: its amounts change only when the user says so.
     if (pcondflag() == fw::ModeEdit && settled() && msgbox(QStringLiteral("Y此銷退單已沖帳,是否修改金額?")) != IdYes)
         return std::nullopt;
-    const QDate date = h.value(s("tradedate")).toDate();
-    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
-        msgbox(QStringLiteral("W退貨日期未輸入"));
-        return std::nullopt;
-    }
+    if (dateMissing(QStringLiteral("W退貨日期未輸入"))) return std::nullopt;
     // Lines without goods or without a quantity go; the others keep their
     // numbers, but a line numbered 0 or with the number of a line before it
     // takes the next number after the highest.

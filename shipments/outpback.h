@@ -7,7 +7,7 @@
 // tool bar's one transaction, with START and COMMIT, REVERT or ABORT in the
 // change log; no customer figure moves. A return is usually begun by
 // copying the lines of one of the customer's sales slips.
-#include "shipments/docwindow.h"
+#include "documents/docwindow.h"
 
 namespace zq::shipments {
 

@@ -14,7 +14,7 @@
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "shipments/outpback.h"
-#include "shipments/slipdoc.h"
+#include "documents/slipdoc.h"
 
 namespace zq::shipments {
 

@@ -16,8 +16,8 @@
 #include "runtime/state.h"
 #include "shipments/output.h"
 #include "shipments/pickers.h"
-#include "shipments/slipdoc.h"
-#include "shipments/tax.h"
+#include "documents/slipdoc.h"
+#include "documents/tax.h"
 
 namespace zq::shipments {
 

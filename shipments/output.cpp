@@ -21,8 +21,9 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "shipments/copyin.h"
-#include "shipments/slipdoc.h"
-#include "shipments/tax.h"
+#include "documents/document.h"
+#include "documents/slipdoc.h"
+#include "documents/tax.h"
 
 namespace zq::shipments {
 
@@ -268,7 +269,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         cmd()->doEdit();
     });
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
-        key()->setEnabled(!(mode == fw::ModeNew && rt::docmode(rt::DocKind::SalesSlip) != u"1"));
+        key()->setEnabled(!(mode == fw::ModeNew && sales::drawnNumber(rt::DocKind::SalesSlip)));
         button(s("ctmfindbtn"))->setEnabled(fw::inputMode(mode));
     });
     resize(kOpeningSize);
@@ -302,7 +303,7 @@ void OutputWindow::newSlip() {
     focusAfterNew();
 }
 
-void OutputWindow::dateLeft() { previewNumber(*this, salesSlip(), QStringLiteral("W銷貨日期未輸入")); }
+void OutputWindow::dateLeft() { sales::dateLeft(*this, salesSlip().doc, QStringLiteral("W銷貨日期未輸入"), s("tradedate")); }
 
 void OutputWindow::customerLeft() {
     if (!editing()) return;
@@ -435,11 +436,7 @@ std::optional<StockDocWindow::DocumentSave> OutputWindow::prepareSave() {
         // A slip paid or written off: its amounts change only when the user says so.
         if (!stored.paid.isZero() && msgbox(QStringLiteral("Y此銷貨單已收款或沖帳,是否修改金額?")) != IdYes) return std::nullopt;
     }
-    const QDate date = h.value(s("tradedate")).toDate();
-    if (pcondflag() == fw::ModeNew && datedNumbering() && !date.isValid()) {
-        msgbox(QStringLiteral("W銷貨日期未輸入"));
-        return std::nullopt;
-    }
+    if (dateMissing(QStringLiteral("W銷貨日期未輸入"))) return std::nullopt;
     // Empty lines go; the others are stamped and numbered 1, 2, 3 … in their order.
     dropEmptyLines();
     const QVector<int> rows = numberLines();

@@ -6,7 +6,7 @@
 // customer's used credit through the stock-document core in the tool bar's
 // one transaction, with START and COMMIT, REVERT or ABORT in the change log.
 #include "platform/db/decimal.h"
-#include "shipments/docwindow.h"
+#include "documents/docwindow.h"
 
 namespace zq::shipments {
 

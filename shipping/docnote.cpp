@@ -65,13 +65,7 @@ bool DocnoteWindow::eventFilter(QObject* watched, QEvent* e) {
     return RecordWindow::eventFilter(watched, e);
 }
 
-void DocnoteWindow::calendar() {
-    if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
-    const QDate picked =
-        fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {table().value(kDateColumns[0])}, this));
-    if (picked.isValid()) table().setValue(kDateColumns[0], picked);
-    refresh();
-}
+void DocnoteWindow::calendar() { calendarFor(kDateColumns[0]); }
 
 // ---- pdocnote ----
 

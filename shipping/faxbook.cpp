@@ -1,10 +1,10 @@
 #include "shipping/faxbook.h"
 
-#include <QEvent>
 #include <QFileDialog>
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
+#include "documents/document.h"
 #include "framework/controls.h"
 #include "framework/lookups.h"
 #include "platform/codepage/codepage.h"
@@ -88,7 +88,7 @@ FaxbookWindow::FaxbookWindow(const rt::WindowArgs& args) : RecordWindow(faxbookD
     m_mail = new FaxMail(form(), [this] { return mail(); });
     outerLayout()->addWidget(m_mail);
 
-    edit(s("datadate"))->installEventFilter(this);
+    sales::todayOnEntry(*this, s("datadate"));
     connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &FaxbookWindow::dateLeft);
     connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &FaxbookWindow::customerLeft);
     connect(button(s("calebtn")), &QPushButton::clicked, this, &FaxbookWindow::calendar);
@@ -114,16 +114,6 @@ void FaxbookWindow::newDocument() {
     if (pcondflag() != fw::ModeNew) return;
     key()->setEnabled(false);
     edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
-}
-
-bool FaxbookWindow::eventFilter(QObject* watched, QEvent* e) {
-    // Entered empty, the date takes the program date.
-    if (e->type() == QEvent::FocusIn && watched == edit(s("datadate")) && fw::inputMode(pcondflag()) &&
-        table().hasRow() && !table().value(s("datadate")).toDate().isValid()) {
-        table().setValue(s("datadate"), rt::state()._xtoday);
-        edit(s("datadate"))->refresh();
-    }
-    return RecordWindow::eventFilter(watched, e);
 }
 
 void FaxbookWindow::dateLeft() {
@@ -195,13 +185,7 @@ void FaxbookWindow::pickAttachment() {
     refresh();
 }
 
-void FaxbookWindow::calendar() {
-    if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
-    const QDate picked =
-        fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {table().value(s("datadate"))}, this));
-    if (picked.isValid()) table().setValue(s("datadate"), picked);
-    refresh();
-}
+void FaxbookWindow::calendar() { calendarFor(s("datadate")); }
 
 bool FaxbookWindow::mail() {
     // The fields write what is typed into the record: it holds what the screen shows.

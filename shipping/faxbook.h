@@ -35,9 +35,6 @@ public:
     // False when the mail client could not take it (the failure is shown).
     bool mail();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* e) override;
-
 private:
     void newDocument();
     // Save: a new document draws its number first; a blank date or a used-up

@@ -20,7 +20,7 @@
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
-#include "sales/document.h"
+#include "documents/document.h"
 
 namespace zq::shipping {
 
@@ -273,7 +273,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     connect(edit(s("exrate")), &QLineEdit::editingFinished, this, &InvoiceWindow::currencyLeft);
     connect(currencyBox()->lineEdit(), &QLineEdit::editingFinished, this, &InvoiceWindow::currencyLeft);
     connect(currencyBox(), &QComboBox::activated, this, &InvoiceWindow::currencyLeft);
-    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { sales::pickDate(*this); });
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(s("datadate")); });
     connect(button(s("salcbtn")), &QPushButton::clicked, this, &InvoiceWindow::copyOrder);
     connect(button(s("batchbtn")), &QPushButton::clicked, this, &InvoiceWindow::batchFill);
     connect(button(s("sortbtn")), &QPushButton::clicked, this, &InvoiceWindow::resort);

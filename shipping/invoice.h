@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "platform/db/decimal.h"
-#include "sales/document.h"
+#include "documents/document.h"
 
 namespace zq::shipping {
 

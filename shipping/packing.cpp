@@ -234,7 +234,7 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
             edit(s("invono2"))->refresh();
         }
     });
-    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { sales::pickDate(*this); });
+    connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(s("datadate")); });
     connect(button(s("bringbtn")), &QPushButton::clicked, this, &PackingWindow::bringIn);
     connect(button(s("ctnsbtn")), &QPushButton::clicked, this, &PackingWindow::numberLines);
     connect(button(s("remcopybtn")), &QPushButton::clicked, this, [this] { sales::copyText(*this, s("remark")); });

@@ -15,7 +15,7 @@
 #include <optional>
 
 #include "platform/db/decimal.h"
-#include "sales/document.h"
+#include "documents/document.h"
 
 namespace zq::db {
 class Database;

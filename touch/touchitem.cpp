@@ -17,7 +17,7 @@
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "schema/schema.h"
-#include "shipments/tax.h"
+#include "documents/tax.h"
 #include "touch/pole.h"
 #include "touch/touchsql.h"
 

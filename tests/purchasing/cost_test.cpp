@@ -12,7 +12,7 @@
 #include "purchasing/cost.h"
 #include "schema/schema.h"
 #include "schemadbtest.h"
-#include "shipments/stockdoc.h"
+#include "documents/stockdoc.h"
 #include "widgettest.h"
 
 namespace zq::purchasing {

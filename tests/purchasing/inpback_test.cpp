@@ -20,7 +20,7 @@
 #include "sales/docbed.h"
 #include "schema/schema.h"
 #include "schemadbtest.h"
-#include "shipments/stockdoc.h"
+#include "documents/stockdoc.h"
 
 namespace zq {
 namespace {

@@ -97,7 +97,8 @@ QStringList stockShortages(db::Database& db, const StockKind& kind, const QStrin
 
 // The number of a new document of the kind for `date`: type "0" previews,
 // "1" takes; with the letter of the kind's setting forced on modes "0" and
-// "3" where the kind asks for it. None (with its warning) when none is drawn.
-rt::Answer<QString> documentNumber(db::Database& db, const StockKind& kind, const QString& type, const QDate& date);
+// "3" where the kind asks for it (the sales slip, the purchase receipt).
+// None (with its warning) when none is drawn.
+rt::Answer<QString> documentNumber(db::Database& db, rt::DocKind kind, const QString& type, const QDate& date);
 
 }  // namespace zq::shipments

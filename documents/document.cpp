@@ -1,7 +1,9 @@
-#include "sales/document.h"
+#include "documents/document.h"
 
-#include <QEvent>
+#include <QFocusEvent>
 
+#include "documents/stockdoc.h"
+#include "documents/tax.h"
 #include "framework/controls.h"
 #include "framework/lookups.h"
 #include "framework/querywindow.h"
@@ -55,20 +57,7 @@ void DocumentWindow::refreshGrids() {
 }
 
 void DocumentWindow::datesFromToday(std::initializer_list<const char*> columns) {
-    for (const char* f : columns) {
-        m_todayDates << s(f);
-        edit(s(f))->installEventFilter(this);
-    }
-}
-
-bool DocumentWindow::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && fw::inputMode(pcondflag()) && header().hasRow())
-        for (const QString& f : std::as_const(m_todayDates))
-            if (watched == edit(f) && !header().value(f).toDate().isValid()) {
-                header().setValue(f, rt::state()._xtoday);
-                edit(f)->refresh();
-            }
-    return RecordWindow::eventFilter(watched, e);
+    for (const char* f : columns) todayOnEntry(*this, s(f));
 }
 
 void DocumentWindow::saved(bool) {
@@ -80,37 +69,59 @@ bool drawnNumber(rt::DocKind kind) { return rt::docmode(kind) == QLatin1String("
 
 bool datedNumber(rt::DocKind kind) { return rt::docmode(kind) >= QLatin1String("2"); }
 
-void previewNumber(fw::RecordWindow& w, rt::DocKind kind) {
+void previewNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn) {
     db::Cursor& h = w.table();
     const rt::Answer<QString> number =
-        rt::docno(w.database(), kind, QStringLiteral("0"), h.value(QStringLiteral("datadate")).toDate());
+        shipments::documentNumber(w.database(), kind, QStringLiteral("0"), h.value(dateColumn).toDate());
     if (!number.warning.isEmpty()) msgbox(number.warning);
     if (number) h.setValue(w.description().key, number.value);
     w.refresh();
 }
 
-void dateLeft(fw::RecordWindow& w, rt::DocKind kind) {
+void numberNew(fw::RecordWindow& w, rt::DocKind kind) {
+    if (w.pcondflag() != fw::ModeNew || !drawnNumber(kind) || !w.table().hasRow()) return;
+    w.key()->setEnabled(false);
+    if (datedNumber(kind)) w.table().setValue(QStringLiteral("datadate"), rt::state()._xtoday);
+    previewNumber(w, kind);
+    if (datedNumber(kind)) w.edit(QStringLiteral("datadate"))->setFocus(Qt::OtherFocusReason);
+}
+
+void dateLeft(fw::RecordWindow& w, rt::DocKind kind, const QString& warning, const QString& dateColumn) {
     if (w.pcondflag() != fw::ModeNew || !datedNumber(kind) || !w.table().hasRow()) return;
-    if (!w.table().value(QStringLiteral("datadate")).toDate().isValid() && msgbox(txt(u"X日期未輸入")) == IdOk) {
-        w.edit(QStringLiteral("datadate"))->setFocus(Qt::OtherFocusReason);
+    if (!w.table().value(dateColumn).toDate().isValid()) {
+        if (msgbox(warning) == IdOk) w.edit(dateColumn)->setFocus(Qt::OtherFocusReason);
         return;
     }
     w.key()->setEnabled(false);
-    previewNumber(w, kind);
+    previewNumber(w, kind, dateColumn);
 }
 
-bool takeNumber(fw::RecordWindow& w, rt::DocKind kind) {
-    db::Cursor& h = w.table();
-    const QDate date = h.value(QStringLiteral("datadate")).toDate();
-    if (datedNumber(kind) && !date.isValid()) {
-        msgbox(txt(u"W日期未輸入"));
+bool dateMissing(fw::RecordWindow& w, rt::DocKind kind, const QString& warning, const QString& dateColumn) {
+    if (w.pcondflag() != fw::ModeNew || !datedNumber(kind) || w.table().value(dateColumn).toDate().isValid())
         return false;
-    }
-    const rt::Answer<QString> number = rt::docno(w.database(), kind, QStringLiteral("1"), date);
+    msgbox(warning);
+    return true;
+}
+
+bool takeNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn) {
+    db::Cursor& h = w.table();
+    if (dateMissing(w, kind, txt(u"W日期未輸入"), dateColumn)) return false;
+    const rt::Answer<QString> number =
+        shipments::documentNumber(w.database(), kind, QStringLiteral("1"), h.value(dateColumn).toDate());
     if (!number.warning.isEmpty()) msgbox(number.warning);
     if (!number) return false;
     h.setValue(w.description().key, number.value);
     return true;
+}
+
+bool saveDrawn(fw::RecordWindow& w, rt::DocKind kind, const std::function<std::optional<fw::SaveOutcome>()>& write,
+               const std::function<bool()>& ready) {
+    std::optional<fw::SaveOutcome> done = write();
+    if (!done) return false;
+    if (done->taken && w.pcondflag() == fw::ModeNew && drawnNumber(kind))
+        for (int tries = 0; tries < 100 && done->taken; ++tries)
+            if (const std::optional<fw::SaveOutcome> again = ready() ? write() : std::nullopt) done = again;
+    return done->ok;
 }
 
 int reservedLines() {
@@ -210,7 +221,7 @@ void dropLines(db::Cursor& l, const std::function<bool(const db::Cursor&)>& drop
 }
 
 Decimal lineAmount(const Decimal& qty, const Decimal& price) {
-    return (qty * price).rounded(setting::decimals::foreignTotal().toInt());  // not a digit: 0
+    return shipments::lineAmount(qty, price, setting::decimals::foreignTotal().toInt());  // not a digit: 0
 }
 
 Decimal stampLines(db::Cursor& l, const QVariantMap& stamp) {
@@ -314,12 +325,35 @@ void showNames(fw::RecordWindow& w) {
     name("sales", "agentno", "salesname", "salesname");
 }
 
-void pickDate(fw::RecordWindow& w) {
-    db::Cursor& h = w.table();
-    if (!fw::inputMode(w.pcondflag()) || !h.hasRow()) return;
-    const QDate picked = fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {h.value(s("datadate"))}, &w));
-    if (picked.isValid()) h.setValue(s("datadate"), picked);
-    w.refresh();
+namespace {
+
+class TodayOnEntry : public QObject {
+public:
+    TodayOnEntry(fw::RecordWindow& w, QString column, bool byUser)
+        : QObject(&w), m_w(w), m_column(std::move(column)), m_byUser(byUser) {}
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn && (!m_byUser || byUser(static_cast<QFocusEvent*>(e)->reason())) &&
+            fw::inputMode(m_w.pcondflag()) && m_w.table().hasRow() && !m_w.table().value(m_column).toDate().isValid()) {
+            m_w.table().setValue(m_column, rt::state()._xtoday);
+            m_w.edit(m_column)->refresh();
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    static bool byUser(Qt::FocusReason r) {
+        return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
+               r == Qt::ShortcutFocusReason;
+    }
+    fw::RecordWindow& m_w;
+    QString m_column;
+    bool m_byUser;
+};
+
+}  // namespace
+
+void todayOnEntry(fw::RecordWindow& w, const QString& column, bool byUser) {
+    w.edit(column)->installEventFilter(new TodayOnEntry(w, column, byUser));
 }
 
 void copyText(fw::RecordWindow& w, const QString& column) {

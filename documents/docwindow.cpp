@@ -1,7 +1,6 @@
-#include "shipments/docwindow.h"
+#include "documents/docwindow.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -18,41 +17,15 @@
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
-#include "shipments/calc.h"
-#include "shipments/slipdoc.h"
+#include "documents/document.h"
+#include "documents/packs.h"
+#include "documents/slipdoc.h"
 
 namespace zq::shipments {
 
-namespace {
-
-// An empty date takes the program date when the user enters its field in
-// new or edit mode; a refused date given the focus back stays empty.
-class TodayOnFocus : public QObject {
-public:
-    explicit TodayOnFocus(StockDocWindow* w) : QObject(w), m_w(w) {}
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::FocusIn && entered(static_cast<QFocusEvent*>(e)->reason()) &&
-            fw::inputMode(m_w->pcondflag()) && m_w->header().hasRow() &&
-            !m_w->header().value(s("tradedate")).toDate().isValid()) {
-            m_w->header().setValue(s("tradedate"), rt::state()._xtoday);
-            m_w->edit(s("tradedate"))->refresh();
-        }
-        return QObject::eventFilter(watched, e);
-    }
-
-private:
-    static bool entered(Qt::FocusReason r) {
-        return r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::MouseFocusReason ||
-               r == Qt::ShortcutFocusReason;
-    }
-    StockDocWindow* m_w;
-};
-
-}  // namespace
-
 StockDocWindow::StockDocWindow(fw::RecordDesc desc, const StockKind& stock, QString linesView)
     : RecordWindow(std::move(desc)), m_stock(stock), m_header(description().view), m_lines(std::move(linesView)) {
-    edit(s("tradedate"))->installEventFilter(new TodayOnFocus(this));
+    sales::todayOnEntry(*this, s("tradedate"), true);
     connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
         if (!editing()) return;
         header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + header().number(s("tax"))));
@@ -65,7 +38,7 @@ StockDocWindow::StockDocWindow(fw::RecordDesc desc, const StockKind& stock, QStr
     if (auto* kind = control<fw::Opkey>(s("taxmark")))
         connect(kind, &fw::Opkey::valueChanged, this, &StockDocWindow::taxKindLeft);
     connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {
-        if (editing()) pickDate(*this);
+        if (editing()) calendarFor(s("tradedate"));
     });
 
     // Query and browse answer a number in cTradeno; none leaves the document shown.
@@ -136,10 +109,10 @@ bool StockDocWindow::beginDocument() {
     if (pcondflag() != fw::ModeNew || !header().hasRow()) return false;
     db::Cursor& h = header();
     if (mode == u"0") {
-        const rt::Answer<QString> n = documentNumber(database(), m_stock, s("0"), {});
+        const rt::Answer<QString> n = documentNumber(database(), m_stock.doc, s("0"), {});
         if (n) h.setValue(s("tradeno"), n.value);
     }
-    if (datedNumbering()) h.setValue(s("tradedate"), rt::state()._xtoday);
+    if (sales::datedNumber(m_stock.doc)) h.setValue(s("tradedate"), rt::state()._xtoday);
     newDocumentDefaults(h);
     return true;
 }
@@ -155,24 +128,19 @@ void StockDocWindow::focusAfterNew() {
     edit(s("tradedate"))->setFocus(Qt::TabFocusReason);
 }
 
-bool StockDocWindow::datedNumbering() const {
-    const QString mode = rt::docmode(m_stock.doc);
-    return mode != u"0" && mode != u"1";
+bool StockDocWindow::dateMissing(const QString& warning) {
+    return sales::dateMissing(*this, m_stock.doc, warning, s("tradedate"));
 }
 
 bool StockDocWindow::takeNumber(const StockSide& now) {
-    db::Cursor& h = header();
-    if (pcondflag() == fw::ModeNew && rt::docmode(m_stock.doc) != u"1") {
+    if (pcondflag() == fw::ModeNew && sales::drawnNumber(m_stock.doc)) {
         // What can refuse the save goes first: a refused save spends no number.
         if (stockChecked()) {
             const QStringList shortages = stockShortages(database(), m_stock, QString(), now);
             for (const QString& m : shortages) msgbox(m);
             if (!shortages.isEmpty()) return false;
         }
-        const rt::Answer<QString> n = documentNumber(database(), m_stock, s("1"), h.value(s("tradedate")).toDate());
-        if (!n.warning.isEmpty()) msgbox(n.warning);
-        if (!n) return false;
-        h.setValue(s("tradeno"), n.value);
+        return sales::takeNumber(*this, m_stock.doc, s("tradedate"));
     }
     return true;
 }
@@ -293,11 +261,9 @@ QString StockDocWindow::currentField() const {
 }
 
 void StockDocWindow::dropEmptyLines() {
-    db::Cursor& l = lines();
-    for (int i = l.rowsInOrder() - 1; i >= 0; --i) {
-        l.gotoRow(i);
-        if (codeOf(l, s("goodno"), 20).isEmpty() || l.number(s("tradeqty")).isZero()) l.remove();
-    }
+    sales::dropLines(lines(), [](const db::Cursor& l) {
+        return codeOf(l, s("goodno"), 20).isEmpty() || l.number(s("tradeqty")).isZero();
+    });
 }
 
 QVector<int> StockDocWindow::numberLines() {

@@ -1,4 +1,4 @@
-#include "shipments/tax.h"
+#include "documents/tax.h"
 
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"

@@ -13,8 +13,8 @@
 #include "framework/pickgrid.h"
 #include "platform/db/decimal.h"
 #include "runtime/windows.h"
-#include "shipments/stockdoc.h"
-#include "shipments/tax.h"
+#include "documents/stockdoc.h"
+#include "documents/tax.h"
 
 class QLineEdit;
 
@@ -39,11 +39,6 @@ bool costsAllowed(const rt::WindowArgs& args);
 // A new document's tax kind (5/134), tax rate (5/135 when 5/140 is "!"),
 // currency (5/143, "NTD" when blank) and rate 1.
 void newDocumentDefaults(db::Cursor& header);
-
-// Leaving the date of a new document under dated numbering: the number
-// preview of `kind` in the key field, which stays disabled. An empty date
-// shows `warning` instead; an OK to it puts the focus back into the date.
-void previewNumber(fw::RecordWindow& w, const StockKind& kind, const QString& warning);
 
 // A code not on file: refused (setting 5/122 for customers, 5/106 for
 // goods "0"), or the quick add asked for and opened; the new code, empty
@@ -105,9 +100,9 @@ void fillUnits(db::Cursor& line, const db::Cursor& g);
 // `tamount`, `tax2`.
 void taxLines(db::Cursor& header, db::Cursor& lines, const QVector<int>& rows, const TaxRules& rules = taxRules());
 
-// The lines at `rows` stamped with the header's date, customer (supplier
-// on a purchase document), currency and rate, and their stock effect from the header's warehouse (its total
-// still to be set).
+// Every line stamped with the header's date, customer (supplier on a
+// purchase document), currency and rate; the stock effect of the lines at
+// `rows` from the header's warehouse (its total still to be set).
 StockSide stampLines(db::Cursor& header, db::Cursor& lines, const QVector<int>& rows);
 
 // A number right-aligned in `width` characters with `decimals` places, and
@@ -128,9 +123,10 @@ void untaxPrices(db::Cursor& header, db::Cursor& lines, bool adjust);
 // The tax rate changed by its dialog: the tax from the rate (kind 1, in
 // amount decimals, else 0) and the total, then the tax kind's rule.
 void retaxByRate(db::Cursor& header, bool wholeTyped = false);
+// A rate typed for the document: the header's tax `rate` per cent of its
+// amount in whole units (as tax kind 1), and the total.
+void taxAtRate(db::Cursor& header, const Decimal& rate);
 
-// The calendar "萬年曆" over the date; a picked date goes into it.
-void pickDate(fw::RecordWindow& w);
 // The customer finder `outpcsfmt`; true when it answered a code, which the
 // customer field then holds, with the focus.
 bool findCustomer(fw::RecordWindow& w);

@@ -1,10 +1,12 @@
 #pragma once
-// What the quotation and the order window share (the window base also with
-// the shipping invoice and packing list): the window of a document with
-// line grids, the number of a new document (previewed, then taken in the
-// save prelude), the reserved blank lines of setting 3/35, the line set
-// replaced by copied or re-sorted lines, the stamp and total of the save,
-// and the list of earlier documents a copy picks from.
+// What the document windows share: the window of a document with line
+// grids (the quotation, the order, the invoice, the packing list); for every
+// document window the number of a new document by its kind (previewed on
+// New and as its date is left, taken in the save prelude, taken again when
+// another workstation stored it), the program date of a date entered empty,
+// and the lines dropped and stamped at the save; the reserved blank lines of
+// setting 3/35, the line set replaced by copied or re-sorted lines, and the
+// list of earlier documents a copy picks from.
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -12,6 +14,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 #include "framework/recordwindow.h"
 #include "platform/db/decimal.h"
@@ -51,12 +54,8 @@ protected:
     // Each of these date fields takes the program date when it is entered
     // empty in an input mode.
     void datesFromToday(std::initializer_list<const char*> columns);
-    bool eventFilter(QObject* watched, QEvent* e) override;
     // After the save: the lines from the top, the header shown again.
     void saved(bool ok) override;
-
-private:
-    QStringList m_todayDates;
 };
 
 // The numbering mode of the kind draws the number ("0", "2" and above);
@@ -64,18 +63,33 @@ private:
 bool drawnNumber(rt::DocKind kind);
 bool datedNumber(rt::DocKind kind);
 
-// The number the header's date gives, shown in the key field (a preview
-// that takes nothing); its warning shown.
-void previewNumber(fw::RecordWindow& w, rt::DocKind kind);
+// The number the header's date (`dateColumn`) gives, shown in the key field
+// (a preview that takes nothing); its warning shown.
+void previewNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn = QStringLiteral("datadate"));
+// A new document with a drawn number: the key closed, the program date in
+// the dated modes, the number previewed and, in the dated modes, the focus
+// in the date.
+void numberNew(fw::RecordWindow& w, rt::DocKind kind);
 // Leaving the date of a new document numbered by its date: the key disabled
-// and the number previewed; an empty date is told "X日期未輸入" instead, and
+// and the number previewed; an empty date is told `warning` instead, and
 // its OK puts the focus back into the date.
-void dateLeft(fw::RecordWindow& w, rt::DocKind kind);
+void dateLeft(fw::RecordWindow& w, rt::DocKind kind, const QString& warning,
+              const QString& dateColumn = QStringLiteral("datadate"));
+// A new document numbered by its date has none: true, after `warning`.
+bool dateMissing(fw::RecordWindow& w, rt::DocKind kind, const QString& warning,
+                 const QString& dateColumn = QStringLiteral("datadate"));
 // In the save prelude of a new document with a drawn number: the number
 // taken for the header's date, put into the key. False, after its message,
 // when none was taken (an empty date in a dated mode, the serial used up,
 // the counter refused); the number stays used when the save fails later.
-bool takeNumber(fw::RecordWindow& w, rt::DocKind kind);
+bool takeNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn = QStringLiteral("datadate"));
+// The save of a document whose number `write` takes before it writes
+// (nothing: it stopped before writing). A new document's drawn number that
+// another workstation stored meanwhile is followed by the next one drawn, up
+// to 100 tries, each after `ready`; a try that stops before it writes is made
+// again. True when the document was written.
+bool saveDrawn(fw::RecordWindow& w, rt::DocKind kind, const std::function<std::optional<fw::SaveOutcome>()>& write,
+               const std::function<bool()>& ready);
 
 // The reserved blank lines of setting 3/35 (20 when it is 0).
 int reservedLines();
@@ -142,8 +156,10 @@ bool fillGoodsDefaults(fw::RecordWindow& w, db::Cursor& l);
 void fillRate(fw::RecordWindow& w, fw::Combo* box);
 // The names shown beside the customer (`ctmname`) and the agent (`salesname`).
 void showNames(fw::RecordWindow& w);
-// The calendar button: the date picked goes into `datadate`.
-void pickDate(fw::RecordWindow& w);
+// The date `column` takes the program date when its field is entered empty
+// in an input mode; `byUser`: only when the user enters it (Tab, a click, a
+// shortcut), so a date refused and given the focus back stays empty.
+void todayOnEntry(fw::RecordWindow& w, const QString& column, bool byUser = false);
 // "Copy" of a remark or shipping mark: the text picked for the customer
 // goes into `column`, over a text only after the question.
 void copyText(fw::RecordWindow& w, const QString& column);

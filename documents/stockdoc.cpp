@@ -1,4 +1,4 @@
-#include "shipments/stockdoc.h"
+#include "documents/stockdoc.h"
 
 #include <algorithm>
 #include <map>
@@ -290,16 +290,17 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
 
 // ---- Numbers ----
 
-rt::Answer<QString> documentNumber(db::Database& db, const StockKind& kind, const QString& type, const QDate& date) {
-    rt::Answer<QString> a = rt::docno(db, kind.doc, type, date);
+rt::Answer<QString> documentNumber(db::Database& db, rt::DocKind kind, const QString& type, const QDate& date) {
+    rt::Answer<QString> a = rt::docno(db, kind, type, date);
     if (!a) return a;
     QString& number = a.value;
-    const QString mode = rt::docmode(kind.doc);
-    const rt::DocKindDef& def = rt::docKind(kind.doc);
+    const QString mode = rt::docmode(kind);
+    const bool forced = (kind == rt::DocKind::SalesSlip && (mode == u"0" || mode == u"3")) ||
+                        (kind == rt::DocKind::PurchaseReceipt && mode == u"0");
+    if (!forced) return a;
+    const rt::DocKindDef& def = rt::docKind(kind);
     const QString letter = rt::settings().value(QChar::fromLatin1(def.set), def.startPos).trimmed();
-    const bool forced = (kind.doc == rt::DocKind::SalesSlip && (mode == u"0" || mode == u"3")) ||
-                        (kind.doc == rt::DocKind::PurchaseReceipt && mode == u"0");
-    if (forced && !letter.isEmpty() && !number.isEmpty() && number.at(0) != letter.at(0)) number[0] = letter.at(0);
+    if (!letter.isEmpty() && !number.isEmpty() && number.at(0) != letter.at(0)) number[0] = letter.at(0);
     return a;
 }
 

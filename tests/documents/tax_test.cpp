@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/db/decimal.h"
-#include "shipments/tax.h"
+#include "documents/tax.h"
 
 namespace zq::shipments {
 namespace {

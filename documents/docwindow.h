@@ -14,7 +14,7 @@
 #include <optional>
 
 #include "framework/recordwindow.h"
-#include "shipments/stockdoc.h"
+#include "documents/stockdoc.h"
 
 namespace zq::shipments {
 
@@ -70,8 +70,8 @@ protected:
     // After New: with the number closed to keys the user goes on in the date,
     // which an empty date enters as the program date.
     void focusAfterNew();
-    // The kind's numbering is dated (mode not "0" or "1").
-    bool datedNumbering() const;
+    // A new document under dated numbering has no date: true, after `warning`.
+    bool dateMissing(const QString& warning);
     // At save: a new document's number taken (every mode but "1"), with a
     // warning when the numbering gives one; false when no number was given. A document that the stock check
     // would refuse (the lines of `now`) is refused first, with its messages,

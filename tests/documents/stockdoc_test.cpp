@@ -9,7 +9,7 @@
 #include "platform/db/database.h"
 #include "schema/schema.h"
 #include "schemadbtest.h"
-#include "shipments/stockdoc.h"
+#include "documents/stockdoc.h"
 
 namespace zq::shipments {
 namespace {

@@ -1,7 +1,8 @@
-#include "shipments/slipdoc.h"
+#include "documents/slipdoc.h"
 
 #include <QLineEdit>
 
+#include "documents/document.h"
 #include "framework/lookups.h"
 #include "framework/recordwindow.h"
 #include "platform/codepage/codepage.h"
@@ -42,22 +43,6 @@ void newDocumentDefaults(db::Cursor& h) {
     const QString cur = setting::sales::homeCurrency().trimmed();
     h.setValue(s("curtype"), cur.isEmpty() ? s("NTD") : cur);
     h.setValue(s("exrate"), QVariant::fromValue(Decimal(1)));
-}
-
-void previewNumber(fw::RecordWindow& w, const StockKind& kind, const QString& warning) {
-    const QString mode = rt::docmode(kind.doc);
-    db::Cursor& h = w.table();
-    if (w.pcondflag() != fw::ModeNew || mode == u"0" || mode == u"1" || !h.hasRow()) return;
-    const QDate date = h.value(s("tradedate")).toDate();
-    if (!date.isValid()) {
-        if (msgbox(warning) == IdOk) w.edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    const rt::Answer<QString> n = documentNumber(w.database(), kind, s("0"), date);
-    if (!n.warning.isEmpty()) msgbox(n.warning);
-    if (n) h.setValue(s("tradeno"), n.value);
-    w.key()->setEnabled(false);
-    w.refresh();
 }
 
 QString quickAdd(fw::RecordWindow& w, const QString& typed, bool customer) {
@@ -214,14 +199,12 @@ StockSide stampLines(db::Cursor& h, db::Cursor& l, const QVector<int>& rows) {
     const QString party = l.columnIndex(s("ctmno")) >= 0 ? s("ctmno") : s("supno");
     side.party = codeOf(h, party, 10);
     side.date = h.value(s("tradedate")).toDate();
-    const QString cur = codeOf(h, s("curtype"), 3);
-    const QVariant rate = h.value(s("exrate"));
+    sales::stampLines(l, {{s("tradedate"), side.date},
+                          {party, side.party},
+                          {s("curtype"), codeOf(h, s("curtype"), 3)},
+                          {s("exrate"), h.value(s("exrate"))}});
     for (int row : rows) {
         l.gotoRow(row);
-        l.setValue(s("tradedate"), side.date);
-        l.setValue(party, side.party);
-        l.setValue(s("curtype"), cur);
-        l.setValue(s("exrate"), rate);
         side.lines << StockLine{codeOf(l, s("goodno"), 20), l.number(s("tradeqty"))};
     }
     return side;
@@ -261,14 +244,7 @@ void untaxPrices(db::Cursor& h, db::Cursor& l, bool adjust) {
     const int dec = rt::state().cAmodec, pdec = rt::state().cPridec;
     const Decimal r = taxRate(h.number(s("taxrate")), taxRules());
     const Decimal factor = Decimal(1) + r / Decimal(100);
-    auto sum = [&] {
-        Decimal t;
-        for (int i = 0; i < l.rowsInOrder(); ++i) {
-            l.gotoRow(i);
-            t += lineAmount(l.number(s("tradeqty")), l.number(s("saleprice")), dec);
-        }
-        return t;
-    };
+    auto sum = [&] { return linesAmount(l, s("saleprice")); };
     const Decimal included = sum();
     for (int i = 0; i < l.rowsInOrder(); ++i) {
         l.gotoRow(i);
@@ -303,6 +279,12 @@ void untaxPrices(db::Cursor& h, db::Cursor& l, bool adjust) {
     if (l.rowsInOrder() > 0) l.gotoRow(0);
 }
 
+void taxAtRate(db::Cursor& h, const Decimal& rate) {
+    const Decimal tax = headerTax(TaxAdded, h.number(s("amount")), rate, {.wholeTax = true});
+    h.setValue(s("tax"), QVariant::fromValue(tax));
+    h.setValue(s("tamount"), QVariant::fromValue(h.number(s("amount")) + tax));
+}
+
 void retaxByRate(db::Cursor& h, bool wholeTyped) {
     const Decimal tax = h.number(s("taxmark")) == Decimal(TaxAdded)
                             ? (h.number(s("amount")) * h.number(s("taxrate")) / Decimal(100)).rounded(rt::state().cAmodec)
@@ -310,13 +292,6 @@ void retaxByRate(db::Cursor& h, bool wholeTyped) {
     h.setValue(s("tax"), QVariant::fromValue(tax));
     h.setValue(s("tamount"), QVariant::fromValue(h.number(s("amount")) + tax));
     retax(h, wholeTyped);
-}
-
-void pickDate(fw::RecordWindow& w) {
-    const QDate picked =
-        fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {w.table().value(s("tradedate"))}, &w));
-    if (picked.isValid()) w.table().setValue(s("tradedate"), picked);
-    w.refresh();
 }
 
 bool findCustomer(fw::RecordWindow& w) {
