@@ -485,8 +485,9 @@ std::optional<fw::SaveOutcome> WriteOffWindow::writeNumbered() {
     return writeRecord();
 }
 
-void WriteOffWindow::saved(bool) {
-    if (pcondflag() == fw::ModeBrowse) setTools(false);
+void WriteOffWindow::saved(bool ok) {
+    // Stored: browse follows, or a New that gives the tools back.
+    if (ok) setTools(false);
     for (int i = 0; lineGrid(i); ++i) lineGrid(i)->refresh();
 }
 

@@ -479,7 +479,9 @@ void RecordWindow::wireToolBar() {
     m_cmd->pmainfield = m_nav->pmainkey = m_desc.key;
     m_cmd->pinplace = m_desc.linesInPlace;
     if (m_desc.dated) m_cmd->setClick(QStringLiteral("newbtn"), [this] { newRecord(); });
-    m_cmd->setClick(QStringLiteral("savebtn"), [this] { save(); });
+    m_cmd->setClick(QStringLiteral("savebtn"), [this] {
+        if (save()) m_cmd->afterSave();
+    });
     if (m_desc.phoneStatus)
         m_cmd->setClick(QStringLiteral("closebtn"), [this] {
             endPhoneStatus();

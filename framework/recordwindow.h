@@ -171,7 +171,8 @@ public:
     void seekOrTop(const QString& code);
     // Save: a blank key is refused ("S <key caption>無法為空白,故不可存檔"),
     // then saving(), then writeRecord(). False when it did not save. A window
-    // whose prelude hands values on to its writes saves with its own.
+    // whose prelude hands values on to its writes saves with its own. The
+    // save button runs it, then, when it saved, the tool bar's afterSave().
     virtual bool save();
 
 protected:
@@ -188,7 +189,8 @@ protected:
     // with `own` as the save's own writes (none: the tool bar's ptxwrite),
     // then saved().
     SaveOutcome writeRecord(const OwnWrites& own = {});
-    // What the window does after the tool bar's save (`ok`: it wrote).
+    // What the window does after the tool bar's save (`ok`: it wrote),
+    // before the continue question.
     virtual void saved(bool ok) { (void)ok; }
     // A new code picked from the key's list and found good.
     virtual void keyPicked() {}

@@ -37,12 +37,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Save: a new document draws its number first; a blank date or a used-up
+    // serial stops the save with its message.
+    bool save() override;
 
 private:
     void newDocument();
-    // Save: a new document draws its number first; a blank date or a used-up
-    // serial stops the save with its message.
-    void saveDocument();
     bool drawNumber();
     void pickAttachment();
     void calendar();

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "childprocess.h"
 #include "framework/recordbed.h"
@@ -93,6 +94,99 @@ TEST_F(OutputTest, NewSlipPostsStockAndCreditThenAsksToContinue) {
     EXPECT_EQ(line[0][1].toDouble(), 15);
     EXPECT_EQ(line[0][2].toString(), "C1");
     EXPECT_EQ(marks(), (QStringList{"S1|存檔|START", "S1|存檔|COMMIT"}));
+}
+
+// The program's warnings that start with `prefix`, printed while it lives.
+class Warnings {
+public:
+    explicit Warnings(const char* prefix) : m_was(qInstallMessageHandler(&Warnings::take)) {
+        seen().clear();
+        wanted() = QString::fromLatin1(prefix);
+    }
+    ~Warnings() { qInstallMessageHandler(m_was); }
+    static QStringList& seen() {
+        static QStringList s;
+        return s;
+    }
+
+private:
+    static QString& wanted() {
+        static QString w;
+        return w;
+    }
+    static void take(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtWarningMsg && text.startsWith(wanted())) seen() << text;
+    }
+    QtMessageHandler m_was;
+};
+
+TEST_P(OutputPeerTest, YesToContinueLogsTheCommitBeforeTheNextNew) {
+    test::setSetting(u'1', 104, "1");
+    ASSERT_TRUE(rt::crtzqlog());
+    MsgboxAnswerer answers{IdYes};
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    press(w, "savebtn");
+    EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
+    EXPECT_EQ(stock(), "7/7/315");
+    // The next slip is begun after the saved one is logged.
+    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+    EXPECT_EQ(test::changeLogRows("SELECT tradeno, cmdname, okmark FROM syszqlog ORDER BY rowid"),
+              (QStringList{"進入處理|Form1|", "|新增|", "S1|存檔|START", "S1|存檔|COMMIT", "|新增|"}));
+}
+
+TEST_P(OutputPeerTest, AFaultInsideTheSaveRollsBackIsLoggedAndKeepsTheEntries) {
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        QStringList warnings;
+    };
+    const Case cases[] = {
+        {"data error", [] { throw db::DbError(db::DbError::Failed, "disk full"); }, {}},
+        {"program fault", [] { throw std::logic_error("no column qtyx in opitem_v"); },
+         {"save failed: no column qtyx in opitem_v"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        test::setSetting(u'1', 104, "1");
+        ASSERT_TRUE(rt::crtzqlog());
+        MsgboxAnswerer answers;
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        typeSlip(w, "3");
+        w->cmd()->inSaveHook = c.fault;
+        {
+            Warnings warnings("save failed");
+            press(w, "savebtn");
+            EXPECT_EQ(Warnings::seen(), c.warnings);
+        }
+        EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
+        EXPECT_EQ(stock(), "10/10/0");
+        EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.outp").toInt(), 0);
+        EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.opitem").toInt(), 0);
+        // What the user typed is still on the screen, in the same mode.
+        EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+        EXPECT_EQ(w->edit("tradeno")->text().trimmed(), "S1");
+        EXPECT_EQ(w->edit("ctmno")->text().trimmed(), "C1");
+        fw::Xbrowse* x = w->itemGrid();
+        auto cell = [x](const char* field) {
+            return x->model()->index(0, x->modelColumn(x->shownColumnOf(field))).data().toString().trimmed();
+        };
+        EXPECT_EQ(x->model()->rowCount(), 1);
+        EXPECT_EQ(cell("goodno"), "G1");
+        EXPECT_EQ(cell("tradeqty").toDouble(), 3);
+        EXPECT_EQ(cell("saleprice").toDouble(), 100);
+        // Saved again as it stands, it stores.
+        w->cmd()->inSaveHook = nullptr;
+        answers.queue(IdNo);
+        press(w, "savebtn");
+        EXPECT_EQ(stock(), "7/7/315");
+        EXPECT_EQ(marks(), (QStringList{"S1|存檔|START", "S1|存檔|REVERT", "S1|存檔|START", "S1|存檔|COMMIT"}));
+        w->close();
+    }
 }
 
 TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {
