@@ -411,16 +411,16 @@ int WriteOffWindow::repeatedRow(db::Cursor& rows) {
     return -1;
 }
 
-bool WriteOffWindow::save() {
-    if (!keyReady() || !rowsChecked()) return false;
+std::optional<fw::SaveOutcome> WriteOffWindow::save() {
+    if (!keyReady() || !rowsChecked()) return std::nullopt;
     std::optional<fw::SaveOutcome> done = writeNumbered();
-    if (!done) return false;
+    if (!done) return std::nullopt;
     // A drawn number another workstation stored meanwhile: the next one (a
     // try that stops before it writes is made again).
     if (done->taken && pcondflag() == fw::ModeNew && sales::drawnNumber(m_kind.doc))
         for (int tries = 0; tries < 100 && done->taken; ++tries)
             if (const std::optional<fw::SaveOutcome> again = keyReady() ? writeNumbered() : std::nullopt) done = again;
-    return done->ok;
+    return done;
 }
 
 bool WriteOffWindow::rowsChecked() {
@@ -485,9 +485,8 @@ std::optional<fw::SaveOutcome> WriteOffWindow::writeNumbered() {
     return writeRecord();
 }
 
-void WriteOffWindow::saved(bool ok) {
-    // Stored: browse follows, or a New that gives the tools back.
-    if (ok) setTools(false);
+void WriteOffWindow::saved(bool) {
+    if (pcondflag() == fw::ModeBrowse) setTools(false);
     for (int i = 0; lineGrid(i); ++i) lineGrid(i)->refresh();
 }
 

@@ -480,7 +480,10 @@ void RecordWindow::wireToolBar() {
     m_cmd->pinplace = m_desc.linesInPlace;
     if (m_desc.dated) m_cmd->setClick(QStringLiteral("newbtn"), [this] { newRecord(); });
     m_cmd->setClick(QStringLiteral("savebtn"), [this] {
-        if (save()) m_cmd->afterSave();
+        const std::optional<SaveOutcome> done = save();
+        if (!done) return;
+        if (done->ok) m_cmd->afterSave();
+        saved(done->ok);
     });
     if (m_desc.phoneStatus)
         m_cmd->setClick(QStringLiteral("closebtn"), [this] {
@@ -532,13 +535,12 @@ void RecordWindow::seekOrTop(const QString& code) {
     refresh();
 }
 
-bool RecordWindow::save() { return keyReady() && saving() && writeRecord().ok; }
-
-SaveOutcome RecordWindow::writeRecord(const OwnWrites& own) {
-    const SaveOutcome done = m_cmd->doSave(own);
-    saved(done.ok);
-    return done;
+std::optional<SaveOutcome> RecordWindow::save() {
+    if (!keyReady() || !saving()) return std::nullopt;
+    return writeRecord();
 }
+
+SaveOutcome RecordWindow::writeRecord(const OwnWrites& own) { return m_cmd->doSave(own); }
 
 bool RecordWindow::keyReady() {
     if (m_desc.sourced && pcondflag() == ModeNew && table().hasRow())

@@ -167,8 +167,8 @@ bool FaxbookWindow::drawNumber() {
     return true;
 }
 
-bool FaxbookWindow::save() {
-    if (pcondflag() == fw::ModeNew && table().hasRow() && !drawNumber()) return false;
+std::optional<fw::SaveOutcome> FaxbookWindow::save() {
+    if (pcondflag() == fw::ModeNew && table().hasRow() && !drawNumber()) return std::nullopt;
     return RecordWindow::save();
 }
 

@@ -39,7 +39,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     // Save: a new document draws its number first; a blank date or a used-up
     // serial stops the save with its message.
-    bool save() override;
+    std::optional<fw::SaveOutcome> save() override;
 
 private:
     void newDocument();

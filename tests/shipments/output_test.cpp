@@ -77,63 +77,37 @@ public:
 // The slip on both engines.
 class OutputPeerTest : public test::OnEngines<OutputTest> {};
 
-TEST_F(OutputTest, NewSlipPostsStockAndCreditThenAsksToContinue) {
-    test::setSetting(u'1', 104, "1");
-    ASSERT_TRUE(rt::crtzqlog());
-    MsgboxAnswerer answers{IdNo};
-    auto* w = openWindow();
-    ASSERT_TRUE(w);
-    typeSlip(w, "3");
-    press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
-    EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
-    // 300 with 5% added: 315 on the customer's used credit.
-    EXPECT_EQ(stock(), "7/7/315");
-    const auto line = rt::database().rows("SELECT line_no, taxamt, ctmno, tradedate FROM st.opitem WHERE tradeno = 'S1'");
-    ASSERT_EQ(line.size(), 1);
-    EXPECT_EQ(line[0][1].toDouble(), 15);
-    EXPECT_EQ(line[0][2].toString(), "C1");
-    EXPECT_EQ(marks(), (QStringList{"S1|存檔|START", "S1|存檔|COMMIT"}));
-}
-
-// The program's warnings that start with `prefix`, printed while it lives.
-class Warnings {
-public:
-    explicit Warnings(const char* prefix) : m_was(qInstallMessageHandler(&Warnings::take)) {
-        seen().clear();
-        wanted() = QString::fromLatin1(prefix);
+TEST_P(OutputPeerTest, NewSlipPostsStockAndCreditThenAsksToContinue) {
+    // The change log, entry into the window and the first New included: the
+    // save is logged before Yes begins the next slip.
+    const QStringList saved{"進入處理|Form1|", "|新增|", "S1|存檔|START", "S1|存檔|COMMIT"};
+    const struct {
+        int answer;
+        int mode;
+        QStringList log;
+    } cases[] = {{IdNo, fw::ModeBrowse, saved}, {IdYes, fw::ModeNew, saved + QStringList{"|新增|"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == IdYes ? "Yes" : "No");
+        TearDown();
+        SetUp();
+        test::setSetting(u'1', 104, "1");
+        ASSERT_TRUE(rt::crtzqlog());
+        MsgboxAnswerer answers{c.answer};
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        typeSlip(w, "3");
+        press(w, "savebtn");
+        EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
+        EXPECT_EQ(w->pcondflag(), c.mode);
+        // 300 with 5% added: 315 on the customer's used credit.
+        EXPECT_EQ(stock(), "7/7/315");
+        const auto line = rt::database().rows("SELECT line_no, taxamt, ctmno, tradedate FROM st.opitem WHERE tradeno = 'S1'");
+        ASSERT_EQ(line.size(), 1);
+        EXPECT_EQ(line[0][1].toDouble(), 15);
+        EXPECT_EQ(line[0][2].toString(), "C1");
+        EXPECT_EQ(test::changeLogRows("SELECT tradeno, cmdname, okmark FROM syszqlog ORDER BY rowid"), c.log);
+        w->close();
     }
-    ~Warnings() { qInstallMessageHandler(m_was); }
-    static QStringList& seen() {
-        static QStringList s;
-        return s;
-    }
-
-private:
-    static QString& wanted() {
-        static QString w;
-        return w;
-    }
-    static void take(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg && text.startsWith(wanted())) seen() << text;
-    }
-    QtMessageHandler m_was;
-};
-
-TEST_P(OutputPeerTest, YesToContinueLogsTheCommitBeforeTheNextNew) {
-    test::setSetting(u'1', 104, "1");
-    ASSERT_TRUE(rt::crtzqlog());
-    MsgboxAnswerer answers{IdYes};
-    auto* w = openWindow();
-    ASSERT_TRUE(w);
-    typeSlip(w, "3");
-    press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
-    EXPECT_EQ(stock(), "7/7/315");
-    // The next slip is begun after the saved one is logged.
-    EXPECT_EQ(w->pcondflag(), fw::ModeNew);
-    EXPECT_EQ(test::changeLogRows("SELECT tradeno, cmdname, okmark FROM syszqlog ORDER BY rowid"),
-              (QStringList{"進入處理|Form1|", "|新增|", "S1|存檔|START", "S1|存檔|COMMIT", "|新增|"}));
 }
 
 TEST_P(OutputPeerTest, AFaultInsideTheSaveRollsBackIsLoggedAndKeepsTheEntries) {
@@ -159,9 +133,9 @@ TEST_P(OutputPeerTest, AFaultInsideTheSaveRollsBackIsLoggedAndKeepsTheEntries) {
         typeSlip(w, "3");
         w->cmd()->inSaveHook = c.fault;
         {
-            Warnings warnings("save failed");
+            test::Warnings warnings(QStringLiteral("save failed"));
             press(w, "savebtn");
-            EXPECT_EQ(Warnings::seen(), c.warnings);
+            EXPECT_EQ(warnings.seen(), c.warnings);
         }
         EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
         EXPECT_EQ(stock(), "10/10/0");
