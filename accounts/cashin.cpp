@@ -389,8 +389,8 @@ int WriteOffWindow::repeatedRow(db::Cursor& rows) {
     return -1;
 }
 
-bool WriteOffWindow::save() {
-    if (!keyReady() || !rowsChecked()) return false;
+std::optional<fw::SaveOutcome> WriteOffWindow::save() {
+    if (!keyReady() || !rowsChecked()) return std::nullopt;
     return sales::saveDrawn(*this, m_kind.doc, [this] { return writeNumbered(); }, [this] { return keyReady(); });
 }
 

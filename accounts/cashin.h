@@ -47,7 +47,7 @@ public:
     // Save: the key and the rows checked, then writeNumbered(); a drawn
     // number that another workstation stored meanwhile is followed by the
     // next one drawn.
-    bool save() override;
+    std::optional<fw::SaveOutcome> save() override;
 
 protected:
     void saved(bool ok) override;

@@ -114,14 +114,15 @@ bool takeNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn
     return true;
 }
 
-bool saveDrawn(fw::RecordWindow& w, rt::DocKind kind, const std::function<std::optional<fw::SaveOutcome>()>& write,
-               const std::function<bool()>& ready) {
+std::optional<fw::SaveOutcome> saveDrawn(fw::RecordWindow& w, rt::DocKind kind,
+                                         const std::function<std::optional<fw::SaveOutcome>()>& write,
+                                         const std::function<bool()>& ready) {
     std::optional<fw::SaveOutcome> done = write();
-    if (!done) return false;
+    if (!done) return std::nullopt;
     if (done->taken && w.pcondflag() == fw::ModeNew && drawnNumber(kind))
         for (int tries = 0; tries < 100 && done->taken; ++tries)
             if (const std::optional<fw::SaveOutcome> again = ready() ? write() : std::nullopt) done = again;
-    return done->ok;
+    return done;
 }
 
 int reservedLines() {

@@ -87,9 +87,10 @@ bool takeNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn
 // (nothing: it stopped before writing). A new document's drawn number that
 // another workstation stored meanwhile is followed by the next one drawn, up
 // to 100 tries, each after `ready`; a try that stops before it writes is made
-// again. True when the document was written.
-bool saveDrawn(fw::RecordWindow& w, rt::DocKind kind, const std::function<std::optional<fw::SaveOutcome>()>& write,
-               const std::function<bool()>& ready);
+// again. What the last try came to.
+std::optional<fw::SaveOutcome> saveDrawn(fw::RecordWindow& w, rt::DocKind kind,
+                                         const std::function<std::optional<fw::SaveOutcome>()>& write,
+                                         const std::function<bool()>& ready);
 
 // The reserved blank lines of setting 3/35 (20 when it is 0).
 int reservedLines();

@@ -64,23 +64,24 @@ StockDocWindow::StockDocWindow(fw::RecordDesc desc, const StockKind& stock, QStr
     };
 }
 
-bool StockDocWindow::save() {
+std::optional<fw::SaveOutcome> StockDocWindow::save() {
     const std::optional<QString> note = saveLogNote();
     if (note) log(s("savebtn"), s("START"), *note);
-    if (!keyReady()) return false;
+    if (!keyReady()) return std::nullopt;
     const std::optional<DocumentSave> ready = prepareSave();
-    if (!ready) return false;
+    if (!ready) return std::nullopt;
     const QString no = number();
-    const bool ok = writeRecord({.write = [&](QString&, QStringList& refusal) {
-                                     if (ready->first) ready->first();
-                                     const Posting p = post(database(), m_stock, no, &ready->now, stockChecked());
-                                     refusal = p.shortages;
-                                     return p.ok;
-                                 }}).ok;
-    if (note) log(s("savebtn"), ok ? s("COMMIT") : s("REVERT"), *note, no);
-    backToHeader(true);
-    return ok;
+    const fw::SaveOutcome done = writeRecord({.write = [&](QString&, QStringList& refusal) {
+        if (ready->first) ready->first();
+        const Posting p = post(database(), m_stock, no, &ready->now, stockChecked());
+        refusal = p.shortages;
+        return p.ok;
+    }});
+    if (note) log(s("savebtn"), done.ok ? s("COMMIT") : s("REVERT"), *note, no);
+    return done;
 }
+
+void StockDocWindow::saved(bool) { backToHeader(true); }
 
 db::Cursor& StockDocWindow::lines() { return session().at(m_lines); }
 

@@ -43,9 +43,10 @@ public:
 
     // Save: the key checked, prepareSave(), then the tool bar's save, which
     // posts what the prelude handed on inside its transaction; the document
-    // shown again from its first line. With a log note, the change-log
-    // entries START before and COMMIT or REVERT, with the number saved, after.
-    bool save() override;
+    // shown again from its first line (saved()). With a log note, the
+    // change-log entries START before and COMMIT or REVERT, with the number
+    // saved, after.
+    std::optional<fw::SaveOutcome> save() override;
 
 protected:
     // What a save's prelude hands on to the writing.
@@ -56,6 +57,7 @@ protected:
     // The document made ready to be written (lines dropped, numbered,
     // stamped, taxed; its number taken); nothing stops the save.
     virtual std::optional<DocumentSave> prepareSave() = 0;
+    void saved(bool ok) override;
     // The note of the save's change-log entries; nothing: the save is not logged.
     virtual std::optional<QString> saveLogNote() { return std::nullopt; }
     // Runs first inside the delete transaction, before the stock posting.

@@ -283,7 +283,9 @@ void CmdMenu::baseClick(const QString& n) {
     else if (n == u"editbtn") doEdit();
     else if (n == u"delbtn") doDelete();
     else if (n == u"closebtn") doClose();
-    else if (n == u"savebtn") doSave();
+    else if (n == u"savebtn") {
+        if (doSave().ok) afterSave();
+    }
     else if (n == u"abortbtn") doUndo();
     else if (n == u"prnbtn") doPrint();
     else if (n == u"showbtn") doAdjust();
@@ -439,7 +441,7 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
                         good = !taken;
                     }
                     if (good && inSaveHook) inSaveHook();
-                } catch (const std::exception&) {
+                } catch (const db::DbError&) {
                     good = false;
                 }
                 return good;  // a commit that fails has rolled back: a failed save
@@ -448,6 +450,12 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
             ok = false;
             unsure = e.kind() == db::DbError::Unsure;
             if (!begun) flags[0] = u'0';
+        } catch (const std::exception& e) {
+            // A fault of the program's own, rolled back on its way out of the
+            // transaction: logged, and shown as a failed save.
+            qWarning("save failed: %s", e.what());
+            ok = conflict = false;
+            refusal.clear();
         }
     }
     if (unsure) ok = savedAfterAll(db, *head, keys);
@@ -489,6 +497,12 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
     if (pviewdbf && potom) requeryLines();
     // The record as stored: what another workstation posted into it meanwhile shows too.
     if (head->hasRow()) head->reread();
+    return {.ok = true};
+}
+
+void CmdMenu::afterSave() {
+    StdForms* w = window();
+    if (!w) return;
     QString question;
     if (!pcontinue.isEmpty()) {
         if (w->pcondflag() == ModeNew || pcontinueEdit) question = pcontinue;
@@ -504,13 +518,12 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
     if (again) {
         // New and Edit show the window themselves.
         runClick(w->pcondflag() == ModeNew ? QStringLiteral("newbtn") : QStringLiteral("editbtn"));
-        return {.ok = true};
+        return;
     }
     w->setPcondflag(ModeBrowse);
     browseState();
     onoffpor({"ALL"});
     w->refresh();
-    return {.ok = true};
 }
 
 bool CmdMenu::doDelete() {

@@ -8,7 +8,8 @@
 // workstation changed meanwhile, whose edits are reverted. A saved record
 // shows as stored. New starts with empty line views. Delete removes the
 // record with its lines in one transaction; Undo throws the buffers away.
-// Save and Delete show the busy state while they run.
+// Save and Delete show the busy state while they run. The save button's
+// own click is doSave(), then afterSave() when it stored.
 #include <QFrame>
 
 #include "framework/toolbuttons.h"
@@ -116,9 +117,16 @@ public:
     void doEdit();
     void doPrint();
     void doClose();
-    // What the save came to; `own`, when it has writes, is this save's own
-    // writes, in place of ptxwrite.
+    // The save itself, one transaction: what it came to, its failure shown
+    // and the entries kept on any failure; saved, the record as stored.
+    // `own`, when it has writes, is this save's own writes, in place of
+    // ptxwrite. Any other exception than a DbError rolls back, goes to the
+    // warning log with its text and fails the save.
     SaveOutcome doSave(const OwnWrites& own = {});
+    // What follows a save that stored, once the window has done its own
+    // steps: the continue question, whose Yes runs New after a new record
+    // and Edit after an edit; else browse on the record as stored.
+    void afterSave();
     // False, after pkey's blank message, when there is no record or it
     // stores a blank key anew; true without a blank message.
     bool keyEntered();

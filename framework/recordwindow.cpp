@@ -479,7 +479,12 @@ void RecordWindow::wireToolBar() {
     m_cmd->pmainfield = m_nav->pmainkey = m_desc.key;
     m_cmd->pinplace = m_desc.linesInPlace;
     if (m_desc.dated) m_cmd->setClick(QStringLiteral("newbtn"), [this] { newRecord(); });
-    m_cmd->setClick(QStringLiteral("savebtn"), [this] { save(); });
+    m_cmd->setClick(QStringLiteral("savebtn"), [this] {
+        const std::optional<SaveOutcome> done = save();
+        if (!done) return;
+        if (done->ok) m_cmd->afterSave();
+        saved(done->ok);
+    });
     if (m_desc.phoneStatus)
         m_cmd->setClick(QStringLiteral("closebtn"), [this] {
             endPhoneStatus();
@@ -530,13 +535,12 @@ void RecordWindow::seekOrTop(const QString& code) {
     refresh();
 }
 
-bool RecordWindow::save() { return keyReady() && saving() && writeRecord().ok; }
-
-SaveOutcome RecordWindow::writeRecord(const OwnWrites& own) {
-    const SaveOutcome done = m_cmd->doSave(own);
-    saved(done.ok);
-    return done;
+std::optional<SaveOutcome> RecordWindow::save() {
+    if (!keyReady() || !saving()) return std::nullopt;
+    return writeRecord();
 }
+
+SaveOutcome RecordWindow::writeRecord(const OwnWrites& own) { return m_cmd->doSave(own); }
 
 bool RecordWindow::keyReady() {
     if (m_desc.sourced && pcondflag() == ModeNew && table().hasRow())

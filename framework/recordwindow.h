@@ -14,6 +14,7 @@
 #include <QVector>
 
 #include <functional>
+#include <optional>
 
 #include "framework/cmdmenu.h"
 #include "framework/fields.h"
@@ -170,9 +171,11 @@ public:
     // Stands on the row of `code`; on the first row when it is blank or not on file. Then its line views follow it and it shows.
     void seekOrTop(const QString& code);
     // Save: a blank key is refused ("S <key caption>無法為空白,故不可存檔"),
-    // then saving(), then writeRecord(). False when it did not save. A window
-    // whose prelude hands values on to its writes saves with its own.
-    virtual bool save();
+    // then saving(), then writeRecord(): what the tool bar's save came to,
+    // nothing when the window refused before it. A window whose prelude
+    // hands values on to its writes saves with its own. The save button
+    // runs it, then, when it stored, the tool bar's afterSave(), then saved().
+    virtual std::optional<SaveOutcome> save();
 
 protected:
     // The first step of save(): a new record of a sourced window stamped, and
@@ -185,10 +188,10 @@ protected:
     // What the window does before the tool bar writes; false stops the save.
     virtual bool saving() { return true; }
     // The tool bar's save, which keeps the key unique among the stored rows,
-    // with `own` as the save's own writes (none: the tool bar's ptxwrite),
-    // then saved().
+    // with `own` as the save's own writes (none: the tool bar's ptxwrite).
     SaveOutcome writeRecord(const OwnWrites& own = {});
-    // What the window does after the tool bar's save (`ok`: it wrote).
+    // What the window does after the tool bar's save and what follows it
+    // (`ok`: it wrote).
     virtual void saved(bool ok) { (void)ok; }
     // A new code picked from the key's list and found good.
     virtual void keyPicked() {}

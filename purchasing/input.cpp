@@ -118,7 +118,6 @@ InputWindow::InputWindow(const rt::WindowArgs& args)
     });
 
     cmd()->setClick(QStringLiteral("newbtn"), [this] { newDocument(); });
-    cmd()->setClick(QStringLiteral("savebtn"), [this] { save(); });
     cmd()->setClick(QStringLiteral("delbtn"), [this] { deleteDocument(); });
     connect(this, &fw::StdForms::modeChanged, this,
             [this](int mode) { key()->setEnabled(!(mode == fw::ModeNew && sales::drawnNumber(rt::DocKind::PurchaseReceipt))); });

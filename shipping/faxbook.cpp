@@ -94,7 +94,6 @@ FaxbookWindow::FaxbookWindow(const rt::WindowArgs& args) : RecordWindow(faxbookD
     connect(button(s("calebtn")), &QPushButton::clicked, this, &FaxbookWindow::calendar);
     connect(button(s("filebtn")), &QPushButton::clicked, this, &FaxbookWindow::pickAttachment);
     cmd()->setClick(s("newbtn"), [this] { newDocument(); });
-    cmd()->setClick(s("savebtn"), [this] { saveDocument(); });
     cmd()->printprg = [this] { print(); };
     nav()->browseAction = [this] { browse(); };
     auto follow = [this](int mode) {
@@ -158,9 +157,9 @@ bool FaxbookWindow::drawNumber() {
     return true;
 }
 
-void FaxbookWindow::saveDocument() {
-    if (pcondflag() == fw::ModeNew && table().hasRow() && !drawNumber()) return;
-    save();
+std::optional<fw::SaveOutcome> FaxbookWindow::save() {
+    if (pcondflag() == fw::ModeNew && table().hasRow() && !drawNumber()) return std::nullopt;
+    return RecordWindow::save();
 }
 
 bool FaxbookWindow::takeAttachment(const QString& path) {

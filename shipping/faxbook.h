@@ -35,11 +35,13 @@ public:
     // False when the mail client could not take it (the failure is shown).
     bool mail();
 
-private:
-    void newDocument();
+protected:
     // Save: a new document draws its number first; a blank date or a used-up
     // serial stops the save with its message.
-    void saveDocument();
+    std::optional<fw::SaveOutcome> save() override;
+
+private:
+    void newDocument();
     bool drawNumber();
     void pickAttachment();
     void calendar();

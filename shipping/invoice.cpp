@@ -489,14 +489,14 @@ void InvoiceWindow::recentPrices() {
 
 // ---- Save and delete ----
 
-bool InvoiceWindow::save() {
+std::optional<fw::SaveOutcome> InvoiceWindow::save() {
     const std::optional<InvoiceSave> ready = keyReady() ? prepareSave() : std::nullopt;
-    return ready && writeRecord({.write = [this, &ready](QString& flags, QStringList&) {
-                                     flags = ownWrites(ready->byCustomer, false);
-                                     return !flags.contains(u'0');
-                                 },
-                                 .flags = s("11")})
-                        .ok;
+    if (!ready) return std::nullopt;
+    return writeRecord({.write = [this, &ready](QString& flags, QStringList&) {
+                            flags = ownWrites(ready->byCustomer, false);
+                            return !flags.contains(u'0');
+                        },
+                        .flags = s("11")});
 }
 
 std::optional<InvoiceWindow::InvoiceSave> InvoiceWindow::prepareSave() {

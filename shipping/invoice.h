@@ -71,7 +71,7 @@ public:
 
     // Save: the key checked, prepareSave(), then the tool bar's save with
     // the invoice's own writes first in its transaction.
-    bool save() override;
+    std::optional<fw::SaveOutcome> save() override;
 
 protected:
     void saved(bool ok) override;

@@ -354,15 +354,14 @@ QSet<QString> PackingWindow::storedInvoices() {
     return namedInvoices(sales::storedLines(*this, s("paitem"), s("invono"), number, s("line_no"), s("tr")));
 }
 
-bool PackingWindow::save() {
-    if (!keyReady()) return false;
+std::optional<fw::SaveOutcome> PackingWindow::save() {
+    if (!keyReady()) return std::nullopt;
     const QSet<QString> named = prepareSave();
     return writeRecord({.write = [this, &named](QString& flags, QStringList&) {
                             flags = mark(named) ? s("1") : s("0");
                             return flags == u"1";
                         },
-                        .flags = s("1")})
-        .ok;
+                        .flags = s("1")});
 }
 
 bool PackingWindow::mark(const QSet<QString>& named) {

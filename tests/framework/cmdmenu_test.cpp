@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include <functional>
+#include <stdexcept>
 
 #include "recordbed.h"
 #include "runtime/changelog.h"
@@ -176,6 +177,16 @@ TEST_F(CmdMenuTest, SaveDeleteUndoStateTable) {
              b.pay->press("savebtn");
          },
          {}, 3, "editing", "0000", "P001", {failed.arg("01111111111")}, kHeaders, kLines},
+        {"a fault of the program inside the save rolls back and keeps the entries and the mode",
+         [](Bed& b) {
+             newRecord(b, "P004", {"T9"});
+             b.pay->cmd->inSaveHook = [] { throw std::logic_error("no column qtyx"); };
+             b.pay->press("savebtn");
+             EXPECT_EQ(b.pay->text1->text(), "P004");
+             EXPECT_EQ(b.pay->supno->text(), "S4");
+             EXPECT_EQ(b.pay->lines().rowsInOrder(), 1);
+         },
+         {}, 1, "editing", "0000", "P004", {failed.arg("11111111111")}, kHeaders, kLines},
         {"a commit that cannot finish, the wait cancelled, is a failed save",
          [](Bed& b) {
              newRecord(b, "P004", {"T9"});

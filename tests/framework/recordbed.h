@@ -104,7 +104,7 @@ public:
                 l.gotoRow(i);
                 l.setValue(QStringLiteral("cashino"), h.text(QStringLiteral("cashino")));
             }
-            cmd->doSave();
+            cmd->baseClick(QStringLiteral("savebtn"));
         });
         initialize(args);
     }

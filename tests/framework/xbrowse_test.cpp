@@ -53,7 +53,7 @@ public:
                 l.gotoRow(i);
                 l.setValue(QStringLiteral("tradeno"), session().at("outp_v").text(QStringLiteral("tradeno")));
             }
-            cmd->doSave();
+            cmd->baseClick(QStringLiteral("savebtn"));
         });
         initialize();
     }

@@ -27,6 +27,7 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "gridtyping.h"
+#include "widgettest.h"
 
 namespace zq::test {
 namespace {
@@ -55,24 +56,6 @@ public:
         }
     }
     db::Cursor* rows() { return &session().at(QStringLiteral("rep")); }
-};
-
-// The warnings of Qt's item views printed while it lives (an editor that
-// lost its cell before it closed, and the like).
-class ViewWarnings {
-public:
-    ViewWarnings() : m_was(qInstallMessageHandler(&ViewWarnings::take)) { seen().clear(); }
-    ~ViewWarnings() { qInstallMessageHandler(m_was); }
-    static QStringList& seen() {
-        static QStringList s;
-        return s;
-    }
-
-private:
-    static void take(QtMsgType type, const QMessageLogContext&, const QString& text) {
-        if (type == QtWarningMsg && text.startsWith(QLatin1String("QAbstractItemView::"))) seen() << text;
-    }
-    QtMessageHandler m_was;
 };
 
 class DesignerTest : public ::testing::Test {
@@ -819,7 +802,9 @@ TEST_F(DesignerTest, PageBandAndGroupMembersAreTypedInTheEditor) {
       "groups": [{"name": "ctm", "expr": "ctmno", "header": {"height": 6}}],
       "variables": [{"name": "n", "reset": "group", "group": "ctm", "calc": "count"}]})J");
     MsgboxAnswerer answers;
-    ViewWarnings warnings;  // each typed value rebuilds the table while its editor commits
+    // Qt's item views' warnings (an editor that lost its cell before it
+    // closed): each typed value rebuilds the table while its editor commits.
+    Warnings warnings(QStringLiteral("QAbstractItemView::"));
     DesignerWindow d(path, nullptr);
     ASSERT_NO_FATAL_FAILURE(open(d));
     const struct {
@@ -841,7 +826,7 @@ TEST_F(DesignerTest, PageBandAndGroupMembersAreTypedInTheEditor) {
         typeProperty(d, c.member, QString::fromUtf8(c.value));
         EXPECT_FALSE(d.status()->text().startsWith("屬性")) << d.status()->text().toStdString();
     }
-    EXPECT_TRUE(ViewWarnings::seen().isEmpty()) << ViewWarnings::seen().join(u'\n').toStdString();
+    EXPECT_TRUE(warnings.seen().isEmpty()) << warnings.seen().join(u'\n').toStdString();
     EXPECT_DOUBLE_EQ(d.layout().labels.hgap, 2);  // kept while the layout is no label sheet, not written
     clickButton(d.findChild<QAbstractButton*>("savebtn"));
     EXPECT_EQ(answers.count(), 0);

@@ -13,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <stdexcept>
 
 #include "childprocess.h"
 #include "framework/recordbed.h"
@@ -76,23 +77,90 @@ public:
 // The slip on both engines.
 class OutputPeerTest : public test::OnEngines<OutputTest> {};
 
-TEST_F(OutputTest, NewSlipPostsStockAndCreditThenAsksToContinue) {
-    test::setSetting(u'1', 104, "1");
-    ASSERT_TRUE(rt::crtzqlog());
-    MsgboxAnswerer answers{IdNo};
-    auto* w = openWindow();
-    ASSERT_TRUE(w);
-    typeSlip(w, "3");
-    press(w, "savebtn");
-    EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
-    EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
-    // 300 with 5% added: 315 on the customer's used credit.
-    EXPECT_EQ(stock(), "7/7/315");
-    const auto line = rt::database().rows("SELECT line_no, taxamt, ctmno, tradedate FROM st.opitem WHERE tradeno = 'S1'");
-    ASSERT_EQ(line.size(), 1);
-    EXPECT_EQ(line[0][1].toDouble(), 15);
-    EXPECT_EQ(line[0][2].toString(), "C1");
-    EXPECT_EQ(marks(), (QStringList{"S1|存檔|START", "S1|存檔|COMMIT"}));
+TEST_P(OutputPeerTest, NewSlipPostsStockAndCreditThenAsksToContinue) {
+    // The change log, entry into the window and the first New included: the
+    // save is logged before Yes begins the next slip.
+    const QStringList saved{"進入處理|Form1|", "|新增|", "S1|存檔|START", "S1|存檔|COMMIT"};
+    const struct {
+        int answer;
+        int mode;
+        QStringList log;
+    } cases[] = {{IdNo, fw::ModeBrowse, saved}, {IdYes, fw::ModeNew, saved + QStringList{"|新增|"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer == IdYes ? "Yes" : "No");
+        TearDown();
+        SetUp();
+        test::setSetting(u'1', 104, "1");
+        ASSERT_TRUE(rt::crtzqlog());
+        MsgboxAnswerer answers{c.answer};
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        typeSlip(w, "3");
+        press(w, "savebtn");
+        EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
+        EXPECT_EQ(w->pcondflag(), c.mode);
+        // 300 with 5% added: 315 on the customer's used credit.
+        EXPECT_EQ(stock(), "7/7/315");
+        const auto line = rt::database().rows("SELECT line_no, taxamt, ctmno, tradedate FROM st.opitem WHERE tradeno = 'S1'");
+        ASSERT_EQ(line.size(), 1);
+        EXPECT_EQ(line[0][1].toDouble(), 15);
+        EXPECT_EQ(line[0][2].toString(), "C1");
+        EXPECT_EQ(test::changeLogRows("SELECT tradeno, cmdname, okmark FROM syszqlog ORDER BY rowid"), c.log);
+        w->close();
+    }
+}
+
+TEST_P(OutputPeerTest, AFaultInsideTheSaveRollsBackIsLoggedAndKeepsTheEntries) {
+    struct Case {
+        const char* name;
+        std::function<void()> fault;
+        QStringList warnings;
+    };
+    const Case cases[] = {
+        {"data error", [] { throw db::DbError(db::DbError::Failed, "disk full"); }, {}},
+        {"program fault", [] { throw std::logic_error("no column qtyx in opitem_v"); },
+         {"save failed: no column qtyx in opitem_v"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        test::setSetting(u'1', 104, "1");
+        ASSERT_TRUE(rt::crtzqlog());
+        MsgboxAnswerer answers;
+        auto* w = openWindow();
+        ASSERT_TRUE(w);
+        typeSlip(w, "3");
+        w->cmd()->inSaveHook = c.fault;
+        {
+            test::Warnings warnings(QStringLiteral("save failed"));
+            press(w, "savebtn");
+            EXPECT_EQ(warnings.seen(), c.warnings);
+        }
+        EXPECT_EQ(answers.texts(), QStringList{"存檔不成功,請重存!"});
+        EXPECT_EQ(stock(), "10/10/0");
+        EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.outp").toInt(), 0);
+        EXPECT_EQ(rt::database().scalar("SELECT COUNT(*) FROM st.opitem").toInt(), 0);
+        // What the user typed is still on the screen, in the same mode.
+        EXPECT_EQ(w->pcondflag(), fw::ModeNew);
+        EXPECT_EQ(w->edit("tradeno")->text().trimmed(), "S1");
+        EXPECT_EQ(w->edit("ctmno")->text().trimmed(), "C1");
+        fw::Xbrowse* x = w->itemGrid();
+        auto cell = [x](const char* field) {
+            return x->model()->index(0, x->modelColumn(x->shownColumnOf(field))).data().toString().trimmed();
+        };
+        EXPECT_EQ(x->model()->rowCount(), 1);
+        EXPECT_EQ(cell("goodno"), "G1");
+        EXPECT_EQ(cell("tradeqty").toDouble(), 3);
+        EXPECT_EQ(cell("saleprice").toDouble(), 100);
+        // Saved again as it stands, it stores.
+        w->cmd()->inSaveHook = nullptr;
+        answers.queue(IdNo);
+        press(w, "savebtn");
+        EXPECT_EQ(stock(), "7/7/315");
+        EXPECT_EQ(marks(), (QStringList{"S1|存檔|START", "S1|存檔|REVERT", "S1|存檔|START", "S1|存檔|COMMIT"}));
+        w->close();
+    }
 }
 
 TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QStringList>
 #include <QWindow>
 
 #include <functional>
@@ -123,5 +124,34 @@ inline void typeText(QWidget* target, const QString& text) {
         QCoreApplication::sendEvent(target, &release);
     }
 }
+
+// The warnings printed while it lives whose text starts with `prefix`.
+class Warnings {
+public:
+    explicit Warnings(QString prefix)
+        : m_prefix(std::move(prefix)), m_outer(current()), m_was(qInstallMessageHandler(&Warnings::take)) {
+        current() = this;
+    }
+    ~Warnings() {
+        qInstallMessageHandler(m_was);
+        current() = m_outer;
+    }
+    Warnings(const Warnings&) = delete;
+    Warnings& operator=(const Warnings&) = delete;
+    const QStringList& seen() const { return m_seen; }
+
+private:
+    static Warnings*& current() {
+        static Warnings* w = nullptr;
+        return w;
+    }
+    static void take(QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (Warnings* w = current(); w && type == QtWarningMsg && text.startsWith(w->m_prefix)) w->m_seen << text;
+    }
+    QString m_prefix;
+    QStringList m_seen;
+    Warnings* m_outer;
+    QtMessageHandler m_was;
+};
 
 }  // namespace zq::test
