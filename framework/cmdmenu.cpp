@@ -176,7 +176,7 @@ bool overtaken(db::Database& db, db::DataSession& session, db::Cursor& header, c
 }
 
 CmdMenu::CmdMenu(QWidget* parent, const QString& name) : ButtonBar(parent, name, kButtons) {
-    if (setting::system::hideAdjust() == QLatin1String("1")) hideByRights(button(QStringLiteral("showbtn")));
+    if (setting::system::hideAdjust.flag()) hideByRights(button(QStringLiteral("showbtn")));
     browseState();
 }
 
@@ -492,7 +492,7 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
     QString question;
     if (!pcontinue.isEmpty()) {
         if (w->pcondflag() == ModeNew || pcontinueEdit) question = pcontinue;
-    } else if (setting::system::noSaveQuestion() != QLatin1String("1")) {
+    } else if (!setting::system::noSaveQuestion.flag()) {
         question = txt(u"Y存檔完畢!是否繼續");
     }
     bool again = false;

@@ -70,7 +70,7 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
     connect(button(s("supfindbtn")), &QPushButton::clicked, this, &PurchDocWindow::findSupplier);
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &PurchDocWindow::taxRateButton);
     connect(button(s("untaxbtn")), &QPushButton::clicked, this, &PurchDocWindow::taxIncludedPrices);
-    button(s("untaxbtn"))->setVisible(setting::sales::typedTax() == u"1");
+    button(s("untaxbtn"))->setVisible(setting::sales::typedTax.flag());
 
     const QString printWindow = description().printWindow;
     cmd()->printprg = [this, printWindow] {

@@ -210,7 +210,7 @@ void dropLines(db::Cursor& l, const std::function<bool(const db::Cursor&)>& drop
 }
 
 Decimal lineAmount(const Decimal& qty, const Decimal& price) {
-    return (qty * price).rounded(setting::decimals::foreignTotal().toInt());  // not a digit: 0
+    return (qty * price).rounded(setting::decimals::foreignTotal.digit());
 }
 
 Decimal stampLines(db::Cursor& l, const QVariantMap& stamp) {

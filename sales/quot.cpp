@@ -210,7 +210,7 @@ Decimal QuotWindow::rate() {
 
 Decimal QuotWindow::quotationCost() {
     const Decimal c = num(lines().value(s("cost")));
-    return setting::trade::baseCostUnconverted() == QLatin1String("1") ? c / rate() : c;
+    return setting::trade::baseCostUnconverted.flag() ? c / rate() : c;
 }
 
 void QuotWindow::goodsLeft() {
@@ -221,7 +221,7 @@ void QuotWindow::goodsLeft() {
     if (l.number(s("cost")).isZero() && !code.isEmpty() && g.seekValues({code})) {
         const Decimal cost = g.number(s("cost"));
         l.setValue(s("cost"),
-                   QVariant::fromValue(setting::trade::baseCostUnconverted() == QLatin1String("1") ? cost : cost / rate()));
+                   QVariant::fromValue(setting::trade::baseCostUnconverted.flag() ? cost : cost / rate()));
     }
     fillGoodsDefaults(*this, l);
     db::Cursor& cg = session().at(s("cgitem"));

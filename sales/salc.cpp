@@ -54,7 +54,7 @@ const LineReuse kKeepRows{.identity = {s("goodno"), s("shipdate")}, .kept = {s("
 
 fw::RecordDesc salcDesc() {
     rt::fillNumberPictures();
-    const bool picture = setting::trade::shipmarkPicture() == QLatin1String("1");
+    const bool picture = setting::trade::shipmarkPicture.flag();
     fw::RecordDesc d{.name = QStringLiteral("salc"),
                      .title = QStringLiteral("訂單資料管理系統"),
                      .view = kHeader,

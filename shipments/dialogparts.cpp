@@ -24,12 +24,6 @@ QString fixed(const Decimal& value, int width, int decimals) {
     return value.toString(decimals).rightJustified(width, u' ');
 }
 
-int digitsOf(const QString& setting) {
-    bool ok = false;
-    const int n = setting.trimmed().toInt(&ok);
-    return ok && n > 0 ? n : 0;
-}
-
 void joinCaller(fw::StdForms* window) {
     if (fw::StdForms* owner = fw::callerWindow(); owner && owner != window) window->shareSession(owner);
 }

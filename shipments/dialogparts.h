@@ -31,9 +31,6 @@ Decimal decimalOf(const QVariant& v);
 // `value` right-aligned in `width` characters with `decimals` decimals.
 QString fixed(const Decimal& value, int width, int decimals);
 
-// Decimals of a one-digit setting text: blank means none.
-int digitsOf(const QString& setting);
-
 // Works in the set of open tables of the window that called this one.
 void joinCaller(fw::StdForms* window);
 

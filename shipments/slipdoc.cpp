@@ -31,7 +31,7 @@ bool costsAllowed(const rt::WindowArgs& args) {
     if (setting::sales::unitCost() == u"0") return false;
     QVariantList a;
     if (args.menuColumn != 0 || args.menuRow != 0) a << args.menuColumn << args.menuRow;
-    return setting::system::logins() != u"1" || fw::rightsText(a).mid(6, 1) != u"0";
+    return !setting::system::logins.flag() || fw::rightsText(a).mid(6, 1) != u"0";
 }
 
 void newDocumentDefaults(db::Cursor& h) {

@@ -52,7 +52,7 @@ const sales::LineReuse kKeepRows{.identity = {s("salcno"), s("goodno"), s("shipd
 
 fw::RecordDesc invoiceDesc() {
     rt::fillNumberPictures();
-    const bool picture = setting::trade::shipmarkPicture() == QLatin1String("1");
+    const bool picture = setting::trade::shipmarkPicture.flag();
     const QString orderCaption = setting::trade::orderName() == QLatin1String("0") ? s("S/C NO") : s("P/I  NO");
     fw::RecordDesc d{.name = QStringLiteral("invoice"),
                      .title = QStringLiteral("裝船發票系統(INVOICE)"),
@@ -187,7 +187,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     openTables({{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"}, {"salc", "salcn"}, {"sales", "salesn"}, {"cgitem", "cgitemgc"}, {"docnote", "docnoten"}, {"smark", "smarkn", "tr"}});
 
     const bool second = setting::trade::secondPrice() != QLatin1String("0");
-    const QString orderCaption = setting::trade::orderName() == QLatin1String("1") ? s("P/I  NO") : s("S/C   No");
+    const QString orderCaption = setting::trade::orderName.flag() ? s("P/I  NO") : s("S/C   No");
     const QString descCaption =
         setting::trade::chineseDescription() == QLatin1String("0") ? s("Description") : QStringLiteral("貨品描述");
     const auto desc = [&](int chars = 100) { return sales::goodsColumn(this, s("desc"), descCaption, s("desc1"), chars); };

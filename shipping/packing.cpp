@@ -56,7 +56,7 @@ QSet<QString> namedInvoices(const QVector<LineValues>& lines) {
 
 fw::RecordDesc packingDesc() {
     rt::fillNumberPictures();
-    const bool picture = setting::trade::shipmarkPicture() == QLatin1String("1");
+    const bool picture = setting::trade::shipmarkPicture.flag();
     fw::RecordDesc d{.name = QStringLiteral("packing"),
                      .title = QStringLiteral("裝船包裝系統(PACKING)"),
                      .db = s("tr"),
