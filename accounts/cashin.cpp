@@ -111,7 +111,7 @@ fw::RecordDesc writeOffDesc(bool receipt) {
     const QString rets = receipt ? s("st.outback") : s("st.inpback");
     auto looked = [](const QString& table, const QString& expr, bool money) {
         return [table, expr, money](const db::Cursor& c, const QVector<QVariant>& values) -> QString {
-            const QString no = values.value(c.columnIndex(s("tradeno"))).toString().trimmed();
+            const QString no = values.value(c.columnOf(s("tradeno"))).toString().trimmed();
             if (no.isEmpty()) return {};
             const QVariant v = rt::database().scalar(
                 QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = ?").arg(expr, table), {no});

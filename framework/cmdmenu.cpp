@@ -123,7 +123,7 @@ QVariant lineSetKey(db::DataSession& session, const db::Cursor& line) {
     const QString header = v->parameter.section(u'.', 0, 0), column = v->parameter.section(u'.', 1);
     const db::Cursor* h = session.cursor(header);
     const db::FieldDef* f = t->field(v->filterField);
-    if (!h || !f || h->columnIndex(column) < 0) return {};
+    if (!h || !f || !h->has(column)) return {};
     QVariant key = f->normalize(h->value(column));
     if (f->type == db::FieldType::C && key.toString().isNull()) key = QStringLiteral("");
     return key;

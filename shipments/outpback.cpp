@@ -97,7 +97,7 @@ fw::RecordDesc outpbackDesc() {
 }
 
 Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column) {
-    return v.value(l.columnIndex(s(column))).value<Decimal>();
+    return v.value(l.columnOf(s(column))).value<Decimal>();
 }
 
 }  // namespace
