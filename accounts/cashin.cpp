@@ -26,7 +26,7 @@ namespace zq::accounts {
 namespace {
 
 QString code(const db::Cursor& c, const char* column) { return codepage::rtrim(c.text(s(column))).trimmed(); }
-int amountDecimals() { return setting::decimals::homeTotal().toInt(); }  // not a digit: 0
+int amountDecimals() { return setting::decimals::homeTotal.digit(); }
 
 const WriteOffKind& receiptKind() {
     static const WriteOffKind k{receiptSide(),
@@ -88,7 +88,7 @@ fw::RecordDesc writeOffDesc(bool receipt) {
     amount("backpay", "退貨金額", 1);
     amount("totpay", "沖帳總計", 1);
     d.field(u"totpay").locked = true;
-    const bool currency = setting::sales::currencies() == QLatin1String("1");
+    const bool currency = setting::sales::currencies.flag();
     d.fields << fw::FieldDesc{.column = s("curtype"), .caption = u("幣        別"), .control = Control::Combo,
                               .items = s("currency.curtype"), .hidden = !currency};
     d.fields << fw::FieldDesc{.column = s("exrate"), .caption = u("匯率NT$"), .picture = s("99999.9999"),
@@ -110,7 +110,7 @@ fw::RecordDesc writeOffDesc(bool receipt) {
     const QString rets = receipt ? s("st.outback") : s("st.inpback");
     auto looked = [](const QString& table, const QString& expr, bool money) {
         return [table, expr, money](const db::Cursor& c, const QVector<QVariant>& values) -> QString {
-            const QString no = values.value(c.columnIndex(s("tradeno"))).toString().trimmed();
+            const QString no = values.value(c.columnOf(s("tradeno"))).toString().trimmed();
             if (no.isEmpty()) return {};
             const QVariant v = rt::database().scalar(
                 QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = ?").arg(expr, table), {no});
@@ -327,7 +327,7 @@ void WriteOffWindow::fetchOpen() {
         retWhere += s(" AND monthsec = ?");
         retValues << month;
     }
-    if (setting::sales::currencies() == QLatin1String("1")) {
+    if (setting::sales::currencies.flag()) {
         const QString cur = code(h, "curtype");
         const QString home = setting::sales::homeCurrency().trimmed();
         const QString rule = cur == home ? s(" AND (curtype = ? OR curtype = '')") : s(" AND curtype = ?");

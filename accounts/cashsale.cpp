@@ -22,7 +22,7 @@ namespace zq::accounts {
 
 namespace {
 
-int amountDecimals() { return shipments::digitsOf(setting::decimals::homeTotal()); }
+int amountDecimals() { return setting::decimals::homeTotal.digit(); }
 
 }  // namespace
 

@@ -248,7 +248,7 @@ ReportDesc ptctmdeDesc() {
                               s("xEndno"), s("nCalway")}};
     d.run = [](ReportWindow& w, const Run& r) {
         db::Database& db = w.database();
-        const int dec = setting::decimals::foreignTotal().toInt();
+        const int dec = setting::decimals::foreignTotal.digit();
         const int calway = w.option(s("calway"));
         const QDate from = w.dateFrom(s("daterange")), to = w.dateTo(s("daterange"));
         QVariantMap v{{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},

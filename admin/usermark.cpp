@@ -249,7 +249,7 @@ bool UsermarkWindow::saving() {
     }
     h.setValue(QStringLiteral("logno"), logno);
     const QString typed = rt::normalizePassword(passwordBox()->text());
-    if (typed.isEmpty() && pcondflag() == fw::ModeNew && setting::system::logins() == u"1" &&
+    if (typed.isEmpty() && pcondflag() == fw::ModeNew && setting::system::logins.flag() &&
         msgbox(QStringLiteral("Y此使用者沒有密碼,登入時密碼空白即可進入,是否確定存檔?")) != IdYes) {
         passwordBox()->setFocus();
         return false;

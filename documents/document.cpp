@@ -166,7 +166,7 @@ void replaceLines(db::Cursor& l, const QVector<LineValues>& rows, int blanks, co
     const int had = int(lines.size());
     auto same = [&](const LineValues& line, const LineValues& row) {
         for (const QString& c : reuse.identity) {
-            const int i = l.columnIndex(c);
+            const int i = l.columnOf(c);
             const QVariant want = row.contains(c) ? row.value(c) : l.columns()[i].def.emptyValue();
             if (!sameValue(line.value(c), want, l.columns()[i].def)) return false;
         }
@@ -222,7 +222,7 @@ void dropLines(db::Cursor& l, const std::function<bool(const db::Cursor&)>& drop
 }
 
 Decimal lineAmount(const Decimal& qty, const Decimal& price) {
-    return shipments::lineAmount(qty, price, setting::decimals::foreignTotal().toInt());  // not a digit: 0
+    return shipments::lineAmount(qty, price, setting::decimals::foreignTotal.digit());
 }
 
 Decimal stampLines(db::Cursor& l, const QVariantMap& stamp) {
@@ -271,7 +271,7 @@ fw::GridColumn goodsColumn(fw::RecordWindow* w, const QString& name, const QStri
                            const QString& goodsField, int chars) {
     fw::GridColumn c{name, caption, chars};
     c.compute = [w, goodsField](const db::Cursor& l, const QVector<QVariant>& v) -> QString {
-        const QString code = v.value(l.columnIndex(s("goodno"))).toString();
+        const QString code = v.value(l.columnOf(s("goodno"))).toString();
         db::Cursor* g = w->session().cursor(kGoods);
         if (!g || codepage::rtrim(code).isEmpty() || !g->seekValues({codepage::rtrim(code)})) return {};
         const QString text = g->text(goodsField);

@@ -275,7 +275,7 @@ QVector<int> StockDocWindow::numberLines() {
     };
     QVector<Line> order;
     for (int i = 0; i < l.rowsInOrder(); ++i)
-        order << Line{l.rowInOrder(i).values.value(l.columnIndex(s("line_no"))).value<Decimal>(), i};
+        order << Line{l.rowInOrder(i).values.value(l.columnOf(s("line_no"))).value<Decimal>(), i};
     std::stable_sort(order.begin(), order.end(), [](const Line& a, const Line& b) { return a.no < b.no; });
     QVector<int> rows;
     for (int k = 0; k < order.size(); ++k) {

@@ -32,7 +32,7 @@ bool costsAllowed(const rt::WindowArgs& args) {
     if (setting::sales::unitCost() == u"0") return false;
     QVariantList a;
     if (args.menuColumn != 0 || args.menuRow != 0) a << args.menuColumn << args.menuRow;
-    return setting::system::logins() != u"1" || fw::rightsText(a).mid(6, 1) != u"0";
+    return !setting::system::logins.flag() || fw::rightsText(a).mid(6, 1) != u"0";
 }
 
 void newDocumentDefaults(db::Cursor& h) {
@@ -104,11 +104,11 @@ void HeaderFields::amount(const char* column, const char* caption, int col) {
 fw::GridColumn::Compute goodsText(fw::RecordWindow& w, const QString& field) {
     return [&w, field](const db::Cursor& l, const QVector<QVariant>& v) {
         db::Cursor* g = w.session().cursor(s("goods"));
-        const QString c = codepage::rtrim(v.value(l.columnIndex(s("goodno"))).toString());
+        const QString c = codepage::rtrim(v.value(l.columnOf(s("goodno"))).toString());
         if (!g || c.isEmpty() || !g->seekValues({c})) return QString();
         QString t = g->text(field).trimmed();
         if (field == QLatin1String("goodname")) {
-            const QString rem = v.value(l.columnIndex(s("rem"))).toString().trimmed();
+            const QString rem = v.value(l.columnOf(s("rem"))).toString().trimmed();
             if (!rem.isEmpty()) t += QStringLiteral("  ") + rem;
         }
         return t;
@@ -131,7 +131,7 @@ void retax(db::Cursor& h, bool wholeTyped, TaxRules rules) {
 
 Decimal linesAmount(const db::Cursor& l, const QString& price) {
     const int dec = rt::state().cAmodec;
-    const int q = l.columnIndex(s("tradeqty")), p = l.columnIndex(price);
+    const int q = l.columnOf(s("tradeqty")), p = l.columnOf(price);
     Decimal amount;
     for (int i = 0; i < l.rowsInOrder(); ++i) {
         const auto& v = l.rowInOrder(i).values;
@@ -196,7 +196,7 @@ StockSide stampLines(db::Cursor& h, db::Cursor& l, const QVector<int>& rows) {
     StockSide side;
     side.stno = codeOf(h, s("stno"), 10);
     // The party of the lines: the customer of a sale, the supplier of a purchase.
-    const QString party = l.columnIndex(s("ctmno")) >= 0 ? s("ctmno") : s("supno");
+    const QString party = l.has(s("ctmno")) ? s("ctmno") : s("supno");
     side.party = codeOf(h, party, 10);
     side.date = h.value(s("tradedate")).toDate();
     sales::stampLines(l, {{s("tradedate"), side.date},

@@ -16,7 +16,7 @@ Decimal percent(const Decimal& rate) { return rate / kHundred; }
 TaxRules taxRules() {
     return {.ownRate = setting::sales::ownTaxRate() == QLatin1String("!"),
             .typedTax = setting::sales::typedTax() != QLatin1String("0"),
-            .decimals = setting::decimals::homeTotal().toInt()};
+            .decimals = setting::decimals::homeTotal.digit()};
 }
 
 Decimal taxRate(const Decimal& documentRate, const TaxRules& rules) {

@@ -21,7 +21,7 @@ namespace zq::fw {
 
 namespace {
 
-bool openOnCall() { return setting::wizards::answerCalls() == QLatin1String("1"); }
+bool openOnCall() { return setting::wizards::answerCalls.flag(); }
 
 }  // namespace
 

@@ -123,7 +123,7 @@ QVariant lineSetKey(db::DataSession& session, const db::Cursor& line) {
     const QString header = v->parameter.section(u'.', 0, 0), column = v->parameter.section(u'.', 1);
     const db::Cursor* h = session.cursor(header);
     const db::FieldDef* f = t->field(v->filterField);
-    if (!h || !f || h->columnIndex(column) < 0) return {};
+    if (!h || !f || !h->has(column)) return {};
     QVariant key = f->normalize(h->value(column));
     if (f->type == db::FieldType::C && key.toString().isNull()) key = QStringLiteral("");
     return key;
@@ -176,7 +176,7 @@ bool overtaken(db::Database& db, db::DataSession& session, db::Cursor& header, c
 }
 
 CmdMenu::CmdMenu(QWidget* parent, const QString& name) : ButtonBar(parent, name, kButtons) {
-    if (setting::system::hideAdjust() == QLatin1String("1")) hideByRights(button(QStringLiteral("showbtn")));
+    if (setting::system::hideAdjust.flag()) hideByRights(button(QStringLiteral("showbtn")));
     browseState();
 }
 
@@ -506,7 +506,7 @@ void CmdMenu::afterSave() {
     QString question;
     if (!pcontinue.isEmpty()) {
         if (w->pcondflag() == ModeNew || pcontinueEdit) question = pcontinue;
-    } else if (setting::system::noSaveQuestion() != QLatin1String("1")) {
+    } else if (!setting::system::noSaveQuestion.flag()) {
         question = txt(u"Y存檔完畢!是否繼續");
     }
     bool again = false;

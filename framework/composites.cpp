@@ -147,7 +147,7 @@ db::Cursor* Getphoto::cursor() const {
     db::DataSession* s = sessionOf(this);
     if (!s || m_alias.isEmpty()) return nullptr;
     db::Cursor* c = s->cursor(m_alias);
-    return c && c->hasRow() && c->columnIndex(pphofield) >= 0 ? c : nullptr;
+    return c && c->hasRow() && c->has(pphofield) ? c : nullptr;
 }
 
 void Getphoto::enableButtons() {

@@ -855,7 +855,7 @@ QString Getkey::referenceValue() const {
     if (auto m = column.match(p); m.hasMatch()) {
         db::DataSession* s = sessionOf(this);
         db::Cursor* c = s ? s->cursor(m.captured(1)) : nullptr;
-        if (!c || c->columnIndex(m.captured(2)) < 0 || !c->hasRow()) return {};
+        if (!c || !c->has(m.captured(2)) || !c->hasRow()) return {};
         return c->value(m.captured(2)).toString().trimmed();
     }
     return p;

@@ -174,7 +174,7 @@ int FPointer::sqlMove(Step step) {
         h->setParameterProvider([w] { return QVariant(w->pdispkey); });
         h->requery();
         // A header view without a key parameter: its row of that key.
-        if (!w->pdispkey.isEmpty() && h->columnIndex(pmainkey.trimmed()) >= 0) h->locate(pmainkey.trimmed(), w->pdispkey);
+        if (!w->pdispkey.isEmpty() && h->has(pmainkey.trimmed())) h->locate(pmainkey.trimmed(), w->pdispkey);
     }
     if (none)
         msgbox(txt(step == Step::Below ? u"W檔內無任何資料或已是最上筆資料" : u"W檔內無任何資料或已是最後筆資料"));

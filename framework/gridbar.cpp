@@ -39,7 +39,7 @@ RowTest blankKey(const QString& column) {
 }
 
 GridBar::GridBar(QWidget* parent, const QString& name) : ButtonBar(parent, name, kButtons) {
-    if (setting::system::hideAdjust() == QLatin1String("1")) hideByRights(button(QStringLiteral("showbtn")));
+    if (setting::system::hideAdjust.flag()) hideByRights(button(QStringLiteral("showbtn")));
     browseState();
 }
 

@@ -432,7 +432,7 @@ Launcher::Launcher(QWidget* parent) : StdForms(QStringLiteral("funstga"), false,
     setPicture(adjust, QStringLiteral("zqadjust.bmp"));
     adjust->setCursor(arrowCursor());
     adjust->setVisible(QFileInfo(QDir(rt::programFolder()).filePath(QStringLiteral("sysinit.set"))).isFile() &&
-                       setting::system::hideAdjust() != QLatin1String("1"));
+                       !setting::system::hideAdjust.flag());
     picture->place(adjust, QRectF(0.005, 0.95, 0.03, 0.045));
     connect(adjust, &QToolButton::clicked, this, [this] { editScript(); });
 
@@ -471,7 +471,7 @@ void Launcher::showCustomerPictures() {
     auto* title = findChild<QLabel*>(QStringLiteral("M2"));
     logo->hide();
     title->hide();
-    if (setting::pictures::custom() != QLatin1String("1")) return;
+    if (!setting::pictures::custom.flag()) return;
     const QDir folder(settingFolder(setting::pictures::folder()));
     const auto show = [&folder](QLabel* box, const QString& file) {
         const QString name = file.trimmed();
@@ -511,7 +511,7 @@ void Launcher::clickArea(const QString& name) {
         return;
     case AreaKind::Module:
         // A module switched off says so: "S 請選購或啟動待辦精靈" and its twins.
-        if ((*d->moduleSwitch)() != QLatin1String("1")) {
+        if (!d->moduleSwitch->flag()) {
             msgbox(QStringLiteral("S 請選購或啟動") + QString::fromUtf16(d->caption) + QStringLiteral("精靈"));
             return;
         }
@@ -547,7 +547,7 @@ void Launcher::runUserCommand(int n) {
 void Launcher::editScript() {
     // Editing scripts needs the adjustment right: the launcher has full
     // rights, so only setting 1/111 refuses it.
-    if (setting::system::hideAdjust() == QLatin1String("1")) return;
+    if (setting::system::hideAdjust.flag()) return;
     const QString path = scriptPath();
     if (!QFileInfo(path).isFile()) {
         msgbox(QStringLiteral("S欄位名稱及程式調整檔(") + path + QStringLiteral("),不存在"));

@@ -76,7 +76,7 @@ bool LookupEdit::entryAllowed(int mode) const {
 
 QString LookupEdit::treatTyped(const QString& text) {
     if (options().keepCase) return text;
-    return setting::system::capitals() == QLatin1String("1") ? text.toUpper() : text;
+    return setting::system::capitals.flag() ? text.toUpper() : text;
 }
 
 void LookupEdit::keyPressEvent(QKeyEvent* e) {
@@ -287,7 +287,7 @@ Bgetkey::Bgetkey(QWidget* parent) : LookupEdit(parent) {
 LookupOptions Bgetkey::options() const {
     LookupOptions s;
     static_cast<LookupSource&>(s) = *this;
-    s.way = setting::system::lookupQuery() == QLatin1String("1") ? LookupOptions::Query : LookupOptions::Seek;
+    s.way = setting::system::lookupQuery.flag() ? LookupOptions::Query : LookupOptions::Seek;
     s.cutToKey = false;
     s.grid = true;
     return s;

@@ -253,7 +253,7 @@ Lookphrase::Lookphrase(const rt::WindowArgs& args)
     const int text = rows->columnIndex(QStringLiteral("phrasename"));
     QList<GridColumn> cols{{QStringLiteral("phrasename"), QStringLiteral("片  語  內  容"),
                             text >= 0 ? rows->columns()[text].def.width : 0}};
-    if (rows->columnIndex(QStringLiteral("phraseno")) >= 0)
+    if (rows->has(QStringLiteral("phraseno")))
         cols << GridColumn{QStringLiteral("phraseno"), QStringLiteral("代號"), 0};
     showgrid1()->setSource(*rows, cols);
     // Wide enough for both columns, beside the row numbers and the scroll bar.

@@ -551,7 +551,7 @@ PchoiceP::PchoiceP(QWidget* parent) : QFrame(parent) {
 
 void PchoiceP::setUp() {
     // Setting 1/85 "1": the page set-up; otherwise the printer set-up.
-    if (setting::printing::setupProcedure() == QLatin1String("1")) {
+    if (setting::printing::setupProcedure.flag()) {
         QPageSetupDialog dialog(&rt::programPrinter(), this);
         dialog.exec();
     } else {

@@ -247,7 +247,7 @@ Prtseter::Prtseter(QWidget* parent, const QString& name) : QFrame(parent) {
     connect(button(QStringLiteral("prgsetbtn")), &QAbstractButton::clicked, this, [this] { adjust(); });
     connect(button(QStringLiteral("exitbtn")), &QAbstractButton::clicked, this, [this] { exitPanel(); });
 
-    if (setting::system::hideAdjust() == QLatin1String("1")) hideByRights(button(QStringLiteral("prgsetbtn")));
+    if (setting::system::hideAdjust.flag()) hideByRights(button(QStringLiteral("prgsetbtn")));
     if (setting::printing::hideExport() == QLatin1String("!")) hideByRights(button(QStringLiteral("exportbtn")));
 }
 
@@ -296,7 +296,7 @@ void Prtseter::printPages() {
 }
 
 void Prtseter::printerSetup() {
-    if (setting::printing::setupProcedure() == QLatin1String("1")) {
+    if (setting::printing::setupProcedure.flag()) {
         if (printServices().setprinter) printServices().setprinter();
         else notAvailable();
         return;
@@ -317,7 +317,7 @@ void Prtseter::choosePrinter() {
 void Prtseter::adjust() {
     StdForms* w = window();
     // Editing a window's scripts needs the adjustment right.
-    if (setting::system::hideAdjust() == QLatin1String("1") || (w && !w->rightAllowed(7))) return;
+    if (setting::system::hideAdjust.flag() || (w && !w->rightAllowed(7))) return;
     const QString name = windowName();
     const QString own = QStringLiteral("Scr_") + name;
     const QString target = w && !w->pscrprg.trimmed().isEmpty() ? w->pscrprg.trimmed() : own;

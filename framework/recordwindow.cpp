@@ -602,7 +602,7 @@ void RecordWindow::newRecord() {
     m_cmd->doNew();
     db::Cursor& t = table();
     if (pcondflag() == ModeNew && t.hasRow()) {
-        t.setValue(kDatadate, rt::state()._xtoday);
+        if (t.has(kDatadate)) t.setValue(kDatadate, rt::state()._xtoday);  // a table may keep no date
         refresh();
     }
 }

@@ -43,7 +43,7 @@ namespace {
 const char* const kHiddenProperty = "zqRightsHidden";
 const char* const kAccessProperty = "zqAccessKey";
 
-bool loginRights() { return setting::system::logins() == QLatin1String("1"); }
+bool loginRights() { return setting::system::logins.flag(); }
 
 QString twoDigits(int n) { return QStringLiteral("%1").arg(n, 2, 10, QChar(u'0')); }
 
@@ -357,7 +357,7 @@ void StdForms::runScreenScript() {
 }
 
 void StdForms::logEntry() {
-    if (setting::system::changeLog() != QLatin1String("1")) return;
+    if (!setting::system::changeLog.flag()) return;
     const bool sql = rt::state()._xprgver.trimmed().compare(QLatin1String("SQL"), Qt::CaseInsensitive) == 0;
     if (!sql && !rt::changeLogExists()) return;
     rt::insertlog(windowTitle(), txt(u"進入處理"),

@@ -88,7 +88,7 @@ void ButtonBar::runClick(const QString& name) {
 void ButtonBar::doAdjust() {
     StdForms* w = window();
     // Editing a window's scripts needs the adjustment right.
-    if (!w || setting::system::hideAdjust() == QLatin1String("1") || !w->rightAllowed(7)) return;
+    if (!w || setting::system::hideAdjust.flag() || !w->rightAllowed(7)) return;
     const QString own = QStringLiteral("Scr_") + w->objectName().trimmed();
     const QString name = w->pscrprg.trimmed().isEmpty() ? own : w->pscrprg.trimmed();
     if (rt::isWindowRegistered(name) && rt::openWindow(name)) return;

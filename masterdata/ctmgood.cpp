@@ -84,7 +84,7 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : RecordWindow(ctmgoodD
 
     fw::Xbrowse* grid = lineGrid(0);
     auto goodnoOf = [](const db::Cursor& c, const QVector<QVariant>& v) {
-        return v.value(c.columnIndex(QStringLiteral("goodno"))).toString();
+        return v.value(c.columnOf(QStringLiteral("goodno"))).toString();
     };
     fw::GridColumn code{QStringLiteral("goodno"), QStringLiteral("貨 品 代 號")};
     code.lookup = fw::GridColumn::Lookup{QStringLiteral("seekgood"), kGoods, QStringLiteral("goodn"),
@@ -167,7 +167,7 @@ void CtmgoodWindow::cellEntered() {
     db::Cursor& l = lines();
     if (!l.hasRow() || l.position() <= 0 || l.value(QStringLiteral("edate")).toDate().isValid()) return;
     const db::Cursor::Row& above = l.rowInOrder(l.position() - 1);
-    const QDate date = above.values.value(l.columnIndex(QStringLiteral("edate"))).toDate();
+    const QDate date = above.values.value(l.columnOf(QStringLiteral("edate"))).toDate();
     if (!date.isValid()) return;
     l.setValue(QStringLiteral("edate"), date);
     g->refresh();

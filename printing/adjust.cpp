@@ -227,7 +227,7 @@ QString scriptPath(const QString& name) {
 QString shownPath(const QString& path) { return QDir(rt::programFolder()).relativeFilePath(path); }
 
 bool adjustAllowed(const fw::StdForms* owner) {
-    if (setting::system::hideAdjust() == QLatin1String("1")) return false;
+    if (setting::system::hideAdjust.flag()) return false;
     return !owner || owner->rightAllowed(7);
 }
 

@@ -301,8 +301,9 @@ void DocPrint::run(int kind, int first, int last, const QString& exportScript) {
         }
         c->setOrderTag(codeTag(table));
     }
-    // The customer record stays current while the layout runs.
-    m_ctmno = codepage::rtrim(header->text(QStringLiteral("ctmno")));
+    // The customer record stays current while the layout runs (a purchase document has none).
+    const QString ctmno = QStringLiteral("ctmno");
+    m_ctmno = header->has(ctmno) ? codepage::rtrim(header->text(ctmno)) : QString();
     m_customer = m_tables.contains(kCustomers) && record(kCustomers, m_ctmno);
 
     const rt::State& st = rt::state();

@@ -534,7 +534,7 @@ void xReport(int kind, const QString& layout, int outputType, ReportInput& input
     switch (kind) {
     case KindPrinter: {
         int first = 0, last = 0;
-        if (setting::printing::askPageRange() == QLatin1String("1")) {
+        if (setting::printing::askPageRange.flag()) {
             first = 1;
             last = 1;
             getpageno(input.variables.value(QStringLiteral("nTotpage")), first, last, input.parent);
@@ -547,7 +547,7 @@ void xReport(int kind, const QString& layout, int outputType, ReportInput& input
     default: return;
     }
     int type = outputType;
-    if (type == 0) type = setting::printing::exportType().trimmed().toInt();
+    if (type == 0) type = setting::printing::exportType.digit();
     if (type == 0) type = 3;
     if (type != 1 && type != 3) return;
     db::Cursor* cursor = input.cursor;

@@ -20,7 +20,7 @@ Decimal num(const QVariant& v) {
 }  // namespace
 
 CostDecimals costDecimals() {
-    return {.price = setting::decimals::price().toInt(), .qty = setting::decimals::quantity().toInt()};
+    return {.price = setting::decimals::price.digit(), .qty = setting::decimals::quantity.digit()};
 }
 
 Decimal lineValue(const Decimal& qty, const Decimal& price, const CostTerms& terms, int priceDecimals) {
@@ -100,7 +100,7 @@ void applyCosts(db::Database& db, const QString& tradeno, const CostReceipt* now
                  keys))
         goods[r.value(0).toString().trimmed()] = {num(r.value(1)), num(r.value(2))};
     before = goods;
-    const bool restore = setting::purchase::restoreAverage() == QLatin1String("1");
+    const bool restore = setting::purchase::restoreAverage.flag();
     runCosts(goods, stored, restore && !head.isEmpty(), now, isNew || restore, costDecimals());
     for (const auto& [code, g] : goods)
         if (g.cost != before.at(code).cost)

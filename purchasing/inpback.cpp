@@ -65,10 +65,10 @@ fw::RecordDesc inpbackDesc() {
     f.input("sendtype", "退貨方式", 1, true);
     f.input("monthsec", "帳款月份", 1);
     f.combo("curtype", "幣      別", "currency.curtype,exrate", 2);
-    d.field(u"curtype").hidden = setting::sales::currencies() != u"1";
+    d.field(u"curtype").hidden = !setting::sales::currencies.flag();
     f.input("exrate", "匯率NT$", 2);
     d.field(u"exrate").picture = s("99999.9999");
-    d.field(u"exrate").hidden = setting::sales::currencies() != u"1";
+    d.field(u"exrate").hidden = !setting::sales::currencies.flag();
     d.fields << fw::FieldDesc{.column = s("taxmark"), .caption = QStringLiteral("稅別"), .control = Control::Options,
                               .col = 2,
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
@@ -77,7 +77,7 @@ fw::RecordDesc inpbackDesc() {
                               .options = {QStringLiteral("未沖帳"), QStringLiteral("已沖帳")}};
     f.amount("amount", "退貨小計", 3);
     f.amount("tax", "", 3);
-    d.field(u"tax").locked = setting::sales::typedTax() != u"1";
+    d.field(u"tax").locked = !setting::sales::typedTax.flag();
     f.amount("tamount", "總計金額", 3);
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
                  {.name = s("supfindbtn"), .caption = QStringLiteral("....."), .tip = QStringLiteral("廠商多重查詢"),

@@ -66,7 +66,7 @@ fw::RecordDesc inputDesc() {
     f.input("sendtype", "送貨方式", 1, true);
     f.input("monthsec", "帳款月份", 1);
     f.input("payment", "付款方式", 1, true);
-    const bool currencies = setting::sales::currencies() == u"1";
+    const bool currencies = setting::sales::currencies.flag();
     f.combo("curtype", "幣        別", "currency.curtype,exrate", 2);
     d.field(u"curtype").hidden = !currencies;
     f.input("exrate", "匯率NT$", 2);
@@ -76,7 +76,7 @@ fw::RecordDesc inputDesc() {
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
     f.amount("amount", "進貨小計", 3);
     f.amount("tax", "加  值  稅", 3);
-    d.field(u"tax").locked = setting::sales::typedTax() != u"1";
+    d.field(u"tax").locked = !setting::sales::typedTax.flag();
     f.amount("tamount", "總計金額", 3);
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
                  {.name = s("supfindbtn"), .caption = QStringLiteral("....."), .tip = QStringLiteral("按右鍵可查詢廠商資料"),

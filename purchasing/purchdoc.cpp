@@ -71,7 +71,7 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
     connect(button(s("supfindbtn")), &QPushButton::clicked, this, &PurchDocWindow::findSupplier);
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &PurchDocWindow::taxRateButton);
     connect(button(s("untaxbtn")), &QPushButton::clicked, this, &PurchDocWindow::taxIncludedPrices);
-    button(s("untaxbtn"))->setVisible(setting::sales::typedTax() == u"1");
+    button(s("untaxbtn"))->setVisible(setting::sales::typedTax.flag());
 
     const QString printWindow = description().printWindow;
     cmd()->printprg = [this, printWindow] {
@@ -87,18 +87,18 @@ void PurchDocWindow::setLineColumns(QList<fw::GridColumn> columns) {
     auto goodsText = [this](const char* field) {
         return [this, field](const db::Cursor& l, const QVector<QVariant>& v) {
             db::Cursor* g = session().cursor(s("goods"));
-            const QString c = codepage::rtrim(v.value(l.columnIndex(s("goodno"))).toString());
+            const QString c = codepage::rtrim(v.value(l.columnOf(s("goodno"))).toString());
             if (!g || c.isEmpty() || !g->seekValues({c})) return QString();
             QString t = g->text(s(field)).trimmed();
             if (QLatin1String(field) == QLatin1String("goodname")) {
-                const QString rem = v.value(l.columnIndex(s("rem"))).toString().trimmed();
+                const QString rem = v.value(l.columnOf(s("rem"))).toString().trimmed();
                 if (!rem.isEmpty()) t += QStringLiteral("  ") + rem;
             }
             return t;
         };
     };
     const auto cell = [](const db::Cursor& l, const QVector<QVariant>& v, const char* column) {
-        return v.value(l.columnIndex(s(column))).value<Decimal>();
+        return v.value(l.columnOf(s(column))).value<Decimal>();
     };
     for (fw::GridColumn& c : columns) {
         if (c.field == u"goodno") {

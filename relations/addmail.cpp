@@ -140,7 +140,7 @@ void Addmail::chooseAttachment() {
 bool Addmail::send() {
     auto text = [this](const char* name) { return field(QString::fromLatin1(name))->text1()->text(); };
     QString why;
-    const bool clientWindow = setting::wizards::mailWindow() == QLatin1String("1");
+    const bool clientWindow = setting::wizards::mailWindow.flag();
     if (sendOne(text("email"), text("subject"), m_body->value(), text("attach"), clientWindow, &why)) return true;
     qCWarning(lcAddmail).noquote() << "mail not sent:" << why;
     msgbox(txt(u"W電子郵件服務程式未安裝完整,請洽硬體資訊人員"));

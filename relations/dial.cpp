@@ -165,7 +165,7 @@ Callout::Callout(const rt::WindowArgs& args) : StdForms(QStringLiteral("callout"
     m_list = new DialList(this, false);
     l->addWidget(m_list->grid());
     QStringList numbers;
-    if (db::Cursor* c = fw::callerRows(); c && c->columnIndex(kTel) >= 0)
+    if (db::Cursor* c = fw::callerRows(); c && c->has(kTel))
         for (int i = 0; i < c->rowCount(); ++i) {
             c->gotoRow(i);
             numbers << c->text(kTel);

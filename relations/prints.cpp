@@ -33,9 +33,9 @@ QHBoxLayout* row(QBoxLayout* body, std::initializer_list<QWidget*> widgets) {
 }
 
 QVariantMap decimals() {
-    return {{s("cQtydec"), setting::decimals::wizardQuantity().toInt()},
-            {s("cPridec"), setting::decimals::wizardPrice().toInt()},
-            {s("cAmodec"), setting::decimals::wizardAmount().toInt()}};
+    return {{s("cQtydec"), setting::decimals::wizardQuantity.digit()},
+            {s("cPridec"), setting::decimals::wizardPrice.digit()},
+            {s("cAmodec"), setting::decimals::wizardAmount.digit()}};
 }
 
 QString column(const char* name) { return db::Dialect::quote(s(name)); }

@@ -164,7 +164,7 @@ UrgencyBoard::UrgencyBoard(BoardDesc desc, const rt::WindowArgs& args)
         connect(button("dialbtn", "撥電話"), &QPushButton::clicked, this,
                 [this] { fw::callWindow(s("phonecall"), {}, this); });
     QPushButton* adjustButton = button("adjbtn", "程式調整");
-    if (setting::system::hideAdjust() == QLatin1String("1")) fw::hideByRights(adjustButton);
+    if (setting::system::hideAdjust.flag()) fw::hideByRights(adjustButton);
     connect(adjustButton, &QPushButton::clicked, this, &UrgencyBoard::adjust);
     connect(button("exitbtn", "結束作業"), &QPushButton::clicked, this, [this] { release(); });
     buttons->addStretch(1);
@@ -240,7 +240,7 @@ void UrgencyBoard::openDialog() {
 }
 
 void UrgencyBoard::adjust() {
-    if (setting::system::hideAdjust() == QLatin1String("1")) return;
+    if (setting::system::hideAdjust.flag()) return;
     if (!pairAllows(m_desc.pairColumn, m_desc.pairRow, 7)) {
         msgbox(txt(u"W使用權限不足,不可使用此功能"));
         return;

@@ -337,7 +337,7 @@ QVariantMap stockDecimals() {
             {QStringLiteral("cAmodec"), setting::decimals::homeTotal()}};
 }
 
-int amountDecimals() { return setting::decimals::homeTotal().toInt(); }
+int amountDecimals() { return setting::decimals::homeTotal.digit(); }
 
 QString padded(const QString& code) { return codepage::big5Pad(code, 10); }
 

@@ -95,7 +95,7 @@ private:
 
 void run(ReportWindow& w, const Run& r) {
     const Statistic& st = statistic(w.desc().name);
-    const int totalDecimals = setting::decimals::foreignTotal().toInt();  // not a digit: 0
+    const int totalDecimals = setting::decimals::foreignTotal.digit();
     QVariantMap v{{s("cQtydec"), setting::decimals::quantity()}, {s("cPridec"), setting::decimals::price()},
                   {s("cOtotdec"), setting::decimals::foreignTotal()}, {s("cItotdec"), setting::decimals::homeTotal()}};
     v[s(st.goods ? "lcBgoodno" : "lcBctmno")] = w.codeFrom(s("coderange"));

@@ -29,7 +29,7 @@ QString getdebtm(int ndebt, const QDate& dtdate) {
     if (setting::system::dateFormat() == QLatin1String("0"))
         year -= 1911;
     const QString mm = QString::number(month.month()).rightJustified(2, u'0');
-    if (setting::trade::longMonth() == QLatin1String("1"))
+    if (setting::trade::longMonth.flag())
         return QString::number(year).rightJustified(4, u'0') + mm;
     return QString::number(year % 100).rightJustified(2, u'0') + mm;
 }

@@ -286,7 +286,7 @@ Console::Console(QWidget* parent) : QDialog(parent) {
     tick();
     timer_->start(1000);
 
-    if (setting::system::logins() == u"1")
+    if (setting::system::logins.flag())
         showPage(LoginPage);
     else
         showMenu();

@@ -345,7 +345,7 @@ void applyStatusBar() {
 // The switches of load types 1, 2 and 3 that depend on the settings.
 void applyEnvironment() {
     g_env.active = true;
-    g_env.statusBar = setting::system::statusBar() == QLatin1String("1");
+    g_env.statusBar = setting::system::statusBar.flag();
     const QString format = setting::system::dateFormat();
     g_env.dateFormat = dateFormatFor(format.isEmpty() ? QChar(u' ') : format.at(0));
     applyStatusBar();
@@ -417,7 +417,7 @@ bool startLoad(bool type3) {
 
     s._xsethelp = g_help;
     setHelp();
-    g_env.statusBar = setting::system::statusBar() == QLatin1String("1");
+    g_env.statusBar = setting::system::statusBar.flag();
     applyStatusBar();
     s._xtoday = QDate::currentDate();
 
@@ -433,7 +433,7 @@ bool startLoad(bool type3) {
     }
 
     if (!type3) {
-        if (setting::system::changeLog() == QLatin1String("1")) {
+        if (setting::system::changeLog.flag()) {
             QString error;
             if (!ensureChangeLog(&error))
                 notes.add(txt(u"無法建立異動記錄檔 %1: %2")

@@ -195,7 +195,7 @@ bool parseFunno(const QString& code, int* column, int* row) {
 }
 
 bool isgetright(int column, int row) {
-    if (setting::system::logins() != u"1") return false;
+    if (!setting::system::logins.flag()) return false;
     if (column < 1 || column > State::kUrColumns || row < 1 || row > State::kUrRows) return false;
     const QString& rights = state().ur(column, row);
     return !rights.isEmpty() && rights.at(0) == u'0';

@@ -150,7 +150,7 @@ LoginCheck checkLogin(db::Database& db, const QString& id, const QString& passwo
 }
 
 bool isAdministrator() {
-    if (setting::system::logins() != QLatin1String("1")) return true;
+    if (!setting::system::logins.flag()) return true;
     return state().ur(kAdminColumn, kAdminRow).startsWith(u'1');
 }
 

@@ -19,10 +19,6 @@ namespace {
 
 const QString kSeparatorPicture = QStringLiteral("9,999,999,999,999,999,999");
 
-int digitValue(const QString& text) {
-    return text.size() == 1 && text.at(0).isDigit() ? text.at(0).digitValue() : 0;
-}
-
 // Floor division, also for a negative numerator.
 int floorDiv(int a, int b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
@@ -77,7 +73,7 @@ QString getimk(int width, const QString& decimals) {
     const QString d = decimals.trimmed();
     if (d.isEmpty() || d == QLatin1String("0"))
         return QString(width, u'9');
-    const int n = digitValue(d);
+    const int n = setting::digitOf(d);
     const int whole = std::max(width - n - 1, 0);
     return QString(whole, u'9') + u'.' + QString(n, u'9');
 }
@@ -85,15 +81,15 @@ QString getimk(int width, const QString& decimals) {
 void fillNumberPictures() {
     State& s = state();
     const QString qty = setting::decimals::quantity(), pri = setting::decimals::price(), amo = setting::decimals::homeTotal();
-    s.cQtydec = digitValue(qty);
-    s.cPridec = digitValue(pri);
-    s.cAmodec = digitValue(amo);
+    s.cQtydec = setting::digitOf(qty);
+    s.cPridec = setting::digitOf(pri);
+    s.cAmodec = setting::digitOf(amo);
     s.cQtypic = getimk(13, qty);
     s.cPripic = getimk(14, pri);
     s.cAmopic = getimk(14, amo);
     const QString otot = setting::decimals::foreignTotal(), itot = setting::decimals::homeTotal();
-    s.cOtotdec = digitValue(otot);
-    s.cItotdec = digitValue(itot);
+    s.cOtotdec = setting::digitOf(otot);
+    s.cItotdec = setting::digitOf(itot);
     s.cOtotpic = getimk(14, otot);
     s.cItotpic = getimk(14, itot);
 }

@@ -17,7 +17,15 @@ struct Setting {
     const char* name;  // "group.name"
     const char* initial;  // its text in a new program folder, blank-filled to its width
     QString operator()() const;
+    // A switch: on when it holds "1", off for anything else.
+    bool flag() const;
+    // A digit (decimals and the like): digitOf its text.
+    int digit() const;
 };
+
+// "0" to "9" give their number; anything else (empty, a blank, a letter,
+// more than one character) is not a digit and counts 0.
+int digitOf(const QString& text);
 
 // group, name, set, first position, width, and the text it starts with in a
 // new program folder (blank-filled to its width)

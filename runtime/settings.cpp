@@ -101,6 +101,14 @@ namespace zq::setting {
 
 QString Setting::operator()() const { return rt::settings().value(set, pos, width); }
 
+bool Setting::flag() const { return (*this)() == u"1"; }
+
+int Setting::digit() const { return digitOf((*this)()); }
+
+int digitOf(const QString& text) {
+    return text.size() == 1 && text.at(0) >= u'0' && text.at(0) <= u'9' ? text.at(0).unicode() - u'0' : 0;
+}
+
 const std::vector<Setting>& all() {
 #define ZQ_SETTING(group, id, set, pos, width, initial) group::id,
     static const std::vector<Setting> list{ZQ_SETTINGS(ZQ_SETTING)};

@@ -201,9 +201,9 @@ bool startup(const QString& programFolder) {
     g_window->show();
 
     bool loggedIn = true;
-    if (setting::system::changeLog() == QLatin1String("1")) archiveChangeLog();
+    if (setting::system::changeLog.flag()) archiveChangeLog();
 
-    s._xtelidno = setting::wizards::callerId() == QLatin1String("1")
+    s._xtelidno = setting::wizards::callerId.flag()
                       ? setting::wizards::extension().trimmed()
                       : QString();
     s._xtelstatus = 0;
@@ -213,7 +213,7 @@ bool startup(const QString& programFolder) {
     s.cQtydec = s.cPridec = s.cAmodec = 0;
 
     StartupHooks& hooks = startupHooks();
-    if (setting::system::logins() == QLatin1String("1") && hooks.login) loggedIn = hooks.login();
+    if (setting::system::logins.flag() && hooks.login) loggedIn = hooks.login();
     // The version step after the login: its structure update needs the
     // administrator's right.
     if (loggedIn && setting::system::versionStep() == QLatin1String("0") && !versionStep()) {

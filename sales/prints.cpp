@@ -88,7 +88,7 @@ QVector<PrintRow> Pquot::build(const db::Cursor& header, db::Cursor& lines, QVar
     const int style = std::clamp(m_style->value(), 1, int(std::size(kQuotKinds)));
     const int gtype = m_gtype->value();
     decimalValues(values, 3);
-    values[s("cIfprice")] = setting::trade::zeroPriceBlank().toInt();
+    values[s("cIfprice")] = setting::trade::zeroPriceBlank.digit();
     values[s("lcStyle")] = style;
     values[s("lcGtype")] = gtype;
     values[s("lcIndex")] = m_index->value();
@@ -152,12 +152,12 @@ QVector<db::FieldDef> Psalc::rowFields() const { return printFields("pquan N(7,0
 
 QVector<PrintRow> Psalc::build(const db::Cursor& header, db::Cursor& lines, QVariantMap& values) {
     const int gtype = m_gtype->value();
-    const int qtyDecimals = setting::decimals::quantity().toInt();
-    const bool byItemNo = setting::trade::byItemNo() == QLatin1String("1");
+    const int qtyDecimals = setting::decimals::quantity.digit();
+    const bool byItemNo = setting::trade::byItemNo.flag();
     decimalValues(values, 4);
     values[s("lcGtype")] = gtype;
     values[s("lcPriyes")] = m_priyes->value();
-    values[s("cIfsalc")] = setting::trade::orderName().toInt();
+    values[s("cIfsalc")] = setting::trade::orderName.digit();
     values[s("cPhotopath")] = trimmedText(header, s("photopath"));
     values[s("cPriterm")] = trimmedText(header, s("priterm"));
     headerValues(header, values, kSalcHeader);

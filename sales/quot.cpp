@@ -205,7 +205,7 @@ Decimal QuotWindow::rate() {
 
 Decimal QuotWindow::quotationCost() {
     const Decimal c = num(lines().value(s("cost")));
-    return setting::trade::baseCostUnconverted() == QLatin1String("1") ? c / rate() : c;
+    return setting::trade::baseCostUnconverted.flag() ? c / rate() : c;
 }
 
 void QuotWindow::goodsLeft() {
@@ -216,7 +216,7 @@ void QuotWindow::goodsLeft() {
     if (l.number(s("cost")).isZero() && !code.isEmpty() && g.seekValues({code})) {
         const Decimal cost = g.number(s("cost"));
         l.setValue(s("cost"),
-                   QVariant::fromValue(setting::trade::baseCostUnconverted() == QLatin1String("1") ? cost : cost / rate()));
+                   QVariant::fromValue(setting::trade::baseCostUnconverted.flag() ? cost : cost / rate()));
     }
     fillGoodsDefaults(*this, l);
     db::Cursor& cg = session().at(s("cgitem"));
@@ -260,7 +260,7 @@ void QuotWindow::priceLeft() {
 void QuotWindow::showTotal() {
     db::Cursor& l = lines();
     const int at = l.currentIndex();
-    const int q = l.columnIndex(s("tradeqty")), p = l.columnIndex(s("saleprice"));
+    const int q = l.columnOf(s("tradeqty")), p = l.columnOf(s("saleprice"));
     Decimal total;
     for (int i = 0; i < l.rowsInOrder(); ++i) {
         const auto& v = l.rowInOrder(i).values;
@@ -339,7 +339,7 @@ void QuotWindow::copyQuotation() {
                     s("lookquot"), &rt::state().cQuotno);
     if (number.isEmpty()) return;
     db::Cursor& l = lines();
-    if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnIndex(s("goodno"))).toString()).isEmpty() &&
+    if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnOf(s("goodno"))).toString()).isEmpty() &&
         msgbox(txt(u"Y此報價單已有資料,是否抓入新資料")) != IdYes)
         return;
     replaceLines(l, storedLines(*this, s("qitem"), s("quotno"), number, s("goodno")),

@@ -54,7 +54,7 @@ const LineReuse kKeepRows{.identity = {s("goodno"), s("shipdate")}, .kept = {s("
 
 fw::RecordDesc salcDesc() {
     rt::fillNumberPictures();
-    const bool picture = setting::trade::shipmarkPicture() == QLatin1String("1");
+    const bool picture = setting::trade::shipmarkPicture.flag();
     fw::RecordDesc d{.name = QStringLiteral("salc"),
                      .title = QStringLiteral("訂單資料管理系統"),
                      .view = kHeader,
@@ -152,8 +152,8 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     fw::GridColumn amount{s("amount"), s("Amount"), 14};
     amount.number = true;
     amount.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
-        const Decimal a = lineAmount(v.value(l.columnIndex(s("tradeqty"))).value<Decimal>(),
-                                     v.value(l.columnIndex(s("saleprice"))).value<Decimal>());
+        const Decimal a = lineAmount(v.value(l.columnOf(s("tradeqty"))).value<Decimal>(),
+                                     v.value(l.columnOf(s("saleprice"))).value<Decimal>());
         return a.toString(rt::state().cOtotdec);
     };
     itemGrid()->setColumns({code, desc("Description "), {s("shipdate"), s("Ship  Date")}, qty, unit, price, amount});
@@ -171,8 +171,8 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     fw::GridColumn balance{s("balance"), s("Balance"), 14};
     balance.number = true;
     balance.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
-        const Decimal b = v.value(l.columnIndex(s("tradeqty"))).value<Decimal>() -
-                          v.value(l.columnIndex(s("shipqty"))).value<Decimal>();
+        const Decimal b = v.value(l.columnOf(s("tradeqty"))).value<Decimal>() -
+                          v.value(l.columnOf(s("shipqty"))).value<Decimal>();
         return b.toString(rt::state().cQtydec).rightJustified(14, u' ');
     };
     balanceGrid()->setColumns({readOnlyColumn(goods("Item   No")), desc("Description"), date,
@@ -274,7 +274,7 @@ void SalcWindow::copyQuotation() {
     const QString number = header().text(s("quotno")).trimmed();
     if (number.isEmpty()) return;
     db::Cursor& l = lines();
-    if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnIndex(s("goodno"))).toString()).isEmpty() &&
+    if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnOf(s("goodno"))).toString()).isEmpty() &&
         msgbox(txt(u"Y此客戶訂單已有資料,是否刪除重新抓入")) != IdYes)
         return;
     db::Cursor& g = session().at(s("goods"));
@@ -303,7 +303,7 @@ void SalcWindow::copyOrder() {
                     s("looksalc"), &rt::state().cSalcno);
     if (number.isEmpty()) return;
     db::Cursor& l = lines();
-    if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnIndex(s("goodno"))).toString()).isEmpty() &&
+    if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnOf(s("goodno"))).toString()).isEmpty() &&
         msgbox(txt(u"Y此P/I已有資料,是否抓入新資料")) != IdYes)
         return;
     QVector<LineValues> rows = storedLines(*this, s("sitem"), s("salcno"), number, s("goodno"));
@@ -337,7 +337,7 @@ void SalcWindow::descriptionLeft() {
     db::Cursor& l = lines();
     const int at = l.position();
     if (!l.value(s("shipdate")).toDate().isValid() && at > 0) {
-        const QVariant above = l.rowInOrder(at - 1).values.value(l.columnIndex(s("shipdate")));
+        const QVariant above = l.rowInOrder(at - 1).values.value(l.columnOf(s("shipdate")));
         l.setValue(s("shipdate"), above);
     }
     goodsEntered();
@@ -354,7 +354,7 @@ void SalcWindow::cartonLeft() {
 
 void SalcWindow::showTotal() {
     db::Cursor& l = lines();
-    const int q = l.columnIndex(s("tradeqty")), p = l.columnIndex(s("saleprice"));
+    const int q = l.columnOf(s("tradeqty")), p = l.columnOf(s("saleprice"));
     Decimal total;
     for (int i = 0; i < l.rowsInOrder(); ++i) {
         const auto& v = l.rowInOrder(i).values;
@@ -442,8 +442,8 @@ bool SalcWindow::saving() {
     auto dropped = [](const db::Cursor& c) { return goodsOf(c).isEmpty() || c.number(s("tradeqty")).isZero(); };
     // Invoices find an order line by its goods and ship date: two such lines cannot be told apart.
     QSet<QString> seen;
-    const int goodsAt = l.columnIndex(s("goodno")), qtyAt = l.columnIndex(s("tradeqty")),
-              dateAt = l.columnIndex(s("shipdate"));
+    const int goodsAt = l.columnOf(s("goodno")), qtyAt = l.columnOf(s("tradeqty")),
+              dateAt = l.columnOf(s("shipdate"));
     for (int i = 0; i < l.rowsInOrder(); ++i) {
         const auto& v = l.rowInOrder(i).values;
         const QString code = codepage::rtrim(v[goodsAt].toString());

@@ -34,7 +34,7 @@ QuantityCalculator::QuantityCalculator(const QuantityMember& member, const rt::W
     setWindowTitle(member.caption);
     setMinMaxButtons(false);
     pxytype = 5;
-    m_decimals = digitsOf(setting::decimals::wizardQuantity());
+    m_decimals = setting::decimals::wizardQuantity.digit();
     const QString request = member.request ? *member.request : args.extra.value(0).toString();
     m_figures = parseQuantityRequest(request);
     const QString countPicture = rt::getimk(13, QString::number(m_decimals));
@@ -58,7 +58,7 @@ QuantityCalculator::QuantityCalculator(const QuantityMember& member, const rt::W
         const Decimal values[] = {m_figures.pquan1, m_figures.pquan2, m_figures.pqty1, m_figures.pqty2, m_figures.pqty4};
         for (int k = 0; k < 5; ++k) {
             const int width = k < 2 ? 10 : 13;
-            m_factorDecimals[k] = digitsOf(decimals[k]());
+            m_factorDecimals[k] = decimals[k].digit();
             labels << captions[k]().trimmed();
             boxes << Box{names[k], QStringLiteral("N(%1,%2)").arg(width).arg(m_factorDecimals[k]),
                          rt::getimk(width, QString::number(m_factorDecimals[k])), values[k]};

@@ -57,7 +57,7 @@ bool replaceWith(OutputWindow& w, const QVector<LineValues>& rows, bool ask, boo
     db::Cursor& l = w.lines();
     bool goods = false;
     for (int i = 0; i < l.rowsInOrder() && !goods; ++i)
-        goods = !codepage::rtrim(l.rowInOrder(i).values.value(l.columnIndex(s("goodno"))).toString()).isEmpty();
+        goods = !codepage::rtrim(l.rowInOrder(i).values.value(l.columnOf(s("goodno"))).toString()).isEmpty();
     if (ask && goods && msgbox(QStringLiteral("Y 目前銷貨明細中有資料,是否刪除")) != IdYes) {
         w.refresh();
         return false;

@@ -20,12 +20,6 @@ Decimal decimalOf(const QVariant& v) {
     return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>() : Decimal::fromString(v.toString().trimmed());
 }
 
-int digitsOf(const QString& setting) {
-    bool ok = false;
-    const int n = setting.trimmed().toInt(&ok);
-    return ok && n > 0 ? n : 0;
-}
-
 void joinCaller(fw::StdForms* window) {
     if (fw::StdForms* owner = fw::callerWindow(); owner && owner != window) window->shareSession(owner);
 }

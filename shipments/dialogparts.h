@@ -29,9 +29,6 @@ fw::Getkey* numberField(QWidget* parent, const char* name, const QString& captio
 // A number as a field or an opener hands it over: a decimal, or its text.
 Decimal decimalOf(const QVariant& v);
 
-// Decimals of a one-digit setting text: blank means none.
-int digitsOf(const QString& setting);
-
 // Works in the set of open tables of the window that called this one.
 void joinCaller(fw::StdForms* window);
 

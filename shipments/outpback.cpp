@@ -52,7 +52,7 @@ fw::RecordDesc outpbackDesc() {
                      .helpTopic = QStringLiteral("CH34"),
                      .pxytype = 2};
     HeaderFields f{d};
-    const bool currency = setting::sales::currencies() == u"1";
+    const bool currency = setting::sales::currencies.flag();
     f.input("tradedate", "退貨日期");
     d.field(u"tradedate").calendar = true;
     f.input("recpno", "發票號碼");
@@ -82,7 +82,7 @@ fw::RecordDesc outpbackDesc() {
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
     f.amount("amount", "金額小計", 3);
     f.amount("tax", "加  值  稅", 3);
-    d.field(u"tax").locked = setting::sales::typedTax() != u"1";
+    d.field(u"tax").locked = !setting::sales::typedTax.flag();
     d.field(u"tax").tip = QStringLiteral("按右鍵可自行輸入稅率");
     f.amount("tamount", "退貨總計", 3);
     d.buttons = {{.name = s("calebtn"), .tip = QStringLiteral("萬年曆"), .picture = s("zqcala.bmp"), .beside = s("tradedate")},
@@ -98,7 +98,7 @@ fw::RecordDesc outpbackDesc() {
 }
 
 Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column) {
-    return v.value(l.columnIndex(s(column))).value<Decimal>();
+    return v.value(l.columnOf(s(column))).value<Decimal>();
 }
 
 }  // namespace
@@ -173,7 +173,7 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
         showTotals();
     });
     connect(button(s("untaxbtn")), &QPushButton::clicked, this, &OutpbackWindow::taxIncludedPrices);
-    button(s("untaxbtn"))->setVisible(setting::sales::typedTax() == u"1");
+    button(s("untaxbtn"))->setVisible(setting::sales::typedTax.flag());
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &OutpbackWindow::returnTaxRate);
 
     cmd()->seekprg = [this] {

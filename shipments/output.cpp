@@ -77,8 +77,8 @@ fw::RecordDesc outputDesc(bool costs) {
     f.combo("curtype", "幣        別", "currency.curtype,exrate", 2);
     f.input("exrate", "匯率NT$", 2);
     d.field(u"exrate").picture = s("99999.9999");
-    d.field(u"exrate").hidden = setting::sales::currencies() != u"1";
-    d.field(u"curtype").hidden = setting::sales::currencies() != u"1";
+    d.field(u"exrate").hidden = !setting::sales::currencies.flag();
+    d.field(u"curtype").hidden = !setting::sales::currencies.flag();
     f.input("discrate", "折        數", 2);
     d.field(u"discrate").after = QStringLiteral("％");
     d.field(u"discrate").hidden = setting::sales::slipPrice() != u"4";
@@ -89,7 +89,7 @@ fw::RecordDesc outputDesc(bool costs) {
                               .options = {QStringLiteral("外加"), QStringLiteral("內含"), QStringLiteral("免稅")}};
     f.amount("amount", "金額小計", 3);
     f.amount("tax", "稅　　金", 3);
-    d.field(u"tax").locked = setting::sales::typedTax() != u"1";
+    d.field(u"tax").locked = !setting::sales::typedTax.flag();
     f.amount("tamount", "銷貨總計", 3);
     f.amount("costamt", "成本總計", 3);
     d.field(u"costamt").hidden = !costs;
@@ -124,7 +124,7 @@ fw::RecordDesc outputDesc(bool costs) {
 }
 
 Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column) {
-    return v.value(l.columnIndex(s(column))).value<Decimal>();
+    return v.value(l.columnOf(s(column))).value<Decimal>();
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     fw::GridColumn costs{s("linecost"), QStringLiteral("成本總計"), 14};
     costs.number = true;
     costs.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
-        const int dec = setting::decimals::wizardAmount().toInt();
+        const int dec = setting::decimals::wizardAmount.digit();
         return lineAmount(cell(l, v, "tradeqty"), cell(l, v, "cost"), dec).toString(dec);
     };
     goods.rightClick = [this] { findGoods(); };
@@ -179,7 +179,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     cost.hidden = costs.hidden = !m_costs;
     fw::GridColumn note1{s("inote1"), QStringLiteral("註記1")};
     fw::GridColumn note2{s("inote2"), QStringLiteral("註記2")};
-    note1.hidden = note2.hidden = setting::sales::lineNotes() != u"1";
+    note1.hidden = note2.hidden = !setting::sales::lineNotes.flag();
     itemGrid()->setColumns({no, order, goods, name, unit, qty, price, total, cost, costs, note1, note2});
 
     connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
@@ -223,7 +223,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     connect(button(s("fillbtn")), &QPushButton::clicked, this, &OutputWindow::batchFill);
     connect(button(s("discbtn")), &QPushButton::clicked, this, &OutputWindow::batchDiscount);
     connect(button(s("untaxbtn")), &QPushButton::clicked, this, &OutputWindow::taxIncludedPrices);
-    button(s("untaxbtn"))->setVisible(setting::sales::typedTax() == u"1");
+    button(s("untaxbtn"))->setVisible(setting::sales::typedTax.flag());
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &OutputWindow::slipTaxRate);
     connect(button(s("barcodebtn")), &QPushButton::clicked, this, &OutputWindow::openBarcode);
     connect(edit(s("barcode")), &QLineEdit::returnPressed, this, &OutputWindow::barcodeEntered);
@@ -292,7 +292,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     }
 }
 
-bool OutputWindow::stockChecked() { return setting::sales::shipShort() == u"1"; }
+bool OutputWindow::stockChecked() { return setting::sales::shipShort.flag(); }
 
 // ---- Header ----
 
@@ -400,7 +400,7 @@ void OutputWindow::quantityLeft() {
     db::Cursor& l = lines();
     const QString c = codeOf(l, "goodno", 20);
     db::Cursor& g = session().at(s("goods"));
-    if (pcondflag() == fw::ModeNew && setting::sales::safetyStockWarning() != u"1" && !c.isEmpty() && g.seekValues({c}) &&
+    if (pcondflag() == fw::ModeNew && !setting::sales::safetyStockWarning.flag() && !c.isEmpty() && g.seekValues({c}) &&
         g.number(s("quantity")) - l.number(s("tradeqty")) < g.number(s("safeqty")))
         msgbox(QStringLiteral("S注意!銷貨後,庫存量將小於安全庫存"));
     showTotals();
@@ -408,7 +408,7 @@ void OutputWindow::quantityLeft() {
 
 void OutputWindow::priceLeft() {
     db::Cursor& l = lines();
-    if (setting::sales::costWarning() != u"1" && l.number(s("saleprice")) < l.number(s("cost")))
+    if (!setting::sales::costWarning.flag() && l.number(s("saleprice")) < l.number(s("cost")))
         msgbox(QStringLiteral("S 銷貨價低於標準成本"));
     showTotals();
 }

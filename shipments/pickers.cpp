@@ -269,7 +269,7 @@ void batchFill(fw::StdForms* document, const QString& name) {
     db::Cursor& header = session.at(m.header);
     Decimal rate = header.number(s("exrate"));
     if (rate.isZero()) rate = 1;
-    const int priceDecimals = digitsOf(setting::decimals::price());
+    const int priceDecimals = setting::decimals::price.digit();
     const QString priceRule = m.priceSetting();
     const bool scostRule = setting::sales::costRule() == QLatin1String("0");
     const QString party = header.text(m.purchase ? s("supno") : s("ctmno"));
@@ -308,7 +308,7 @@ void batchFill(fw::StdForms* document, const QString& name) {
     }
     rt::erasetemp(session, work);
 
-    const int amountDecimals = digitsOf(setting::decimals::homeTotal());
+    const int amountDecimals = setting::decimals::homeTotal.digit();
     Decimal amount;
     int n = 0;
     for (lines.top(); lines.hasRow(); lines.skip()) {

@@ -113,7 +113,7 @@ fw::GridColumn slipTotal() {
     c.number = true;
     c.compute = [](const db::Cursor& cursor, const QVector<QVariant>& values) {
         const auto number = [&](const char* name) {
-            const QVariant v = values.value(cursor.columnIndex(s(name)));
+            const QVariant v = values.value(cursor.columnOf(s(name)));
             return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>() : Decimal::fromString(v.toString());
         };
         return (number("amount") + number("tax")).rounded(0).toString(0).rightJustified(10, u' ');

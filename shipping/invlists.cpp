@@ -86,7 +86,7 @@ fw::SelectList lookpack() {
 // lines, or the purchase windows' receipt lines, which have no currency.
 fw::PriceListMember lookiprice() {
     const db::Cursor* rows = fw::callerRows();
-    const bool invoice = !rows || rows->columnIndex(s("invono")) >= 0;
+    const bool invoice = !rows || rows->has(s("invono"));
     fw::GridColumn currency{s("curtype"), QStringLiteral("幣    別")};
     if (!invoice) currency.compute = [](const db::Cursor&, const QVector<QVariant>&) { return QString(); };
     return {QStringLiteral("最近訂單價格"),

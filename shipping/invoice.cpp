@@ -52,7 +52,7 @@ const sales::LineReuse kKeepRows{.identity = {s("salcno"), s("goodno"), s("shipd
 
 fw::RecordDesc invoiceDesc() {
     rt::fillNumberPictures();
-    const bool picture = setting::trade::shipmarkPicture() == QLatin1String("1");
+    const bool picture = setting::trade::shipmarkPicture.flag();
     const QString orderCaption = setting::trade::orderName() == QLatin1String("0") ? s("S/C NO") : s("P/I  NO");
     fw::RecordDesc d{.name = QStringLiteral("invoice"),
                      .title = QStringLiteral("裝船發票系統(INVOICE)"),
@@ -187,7 +187,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     openTables({{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"}, {"salc", "salcn"}, {"sales", "salesn"}, {"cgitem", "cgitemgc"}, {"docnote", "docnoten"}, {"smark", "smarkn", "tr"}});
 
     const bool second = setting::trade::secondPrice() != QLatin1String("0");
-    const QString orderCaption = setting::trade::orderName() == QLatin1String("1") ? s("P/I  NO") : s("S/C   No");
+    const QString orderCaption = setting::trade::orderName.flag() ? s("P/I  NO") : s("S/C   No");
     const QString descCaption =
         setting::trade::chineseDescription() == QLatin1String("0") ? s("Description") : QStringLiteral("貨品描述");
     const auto desc = [&](int chars = 100) { return sales::goodsColumn(this, s("desc"), descCaption, s("desc1"), chars); };
@@ -211,8 +211,8 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     fw::GridColumn amount{s("amount"), s("Amount"), 14};
     amount.number = true;
     amount.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
-        return sales::lineAmount(v.value(l.columnIndex(s("tradeqty"))).value<Decimal>(),
-                                 v.value(l.columnIndex(s("saleprice"))).value<Decimal>())
+        return sales::lineAmount(v.value(l.columnOf(s("tradeqty"))).value<Decimal>(),
+                                 v.value(l.columnOf(s("saleprice"))).value<Decimal>())
             .toString(rt::state().cOtotdec);
     };
     QList<fw::GridColumn> item{{s("line_no"), s("No.")}, order, goods, desc(20), {s("shipdate"), s("Ship. Date")}, qty,
@@ -257,7 +257,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
             refreshGrids();
         } else if (at == itemGrid()->modelColumn(itemGrid()->shownColumnOf(s("salcno"))) && l.position() > 0 &&
                    l.text(s("salcno")).trimmed().isEmpty()) {
-            l.setValue(s("salcno"), l.rowInOrder(l.position() - 1).values.value(l.columnIndex(s("salcno"))));
+            l.setValue(s("salcno"), l.rowInOrder(l.position() - 1).values.value(l.columnOf(s("salcno"))));
             refreshGrids();
         }
     });
@@ -421,7 +421,7 @@ void InvoiceWindow::copyOrder() {
     if (number.isEmpty()) return;
     db::Cursor& l = lines();
     if (l.rowsInOrder() > 0 &&
-        !code(l.rowInOrder(0).values.value(l.columnIndex(s("salcno"))), 10).isEmpty() &&
+        !code(l.rowInOrder(0).values.value(l.columnOf(s("salcno"))), 10).isEmpty() &&
         msgbox(txt(u"Y此INVOICE已有資料,是否抓入新資料")) != IdYes)
         return;
     // Every line with its ordered quantity, shipped lines included.
@@ -438,7 +438,7 @@ void InvoiceWindow::batchFill() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
     rt::State& st = rt::state();
     db::Cursor& l = lines();
-    const bool held = l.rowsInOrder() > 0 && !code(l.rowInOrder(0).values.value(l.columnIndex(s("goodno"))), 20).isEmpty();
+    const bool held = l.rowsInOrder() > 0 && !code(l.rowInOrder(0).values.value(l.columnOf(s("goodno"))), 20).isEmpty();
     QVector<LineValues> kept = sales::bufferedLines(l);
     if (held) {
         if (msgbox(txt(u"Y檔內已有資料,是否刪除重新代入?")) != IdYes) return;

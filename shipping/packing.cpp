@@ -41,7 +41,7 @@ QString goodsOf(const db::Cursor& l) { return codepage::rtrim(l.text(s("goodno")
 // The first line's `column` holds something.
 bool firstLineHolds(const db::Cursor& l, const char* column) {
     return l.rowsInOrder() > 0 &&
-           !codepage::rtrim(l.rowInOrder(0).values.value(l.columnIndex(s(column))).toString()).trimmed().isEmpty();
+           !codepage::rtrim(l.rowInOrder(0).values.value(l.columnOf(s(column))).toString()).trimmed().isEmpty();
 }
 
 // The invoices the lines name, as stored (without trailing blanks).
@@ -56,7 +56,7 @@ QSet<QString> namedInvoices(const QVector<LineValues>& lines) {
 
 fw::RecordDesc packingDesc() {
     rt::fillNumberPictures();
-    const bool picture = setting::trade::shipmarkPicture() == QLatin1String("1");
+    const bool picture = setting::trade::shipmarkPicture.flag();
     fw::RecordDesc d{.name = QStringLiteral("packing"),
                      .title = QStringLiteral("裝船包裝系統(PACKING)"),
                      .db = s("tr"),
@@ -297,7 +297,7 @@ void PackingWindow::bringIn() {
         sales::storedLines(*this, s("invoice"), s("invono"), codepage::rtrim(numbers.first()), s("invono"), s("tr"));
     for (const char* f : {"ctmno", "mdesc", "priterm", "payment", "shipper", "shipfrom", "shipto", "sailno",
                           "installer", "indate"})
-        header().setValue(s(f), head.isEmpty() ? header().columns()[header().columnIndex(s(f))].def.emptyValue()
+        header().setValue(s(f), head.isEmpty() ? header().columns()[header().columnOf(s(f))].def.emptyValue()
                                                : head.first().value(s(f)));
     db::Cursor& ctm = session().at(s("ctm"));
     const QString customer = header().text(s("ctmno")).trimmed();

@@ -58,8 +58,8 @@ printing::PrintInputs Pinvo::inputs() {
 
 QVector<PrintRow> Pinvo::build(const db::Cursor& header, db::Cursor& lines, QVariantMap& values) {
     const int gtype = m_gtype->value();
-    const int qtyDecimals = setting::decimals::quantity().toInt();
-    const int totalDecimals = setting::decimals::foreignTotal().toInt();
+    const int qtyDecimals = setting::decimals::quantity.digit();
+    const int totalDecimals = setting::decimals::foreignTotal.digit();
     values[s("lcGtype")] = gtype;
     decimalValues(values, 4);
     // The layout's quantity picture, whatever the quantity decimals.

@@ -81,7 +81,7 @@ QVector<PrintRow> Ppack::build(const db::Cursor& header, db::Cursor& lines, QVar
     const QString total = numberText(QVariant::fromValue(cartons), 7, 2);
     values[s("cTotnum")] = total;
     values[s("cTotamo")] = printing::cap(total);
-    values[s("cTotunit")] = unitTotals(quantities, setting::decimals::quantity().toInt());
+    values[s("cTotunit")] = unitTotals(quantities, setting::decimals::quantity.digit());
 
     // In carton order, equal cartons in line order; the blank rows follow.
     std::stable_sort(rows.begin(), rows.end(), [](const PrintRow& a, const PrintRow& b) {

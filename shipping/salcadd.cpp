@@ -99,8 +99,8 @@ Salcadd::Salcadd(const rt::WindowArgs& args) : StdForms(QStringLiteral("salcadd"
     fw::GridColumn open{s("balance"), QStringLiteral("目前未交數"), 14};
     open.number = true;
     open.compute = [](const db::Cursor& c, const QVector<QVariant>& v) {
-        return (v.value(c.columnIndex(s("tradeqty"))).value<Decimal>() -
-                v.value(c.columnIndex(s("shipqty"))).value<Decimal>())
+        return (v.value(c.columnOf(s("tradeqty"))).value<Decimal>() -
+                v.value(c.columnOf(s("shipqty"))).value<Decimal>())
             .toString(rt::state().cQtydec);
     };
     fw::GridColumn price{s("saleprice"), QStringLiteral("單價")};

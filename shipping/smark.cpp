@@ -36,7 +36,7 @@ fw::RecordDesc smarkDesc() {
 
 }  // namespace
 
-bool SmarkWindow::pictureMarks() { return setting::trade::shipmarkPicture() == QLatin1String("1"); }
+bool SmarkWindow::pictureMarks() { return setting::trade::shipmarkPicture.flag(); }
 
 SmarkWindow::SmarkWindow(const rt::WindowArgs& args) : RecordWindow(smarkDesc()) {
     for (const char* n : {"seabtn", "prnbtn"}) fw::hideByRights(cmd()->button(QString::fromLatin1(n)));

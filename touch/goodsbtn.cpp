@@ -226,7 +226,7 @@ bool GMenuBtn::run(TouchSql& sql) {
         return false;
     }
     if (found) cost = number(row[7]);
-    const int noDiscount = setting::touch::noDiscountGoods() == QStringLiteral("1") ? flag(8) : 0;
+    const int noDiscount = setting::touch::noDiscountGoods.flag() ? flag(8) : 0;
 
     Order& o = h.order;
     o.imaxno += 1;
@@ -263,7 +263,7 @@ bool GMenuBtn::run(TouchSql& sql) {
     main.tsgno = goods;
     main.notdis = noDiscount;
     main.nosmark = nosmark;
-    if (setting::touch::customerDiscount() == QStringLiteral("1") && noDiscount == 0) {
+    if (setting::touch::customerDiscount.flag() && noDiscount == 0) {
         const Decimal rate = number(sql.scalar(
             QStringLiteral("SELECT discrate FROM {ctm} WHERE ctmno = ? ORDER BY _rowid"),
             {codepage::rtrim(codepage::big5Left(customer, 10))}));
@@ -449,7 +449,7 @@ void TGMenuBtn::run(TouchSql& sql) {
     const OrderTotals totals = writeTotals(h, rule);
     h.currentLine = int(o.lines.size()) - 1;
     const OrderLine& shown = o.lines.back();
-    if (setting::touch::menuItemPole() == QStringLiteral("1"))
+    if (setting::touch::menuItemPole.flag())
         showOnPole(h.polePort(), h.props.pdispport, PoleLayout::menuItem(),
                    {shown.goodname2, shown.tradeqty, shown.saleprice, totals.grand, h.cQtydec, h.cAmodec});
     h.refreshGrid();

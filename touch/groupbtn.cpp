@@ -70,7 +70,7 @@ QVector<QVariantList> items(const TouchSql& sql, const OptionKind& k, const QStr
 void fillItem(OptionHost& host, const OptionKind& k, OptionButton* b, const QVariantList& row, const QString& group) {
     b->pselect = false;
     b->ppkno = number(row.value(0)).toDouble();
-    if (setting::touch::itemColours() == u"1") {
+    if (setting::touch::itemColours.flag()) {
         const qint64 back = number(row.value(3)).toLongLong();
         setColour(b, QPalette::Window, back ? back : host.vars.lnTsmbtn_default_color);
         QFont f = b->gname()->font();

@@ -150,9 +150,9 @@ PoleResult showOnPole(PolePort* port, int portNo, const PoleLayout& layout, cons
     return ok ? PoleResult::Sent : PoleResult::PortFailed;
 }
 
-bool poleDisplayOn() { return setting::touch::secondScreen() == QStringLiteral("1"); }
+bool poleDisplayOn() { return setting::touch::secondScreen.flag(); }
 bool secondScreenOn() { return setting::touch::secondScreen() == QStringLiteral("2"); }
-bool secondScreenLines() { return secondScreenOn() && setting::touch::secondScreenLines() == QStringLiteral("1"); }
+bool secondScreenLines() { return secondScreenOn() && setting::touch::secondScreenLines.flag(); }
 
 // --- the second screen ------------------------------------------------------
 

@@ -147,12 +147,12 @@ private:
 Refusal Phase::run() {
     Refusal refusal = Refusal::None;
     namespace n = setting::touch;
-    if (n::timeLimitedSale() == u"1") timeLimitedSale(refusal);
-    if (n::timeLimitedPromotion() == u"1" && refusal == Refusal::None) timeLimitedPromotion(refusal);
+    if (n::timeLimitedSale.flag()) timeLimitedSale(refusal);
+    if (n::timeLimitedPromotion.flag() && refusal == Refusal::None) timeLimitedPromotion(refusal);
     if (refusal != Refusal::None) return refusal;
-    if (n::quantityPromotion() == u"1") quantity();
-    if (n::amountPromotion() == u"1") amount();
-    if (n::combinationPromotion() == u"1") combination();
+    if (n::quantityPromotion.flag()) quantity();
+    if (n::amountPromotion.flag()) amount();
+    if (n::combinationPromotion.flag()) combination();
     return refusal;
 }
 

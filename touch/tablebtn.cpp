@@ -68,7 +68,7 @@ void Shape::mouseReleaseEvent(QMouseEvent* e) {
 DisplaySettings DisplaySettings::fromSettings(int amodec) {
     DisplaySettings d;
     d.percent = Decimal::fromString(setting::touch::serviceCharge().trimmed());
-    d.amountWithPersons = setting::touch::amountOnTable() == QStringLiteral("1");
+    d.amountWithPersons = setting::touch::amountOnTable.flag();
     d.warn1 = markNumber(setting::touch::firstWarning);
     d.warn2 = markNumber(setting::touch::secondWarning);
     d.amodec = amodec;

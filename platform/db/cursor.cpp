@@ -279,10 +279,19 @@ std::unique_ptr<Cursor> Cursor::local(const QString& alias, const QVector<FieldD
     return c;
 }
 
+ColumnError::ColumnError(const QString& alias, const QString& column)
+    : std::logic_error(QStringLiteral("no column %1 in cursor %2").arg(column, alias).toStdString()) {}
+
 int Cursor::columnIndex(const QString& name) const {
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_columns[i].def.name.compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
+}
+
+int Cursor::columnOf(const QString& name) const {
+    const int i = columnIndex(name);
+    if (i < 0) throw ColumnError(m_alias, name);
+    return i;
 }
 
 QString Cursor::orderExpr(const OrderPart& p) const {
@@ -641,9 +650,9 @@ QString Cursor::beyond(const Row& r, int dir, QVariantList& vals) const {
 }
 
 QVariant Cursor::nextValue(const QString& column) {
-    const int i = columnIndex(column);
+    const int i = columnOf(column);
     const Row* cur = current();
-    if (i < 0 || !cur) return {};
+    if (!cur) return {};
     if (m_mode == FetchMode::Keyset && m_db) {
         QVariantList vals;
         const QString cond = beyond(*cur, 1, vals);
@@ -878,8 +887,7 @@ bool Cursor::seek(const QString& key) {
 }
 
 bool Cursor::locate(const QString& column, const QVariant& value) {
-    int i = columnIndex(column);
-    if (i < 0) return false;
+    const int i = columnOf(column);
     const FieldDef& f = m_columns[i].def;
     QVariant want = f.normalize(value);
     if (m_mode == FetchMode::Keyset && m_db) {
@@ -925,12 +933,12 @@ QVariant Cursor::value(int column) const {
     return r->values[column];
 }
 
-QVariant Cursor::value(const QString& column) const { return value(columnIndex(column)); }
+QVariant Cursor::value(const QString& column) const { return value(columnOf(column)); }
 
 QVariant Cursor::fetchedValue(const QString& column) const {
+    const int i = columnOf(column);
     const Row* r = current();
-    int i = columnIndex(column);
-    if (!r || i < 0) return {};
+    if (!r) return {};
     return r->fetched.isEmpty() ? m_columns[i].def.emptyValue() : r->fetched[i];
 }
 
@@ -944,14 +952,7 @@ qint64 Cursor::rowid() const {
     return r ? (r->rowid ? r->rowid : r->pendingRowid) : 0;
 }
 
-bool Cursor::setValue(const QString& column, const QVariant& value) {
-    int i = columnIndex(column);
-    if (i < 0) {
-        m_error = QStringLiteral("沒有欄位 ") + column;
-        return false;
-    }
-    return setValue(i, value);
-}
+bool Cursor::setValue(const QString& column, const QVariant& value) { return setValue(columnOf(column), value); }
 
 bool Cursor::setValue(int column, const QVariant& value) {
     Row* r = current();
@@ -1074,7 +1075,8 @@ QString Cursor::refusedValue() const {
 
 bool Cursor::refused(const QString& column) const {
     const Row* r = current();
-    return r && r->refused.contains(columnIndex(column));
+    const int i = columnOf(column);
+    return r && r->refused.contains(i);
 }
 
 bool Cursor::hasChanges() const {

@@ -11,10 +11,18 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 
 #include "platform/db/database.h"
 
 namespace zq::db {
+
+// A column named that the cursor does not have: a fault of the code that
+// names it ("no column goodno in cursor sitem").
+class ColumnError : public std::logic_error {
+public:
+    ColumnError(const QString& alias, const QString& column);
+};
 
 enum class RowState { Unchanged, New, Changed, Deleted };
 
@@ -84,6 +92,10 @@ public:
     const QString& alias() const { return m_alias; }
     const QVector<CursorColumn>& columns() const { return m_columns; }
     int columnIndex(const QString& name) const;  // -1 when absent
+    // For a column that may be missing on purpose; every access below by
+    // name throws ColumnError for a column the cursor does not have.
+    bool has(const QString& column) const { return columnIndex(column) >= 0; }
+    int columnOf(const QString& name) const;  // columnIndex, or ColumnError
     FetchMode mode() const { return m_mode; }
     const ViewDef* view() const { return m_view; }
     const TableDef* updateTable() const { return m_target; }

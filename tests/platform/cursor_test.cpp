@@ -298,6 +298,56 @@ TEST_P(CursorTest, TextsAreWrittenAndReadCharacterForCharacter) {
     }
 }
 
+// A column the cursor does not have is a fault of the caller: every access by
+// name throws, naming the cursor and the column, on a row and without one,
+// and writes nothing; has() answers without throwing.
+TEST_P(CursorTest, UnknownColumnIsALogicErrorNamingCursorAndColumn) {
+    auto keyset = Cursor::fromTable(*m_db, testRegistry().tableDef("st", "ctm"), "ctmk", FetchMode::Keyset);
+    auto full = Cursor::fromTable(*m_db, testRegistry().tableDef("st", "ctm"), "ctmf", FetchMode::Full);
+    using Access = std::function<void(Cursor&)>;
+    const std::pair<const char*, Access> accesses[] = {
+        {"value", [](Cursor& c) { c.value("ctmnmae"); }},
+        {"text", [](Cursor& c) { c.text("ctmnmae"); }},
+        {"number", [](Cursor& c) { c.number("ctmnmae"); }},
+        {"fetchedValue", [](Cursor& c) { c.fetchedValue("ctmnmae"); }},
+        {"nextValue", [](Cursor& c) { c.nextValue("ctmnmae"); }},
+        {"setValue", [](Cursor& c) { c.setValue("ctmnmae", QStringLiteral("X")); }},
+        {"setValue number", [](Cursor& c) { c.setValue("ctmnmae", Decimal(1)); }},
+        {"locate", [](Cursor& c) { c.locate("ctmnmae", QStringLiteral("X")); }},
+        {"refused", [](Cursor& c) { c.refused("ctmnmae"); }},
+        {"columnOf", [](Cursor& c) { c.columnOf("ctmnmae"); }},
+    };
+    for (Cursor* c : {keyset.get(), full.get()}) {
+        ASSERT_TRUE(c->requery());
+        EXPECT_TRUE(c->has("ctmname"));
+        EXPECT_TRUE(c->has("CTMNAME"));  // names are not case-sensitive
+        EXPECT_FALSE(c->has("ctmnmae"));
+        for (bool onRow : {true, false}) {
+            if (onRow) {
+                c->top();
+                ASSERT_TRUE(c->hasRow());
+            } else {
+                c->bottom();
+                c->skip();
+                ASSERT_FALSE(c->hasRow());
+            }
+            for (const auto& [name, access] : accesses) {
+                const std::string where = c->alias().toStdString() + " " + name + (onRow ? " on a row" : " at EOF");
+                try {
+                    access(*c);
+                    ADD_FAILURE() << where << ": no error";
+                } catch (const ColumnError& e) {
+                    EXPECT_STREQ(e.what(), ("no column ctmnmae in cursor " + c->alias().toStdString()).c_str()) << where;
+                }
+            }
+        }
+        c->top();
+        EXPECT_FALSE(c->hasChanges()) << c->alias().toStdString();
+        EXPECT_EQ(c->text("ctmno"), "C3") << c->alias().toStdString();  // stored order
+    }
+    static_assert(std::is_base_of_v<std::logic_error, ColumnError>);
+}
+
 ZQ_ENGINES(CursorTest);
 
 }  // namespace

@@ -146,6 +146,31 @@ TEST(Settings, NamedSettingsReadTheirPlace) {
     s = before;
 }
 
+// A switch is on only at "1"; a digit setting counts 0 unless it holds a digit.
+TEST(Settings, FlagsAndDigitsOfNamedSettings) {
+    Settings& s = zq::rt::settings();
+    const Settings before = s;
+    struct Case {
+        QString held;
+        bool flag;
+        int digit;
+    } cases[] = {
+        {"1", true, 1}, {"0", false, 0}, {"", false, 0}, {" ", false, 0}, {"x", false, 0}, {"7", false, 7},
+    };
+    namespace n = zq::setting;
+    for (const Case& c : cases) {
+        s.clear();
+        // 1/40 the logins switch, 1/242 the price decimals; "" is a place past the held text.
+        s.setText(u'1', blanks(39) + c.held);
+        EXPECT_EQ(n::system::logins.flag(), c.flag) << "'" << c.held.toStdString() << "'";
+        s.setText(u'1', blanks(241) + c.held);
+        EXPECT_EQ(n::decimals::price.digit(), c.digit) << "'" << c.held.toStdString() << "'";
+        EXPECT_EQ(n::digitOf(c.held), c.digit) << "'" << c.held.toStdString() << "'";
+    }
+    EXPECT_EQ(n::digitOf("12"), 0);
+    s = before;
+}
+
 // Each name has a place of its own, and where a settings window edits that
 // place the window's item stands at the same position with the same width.
 TEST(Settings, NamedSettingsAgreeWithTheSettingsWindows) {
