@@ -158,8 +158,16 @@ fw::RecordDesc writeOffDesc(bool receipt) {
     return d;
 }
 
+fw::RecordDesc WriteOffWindow::withLeaveRules(fw::RecordDesc d, const QString& party, WriteOffWindow* w) {
+    d.field(u"datadate").left = [w] { w->dateLeft(); };
+    d.field(party).left = [w] { w->showPartyName(); };
+    for (const char* part : {"cashpay", "checkpay", "dispay", "prepay", "backpay"})
+        d.field(s(part)).left = [w] { w->recount(); };
+    return d;
+}
+
 WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, const rt::WindowArgs& args)
-    : RecordWindow(std::move(desc)), m_kind(kind) {
+    : RecordWindow(withLeaveRules(std::move(desc), kind.party, this)), m_kind(kind) {
     db::DataSession& ss = session();
     const QString slips = kind.side.slips.mid(3), returns = kind.side.returns.mid(3);
     for (const QString& t : {kind.partyTable, s("currency"), slips, returns})
@@ -179,29 +187,13 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
         refresh();
         edit(m_kind.party)->setFocus(Qt::OtherFocusReason);
     });
-    for (const char* part : {"cashpay", "checkpay", "dispay", "prepay", "backpay"})
-        connect(edit(s(part)), &QLineEdit::editingFinished, this, &WriteOffWindow::recount);
     if (auto* box = control<fw::Combo>(s("curtype")))
         connect(box, &QComboBox::activated, this, [this, box] { sales::fillRate(*this, box); });
-    // The party's name: shown with the write-off, and as its code is left.
-    auto showPartyName = [this] {
-        const QString party = header().hasRow() ? code(header(), m_kind.party.toLatin1().constData()) : QString();
-        const auto row = party.isEmpty() ? QVector<QVariantList>()
-                                         : database().rows(m_kind.side.credit
-                                                               ? s("SELECT ctmname, ectmname FROM st.ctm WHERE ctmno = ?")
-                                                               : s("SELECT supname, '' FROM st.sup WHERE supno = ?"),
-                                                           {party});
-        if (auto* f = field(s("partyname")))
-            f->setValue(row.isEmpty() ? QString()
-                                      : (row[0].value(0).toString().trimmed() + row[0].value(1).toString().trimmed()));
-    };
-    connect(this, &fw::StdForms::refreshed, this, showPartyName);
-    connect(edit(m_kind.party), &QLineEdit::editingFinished, this, showPartyName);
+    connect(this, &fw::StdForms::refreshed, this, &WriteOffWindow::showPartyName);
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
         key()->setEnabled(!(mode == fw::ModeNew && sales::drawnNumber(m_kind.doc)));
     });
     sales::todayOnEntry(*this, s("datadate"));
-    connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &WriteOffWindow::dateLeft);
     nav()->browseAction = [this] { browse(); };
     // The query's blanks (nothing picked) and its cancel leave the write-off shown.
     cmd()->seekprg = [this] {
@@ -273,6 +265,18 @@ void WriteOffWindow::newWriteOff() {
 }
 
 void WriteOffWindow::dateLeft() { sales::dateLeft(*this, m_kind.doc, QStringLiteral("X進貨日期未輸入")); }
+
+void WriteOffWindow::showPartyName() {
+    const QString party = header().hasRow() ? code(header(), m_kind.party.toLatin1().constData()) : QString();
+    const auto row = party.isEmpty() ? QVector<QVariantList>()
+                                     : database().rows(m_kind.side.credit
+                                                           ? s("SELECT ctmname, ectmname FROM st.ctm WHERE ctmno = ?")
+                                                           : s("SELECT supname, '' FROM st.sup WHERE supno = ?"),
+                                                       {party});
+    if (auto* f = field(s("partyname")))
+        f->setValue(row.isEmpty() ? QString()
+                                  : (row[0].value(0).toString().trimmed() + row[0].value(1).toString().trimmed()));
+}
 
 void WriteOffWindow::browse() {
     const QString table = m_kind.side.header.mid(3);

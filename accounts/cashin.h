@@ -53,7 +53,12 @@ protected:
     void saved(bool ok) override;
 
 private:
+    // The description with the leave rules of its fields: the date, the
+    // party code `party`, the five parts of the total.
+    static fw::RecordDesc withLeaveRules(fw::RecordDesc d, const QString& party, WriteOffWindow* w);
     void dateLeft();
+    // The party's name: shown with the write-off, and as its code is left.
+    void showPartyName();
     void browse();
     void newWriteOff();
     void post(bool deleting);

@@ -23,18 +23,28 @@
 
 namespace zq::shipments {
 
+namespace {
+
+// The leave rules of the fields the four documents share: the typed tax
+// makes the total again, the currency fills a rate of 0.
+fw::RecordDesc sharedRules(fw::RecordDesc d, StockDocWindow* w) {
+    d.field(u"tax").left = [w] {
+        w->header().setValue(s("tamount"),
+                             QVariant::fromValue(w->header().number(s("amount")) + w->header().number(s("tax"))));
+        w->refresh();
+    };
+    for (fw::FieldDesc& f : d.fields)
+        if (f.column == u"curtype") f.left = [w] { w->currencyLeft(); };
+    return d;
+}
+
+}  // namespace
+
 StockDocWindow::StockDocWindow(fw::RecordDesc desc, const StockKind& stock, QString linesView)
-    : RecordWindow(std::move(desc)), m_stock(stock), m_header(description().view), m_lines(std::move(linesView)) {
+    : RecordWindow(sharedRules(std::move(desc), this)), m_stock(stock), m_header(description().view),
+      m_lines(std::move(linesView)) {
     sales::todayOnEntry(*this, s("tradedate"), true);
-    connect(edit(s("tax")), &QLineEdit::editingFinished, this, [this] {
-        if (!editing()) return;
-        header().setValue(s("tamount"), QVariant::fromValue(header().number(s("amount")) + header().number(s("tax"))));
-        refresh();
-    });
-    if (auto* box = control<fw::Combo>(s("curtype"))) {
-        connect(box, &QComboBox::activated, this, &StockDocWindow::currencyLeft);
-        if (box->lineEdit()) connect(box->lineEdit(), &QLineEdit::editingFinished, this, &StockDocWindow::currencyLeft);
-    }
+    if (auto* box = control<fw::Combo>(s("curtype"))) connect(box, &QComboBox::activated, this, &StockDocWindow::currencyLeft);
     if (auto* kind = control<fw::Opkey>(s("taxmark")))
         connect(kind, &fw::Opkey::valueChanged, this, &StockDocWindow::taxKindLeft);
     connect(button(s("calebtn")), &QPushButton::clicked, this, [this] {

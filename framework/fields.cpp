@@ -614,6 +614,12 @@ void FieldEdit::focusOutEvent(QFocusEvent* e) {
         display(boundValue());
     else if (fieldDef().type == FieldType::N)
         display(value());
+    // Left by the user, the check passed: the leave rule. A focus the program
+    // moves, or a cancel button, leaves without it.
+    const Qt::FocusReason why = e->reason();
+    const bool byUser = why == Qt::TabFocusReason || why == Qt::BacktabFocusReason || why == Qt::MouseFocusReason ||
+                        why == Qt::ShortcutFocusReason;
+    if (byUser && !leaving && !m_checking && canEnter()) emit left();
 }
 
 void FieldEdit::mouseDoubleClickEvent(QMouseEvent* e) {

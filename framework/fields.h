@@ -151,6 +151,10 @@ public:
 signals:
     // The value changed by the user: typed, picked or appended.
     void valueEdited();
+    // The user left the field (Tab, Enter, a click elsewhere, a shortcut),
+    // its check passed, in a mode it takes input in: the moment of the
+    // field's leave rule. A focus the program moves leaves nothing.
+    void left();
 
 protected:
     // The entry rule; the record key field of a lookup narrows it.

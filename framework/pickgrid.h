@@ -80,6 +80,11 @@ struct GridColumn {
     // or one it put in its place), or nothing when it refused (its message
     // shown); a refused cell stays open with its text selected.
     std::function<std::optional<QString>(const QString& typed)> valid = nullptr;
+    // In a detail grid: what the window does as the user leaves a cell of
+    // the column (for another cell or line, or by Tab from the last cell
+    // that takes input), in modes 1 and 3, the line cursor on the cell's
+    // line; after the cell's checks, never after they refused.
+    std::function<void()> left = nullptr;
 };
 
 // `column` made read-only.

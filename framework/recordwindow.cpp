@@ -397,6 +397,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         break;
     }
     if (f.control != Control::Picture) control->setObjectName(name);
+    if (f.left) leaveRule(control, f);
     if (f.hidden) shown->hide();
     place(shown, f.page, f.col, f.beside, f.beside ? nullptr : caption);
     for (ButtonDesc b : m_desc.buttons)
@@ -405,6 +406,24 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
             buildButton(b);
         }
     return control;
+}
+
+void RecordWindow::leaveRule(QWidget* control, const FieldDesc& f) {
+    FieldEdit* box = qobject_cast<FieldEdit*>(control);
+    if (auto* g = qobject_cast<Getkey*>(control)) box = g->text1();
+    if (auto* k = qobject_cast<Fgetkey*>(control)) box = k->text1();
+    if (box) {
+        connect(box, &FieldEdit::left, this, f.left);
+        return;
+    }
+    // A list's typed text is left as its line edit finishes it.
+    auto* c = qobject_cast<Combo*>(control);
+    if (!c || !c->lineEdit())
+        throw std::logic_error("a leave rule on field " + f.column.toStdString() + " of " + m_desc.name.toStdString() +
+                               ", which has no text to leave");
+    connect(c->lineEdit(), &QLineEdit::editingFinished, this, [this, rule = f.left] {
+        if (inputMode(pcondflag())) rule();
+    });
 }
 
 void RecordWindow::buildButton(const ButtonDesc& d) {

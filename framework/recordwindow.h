@@ -4,8 +4,8 @@
 // and the windows it queries, browses and prints with. The framework builds
 // the window from the description: the record tool bar, the navigator, the
 // key field, every field bound to its column (widths, types and decimals
-// come from the column), the line grids, rights and modes. A window's own
-// class adds only what is its own: its rules on leaving a field, its
+// come from the column), the line grids, rights and modes, and runs each
+// field's leave rule. A window's own class adds only what is its own: its
 // buttons' actions and its save prelude.
 #include <QList>
 #include <QPushButton>
@@ -72,6 +72,11 @@ struct FieldDesc {
     double min = 0, max = -1;     // Spin: the range (max < min: the column's own)
     QString name = QString();     // the control's name when it is not the column
     LookupDesc lookup = {};       // Lookup
+    // What the window does as the user leaves the field (Tab, Enter, a click
+    // elsewhere, a shortcut), in the modes that take input: after the field's
+    // own check (a lookup's code, a date), never after it refused. Input,
+    // Box, Lookup and Combo fields (a list: as its typed text is finished).
+    std::function<void()> left = nullptr;
     QString items = QString();    // Combo: "table.column" whose values fill the list ("table.column,name": with names beside)
     bool unbound = false;         // shown bound to nothing (left to the screen script)
     bool hidden = false;
@@ -239,6 +244,8 @@ private:
     void buildPages();
     void buildKey();
     QWidget* buildField(const FieldDesc& f);
+    // Runs the field's leave rule as its text box is left.
+    void leaveRule(QWidget* control, const FieldDesc& f);
     void buildButton(const ButtonDesc& b);
     void buildLines();
     void wireToolBar();

@@ -179,6 +179,7 @@ public:
             });
         }
         auto* self = const_cast<Delegate*>(this);
+        self->m_refused = QPersistentModelIndex();
         self->m_editor = editor;
         self->m_clear = m_keyOpening && qobject_cast<QLineEdit*>(editor);
         self->m_index = index;
@@ -325,7 +326,9 @@ protected:
             static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason &&
             static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason &&
             !checkCell(static_cast<QWidget*>(object), false)) {
-            // Left for another cell with a value it refused: the cell keeps its value from before.
+            // Left for another cell with a value it refused: the cell keeps its value from before,
+            // and its column's leave rule does not run.
+            m_refused = m_index;
             if (object == m_dateEditor)
                 static_cast<FieldEdit*>(object)->setValue(m_original);
             else if (auto* line = qobject_cast<QLineEdit*>(object))
@@ -446,6 +449,8 @@ private:
 
 public:
     bool m_keyOpening = false;  // an editor made now is opened by a typed key
+    // The cell whose value its checks refused as a click took the focus away.
+    QPersistentModelIndex m_refused;
     // The open editor, or nullptr.
     QWidget* editor() const { return m_editor && m_editor->isVisible() ? m_editor.data() : nullptr; }
     // The pick window of the open code cell.
@@ -454,6 +459,14 @@ public:
     }
     bool cellEditable(const QModelIndex& index) const { return editable(index); }
 };
+
+void Xbrowse::leaveCell(const QModelIndex& cell, int n) {
+    const bool refused = m_delegate->m_refused.isValid() && m_delegate->m_refused == cell;
+    m_delegate->m_refused = QPersistentModelIndex();
+    const GridColumn* gc = column(n);
+    if (gc && gc->left && !refused && inputAllowed() && lineCursor() && lineCursor()->hasRow()) gc->left();
+    emit cellLeft(cell.row(), n);
+}
 
 // ---- XbrowseGrid ----
 
@@ -552,7 +565,7 @@ QModelIndex XbrowseGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
             if (!now.isValid() || currentIndex() != now || !m || n <= 0) return;
             const Xbrowse* outer = g_leaving;
             g_leaving = m_owner;
-            emit m_owner->cellLeft(now.row(), n);
+            m_owner->leaveCell(now, n);
             g_leaving = outer;
         });
     }
@@ -573,7 +586,7 @@ void XbrowseGrid::currentChanged(const QModelIndex& current, const QModelIndex& 
         // A refresh by the window meanwhile does not pull the grid back to the row left.
         const Xbrowse* outer = g_leaving;
         g_leaving = m_owner;
-        emit m_owner->cellLeft(previous.row(), n);
+        m_owner->leaveCell(previous, n);
         g_leaving = outer;
         if (at >= 0 && c.currentIndex() != at) c.gotoRow(at);
     }

@@ -145,7 +145,8 @@ signals:
     // After the active cell moved (pactivecol, pactiverow, pnowrecno are set).
     void activeCellMoved();
     // The user moved off Column<n> of model row `row` (to another column or
-    // row); the line cursor still stands on that row, the cell's edit written.
+    // row); the line cursor still stands on that row, the cell's edit written,
+    // the column's leave rule run.
     void cellLeft(int row, int n);
     // A blank row was appended at the bottom, also the first row of an empty
     // grid taking the focus (the window fills its line number).
@@ -188,6 +189,9 @@ private:
     // Insert and delete: `change` rebuilds the grid's line cursor and
     // answers the position to show after, or -1 to leave it untouched.
     void rebuildLines(const std::function<int(db::Cursor&)>& change);
+    // The user left Column<n> at `cell`: its column's leave rule (in modes
+    // 1 and 3, unless its checks refused it), then cellLeft.
+    void leaveCell(const QModelIndex& cell, int n);
     // The shown column n (1-based) of a model column; 0 when not shown.
     int shownNumber(int modelColumn) const { return int(m_shown.indexOf(modelColumn)) + 1; }
 

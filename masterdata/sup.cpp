@@ -25,7 +25,7 @@ const char* const kAddressColumns[3] = {"addressr", "addressc", "addresss"};
 
 namespace {
 
-fw::RecordDesc supDesc() {
+fw::RecordDesc supDesc(SupWindow* w) {
     using fw::Control;
     fw::RecordDesc d{.name = QStringLiteral("sup"),
                      .title = QStringLiteral("廠商基本資料管理系統"),
@@ -52,6 +52,7 @@ fw::RecordDesc supDesc() {
                                   .phrase = phrase};
     };
     input("supname", "廠商名稱");
+    d.field(u"supname").left = [w] { w->fillShortName(); };
     const char* addressCaptions[3] = {"發票地址", "公司地址", "工廠地址"};
     for (int i = 0; i < 3; ++i) {
         input(kAddressColumns[i], addressCaptions[i], true);
@@ -119,7 +120,7 @@ fw::RecordDesc supDesc() {
 
 }  // namespace
 
-SupWindow::SupWindow(const rt::WindowArgs& args) : RecordWindow(supDesc()) {
+SupWindow::SupWindow(const rt::WindowArgs& args) : RecordWindow(supDesc(this)) {
     for (int i = 0; i < 3; ++i) {
         m_address[i] = field(QString::fromLatin1(kAddressColumns[i]));
         m_address[i]->text1()->installEventFilter(this);
@@ -129,7 +130,6 @@ SupWindow::SupWindow(const rt::WindowArgs& args) : RecordWindow(supDesc()) {
     connect(button(QStringLiteral("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(QStringLiteral("datadate")); });
     connect(button(QStringLiteral("copybtn")), &QPushButton::clicked, this, &SupWindow::copy);
     connect(button(QStringLiteral("mailbtn")), &QPushButton::clicked, this, &SupWindow::mail);
-    connect(field(QStringLiteral("supname"))->text1(), &QLineEdit::editingFinished, this, &SupWindow::fillShortName);
 
     cmd()->setClick(QStringLiteral("newbtn"), [this] {
         setPickers(true);
@@ -165,7 +165,7 @@ void SupWindow::setPickers(bool on) {
 }
 
 void SupWindow::fillShortName() {
-    if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
+    if (!table().hasRow()) return;
     if (!table().text(QStringLiteral("shortname")).trimmed().isEmpty()) return;
     const QString name = table().text(QStringLiteral("supname"));
     field(QStringLiteral("shortname"))->setValue(codepage::big5Left(name, 8).trimmed());

@@ -31,7 +31,7 @@ const QString kHeader = QStringLiteral("inpback_v");
 const QString kLines = QStringLiteral("ibitem_v");
 
 
-fw::RecordDesc inpbackDesc() {
+fw::RecordDesc inpbackDesc(InpbackWindow* w) {
     using fw::Control;
     rt::fillNumberPictures();
     fw::RecordDesc d{.name = QStringLiteral("inpback"),
@@ -60,7 +60,8 @@ fw::RecordDesc inpbackDesc() {
     f.input("addresss", "進貨地址", 0, true);
     f.input("remark", "備        註", 0, true);
     d.fields << fw::FieldDesc{.column = s("otradeno"), .caption = QStringLiteral("進貨單號"), .control = Control::Lookup,
-                              .col = 1, .lookup = {s("seekinp"), s("inp"), s("inpn"), s("tradeno")}};
+                              .col = 1, .lookup = {s("seekinp"), s("inp"), s("inpn"), s("tradeno")},
+                              .left = [w] { w->receiptLeft(); }};
     f.combo("stno", "退貨庫別", "stock.stno,stname", 1);
     f.input("sendtype", "退貨方式", 1, true);
     f.input("monthsec", "帳款月份", 1);
@@ -114,7 +115,7 @@ QVector<Decimal> returnLineNumbers(const QVector<Decimal>& numbers) {
 }
 
 InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
-    : PurchDocWindow(inpbackDesc(), {&shipments::purchaseReturn(), kHeader, kLines, s("getibtax"), s("getibqty"),
+    : PurchDocWindow(inpbackDesc(this), {&shipments::purchaseReturn(), kHeader, kLines, s("getibtax"), s("getibqty"),
                                      &rt::state().cIbgoodno, s("inpbrem"), QStringLiteral("進貨退出單"), setting::purchase::returnPrice, false}) {
     rt::State& st = rt::state();
     db::DataSession& ss = session();
@@ -139,7 +140,6 @@ InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
         else if (field == u"saleprice") priceEntered();
     });
     itemGrid()->grid1()->installEventFilter(this);
-    connect(edit(s("otradeno")), &QLineEdit::editingFinished, this, &InpbackWindow::receiptLeft);
     connect(button(s("copybtn")), &QPushButton::clicked, this, &InpbackWindow::copyReceipt);
 
     cmd()->pkey.blank = QStringLiteral("S 進貨退回單號無法為空白,故不可存檔");
@@ -179,7 +179,6 @@ void InpbackWindow::supplierFilled(const db::Cursor& sup) {
 }
 
 bool InpbackWindow::receiptLeft() {
-    if (!editing()) return true;
     const QString receipt = shipments::codeOf(header(), "otradeno", 10);
     if (receipt.isEmpty() || session().at(s("inp")).seekValues({receipt})) return true;
     edit(s("otradeno"))->setFocus(Qt::OtherFocusReason);

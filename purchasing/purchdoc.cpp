@@ -24,6 +24,12 @@ namespace zq::purchasing {
 
 namespace {
 
+// The leave rules of the fields both documents have.
+fw::RecordDesc sharedRules(fw::RecordDesc d, PurchDocWindow* w) {
+    d.field(u"tradedate").left = [w] { w->dateLeft(); };
+    d.field(u"supno").left = [w] { w->supplierLeft(); };
+    return d;
+}
 
 }  // namespace
 
@@ -45,7 +51,7 @@ bool paidOrWrittenOff(db::Database& db, const shipments::StockKind& kind, const 
 }
 
 PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
-    : StockDocWindow(std::move(desc), *kind.stock, kind.lines), m_kind(std::move(kind)) {
+    : StockDocWindow(sharedRules(std::move(desc), this), *kind.stock, kind.lines), m_kind(std::move(kind)) {
     db::DataSession& ss = session();
     for (const auto& [name, tag] : {std::pair{"goods", "goodn"}, {"sup", "supn"}, {"stock", "stockn"},
                                     {"dgoods", "dgoodsg"}, {"currency", "curtypen"}, {"sales", "salesn"}}) {
@@ -60,14 +66,6 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
         if (!session().cursor(m_kind.header)) return;
         shipments::showRowOf(*this, s("sup"), s("supno"), {s("supname"), s("attention"), s("tel1"), s("tel2"), s("mobtel")});
     });
-    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
-        if (!editing() || !lines().hasRow() || !itemGrid()->column(n)) return;
-        const QString field = itemGrid()->column(n)->field;
-        if (field == u"goodno") goodsLeft();
-        else if (field == u"tradeqty" || field == u"saleprice") showSubtotal();
-    });
-    connect(edit(s("tradedate")), &QLineEdit::editingFinished, this, &PurchDocWindow::dateLeft);
-    connect(edit(s("supno")), &QLineEdit::editingFinished, this, &PurchDocWindow::supplierLeft);
     connect(button(s("supfindbtn")), &QPushButton::clicked, this, &PurchDocWindow::findSupplier);
     connect(button(s("taxratebtn")), &QPushButton::clicked, this, &PurchDocWindow::taxRateButton);
     connect(button(s("untaxbtn")), &QPushButton::clicked, this, &PurchDocWindow::taxIncludedPrices);
@@ -106,6 +104,7 @@ void PurchDocWindow::setLineColumns(QList<fw::GridColumn> columns) {
             c.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};
             c.valid = [this](const QString& typed) { return checkGoodsCode(typed, m_kind.quickAdd); };
             c.rightClick = [this] { findGoods(); };
+            c.left = [this] { goodsLeft(); };
         } else if (c.field == u"goodname") {
             c.compute = goodsText("goodname");
             c.tip = QStringLiteral("按右鍵輸入貨品備註");
@@ -115,8 +114,10 @@ void PurchDocWindow::setLineColumns(QList<fw::GridColumn> columns) {
         } else if (c.field == u"tradeqty") {
             c.tip = QStringLiteral("按右鍵可計算數量");
             c.rightClick = [this] { calculateQty(); };
+            c.left = [this] { showSubtotal(); };
         } else if (c.field == u"saleprice") {
             c.doubleClick = [this] { priceHistory(); };
+            c.left = [this] { showSubtotal(); };
         } else if (c.field == u"lineamount") {
             c.number = true;
             c.compute = [cell](const db::Cursor& l, const QVector<QVariant>& v) {
@@ -141,7 +142,6 @@ void PurchDocWindow::dateLeft() {
 }
 
 bool PurchDocWindow::supplierLeft() {
-    if (!editing()) return true;
     db::Cursor& h = header();
     const QString sup = shipments::codeOf(h, "supno", 10);
     db::Cursor& c = session().at(s("sup"));

@@ -84,6 +84,7 @@ Mailctm::Mailctm(const rt::WindowArgs& args) : StdForms(QStringLiteral("mailctm"
     fw::GridColumn code{kShown[0], QStringLiteral("客戶代號"), 10};
     code.lookup = fw::GridColumn::Lookup{QStringLiteral("seekctm"), QStringLiteral("ctm"), QStringLiteral("ctmn"),
                                          QStringLiteral("ctmno")};
+    code.left = [this] { codeLeft(); };
     fw::GridColumn tick{kTick, QStringLiteral("通知"), 4};
     tick.check = true;
     m_list->setColumns({code,
@@ -95,7 +96,6 @@ Mailctm::Mailctm(const rt::WindowArgs& args) : StdForms(QStringLiteral("mailctm"
                         tick});
     m_list->scmdbtn1()->hide();
     m_list->scmdbtn3()->hide();
-    connect(m_list, &fw::Xbrowse::cellLeft, this, &Mailctm::codeLeft);
     l->addWidget(m_list, 1);
 
     m_subject = textField(form(), QStringLiteral("subject"), QStringLiteral("主旨"), 150);
@@ -159,9 +159,8 @@ void Mailctm::tickAll() {
     m_list->refresh();
 }
 
-void Mailctm::codeLeft(int row, int column) {
-    Q_UNUSED(row);  // the list stands on it
-    if (column != 1 || m_refilling) return;
+void Mailctm::codeLeft() {
+    if (m_refilling) return;
     db::Cursor& list = rows();
     if (!list.hasRow()) return;
     const QString code = codepage::rtrim(list.text(kShown[0]));

@@ -42,7 +42,8 @@ public:
     void send();       // "E-Mail"
 
 private:
-    void codeLeft(int row, int column);
+    // The code cell left: the customer's shown fields of the code typed.
+    void codeLeft();
 
     fw::PchoiceW* m_range;
     fw::Getkey *m_area, *m_address, *m_subject;

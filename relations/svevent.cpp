@@ -153,16 +153,19 @@ QString salesName(db::DataSession& session, const QString& code) {
 
 // ---- NumberedWindow ----
 
+fw::RecordDesc NumberedWindow::withLeaveRules(fw::RecordDesc d, const Rules& rules, NumberedWindow* w) {
+    d.field(rules.dateColumn).left = [w] { w->dateLeft(); };
+    for (const auto& [code, name] : rules.staff) d.field(code).left = [w] { w->showNames(); };
+    return d;
+}
+
 NumberedWindow::NumberedWindow(fw::RecordDesc desc, Rules rules)
-    : RecordWindow(std::move(desc)), m_rules(std::move(rules)) {
+    : RecordWindow(withLeaveRules(std::move(desc), rules, this)), m_rules(std::move(rules)) {
     for (const QString& column : m_rules.dates + m_rules.times)
         if (fw::FieldEdit* e = edit(column)) e->installEventFilter(this);
     for (const QString& column : m_rules.calendars)
         if (QPushButton* b = button(column + s("btn")))
             connect(b, &QPushButton::clicked, this, [this, column] { calendar(column); });
-    connect(edit(m_rules.dateColumn), &QLineEdit::editingFinished, this, &NumberedWindow::dateLeft);
-    for (const auto& [code, name] : m_rules.staff)
-        connect(edit(code), &QLineEdit::editingFinished, this, &NumberedWindow::showNames);
     cmd()->setClick(s("newbtn"), [this] { newItem(); });
     // The browse lists the handler's name too.
     nav()->browseAction = [this] {
@@ -275,7 +278,7 @@ void NumberedWindow::saved(bool) {
 
 namespace {
 
-fw::RecordDesc sveventDesc() {
+fw::RecordDesc sveventDesc(SveventWindow* w) {
     using fw::Control;
     fw::RecordDesc d{.name = s("svevent"),
                      .title = QStringLiteral("留言記錄管理系統"),
@@ -297,7 +300,8 @@ fw::RecordDesc sveventDesc() {
     input("tradedate", "留言日期");
     input("tradetime", "留言時間");
     d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = QStringLiteral("客戶代號"), .control = Control::Lookup,
-                              .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
+                              .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")},
+                              .left = [w] { w->customerLeft(); }};
     input("ctmname", "名　　稱");
     input("address", "公司地址");
     input("attention", "聯   絡  人");
@@ -323,7 +327,7 @@ fw::RecordDesc sveventDesc() {
 }  // namespace
 
 SveventWindow::SveventWindow(const rt::WindowArgs& args)
-    : NumberedWindow(sveventDesc(),
+    : NumberedWindow(sveventDesc(this),
                      {.kind = rt::DocKind::Message,
                       .dateColumn = s("tradedate"),
                       .dateMissing = QStringLiteral("X　服務日期未輸入"),
@@ -334,7 +338,6 @@ SveventWindow::SveventWindow(const rt::WindowArgs& args)
                       .timeOnNew = true}) {
     fw::Chkbox* close = addCheck(s("clsmark"), QStringLiteral("已結案"));
     connect(close, &QCheckBox::clicked, this, &SveventWindow::closeTicked);
-    connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &SveventWindow::customerLeft);
     connect(button(s("ctmqbtn")), &QPushButton::clicked, this, &SveventWindow::queryCustomer);
     connect(this, &fw::StdForms::modeChanged, this, &SveventWindow::editing);
     cmd()->printprg = [this] {
@@ -347,7 +350,7 @@ SveventWindow::SveventWindow(const rt::WindowArgs& args)
 void SveventWindow::editing(int mode) { fw::setButtonEnabled(button(s("ctmqbtn")), fw::inputMode(mode)); }
 
 void SveventWindow::customerLeft() {
-    if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
+    if (!table().hasRow()) return;
     const auto contact = customerContact(session(), table().text(s("ctmno")));
     if (!contact) return;
     for (const QString& c : contactColumns()) table().setValue(c, contact->value(c));

@@ -99,6 +99,8 @@ protected:
     virtual void started() {}
 
 private:
+    // The description with the leave rules of the dated field and the staff codes.
+    static fw::RecordDesc withLeaveRules(fw::RecordDesc d, const Rules& rules, NumberedWindow* w);
     void preview();
     void dateLeft();
     void showNames();
@@ -114,8 +116,10 @@ class SveventWindow : public NumberedWindow {
 public:
     explicit SveventWindow(const rt::WindowArgs& args);
 
-private:
+    // The customer code left: the customer's contact fields.
     void customerLeft();
+
+private:
     void queryCustomer();
     void closeTicked(bool on);
     void editing(int mode);

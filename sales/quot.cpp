@@ -34,7 +34,7 @@ enum Page { Term = 1, Item, Description, Packing, Remark };
 
 Decimal num(const QVariant& v) { return v.value<Decimal>(); }
 
-fw::RecordDesc quotDesc() {
+fw::RecordDesc quotDesc(QuotWindow* w) {
     rt::fillNumberPictures();
     fw::RecordDesc d{.name = QStringLiteral("quot"),
                      .title = QStringLiteral("報價資料管理系統"),
@@ -55,14 +55,14 @@ fw::RecordDesc quotDesc() {
                      .helpBar = true,
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("REMARK")}};
     fw::FieldAdder head{d}, term{d, Term}, item{d, Item}, remark{d, Remark};
-    head.input("datadate", "Datadate");
-    head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno");
+    head.input("datadate", "Datadate").left = [w] { w->dateLeft(); };
+    head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno").left = [w] { w->customerLeft(); };
     head.shown("ctmname", "Cust. Name ");
     head.input("contacter", "Contact");
     head.input("dts", "Datasource").locked = true;
 
     term.input("inqno", "Inquiry No", 0, true);
-    term.combo("curtype", "Currency", "currency.curtype,exrate");
+    term.combo("curtype", "Currency", "currency.curtype,exrate").left = [w] { w->currencyLeft(); };
     term.input("exrate", "＝NT$").picture = s("99999.9999");
     term.input("deleivery", "Delivery", 0, true);
     term.input("validity", "Validity", 0, true);
@@ -72,7 +72,7 @@ fw::RecordDesc quotDesc() {
     term.input("indata", "Install Date", 1);
     term.input("term", "Price Term", 1, true);
     term.input("payment", "Payment", 1, true);
-    term.lookup("agentno", "Agent   No", "seeksales", "sales", "salesn", "salesno", 1);
+    term.lookup("agentno", "Agent   No", "seeksales", "sales", "salesn", "salesno", 1).left = [w] { w->refresh(); };
     term.shown("salesname", "Name", 1);
     item.total("amount", "TOTAL", rt::getimk(14, setting::decimals::foreignTotal()));
     item.input("oamount", "AMOUNT").hidden = true;
@@ -89,7 +89,7 @@ fw::RecordDesc quotDesc() {
 
 }  // namespace
 
-QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc()) {
+QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc(this)) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cQuotno.clear();
@@ -100,14 +100,17 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc()) 
     fw::GridColumn no{s("line_no"), s(" No")};
     fw::GridColumn code{s("goodno"), s("   Item     No")};
     code.lookup = fw::GridColumn::Lookup{s("seekgood"), kGoods, s("goodn"), s("goodno")};
+    code.left = [this] { goodsLeft(); };
     fw::GridColumn qty = pictured(s("tradeqty"), s("   Quantity"), st.cQtypic);
     qty.tip = qtyTip;
     qty.rightClick = [this] { lineDetails(); };
     fw::GridColumn cost = pictured(s("cost"), s(" Base  Cost"), st.cPripic);
+    cost.left = [this] { costLeft(); };
     fw::GridColumn price = pictured(s("saleprice"), s("Unit Price"), st.cPripic);
     price.tip = QStringLiteral("按划鼠左鍵二下可瀏覽最近報價,按滑鼠右鍵可算利潤率");
     price.doubleClick = [this] { recentPrices(); };
     price.rightClick = [this] { markup(); };
+    price.left = [this] { priceLeft(); };
     const fw::GridColumn desc = goodsColumn(this, s("desc"), s(" Description"), s("desc1"), 40);
     const fw::GridColumn unit = goodsColumn(this, s("unit"), s("Unit"), s("unitf"), 4);
     itemGrid()->setColumns({no, code, desc, qty, unit, cost, price});
@@ -130,21 +133,10 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc()) 
     for (fw::Xbrowse* g : {packingGrid()})
         for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();
 
-    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
-        if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
-        const QString field = itemGrid()->column(n) ? itemGrid()->column(n)->field : QString();
-        if (field == QLatin1String("goodno")) goodsLeft();
-        else if (field == QLatin1String("cost")) costLeft();
-        else if (field == QLatin1String("saleprice")) priceLeft();
-    });
     for (fw::Xbrowse* g : {itemGrid(), descGrid(), packingGrid()})
         connect(g, &fw::Xbrowse::activeCellMoved, this, &QuotWindow::cellEntered);
 
     datesFromToday({"datadate"});
-    connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &QuotWindow::dateLeft);
-    connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &QuotWindow::customerLeft);
-    connect(edit(s("agentno")), &QLineEdit::editingFinished, this, &QuotWindow::agentLeft);
-    connect(currencyBox()->lineEdit(), &QLineEdit::editingFinished, this, &QuotWindow::currencyLeft);
     connect(currencyBox(), &QComboBox::activated, this, &QuotWindow::currencyLeft);
     connect(button(s("calebtn")), &QPushButton::clicked, this, &QuotWindow::calendar);
     connect(button(s("copybtn")), &QPushButton::clicked, this, &QuotWindow::copyQuotation);
@@ -178,16 +170,12 @@ void QuotWindow::dateLeft() { sales::dateLeft(*this, rt::DocKind::Quotation, txt
 void QuotWindow::currencyLeft() { fillRate(*this, currencyBox()); }
 
 void QuotWindow::customerLeft() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    if (!header().hasRow()) return;
     const QString code = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
     db::Cursor* c = session().cursor(s("ctm"));
     if (code.isEmpty() || !c || !c->seekValues({code})) return;
     header().setValue(s("contacter"), c->text(s("attention")));
     refresh();
-}
-
-void QuotWindow::agentLeft() {
-    if (fw::inputMode(pcondflag())) refresh();
 }
 
 void QuotWindow::showNames() { sales::showNames(*this); }

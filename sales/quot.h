@@ -30,7 +30,6 @@ public:
     void dateLeft();
     void currencyLeft();
     void customerLeft();
-    void agentLeft();
 
 protected:
     bool saving() override;

@@ -52,7 +52,7 @@ LineValues fromQuotation(LineValues q) {
 // the shipped quantity that invoices keep.
 const LineReuse kKeepRows{.identity = {s("goodno"), s("shipdate")}, .kept = {s("shipqty")}, .number = false};
 
-fw::RecordDesc salcDesc() {
+fw::RecordDesc salcDesc(SalcWindow* w) {
     rt::fillNumberPictures();
     const bool picture = setting::trade::shipmarkPicture.flag();
     fw::RecordDesc d{.name = QStringLiteral("salc"),
@@ -76,15 +76,17 @@ fw::RecordDesc salcDesc() {
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("BALANCE"), s("REMARK"),
                                s("SHIPMARK")}};
     fw::FieldAdder head{d}, term{d, Term}, item{d, Item}, remark{d, Remark}, shipmark{d, Shipmark};
-    head.input("datadate", "Datadate");
-    head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno");
+    head.input("datadate", "Datadate").left = [w] { w->dateLeft(); };
+    head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno").left = [w] { w->customerLeft(); };
     head.shown("ctmname", "Cust. Name ");
     head.input("contacter", "Contact");
-    head.lookup("quotno", "Quot_No.", "seekquot", "quot", "quotn", "quotno");
+    head.lookup("quotno", "Quot_No.", "seekquot", "quot", "quotn", "quotno").left = [w] { w->quotationLeft(); };
 
     term.input("buyno", "Buyer Order", 0, true);
-    term.combo("curtype", "Currency", "currency.curtype,exrate");
-    term.input("exrate", "＝NT$").picture = s("99999.9999");
+    term.combo("curtype", "Currency", "currency.curtype,exrate").left = [w] { w->currencyLeft(); };
+    fw::FieldDesc& rate = term.input("exrate", "＝NT$");
+    rate.picture = s("99999.9999");
+    rate.left = [w] { w->currencyLeft(); };
     term.input("ordtype", "Order Type", 0, true);
     term.input("shipfrom", "Shipping From", 0, true);
     term.input("shipto", "Shipping To", 0, true);
@@ -94,7 +96,7 @@ fw::RecordDesc salcDesc() {
     term.input("priterm", "Price Term", 1, true);
     term.input("payment", "Payment", 1, true);
     term.input("shipway", "Shipway", 1);
-    term.lookup("agentno", "Agent   No", "seeksales", "sales", "salesn", "salesno", 1);
+    term.lookup("agentno", "Agent   No", "seeksales", "sales", "salesn", "salesno", 1).left = [w] { w->refresh(); };
     term.shown("salesname", "Agent   Name", 1);
     item.total("amount", "TOTAL", rt::state().cOtotpic);
     remark.memo("remark");
@@ -122,7 +124,7 @@ fw::RecordDesc salcDesc() {
 
 }  // namespace
 
-SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) {
+SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc(this)) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cSalcno.clear();
@@ -144,11 +146,27 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     fw::GridColumn code = goods("Item No");
     code.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno")};
     code.rightClick = [this] { quotationLines(); };
+    code.left = [this] {
+        const int row = lines().currentIndex();
+        goodsLeft();
+        // Tab passes over the description cell: its rule runs as if it had been left.
+        fw::Xbrowse* x = itemGrid();
+        const QModelIndex now = x->grid1()->currentIndex();
+        const int from = x->shownColumnOf(s("goodno")), desc = x->shownColumnOf(s("desc"));
+        int to = 0;  // the shown column moved to
+        for (int k = 1; k <= x->columnCount(); ++k)
+            if (x->modelColumn(k) == now.column()) to = k;
+        if (now.row() == row && from < desc && desc < to) descriptionLeft();
+    };
     fw::GridColumn qty = pictured(s("tradeqty"), s("Quantity"), st.cQtypic);
     qty.tip = qtyTip;
     qty.rightClick = [this] { lineDetails(); };
+    qty.left = [this] { showTotal(); };
     fw::GridColumn price = pictured(s("saleprice"), s("  Unit Price"), st.cPripic);
     price.doubleClick = [this] { recentPrices(); };
+    price.left = [this] { showTotal(); };
+    fw::GridColumn description = desc("Description ");
+    description.left = [this] { descriptionLeft(); };
     fw::GridColumn amount{s("amount"), s("Amount"), 14};
     amount.number = true;
     amount.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
@@ -156,7 +174,7 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
                                      v.value(l.columnOf(s("saleprice"))).value<Decimal>());
         return a.toString(rt::state().cOtotdec);
     };
-    itemGrid()->setColumns({code, desc("Description "), {s("shipdate"), s("Ship  Date")}, qty, unit, price, amount});
+    itemGrid()->setColumns({code, description, {s("shipdate"), s("Ship  Date")}, qty, unit, price, amount});
 
     fw::GridColumn spec{s("desc2"), s("Edit Desc"), 10};
     spec.compute = [](const db::Cursor&, const QVector<QVariant>&) { return s("Edit Spec"); };
@@ -165,8 +183,10 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     descGrid()->setColumns({readOnlyColumn(goods("Item   No")), desc("Description"), date,
                             readOnlyColumn(pictured(s("tradeqty"), s("   Quantity"), st.cQtypic)), unit,
                             readOnlyColumn(pictured(s("saleprice"), s("  Unit Price"), st.cPripic)), spec});
+    fw::GridColumn perCarton{s("pquan"), s("QTY/CTN")};
+    perCarton.left = [this] { cartonLeft(); };
     packingGrid()->setColumns({readOnlyColumn(goods("Item  No")), desc("Description", 25), date, {s("packing"), s(" Packing ")},
-                               {s("pquan"), s("QTY/CTN")}, {s("nw"), s("N.W")}, {s("gw"), s("G.W")},
+                               perCarton, {s("nw"), s("N.W")}, {s("gw"), s("G.W")},
                                {s("meas"), s("Meas")}});
     fw::GridColumn balance{s("balance"), s("Balance"), 14};
     balance.number = true;
@@ -181,44 +201,14 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc()) 
     for (fw::Xbrowse* g : {packingGrid(), balanceGrid()})
         for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();
 
-    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int row, int n) {
-        if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
-        fw::Xbrowse* x = itemGrid();
-        const QString field = x->column(n) ? x->column(n)->field : QString();
-        if (field == QLatin1String("goodno")) {
-            goodsLeft();
-            // Tab passes over the description cell: its rule runs as if it had been left.
-            const QModelIndex now = x->grid1()->currentIndex();
-            const int desc = x->shownColumnOf(s("desc"));
-            int to = 0;  // the shown column moved to
-            for (int k = 1; k <= x->columnCount(); ++k)
-                if (x->modelColumn(k) == now.column()) to = k;
-            if (now.row() == row && n < desc && desc < to) descriptionLeft();
-        } else if (field == QLatin1String("desc")) {
-            descriptionLeft();
-        }
-        else if (field == QLatin1String("tradeqty") || field == QLatin1String("saleprice")) showTotal();
-    });
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
         const int n = itemGrid()->shownColumnOf(s("goodno"));
         if (fw::inputMode(pcondflag()) && lines().hasRow() &&
             itemGrid()->grid1()->currentIndex().column() == itemGrid()->modelColumn(n))
             goodsEntered();
     });
-    connect(packingGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
-        const fw::GridColumn* c = packingGrid()->column(n);
-        if (fw::inputMode(pcondflag()) && lines().hasRow() && c && c->field == QLatin1String("pquan")) cartonLeft();
-    });
 
     datesFromToday({"datadate", "indate"});
-    connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &SalcWindow::dateLeft);
-    connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &SalcWindow::customerLeft);
-    connect(edit(s("quotno")), &QLineEdit::editingFinished, this, &SalcWindow::quotationLeft);
-    connect(edit(s("agentno")), &QLineEdit::editingFinished, this, [this] {
-        if (fw::inputMode(pcondflag())) refresh();
-    });
-    connect(edit(s("exrate")), &QLineEdit::editingFinished, this, &SalcWindow::currencyLeft);
-    connect(currencyBox()->lineEdit(), &QLineEdit::editingFinished, this, &SalcWindow::currencyLeft);
     connect(currencyBox(), &QComboBox::activated, this, &SalcWindow::currencyLeft);
     connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(s("datadate")); });
     connect(button(s("quotbtn")), &QPushButton::clicked, this, &SalcWindow::copyQuotation);
@@ -248,7 +238,7 @@ void SalcWindow::newOrder() {
 void SalcWindow::dateLeft() { sales::dateLeft(*this, kKind, txt(u"X日期未輸入")); }
 
 void SalcWindow::customerLeft() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    if (!header().hasRow()) return;
     const QString code = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
     db::Cursor* c = session().cursor(s("ctm"));
     if (code.isEmpty() || !c || !c->seekValues({code})) return;
@@ -257,7 +247,7 @@ void SalcWindow::customerLeft() {
 }
 
 void SalcWindow::quotationLeft() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    if (!header().hasRow()) return;
     const QString number = header().text(s("quotno")).trimmed();
     db::Cursor* q = session().cursor(s("quot"));
     if (number.isEmpty() || !q || !q->seekValues({number}) || !header().text(s("ctmno")).trimmed().isEmpty()) return;

@@ -33,7 +33,7 @@ const QString kHeader = QStringLiteral("outpback_v");
 const QString kLines = QStringLiteral("obitem_v");
 
 
-fw::RecordDesc outpbackDesc() {
+fw::RecordDesc outpbackDesc(OutpbackWindow* w) {
     using fw::Control;
     rt::fillNumberPictures();
     fw::RecordDesc d{.name = QStringLiteral("outpback"),
@@ -53,11 +53,12 @@ fw::RecordDesc outpbackDesc() {
                      .pxytype = 2};
     HeaderFields f{d};
     const bool currency = setting::sales::currencies.flag();
-    f.input("tradedate", "退貨日期");
+    f.input("tradedate", "退貨日期").left = [w] { w->dateLeft(); };
     d.field(u"tradedate").calendar = true;
     f.input("recpno", "發票號碼");
     d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = QStringLiteral("客戶代號"), .control = Control::Lookup,
-                              .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
+                              .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")},
+                              .left = [w] { w->customerLeft(); }};
     d.fields << fw::FieldDesc{.caption = QStringLiteral("客戶名稱"), .locked = true, .name = s("ctmname"),
                               .unbound = true};
     f.input("addresss", "取貨地址", 0, true);
@@ -104,7 +105,7 @@ Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column
 }  // namespace
 
 OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
-    : StockDocWindow(outpbackDesc(), salesReturn(), kLines), m_costs(costsAllowed(args)) {
+    : StockDocWindow(outpbackDesc(this), salesReturn(), kLines), m_costs(costsAllowed(args)) {
     rt::State& st = rt::state();
     openTables({{"goods", "goodn"}, {"ctm", "ctmn"}, {"stock", "stockn"},
                                     {"dgoods", "dgoodsg"}, {"currency", "curtypen"}, {"sales", "salesn"}});
@@ -114,6 +115,7 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
     // The cell's own check refuses a code not on file.
     goods.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};
     goods.valid = [this](const QString& typed) { return checkGoodsCode(typed, false); };
+    goods.left = [this] { goodsLeft(); };
     fw::GridColumn name{s("goodname"), QStringLiteral("貨    品   名   稱"), 40};
     name.compute = goodsText(*this, s("goodname"));
     name.tip = QStringLiteral("按右鍵輸入貨品備註");
@@ -121,7 +123,9 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
     unit.compute = goodsText(*this, s("unit"));
     fw::GridColumn qty{s("tradeqty"), QStringLiteral("退貨數量"), 0, st.cQtypic};
     qty.tip = QStringLiteral("按滑鼠右鍵可計算數量");
+    qty.left = [this] { showTotals(); };
     fw::GridColumn price{s("saleprice"), QStringLiteral("單    價"), 0, st.cPripic};
+    price.left = [this] { showTotals(); };
     fw::GridColumn total{s("lineamount"), QStringLiteral("總       價"), 14};
     total.number = true;
     total.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
@@ -136,12 +140,6 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
     cost.hidden = !m_costs;
     itemGrid()->setColumns({no, goods, name, unit, qty, price, total, cost});
 
-    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
-        if (!editing() || !lines().hasRow() || !itemGrid()->column(n)) return;
-        const QString field = itemGrid()->column(n)->field;
-        if (field == u"goodno") goodsLeft();
-        else if (field == u"tradeqty" || field == u"saleprice") showTotals();
-    });
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
         if (!editing() || !lines().hasRow()) return;
         const QString field = currentField();
@@ -154,8 +152,6 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
     });
     itemGrid()->grid1()->installEventFilter(this);
     if (auto* k = control<fw::Fgetkey>(s("ctmno"))) k->pexitcond = s(".t.");
-    connect(edit(s("tradedate")), &QLineEdit::editingFinished, this, &OutpbackWindow::dateLeft);
-    connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &OutpbackWindow::customerLeft);
     edit(s("tax"))->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(edit(s("tax")), &QWidget::customContextMenuRequested, this, &OutpbackWindow::taxByRate);
     connect(this, &fw::StdForms::refreshed, this, [this] { showNames(*this, kHeader, {s("ctmname")}); });
@@ -237,7 +233,6 @@ void OutpbackWindow::dateLeft() {
 }
 
 void OutpbackWindow::customerLeft() {
-    if (!editing()) return;
     const QString ctm = checkCustomer(*this);
     if (ctm.isEmpty()) return;
     const db::Cursor& c = session().at(s("ctm"));

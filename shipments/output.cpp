@@ -33,7 +33,7 @@ const QString kHeader = QStringLiteral("outp_v");
 const QString kLines = QStringLiteral("opitem_v");
 
 
-fw::RecordDesc outputDesc(bool costs) {
+fw::RecordDesc outputDesc(OutputWindow* w, bool costs) {
     using fw::Control;
     rt::fillNumberPictures();
     fw::RecordDesc d{.name = QStringLiteral("output"),
@@ -52,10 +52,11 @@ fw::RecordDesc outputDesc(bool costs) {
                      .helpTopic = QStringLiteral("CH13"),
                      .pxytype = 2};
     HeaderFields f{d};
-    f.input("tradedate", "銷貨日期");
+    f.input("tradedate", "銷貨日期").left = [w] { w->dateLeft(); };
     d.field(u"tradedate").calendar = true;
     d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = QStringLiteral("客戶代號"), .control = Control::Lookup,
-                              .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
+                              .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")},
+                              .left = [w] { w->customerLeft(); }};
     f.shown("ctmname", "客戶名稱");
     f.shown("attention", "聯絡人", 0, false);
     f.shown("idno", "");
@@ -63,9 +64,9 @@ fw::RecordDesc outputDesc(bool costs) {
     f.shown("tel2", "");
     f.shown("mobtel", "手機", 0, false);
     f.shown("ctmunpay", "未收", 0, false).hidden = true;  // in place of the mobile with pshowunpay
-    f.input("addresss", "送貨地址", 0, true);
+    f.input("addresss", "送貨地址", 0, true).left = [w] { w->addressLeft(); };
     f.input("recpno", "發票號碼");
-    f.input("invono", "Invoice No");
+    f.input("invono", "Invoice No").left = [w] { w->invoiceLeft(); };
     f.input("remark", "備        註", 0, true);
     f.combo("stno", "出貨庫別", "stock.stno,stname", 1);
     f.input("sendtype", "送貨方式", 1, true);
@@ -79,7 +80,7 @@ fw::RecordDesc outputDesc(bool costs) {
     d.field(u"exrate").picture = s("99999.9999");
     d.field(u"exrate").hidden = !setting::sales::currencies.flag();
     d.field(u"curtype").hidden = !setting::sales::currencies.flag();
-    f.input("discrate", "折        數", 2);
+    f.input("discrate", "折        數", 2).left = [w] { w->discountLeft(); };
     d.field(u"discrate").after = QStringLiteral("％");
     d.field(u"discrate").hidden = setting::sales::slipPrice() != u"4";
     f.combo("signo", "單尾", "sig.signo", 2);
@@ -130,7 +131,7 @@ Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column
 }  // namespace
 
 OutputWindow::OutputWindow(const rt::WindowArgs& args)
-    : StockDocWindow(outputDesc(costsAllowed(args)), salesSlip(), kLines), m_costs(costsAllowed(args)) {
+    : StockDocWindow(outputDesc(this, costsAllowed(args)), salesSlip(), kLines), m_costs(costsAllowed(args)) {
     rt::State& st = rt::state();
     st.cCtmtemp.clear();
     xlocalmark241 = setting::sales::slipNumbering();
@@ -148,6 +149,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     goods.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};
     goods.valid = [this](const QString& typed) { return checkGoodsCode(typed, true); };
     goods.tip = QStringLiteral("按滑鼠二下可瀏覽資料");
+    goods.left = [this] { goodsLeft(); };
     fw::GridColumn name{s("goodname"), QStringLiteral("貨品名稱"), 40};
     name.compute = goodsText(*this, s("goodname"));
     name.tip = QStringLiteral("按右鍵輸入貨品備註");
@@ -155,8 +157,10 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     unit.compute = goodsText(*this, s("unit"));
     fw::GridColumn qty{s("tradeqty"), QStringLiteral("銷貨數量"), 0, st.cQtypic};
     qty.tip = QStringLiteral("按右鍵可計算數量");
+    qty.left = [this] { quantityLeft(); };
     fw::GridColumn price{s("saleprice"), QStringLiteral("單     價"), 0, st.cPripic};
     price.tip = QStringLiteral("點左鍵兩下可選擇客戶歷史銷貨價格");
+    price.left = [this] { priceLeft(); };
     fw::GridColumn total{s("lineamount"), QStringLiteral("總     價"), 14};
     total.number = true;
     total.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
@@ -164,6 +168,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
             .toString(rt::state().cAmodec);
     };
     fw::GridColumn cost{s("cost"), QStringLiteral("單位成本"), 0, st.cPripic};
+    cost.left = [this] { showTotals(); };
     fw::GridColumn costs{s("linecost"), QStringLiteral("成本總計"), 14};
     costs.number = true;
     costs.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
@@ -182,42 +187,17 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     note1.hidden = note2.hidden = !setting::sales::lineNotes.flag();
     itemGrid()->setColumns({no, order, goods, name, unit, qty, price, total, cost, costs, note1, note2});
 
-    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
-        if (!editing() || !lines().hasRow() || !itemGrid()->column(n)) return;
-        const QString field = itemGrid()->column(n)->field;
-        if (field == u"goodno") goodsLeft();
-        else if (field == u"tradeqty") quantityLeft();
-        else if (field == u"saleprice") priceLeft();
-        else if (field == u"cost") showTotals();
-    });
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
         if (editing() && lines().hasRow() && currentField() == u"line_no") lineNumberEntered();
     });
     if (auto* k = control<fw::Fgetkey>(s("ctmno"))) k->pexitcond = s(".t.");
-    connect(edit(s("tradedate")), &QLineEdit::editingFinished, this, &OutputWindow::dateLeft);
-    connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &OutputWindow::customerLeft);
-    connect(edit(s("addresss")), &QLineEdit::editingFinished, this, &OutputWindow::addressLeft);
-    connect(edit(s("discrate")), &QLineEdit::editingFinished, this, &OutputWindow::discountLeft);
     // The customer's and the representative's data beside their codes.
     connect(this, &fw::StdForms::refreshed, this, [this] {
         showNames(*this, kHeader, {s("ctmname"), s("attention"), s("tel1"), s("tel2"), s("mobtel"), s("idno")});
     });
-    connect(edit(s("invono")), &QLineEdit::editingFinished, this, [this] {
-        if (!editing()) return;
-        const QString invoice = codeOf(header(), "invono", 10);
-        bool known = invoice.isEmpty();
-        if (!known && !rt::guardData([&] {
-                known = database().scalar(QStringLiteral("SELECT COUNT(*) FROM tr.invoice WHERE invono = ?"), {invoice})
-                            .toInt() > 0;
-            }))
-            return;
-        if (known) return;
-        msgbox(QStringLiteral("S此資料不在檔內"));
-        edit(s("invono"))->setFocus(Qt::OtherFocusReason);
-    });
 
     connect(button(s("ctmfindbtn")), &QPushButton::clicked, this, [this] {
-        if (findCustomer(*this)) customerLeft();
+        if (findCustomer(*this) && editing()) customerLeft();
     });
     connect(button(s("addrbtn")), &QPushButton::clicked, this, [this] { addAddress(); });
     connect(button(s("fillbtn")), &QPushButton::clicked, this, &OutputWindow::batchFill);
@@ -284,7 +264,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     if (!handed.isEmpty() && rightAllowed(2)) {
         setWindowModality(Qt::ApplicationModal);
         newSlip();
-        if (header().hasRow()) {
+        if (editing()) {
             header().setValue(s("ctmno"), handed);
             customerLeft();
             edit(s("tradedate"))->setFocus(Qt::OtherFocusReason);
@@ -306,7 +286,6 @@ void OutputWindow::newSlip() {
 void OutputWindow::dateLeft() { sales::dateLeft(*this, salesSlip().doc, QStringLiteral("W銷貨日期未輸入"), s("tradedate")); }
 
 void OutputWindow::customerLeft() {
-    if (!editing()) return;
     db::Cursor& h = header();
     const QString ctm = checkCustomer(*this);
     if (ctm.isEmpty()) return;
@@ -331,7 +310,6 @@ void OutputWindow::fillMonth(const db::Cursor* c) {
 }
 
 void OutputWindow::addressLeft() {
-    if (!editing()) return;
     const QString text = header().text(s("addresss")).trimmed();
     static const QStringList fields{s("addresss"), s("addresss2"), s("addresss3")};
     const int n = text.startsWith(u'#') && text.size() >= 2 ? QString(text.at(1)).toInt() : 0;
@@ -343,7 +321,6 @@ void OutputWindow::addressLeft() {
 }
 
 void OutputWindow::discountLeft() {
-    if (!editing()) return;
     db::Cursor& l = lines();
     db::Cursor& g = session().at(s("goods"));
     const Decimal rate = header().number(s("discrate"));
@@ -357,6 +334,19 @@ void OutputWindow::discountLeft() {
     }
     if (at >= 0) l.gotoRow(at);
     showTotals();
+}
+
+void OutputWindow::invoiceLeft() {
+    const QString invoice = codeOf(header(), "invono", 10);
+    bool known = invoice.isEmpty();
+    if (!known && !rt::guardData([&] {
+            known = database().scalar(QStringLiteral("SELECT COUNT(*) FROM tr.invoice WHERE invono = ?"), {invoice})
+                        .toInt() > 0;
+        }))
+        return;
+    if (known) return;
+    msgbox(QStringLiteral("S此資料不在檔內"));
+    edit(s("invono"))->setFocus(Qt::OtherFocusReason);
 }
 
 void OutputWindow::taxKindLeft() {

@@ -33,6 +33,7 @@ public:
     void customerLeft();
     void addressLeft();
     void discountLeft();
+    void invoiceLeft();
     void goodsLeft();
     void quantityLeft();
     void priceLeft();

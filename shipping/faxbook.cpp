@@ -38,7 +38,7 @@ QString oneLine(QString text) {
     return text.replace(breaks, QStringLiteral(" ")).trimmed();
 }
 
-fw::RecordDesc faxbookDesc() {
+fw::RecordDesc faxbookDesc(FaxbookWindow* w) {
     using fw::Control;
     fw::RecordDesc d{.name = kTable,
                      .title = QStringLiteral("傳真文件書信處理"),
@@ -57,8 +57,10 @@ fw::RecordDesc faxbookDesc() {
         d.fields << fw::FieldDesc{.column = s(column), .caption = QString::fromUtf8(caption), .col = col};
     };
     input("datadate", "日  期");
+    d.field(u"datadate").left = [w] { w->dateLeft(); };
     d.fields << fw::FieldDesc{.column = s("ctmno"), .caption = QStringLiteral("客戶代號"), .control = Control::Lookup,
-                              .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")}};
+                              .lookup = {s("seekctm"), s("ctm"), s("ctmn"), s("ctmno")},
+                              .left = [w] { w->customerLeft(); }};
     input("ctmname", "客戶名稱");
     input("attention", "ATTN.");
     input("ccpeople", "C.C.");
@@ -77,7 +79,7 @@ fw::RecordDesc faxbookDesc() {
 
 }  // namespace
 
-FaxbookWindow::FaxbookWindow(const rt::WindowArgs& args) : RecordWindow(faxbookDesc()) {
+FaxbookWindow::FaxbookWindow(const rt::WindowArgs& args) : RecordWindow(faxbookDesc(this)) {
     setWindowModality(Qt::ApplicationModal);
     rt::state().cTradeno = QString(keyWidth(), u' ');
     db::Cursor* ctm = session().cursor(s("ctm"));
@@ -89,8 +91,6 @@ FaxbookWindow::FaxbookWindow(const rt::WindowArgs& args) : RecordWindow(faxbookD
     outerLayout()->addWidget(m_mail);
 
     sales::todayOnEntry(*this, s("datadate"));
-    connect(edit(s("datadate")), &QLineEdit::editingFinished, this, &FaxbookWindow::dateLeft);
-    connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &FaxbookWindow::customerLeft);
     connect(button(s("calebtn")), &QPushButton::clicked, this, &FaxbookWindow::calendar);
     connect(button(s("filebtn")), &QPushButton::clicked, this, &FaxbookWindow::pickAttachment);
     cmd()->setClick(s("newbtn"), [this] { newDocument(); });
@@ -131,7 +131,7 @@ void FaxbookWindow::dateLeft() {
 }
 
 void FaxbookWindow::customerLeft() {
-    if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
+    if (!table().hasRow()) return;
     const QString code = codepage::big5Left(table().text(s("ctmno")), 10).trimmed();
     db::Cursor& ctm = session().at(s("ctm"));
     const bool found = !code.isEmpty() && ctm.seekValues({code});

@@ -50,7 +50,7 @@ OrderLine orderLineOf(const QVariant& salcno, const QVariant& goodno, const QVar
 // replace (and with them the packing lists' marks).
 const sales::LineReuse kKeepRows{.identity = {s("salcno"), s("goodno"), s("shipdate")}, .kept = {s("pmark")}};
 
-fw::RecordDesc invoiceDesc() {
+fw::RecordDesc invoiceDesc(InvoiceWindow* w) {
     rt::fillNumberPictures();
     const bool picture = setting::trade::shipmarkPicture.flag();
     const QString orderCaption = setting::trade::orderName() == QLatin1String("0") ? s("S/C NO") : s("P/I  NO");
@@ -74,13 +74,15 @@ fw::RecordDesc invoiceDesc() {
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("SHIP MARK"), s("REMARK")}};
     fw::FieldAdder head{d}, term{d, Term}, item{d, Item}, shipmark{d, Shipmark}, remark{d, Remark};
     head.input("datadate", "Datadate");
-    head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno");
+    head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno").left = [w] { w->customerLeft(); };
     head.shown("ctmname", "Cust. Name ");
     head.input("contacter", "Contact");
     head.lookup("salcno2", orderCaption, "seeksalc", "salc", "salcn", "salcno");
 
-    term.combo("curtype", "Currency", "currency.curtype,exrate");
-    term.input("exrate", "＝NT$").picture = s("99999.9999");
+    term.combo("curtype", "Currency", "currency.curtype,exrate").left = [w] { w->currencyLeft(); };
+    fw::FieldDesc& rate = term.input("exrate", "＝NT$");
+    rate.picture = s("99999.9999");
+    rate.left = [w] { w->currencyLeft(); };
     term.input("shipfrom", "Shipment From", 0, true);
     term.input("installer", "Install user", 0, true);
     term.input("indate", "Install Date");
@@ -180,7 +182,7 @@ bool moveShipped(db::Database& db, const Shipped& before, const Shipped& after) 
 
 // ---- The window ----
 
-InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoiceDesc()) {
+InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoiceDesc(this)) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cInvono.clear();
@@ -208,6 +210,7 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     fw::GridColumn qty = sales::pictured(s("tradeqty"), s("Quantity"), st.cQtypic);
     qty.tip = QStringLiteral("按滑鼠左鍵二下可查詢最近單價");
     qty.doubleClick = [this] { recentPrices(); };
+    qty.left = [this] { showTotal(); };
     fw::GridColumn amount{s("amount"), s("Amount"), 14};
     amount.number = true;
     amount.compute = [](const db::Cursor& l, const QVector<QVariant>& v) {
@@ -219,6 +222,8 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
                                unit, sales::pictured(s("saleprice"), s("Unit price"), st.cPripic), amount,
                                sales::pictured(s("saleprice2"), s("Unit price(2)"), st.cPripic)};
     fw::columnOf(item, s("saleprice2")).hidden = !second;
+    fw::columnOf(item, s("shipdate")).left = [this] { fillFromOrder(true); };
+    fw::columnOf(item, s("saleprice")).left = [this] { showTotal(); };
     itemGrid()->setColumns(item);
 
     fw::GridColumn spec{s("desc2"), s("Edit Desc"), 10};
@@ -239,12 +244,6 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     for (fw::Xbrowse* g : {descGrid(), packingGrid()})
         for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();
 
-    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
-        if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
-        const QString field = itemGrid()->column(n) ? itemGrid()->column(n)->field : QString();
-        if (field == QLatin1String("shipdate")) fillFromOrder(true);
-        else if (field == QLatin1String("tradeqty") || field == QLatin1String("saleprice")) showTotal();
-    });
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
         if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
         const int at = itemGrid()->grid1()->currentIndex().column();
@@ -269,9 +268,6 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     });
 
     datesFromToday({"datadate", "indate"});
-    connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &InvoiceWindow::customerLeft);
-    connect(edit(s("exrate")), &QLineEdit::editingFinished, this, &InvoiceWindow::currencyLeft);
-    connect(currencyBox()->lineEdit(), &QLineEdit::editingFinished, this, &InvoiceWindow::currencyLeft);
     connect(currencyBox(), &QComboBox::activated, this, &InvoiceWindow::currencyLeft);
     connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(s("datadate")); });
     connect(button(s("salcbtn")), &QPushButton::clicked, this, &InvoiceWindow::copyOrder);
@@ -328,7 +324,7 @@ void InvoiceWindow::previewSerial() {
 }
 
 void InvoiceWindow::customerLeft() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    if (!header().hasRow()) return;
     const QString ctm = code(header().value(s("ctmno")), 10);
     db::Cursor* c = session().cursor(s("ctm"));
     if (!ctm.isEmpty() && c && c->seekValues({ctm}) && header().text(s("contacter")).trimmed().isEmpty())

@@ -54,7 +54,7 @@ QSet<QString> namedInvoices(const QVector<LineValues>& lines) {
     return out;
 }
 
-fw::RecordDesc packingDesc() {
+fw::RecordDesc packingDesc(PackingWindow* w) {
     rt::fillNumberPictures();
     const bool picture = setting::trade::shipmarkPicture.flag();
     fw::RecordDesc d{.name = QStringLiteral("packing"),
@@ -78,9 +78,11 @@ fw::RecordDesc packingDesc() {
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("SHIPMARK"), s("REMARK")}};
     fw::FieldAdder head{d}, term{d, Term}, shipmark{d, Shipmark}, remark{d, Remark};
     head.input("datadate", "Datadate");
-    head.lookup("ctmno", "Customer No", "seekctm", "ctm", "ctmn", "ctmno");
+    head.lookup("ctmno", "Customer No", "seekctm", "ctm", "ctmn", "ctmno").left = [w] { w->customerLeft(); };
     head.input("ectmname", "Cust. Name ").locked = true;
-    head.input("invono2", "Invoice List").tip = QStringLiteral("合併INVOICE NO,以\",\"分格如 I1,I2,I3,");
+    fw::FieldDesc& invoices = head.input("invono2", "Invoice List");
+    invoices.tip = QStringLiteral("合併INVOICE NO,以\",\"分格如 I1,I2,I3,");
+    invoices.left = [w] { w->invoiceListLeft(); };
     term.input("mdesc", "Invoice of", 0, true);
     term.input("priterm", "Price term", 0, true);
     term.input("payment", "Payment", 0, true);
@@ -180,7 +182,7 @@ void markInvoices(db::Database& db, const QString& packing, const QSet<QString>&
 
 // ---- The window ----
 
-PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packingDesc()) {
+PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packingDesc(this)) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
     st.cInvono.clear();
@@ -192,6 +194,7 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     const fw::GridColumn qty = sales::pictured(s("tradeqty"), s("Quantity"), st.cQtypic);
     fw::GridColumn code{s("goodno"), s("Item no")};
     code.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno")};
+    code.left = [this] { goodsLeft(); };
     itemGrid()->setColumns({no, ctn, sales::pictured(s("pkgs"), s("CTNS"), s("9999")), code, qty, unit,
                             {s("nw"), s("N.W(kgs)")}, {s("gw"), s("G.W(kgs)")}, {s("meas"), s("Meas.")},
                             {s("invono2"), s("Ref.Invo.No")}});
@@ -208,10 +211,6 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     for (fw::Xbrowse* g : {descGrid(), packingGrid()})
         for (auto* b : {g->scmdbtn1(), g->scmdbtn2(), g->scmdbtn3()}) b->hide();
 
-    connect(itemGrid(), &fw::Xbrowse::cellLeft, this, [this](int, int n) {
-        const fw::GridColumn* c = itemGrid()->column(n);
-        if (fw::inputMode(pcondflag()) && lines().hasRow() && c && c->field == QLatin1String("goodno")) goodsLeft();
-    });
     connect(itemGrid(), &fw::Xbrowse::activeCellMoved, this, [this] {
         if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
         const int at = itemGrid()->grid1()->currentIndex().column();
@@ -225,15 +224,6 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     });
 
     datesFromToday({"datadate"});
-    connect(edit(s("ctmno")), &QLineEdit::editingFinished, this, &PackingWindow::customerLeft);
-    connect(edit(s("invono2")), &QLineEdit::editingFinished, this, [this] {
-        if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
-        const QString list = header().text(s("invono2"));
-        if (list != list.toUpper()) {
-            header().setValue(s("invono2"), list.toUpper());
-            edit(s("invono2"))->refresh();
-        }
-    });
     connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(s("datadate")); });
     connect(button(s("bringbtn")), &QPushButton::clicked, this, &PackingWindow::bringIn);
     connect(button(s("ctnsbtn")), &QPushButton::clicked, this, &PackingWindow::numberLines);
@@ -264,12 +254,21 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
 }
 
 void PackingWindow::customerLeft() {
-    if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
+    if (!header().hasRow()) return;
     const QString code = codepage::big5Left(header().text(s("ctmno")), 10).trimmed();
     db::Cursor* c = session().cursor(s("ctm"));
     if (code.isEmpty() || !c || !c->seekValues({code})) return;
     header().setValue(s("ectmname"), c->text(s("ectmname")));
     refresh();
+}
+
+void PackingWindow::invoiceListLeft() {
+    if (!header().hasRow()) return;
+    const QString list = header().text(s("invono2"));
+    if (list != list.toUpper()) {
+        header().setValue(s("invono2"), list.toUpper());
+        edit(s("invono2"))->refresh();
+    }
 }
 
 void PackingWindow::goodsLeft() {

@@ -54,8 +54,9 @@ public:
     // The bring-in of the listed invoices and the carton numbering.
     void bringIn();
     void numberLines();
-    // The header's customer left; a line's goods left.
+    // The header's customer left; the invoice list left, in capitals; a line's goods left.
     void customerLeft();
+    void invoiceListLeft();
     void goodsLeft();
 
     // Save: the key checked, prepareSave(), then the tool bar's save with

@@ -90,6 +90,30 @@ public:
     }
 };
 
+// The payment window with leave rules on two fields, each noting the
+// value of its column as the rule found it.
+class LeavingPayment : public fw::RecordWindow {
+public:
+    LeavingPayment() : RecordWindow(leavingDesc(this)) { finish({}); }
+    static fw::RecordDesc leavingDesc(LeavingPayment* w) {
+        fw::RecordDesc d = paymentDesc();
+        d.name = QStringLiteral("cashleave");
+        d.field(u"supno").left = [w] { w->ran << QStringLiteral("supno ") + w->table().text(QStringLiteral("supno")); };
+        d.fields.insert(1, fw::FieldDesc{.column = QStringLiteral("paydate"), .caption = QStringLiteral("付款日期")});
+        d.field(u"paydate").left = [w] {
+            w->ran << QStringLiteral("paydate ") + w->table().value(QStringLiteral("paydate")).toDate().toString(Qt::ISODate);
+        };
+        return d;
+    }
+    QStringList ran;
+};
+
+// The field's whole text selected by the keys, so that typing replaces it.
+void selectText(QWidget* field) {
+    QTest::keyClick(field, Qt::Key_Home);
+    QTest::keyClick(field, Qt::Key_End, Qt::ShiftModifier);
+}
+
 class RecordWindowTest : public RecordBed {
 protected:
     void SetUp() override {
@@ -223,6 +247,60 @@ TEST_F(RecordWindowTest, OpenedWithACodeStandsOnIt) {
     EXPECT_EQ(w->key()->text1()->text(), QStringLiteral("P003"));
     auto* other = open<PaymentDesc>(rt::WindowArgs{.extra = {QStringLiteral("P404")}});
     EXPECT_EQ(other->key()->text1()->text(), QStringLiteral("P001"));  // not on file: the first
+}
+
+// A field's leave rule runs each time the user leaves it by Tab or by a
+// click, after its check, with the value the check let through; never after
+// the check refused, nor as the window moves the focus itself.
+TEST_F(RecordWindowTest, AFieldsLeaveRuleRunsAtEachLeaveByTheUserAfterItsCheck) {
+    seed();
+    auto* w = open<LeavingPayment>();
+    ASSERT_TRUE(activateWindowOf(w));
+    fw::FieldEdit* supno = w->edit(QStringLiteral("supno"));
+    fw::FieldEdit* date = w->edit(QStringLiteral("paydate"));
+    fw::FieldEdit* bank = w->edit(QStringLiteral("paybank"));
+    QTest::mouseClick(w->cmd()->button(QStringLiteral("editbtn")), Qt::LeftButton);
+    ASSERT_EQ(w->pcondflag(), fw::ModeEdit);
+
+    QTest::mouseClick(supno, Qt::LeftButton);
+    selectText(supno);
+    QTest::keyClicks(supno, "S7");
+    QTest::keyClick(supno, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), date);
+    EXPECT_EQ(w->ran, QStringList{"supno S7"});
+    {
+        // A month 13 is refused by Tab and by a click: the focus stays, no rule runs.
+        MsgboxAnswerer answers;
+        QTest::keyClicks(date, "20241301");
+        QTest::keyClick(date, Qt::Key_Tab);
+        QTest::mouseClick(bank, Qt::LeftButton);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(answers.texts(), (QStringList{"日期不正確,請重新輸入", "日期不正確,請重新輸入"}));
+        EXPECT_EQ(QApplication::focusWidget(), date);
+        EXPECT_EQ(w->ran, QStringList{"supno S7"});
+    }
+    QTest::keyClicks(QApplication::focusWidget(), "20240306");
+    QTest::mouseClick(bank, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), bank);
+    EXPECT_EQ(w->ran, (QStringList{"supno S7", "paydate 2024-03-06"}));
+
+    // Left again as it is: the rule runs at every leave.
+    QTest::mouseClick(supno, Qt::LeftButton);
+    QTest::keyClick(supno, Qt::Key_Tab);
+    EXPECT_EQ(w->ran, (QStringList{"supno S7", "paydate 2024-03-06", "supno S7"}));
+
+    // Typed, then undone by F4: the window goes back to browse and moves the
+    // focus itself, which runs no rule.
+    QTest::mouseClick(supno, Qt::LeftButton);  // the date left by a click
+    EXPECT_EQ(w->ran, (QStringList{"supno S7", "paydate 2024-03-06", "supno S7", "paydate 2024-03-06"}));
+    selectText(supno);
+    QTest::keyClicks(supno, "S8");
+    QTest::keyClick(supno, Qt::Key_F4);
+    ASSERT_EQ(w->pcondflag(), fw::ModeBrowse);
+    ASSERT_NE(QApplication::focusWidget(), supno);
+    QTest::mouseClick(w->lineGrid()->grid1()->viewport(), Qt::LeftButton);
+    EXPECT_EQ(w->ran, (QStringList{"supno S7", "paydate 2024-03-06", "supno S7", "paydate 2024-03-06"}));
+    EXPECT_EQ(headers().first(), QStringLiteral("P001:S1"));
 }
 
 }  // namespace

@@ -609,6 +609,61 @@ TEST_F(XbrowseTest, ARefusedCellSaysSoOnceAndKeepsTheFocusWithItsTextSelected) {
     EXPECT_EQ(checks, 2);
 }
 
+// A column's leave rule runs as its cell is left by Tab or by a click on
+// another cell, on the line left, in modes 1 and 3 only, and never after the
+// column's check refused the value.
+TEST_F(XbrowseTest, AColumnsLeaveRuleRunsOnTheLineLeftAfterItsCheck) {
+    seedLines(2);
+    auto* w = open<SlipWindow>();
+    Xbrowse* x = w->grid;
+    MsgboxAnswerer answers{IdOk, IdOk};
+    QStringList ran;  // "rule line:goodno/tradeqty" of the line each rule stood on
+    auto note = [&](const char* rule) {
+        db::Cursor& l = w->lines();
+        ran << QStringLiteral("%1 %2:%3/%4")
+                   .arg(QLatin1String(rule))
+                   .arg(l.currentIndex())
+                   .arg(l.text("goodno").trimmed(), l.number("tradeqty").toString(0));
+    };
+    fw::GridColumn goods{"goodno", "貨號"};
+    goods.left = [&] { note("goods"); };
+    fw::GridColumn qty{"tradeqty", "數量"};
+    qty.valid = [](const QString& typed) -> std::optional<QString> {
+        if (typed.trimmed() != u"99") return typed;
+        msgbox(QStringLiteral("W數量不可為 99"));
+        return std::nullopt;
+    };
+    qty.left = [&] { note("qty"); };
+    x->setColumns({{"line_no", "序"}, goods, qty, {"rem", "備註"}});
+
+    // Browse: the cells are visited, no rule runs.
+    activate(w);
+    x->grid1()->setFocus(Qt::TabFocusReason);
+    clickAt(x, 0, 2);
+    clickAt(x, 0, 3);
+    clickAt(x, 1, 2);
+    clickAt(x, 0, 4);
+    EXPECT_EQ(ran, QStringList{});
+
+    w->press("editbtn");
+    activate(w);
+    x->grid1()->setFocus(Qt::TabFocusReason);
+    clickAt(x, 0, 2);
+    typeKeys("G7");
+    typeKey(Qt::Key_Tab);  // the check passes: the rule sees the typed code
+    EXPECT_EQ(ran, QStringList{"goods 0:G7/10"});
+    typeKeys("99");
+    typeKey(Qt::Key_Tab);  // refused: the cell stays open, no rule
+    clickAt(x, 1, 2);      // refused again as a click takes the focus: the cell goes back to 10
+    EXPECT_EQ(answers.texts(), (QStringList{"數量不可為 99", "數量不可為 99"}));
+    EXPECT_EQ(ran, QStringList{"goods 0:G7/10"});
+    EXPECT_EQ(x->grid1()->currentIndex().row(), 1);
+    clickAt(x, 1, 3);  // left unchanged by a click: the rule runs all the same
+    typeKeys("5");
+    clickAt(x, 0, 4);
+    EXPECT_EQ(ran, (QStringList{"goods 0:G7/10", "goods 1:B/20", "qty 1:B/5"}));
+}
+
 // ---- Number pictures and computed columns ----
 
 TEST_F(XbrowseTest, PictureColumnShowsAndTakesNumbersByItsPicture) {
