@@ -15,7 +15,6 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -46,11 +45,6 @@ QWidget* shownWindow(QWidget* w) { return w->window() == w || qobject_cast<QDial
 
 // 1366 x 768 less the title bar the window manager gives the main window.
 constexpr QSize kScreen(1366, 768 - 30);
-
-// Windows that are long lists of settings: their pages may scroll.
-bool scrollsAllowed(const QString& window) {
-    return window == u"setmark" || window == u"advmark";
-}
 
 // Windows that open only from their owner's button.
 const struct {
@@ -254,24 +248,14 @@ QWidget* frameOf(QWidget* w) {
 }
 
 // The part of `c` left to see once each of its ancestors up to `top` clips
-// it, in top's coordinates; a scroll area's page counts as seen whole where
-// `scrolls`.
-QRect seenPart(QWidget* c, QWidget* top, bool scrolls) {
+// it, in top's coordinates.
+QRect seenPart(QWidget* c, QWidget* top) {
     QRect r = c->rect();
     QWidget* w = c;
-    bool scrolled = false;  // within a page that scrolls down: only its sides clip
     while (w != top && w->parentWidget()) {
         QWidget* p = w->parentWidget();
         r.translate(w->pos());
-        auto* area = p->parentWidget() ? qobject_cast<QScrollArea*>(p->parentWidget()) : nullptr;
-        if (scrolls && area && p == area->viewport()) scrolled = true;
-        if (!scrolled) {
-            r &= p->rect();
-        } else {
-            r.setLeft(std::max(r.left(), 0));
-            r.setRight(std::min(r.right(), p->width() - 1));
-            if (p == area) scrolled = false;  // the scroll area itself lies within its window
-        }
+        r &= p->rect();
         w = p;
     }
     return r;
@@ -294,14 +278,13 @@ QStringList misfits(const QString& window, QWidget* w, const QSize& room) {
         out << QStringLiteral("%1: needs %2 x %3").arg(window).arg(least.width()).arg(least.height());
     if (frame->width() > room.width() || frame->height() > room.height())
         out << QStringLiteral("%1: opens at %2 x %3").arg(window).arg(frame->width()).arg(frame->height());
-    const bool scrolls = scrollsAllowed(window);
     forEachPage(top, [&](QWidget* root) {
         for (QWidget* c : root->findChildren<QWidget*>()) {
             if (!c->isVisible() || c->objectName().isEmpty() || c->objectName().startsWith(u"qt_") ||
                 c->inherits("QScrollBar") || c->width() <= 0 || c->height() <= 0)
                 continue;
             const QRect whole(c->mapTo(top, QPoint(0, 0)), c->size());
-            if (seenPart(c, top, scrolls) != whole) out << QStringLiteral("%1: %2 cut").arg(window, c->objectName());
+            if (seenPart(c, top) != whole) out << QStringLiteral("%1: %2 cut").arg(window, c->objectName());
         }
     });
     for (QHeaderView* h : top->findChildren<QHeaderView*>()) {
