@@ -15,6 +15,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -92,6 +94,11 @@ public:
         db.exec("INSERT INTO tr.invoice (invono, ctmno, datadate) VALUES ('V1', 'C1', '2026-12-28')");
         db.exec("INSERT INTO tr.iitem (invono, line_no, salcno, goodno, shipdate, tradeqty) "
                 "VALUES ('V1', 1, 'O1', 'G1', '2026-12-28', 5)");
+        // The counters at full width, as the settings windows show them.
+        db.exec("INSERT INTO st.seqno (outseqno, ocashseqno, inpseqno, icashseqno, ordseqno, quoseqno, outbseqno, "
+                "inpbseqno, inseqno) VALUES ('S000000002', 'R000000002', 'P000000002', 'M000000002', 'O000000002', "
+                "'Q000000002', 'B000000002', 'W000000002', 'I000000002')");
+        db.exec("INSERT INTO cr.crseqno (sveventno, wkmsgno) VALUES ('E000000002', 'K000000002')");
         arguments.insert("getmoney", {QStringLiteral("S1"), int(fw::ModeBrowse)});
     }
     void TearDown() override {
@@ -261,9 +268,35 @@ QRect seenPart(QWidget* c, QWidget* top) {
     return r;
 }
 
+// The text `w` shows that its width cuts: a line edit's value (where its
+// box is not being scrolled by the user) or a plain one-line label's
+// caption; empty when the text shows whole.
+QString cutText(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text().isEmpty() || e->echoMode() != QLineEdit::Normal) return {};
+        QStyleOptionFrame o;
+        o.initFrom(e);
+        o.rect = e->contentsRect();
+        o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+        const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e) - e->textMargins();
+        constexpr int kMargin = 2;  // the line edit's own space each side of its text
+        return e->fontMetrics().horizontalAdvance(e->text()) > room.width() - 2 * kMargin ? e->text() : QString();
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->wordWrap() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text()) ||
+            !l->pixmap().isNull() || l->text().contains(u'\n'))
+            return {};
+        const QString shown = QString(l->text()).remove(u'&');
+        const int room = l->contentsRect().width() - 2 * l->margin() - 2 * std::max(l->indent(), 0);
+        return l->fontMetrics().horizontalAdvance(shown) > room ? l->text() : QString();
+    }
+    return {};
+}
+
 // "window: what" for each way the window does not fit the screen: its least
 // size larger than the room it has, the room it opens with too small for a
-// named control (cut by a parent or the window), a grid header cut short.
+// named control (cut by a parent or the window) or for a text it shows, a
+// grid header cut short.
 QStringList misfits(const QString& window, QWidget* w, const QSize& room) {
     QStringList out;
     QWidget* top = shownWindow(w);
@@ -285,6 +318,15 @@ QStringList misfits(const QString& window, QWidget* w, const QSize& room) {
                 continue;
             const QRect whole(c->mapTo(top, QPoint(0, 0)), c->size());
             if (seenPart(c, top) != whole) out << QStringLiteral("%1: %2 cut").arg(window, c->objectName());
+        }
+        // Every text in sight whole: its values and captions.
+        for (QWidget* c : root->findChildren<QWidget*>()) {
+            if (!c->isVisible() || c->width() <= 0) continue;
+            const QString text = cutText(c);
+            if (text.isEmpty()) continue;
+            QWidget* named = c;
+            while (named && named->objectName().isEmpty()) named = named->parentWidget();
+            out << QStringLiteral("%1: %2 shows \"%3\" cut").arg(window, named ? named->objectName() : QString(), text);
         }
     });
     for (QHeaderView* h : top->findChildren<QHeaderView*>()) {
@@ -386,24 +428,6 @@ TEST_F(EveryWindow, GridsShowTheirNumbersToTheRight) {
     sweep([&](const QString& name, QWidget* w) {
         if (w) faults << leftNumbers(name, shownWindow(w));
     });
-    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-}
-
-TEST_F(EveryWindow, LineGridsShowTheirInputColumnsAtTheOpeningSize) {
-    QStringList faults;
-    MsgboxAnswerer answers;
-    int grids = 0;
-    sweep([&](const QString& name, QWidget* w) {
-        if (!w) return;
-        QWidget* top = shownWindow(w);
-        if (frameOf(top)->windowState() & Qt::WindowMaximized) {
-            frameOf(top)->resize(qobject_cast<QMdiSubWindow*>(frameOf(top)) ? main->mdiArea()->viewport()->size() : kScreen);
-            QCoreApplication::processEvents();
-        }
-        grids += int(top->findChildren<fw::Xbrowse*>().size());
-        faults << hiddenLineColumns(name, top);
-    });
-    EXPECT_GT(grids, 20) << "the line grids were not found";
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
@@ -679,6 +703,36 @@ void takeSteps(QWidget* w, std::initializer_list<Step> steps) {
     }
 }
 
+// The controls a window shows only after a choice have their room as they
+// show: the window, its choices made by the user's clicks, still fits.
+TEST_F(EveryWindow, ControlsShownByAChoiceFitToo) {
+    const struct {
+        const char* window;
+        std::initializer_list<Step> steps;
+    } cases[] = {
+        {"psalc", {{"chkudf"}}},   // its own layout: the file name box
+        {"pquot", {{"chkudf"}}},
+        {"plabelg", {{"option4"}}},  // the fourth paper: what the labels print
+    };
+    MsgboxAnswerer answers;
+    QStringList faults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const QString name = QString::fromLatin1(c.window);
+        const auto pair = pairs.value(name);
+        QPointer<QWidget> w = rt::openWindow(name, pair.first, pair.second, arguments.value(name));
+        ASSERT_TRUE(w);
+        QTest::qWait(1);
+        takeSteps(w, c.steps);
+        QCoreApplication::processEvents();
+        QWidget* frame = frameOf(shownWindow(w));
+        faults << misfits(name, w, qobject_cast<QMdiSubWindow*>(frame) ? main->mdiArea()->viewport()->size() : kScreen);
+        closeWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
 // "window: grid column" for each shown column of a grid in sight that lies
 // beyond the grid's view, the grid scrolled to its left.
 QStringList columnsOutOfSight(const QString& window, QWidget* top) {
@@ -722,6 +776,10 @@ const struct {
     {"outpback", {{"newbtn"}, {"fillbtn"}}, "貨品基本檔整批代入"},
     {"output", {{"newbtn"}, {"fillbtn"}}, "貨品基本檔整批代入"},
     {"input", {{"newbtn"}, {"fillbtn"}}, "貨品基本檔整批代入"},
+    // The label copies lists over the labels a preview would print.
+    {"plabelc", {{"prvbtn"}}, "客戶標籤列印"},
+    {"plabelg", {{"prvbtn"}}, "貨品標籤列印"},
+    {"invoice", {{"newbtn"}, {"batchbtn"}}, "訂單整批代入"},
 };
 
 // `look` on each picker of kPickersFromOwners as it shows; the captions of
@@ -773,6 +831,29 @@ TEST_F(EveryWindow, PickersOpenWithAllTheirColumnsInSight) {
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
+TEST_F(EveryWindow, LineGridsShowTheirInputColumnsAtTheOpeningSize) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    int grids = 0;
+    sweep([&](const QString& name, QWidget* w) {
+        if (!w) return;
+        QWidget* top = shownWindow(w);
+        if (frameOf(top)->windowState() & Qt::WindowMaximized) {
+            frameOf(top)->resize(qobject_cast<QMdiSubWindow*>(frameOf(top)) ? main->mdiArea()->viewport()->size() : kScreen);
+            QCoreApplication::processEvents();
+        }
+        grids += int(top->findChildren<fw::Xbrowse*>().size());
+        faults << hiddenLineColumns(name, top);
+    });
+    // The lists whose rows come from their owner, over those rows.
+    const QStringList unopened = openPickersFromOwners(pairs, [&](const QString& name, QWidget* w) {
+        faults << hiddenLineColumns(name, w->window());
+    });
+    EXPECT_TRUE(unopened.isEmpty()) << unopened.join(", ").toStdString();
+    EXPECT_GT(grids, 20) << "the line grids were not found";
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
 TEST_F(EveryWindow, GridsShowTheirDatesInTheProgramsDateForm) {
     QStringList faults;
     MsgboxAnswerer answers;
@@ -810,3 +891,4 @@ TEST_F(EveryWindow, DocumentLineGridsShowSeveralRowsAtTheOpeningSize) {
 
 }  // namespace
 }  // namespace zq::test
+
