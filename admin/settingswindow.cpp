@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "framework/controls.h"
@@ -44,6 +45,21 @@ constexpr WindowText kWindows[] = {
 
 // The item rows a page shows whole at the window's opening size.
 constexpr int kRowsShown = 18;
+
+// A page that scrolls where the screen is too small for it, and asks for
+// the room to show it whole.
+class WholePageScroll : public QScrollArea {
+public:
+    explicit WholePageScroll(QWidget* parent) : QScrollArea(parent) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);  // the keys go to the first setting, not the frame
+    }
+    QSize sizeHint() const override {
+        const int f = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(f, f) : QScrollArea::sizeHint();
+    }
+};
 
 const WindowText& windowText(const QString& name) {
     for (const WindowText& w : kWindows)
@@ -276,11 +292,17 @@ void SettingsWindow::build() {
     for (auto p = pageRows.cbegin(); p != pageRows.cend(); ++p) {
         QWidget* host = w.pages ? pageWidgets.value(p.key() - 1) : form();
         if (!host) continue;
+        // On a screen smaller than the page, the page scrolls; the buttons
+        // below it stay in sight.
+        auto* scroll = new WholePageScroll(host);
+        auto* inner = new QWidget;
         auto* columns = new QHBoxLayout;
+        (new QVBoxLayout(inner))->addLayout(columns);
+        scroll->setWidget(inner);
         if (host == form())
-            outer->addLayout(columns, 1);
+            outer->addWidget(scroll, 1);
         else
-            (new QVBoxLayout(host))->addLayout(columns);
+            (new QVBoxLayout(host))->addWidget(scroll);
         int total = 0;
         bool numbered = false;  // the numbering headings take a row
         for (const Row& r : p.value()) {
@@ -306,7 +328,7 @@ void SettingsWindow::build() {
             }
             used += height;
             if (first.frame) {
-                auto* box = new QGroupBox(QStringLiteral("自訂系統圖面"), host);
+                auto* box = new QGroupBox(QStringLiteral("自訂系統圖面"), inner);
                 box->setObjectName(QString::fromLatin1(first.frame));
                 auto* inner = new QGridLayout(box);
                 inner->setColumnStretch(4, 1);
@@ -321,12 +343,12 @@ void SettingsWindow::build() {
                 const int r = g->rowCount();
                 const QStringList heads{QStringLiteral("單號名稱"), QStringLiteral("功能選擇"), QStringLiteral("起始字元"),
                                         QString::fromUtf16(w.counterHeading)};
-                for (int col = 0; col < 4; ++col) g->addWidget(new fw::Slabel(heads[col], host), r, col);
+                for (int col = 0; col < 4; ++col) g->addWidget(new fw::Slabel(heads[col], inner), r, col);
             }
             const int r = g->rowCount();
-            placeItem(first, g, r, host, numbering);
+            placeItem(first, g, r, inner, numbering);
             for (const rt::SettingItem* i : row.items.mid(1)) {
-                QWidget* c = makeNamedControl(*i, host);
+                QWidget* c = makeNamedControl(*i, inner);
                 g->addWidget(c, r, i->control == C::Letter ? 2 : 3, Qt::AlignLeft);
             }
         }

@@ -61,7 +61,7 @@ protected:
     // widens it until each of its grids shows all its columns side by side,
     // within the main window.
     void showEvent(QShowEvent* e) override {
-        if (!m_sized) {
+        if (!m_sized && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
             m_sized = true;
             layout()->activate();
             int extra = 0;
