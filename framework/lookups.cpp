@@ -117,7 +117,8 @@ private:
         const int bar = g->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
                             ? 0
                             : g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
-        return columns + header + bar + 2 * g->frameWidth();
+        // A pixel to spare: an exact fit still shows a horizontal scroll bar.
+        return columns + header + bar + 2 * g->frameWidth() + 1;
     }
 
     QPointer<StdForms> m_window;

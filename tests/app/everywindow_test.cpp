@@ -77,6 +77,8 @@ public:
         db.exec("INSERT INTO st.outp (tradeno, tradedate, ctmno, tamount) VALUES ('S1', '2026-12-28', 'C1', 100)");
         // A line or two in the documents the windows open on, so their grids
         // show figures.
+        // A customer and a goods item with names as long as the pickers show.
+        db.exec("INSERT INTO st.ctm (ctmno, ctmname, ectmname) VALUES ('C1', 'Acme', 'WORLDWIDE MOTOR PARTS')");
         db.exec("INSERT INTO st.goods (goodno, goodname, unit) VALUES ('G1', 'Bolt', 'PCS')");
         db.exec("INSERT INTO st.opitem (tradeno, line_no, goodno, tradeqty, saleprice) VALUES ('S1', 1, 'G1', 2, 1234.5)");
         db.exec("INSERT INTO st.outback (tradeno, otradeno, tradedate, ctmno, tamount) VALUES ('B1', 'S1', '2026-12-28', 'C1', 50)");
@@ -324,9 +326,11 @@ QStringList misfits(const QString& window, QWidget* w, const QSize& room) {
             if (!c->isVisible() || c->width() <= 0) continue;
             const QString text = cutText(c);
             if (text.isEmpty()) continue;
-            QWidget* named = c;
-            while (named && named->objectName().isEmpty()) named = named->parentWidget();
-            out << QStringLiteral("%1: %2 shows \"%3\" cut").arg(window, named ? named->objectName() : QString(), text);
+            // Named by the control and the named control it stands in.
+            QStringList names;
+            for (QWidget* n = c; n && n != root && names.size() < 2; n = n->parentWidget())
+                if (!n->objectName().isEmpty() && !n->objectName().startsWith(u"qt_")) names.prepend(n->objectName());
+            out << QStringLiteral("%1: %2 shows \"%3\" cut").arg(window, names.join(u'.'), text);
         }
     });
     for (QHeaderView* h : top->findChildren<QHeaderView*>()) {
@@ -787,7 +791,6 @@ const struct {
 QStringList openPickersFromOwners(const QHash<QString, std::pair<int, int>>& pairs,
                                   const std::function<void(const QString&, QWidget*)>& look) {
     QStringList unopened;
-    rt::database().exec("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C1', 'Acme')");
     for (const auto& c : kPickersFromOwners) {
         SCOPED_TRACE(c.owner);
         const auto pair = pairs.value(QString::fromLatin1(c.owner));
@@ -812,13 +815,33 @@ QStringList openPickersFromOwners(const QHash<QString, std::pair<int, int>>& pai
     return unopened;
 }
 
+// "window: grid column "text"" for each cell of the first rows of a grid in
+// sight whose text is wider than its column.
+QStringList cellsCut(const QString& window, QWidget* top) {
+    QStringList out;
+    for (QTableView* grid : top->findChildren<QTableView*>()) {
+        if (!grid->isVisible() || !grid->model()) continue;
+        const QAbstractItemModel* m = grid->model();
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        for (int row = 0; row < std::min(m->rowCount(), 5); ++row)
+            for (int col = 0; col < m->columnCount(); ++col) {
+                if (grid->isColumnHidden(col)) continue;
+                const QString text = m->index(row, col).data(Qt::DisplayRole).toString();
+                if (grid->fontMetrics().horizontalAdvance(text) + margin > grid->columnWidth(col))
+                    out << QStringLiteral("%1: %2 %3 \"%4\" cut")
+                               .arg(window, grid->objectName(), m->headerData(col, Qt::Horizontal).toString(), text);
+            }
+    }
+    return out;
+}
+
 TEST_F(EveryWindow, PickersOpenWithAllTheirColumnsInSight) {
     QStringList faults;
     MsgboxAnswerer answers;
     int pickers = 0;
     const auto look = [&](const QString& name, QWidget* w) {
         ++pickers;
-        faults << columnsOutOfSight(name, w->window());
+        faults << columnsOutOfSight(name, w->window()) << cellsCut(name, w->window());
     };
     // The lists the menu opens directly, then the pickers from their owners.
     sweep([&look](const QString& name, QWidget* w) {
