@@ -79,7 +79,8 @@ fw::RecordDesc writeOffDesc(bool receipt) {
         d.fields << fw::FieldDesc{.column = s("supno"), .caption = u("廠商代號"), .control = Control::Lookup,
                                   .lookup = {s("seeksup"), s("sup"), s("supn"), s("supno")}};
     d.fields << fw::FieldDesc{.caption = receipt ? u("客戶名稱") : u("廠商名稱"), .locked = true,
-                              .name = s("partyname"), .unbound = true};
+                              .name = s("partyname"), .unbound = true,
+                              .type = s("C(100)")};  // the Chinese and English names
     d.fields << fw::FieldDesc{.column = s("monthsec"), .caption = u("帳款月份")};
     amount("cashpay", receipt ? "本次收現" : "本次付現", 1);
     amount("checkpay", "期票金額", 1);

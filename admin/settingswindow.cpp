@@ -6,8 +6,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "framework/controls.h"
@@ -44,7 +44,22 @@ constexpr WindowText kWindows[] = {
 };
 
 // The item rows a page shows whole at the window's opening size.
-constexpr int kRowsShown = 12;
+constexpr int kRowsShown = 18;
+
+// A page that scrolls where the screen is too small for it, and asks for
+// the room to show it whole.
+class WholePageScroll : public QScrollArea {
+public:
+    explicit WholePageScroll(QWidget* parent) : QScrollArea(parent) {
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);  // the keys go to the first setting, not the frame
+    }
+    QSize sizeHint() const override {
+        const int f = 2 * frameWidth();
+        return widget() ? widget()->sizeHint() + QSize(f, f) : QScrollArea::sizeHint();
+    }
+};
 
 const WindowText& windowText(const QString& name) {
     for (const WindowText& w : kWindows)
@@ -113,7 +128,7 @@ SettingsWindow::SettingsWindow(const QString& name, const rt::WindowArgs& args)
     m_okMessage = QString::fromUtf16(w.okMessage);
     QVector<db::FieldDef> columns;
     for (const rt::SettingItem& i : m_items)
-        if (i.control != C::Counter) columns << columnOf(i);
+        if (i.control != C::Counter && !i.twin) columns << columnOf(i);
     db::Cursor& row = session().add(db::Cursor::local(QString::fromLatin1(kWorking), columns));
     row.append();
     load();
@@ -129,6 +144,7 @@ SettingsWindow::SettingsWindow(const QString& name, const rt::WindowArgs& args)
 void SettingsWindow::load() {
     db::Cursor& row = session().at(QString::fromLatin1(kWorking));
     for (const rt::SettingItem& i : m_items) {
+        if (i.twin) continue;
         const QString stored = storedText(i);
         const QString name = i.name();
         switch (i.control) {
@@ -162,6 +178,7 @@ QWidget* SettingsWindow::makeControl(const rt::SettingItem& i, QWidget* parent) 
         o->setOptions(i.optionCaptions());
         o->firstValue = 0;
         o->setColumns(int(o->buttons().size()));  // the options side by side
+        o->layout()->setContentsMargins(0, 0, 0, 0);
         o->bind(alias, i.name());
         return o;
     }
@@ -207,6 +224,32 @@ QWidget* SettingsWindow::makeControl(const rt::SettingItem& i, QWidget* parent) 
     return nullptr;
 }
 
+QWidget* SettingsWindow::makeNamedControl(const rt::SettingItem& i, QWidget* parent) {
+    QWidget* c = makeControl(i, parent);
+    c->setObjectName(i.name());
+    m_controls[i.name()] << qMakePair(i.page, c);
+    return c;
+}
+
+void SettingsWindow::placeItem(const rt::SettingItem& i, QGridLayout* g, int r, QWidget* parent, bool numbering) {
+    g->addWidget(new fw::Slabel(QString::fromUtf16(i.caption), parent), r, 0);
+    QWidget* c = makeNamedControl(i, parent);
+    // A control and its hint side by side; option groups but a numbering
+    // row's take the room of the numbering columns too; every control keeps
+    // its own width.
+    if (i.hint) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(c);
+        h->addWidget(new fw::Slabel(QString::fromUtf16(i.hint), parent));
+        h->addStretch();
+        g->addLayout(h, r, 1, 1, 3);
+    } else if (i.control == C::Options && !numbering) {
+        g->addWidget(c, r, 1, 1, 3, Qt::AlignLeft);
+    } else {
+        g->addWidget(c, r, 1, Qt::AlignLeft);
+    }
+}
+
 void SettingsWindow::build() {
     const WindowText& w = windowText(objectName());
     auto* outer = new QVBoxLayout(form());
@@ -225,116 +268,90 @@ void SettingsWindow::build() {
     } else {
         pageWidgets << form();
     }
-    // The rows of each page: one an item, one the numbering headings.
-    QHash<int, int> pageRows;
-    QSet<int> numbered;
-    QSet<int> framed;
-    QSet<int> hinted;  // pages with notes beside their controls: too wide for two grids
+    // The rows of each page, in order: an item and the items beside it (a
+    // numbering row), or the items of a frame.
+    struct Row {
+        QVector<const rt::SettingItem*> items;
+        int height = 1;  // in item rows
+    };
+    QMap<int, QVector<Row>> pageRows;
     for (const rt::SettingItem& i : m_items) {
-        QVector<int> pages{i.page};
-        if (i.twinPage) pages << i.twinPage;
-        for (int page : pages) {
-            QSet<int>& once = i.beside ? numbered : framed;
-            if ((i.beside || i.frame) && once.contains(page)) continue;
-            if (i.beside || i.frame) once.insert(page);
-            ++pageRows[page];
-            if (i.hint) hinted.insert(page);
+        QVector<Row>& rows = pageRows[i.page];
+        const bool sameFrame = i.frame && !rows.isEmpty() && rows.last().items.first()->frame &&
+                               qstrcmp(rows.last().items.first()->frame, i.frame) == 0;
+        if ((i.beside || sameFrame) && !rows.isEmpty()) {
+            rows.last().items << &i;
+            if (sameFrame) ++rows.last().height;
+        } else {
+            rows << Row{{&i}, 1};
         }
     }
-    // Each page (or the form) a grid: caption, control, what stands beside it.
-    // A page too long for the window, short enough for two grids side by side
-    // and without notes shows its second half in a second grid.
-    QHash<QWidget*, QGridLayout*> grids;  // the grid a host fills now
-    QList<QGridLayout*> allGrids;
-    QHash<QWidget*, QHBoxLayout*> columns;
-    QHash<QWidget*, int> placed;
-    QHash<QWidget*, bool> headed;
-    const auto newGrid = [&](QWidget* host) {
-        auto* g = new QGridLayout;
-        if (QGridLayout* first = grids.value(host)) {
-            // Both halves keep their rows at the top, side by side.
-            first->setAlignment(Qt::AlignTop);
-            g->setAlignment(Qt::AlignTop);
+    // Each page a grid of caption, control and what stands beside it; a page
+    // longer than the rows a window shows at once puts its second half in a
+    // grid to the right, so that every item is in sight.
+    for (auto p = pageRows.cbegin(); p != pageRows.cend(); ++p) {
+        QWidget* host = w.pages ? pageWidgets.value(p.key() - 1) : form();
+        if (!host) continue;
+        // On a screen smaller than the page, the page scrolls; the buttons
+        // below it stay in sight.
+        auto* scroll = new WholePageScroll(host);
+        auto* inner = new QWidget;
+        auto* columns = new QHBoxLayout;
+        (new QVBoxLayout(inner))->addLayout(columns);
+        scroll->setWidget(inner);
+        if (host == form())
+            outer->addWidget(scroll, 1);
+        else
+            (new QVBoxLayout(host))->addWidget(scroll);
+        int total = 0;
+        bool numbered = false;  // the numbering headings take a row
+        for (const Row& r : p.value()) {
+            total += r.height;
+            numbered = numbered || (r.items.size() > 1 && !r.items.first()->frame);
         }
-        columns.value(host)->addLayout(g, 1);
-        grids.insert(host, g);
-        allGrids << g;
-    };
-    const auto gridOf = [&](QWidget* host) {
-        if (!grids.contains(host)) {
-            // A long list of settings scrolls; the buttons below it stay in sight.
-            auto* scroll = new QScrollArea(host);
-            scroll->setWidgetResizable(true);
-            scroll->setFrameShape(QFrame::NoFrame);
-            scroll->setFocusPolicy(Qt::NoFocus);  // the keys go to the first setting, not the frame
-            auto* inner = new QWidget;
-            auto* h = new QHBoxLayout;
-            (new QVBoxLayout(inner))->addLayout(h);
-            columns.insert(host, h);
-            newGrid(host);
-            scroll->setWidget(inner);
-            if (host == form())
-                outer->addWidget(scroll, 1);
-            else
-                (new QVBoxLayout(host))->addWidget(scroll);
-        }
-        return grids.value(host);
-    };
-    QGroupBox* pictures = nullptr;
-    const auto place = [&](const rt::SettingItem& i, int page, const char16_t* caption) {
-        QWidget* host = w.pages ? pageWidgets.value(page - 1) : form();
-        if (!host) return;
-        QGridLayout* g = gridOf(host);
-        if (!i.beside && !i.frame) {
-            const int rows = pageRows.value(page);
-            if (!hinted.contains(page) && rows > kRowsShown && rows <= 2 * kRowsShown && placed.value(host) == (rows + 1) / 2) {
-                newGrid(host);
-                g = grids.value(host);
+        total += numbered ? 1 : 0;
+        const int half = total > kRowsShown ? (total + 1) / 2 : total;
+        QGridLayout* g = nullptr;
+        int used = 0;
+        bool headed = false;
+        for (const Row& row : p.value()) {
+            const rt::SettingItem& first = *row.items.first();
+            const bool numbering = row.items.size() > 1 && !first.frame;
+            const int height = row.height + (numbering && !headed ? 1 : 0);
+            if (!g || (used > 0 && used + height > half && columns->count() < 2)) {
+                g = new QGridLayout;
+                g->setAlignment(Qt::AlignTop);
+                g->setColumnStretch(4, 1);
+                columns->addLayout(g, 1);
+                used = 0;
+                headed = false;
             }
-            ++placed[host];
-        }
-        if (i.frame) {
-            if (!pictures) {
-                pictures = new QGroupBox(QStringLiteral("自訂系統圖面"), host);
-                pictures->setObjectName(QString::fromLatin1(i.frame));
-                pictures->setLayout(new QGridLayout);
-                g->addWidget(pictures, g->rowCount(), 0, 1, 6);
-                ++placed[host];
-                pictures->setVisible(!QFile::exists(QDir(rt::programFolder()).filePath(QStringLiteral("ODM.INI"))));
+            used += height;
+            if (first.frame) {
+                auto* box = new QGroupBox(QStringLiteral("自訂系統圖面"), inner);
+                box->setObjectName(QString::fromLatin1(first.frame));
+                auto* inner = new QGridLayout(box);
+                inner->setColumnStretch(4, 1);
+                for (const rt::SettingItem* i : row.items) placeItem(*i, inner, inner->rowCount(), box, false);
+                g->addWidget(box, g->rowCount(), 0, 1, 5);
+                box->setVisible(!QFile::exists(QDir(rt::programFolder()).filePath(QStringLiteral("ODM.INI"))));
+                continue;
             }
-            g = static_cast<QGridLayout*>(pictures->layout());
-            host = pictures;
-        }
-        QWidget* c = makeControl(i, host);
-        c->setObjectName(i.name());
-        m_controls[i.name()] << qMakePair(page, c);
-        if (i.beside) {
-            // A numbering row: the letter and the current number after the mode.
-            const int r = g->rowCount() - 1;
-            g->addWidget(c, r, i.control == C::Letter ? 2 : 3);
-            if (!headed.value(host)) {
-                headed[host] = true;
-                ++placed[host];
+            if (numbering && !headed) {
+                // The headings on a row of their own above the first numbering row.
+                headed = true;
+                const int r = g->rowCount();
                 const QStringList heads{QStringLiteral("單號名稱"), QStringLiteral("功能選擇"), QStringLiteral("起始字元"),
                                         QString::fromUtf16(w.counterHeading)};
-                // The headings go on a row of their own above the first numbering row.
-                QList<QWidget*> moved;
-                for (int col = 0; col < 4; ++col)
-                    if (QLayoutItem* it = g->itemAtPosition(r, col)) moved << it->widget();
-                for (QWidget* m : moved) g->removeWidget(m);
-                for (int col = 0; col < 4; ++col) g->addWidget(new fw::Slabel(heads[col], host), r, col);
-                for (int col = 0; col < moved.size(); ++col) g->addWidget(moved[col], r + 1, col);
+                for (int col = 0; col < 4; ++col) g->addWidget(new fw::Slabel(heads[col], inner), r, col);
             }
-            return;
+            const int r = g->rowCount();
+            placeItem(first, g, r, inner, numbering);
+            for (const rt::SettingItem* i : row.items.mid(1)) {
+                QWidget* c = makeNamedControl(*i, inner);
+                g->addWidget(c, r, i->control == C::Letter ? 2 : 3, Qt::AlignLeft);
+            }
         }
-        const int r = g->rowCount();
-        g->addWidget(new fw::Slabel(QString::fromUtf16(caption), host), r, 0);
-        g->addWidget(c, r, 1);
-        if (i.hint) g->addWidget(new fw::Slabel(QString::fromUtf16(i.hint), host), r, 2, 1, 2);
-    };
-    for (const rt::SettingItem& i : m_items) {
-        place(i, i.page, i.caption);
-        if (i.twinPage) place(i, i.twinPage, i.twinCaption ? i.twinCaption : i.caption);
     }
     // The twins of a shared item show each other's change at once.
     for (auto it = m_controls.cbegin(); it != m_controls.cend(); ++it) {
@@ -350,7 +367,6 @@ void SettingsWindow::build() {
             if (auto* t = qobject_cast<fw::FieldEdit*>(c)) connect(t, &fw::FieldEdit::valueEdited, this, others);
         }
     }
-    for (QGridLayout* g : allGrids) g->setColumnStretch(4, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
@@ -374,8 +390,8 @@ void SettingsWindow::build() {
     m_exit = exit;
     connect(ok, &QPushButton::clicked, this, [this] { save(); });
     connect(exit, &QPushButton::clicked, this, [this] { release(); });
-    // Wide enough for the option groups side by side; the pages scroll down.
-    resize(1100, 620);
+    // The size that shows every item of every page.
+    resize(sizeHint());
 }
 
 QWidget* SettingsWindow::control(const QString& item, int page) const {
@@ -449,7 +465,7 @@ bool SettingsWindow::save() {
     db::Cursor& row = session().at(QString::fromLatin1(kWorking));
     QVector<rt::SettingsEdit> edits;
     for (const rt::SettingItem& i : m_items) {
-        if (i.control == C::Counter) continue;
+        if (i.control == C::Counter || i.twin) continue;
         const QString name = i.name();
         rt::SettingsEdit e;
         if (i.control == C::Colour) {

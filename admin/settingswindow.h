@@ -20,6 +20,8 @@ class FieldEdit;
 class Stdpage;
 }
 
+class QGridLayout;
+
 namespace zq::admin {
 
 class SettingsWindow : public fw::StdForms {
@@ -47,6 +49,11 @@ public:
 private:
     void build();
     QWidget* makeControl(const rt::SettingItem& item, QWidget* parent);
+    // The item's control, named and listed as the item's on its page.
+    QWidget* makeNamedControl(const rt::SettingItem& item, QWidget* parent);
+    // The item on row `row` of `grid`: its caption, its control, its hint;
+    // with `numbering`, the columns after its control are the numbering row's.
+    void placeItem(const rt::SettingItem& item, QGridLayout* grid, int row, QWidget* parent, bool numbering);
     void load();
     QString counterValue(const rt::SettingItem& item) const;
     void chooseColour();

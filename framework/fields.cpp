@@ -305,8 +305,11 @@ QSize FieldEdit::sizeHint() const {
     default: break;
     }
     if (chars <= 0) return base;
-    const int per = fontMetrics().horizontalAdvance(QLatin1Char('x'));
-    return {base.width() + (std::max(chars, 3) + 1 - 17) * per, base.height()};
+    // Room for the width's characters as digits and capitals show, wider
+    // than the "x" the base counts in.
+    const QFontMetrics fm = fontMetrics();
+    const int frame = base.width() - 17 * fm.horizontalAdvance(QLatin1Char('x'));
+    return {frame + (std::max(chars, 3) + 1) * fm.horizontalAdvance(QLatin1Char('0')), base.height()};
 }
 
 void FieldEdit::setPicture(const QString& picture) {

@@ -53,14 +53,15 @@ public:
         l->addWidget(window);
         window->installEventFilter(this);
         if (own.isValid()) resize(own);
-        m_sized = own.isValid();
     }
 
 protected:
-    // The first opening at the window's own size hint widens it, within the
-    // main window, until each of its grids shows all its columns side by side.
+    // The first opening takes the window's own size, else its whole size
+    // hint (a dialog's first size stops at two thirds of the screen), and
+    // widens it until each of its grids shows all its columns side by side,
+    // within the main window.
     void showEvent(QShowEvent* e) override {
-        if (!m_sized) {
+        if (!m_sized && !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) {
             m_sized = true;
             layout()->activate();
             int extra = 0;
@@ -68,8 +69,11 @@ protected:
                 if (grid->isVisibleTo(this)) extra = std::max(extra, columnsWidth(grid) - grid->width());
             QSize room = screen() ? screen()->availableGeometry().size() : size();
             if (auto* main = rt::MainWindow::instance()) room = main->frameGeometry().size();
-            const int wide = std::min(width() + extra, room.width() - (frameGeometry().width() - width()));
-            if (wide > width()) resize(wide, height());
+            room -= frameGeometry().size() - size();
+            const QSize want = sizeHint().expandedTo(size()).boundedTo(room);
+            const int wide = std::min(std::max(width() + extra, want.width()), room.width());
+            if (wide > width() || want.height() > height())
+                resize(std::max(wide, width()), std::max(want.height(), height()));
         }
         QDialog::showEvent(e);
     }
@@ -113,12 +117,13 @@ private:
         const int bar = g->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
                             ? 0
                             : g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
-        return columns + header + bar + 2 * g->frameWidth();
+        // A pixel to spare: an exact fit still shows a horizontal scroll bar.
+        return columns + header + bar + 2 * g->frameWidth() + 1;
     }
 
     QPointer<StdForms> m_window;
     bool m_closing = false;
-    bool m_sized = false;  // opened at a size of its own, or widened once
+    bool m_sized = false;  // sized at its first opening
 };
 
 // Takes the answer when the frame hides and ends the wait.

@@ -202,6 +202,19 @@ int ComputedModel::computedIndex(const QModelIndex& index) const {
 
 // ---- Showgrid ----
 
+namespace {
+
+// The characters a column of the pick grid shows by default: its field's
+// width (a date's text), 12 where it has no field.
+int shownChars(const db::CursorModel& model, int column) {
+    const int cc = model.cursorColumn(column);
+    if (cc < 0) return 12;
+    const db::FieldDef& f = model.cursor().columns()[cc].def;
+    return f.type == FieldType::D ? 10 : f.width > 0 ? f.width : 12;
+}
+
+}  // namespace
+
 void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
     QList<GridColumn> computed;
     for (const GridColumn& gc : columns)
@@ -241,7 +254,7 @@ void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
                 showDatesInDateFormat(*m_model, c);
             }
             m_shown << c;
-            widths << (gc.chars > 0 ? gc.chars : gc.picture.isEmpty() ? 12 : int(gc.picture.size()));
+            widths << (gc.chars > 0 ? gc.chars : !gc.picture.isEmpty() ? int(gc.picture.size()) : shownChars(*m_model, c));
         }
         static_cast<ComputedModel*>(m_model.get())->setCheckColumns(checks);
     }
@@ -393,6 +406,7 @@ GridColumn lookedUpColumn(const QString& caption, const QString& table, const QS
     GridColumn c;
     c.field = result;
     c.caption = caption;
+    c.chars = def.field(result)->width;  // as wide as the field it shows
     c.compute = [def, key, result](const db::Cursor& cursor, const QVector<QVariant>& values) -> QString {
         const int i = cursor.columnIndex(key);
         if (i < 0 || i >= values.size()) return {};

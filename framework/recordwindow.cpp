@@ -280,6 +280,7 @@ QWidget* RecordWindow::buildField(const FieldDesc& f) {
         g->penablephrase = f.phrase;
         g->penablecalendar = f.calendar;
         if (!f.unbound) g->bind(m_alias, f.column);
+        else if (!f.type.isEmpty()) g->text1()->setFieldDef(db::FieldDef::parse(name + u' ' + f.type));
         if (!f.picture.isEmpty()) g->text1()->setPicture(f.picture);
         if (!f.tip.isEmpty()) g->text1()->setToolTip(f.tip);
         if (f.locked) g->setEnabled(false);

@@ -79,6 +79,7 @@ struct FieldDesc {
     std::function<void()> left = nullptr;
     QString items = QString();    // Combo: "table.column" whose values fill the list ("table.column,name": with names beside)
     bool unbound = false;         // shown bound to nothing (left to the screen script)
+    QString type = QString();     // unbound: the type and width of what it shows ("C(50)")
     bool hidden = false;
 };
 

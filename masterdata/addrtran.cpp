@@ -106,6 +106,8 @@ FileRow fileRow(QWidget* form, QVBoxLayout* layout, const QString& defaultFile) 
     auto* path = new QLineEdit(form);
     path->setObjectName("text1");
     path->setText(QDir::toNativeSeparators(QDir::current().filePath(defaultFile)));
+    // Wide enough for the whole path it starts with.
+    path->setMinimumWidth(std::min(path->fontMetrics().horizontalAdvance(path->text()) + 24, 900));
     auto* browse = new QPushButton(QStringLiteral("瀏覽"), form);
     browse->setObjectName("command2");
     row->addWidget(label);

@@ -194,29 +194,31 @@ void LabelCopies::closeEvent(QCloseEvent* e) {
     StdForms::closeEvent(e);
 }
 
+// The copies lists' columns narrower than their fields, so that all of them
+// are in sight on the smallest screen; a long text scrolls in its cell.
 QWidget* makePlabbroc(const rt::WindowArgs& args) {
     return fw::asModal(new LabelCopies(
         QStringLiteral("plabbroc"), QStringLiteral("客戶標籤列印"),
-        {{QStringLiteral("ctmno"), QStringLiteral("客 戶 代 號")},
-         {QStringLiteral("ectmname"), QStringLiteral("  客       戶       名       稱")},
-         {QStringLiteral("credit"), QStringLiteral("列印次數")},
-         {QStringLiteral("addr1"), QStringLiteral(" 地             址(1)")},
-         {QStringLiteral("addr2"), QStringLiteral("地                    址(2)")},
-         {QStringLiteral("addr3"), QStringLiteral("地              址(3)")},
-         {QStringLiteral("addr4"), QStringLiteral("地              址(4)")},
-         {QStringLiteral("attention"), QStringLiteral("連絡人")}},
+        {{QStringLiteral("ctmno"), QStringLiteral("客 戶 代 號"), 10},
+         {QStringLiteral("ectmname"), QStringLiteral("  客       戶       名       稱"), 20},
+         {QStringLiteral("credit"), QStringLiteral("列印次數"), 6},
+         {QStringLiteral("addr1"), QStringLiteral(" 地             址(1)"), 18},
+         {QStringLiteral("addr2"), QStringLiteral("地                    址(2)"), 18},
+         {QStringLiteral("addr3"), QStringLiteral("地              址(3)"), 18},
+         {QStringLiteral("addr4"), QStringLiteral("地              址(4)"), 18},
+         {QStringLiteral("attention"), QStringLiteral("連絡人"), 10}},
         args));
 }
 
 QWidget* makePlabbrog(const rt::WindowArgs& args) {
     return fw::asModal(new LabelCopies(QStringLiteral("stdforms"), QStringLiteral("貨品標籤列印"),
-                                       {{QStringLiteral("goodno"), QStringLiteral("貨 品 代 號")},
-                                        {QStringLiteral("goodname"), QStringLiteral("貨      品       名       稱")},
-                                        {QStringLiteral("credit"), QStringLiteral("列印次數")},
-                                        {QStringLiteral("pquan"), QStringLiteral("包數")},
-                                        {QStringLiteral("unitf"), QStringLiteral("單位")},
-                                        {QStringLiteral("seqno"), QStringLiteral("序號")},
-                                        {QStringLiteral("desc1"), QStringLiteral("貨品描述")}},
+                                       {{QStringLiteral("goodno"), QStringLiteral("貨 品 代 號"), 16},
+                                        {QStringLiteral("goodname"), QStringLiteral("貨      品       名       稱"), 24},
+                                        {QStringLiteral("credit"), QStringLiteral("列印次數"), 6},
+                                        {QStringLiteral("pquan"), QStringLiteral("包數"), 6},
+                                        {QStringLiteral("unitf"), QStringLiteral("單位"), 5},
+                                        {QStringLiteral("seqno"), QStringLiteral("序號"), 10},
+                                        {QStringLiteral("desc1"), QStringLiteral("貨品描述"), 30}},
                                        args));
 }
 
@@ -344,6 +346,10 @@ Plabelg::Plabelg(const rt::WindowArgs& args)
     row->addWidget(m_content);
     row->addStretch();
     body()->addWidget(m_contentBox);
+    // Its room kept while hidden: the window does not squeeze its buttons when it shows.
+    QSizePolicy keep = m_contentBox->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_contentBox->setSizePolicy(keep);
     connect(paper(), &fw::Opkey::valueChanged, this, &Plabelg::followPaper);
     declare(inputs());
     finish(args);

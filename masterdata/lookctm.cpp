@@ -106,8 +106,8 @@ QWidget* makeSeekctm(const rt::WindowArgs& args) {
     auto* w = new fw::PickWindow(kStdforms, QStringLiteral("客戶選擇視窗"), args);
     w->openPickView(QStringLiteral("ctm_sv"),
                     {{QStringLiteral("ctmno"), QStringLiteral("客 戶 代 號")},
-                     {QStringLiteral("ectmname"), QStringLiteral("英   文   名   稱      ")},
-                     {QStringLiteral("ctmname"), QStringLiteral("中         文         名          稱")}});
+                     {QStringLiteral("ectmname"), QStringLiteral("英   文   名   稱      "), 20},
+                     {QStringLiteral("ctmname"), QStringLiteral("中         文         名          稱"), 20}});
     // The names show their first 20 positions, a Chinese character taking two.
     if (db::CursorModel* m = w->showgrid1()->model())
         for (int n : {2, 3})

@@ -68,6 +68,10 @@ DocPrint::DocPrint(const DocPrintDesc& desc)
     m_file->setObjectName(QStringLiteral("getudf"));
     m_file->setCaption(QStringLiteral("檔名"));
     m_file->text1()->setText(pudfrpt);
+    // Its room kept while hidden: the row does not squeeze it when it shows.
+    QSizePolicy keep = m_file->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_file->setSizePolicy(keep);
     m_file->hide();
     row->addWidget(m_file);
     row->addStretch();

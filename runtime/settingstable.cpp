@@ -202,9 +202,11 @@ SettingItem spinner(int page, const char16_t* caption, int pos) {
     return i;
 }
 
-SettingItem shared(SettingItem i, const char16_t* salesCaption = nullptr) {
-    i.twinPage = 5;
-    i.twinCaption = salesCaption;
+// A shared item's second place, on `page`: the same setting, mirrored.
+SettingItem twin(SettingItem i, int page, const char16_t* caption = nullptr) {
+    i.page = page;
+    if (caption) i.caption = caption;
+    i.twin = true;
     return i;
 }
 
@@ -282,27 +284,27 @@ QVector<SettingItem> build() {
     t << option(w, 3, u"[01]待辦精靈", u'5', 53, kOffOn);
     numbering(t, w, 3, u"[01]待辦單號", DocKind::Todo, kModes4);
     // 進貨精靈, with the items it shares with 銷貨精靈
+    const SettingItem currency = option(w, 4, u"[02]進貨/進退", u'5', 102, u"無幣別|有幣別");
+    const SettingItem match = option(w, 4, u"[05]單據明細輸入時,貨品比對的方式", u'5', 105, u"標準|依貨品條碼");
+    const SettingItem newGoods = option(w, 4, u"[06]進貨貨品資料是否線上新增", u'5', 106, kNoYes);
+    const SettingItem taxKind = option(w, 4, u"[10]稅別預設值", u'5', 134, u"外加|內含|免稅");
+    const SettingItem taxTyped = option(w, 4, u"[11]稅金是否可輸入", u'5', 142, kNoYes);
+    const SettingItem tax[] = {text(w, 4, u"台幣別", u'5', 143, 3), text(w, 4, u"稅率%", u'5', 135, 5),
+                               text(w, 4, u"稅率自訂啟動[!]", u'5', 140, 1),
+                               option(w, 4, u"稅金計算依", u'5', 141, u"單據|明細")};
     t << option(w, 4, u"[01]進貨精靈", u'5', 101, kOffOn);
     numbering(t, w, 4, u"[01]進貨單號", DocKind::PurchaseReceipt, kModes4);
     numbering(t, w, 4, u"[02]進退單號", DocKind::PurchaseReturn, kModes4);
     numbering(t, w, 4, u"[03]付款單號", DocKind::Payment, kModes2);
-    t << shared(option(w, 4, u"[02]進貨/進退", u'5', 102, u"無幣別|有幣別"))
-      << option(w, 4, u"[03]進貨單單價", u'5', 103, u"平均成本|最近進貨價格")
-      << option(w, 4, u"[04]進退單單價", u'5', 104, u"平均成本|最近進貨價格")
-      << shared(option(w, 4, u"[05]單據明細輸入時,貨品比對的方式", u'5', 105, u"標準|依貨品條碼"),
-                u"[03]單據明細輸入時,貨品比對的方式")
-      << shared(option(w, 4, u"[06]進貨貨品資料是否線上新增", u'5', 106, kNoYes), u"[04]進貨貨品資料是否線上新增")
+    t << currency << option(w, 4, u"[03]進貨單單價", u'5', 103, u"平均成本|最近進貨價格")
+      << option(w, 4, u"[04]進退單單價", u'5', 104, u"平均成本|最近進貨價格") << match << newGoods
       << option(w, 4, u"[07]進貨單列印格式", u'5', 107, u"標準|A5(橫式)|300型")
       << option(w, 4, u"[08]進退單列印格式", u'5', 108, u"標準|A5(橫式)|300型")
-      << option(w, 4, u"[09]自動計算移動加權平均修改/刪除是否還原", u'5', 109, kNoYes)
-      << shared(option(w, 4, u"[10]稅別預設值", u'5', 134, u"外加|內含|免稅"), u"[17]稅別預設值")
-      << shared(option(w, 4, u"[11]稅金是否可輸入", u'5', 142, kNoYes), u"[16]稅金是否可輸入")
-      << shared(text(w, 4, u"台幣別", u'5', 143, 3))
-      << shared(text(w, 4, u"稅率%", u'5', 135, 5))
-      << shared(text(w, 4, u"稅率自訂啟動[!]", u'5', 140, 1))
-      << shared(option(w, 4, u"稅金計算依", u'5', 141, u"單據|明細"));
+      << option(w, 4, u"[09]自動計算移動加權平均修改/刪除是否還原", u'5', 109, kNoYes) << taxKind << taxTyped;
+    for (const SettingItem& i : tax) t << i;
     // 銷貨精靈
-    t << option(w, 5, u"[01]銷貨精靈", u'5', 116, kOffOn);
+    t << option(w, 5, u"[01]銷貨精靈", u'5', 116, kOffOn) << twin(currency, 5)
+      << twin(match, 5, u"[03]單據明細輸入時,貨品比對的方式") << twin(newGoods, 5, u"[04]進貨貨品資料是否線上新增");
     numbering(t, w, 5, u"[01]銷貨單號", DocKind::SalesSlip, kModes4);
     numbering(t, w, 5, u"[02]銷退單號", DocKind::SalesReturn, kModes4);
     numbering(t, w, 5, u"[03]收款單號", DocKind::Receipt, kModes2);
@@ -317,7 +319,9 @@ QVector<SettingItem> build() {
       << option(w, 5, u"[12]銷貨單價小於單位成本是否提示", u'5', 124, u"是|否")
       << option(w, 5, u"[13]銷退單對帳月份採", u'5', 125, u"當月|依結帳日")
       << option(w, 5, u"[14]銷退單列印格式", u'5', 126, u"標準|A5(橫式)|300型")
-      << option(w, 5, u"[15]庫存不足是否出貨", u'5', 127, u"是|否");
+      << option(w, 5, u"[15]庫存不足是否出貨", u'5', 127, u"是|否")
+      << twin(taxKind, 5, u"[17]稅別預設值") << twin(taxTyped, 5, u"[16]稅金是否可輸入");
+    for (const SettingItem& i : tax) t << twin(i, 5);
 
     // The company title: stored as typed.
     w = "settitle";

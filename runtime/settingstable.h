@@ -65,8 +65,7 @@ struct SettingItem {
     unsigned rules = NoRule;
     const char16_t* hint = nullptr;  // text after the control
     bool beside = false;       // on the row of the item before (a numbering row)
-    int twinPage = 0;          // a shared item: the other page it stands on, mirrored
-    const char16_t* twinCaption = nullptr;  // its caption there, when another
+    bool twin = false;         // a shared item's second place: shows and edits the first's setting
     const char* frame = nullptr;  // the frame it stands in: "pictures"
     const char* db = nullptr;  // Counter: database, table and field
     const char* table = nullptr;

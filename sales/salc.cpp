@@ -78,7 +78,7 @@ fw::RecordDesc salcDesc(SalcWindow* w) {
     fw::FieldAdder head{d}, term{d, Term}, item{d, Item}, remark{d, Remark}, shipmark{d, Shipmark};
     head.input("datadate", "Datadate").left = [w] { w->dateLeft(); };
     head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno").left = [w] { w->customerLeft(); };
-    head.shown("ctmname", "Cust. Name ");
+    head.shown("ctmname", "Cust. Name ").type = QStringLiteral("C(50)");  // the English name
     head.input("contacter", "Contact");
     head.lookup("quotno", "Quot_No.", "seekquot", "quot", "quotn", "quotno").left = [w] { w->quotationLeft(); };
 

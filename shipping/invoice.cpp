@@ -75,7 +75,7 @@ fw::RecordDesc invoiceDesc(InvoiceWindow* w) {
     fw::FieldAdder head{d}, term{d, Term}, item{d, Item}, shipmark{d, Shipmark}, remark{d, Remark};
     head.input("datadate", "Datadate");
     head.lookup("ctmno", "Customer no", "seekctm", "ctm", "ctmn", "ctmno").left = [w] { w->customerLeft(); };
-    head.shown("ctmname", "Cust. Name ");
+    head.shown("ctmname", "Cust. Name ").type = QStringLiteral("C(50)");  // the English name
     head.input("contacter", "Contact");
     head.lookup("salcno2", orderCaption, "seeksalc", "salc", "salcn", "salcno");
 

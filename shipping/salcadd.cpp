@@ -105,8 +105,10 @@ Salcadd::Salcadd(const rt::WindowArgs& args) : StdForms(QStringLiteral("salcadd"
     };
     fw::GridColumn price{s("saleprice"), QStringLiteral("單價")};
     price.picture = st.cPripic;
-    QList<fw::GridColumn> columns{tick, order, {s("goodno"), QStringLiteral("貨品代號")},
-                                  {s("goodname"), QStringLiteral("貨品名稱")}, {s("shipdate"), QStringLiteral("預交期")},
+    // Every column in sight on the smallest screen: the codes and names
+    // narrower than their fields.
+    QList<fw::GridColumn> columns{tick, order, {s("goodno"), QStringLiteral("貨品代號"), 16},
+                                  {s("goodname"), QStringLiteral("貨品名稱"), 24}, {s("shipdate"), QStringLiteral("預交期")},
                                   qty, open, {s("curtype"), QStringLiteral("幣別")}, price};
     // Only the tick takes input.
     for (fw::GridColumn& c : columns) c.readOnly = c.field != tick.field;

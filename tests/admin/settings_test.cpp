@@ -7,7 +7,10 @@
 #include <QDir>
 #include <QFile>
 #include <QColorDialog>
+#include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -310,6 +313,82 @@ TEST_P(SettingsTest, TheWizardShowsThePageItWasOpenedWith) {
         auto* w = openSettings("advmark", c.extra);
         EXPECT_EQ(w->pages()->currentIndex(), c.index);
         EXPECT_EQ(w->pages()->tabText(c.index), QStringList({"來電精靈", "郵件精靈", "待辦精靈", "進貨精靈", "銷貨精靈"})[c.index]);
+        w->release();
+    }
+}
+
+// Each page lists its items as its description gives them, read as a user
+// reads the page: down each column of items, the columns from the left.
+TEST_P(SettingsTest, EachPageListsItsItemsInTheirOrder) {
+    const QStringList purchaseTax{"台幣別", "稅率%", "稅率自訂啟動[!]", "稅金計算依"};
+    const struct {
+        const char* window;
+        int page;
+        QStringList captions;  // item captions, and "單號名稱" where the numbering headings stand
+    } cases[] = {
+        {"setmark", 1,
+         {"[01]日期型態", "[02]密碼檢查", "[03]背景顏色", "[04]暫存目錄", "[05]數量小數", "[06]單價小數",
+          "[07]國外總價小數", "[08]國內總價小數", "[09]報價資料", "[10]客戶未出貨明細表", "[11]Shipmark抓圖",
+          "[12]INVOICE、PACKING、P/I、QT直線 ", "[13]S/C、INVOICE是否列印公司抬頭", "[14]客戶報價單單價預設",
+          "[15]計量單位", "[16]整批代入預留筆數", "[17]備份磁碟", "備份目錄"}},
+        {"setmark", 2,
+         {"單號名稱", "[01]INVOICE", "[02]訂單單號", "[03]報價單號", "[01]郵寄標籤是否列印公司抬頭",
+          "[02]編輯描述代入內容", "[03]客戶訂單名稱", "[04]報價單之BASE COST", "[1]自訂系統圖面", "[2]圖檔存放目錄",
+          "[3]LOGO圖檔名", "[4]標頭圖檔名"}},
+        {"advmark", 1,
+         {"[01]來電精靈", "[02]伺服器位置", "[03]分機號碼設定方式", "[04]參數分機號碼", "[05]自動接聽電話", "單號名稱",
+          "[01]留言單號"}},
+        {"advmark", 2, {"[01]郵件精靈", "[02]發送郵件出現郵件視窗"}},
+        {"advmark", 3, {"[01]待辦精靈", "單號名稱", "[01]待辦單號"}},
+        {"advmark", 4,
+         QStringList{"[01]進貨精靈", "單號名稱", "[01]進貨單號", "[02]進退單號", "[03]付款單號", "[02]進貨/進退",
+                     "[03]進貨單單價", "[04]進退單單價", "[05]單據明細輸入時,貨品比對的方式",
+                     "[06]進貨貨品資料是否線上新增", "[07]進貨單列印格式", "[08]進退單列印格式",
+                     "[09]自動計算移動加權平均修改/刪除是否還原", "[10]稅別預設值", "[11]稅金是否可輸入"} +
+             purchaseTax},
+        {"advmark", 5,
+         QStringList{"[01]銷貨精靈", "[02]進貨/進退", "[03]單據明細輸入時,貨品比對的方式", "[04]進貨貨品資料是否線上新增",
+                     "單號名稱", "[01]銷貨單號", "[02]銷退單號", "[03]收款單號", "[05]銷貨單單價依",
+                     "[06]銷貨處理單位成本", "[07]銷貨單列印格式", "[08]銷退單單價依", "[09]單位成本規則",
+                     "[10]銷貨/銷退客戶資料是否可線上新增", "[11]銷貨時庫存小於安全庫存是否提示",
+                     "[12]銷貨單價小於單位成本是否提示", "[13]銷退單對帳月份採", "[14]銷退單列印格式",
+                     "[15]庫存不足是否出貨", "[17]稅別預設值", "[16]稅金是否可輸入"} +
+             purchaseTax},
+    };
+    static const QRegularExpression numbered(QStringLiteral("^\\[[0-9]+\\]"));
+    const QStringList unnumbered = purchaseTax + QStringList{"備份目錄", "單號名稱"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.window) + " page " + std::to_string(c.page));
+        auto* w = openSettings(c.window);
+        QTabBar* tabs = w->pages()->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(c.page - 1).center());
+        QWidget* page = w->pages()->currentWidget();
+        ASSERT_EQ(w->pages()->currentIndex(), c.page - 1);
+        struct Seen {
+            QPoint at;
+            QString text;
+        };
+        QVector<Seen> seen;
+        for (QLabel* l : page->findChildren<QLabel*>())
+            if (l->isVisibleTo(page) && (numbered.match(l->text()).hasMatch() || unnumbered.contains(l->text())))
+                seen.push_back({l->mapTo(page, QPoint(0, 0)), l->text()});
+        // A column of items: captions less than a caption's indent apart.
+        QList<int> lefts;
+        for (const Seen& s : seen) lefts << s.at.x();
+        std::sort(lefts.begin(), lefts.end());
+        const auto column = [&lefts](int x) {
+            int n = 0;
+            for (int i = 1; i < lefts.size() && lefts[i] <= x; ++i)
+                if (lefts[i] - lefts[i - 1] > 40) ++n;
+            return n;
+        };
+        std::sort(seen.begin(), seen.end(), [&](const Seen& a, const Seen& b) {
+            const int ca = column(a.at.x()), cb = column(b.at.x());
+            return ca != cb ? ca < cb : a.at.y() < b.at.y();
+        });
+        QStringList read;
+        for (const Seen& s : seen) read << s.text;
+        EXPECT_EQ(read, c.captions);
         w->release();
     }
 }

@@ -15,7 +15,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QScrollArea>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -47,11 +48,6 @@ QWidget* shownWindow(QWidget* w) { return w->window() == w || qobject_cast<QDial
 // 1366 x 768 less the title bar the window manager gives the main window.
 constexpr QSize kScreen(1366, 768 - 30);
 
-// Windows that are long lists of settings: their pages may scroll.
-bool scrollsAllowed(const QString& window) {
-    return window == u"setmark" || window == u"advmark";
-}
-
 // Windows that open only from their owner's button.
 const struct {
     const char* window;
@@ -81,6 +77,8 @@ public:
         db.exec("INSERT INTO st.outp (tradeno, tradedate, ctmno, tamount) VALUES ('S1', '2026-12-28', 'C1', 100)");
         // A line or two in the documents the windows open on, so their grids
         // show figures.
+        // A customer and a goods item with names as long as the pickers show.
+        db.exec("INSERT INTO st.ctm (ctmno, ctmname, ectmname) VALUES ('C1', 'Acme', 'WORLDWIDE MOTOR PARTS')");
         db.exec("INSERT INTO st.goods (goodno, goodname, unit) VALUES ('G1', 'Bolt', 'PCS')");
         db.exec("INSERT INTO st.opitem (tradeno, line_no, goodno, tradeqty, saleprice) VALUES ('S1', 1, 'G1', 2, 1234.5)");
         db.exec("INSERT INTO st.outback (tradeno, otradeno, tradedate, ctmno, tamount) VALUES ('B1', 'S1', '2026-12-28', 'C1', 50)");
@@ -98,6 +96,11 @@ public:
         db.exec("INSERT INTO tr.invoice (invono, ctmno, datadate) VALUES ('V1', 'C1', '2026-12-28')");
         db.exec("INSERT INTO tr.iitem (invono, line_no, salcno, goodno, shipdate, tradeqty) "
                 "VALUES ('V1', 1, 'O1', 'G1', '2026-12-28', 5)");
+        // The counters at full width, as the settings windows show them.
+        db.exec("INSERT INTO st.seqno (outseqno, ocashseqno, inpseqno, icashseqno, ordseqno, quoseqno, outbseqno, "
+                "inpbseqno, inseqno) VALUES ('S000000002', 'R000000002', 'P000000002', 'M000000002', 'O000000002', "
+                "'Q000000002', 'B000000002', 'W000000002', 'I000000002')");
+        db.exec("INSERT INTO cr.crseqno (sveventno, wkmsgno) VALUES ('E000000002', 'K000000002')");
         arguments.insert("getmoney", {QStringLiteral("S1"), int(fw::ModeBrowse)});
     }
     void TearDown() override {
@@ -254,32 +257,48 @@ QWidget* frameOf(QWidget* w) {
 }
 
 // The part of `c` left to see once each of its ancestors up to `top` clips
-// it, in top's coordinates; a scroll area's page counts as seen whole where
-// `scrolls`.
-QRect seenPart(QWidget* c, QWidget* top, bool scrolls) {
+// it, in top's coordinates.
+QRect seenPart(QWidget* c, QWidget* top) {
     QRect r = c->rect();
     QWidget* w = c;
-    bool scrolled = false;  // within a page that scrolls down: only its sides clip
     while (w != top && w->parentWidget()) {
         QWidget* p = w->parentWidget();
         r.translate(w->pos());
-        auto* area = p->parentWidget() ? qobject_cast<QScrollArea*>(p->parentWidget()) : nullptr;
-        if (scrolls && area && p == area->viewport()) scrolled = true;
-        if (!scrolled) {
-            r &= p->rect();
-        } else {
-            r.setLeft(std::max(r.left(), 0));
-            r.setRight(std::min(r.right(), p->width() - 1));
-            if (p == area) scrolled = false;  // the scroll area itself lies within its window
-        }
+        r &= p->rect();
         w = p;
     }
     return r;
 }
 
+// The text `w` shows that its width cuts: a line edit's value (where its
+// box is not being scrolled by the user) or a plain one-line label's
+// caption; empty when the text shows whole.
+QString cutText(QWidget* w) {
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        if (e->text().isEmpty() || e->echoMode() != QLineEdit::Normal) return {};
+        QStyleOptionFrame o;
+        o.initFrom(e);
+        o.rect = e->contentsRect();
+        o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+        const QRect room = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e) - e->textMargins();
+        constexpr int kMargin = 2;  // the line edit's own space each side of its text
+        return e->fontMetrics().horizontalAdvance(e->text()) > room.width() - 2 * kMargin ? e->text() : QString();
+    }
+    if (auto* l = qobject_cast<QLabel*>(w)) {
+        if (l->wordWrap() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(l->text()) ||
+            !l->pixmap().isNull() || l->text().contains(u'\n'))
+            return {};
+        const QString shown = QString(l->text()).remove(u'&');
+        const int room = l->contentsRect().width() - 2 * l->margin() - 2 * std::max(l->indent(), 0);
+        return l->fontMetrics().horizontalAdvance(shown) > room ? l->text() : QString();
+    }
+    return {};
+}
+
 // "window: what" for each way the window does not fit the screen: its least
 // size larger than the room it has, the room it opens with too small for a
-// named control (cut by a parent or the window), a grid header cut short.
+// named control (cut by a parent or the window) or for a text it shows, a
+// grid header cut short.
 QStringList misfits(const QString& window, QWidget* w, const QSize& room) {
     QStringList out;
     QWidget* top = shownWindow(w);
@@ -294,14 +313,24 @@ QStringList misfits(const QString& window, QWidget* w, const QSize& room) {
         out << QStringLiteral("%1: needs %2 x %3").arg(window).arg(least.width()).arg(least.height());
     if (frame->width() > room.width() || frame->height() > room.height())
         out << QStringLiteral("%1: opens at %2 x %3").arg(window).arg(frame->width()).arg(frame->height());
-    const bool scrolls = scrollsAllowed(window);
     forEachPage(top, [&](QWidget* root) {
         for (QWidget* c : root->findChildren<QWidget*>()) {
             if (!c->isVisible() || c->objectName().isEmpty() || c->objectName().startsWith(u"qt_") ||
                 c->inherits("QScrollBar") || c->width() <= 0 || c->height() <= 0)
                 continue;
             const QRect whole(c->mapTo(top, QPoint(0, 0)), c->size());
-            if (seenPart(c, top, scrolls) != whole) out << QStringLiteral("%1: %2 cut").arg(window, c->objectName());
+            if (seenPart(c, top) != whole) out << QStringLiteral("%1: %2 cut").arg(window, c->objectName());
+        }
+        // Every text in sight whole: its values and captions.
+        for (QWidget* c : root->findChildren<QWidget*>()) {
+            if (!c->isVisible() || c->width() <= 0) continue;
+            const QString text = cutText(c);
+            if (text.isEmpty()) continue;
+            // Named by the control and the named control it stands in.
+            QStringList names;
+            for (QWidget* n = c; n && n != root && names.size() < 2; n = n->parentWidget())
+                if (!n->objectName().isEmpty() && !n->objectName().startsWith(u"qt_")) names.prepend(n->objectName());
+            out << QStringLiteral("%1: %2 shows \"%3\" cut").arg(window, names.join(u'.'), text);
         }
     });
     for (QHeaderView* h : top->findChildren<QHeaderView*>()) {
@@ -403,24 +432,6 @@ TEST_F(EveryWindow, GridsShowTheirNumbersToTheRight) {
     sweep([&](const QString& name, QWidget* w) {
         if (w) faults << leftNumbers(name, shownWindow(w));
     });
-    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
-}
-
-TEST_F(EveryWindow, LineGridsShowTheirInputColumnsAtTheOpeningSize) {
-    QStringList faults;
-    MsgboxAnswerer answers;
-    int grids = 0;
-    sweep([&](const QString& name, QWidget* w) {
-        if (!w) return;
-        QWidget* top = shownWindow(w);
-        if (frameOf(top)->windowState() & Qt::WindowMaximized) {
-            frameOf(top)->resize(qobject_cast<QMdiSubWindow*>(frameOf(top)) ? main->mdiArea()->viewport()->size() : kScreen);
-            QCoreApplication::processEvents();
-        }
-        grids += int(top->findChildren<fw::Xbrowse*>().size());
-        faults << hiddenLineColumns(name, top);
-    });
-    EXPECT_GT(grids, 20) << "the line grids were not found";
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
@@ -696,6 +707,36 @@ void takeSteps(QWidget* w, std::initializer_list<Step> steps) {
     }
 }
 
+// The controls a window shows only after a choice have their room as they
+// show: the window, its choices made by the user's clicks, still fits.
+TEST_F(EveryWindow, ControlsShownByAChoiceFitToo) {
+    const struct {
+        const char* window;
+        std::initializer_list<Step> steps;
+    } cases[] = {
+        {"psalc", {{"chkudf"}}},   // its own layout: the file name box
+        {"pquot", {{"chkudf"}}},
+        {"plabelg", {{"option4"}}},  // the fourth paper: what the labels print
+    };
+    MsgboxAnswerer answers;
+    QStringList faults;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const QString name = QString::fromLatin1(c.window);
+        const auto pair = pairs.value(name);
+        QPointer<QWidget> w = rt::openWindow(name, pair.first, pair.second, arguments.value(name));
+        ASSERT_TRUE(w);
+        QTest::qWait(1);
+        takeSteps(w, c.steps);
+        QCoreApplication::processEvents();
+        QWidget* frame = frameOf(shownWindow(w));
+        faults << misfits(name, w, qobject_cast<QMdiSubWindow*>(frame) ? main->mdiArea()->viewport()->size() : kScreen);
+        closeWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
 // "window: grid column" for each shown column of a grid in sight that lies
 // beyond the grid's view, the grid scrolled to its left.
 QStringList columnsOutOfSight(const QString& window, QWidget* top) {
@@ -739,6 +780,10 @@ const struct {
     {"outpback", {{"newbtn"}, {"fillbtn"}}, "貨品基本檔整批代入"},
     {"output", {{"newbtn"}, {"fillbtn"}}, "貨品基本檔整批代入"},
     {"input", {{"newbtn"}, {"fillbtn"}}, "貨品基本檔整批代入"},
+    // The label copies lists over the labels a preview would print.
+    {"plabelc", {{"prvbtn"}}, "客戶標籤列印"},
+    {"plabelg", {{"prvbtn"}}, "貨品標籤列印"},
+    {"invoice", {{"newbtn"}, {"batchbtn"}}, "訂單整批代入"},
 };
 
 // `look` on each picker of kPickersFromOwners as it shows; the captions of
@@ -746,7 +791,6 @@ const struct {
 QStringList openPickersFromOwners(const QHash<QString, std::pair<int, int>>& pairs,
                                   const std::function<void(const QString&, QWidget*)>& look) {
     QStringList unopened;
-    rt::database().exec("INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C1', 'Acme')");
     for (const auto& c : kPickersFromOwners) {
         SCOPED_TRACE(c.owner);
         const auto pair = pairs.value(QString::fromLatin1(c.owner));
@@ -771,13 +815,33 @@ QStringList openPickersFromOwners(const QHash<QString, std::pair<int, int>>& pai
     return unopened;
 }
 
+// "window: grid column "text"" for each cell of the first rows of a grid in
+// sight whose text is wider than its column.
+QStringList cellsCut(const QString& window, QWidget* top) {
+    QStringList out;
+    for (QTableView* grid : top->findChildren<QTableView*>()) {
+        if (!grid->isVisible() || !grid->model()) continue;
+        const QAbstractItemModel* m = grid->model();
+        const int margin = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+        for (int row = 0; row < std::min(m->rowCount(), 5); ++row)
+            for (int col = 0; col < m->columnCount(); ++col) {
+                if (grid->isColumnHidden(col)) continue;
+                const QString text = m->index(row, col).data(Qt::DisplayRole).toString();
+                if (grid->fontMetrics().horizontalAdvance(text) + margin > grid->columnWidth(col))
+                    out << QStringLiteral("%1: %2 %3 \"%4\" cut")
+                               .arg(window, grid->objectName(), m->headerData(col, Qt::Horizontal).toString(), text);
+            }
+    }
+    return out;
+}
+
 TEST_F(EveryWindow, PickersOpenWithAllTheirColumnsInSight) {
     QStringList faults;
     MsgboxAnswerer answers;
     int pickers = 0;
     const auto look = [&](const QString& name, QWidget* w) {
         ++pickers;
-        faults << columnsOutOfSight(name, w->window());
+        faults << columnsOutOfSight(name, w->window()) << cellsCut(name, w->window());
     };
     // The lists the menu opens directly, then the pickers from their owners.
     sweep([&look](const QString& name, QWidget* w) {
@@ -787,6 +851,29 @@ TEST_F(EveryWindow, PickersOpenWithAllTheirColumnsInSight) {
     const QStringList unopened = openPickersFromOwners(pairs, look);
     EXPECT_GT(pickers, 30) << "the pickers were not found";
     EXPECT_TRUE(unopened.isEmpty()) << unopened.join(", ").toStdString();
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+TEST_F(EveryWindow, LineGridsShowTheirInputColumnsAtTheOpeningSize) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    int grids = 0;
+    sweep([&](const QString& name, QWidget* w) {
+        if (!w) return;
+        QWidget* top = shownWindow(w);
+        if (frameOf(top)->windowState() & Qt::WindowMaximized) {
+            frameOf(top)->resize(qobject_cast<QMdiSubWindow*>(frameOf(top)) ? main->mdiArea()->viewport()->size() : kScreen);
+            QCoreApplication::processEvents();
+        }
+        grids += int(top->findChildren<fw::Xbrowse*>().size());
+        faults << hiddenLineColumns(name, top);
+    });
+    // The lists whose rows come from their owner, over those rows.
+    const QStringList unopened = openPickersFromOwners(pairs, [&](const QString& name, QWidget* w) {
+        faults << hiddenLineColumns(name, w->window());
+    });
+    EXPECT_TRUE(unopened.isEmpty()) << unopened.join(", ").toStdString();
+    EXPECT_GT(grids, 20) << "the line grids were not found";
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
 }
 
@@ -827,3 +914,4 @@ TEST_F(EveryWindow, DocumentLineGridsShowSeveralRowsAtTheOpeningSize) {
 
 }  // namespace
 }  // namespace zq::test
+
