@@ -114,10 +114,10 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
     goods.lookup = fw::GridColumn::Lookup{s("seekgood"), s("goods"), s("goodn"), s("goodno"), s(".t.")};
     goods.valid = [this](const QString& typed) { return checkGoodsCode(typed, false); };
     fw::GridColumn name{s("goodname"), QStringLiteral("貨    品   名   稱"), 40};
-    name.compute = goodsText(*this, s("goodname"));
+    name.named = goodsText(s("goodname"));
     name.tip = QStringLiteral("按右鍵輸入貨品備註");
     fw::GridColumn unit{s("gunit"), QStringLiteral("單位"), 4};
-    unit.compute = goodsText(*this, s("unit"));
+    unit.named = goodsText(s("unit"));
     fw::GridColumn qty{s("tradeqty"), QStringLiteral("退貨數量"), 0, st.cQtypic};
     qty.tip = QStringLiteral("按滑鼠右鍵可計算數量");
     fw::GridColumn price{s("saleprice"), QStringLiteral("單    價"), 0, st.cPripic};
