@@ -106,15 +106,12 @@ fw::RecordDesc writeOffDesc(bool receipt) {
                  // A picture button with its caption; it does nothing.
                  {.name = s("paybtn"), .caption = u("本次收款"), .picture = s("zqcash.bmp")}};
 
-    // The documents' own figures, looked up as each row is drawn.
+    // The documents' own figures, read with the lines.
     const QString slips = receipt ? s("st.outp") : s("st.inp");
     const QString rets = receipt ? s("st.outback") : s("st.inpback");
     auto looked = [](const QString& table, const QString& expr, bool money) {
-        return [table, expr, money](const db::Cursor& c, const QVector<QVariant>& values) -> QString {
-            const QString no = values.value(c.columnOf(s("tradeno"))).toString().trimmed();
-            if (no.isEmpty()) return {};
-            const QVariant v = rt::database().scalar(
-                QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = ?").arg(expr, table), {no});
+        const auto shown = [expr, money](const db::Cursor&, const QVector<QVariant>&, const QVariantList& row) -> QString {
+            const QVariant v = row.value(0);
             if (!v.isValid()) return {};
             // Dates in the program's date format, as the fields show them.
             if (expr == QLatin1String("tradedate"))
@@ -124,10 +121,11 @@ fw::RecordDesc writeOffDesc(bool receipt) {
             if (!money) return v.toString().left(10);
             return Decimal::fromString(v.toString()).rounded(amountDecimals()).toString(amountDecimals());
         };
+        return fw::GridColumn::Named{table, s("tradeno"), {expr}, shown};
     };
     auto shownColumn = [&](const char* name, const char* caption, const QString& table, const char* expr, bool money) {
         fw::GridColumn c{s(name), u(caption)};
-        c.compute = looked(table, s(expr), money);
+        c.named = looked(table, s(expr), money);
         c.number = money;
         return c;
     };

@@ -267,16 +267,14 @@ QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList
 
 // ---- The window's fields and lines ----
 
-fw::GridColumn goodsColumn(fw::RecordWindow* w, const QString& name, const QString& caption,
-                           const QString& goodsField, int chars) {
+fw::GridColumn goodsColumn(const QString& name, const QString& caption, const QString& goodsField, int chars) {
     fw::GridColumn c{name, caption, chars};
-    c.compute = [w, goodsField](const db::Cursor& l, const QVector<QVariant>& v) -> QString {
-        const QString code = v.value(l.columnOf(s("goodno"))).toString();
-        db::Cursor* g = w->session().cursor(kGoods);
-        if (!g || codepage::rtrim(code).isEmpty() || !g->seekValues({codepage::rtrim(code)})) return {};
-        const QString text = g->text(goodsField);
-        return goodsField == QLatin1String("desc1") ? codepage::big5Left(text, 100) : text;
-    };
+    c.named = fw::GridColumn::Named{
+        s("st.goods"), s("goodno"), {goodsField},
+        [goodsField](const db::Cursor&, const QVector<QVariant>&, const QVariantList& goods) -> QString {
+            const QString text = goods.value(0).toString();
+            return goodsField == QLatin1String("desc1") ? codepage::big5Left(text, 100) : text;
+        }};
     return c;
 }
 

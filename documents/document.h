@@ -144,8 +144,7 @@ QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList
 
 // A grid column of the line's goods: the first 100 characters of `desc1`,
 // or another goods field as it is.
-fw::GridColumn goodsColumn(fw::RecordWindow* w, const QString& name, const QString& caption,
-                           const QString& goodsField, int chars);
+fw::GridColumn goodsColumn(const QString& name, const QString& caption, const QString& goodsField, int chars);
 // A grid column of a line field shown by a number picture.
 fw::GridColumn pictured(const QString& field, const QString& caption, const QString& picture);
 

@@ -101,18 +101,17 @@ void HeaderFields::amount(const char* column, const char* caption, int col) {
     total(column, caption, rt::state().cAmopic, col);
 }
 
-fw::GridColumn::Compute goodsText(fw::RecordWindow& w, const QString& field) {
-    return [&w, field](const db::Cursor& l, const QVector<QVariant>& v) {
-        db::Cursor* g = w.session().cursor(s("goods"));
-        const QString c = codepage::rtrim(v.value(l.columnOf(s("goodno"))).toString());
-        if (!g || c.isEmpty() || !g->seekValues({c})) return QString();
-        QString t = g->text(field).trimmed();
-        if (field == QLatin1String("goodname")) {
-            const QString rem = v.value(l.columnOf(s("rem"))).toString().trimmed();
-            if (!rem.isEmpty()) t += QStringLiteral("  ") + rem;
-        }
-        return t;
-    };
+fw::GridColumn::Named goodsText(const QString& field) {
+    return {s("st.goods"), s("goodno"), {field},
+            [field](const db::Cursor& l, const QVector<QVariant>& v, const QVariantList& goods) {
+                if (!goods.value(0).isValid()) return QString();
+                QString t = goods.value(0).toString().trimmed();
+                if (field == QLatin1String("goodname")) {
+                    const QString rem = v.value(l.columnOf(s("rem"))).toString().trimmed();
+                    if (!rem.isEmpty()) t += QStringLiteral("  ") + rem;
+                }
+                return t;
+            }};
 }
 
 void currencyRate(db::Cursor& h, db::Cursor& currency) {

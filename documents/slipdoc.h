@@ -69,7 +69,7 @@ struct HeaderFields : fw::FieldAdder {
 
 // A line grid's text of a goods field for the line's goods code, trimmed;
 // the goods name followed by the line's remark.
-fw::GridColumn::Compute goodsText(fw::RecordWindow& w, const QString& field);
+fw::GridColumn::Named goodsText(const QString& field);
 
 // The chosen currency's rate when the rate is 0.
 void currencyRate(db::Cursor& header, db::Cursor& currency);

@@ -461,7 +461,8 @@ void FieldEdit::display(const QVariant& value) {
     const QString shown = textOf(value);
     const bool same = shown == text();
     const int at = cursorPosition();
-    setText(shown);
+    // The same text again is laid out again only where it is being typed in.
+    if (!same || hasFocus()) setText(shown);
     // The field of an inactive window that takes the keys when it is active again counts as entered.
     if (!hasFocus() && window()->focusWidget() != this)
         setCursorPosition(0);

@@ -17,6 +17,7 @@
 #include "framework/fields.h"
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
+#include "platform/codepage/codepage.h"
 #include "platform/report/picture.h"
 #include "platform/text/text.h"
 #include "runtime/dataenv.h"
@@ -110,6 +111,72 @@ ComputedModel::ComputedModel(db::Cursor& cursor, const QList<GridColumn>& comput
     for (const GridColumn& gc : computed) {
         m_computed << gc.compute;
         m_numbers << gc.number;
+        m_named << gc.named;
+        int source = -1;
+        QList<int> places;
+        if (gc.named) {
+            // One read a table and key: the columns over it share their rows.
+            const GridColumn::Named& n = *gc.named;
+            for (int i = 0; i < m_sources.size() && source < 0; ++i)
+                if (m_sources[i].table == n.table && m_sources[i].key == n.key) source = i;
+            if (source < 0) {
+                source = int(m_sources.size());
+                m_sources.append({n.table, n.key, {}, cursor.columnIndex(n.key), {}});
+            }
+            QStringList& fields = m_sources[source].fields;
+            for (const QString& f : n.fields) {
+                if (!fields.contains(f)) fields << f;
+                places << int(fields.indexOf(f));
+            }
+        }
+        m_source << source;
+        m_fieldsOf << places;
+    }
+    m_namedLoads = cursor.loads();
+    try {
+        readNamed();
+    } catch (const db::DbError&) {
+    }
+}
+
+QString ComputedModel::codeOf(const NamedRows& source, const QVector<QVariant>& line) const {
+    return source.keyColumn < 0 ? QString() : codepage::rtrim(line.value(source.keyColumn).toString());
+}
+
+void ComputedModel::readNamed(const QString* code) const {
+    if (m_sources.isEmpty()) return;
+    const db::Cursor& c = cursor();
+    for (NamedRows& source : m_sources) {
+        // A code no row had is looked for again: its row may have been added since.
+        QStringList missing;
+        const auto want = [&](const QString& k) {
+            if (!k.isEmpty() && source.rows.value(k).isEmpty() && !missing.contains(k)) missing << k;
+        };
+        if (code) {
+            want(*code);
+        } else {
+            // The lines read so far: a line view read in chunks is not read to its end here.
+            for (int i = 0; i < c.loadedRows(); ++i) want(codeOf(source, c.rowInOrder(i).values));
+        }
+        if (missing.isEmpty()) continue;
+        for (const QString& k : missing) source.rows.insert(k, {});
+        // In groups of a few sizes, so that few statement texts serve every count.
+        constexpr int kGroup = 64;
+        db::Database& db = rt::database();
+        for (int from = 0; from < missing.size(); from += kGroup) {
+            QVariantList codes;
+            for (int i = from; i < std::min<int>(from + kGroup, int(missing.size())); ++i) codes << missing[i];
+            int size = 1;
+            while (size < codes.size()) size *= 4;
+            while (codes.size() < std::min(size, kGroup)) codes << codes.last();
+            const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+                                    .arg(source.key, source.fields.join(QStringLiteral(", ")), source.table,
+                                         QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+            for (const QVariantList& row : db.rows(sql, codes)) {
+                const QString k = codepage::rtrim(row.value(0).toString());
+                if (source.rows.contains(k)) source.rows[k] = row.mid(1);
+            }
+        }
     }
 }
 
@@ -148,10 +215,21 @@ QVariant ComputedModel::data(const QModelIndex& index, int role) const {
     int row = index.row();
     if (c.mode() == db::FetchMode::Keyset) row = row == 0 && c.hasRow() ? c.currentIndex() : -1;
     if (row < 0 || row >= c.rowsInOrder()) return {};
-    if (!m_computed[k]) return QString();
+    const QVector<QVariant>& line = c.rowInOrder(row).values;
     // Drawn while the server is out of reach: blank until it is back.
     try {
-        return m_computed[k](c, c.rowInOrder(row).values);
+        if (const std::optional<GridColumn::Named>& n = m_named[k]) {
+            NamedRows& source = m_sources[m_source[k]];
+            const QString code = codeOf(source, line);
+            // A code put in by the window's code since the lines were read.
+            if (!code.isEmpty() && !source.rows.contains(code)) readNamed(&code);
+            const QVariantList named = code.isEmpty() ? QVariantList() : source.rows.value(code);
+            QVariantList fields;
+            for (int place : m_fieldsOf[k]) fields << named.value(place);
+            return n->text ? n->text(c, line, fields) : QString();
+        }
+        if (!m_computed[k]) return QString();
+        return m_computed[k](c, line);
     } catch (const db::DbError&) {
         return QString();
     }
@@ -163,7 +241,19 @@ bool ComputedModel::setData(const QModelIndex& index, const QVariant& value, int
         const bool ticked = value.toInt() == Qt::Checked;
         return CursorModel::setData(index, ticked ? QStringLiteral("1") : QStringLiteral("0"), Qt::EditRole);
     }
-    return computedIndex(index) < 0 && CursorModel::setData(index, value, role);
+    if (computedIndex(index) >= 0 || !CursorModel::setData(index, value, role)) return false;
+    // A line's code changed: its named rows before the grid draws it again.
+    const int column = cursorColumn(index.column());
+    for (const NamedRows& source : m_sources)
+        if (source.keyColumn == column && cursor().hasRow()) {
+            const QString code = codeOf(source, cursor().rowInOrder(cursor().currentIndex()).values);
+            try {
+                readNamed(&code);
+            } catch (const db::DbError&) {
+            }
+            break;
+        }
+    return true;
 }
 
 Qt::ItemFlags ComputedModel::flags(const QModelIndex& index) const {
@@ -191,6 +281,17 @@ bool ComputedModel::setHeaderData(int section, Qt::Orientation orientation, cons
 }
 
 void ComputedModel::refreshComputed() {
+    if (!m_sources.isEmpty()) {
+        // Lines read again: their named rows are read again too, once.
+        if (cursor().loads() != m_namedLoads) {
+            m_namedLoads = cursor().loads();
+            for (NamedRows& source : m_sources) source.rows.clear();
+        }
+        try {
+            readNamed();
+        } catch (const db::DbError&) {
+        }
+    }
     if (m_computed.isEmpty() || rowCount() == 0) return;
     emit dataChanged(index(0, computedColumn(0)), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
 }
@@ -218,7 +319,7 @@ int shownChars(const db::CursorModel& model, int column) {
 void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
     QList<GridColumn> computed;
     for (const GridColumn& gc : columns)
-        if (gc.compute) computed << gc;
+        if (showsOwnText(gc)) computed << gc;
     auto model = std::make_unique<ComputedModel>(cursor, computed);
     QItemSelectionModel* oldSelection = m_grid->selectionModel();
     m_grid->setModel(model.get());
@@ -237,11 +338,11 @@ void Showgrid::setSource(db::Cursor& cursor, const QList<GridColumn>& columns) {
         int k = 0;
         QSet<int> checks;
         for (const GridColumn& gc : columns) {
-            const int c = gc.compute ? static_cast<ComputedModel*>(m_model.get())->computedColumn(k++)
+            const int c = showsOwnText(gc) ? static_cast<ComputedModel*>(m_model.get())->computedColumn(k++)
                                      : m_model->columnOf(gc.field.toLower());
             if (c < 0) continue;
             m_model->setHeaderData(c, Qt::Horizontal, gc.caption);
-            if (gc.check && !gc.compute) {
+            if (gc.check && !showsOwnText(gc)) {
                 checks << c;
             } else if (!gc.picture.isEmpty()) {
                 const QString picture = gc.picture;

@@ -4,6 +4,7 @@
 // choosers of the print windows: `pchoice_x` (from/to text boxes),
 // `pchoice_w` (from/to lookup fields) and the output chooser `pchoice_p`.
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -58,6 +59,20 @@ struct GridColumn {
     // A read-only column of computed text in place of a cursor column;
     // `field` then only names it.
     Compute compute = nullptr;
+    // A read-only column of text from the row of another table that a code
+    // of the line names (the goods of its goods code), in place of a cursor
+    // column. The rows are read with the lines, one query for all their
+    // codes, and again for a line whose code changes; drawing reads no table
+    // and moves no cursor. `field` then only names it.
+    struct Named {
+        QString table;       // qualified: "st.goods"
+        QString key;         // the table's key, and the line's column holding the code
+        QStringList fields;  // read from the named row (columns or expressions of the table)
+        // The text from the line and the named row's `fields` in order
+        // (invalid values where no row has the code).
+        std::function<QString(const db::Cursor& cursor, const QVector<QVariant>& line, const QVariantList& row)> text;
+    };
+    std::optional<Named> named = std::nullopt;
     // A computed column of numbers: its texts lie to the right.
     bool number = false;
     std::optional<Lookup> lookup = std::nullopt;
@@ -87,6 +102,9 @@ struct GridColumn {
     std::function<void()> left = nullptr;
 };
 
+// True when the column shows text of its own (computed or named) in place of a cursor column.
+inline bool showsOwnText(const GridColumn& column) { return column.compute || column.named; }
+
 // `column` made read-only.
 inline GridColumn readOnlyColumn(GridColumn column) {
     column.readOnly = true;
@@ -108,7 +126,8 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool setHeaderData(int section, Qt::Orientation orientation, const QVariant& value, int role) override;
-    // The computed texts again (after the rows they read changed).
+    // The computed texts again (after the rows they read changed): the
+    // named rows of lines read again since are read again too.
     void refreshComputed();
     // Model columns of numbers shown as check boxes: ticked when not zero,
     // ticked by the user where the column is editable.
@@ -118,10 +137,27 @@ protected:
     int computedIndex(const QModelIndex& index) const;
 
 private:
+    // The rows one table's key names, read for the lines' codes.
+    struct NamedRows {
+        QString table, key;
+        QStringList fields;
+        int keyColumn = -1;                  // the line's column of the code
+        QHash<QString, QVariantList> rows;   // by code; empty: no row has it
+    };
     bool isCheck(const QModelIndex& index) const;
     bool numberCheck(const QModelIndex& index) const;  // a check column of a number (a logical one shows itself)
+    // The code of `line` in the column of `source`, as the table keeps it.
+    QString codeOf(const NamedRows& source, const QVector<QVariant>& line) const;
+    // Reads the named rows of the codes not read yet or read without a row:
+    // those of every line, or `code` alone.
+    void readNamed(const QString* code = nullptr) const;
     QSet<int> m_checks;
     QList<GridColumn::Compute> m_computed;
+    QList<std::optional<GridColumn::Named>> m_named;
+    QList<int> m_source;                         // by computed column: its index in m_sources, -1 none
+    QList<QList<int>> m_fieldsOf;                // by computed column: its fields' places in the source's row
+    mutable QList<NamedRows> m_sources;
+    mutable quint64 m_namedLoads = 0;  // the cursor's loads() when the named rows were read
     QList<bool> m_numbers;
     QStringList m_captions;
 };

@@ -152,7 +152,7 @@ public:
             if (f) box->setFieldDef(*f);
             box->setFrame(false);
             editor = box;
-        } else if (f && f->type == FieldType::D && !(gc && gc->compute)) {
+        } else if (f && f->type == FieldType::D && !(gc && showsOwnText(*gc))) {
             // A date is typed as in a date field.
             auto* date = new FieldEdit(parent);
             date->setFieldDef(*f);
@@ -742,7 +742,7 @@ db::CursorModel* Xbrowse::model() {
     QItemSelectionModel* selection = m_grid->selectionModel();
     QList<GridColumn> computed;
     for (const GridColumn& gc : m_columns)
-        if (gc.compute) computed << gc;
+        if (showsOwnText(gc)) computed << gc;
     std::unique_ptr<db::CursorModel> made = c ? std::make_unique<GridModel>(*c, computed) : nullptr;
     m_grid->setModel(made.get());
     delete selection;
@@ -815,16 +815,16 @@ void Xbrowse::applyColumns() {
         int computed = 0;
         for (int i = 0; i < m_columns.size(); ++i) {
             const GridColumn& gc = m_columns[i];
-            const int c = gc.compute ? gm->computedColumn(computed++) : m_model->columnOf(gc.field.trimmed().toLower());
+            const int c = showsOwnText(gc) ? gm->computedColumn(computed++) : m_model->columnOf(gc.field.trimmed().toLower());
             if (c < 0 || m_shown.contains(c) || gc.hidden) continue;
             if (!gc.caption.isEmpty()) m_model->setHeaderData(c, Qt::Horizontal, gc.caption);
-            if (!gc.compute && gc.check) {
+            if (!showsOwnText(gc) && gc.check) {
                 checks << c;
-            } else if (!gc.compute && !gc.picture.isEmpty()) {
+            } else if (!showsOwnText(gc) && !gc.picture.isEmpty()) {
                 const QString picture = gc.picture;
                 m_model->setFormatter(
                     c, [picture](const QVariant& v) { return report::formatPicture(v, picture).trimmed(); });
-            } else if (!gc.compute && isDate(c)) {
+            } else if (!showsOwnText(gc) && isDate(c)) {
                 showDatesInDateFormat(*m_model, c);
             }
             m_shown << c;

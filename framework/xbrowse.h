@@ -120,7 +120,7 @@ public:
     // read-only nor computed.
     bool columnTakesInput(int n) const;
     // The rule of columnTakesInput for a column of the list.
-    static bool takesInput(const GridColumn& column) { return !column.readOnly && !column.compute; }
+    static bool takesInput(const GridColumn& column) { return !column.readOnly && !showsOwnText(column); }
 
     // The three buttons' actions; nothing outside modes 1 and 3.
     void insertLine();

@@ -83,20 +83,21 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : RecordWindow(ctmgoodD
     remarks()->setMaximumHeight(remarks()->fontMetrics().height() * 4);
 
     fw::Xbrowse* grid = lineGrid(0);
-    auto goodnoOf = [](const db::Cursor& c, const QVector<QVariant>& v) {
-        return v.value(c.columnOf(QStringLiteral("goodno"))).toString();
-    };
     fw::GridColumn code{QStringLiteral("goodno"), QStringLiteral("貨 品 代 號")};
     code.lookup = fw::GridColumn::Lookup{QStringLiteral("seekgood"), kGoods, QStringLiteral("goodn"),
                                          QStringLiteral("goodno")};
+    const QString goods = QStringLiteral("st.goods"), goodno = QStringLiteral("goodno");
     fw::GridColumn name{QStringLiteral("goodtext"), QStringLiteral("貨品名稱 / 英文描述"), 40};
-    name.compute = [this, goodnoOf](const db::Cursor& c, const QVector<QVariant>& v) {
-        return goodsText(goodnoOf(c, v));
-    };
+    name.named = fw::GridColumn::Named{
+        goods, goodno, {QStringLiteral("goodname"), QStringLiteral("desc1")},
+        [](const db::Cursor&, const QVector<QVariant>&, const QVariantList& g) {
+            return g.value(0).toString().trimmed() + codepage::big5Left(g.value(1).toString(), 100).trimmed();
+        }};
     fw::GridColumn unit{QStringLiteral("goodunit"), QStringLiteral("單位"), 4};
-    unit.compute = [this, goodnoOf](const db::Cursor& c, const QVector<QVariant>& v) {
-        return goodsUnit(goodnoOf(c, v));
-    };
+    unit.named = fw::GridColumn::Named{goods, goodno, {QStringLiteral("unit")},
+                                       [](const db::Cursor&, const QVector<QVariant>&, const QVariantList& g) {
+                                           return g.value(0).toString();
+                                       }};
     fw::GridColumn price{QStringLiteral("saleprice"), QStringLiteral("單          價")};
     price.picture = st.cPripic;
     grid->setColumns({code,
@@ -109,8 +110,6 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : RecordWindow(ctmgoodD
                         {QStringLiteral("remark"), QStringLiteral("說                     明"), 14}});
     connect(grid, &fw::Xbrowse::activeCellMoved, this, &CtmgoodWindow::cellEntered);
 
-    // The looked-up goods are read again after every move, save or undo.
-    connect(this, &StdForms::refreshed, this, [this] { m_goods.clear(); });
     connect(key()->text1(), &QLineEdit::editingFinished, this, &CtmgoodWindow::keyLeft);
 
     cmd()->seekprg = [this] { query(); };
@@ -128,23 +127,6 @@ fw::Getkey* CtmgoodWindow::indate() const { return field(QStringLiteral("getkey1
 fw::Textget* CtmgoodWindow::remarks() const { return control<fw::Textget>(QStringLiteral("rem")); }
 fw::Xbrowse* CtmgoodWindow::grid() const { return lineGrid(0); }
 QPushButton* CtmgoodWindow::calendarButton() const { return button(QStringLiteral("calebtn")); }
-
-const CtmgoodWindow::GoodsRow& CtmgoodWindow::goodsRow(const QString& goodno) {
-    const QString code = codepage::rtrim(goodno);
-    auto it = m_goods.find(code);
-    if (it != m_goods.end()) return *it;
-    GoodsRow row;
-    db::Cursor* g = session().cursor(kGoods);
-    if (g && !code.trimmed().isEmpty() && g->seek(code) && codepage::rtrim(g->text(QStringLiteral("goodno"))) == code) {
-        row.text = g->text(QStringLiteral("goodname")).trimmed() +
-                   codepage::big5Left(g->text(QStringLiteral("desc1")), 100).trimmed();
-        row.unit = g->text(QStringLiteral("unit"));
-    }
-    return *m_goods.insert(code, row);
-}
-
-QString CtmgoodWindow::goodsText(const QString& goodno) { return goodsRow(goodno).text; }
-QString CtmgoodWindow::goodsUnit(const QString& goodno) { return goodsRow(goodno).unit; }
 
 void CtmgoodWindow::keyLeft() {
     if (pcondflag() != fw::ModeNew || !header().hasRow()) return;

@@ -39,11 +39,6 @@ public:
     // The calendar of the creation date (modes 1 and 3).
     void calendar();
 
-    // The goods name followed by 100 bytes of its first description, and
-    // the unit, of a goods code in the open goods (blank when not on file).
-    QString goodsText(const QString& goodno);
-    QString goodsUnit(const QString& goodno);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     // Save: refused for a blank customer code; drops the lines without
@@ -53,14 +48,8 @@ protected:
     void keyPicked() override { keyLeft(); }
 
 private:
-    struct GoodsRow {
-        QString text, unit;
-    };
-    const GoodsRow& goodsRow(const QString& goodno);
     void keyLeft();
     void cellEntered();
-
-    QHash<QString, GoodsRow> m_goods;  // looked-up goods, until the next refresh
 };
 
 // The print window: the customer code in a disabled field and the print

@@ -82,19 +82,6 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
 }
 
 void PurchDocWindow::setLineColumns(QList<fw::GridColumn> columns) {
-    auto goodsText = [this](const char* field) {
-        return [this, field](const db::Cursor& l, const QVector<QVariant>& v) {
-            db::Cursor* g = session().cursor(s("goods"));
-            const QString c = codepage::rtrim(v.value(l.columnOf(s("goodno"))).toString());
-            if (!g || c.isEmpty() || !g->seekValues({c})) return QString();
-            QString t = g->text(s(field)).trimmed();
-            if (QLatin1String(field) == QLatin1String("goodname")) {
-                const QString rem = v.value(l.columnOf(s("rem"))).toString().trimmed();
-                if (!rem.isEmpty()) t += QStringLiteral("  ") + rem;
-            }
-            return t;
-        };
-    };
     const auto cell = [](const db::Cursor& l, const QVector<QVariant>& v, const char* column) {
         return v.value(l.columnOf(s(column))).value<Decimal>();
     };
@@ -106,11 +93,11 @@ void PurchDocWindow::setLineColumns(QList<fw::GridColumn> columns) {
             c.rightClick = [this] { findGoods(); };
             c.left = [this] { goodsLeft(); };
         } else if (c.field == u"goodname") {
-            c.compute = goodsText("goodname");
+            c.named = shipments::goodsText(s("goodname"));
             c.tip = QStringLiteral("按右鍵輸入貨品備註");
             c.rightClick = [this] { editRemark(); };
         } else if (c.field == u"gunit") {
-            c.compute = goodsText("unit");
+            c.named = shipments::goodsText(s("unit"));
         } else if (c.field == u"tradeqty") {
             c.tip = QStringLiteral("按右鍵可計算數量");
             c.rightClick = [this] { calculateQty(); };

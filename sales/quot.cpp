@@ -111,8 +111,8 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc(thi
     price.doubleClick = [this] { recentPrices(); };
     price.rightClick = [this] { markup(); };
     price.left = [this] { priceLeft(); };
-    const fw::GridColumn desc = goodsColumn(this, s("desc"), s(" Description"), s("desc1"), 40);
-    const fw::GridColumn unit = goodsColumn(this, s("unit"), s("Unit"), s("unitf"), 4);
+    const fw::GridColumn desc = goodsColumn(s("desc"), s(" Description"), s("desc1"), 40);
+    const fw::GridColumn unit = goodsColumn(s("unit"), s("Unit"), s("unitf"), 4);
     itemGrid()->setColumns({no, code, desc, qty, unit, cost, price});
 
     fw::GridColumn spec{s("desc2"), s("Edit Desc"), 10};
@@ -127,7 +127,7 @@ QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc(thi
                             fw::readOnlyColumn(pictured(s("saleprice"), s("  Unit Price"), st.cPripic)), spec});
     packingGrid()->setColumns({{.field = s("line_no"), .caption = s("No"), .readOnly = true},
                                {.field = s("goodno"), .caption = s("Item No"), .readOnly = true},
-                               goodsColumn(this, s("desc"), s("Description"), s("desc1"), 25), {s("packing"), s("Packing")},
+                               goodsColumn(s("desc"), s("Description"), s("desc1"), 25), {s("packing"), s("Packing")},
                                {s("pquan"), s("QTY/CTN")}, {s("nw"), s("N.W.")}, {s("gw"), s("G.W.")},
                                {s("meas"), s("Meas")}});
     for (fw::Xbrowse* g : {packingGrid()})

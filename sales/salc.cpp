@@ -137,10 +137,10 @@ SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc(thi
         fw::GridColumn c{s("goodno"), s(caption)};
         return c;
     };
-    const auto desc = [this](const char* caption, int chars = 40) {
-        return goodsColumn(this, s("desc"), s(caption), s("desc1"), chars);
+    const auto desc = [](const char* caption, int chars = 40) {
+        return goodsColumn(s("desc"), s(caption), s("desc1"), chars);
     };
-    const fw::GridColumn unit = goodsColumn(this, s("unit"), s("Unit"), s("unit"), 4);
+    const fw::GridColumn unit = goodsColumn(s("unit"), s("Unit"), s("unit"), 4);
     const fw::GridColumn date{.field = s("shipdate"), .caption = s("Ship Date"), .readOnly = true};
 
     fw::GridColumn code = goods("Item No");

@@ -117,10 +117,10 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
     goods.valid = [this](const QString& typed) { return checkGoodsCode(typed, false); };
     goods.left = [this] { goodsLeft(); };
     fw::GridColumn name{s("goodname"), QStringLiteral("貨    品   名   稱"), 40};
-    name.compute = goodsText(*this, s("goodname"));
+    name.named = goodsText(s("goodname"));
     name.tip = QStringLiteral("按右鍵輸入貨品備註");
     fw::GridColumn unit{s("gunit"), QStringLiteral("單位"), 4};
-    unit.compute = goodsText(*this, s("unit"));
+    unit.named = goodsText(s("unit"));
     fw::GridColumn qty{s("tradeqty"), QStringLiteral("退貨數量"), 0, st.cQtypic};
     qty.tip = QStringLiteral("按滑鼠右鍵可計算數量");
     qty.left = [this] { showTotals(); };

@@ -151,10 +151,10 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     goods.tip = QStringLiteral("按滑鼠二下可瀏覽資料");
     goods.left = [this] { goodsLeft(); };
     fw::GridColumn name{s("goodname"), QStringLiteral("貨品名稱"), 40};
-    name.compute = goodsText(*this, s("goodname"));
+    name.named = goodsText(s("goodname"));
     name.tip = QStringLiteral("按右鍵輸入貨品備註");
     fw::GridColumn unit{s("gunit"), QStringLiteral("單位"), 4};
-    unit.compute = goodsText(*this, s("unit"));
+    unit.named = goodsText(s("unit"));
     fw::GridColumn qty{s("tradeqty"), QStringLiteral("銷貨數量"), 0, st.cQtypic};
     qty.tip = QStringLiteral("按右鍵可計算數量");
     qty.left = [this] { quantityLeft(); };

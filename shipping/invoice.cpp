@@ -192,8 +192,8 @@ InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoic
     const QString orderCaption = setting::trade::orderName.flag() ? s("P/I  NO") : s("S/C   No");
     const QString descCaption =
         setting::trade::chineseDescription() == QLatin1String("0") ? s("Description") : QStringLiteral("貨品描述");
-    const auto desc = [&](int chars = 100) { return sales::goodsColumn(this, s("desc"), descCaption, s("desc1"), chars); };
-    const fw::GridColumn unit = sales::goodsColumn(this, s("unit"), s("Unit"), s("unitf"), 4);
+    const auto desc = [&](int chars = 100) { return sales::goodsColumn(s("desc"), descCaption, s("desc1"), chars); };
+    const fw::GridColumn unit = sales::goodsColumn(s("unit"), s("Unit"), s("unitf"), 4);
 
     fw::GridColumn order{s("salcno"), orderCaption};
     order.doubleClick = [this] { pickOrderLine(); };

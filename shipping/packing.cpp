@@ -188,8 +188,8 @@ PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packin
     st.cInvono.clear();
     openTables({{"goods", "goodn"}, {"ctm", "ctmn"}, {"cgitem", "cgitemgc"}, {"docnote", "docnoten"}, {"smark", "smarkn", "tr"}, {"invoice", "invoicen", "tr"}, {"iitem", "iitemn", "tr"}});
 
-    const fw::GridColumn unit = sales::goodsColumn(this, s("unit"), s("Unit"), s("unit"), 4);
-    const fw::GridColumn desc = sales::goodsColumn(this, s("desc"), s("Description"), s("desc1"), 40);
+    const fw::GridColumn unit = sales::goodsColumn(s("unit"), s("Unit"), s("unit"), 4);
+    const fw::GridColumn desc = sales::goodsColumn(s("desc"), s("Description"), s("desc1"), 40);
     const fw::GridColumn no{s("line_no"), s("No.")}, ctn{s("ctnno"), s("CTN No.")};
     const fw::GridColumn qty = sales::pictured(s("tradeqty"), s("Quantity"), st.cQtypic);
     fw::GridColumn code{s("goodno"), s("Item no")};

@@ -108,6 +108,19 @@ Database::TestHook& testHook() {
 
 void Database::setTestHook(TestHook hook) { testHook() = std::move(hook); }
 
+namespace {
+Database::StatementObserver& statementObserver() {
+    static Database::StatementObserver o;
+    return o;
+}
+}  // namespace
+
+void Database::setStatementObserver(StatementObserver observer) { statementObserver() = std::move(observer); }
+
+void noteStatement(const QString& sql) {
+    if (statementObserver()) statementObserver()(sql);
+}
+
 void Database::begin() {
     if (m_inTransaction) throw DbError(DbError::Failed, QStringLiteral("a transaction is already open"));
     waitingOnBusy([this] { beginImpl(); });

@@ -136,6 +136,10 @@ public:
     enum class HookPoint { BeforeCommit, AfterCommit };
     using TestHook = std::function<void(Database&, HookPoint)>;
     static void setTestHook(TestHook hook);
+    // Test only: told the text of every statement as it is run. One for the
+    // process; empty: none.
+    using StatementObserver = std::function<void(const QString& sql)>;
+    static void setStatementObserver(StatementObserver observer);
     // Hooks of the open transaction, run once when it commits or rolls back.
     void onCommit(std::function<void()> f) { m_commitHooks.push_back(std::move(f)); }
     void onRollback(std::function<void()> f) { m_rollbackHooks.push_back(std::move(f)); }

@@ -11,5 +11,7 @@ std::unique_ptr<Database> openPostgres(const OpenOptions& options);
 double decimalToDouble(const Decimal& d);
 QString dateText(const QDate& d);
 QDate parseDateText(const char* s, int n);
+// Tells the statement observer (Database::setStatementObserver) that `sql` runs.
+void noteStatement(const QString& sql);
 
 }  // namespace zq::db

@@ -84,6 +84,7 @@ class PgStatement final : public Statement {
 public:
     PgStatement(PgLink& link, const QString& sql) : m_link(link), m_sql(sql) { attach(); }
     void bind(const QVariantList& values) override {
+        noteStatement(m_sql);
         reset();
         m_values = values;
         m_bound = true;

@@ -160,6 +160,7 @@ public:
     ~SqliteStatement() override { sqlite3_finalize(m_st); }
 
     void bind(const QVariantList& values) override {
+        noteStatement(m_sql);
         reset();
         sqlite3_clear_bindings(m_st);
         if (m_texts.size() < std::size_t(values.size())) m_texts.resize(values.size());  // before any is bound

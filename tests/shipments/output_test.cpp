@@ -1083,6 +1083,63 @@ TEST_F(OutputTest, AGoodsCodeNotOnFileIsRefusedInItsCellOnce) {
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(50));
 }
 
+// Counts the SELECTs run while it lives.
+class SelectCount {
+public:
+    SelectCount() {
+        db::Database::setStatementObserver([this](const QString& sql) {
+            if (sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive)) ++m_count;
+        });
+    }
+    ~SelectCount() { db::Database::setStatementObserver({}); }
+    int count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
+TEST_P(OutputPeerTest, TheLinesShowTheirGoodsWithoutReadingAsTheyAreDrawn) {
+    auto& db = rt::database();
+    db.exec("UPDATE st.goods SET unit = '個' WHERE goodno = 'G1'");
+    db.exec("INSERT INTO st.goods (goodno, goodname, unit, quantity) VALUES ('G2', '螺帽', '包', 10), "
+            "('G3', '墊片', '盒', 10)");
+    db.exec("INSERT INTO st.outp (tradeno, tradedate, ctmno, stno) VALUES ('S1', '2024-03-01', 'C1', 'W1')");
+    for (int i = 1; i <= 3; ++i)
+        db.exec("INSERT INTO st.opitem (tradeno, tradedate, ctmno, goodno, tradeqty, line_no) "
+                "VALUES ('S1', '2024-03-01', 'C1', ?, 1, ?)",
+                {QStringLiteral("G%1").arg(i), i});
+    MsgboxAnswerer answers;
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    fw::Xbrowse* x = w->itemGrid();
+    const int name = x->shownColumnOf("goodname"), unit = x->shownColumnOf("gunit");
+    const auto shown = [&] {
+        QStringList rows;
+        for (int r = 0; r < x->model()->rowCount(); ++r) rows << test::cell(x, r, name) + u'/' + test::cell(x, r, unit);
+        return rows.join(u'|');
+    };
+    EXPECT_EQ(shown(), "螺絲/個|螺帽/包|墊片/盒");
+    // Where the window's own rules left the goods and customer cursors.
+    db::Cursor& goods = w->session().at("goods");
+    db::Cursor& customers = w->session().at("ctm");
+    ASSERT_TRUE(goods.seekValues({"G2"}));
+    const auto at = [](const db::Cursor& c, const char* key) { return c.hasRow() ? c.text(key) : QString("-"); };
+    const QString customerAt = at(customers, "ctmno");
+    {
+        SelectCount selects;
+        x->grid1()->viewport()->repaint();
+        w->repaint();
+        EXPECT_EQ(selects.count(), 0);
+    }
+    EXPECT_EQ(at(goods, "goodno"), "G2");
+    EXPECT_EQ(at(customers, "ctmno"), customerAt);
+    // A goods code typed over: its name and unit beside it at once.
+    press(w, "editbtn");
+    test::typeIntoCell(x, 0, "goodno", "G3");
+    EXPECT_EQ(shown(), "墊片/盒|螺帽/包|墊片/盒");
+    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
+}
+
 ZQ_ENGINES(OutputPeerTest);
 
 }  // namespace
