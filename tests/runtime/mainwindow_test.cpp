@@ -102,6 +102,23 @@ TEST(MainWindow, AWindowOpenedInsideItTakesTheKeys) {
     w->window()->close();
 }
 
+namespace {
+
+// The middle of button `control` of sub-window `sub`'s title bar.
+QPoint titleButton(QMdiSubWindow* sub, QStyle::SubControl control) {
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    bar.titleBarFlags = sub->windowFlags();
+    bar.titleBarState = int(sub->windowState());
+    bar.subControls = QStyle::SC_All;
+    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, sub) ? 0 : 4;
+    bar.rect = QRect(border, border, sub->width() - 2 * border,
+                     sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, control, sub).center();
+}
+
+}  // namespace
+
 // Minimised with its title bar's button, a window inside the main window is
 // still open: its name stays taken (the menu keeps its bar greyed). A window
 // of its own refuses a minimise that its frame has no button for, whoever
@@ -120,17 +137,9 @@ TEST(MainWindow, MinimisedWindowsStayOpenAndFramesRefuseWhatTheyLack) {
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_TRUE(sub);
     QCoreApplication::processEvents();
-    QStyleOptionTitleBar bar;
-    bar.initFrom(sub);
-    bar.titleBarFlags = sub->windowFlags();
-    bar.titleBarState = int(sub->windowState());
-    bar.subControls = QStyle::SC_All;
-    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, sub) ? 0 : 4;
-    bar.rect = QRect(border, border, sub->width() - 2 * border, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
-    const QRect minimise = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarMinButton, sub);
-    ASSERT_TRUE(minimise.isValid());
-    QTest::mouseMove(sub, minimise.center());
-    QTest::mouseClick(sub, Qt::LeftButton, {}, minimise.center());
+    const QPoint minimise = titleButton(sub, QStyle::SC_TitleBarMinButton);
+    QTest::mouseMove(sub, minimise);
+    QTest::mouseClick(sub, Qt::LeftButton, {}, minimise);
     ASSERT_TRUE(sub->isMinimized());
     EXPECT_TRUE(zq::rt::isnullobj(QStringLiteral("minwin.form1.name")));
     EXPECT_EQ(zq::rt::openedWindow(QStringLiteral("minwin")), w);
@@ -147,23 +156,6 @@ TEST(MainWindow, MinimisedWindowsStayOpenAndFramesRefuseWhatTheyLack) {
         EXPECT_EQ(own.isMinimized(), button);
     }
 }
-
-namespace {
-
-// The middle of button `control` of sub-window `sub`'s title bar.
-QPoint titleButton(QMdiSubWindow* sub, QStyle::SubControl control) {
-    QStyleOptionTitleBar bar;
-    bar.initFrom(sub);
-    bar.titleBarFlags = sub->windowFlags();
-    bar.titleBarState = int(sub->windowState());
-    bar.subControls = QStyle::SC_All;
-    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, sub) ? 0 : 4;
-    bar.rect = QRect(border, border, sub->width() - 2 * border,
-                     sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
-    return sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, control, sub).center();
-}
-
-}  // namespace
 
 // Minimised sub-windows lie side by side along the bottom of the area, the
 // one opened first on the left whatever the order they were minimised in,
