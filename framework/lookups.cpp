@@ -195,7 +195,7 @@ WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* 
     QWidget* w = nullptr;
     {
         const RightsOwnerScope owner(caller);
-        w = rt::openWindow(name, 0, 0, args, caller);
+        w = rt::openWindow(name, 0, 0, args, caller, true);
     }
     if (!w) {
         back.dismiss();
@@ -210,10 +210,6 @@ WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* 
     // A window that is no window of the base answers an empty text.
     WindowAnswer answer = form ? form->answer() : WindowAnswer{WindowAnswer::Picked, QString()};
     if (frame->isWindow() && frame->isVisible()) {
-        frame->hide();
-        frame->setWindowModality(Qt::ApplicationModal);
-        frame->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
-        frame->show();
         frame->raise();
         frame->activateWindow();
     }

@@ -374,8 +374,10 @@ void StdForms::place() {
         const QFontMetrics fm(m_form->font());
         target->move(qRound(lefts[pxytype - 1] * fm.averageCharWidth()), qRound(tops[pxytype - 1] * fm.height()));
     } else if (pxytype == 5) {
+        // Centred: a window held in a dialog of its own moves that dialog.
+        if (target == this && !isWindow() && window() != rt::MainWindow::instance()) target = window();
         QRect area;
-        if (QWidget* p = target->parentWidget()) area = p->rect();
+        if (QWidget* p = target->parentWidget(); p && !target->isWindow()) area = p->rect();
         else if (rt::MainWindow* m = rt::MainWindow::instance()) area = m->frameGeometry();
         else if (QScreen* sc = screen()) area = sc->availableGeometry();
         target->move(area.center() - QPoint(target->width() / 2, target->height() / 2));
@@ -395,8 +397,9 @@ void StdForms::watchFrame() {
         // A window of its own: its frame buttons, no close box.
         const Qt::WindowFlags buttons = Qt::CustomizeWindowHint | Qt::WindowMinimizeButtonHint |
                                         Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
-        if ((windowFlags() & buttons) != (frameButtons() & buttons))
-            setWindowFlags((windowFlags() & ~buttons) | frameButtons());
+        // Modal, it has no minimise button: the window manager would take its owner along.
+        const Qt::WindowFlags own = fw::frameButtons(pminbutton && windowModality() == Qt::NonModal, pmaxbutton);
+        if ((windowFlags() & buttons) != (own & buttons)) setWindowFlags((windowFlags() & ~buttons) | own);
         return;
     }
     auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget());

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "framework/fields.h"
+#include "framework/lookups.h"
 #include "framework/stdforms.h"
 #include "framework/xbrowse.h"
 #include "platform/text/text.h"
@@ -91,9 +92,10 @@ void ButtonBar::doAdjust() {
     if (!w || setting::system::hideAdjust.flag() || !w->rightAllowed(7)) return;
     const QString own = QStringLiteral("Scr_") + w->objectName().trimmed();
     const QString name = w->pscrprg.trimmed().isEmpty() ? own : w->pscrprg.trimmed();
-    if (rt::isWindowRegistered(name) && rt::openWindow(name)) return;
+    // Modal over the window, which waits for it; the user is back where he was after it.
+    if (rt::isWindowRegistered(name) && callWindow(name, {}, w).opened()) return;
     rt::state().cAdjPrgname = own;
-    rt::openWindow(QStringLiteral("scr_stdadj"));
+    callWindow(QStringLiteral("scr_stdadj"), {}, w);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "masterdata/register.h"
 
+#include <QDialog>
+
 #include "framework/lookups.h"
 #include "masterdata/addredit.h"
 #include "masterdata/addrtran.h"
@@ -25,6 +27,17 @@
 
 namespace zq::md {
 
+namespace {
+
+// A window the menu opens modal: a dialog of its own that blocks the main window.
+QDialog* modal(fw::StdForms* w) {
+    QDialog* d = fw::asModal(w);
+    d->setWindowModality(Qt::ApplicationModal);
+    return d;
+}
+
+}  // namespace
+
 void registerWindows() {
     rt::registerWindow(QStringLiteral("addredit"), [](const rt::WindowArgs& a) -> QWidget* { return new AddrEdit(a); });
     rt::registerWindow(QStringLiteral("addrtran"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new AddrTran(a)); });
@@ -37,7 +50,7 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("stock"), codeTableCreator(QStringLiteral("stock")));
     rt::registerWindow(QStringLiteral("seeksales"), codePickCreator(QStringLiteral("seeksales")));
     rt::registerWindow(QStringLiteral("seekstock"), codePickCreator(QStringLiteral("seekstock")));
-    rt::registerWindow(QStringLiteral("goods"), [](const rt::WindowArgs& a) -> QWidget* { return new GoodsWindow(a); });
+    rt::registerWindow(QStringLiteral("goods"), [](const rt::WindowArgs& a) -> QWidget* { return modal(new GoodsWindow(a)); });
     rt::registerWindow(QStringLiteral("goodsn"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new Goodsn(a)); });
     rt::registerWindow(QStringLiteral("goodref"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new GoodRef(a)); });
     rt::registerWindow(QStringLiteral("looksqprice"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new Looksqprice(a)); });
@@ -72,7 +85,7 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("plabbroc"), makePlabbroc);
     rt::registerWindow(QStringLiteral("plabelg"), [](const rt::WindowArgs& a) -> QWidget* { return new Plabelg(a); });
     rt::registerWindow(QStringLiteral("plabbrog"), makePlabbrog);
-    rt::registerWindow(QStringLiteral("ctmgood"), [](const rt::WindowArgs& a) -> QWidget* { return new CtmgoodWindow(a); });
+    rt::registerWindow(QStringLiteral("ctmgood"), [](const rt::WindowArgs& a) -> QWidget* { return modal(new CtmgoodWindow(a)); });
     rt::registerWindow(QStringLiteral("pctmgood"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new PctmgoodWindow(a)); });
     rt::registerWindow(QStringLiteral("psup"), [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new SupList(a)); });
     rt::registerWindow(QStringLiteral("pgoods"), [](const rt::WindowArgs& a) -> QWidget* { return new PgoodsWindow(a); });

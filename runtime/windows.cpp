@@ -106,7 +106,8 @@ QStringList registeredWindows() {
     return names;
 }
 
-QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVariantList& extra, QWidget* owner) {
+QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVariantList& extra, QWidget* owner,
+                    bool modal) {
     const auto it = creators().constFind(key(name));
     if (it == creators().constEnd()) {
         if (!key(name).isEmpty()) msgbox(txt(u"S此功能尚未提供 (%1)").arg(name.trimmed()));
@@ -123,14 +124,14 @@ QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVar
     // opens becomes a window of its own over it, which it does not block.
     // So does what a window of its own opens: inside the main window it
     // would stand behind that window.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal && owner) modal = owner->window();
-    if (modal == main) modal = nullptr;
+    QWidget* over = QApplication::activeModalWidget();
+    if (!over && owner) over = owner->window();
+    if (over == main) over = nullptr;
     if (qobject_cast<QDialog*>(window)) {
-        if (modal && !window->parentWidget()) window->setParent(modal, window->windowFlags() | Qt::Dialog);
+        if (over && !window->parentWidget()) window->setParent(over, window->windowFlags() | Qt::Dialog);
         else if (main && !window->parentWidget()) window->setParent(main, window->windowFlags() | Qt::Dialog);
-    } else if (modal) {
-        window->setParent(modal, window->windowFlags() | Qt::Window);
+    } else if (over) {
+        window->setParent(over, window->windowFlags() | Qt::Window);
     } else if (main) {
         // The size the window gave itself (or its size hint), within the area;
         // a window that asked to be maximised fills the area.
@@ -146,6 +147,10 @@ QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVar
         if (maximised) sub->setWindowState(Qt::WindowMaximized);
     }
     opened().append(Opened{key(name), window, frame});
+    if (modal && frame->isWindow()) {
+        frame->setWindowModality(Qt::ApplicationModal);
+        frame->setWindowFlag(Qt::WindowMinimizeButtonHint, false);
+    }
     frame->show();
     // A new sub-window takes the keys, once the menu that opened it has let go.
     if (frame != window) QTimer::singleShot(0, window, [window] {
@@ -167,7 +172,11 @@ QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVar
 
 void focusBack(QWidget* widget, Qt::FocusReason reason) {
     if (!widget || !widget->isVisible()) return;
-    if (QWidget* top = widget->window(); !top->isActiveWindow()) top->activateWindow();
+    // Active on the display too: the window manager may have given the focus
+    // elsewhere when a window closed, before the program heard of it.
+    if (QWidget* top = widget->window();
+        !top->isActiveWindow() || (top->windowHandle() && QGuiApplication::focusWindow() != top->windowHandle()))
+        top->activateWindow();
     QMdiSubWindow* sub = qobject_cast<QMdiSubWindow*>(widget);
     for (QWidget* p = widget; p && !sub; p = p->parentWidget()) sub = qobject_cast<QMdiSubWindow*>(p);
     if (sub)
@@ -281,11 +290,14 @@ public:
     using QObject::QObject;
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type type = e->type();
-        if (type == QEvent::Move || type == QEvent::WindowStateChange)
-            if (auto* sub = qobject_cast<QMdiSubWindow*>(o)) {
-                keepInArea(sub);
-                return false;
-            }
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(o)) {
+            if (type == QEvent::WindowStateChange || type == QEvent::ZOrderChange || type == QEvent::Hide ||
+                (type == QEvent::Move && sub->isMinimized()))
+                tidyLater(sub->mdiArea());
+            return false;
+        }
+        if (type == QEvent::Resize)
+            if (auto* area = qobject_cast<QMdiArea*>(o->parent()); area && area->viewport() == o) tidyLater(area);
         if (type != QEvent::WindowStateChange && type != QEvent::Show) return false;
         auto* w = qobject_cast<QWidget*>(o);
         if (!userWindow(w) || w == MainWindow::instance()) return false;
@@ -315,21 +327,50 @@ private:
         });
     }
 
-    // A minimised sub-window's bar stays inside the main window's area,
-    // wherever it is dragged, so that it can always be restored.
-    static void keepInArea(QMdiSubWindow* sub) {
-        QMdiArea* area = sub->mdiArea();
-        if (!area || !sub->isMinimized()) return;
-        QPointer<QMdiSubWindow> p(sub);
-        QTimer::singleShot(0, sub, [p] {
-            if (!p || !p->isMinimized() || !p->mdiArea()) return;
-            const QRect room = p->mdiArea()->viewport()->rect();
-            const QRect g = p->geometry();
-            QPoint at = g.topLeft();
-            at.setX(std::max(room.left(), std::min(at.x(), room.right() + 1 - g.width())));
-            at.setY(std::max(room.top(), std::min(at.y(), room.bottom() + 1 - g.height())));
-            if (at != g.topLeft()) p->move(at);
+    // The minimised sub-windows lie in a row along the bottom of the area,
+    // the oldest on the left (a full row: the next one above it), in front
+    // of the other sub-windows unless one of those is maximised. A bar
+    // dragged away goes back to its place; one that closes leaves its place
+    // to the next.
+    static void tidyLater(QMdiArea* area) {
+        if (!area || area->property("zqTidying").toBool()) return;
+        area->setProperty("zqTidying", true);
+        QTimer::singleShot(0, area, [p = QPointer<QMdiArea>(area)] {
+            if (!p) return;
+            p->setProperty("zqTidying", false);
+            tidy(p);
         });
+    }
+
+    static void tidy(QMdiArea* area) {
+        QList<QMdiSubWindow*> bars;
+        bool maximised = false;
+        for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder)) {
+            if (sub->isHidden()) continue;
+            if (sub->isMinimized()) bars << sub;
+            else if (sub->isMaximized()) maximised = true;
+        }
+        const QRect room = area->viewport()->rect();
+        QPoint at;
+        for (int i = 0; i < bars.size(); ++i) {
+            const QSize size = bars[i]->size();
+            if (i == 0) at = QPoint(room.left(), room.bottom() + 1 - size.height());
+            else if (at.x() + size.width() > room.right() + 1) at = QPoint(room.left(), at.y() - size.height());
+            if (bars[i]->pos() != at) bars[i]->move(at);
+            at.rx() += size.width();
+        }
+        if (maximised || bars.isEmpty()) return;
+        // In front: after every sub-window that is not minimised, in stacking order.
+        const QObjectList stack = area->viewport()->children();
+        qsizetype lastOther = -1, firstBar = stack.size();
+        for (qsizetype i = 0; i < stack.size(); ++i) {
+            auto* sub = qobject_cast<QMdiSubWindow*>(stack[i]);
+            if (!sub || sub->isHidden()) continue;
+            if (sub->isMinimized()) firstBar = std::min(firstBar, i);
+            else lastOther = i;
+        }
+        if (firstBar < lastOther)
+            for (QMdiSubWindow* bar : bars) bar->raise();
     }
 
     static void shown(QWidget* w) {

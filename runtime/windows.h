@@ -49,9 +49,11 @@ QStringList registeredWindows();
 // unless that window is the main window. The window is deleted when it
 // closes. Returns nullptr (and opens nothing) when its creator failed, and
 // when no window of that name is registered, after the message
-// "S此功能尚未提供 (<name>)" unless the name is blank.
+// "S此功能尚未提供 (<name>)" unless the name is blank. `modal`: a window of
+// its own is shown modal from its first showing, without a minimise button
+// (shown, hidden and shown again the window manager may leave it unmapped).
 QWidget* openWindow(const QString& name, int menuColumn = 0, int menuRow = 0, const QVariantList& extra = {},
-                    QWidget* owner = nullptr);
+                    QWidget* owner = nullptr, bool modal = false);
 
 // Gives the focus back to `widget` after a message or a modal window
 // answered: its top-level window and its sub-window of the main window are

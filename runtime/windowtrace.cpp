@@ -215,7 +215,7 @@ public:
             line = QStringLiteral("hidden\t") + name;
         } else {
             QStringList buttons;
-            for (const char* b : {"prnbtn", "prtbtn", "prvbtn", "closebtn", "exitbtn"})
+            for (const char* b : {"prnbtn", "prtbtn", "prvbtn", "closebtn", "exitbtn", "showbtn"})
                 if (shownButton(content, QString::fromLatin1(b))) buttons << QString::fromLatin1(b);
             // Where its close button is once its layout has settled.
             QTimer::singleShot(100, content, [content, w] {

@@ -17,8 +17,8 @@ QStringList menuListing();
 
 // From now on writes a line on standard output:
 //   shown<TAB>top|sub<TAB>name<TAB>title<TAB>buttons<TAB>x y width height[<TAB>text]
-//     a window or sub-window is shown. buttons: the enabled print and close
-//     buttons it holds, by name; then its place on the screen; text: a
+//     a window or sub-window is shown. buttons: the enabled print, close
+//     and adjust buttons it holds, by name; then its place on the screen; text: a
 //     message box's.
 //   close<TAB>name<TAB>x y key         soon after: the middle of its close
 //     button within its window on the display (the main window for a

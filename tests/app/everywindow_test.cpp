@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStyle>
@@ -592,6 +594,33 @@ TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
     EXPECT_TRUE(pagesAsked) << "no print window showed its printer button";
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
     EXPECT_EQ(seen.size(), int(std::size(named))) << seen.join(", ").toStdString();
+}
+
+// The customer, goods and customer-goods windows open modal from their menu
+// bars: windows of their own over the main window, whose menu takes no click
+// until they close.
+TEST_F(EveryWindow, MasterWindowsOpenModalOverTheMainWindow) {
+    QMenuBar* bar = main->menuBar();
+    QAction* first = bar->actions().value(0);
+    ASSERT_TRUE(first);
+    for (const char* name : {"ctm", "goods", "ctmgood"}) {
+        SCOPED_TRACE(name);
+        const auto pair = pairs.value(QString::fromLatin1(name));
+        QPointer<QWidget> w = rt::openWindow(QString::fromLatin1(name), pair.first, pair.second);
+        ASSERT_TRUE(w);
+        QTest::qWait(1);
+        QWidget* frame = w->window();
+        EXPECT_NE(frame, main.get()) << "inside the main window";
+        EXPECT_EQ(QApplication::activeModalWidget(), frame);
+        const QPoint pad = bar->mapTo(main.get(), bar->actionGeometry(first).center());
+        QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, pad);
+        QTest::qWait(1);
+        EXPECT_FALSE(first->menu() && first->menu()->isVisible()) << "the main window's menu opened";
+        if (first->menu()) first->menu()->close();
+        frame->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(w) << "still open";
+    }
 }
 
 // The settings windows inside the main window on the smallest screen: each

@@ -5,6 +5,7 @@
 
 #include <QSqlRecord>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <stdexcept>
@@ -678,14 +679,22 @@ TEST_F(CmdMenuTest, AdjustOpensTheWindowsScriptEditor) {
     });
     auto* w = open<PaymentWindow>();
     w->press("showbtn");
+    // The adjustment window is modal: the button returns once it has closed
+    // (the user's close, a moment after it came up).
     rt::registerWindow("Scr_cashout", [&](const rt::WindowArgs&) {
         opened << "Scr_cashout";
-        return new QWidget;
+        auto* adj = new QWidget;
+        QTimer::singleShot(0, adj, [&opened, adj] {
+            opened << (adj->isVisible() && adj->windowModality() == Qt::ApplicationModal ? "modal, closed" : "not modal");
+            adj->close();
+        });
+        return adj;
     });
     w->press("showbtn");
+    EXPECT_EQ(opened.last(), "modal, closed");
     w->pscrprg = "Scr_other";
     w->press("showbtn");  // no such window: the general one, for the window's own script
-    EXPECT_EQ(opened, QStringList({"scr_stdadj:Scr_cashout", "Scr_cashout", "scr_stdadj:Scr_cashout"}));
+    EXPECT_EQ(opened, QStringList({"scr_stdadj:Scr_cashout", "Scr_cashout", "modal, closed", "scr_stdadj:Scr_cashout"}));
 
     // Without the adjustment right nothing opens, even when called directly.
     opened.clear();

@@ -4,6 +4,7 @@
 #include "tests/runtime/app.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QDialog>
 #include <QStyle>
 #include <QStyleOption>
@@ -101,6 +102,23 @@ TEST(MainWindow, AWindowOpenedInsideItTakesTheKeys) {
     w->window()->close();
 }
 
+namespace {
+
+// The middle of button `control` of sub-window `sub`'s title bar.
+QPoint titleButton(QMdiSubWindow* sub, QStyle::SubControl control) {
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    bar.titleBarFlags = sub->windowFlags();
+    bar.titleBarState = int(sub->windowState());
+    bar.subControls = QStyle::SC_All;
+    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, sub) ? 0 : 4;
+    bar.rect = QRect(border, border, sub->width() - 2 * border,
+                     sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, control, sub).center();
+}
+
+}  // namespace
+
 // Minimised with its title bar's button, a window inside the main window is
 // still open: its name stays taken (the menu keeps its bar greyed). A window
 // of its own refuses a minimise that its frame has no button for, whoever
@@ -119,17 +137,9 @@ TEST(MainWindow, MinimisedWindowsStayOpenAndFramesRefuseWhatTheyLack) {
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_TRUE(sub);
     QCoreApplication::processEvents();
-    QStyleOptionTitleBar bar;
-    bar.initFrom(sub);
-    bar.titleBarFlags = sub->windowFlags();
-    bar.titleBarState = int(sub->windowState());
-    bar.subControls = QStyle::SC_All;
-    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, sub) ? 0 : 4;
-    bar.rect = QRect(border, border, sub->width() - 2 * border, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
-    const QRect minimise = sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarMinButton, sub);
-    ASSERT_TRUE(minimise.isValid());
-    QTest::mouseMove(sub, minimise.center());
-    QTest::mouseClick(sub, Qt::LeftButton, {}, minimise.center());
+    const QPoint minimise = titleButton(sub, QStyle::SC_TitleBarMinButton);
+    QTest::mouseMove(sub, minimise);
+    QTest::mouseClick(sub, Qt::LeftButton, {}, minimise);
     ASSERT_TRUE(sub->isMinimized());
     EXPECT_TRUE(zq::rt::isnullobj(QStringLiteral("minwin.form1.name")));
     EXPECT_EQ(zq::rt::openedWindow(QStringLiteral("minwin")), w);
@@ -145,6 +155,74 @@ TEST(MainWindow, MinimisedWindowsStayOpenAndFramesRefuseWhatTheyLack) {
         QTest::qWait(20);
         EXPECT_EQ(own.isMinimized(), button);
     }
+}
+
+// Minimised sub-windows lie side by side along the bottom of the area, the
+// one opened first on the left whatever the order they were minimised in,
+// in front of the others: a window moved over them stays behind them; a bar
+// that is restored leaves its place to the next one.
+TEST(MainWindow, MinimisedWindowsLieAlongTheBottomOfTheArea) {
+    zq::test::app();
+    MainWindow main;
+    main.resize(1000, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    for (const char* n : {"barone", "bartwo", "barbig"})
+        zq::rt::registerWindow(QString::fromLatin1(n), [](const zq::rt::WindowArgs&) -> QWidget* {
+            auto* w = new QWidget;
+            w->resize(300, 200);
+            return w;
+        });
+    QList<QMdiSubWindow*> subs;
+    for (const char* n : {"barone", "bartwo", "barbig"}) {
+        QWidget* w = zq::rt::openWindow(QString::fromLatin1(n), 1, 1);
+        ASSERT_TRUE(w);
+        subs << qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_TRUE(subs.last());
+    }
+    QCoreApplication::processEvents();
+    const QRect room = main.mdiArea()->viewport()->rect();
+    const auto click = [](QMdiSubWindow* sub, QStyle::SubControl control) {
+        const QPoint at = titleButton(sub, control);
+        QTest::mouseMove(sub, at);
+        QTest::mouseClick(sub, Qt::LeftButton, {}, at);
+        QTest::qWait(1);
+    };
+    // In front: after every sub-window that is not minimised, in stacking order.
+    const auto inFront = [&main](QMdiSubWindow* bar) {
+        const QObjectList stack = main.mdiArea()->viewport()->children();
+        for (qsizetype i = stack.indexOf(bar) + 1; i < stack.size(); ++i)
+            if (auto* s = qobject_cast<QMdiSubWindow*>(stack[i]); s && s->isVisible() && !s->isMinimized()) return false;
+        return true;
+    };
+    click(subs[1], QStyle::SC_TitleBarMinButton);
+    click(subs[0], QStyle::SC_TitleBarMinButton);
+    ASSERT_TRUE(subs[0]->isMinimized() && subs[1]->isMinimized());
+    EXPECT_EQ(subs[0]->geometry().bottomLeft(), room.bottomLeft());
+    EXPECT_EQ(subs[1]->geometry().bottom(), room.bottom());
+    EXPECT_EQ(subs[1]->x(), subs[0]->geometry().right() + 1);
+
+    // The window still open dragged down over them by its title (the mouse
+    // through the main window, which keeps the button held), then clicked:
+    // they stay in front.
+    QWindow* win = main.windowHandle();
+    const QPoint from = subs[2]->mapTo(&main, QPoint(subs[2]->width() / 3, 10));
+    const QPoint to = from + (QPoint(0, room.bottom() - 100) - subs[2]->pos());
+    QTest::mousePress(win, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step) QTest::mouseMove(win, from + (to - from) * step / 4);
+    QTest::mouseRelease(win, Qt::LeftButton, {}, to);
+    ASSERT_TRUE(subs[2]->geometry().intersects(subs[0]->geometry().united(subs[1]->geometry())));
+    QTest::mouseClick(subs[2], Qt::LeftButton, {}, QPoint(subs[2]->width() / 2, subs[2]->height() / 2));
+    QTest::qWait(1);
+    EXPECT_TRUE(inFront(subs[0]) && inFront(subs[1]));
+
+    // The left one restored: the other takes its place.
+    click(subs[0], QStyle::SC_TitleBarNormalButton);
+    EXPECT_FALSE(subs[0]->isMinimized());
+    EXPECT_EQ(subs[1]->geometry().bottomLeft(), room.bottomLeft());
+
+    for (const char* n : {"barone", "bartwo", "barbig"}) zq::rt::unregisterWindow(QString::fromLatin1(n));
+    for (QMdiSubWindow* s : subs) s->close();
 }
 
 namespace {
