@@ -37,7 +37,6 @@ fw::RecordDesc supDesc() {
                      .queryWindow = QStringLiteral("supssfmt"),
                      .browseWindow = QStringLiteral("looksupbrs"),
                      .printWindow = QStringLiteral("psup"),
-                     .answer = &rt::state().cSupno,
                      .dated = true,
                      .phoneStatus = true,
                      .helpBar = true,
@@ -144,12 +143,12 @@ SupWindow::SupWindow(const rt::WindowArgs& args) : RecordWindow(supDesc()) {
         cmd()->doUndo();
     });
 
-    finish(args);
-    const QString code = args.extra.value(0).toString();
-    if (!code.trimmed().isEmpty()) {
-        const QString fourth = args.extra.value(1).toString();
-        if (args.extra.size() < 2 || fourth.trimmed().isEmpty()) setWindowModality(Qt::ApplicationModal);
-    }
+    const auto request = args.as<SupRequest>();
+    rt::WindowArgs at = args;
+    at.request = rt::OpenAt{request.code};
+    finish(at);
+    if (!request.code.trimmed().isEmpty() && request.fourth.trimmed().isEmpty())
+        setWindowModality(Qt::ApplicationModal);
 }
 
 fw::Textget* SupWindow::remarks() const { return control<fw::Textget>(QStringLiteral("rem")); }

@@ -33,7 +33,6 @@ fw::RecordDesc docnoteDesc() {
             .keyPickTag = QStringLiteral("docnoten"),
             .queryWindow = QStringLiteral("docnotefmt"),
             .printWindow = QStringLiteral("pdocnote"),
-            .answer = &rt::state().cHelpno,
             .helpBar = true,
             .fields = {input("datadate", "日      期"),
                        input("topic", "說明主題"),
@@ -68,7 +67,7 @@ bool DocnoteWindow::eventFilter(QObject* watched, QEvent* e) {
 void DocnoteWindow::calendar() {
     if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
     const QDate picked =
-        fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {table().value(kDateColumns[0])}, this));
+        fw::calendarPick(table().value(kDateColumns[0]), this);
     if (picked.isValid()) table().setValue(kDateColumns[0], picked);
     refresh();
 }

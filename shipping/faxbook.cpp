@@ -50,7 +50,6 @@ fw::RecordDesc faxbookDesc() {
                      .queryWindow = s("faxsfmt"),
                      .browseWindow = s("lookfaxbrs"),
                      .printWindow = s("pfaxbook"),
-                     .answer = &rt::state().cTradeno,
                      .dated = true,
                      .helpBar = true};
     auto input = [&](const char* column, const char* caption, int col = 0) {
@@ -79,7 +78,6 @@ fw::RecordDesc faxbookDesc() {
 
 FaxbookWindow::FaxbookWindow(const rt::WindowArgs& args) : RecordWindow(faxbookDesc()) {
     setWindowModality(Qt::ApplicationModal);
-    rt::state().cTradeno = QString(keyWidth(), u' ');
     db::Cursor* ctm = session().cursor(s("ctm"));
     if (!ctm) ctm = &session().openTable(s("st"), s("ctm"));
     ctm->setOrderTag(s("ctmn"));
@@ -198,7 +196,7 @@ void FaxbookWindow::pickAttachment() {
 void FaxbookWindow::calendar() {
     if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
     const QDate picked =
-        fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {table().value(s("datadate"))}, this));
+        fw::calendarPick(table().value(s("datadate")), this);
     if (picked.isValid()) table().setValue(s("datadate"), picked);
     refresh();
 }
@@ -213,7 +211,7 @@ bool FaxbookWindow::mail() {
 
 void FaxbookWindow::print() {
     const QString number = table().hasRow() ? table().text(s("tradeno")) : QString();
-    fw::callWindow(s("pfaxbook"), {number}, this);
+    fw::callWindow(s("pfaxbook"), rt::OpenAt{number}, this);
     refresh();
 }
 

@@ -98,7 +98,7 @@ public:
         db.exec("INSERT INTO tr.invoice (invono, ctmno, datadate) VALUES ('V1', 'C1', '2026-12-28')");
         db.exec("INSERT INTO tr.iitem (invono, line_no, salcno, goodno, shipdate, tradeqty) "
                 "VALUES ('V1', 1, 'O1', 'G1', '2026-12-28', 5)");
-        arguments.insert("getmoney", {QStringLiteral("S1"), int(fw::ModeBrowse)});
+        arguments.insert("getmoney", fw::DialogRequest{fw::ModeBrowse, {}, QStringLiteral("S1")});
     }
     void TearDown() override {
         closeWindows();
@@ -149,7 +149,7 @@ public:
 
     std::unique_ptr<rt::MainWindow> main;
     QHash<QString, std::pair<int, int>> pairs;
-    QHash<QString, QVariantList> arguments;
+    QHash<QString, std::any> arguments;
 };
 
 // `look` called on the window as it opens, then on each further page of
@@ -636,7 +636,7 @@ TEST_F(EveryWindow, SettingsWindowsTakeTheirOkAndExitOnTheScreen) {
 TEST_F(EveryWindow, HelpBarsOpenTheHelpAtTheirWindowsTopic) {
     QStringList topics;
     rt::registerWindow("helpzq", [&topics](const rt::WindowArgs& a) -> QWidget* {
-        topics << a.extra.value(0).toString();
+        topics << a.as<rt::OpenAt>().key;
         return nullptr;
     });
     const struct {

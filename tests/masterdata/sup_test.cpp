@@ -41,8 +41,8 @@ public:
         addSupplier("S001", "甲公司", "甲");
         addSupplier("S003", "丙公司", "丙");
     }
-    SupWindow* openSup(const QVariantList& extra = {}) {
-        auto* w = static_cast<SupWindow*>(rt::openWindow("sup", 7, 16, extra));
+    SupWindow* openSup(const std::any& request = {}) {
+        auto* w = static_cast<SupWindow*>(rt::openWindow("sup", 7, 16, request));
         EXPECT_TRUE(w);
         return w;
     }
@@ -386,7 +386,7 @@ TEST_F(SupTest, MailButtonFollowsSettingAndMode) {
 TEST_F(SupTest, ThirdArgumentPositionsTheWindow) {
     seedSuppliers();
     struct Case {
-        QVariantList extra;
+        md::SupRequest request;
         const char* code;
         bool modal;
     } cases[] = {
@@ -396,10 +396,10 @@ TEST_F(SupTest, ThirdArgumentPositionsTheWindow) {
         {{"S003", " "}, "S003", true},
     };
     for (const Case& c : cases) {
-        auto* w = openSup(c.extra);
+        auto* w = openSup(c.request);
         ASSERT_TRUE(w);
-        EXPECT_EQ(w->key()->text1()->text(), c.code) << c.extra.value(0).toString().toStdString();
-        EXPECT_EQ(w->isModal(), c.modal) << c.extra.value(0).toString().toStdString();
+        EXPECT_EQ(w->key()->text1()->text(), c.code) << c.request.code.toStdString();
+        EXPECT_EQ(w->isModal(), c.modal) << c.request.code.toStdString();
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(rt::state()._xtelstatus, 0);

@@ -194,7 +194,7 @@ TEST_P(MailTest, TheCustomerAndSupplierMailButtonsOpenTheWindowFilled) {
         for (const char* f : {"ctmno", "ttype", "ctmname", "email"}) out << w->field(f)->text1()->text();
         return out.join("|");
     };
-    QWidget* ctmFrame = rt::openWindow("ctm", 5, 1, {"C001"});
+    QWidget* ctmFrame = rt::openWindow("ctm", 5, 1, rt::OpenAt{"C001"});
     ASSERT_TRUE(ctmFrame);
     whenShown("addmail", [&](QWidget* dialog) {
         auto* w = dialog->findChild<relations::Addmail*>();

@@ -178,13 +178,13 @@ TEST_F(RelationsBed, MessageWindowNumbersAtSaveFillsTheContactAndDeletes) {
     EXPECT_EQ(stored("SELECT clsmark FROM cr.svevent"), "1");
 
     // Print hands the number on.
-    QVariantList printArgs;
+    QString printed;
     rt::registerWindow("psvevent", [&](const rt::WindowArgs& a) -> QWidget* {
-        printArgs = a.extra;
+        printed = a.as<rt::OpenAt>().key;
         return nullptr;
     });
     press(w, "prnbtn");
-    EXPECT_EQ(printArgs, QVariantList({"2024031502"}));
+    EXPECT_EQ(printed, "2024031502");
 
     answers.queue(IdYes);
     press(w, "delbtn");
@@ -193,7 +193,7 @@ TEST_F(RelationsBed, MessageWindowNumbersAtSaveFillsTheContactAndDeletes) {
 
 TEST_F(RelationsBed, ToDoWindowOpenedToAddStartsANewItem) {
     numbering('5', 54, "0", "W");
-    QWidget* top = rt::openWindow("wkmsg", 7, 11, {"ADD"});
+    QWidget* top = rt::openWindow("wkmsg", 7, 11, rt::OpenAt{"ADD"});
     auto* w = top ? top->findChild<relations::WkmsgWindow*>() : nullptr;
     ASSERT_TRUE(w);
     EXPECT_TRUE(qobject_cast<QDialog*>(top));  // in its modal frame
@@ -221,14 +221,14 @@ TEST_F(RelationsBed, ToDoWindowAsksForTheDateAndKeepsTypedNumbersUnique) {
     EXPECT_EQ(stored("SELECT tradeno FROM cr.wkmsg"), "W24030001");
 
     // A calendar button fills an empty date first, then takes the date picked.
-    QVariantList shown;
+    QDate shown;
     rt::registerWindow("zqcalendar", [&](const rt::WindowArgs& a) -> QWidget* {
-        shown = a.extra;
+        shown = a.as<fw::CalendarRequest>().date;
         return nullptr;
     });
     press(w, "editbtn");
     press(w, "pshipdatebtn");
-    EXPECT_EQ(shown.value(0).toDate(), QDate(2024, 3, 15));
+    EXPECT_EQ(shown, QDate(2024, 3, 15));
     EXPECT_EQ(w->table().value("pshipdate").toDate(), QDate(2024, 3, 15));
     leave(w->edit("salesno"), "S1");
     EXPECT_EQ(w->field("salesname")->text1()->text(), "王小明");
