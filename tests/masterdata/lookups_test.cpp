@@ -106,11 +106,9 @@ public:
     }
 
     // Runs each case through the query window `window` captioned `caption`,
-    // whose hit list is `list`: `answer` holds `before` when it opens and
-    // what the case answers afterwards.
+    // whose hit list is `list`: its answer is what the case answers.
     template <size_t N>
-    void queryCases(const char* window, const char* caption, const char* list, const QString& none,
-                    const MasterQueryCase (&cases)[N]) {
+    void queryCases(const char* window, const char* caption, const char* list, const MasterQueryCase (&cases)[N]) {
         for (const auto& c : cases) {
             Driver d;
             QStringList listed;
@@ -119,7 +117,7 @@ public:
                 QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
             });
             d.on(QString::fromUtf8(list), [&](QWidget* w) { actOnList(w, c.act, &listed); });
-            const QString answer = pickedFrom(caller, QString::fromLatin1(window), {}, none);
+            const QString answer = call(QString::fromLatin1(window));
             EXPECT_EQ(answer, c.answer) << c.field << " " << c.text;
             EXPECT_EQ(d.ran().contains(QString::fromUtf8(list)), c.list) << c.field << " " << c.text;
             EXPECT_EQ(listed, c.listed) << c.field << " " << c.text;
@@ -221,7 +219,7 @@ TEST_F(LookupsTest, CustomerQueryAnswers) {
         {"ctmname", "無此", false, {}, {}, blanks},
         {"ctmname", "  ", true, {2}, {"C001", "C002", "C003"}, "C003      "},  // nothing typed: every customer
     };
-    queryCases("ctmsfmt", "客戶資料查詢視窗", "客戶資料瀏覽視窗", blanks, cases);
+    queryCases("ctmsfmt", "客戶資料查詢視窗", "客戶資料瀏覽視窗", cases);
 }
 
 TEST_F(LookupsTest, CustomerQueryUsesOnlyTheFirstCriterionAndRefusesUnknownCodes) {
@@ -258,7 +256,7 @@ TEST_F(LookupsTest, CustomerQueryUsesOnlyTheFirstCriterionAndRefusesUnknownCodes
 TEST_F(LookupsTest, GoodsQueryAnswers) {
     seedGoods();
     MsgboxAnswerer answers;
-    const QString before = QStringLiteral("BEFORE");
+    const QString before = QStringLiteral("BEFORE");  // what a quit leaves its caller
     auto code = [](const char* c) { return QString::fromLatin1(c).leftJustified(20, u' '); };
     const MasterQueryCase cases[] = {
         {"fgetkey1", "G002", false, {}, {}, code("G002")},
@@ -273,7 +271,7 @@ TEST_F(LookupsTest, GoodsQueryAnswers) {
         {"goodname", "Zebra", false, {}, {}, code("")},
         {"", "", false, {}, {}, code("")},  // nothing typed: no search
     };
-    queryCases("goodsfmt", "貨品查詢視窗", "貨品資料瀏覽視窗", before, cases);
+    queryCases("goodsfmt", "貨品查詢視窗", "貨品資料瀏覽視窗", cases);
 
     // Quit picks nothing; one field at a time takes input.
     Driver d;
@@ -324,7 +322,7 @@ TEST_F(LookupsTest, SupplierQueryAnswers) {
         {"addressc", "中山路", true, {0}, {"S002", "S001"}, "S002      "},
         {"", "", false, {}, {}, blanks},
     };
-    queryCases("supssfmt", "廠商資料查詢", "廠商資料瀏覽視窗", blanks, cases);
+    queryCases("supssfmt", "廠商資料查詢", "廠商資料瀏覽視窗", cases);
 
     // Quit answers NOSHOW; a code taken from the pick list leaves the other fields open.
     Driver d;

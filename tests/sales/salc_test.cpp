@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "docbed.h"
+#include "masterdata/editdesc.h"
 #include "salesbed.h"
 #include "framework/controls.h"
 #include "framework/fields.h"

@@ -23,7 +23,7 @@ class DialogsTest : public SlipBed {};
 TEST_P(DialogsTest, TaxRateDialogsAnswerAndWriteTheHeaderRate) {
     const struct {
         const char* window;
-        QVariantList args;
+        shipments::TaxRateRequest request;
         const char* typed;  // nullptr: nothing typed
         bool ok;
         QString shown;      // in the box on opening
@@ -57,7 +57,7 @@ TEST_P(DialogsTest, TaxRateDialogsAnswerAndWriteTheHeaderRate) {
             if (c.typed) typeAndLeave(dlg->rateField()->text1(), QString::fromLatin1(c.typed));
             QTest::mouseClick(c.ok ? dlg->okButton() : dlg->cancelButton(), Qt::LeftButton);
         });
-        EXPECT_EQ(call(QString::fromLatin1(c.window), c.args), c.answer) << c.window << c.typed;
+        EXPECT_EQ(call(QString::fromLatin1(c.window), c.request), c.answer) << c.window << c.typed;
         EXPECT_EQ(shown, c.shown) << c.window;
         const QStringList header = QString::fromLatin1(c.header).split('=');
         EXPECT_EQ(opener->view(header[0].toLatin1()).number("taxrate").toString(), header[1]) << c.window << c.typed;

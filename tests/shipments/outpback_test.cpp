@@ -16,7 +16,9 @@
 #include "platform/db/cursor.h"
 #include "runtime/changelog.h"
 #include "runtime/init.h"
+#include "shipments/calc.h"
 #include "shipments/outpback.h"
+#include "shipments/pickers.h"
 #include "shipments/register.h"
 #include "stockbed.h"
 
