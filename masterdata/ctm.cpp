@@ -144,16 +144,15 @@ void CtmWindow::browse() {
     browseRecords();
 }
 
-void CtmWindow::setCustomerVariables() {
+PartyRequest CtmWindow::party() {
     const bool row = table().hasRow();
     auto value = [&](const char* column) { return row ? table().text(QString::fromLatin1(column)) : QString(); };
-    setMailVariables(QStringLiteral("客戶"), value("ctmno"), value("ctmname"), value("email"));
+    return {QStringLiteral("客戶"), value("ctmno"), value("ctmname"), value("email")};
 }
 
 void CtmWindow::mail() {
     if (fw::inputMode(pcondflag()) || !mailWizardOn()) return;
-    setCustomerVariables();
-    fw::callWindow(QStringLiteral("addmail"), {}, this);
+    fw::callWindow(QStringLiteral("addmail"), party(), this);
 }
 
 void CtmWindow::message() {
@@ -162,8 +161,7 @@ void CtmWindow::message() {
         msgbox(QStringLiteral("S 請選購或啟動來電精靈"));
         return;
     }
-    setCustomerVariables();
-    fw::callWindow(QStringLiteral("addmsg"), {}, this);
+    fw::callWindow(QStringLiteral("addmsg"), party(), this);
 }
 
 QString CtmWindow::dialText(const QString& tel1, const QString& tel2, const QString& mobtel, const QString& tellist) {

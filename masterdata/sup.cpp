@@ -218,9 +218,10 @@ void SupWindow::pickAddress(int index) {
 
 void SupWindow::mail() {
     if (!mailWizardOn() || fw::inputMode(pcondflag())) return;
-    setMailVariables(QStringLiteral("廠商"), key()->text1()->text(), field(QStringLiteral("supname"))->text1()->text(),
-                     field(QStringLiteral("email"))->text1()->text());
-    rt::openWindow(QStringLiteral("addmail"));
+    rt::openWindow(QStringLiteral("addmail"), 0, 0,
+                   PartyRequest{QStringLiteral("廠商"), key()->text1()->text(),
+                                field(QStringLiteral("supname"))->text1()->text(),
+                                field(QStringLiteral("email"))->text1()->text()});
 }
 
 void SupWindow::copy() {

@@ -329,8 +329,15 @@ TEST_F(CtmTest, DialListsTheNumbersAndTheGroup) {
 TEST_F(CtmTest, MailMessageAndDialFollowTheirSettingsAndMode) {
     addCustomer("C001", "甲貿易", "email, tel1", {"a@b.tw", "02-1"});
     int mails = 0, messages = 0, dials = 0;
-    fake("addmail", [&](const rt::WindowArgs&) { ++mails; });
-    fake("addmsg", [&](const rt::WindowArgs&) { ++messages; });
+    md::PartyRequest party;
+    fake("addmail", [&](const rt::WindowArgs& a) {
+        ++mails;
+        party = a.as<md::PartyRequest>();
+    });
+    fake("addmsg", [&](const rt::WindowArgs& a) {
+        ++messages;
+        party = a.as<md::PartyRequest>();
+    });
     fake("callout", [&](const rt::WindowArgs&) { ++dials; });
     CtmWindow* w = openCtm();
     MsgboxAnswerer answers;
@@ -358,17 +365,16 @@ TEST_F(CtmTest, MailMessageAndDialFollowTheirSettingsAndMode) {
 
     test::setSetting(u'5', 51, "1");
     test::setSetting(u'5', 1, "1");
-    rt::state().cTno.clear();
     press(w, "mailbtn");
     EXPECT_EQ(mails, 1);
-    EXPECT_EQ(rt::state().cTtype, "客戶");
-    EXPECT_EQ(rt::state().cTno.trimmed(), "C001");
-    EXPECT_EQ(rt::state().cTname.trimmed(), "甲貿易");
-    EXPECT_EQ(rt::state().cEmail.trimmed(), "a@b.tw");
-    rt::state().cTno.clear();
+    EXPECT_EQ(party.type, "客戶");
+    EXPECT_EQ(party.no.trimmed(), "C001");
+    EXPECT_EQ(party.name.trimmed(), "甲貿易");
+    EXPECT_EQ(party.email.trimmed(), "a@b.tw");
+    party = {};
     press(w, "msgbtn");
     EXPECT_EQ(messages, 1);
-    EXPECT_EQ(rt::state().cTno.trimmed(), "C001");
+    EXPECT_EQ(party.no.trimmed(), "C001");
     press(w, "dialbtn");
     EXPECT_EQ(dials, 1);
 
