@@ -72,9 +72,6 @@ struct State {
     // Record tool bar: the screen script the general adjustment window scr_stdadj opens.
     QString cAdjPrgname;
 
-    // Launcher: what the mail window addmail takes from its caller at its start.
-    QString cTtype, cTno, cTname, cEmail;
-
     // Number pictures of the document windows and their decimals.
     QString cQtypic, cPripic, cAmopic;
     int cQtydec = 0, cPridec = 0, cAmodec = 0;
