@@ -62,7 +62,6 @@ fw::RecordDesc writeOffDesc(bool receipt) {
                      .queryWindow = receipt ? s("cashinsfmt") : s("cashoutsfmt"),
                      .browseWindow = receipt ? s("lookcashibrs") : s("lookcashobrs"),
                      .printWindow = receipt ? s("pcashin") : s("pcashout"),
-                     .answer = &rt::state().cCashino,
                      .helpBar = true,
                      .helpTopic = receipt ? s("CH15") : s("CH19"),
                      .pxytype = 2,
@@ -178,10 +177,10 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
     connect(button(s("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(s("datadate")); });
     connect(button(s("partybtn")), &QPushButton::clicked, this, [this] {
         if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
-        QString& answer = m_kind.side.credit ? rt::state().cCtmno : rt::state().cSupno;
-        answer = QString(10, u' ');
-        fw::callWindow(m_kind.side.credit ? s("outpcsfmt") : s("supssfmt"), {}, this);
-        const QString picked = answer.trimmed();
+        const QString picked = fw::callWindow(m_kind.side.credit ? s("outpcsfmt") : s("supssfmt"), {}, this)
+                                   .as<QString>()
+                                   .value_or(QString())
+                                   .trimmed();
         if (!picked.isEmpty() && !picked.startsWith(QLatin1String("NOSHOW"))) header().setValue(m_kind.party, picked);
         refresh();
         edit(m_kind.party)->setFocus(Qt::OtherFocusReason);
@@ -196,9 +195,7 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
     nav()->browseAction = [this] { browse(); };
     // The query's blanks (nothing picked) and its cancel leave the write-off shown.
     cmd()->seekprg = [this] {
-        QString& answer = rt::state().cCashino;
-        answer = QString(10, u' ');
-        callWindow(description().queryWindow, {}, this);
+        const QString answer = callWindow(description().queryWindow, {}, this).as<QString>().value_or(QString());
         if (!answer.trimmed().isEmpty() && !answer.startsWith(QLatin1String("NOSHOW")))
             seekOrTop(answer);
         else
@@ -211,8 +208,8 @@ WriteOffWindow::WriteOffWindow(fw::RecordDesc desc, const WriteOffKind& kind, co
         cmd()->doUndo();
     });
     cmd()->printprg = [this] {
-        callWindow(description().printWindow, {header().hasRow() ? header().text(s("cashino")).left(10) : QString()},
-                   this);
+        callWindow(description().printWindow,
+                   rt::OpenAt{header().hasRow() ? header().text(s("cashino")).left(10) : QString()}, this);
     };
     cmd()->ptxwrite = [this](bool deleting, QStringList&) {
         post(deleting);
@@ -376,7 +373,7 @@ void WriteOffWindow::allocateTotal() {
 }
 
 void WriteOffWindow::openCheque() {
-    fw::callWindow(m_kind.chequeDialog, {pcondflag(), QVariant::fromValue<QObject*>(this)}, this);
+    fw::callWindow(m_kind.chequeDialog, fw::DialogRequest{pcondflag(), this}, this);
     recount();
 }
 

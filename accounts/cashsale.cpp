@@ -148,12 +148,13 @@ void Getmoney::ok() {
 }
 
 QWidget* openGetmoney(const rt::WindowArgs& args) {
-    const QString tradeno = args.extra.value(0).toString().trimmed();
+    const auto request = args.as<fw::DialogRequest>();
+    const QString tradeno = request.key.trimmed();
     if (const fw::StdForms* slipWindow = fw::callerWindow(); slipWindow && !slipWindow->rightAllowed(4)) {
         msgbox(txt(u"W使用權限不足,不可使用此功能"));
         return nullptr;
     }
-    if (args.extra.value(1).toInt() != fw::ModeBrowse) {
+    if (request.mode != fw::ModeBrowse) {
         msgbox(QStringLiteral("S 此功能在查詢狀態下才可以使用"));
         return nullptr;
     }

@@ -68,8 +68,8 @@ private:
     QPushButton* m_cancel;
 };
 
-// The window factory's getmoney, opened with (slip number, the slip window's
-// mode). Refused, after its message, without the slip window's edit right,
+// The window factory's getmoney, opened with a DialogRequest (the slip
+// window's mode, the slip number as its key). Refused, after its message, without the slip window's edit right,
 // outside browse mode, when receipts are not numbered continuously, and for
 // a slip with nothing open.
 QWidget* openGetmoney(const rt::WindowArgs& args);

@@ -20,8 +20,9 @@ ChequeDialog::ChequeDialog(bool receipt, const rt::WindowArgs& args)
     setWindowTitle(receipt ? QStringLiteral("應收票據輸入視窗") : QStringLiteral("應付票據輸入視窗"));
     setWindowFlags(windowFlags() & ~Qt::WindowCloseButtonHint);
     rt::fillNumberPictures();
-    if (auto* owner = qobject_cast<fw::StdForms*>(args.extra.value(1).value<QObject*>())) shareSession(owner);
-    const int mode = args.extra.value(0).toInt();
+    const auto request = args.as<fw::DialogRequest>();
+    if (request.owner) shareSession(request.owner);
+    const int mode = request.mode;
     db::Cursor* head = session().cursor(m_view);
     auto* l = new QVBoxLayout(form());
     auto* grid = new QGridLayout;
@@ -53,7 +54,7 @@ ChequeDialog::ChequeDialog(bool receipt, const rt::WindowArgs& args)
                 db::Cursor* h = session().cursor(m_view);
                 if (!fw::inputMode(pcondflag()) || !h || !h->hasRow()) return;
                 const QDate picked =
-                    fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {h->value(column)}, this));
+                    fw::calendarPick(h->value(column), this);
                 if (picked.isValid()) h->setValue(column, picked);
                 refresh();
             });

@@ -12,8 +12,6 @@ namespace zq::accounts {
 
 namespace {
 
-QString* cashino() { return &rt::state().cCashino; }
-
 // The two sides of the write-offs: table, party and the captions that differ.
 struct Kind {
     const char* table;
@@ -56,7 +54,6 @@ fw::DocQuery query(const Kind& k, const char* caption, const char* pick, const c
     q.nameField = s(k.partyName);
     q.columns = {s("cashino"), s("datadate"), s(k.party), s(k.partyName), s("totpay")};
     q.selectList = s(list);
-    q.variable = cashino;
     q.partner.pshowform = s(k.partyPick);
     q.partner.pshowselect = s(k.partyTable);
     q.partner.pshoworder = s(k.partyTag);
@@ -68,7 +65,6 @@ fw::DocQuery query(const Kind& k, const char* caption, const char* pick, const c
 fw::DocQuery cashinsfmt() {
     fw::DocQuery q = query(kReceipt, "收款沖帳查詢處理", "seekcashin", "lookcashin");
     q.finder = s("outpcsfmt");
-    q.finderVariable = [] { return &rt::state().cCtmno; };
     q.finderTip = s("客戶資料查詢");
     return q;
 }
@@ -82,7 +78,6 @@ fw::SelectList resultList(const Kind& k, const char* caption) {
                         {s(k.party), s(k.partyCaption)},
                         {s(k.partyName), s(k.spacedName)},
                         amount("totpay", "沖帳金額")},
-            .variable = cashino,
             .minMax = false};
 }
 
@@ -122,7 +117,7 @@ fw::BrowseMember browse(const Kind& k, const char* name, const char* caption) {
     for (int n : {0, 1, 2, 3, 4, 13}) sorts << fw::SortEntry{columns[n].caption, columns[n].field};
     // Entries that keep the order in force.
     for (const char* entry : {"傳票編號", "傳票日期", "登入日期", "主要摘要"}) sorts << fw::SortEntry{s(entry), QString()};
-    return {.name = s(name), .caption = s(caption), .columns = columns, .sorts = sorts, .variable = cashino, .minMax = false};
+    return {.name = s(name), .caption = s(caption), .columns = columns, .sorts = sorts, .minMax = false};
 }
 
 // Members whose pictures are the opener's, filled when it opens.

@@ -54,7 +54,7 @@ QVariantMap decimals4() {
 
 Fdebit::Fdebit(const rt::WindowArgs& args) : StdForms(QStringLiteral("fdebit"), false) {
     setWindowTitle(s("說明輸入"));
-    m_ctmno = args.extra.value(0).toString();
+    m_ctmno = args.as<rt::OpenAt>().key;
     auto* l = new QVBoxLayout(form());
     m_text = new fw::Textget(form());
     m_text->setObjectName(s("textget1"));
@@ -95,7 +95,7 @@ Fdebit::Fdebit(const rt::WindowArgs& args) : StdForms(QStringLiteral("fdebit"), 
 }
 
 void Fdebit::reference() {
-    const fw::WindowAnswer a = fw::callWindow(s("getsmark"), {codepage::big5Pad(m_ctmno, 10)}, this);
+    const fw::WindowAnswer a = fw::callWindow(s("getsmark"), rt::OpenAt{codepage::big5Pad(m_ctmno, 10)}, this);
     if (!a.picked() || a.value.startsWith(QLatin1String("NOSHOW"))) return;
     if (!m_text->value().trimmed().isEmpty() && msgbox(txt(u"Y已有資料,是否刪除重新抓入")) != IdYes) return;
     m_text->setValue(a.value);
@@ -137,7 +137,7 @@ ReportDesc pctmdeDesc() {
         QString state;
         // One customer: the note of the statement.
         if (b.trimmed() == e.trimmed()) {
-            const fw::WindowAnswer a = fw::callWindow(s("fdebit"), {b}, &w);
+            const fw::WindowAnswer a = fw::callWindow(s("fdebit"), rt::OpenAt{b}, &w);
             state = a.picked() ? a.value : s("NOSHOW");
         }
         v[s("cState")] = state;
@@ -385,7 +385,7 @@ ReportDesc settlementPrint(bool payments) {
         fw::Fgetkey* f = w.party(s("cashino"));
         f->pshowrow = 3;
         f->pshowcol = 5;
-        f->setValue(codepage::big5Left(w.windowArgs().extra.value(0).toString(), 10));
+        f->setValue(codepage::big5Left(w.windowArgs().as<rt::OpenAt>().key, 10));
     };
     d.inputs = {.fields = printing::clauseNames(settlementFields()),
                 .variables = reports::stockDecimals().keys() +

@@ -64,7 +64,7 @@ HelpWindow::HelpWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral("he
     out->setContext(Qt::WidgetWithChildrenShortcut);
     connect(out, &QShortcut::activated, this, [this] { release(); });
     initialize(args);
-    const QString topic = args.extra.isEmpty() ? QString() : args.extra.first().toString().trimmed();
+    const QString topic = args.as<rt::OpenAt>().key.trimmed();
     if (topic.isEmpty() || !showEntry(topic))
         if (!m_numbers.isEmpty()) m_entries->setCurrentRow(0);
     resize(720, 480);

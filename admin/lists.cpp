@@ -30,8 +30,8 @@ fw::BrowseMember lookhelp() {
             .columns = {{QStringLiteral("helpno"), QStringLiteral("編  號")},
                         {QStringLiteral("topic"), QStringLiteral("說明主題")}},
             .sorts = {{QStringLiteral("編號"), QStringLiteral("helpno")}},
-            .variable = [] { return &rt::state().cHelpno; },
-            .keyWidth = 10};
+            .keyWidth = 10,
+            .blankOnCancel = true};
 }
 
 }  // namespace
@@ -39,10 +39,7 @@ fw::BrowseMember lookhelp() {
 void registerLists() {
     rt::registerWindow(QStringLiteral("seekuser"), fw::pickListCreator(seekuser()));
     rt::registerWindow(QStringLiteral("seekhelp"), fw::pickListCreator(seekhelp()));
-    rt::registerWindow(QStringLiteral("lookhelp"), [browse = fw::browseCreator(lookhelp())](const rt::WindowArgs& a) {
-        rt::state().cHelpno = QString(10, u' ');
-        return browse(a);
-    });
+    rt::registerWindow(QStringLiteral("lookhelp"), fw::browseCreator(lookhelp()));
 }
 
 }  // namespace zq::admin

@@ -135,8 +135,8 @@ SettingsWindow::SettingsWindow(const QString& name, const rt::WindowArgs& args)
     build();
     initialize(args);
     setPcondflag(fw::ModeEdit);
-    if (m_pages && !args.extra.isEmpty()) {
-        const int page = args.extra.first().toInt();
+    if (m_pages && args.request.has_value()) {
+        const int page = args.as<rt::MenuPage>().page;
         if (page >= 1 && page <= m_pages->count()) m_pages->setCurrentIndex(page - 1);
     }
 }

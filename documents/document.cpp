@@ -8,6 +8,7 @@
 #include "framework/lookups.h"
 #include "framework/querywindow.h"
 #include "framework/xbrowse.h"
+#include "masterdata/editdesc.h"
 #include "framework/recordwindow.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
@@ -235,8 +236,7 @@ Decimal stampLines(db::Cursor& l, const QVariantMap& stamp) {
     return total;
 }
 
-QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList& columns, const QString& list,
-                    QString* answer) {
+QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList& columns, const QString& list) {
     db::Database& db = w.database();
     const db::Registry& reg = schema::registry();
     const db::TableDef& doc = reg.tableDef(QStringLiteral("st"), table);
@@ -259,10 +259,9 @@ QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList
     s.add(db::Cursor::fromQuery(db, sql, where.values, alias, db::columnTypes(shown)));
     rt::state().cTfile = alias;
     s.at(alias).top();
-    answer->clear();
-    fw::callWindow(list, {}, &w);
+    const QString picked = fw::callWindow(list, {}, &w).as<QString>().value_or(QString());
     s.close(alias);
-    return answer->trimmed();
+    return picked.trimmed();
 }
 
 // ---- The window's fields and lines ----
@@ -359,7 +358,7 @@ void copyText(fw::RecordWindow& w, const QString& column) {
     db::Cursor& h = w.table();
     if (!fw::inputMode(w.pcondflag()) || !h.hasRow()) return;
     const QString ctm = codepage::big5Pad(h.text(s("ctmno")).trimmed(), 10);
-    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getsmark"), {ctm}, &w);
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getsmark"), rt::OpenAt{ctm}, &w);
     if (!a.picked() || a.value.startsWith(QLatin1String("NOSHOW"))) return;
     if (!h.text(column).trimmed().isEmpty() && msgbox(txt(u"Y已有資料,是否刪除重新抓入")) != IdYes) return;
     h.setValue(column, a.value);
@@ -369,16 +368,17 @@ void copyText(fw::RecordWindow& w, const QString& column) {
 void editSpec(fw::RecordWindow& w, db::Cursor& l) {
     if (!l.hasRow()) return;
     const int at = l.currentIndex();
-    const fw::WindowAnswer a =
-        fw::callWindow(QStringLiteral("editdesc"), {w.pcondflag(), l.text(s("desc2")), l.text(s("goodno"))}, &w);
+    const fw::WindowAnswer a = fw::callWindow(
+        QStringLiteral("editdesc"), md::EditDescRequest{w.pcondflag(), l.text(s("desc2")), l.text(s("goodno"))}, &w);
     l.gotoRow(at);
     if (fw::inputMode(w.pcondflag()) && a.opened() && !a.value.startsWith(QLatin1String("NOSHOW")))
         l.setValue(s("desc2"), a.value);
     w.refresh();
 }
 
-bool pickRecentPrice(fw::RecordWindow& w, db::Cursor& l, const QString& lineTable, const QString& headTable,
-                     const QString& number, const QString& list, const QString& base) {
+std::optional<Decimal> pickRecentPrice(fw::RecordWindow& w, db::Cursor& l, const QString& lineTable,
+                                       const QString& headTable, const QString& number, const QString& list,
+                                       const QString& base) {
     rt::State& st = rt::state();
     db::Database& db = w.database();
     const db::Registry& reg = schema::registry();
@@ -404,11 +404,10 @@ bool pickRecentPrice(fw::RecordWindow& w, db::Cursor& l, const QString& lineTabl
     w.session().add(db::Cursor::fromQuery(db, sql, {customerOf(w), codepage::rtrim(l.text(s("goodno")))}, alias, fields));
     w.session().at(alias).top();
     st.cTfile = alias;
-    st.nSaleprice = Decimal();
-    const fw::WindowAnswer a = fw::callWindow(list, {}, &w);
+    const std::optional<Decimal> price = fw::pick<Decimal>(list, {}, &w);
     w.session().close(alias);
     l.gotoRow(at);
-    return a.picked();
+    return price;
 }
 
 }  // namespace zq::sales

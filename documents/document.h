@@ -135,10 +135,9 @@ Decimal stampLines(db::Cursor& l, const QVariantMap& stamp);
 // The copy's pick of an earlier document of ST table `table` (key `key`):
 // the stored documents whose customer code contains the header's, trimmed
 // (every one when it is blank), newest date first, with `columns` (the
-// customer's `ectmname` joined), listed by the select list `list` which
-// answers in `answer`. The number picked, trimmed; empty for none.
-QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList& columns, const QString& list,
-                    QString* answer);
+// customer's `ectmname` joined), listed by the select list `list`. The
+// number picked, trimmed; empty for none.
+QString pickEarlier(fw::RecordWindow& w, const QString& table, const QStringList& columns, const QString& list);
 
 // ---- The window's fields and lines ----
 
@@ -167,9 +166,10 @@ void copyText(fw::RecordWindow& w, const QString& column);
 void editSpec(fw::RecordWindow& w, db::Cursor& l);
 // The recent prices of the line's goods for the header's customer: the
 // stored lines of `lineTable` with their header's currency (`headTable`,
-// numbered by `number`, both of database `base`) listed by `list`; true,
-// with the price in nSaleprice, when one was picked.
-bool pickRecentPrice(fw::RecordWindow& w, db::Cursor& l, const QString& lineTable, const QString& headTable,
-                     const QString& number, const QString& list, const QString& base = QStringLiteral("st"));
+// numbered by `number`, both of database `base`) listed by `list`; the
+// price picked.
+std::optional<Decimal> pickRecentPrice(fw::RecordWindow& w, db::Cursor& l, const QString& lineTable,
+                                       const QString& headTable, const QString& number, const QString& list,
+                                       const QString& base = QStringLiteral("st"));
 
 }  // namespace zq::sales

@@ -51,7 +51,7 @@ StockDocWindow::StockDocWindow(fw::RecordDesc desc, const StockKind& stock, QStr
         if (editing()) calendarFor(s("tradedate"));
     });
 
-    // Query and browse answer a number in cTradeno; none leaves the document shown.
+    // Query and browse answer a number; none leaves the document shown.
     cmd()->seekprg = [this] { queryDocument(*this, description().queryWindow); };
     nav()->browseAction = [this] {
         // Every stored document with its representative's and its party's names.
@@ -204,32 +204,33 @@ void StockDocWindow::addAddress() {
 
 bool StockDocWindow::pickGoods() {
     if (!editing() || !lines().hasRow()) return false;
-    rt::State& st = rt::state();
     const int at = lines().currentIndex();
     // The sales documents hand the finder their customer, the purchase ones their supplier.
     const bool purchase = m_stock.party == u"supno";
-    (purchase ? st.cSelsupno : st.cSelctmno) = codepage::big5Pad(header().text(m_stock.party), 10);
-    st.cSelgoodno = QString(20, u' ');
-    fw::callWindow(purchase ? QStringLiteral("getgoods1") : QStringLiteral("getgoods"), {}, this);
+    const QString goodno = fw::callWindow(purchase ? QStringLiteral("getgoods1") : QStringLiteral("getgoods"),
+                                          rt::OpenAt{codepage::big5Pad(header().text(m_stock.party), 10)}, this)
+                               .as<QString>()
+                               .value_or(QString())
+                               .trimmed();
     lineDialogsDone(at);
-    if (st.cSelgoodno.trimmed().isEmpty()) return false;
-    lines().setValue(s("goodno"), st.cSelgoodno.trimmed());
+    if (goodno.isEmpty()) return false;
+    lines().setValue(s("goodno"), goodno);
     return true;
 }
 
 void StockDocWindow::lineRemark(const QString& dialog) {
     if (!lines().hasRow()) return;
     const int at = lines().currentIndex();
-    fw::callWindow(dialog, {pcondflag()}, this);
+    fw::callWindow(dialog, fw::DialogRequest{pcondflag(), this}, this);
     lineDialogsDone(at);
 }
 
-bool StockDocWindow::lineQuantity(const QString& dialog, QString& request) {
+bool StockDocWindow::lineQuantity(const QString& dialog) {
     if (!lines().hasRow()) return false;
     db::Cursor& l = lines();
     const int at = l.currentIndex();
-    request = quantityRequest(l, pcondflag(), rt::state().cQtydec);
-    const fw::WindowAnswer a = fw::callWindow(dialog, {}, this);
+    const fw::WindowAnswer a =
+        fw::callWindow(dialog, QuantityRequest{quantityRequest(l, pcondflag(), rt::state().cQtydec)}, this);
     lineDialogsDone(at);
     return editing() && applyQuantityAnswer(l, a.value);
 }

@@ -100,10 +100,10 @@ protected:
     bool pickGoods();
     // The remark popup `dialog` of the current line, in the window's mode.
     void lineRemark(const QString& dialog);
-    // The quantity calculator `dialog` on the current line, which reads its
-    // request from `request` (read-only outside modes 1 and 3); true when
-    // its answer was taken into the line while editing.
-    bool lineQuantity(const QString& dialog, QString& request);
+    // The quantity calculator `dialog` on the current line's quantity request
+    // (read-only outside modes 1 and 3); true when its answer was taken into
+    // the line while editing.
+    bool lineQuantity(const QString& dialog);
     // The check of a goods code typed into the goods cell, as the cell is
     // left: a blank code passes; a bar code names its goods (setting 5/105);
     // a code not on file is offered to the quick add when `quickAdd` (setting

@@ -37,4 +37,9 @@ QString quantityAnswer(const Decimal& total, const PackFigures& f);
 // pquan1, pquan2); false, and nothing written, for any other answer.
 bool applyQuantityAnswer(db::Cursor& line, const QString& answer);
 
+// A calculator's request: the line's 105-character quantity request.
+struct QuantityRequest {
+    QString text = {};
+};
+
 }  // namespace zq::shipments

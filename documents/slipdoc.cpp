@@ -55,7 +55,8 @@ QString quickAdd(fw::RecordWindow& w, const QString& typed, bool customer) {
     db::Cursor* u = w.session().cursor(view);
     if (!u) u = &w.session().openView(view, false);
     u->append();
-    const fw::WindowAnswer a = fw::callWindow(customer ? QStringLiteral("newctm") : QStringLiteral("newgoods"), {typed}, &w);
+    const fw::WindowAnswer a =
+        fw::callWindow(customer ? QStringLiteral("newctm") : QStringLiteral("newgoods"), rt::OpenAt{typed}, &w);
     // The quick add writes its row; a row it left unwritten goes.
     if (db::Cursor* left = w.session().cursor(view)) left->tablerevert(true);
     const QString answer = a.value.trimmed();
@@ -232,11 +233,10 @@ Decimal pickSalePrice(fw::RecordWindow& w, const QString& goodno, const QString&
                        "WHERE i.goodno = ? AND i.ctmno = ? ORDER BY i.tradedate DESC, i.tradeno DESC")
             .arg(db::selectList(columns)),
         {goodno, ctmno}, alias, db::columnTypes(columns)));
-    st.nSaleprice = Decimal();
     st.cTfile = alias;
-    fw::callWindow(QStringLiteral("lookprice"), {}, &w);
+    const Decimal price = fw::pick<Decimal>(QStringLiteral("lookprice"), {}, &w).value_or(Decimal());
     w.session().close(alias);
-    return st.nSaleprice;
+    return price;
 }
 
 void untaxPrices(db::Cursor& h, db::Cursor& l, bool adjust) {
@@ -294,21 +294,18 @@ void retaxByRate(db::Cursor& h, bool wholeTyped) {
 }
 
 bool findCustomer(fw::RecordWindow& w) {
-    rt::State& st = rt::state();
-    st.cCtmno = QString(10, u' ');
-    fw::callWindow(QStringLiteral("outpcsfmt"), {}, &w);
-    if (st.cCtmno.trimmed().isEmpty() || !w.table().hasRow()) return false;
-    w.table().setValue(s("ctmno"), st.cCtmno.trimmed());
+    const QString code =
+        fw::callWindow(QStringLiteral("outpcsfmt"), {}, &w).as<QString>().value_or(QString()).trimmed();
+    if (code.isEmpty() || !w.table().hasRow()) return false;
+    w.table().setValue(s("ctmno"), code);
     w.refresh();
     w.edit(s("ctmno"))->setFocus(Qt::OtherFocusReason);
     return true;
 }
 
 void queryDocument(fw::RecordWindow& w, const QString& window) {
-    rt::State& st = rt::state();
-    st.cTradeno = QString(10, u' ');
-    fw::callWindow(window, {}, &w);
-    if (!st.cTradeno.trimmed().isEmpty() && !st.cTradeno.startsWith(s("NOSHOW"))) w.seekOrTop(st.cTradeno);
+    const QString number = fw::callWindow(window, {}, &w).as<QString>().value_or(QString());
+    if (!number.trimmed().isEmpty() && !number.startsWith(s("NOSHOW"))) w.seekOrTop(number);
     w.refresh();
 }
 

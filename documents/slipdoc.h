@@ -130,7 +130,7 @@ void taxAtRate(db::Cursor& header, const Decimal& rate);
 // The customer finder `outpcsfmt`; true when it answered a code, which the
 // customer field then holds, with the focus.
 bool findCustomer(fw::RecordWindow& w);
-// Query: `window` answers a number in cTradeno; none, blank or "NOSHOW"
+// Query: `window` answers a number; none, blank or "NOSHOW"
 // leave the document shown.
 void queryDocument(fw::RecordWindow& w, const QString& window);
 // The browse list of stored headers of ST table `table`, each with its

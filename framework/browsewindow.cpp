@@ -13,7 +13,6 @@
 #include "framework/lookups.h"
 #include "platform/db/cursormodel.h"
 #include "runtime/init.h"
-#include "runtime/state.h"
 
 namespace zq::fw {
 
@@ -57,13 +56,11 @@ private:
 };
 
 BrowseWindow::BrowseWindow(const QString& name, const QString& caption, const QList<BrowseColumn>& columns,
-                           const QList<SortEntry>& sorts, const QString& seekCaption, QString* answer, int keyWidth,
+                           const QList<SortEntry>& sorts, const QString& seekCaption, int keyWidth,
                            const rt::WindowArgs& args)
-    : StdForms(name), m_columns(columns), m_sorts(sorts), m_answer(answer), m_keyWidth(keyWidth) {
+    : StdForms(name), m_columns(columns), m_sorts(sorts), m_rows(args.as<BrowseRequest>().alias), m_keyWidth(keyWidth) {
     setWindowTitle(caption);
     pxytype = 5;
-    // A quit leaves the caller's variable as it was.
-    setAnswerVariable(answer, true);
     answerCancelled();
     auto* l = new QVBoxLayout(form());
 
@@ -126,14 +123,13 @@ BrowseWindow::BrowseWindow(const QString& name, const QString& caption, const QL
 
 void BrowseWindow::blankOnCancel() {
     m_cancelText = QString(m_keyWidth, u' ');
-    setAnswerVariable(m_answer, false);
 }
 
 db::Cursor* BrowseWindow::cursor() const {
     if (m_grid && m_grid->model()) return &m_grid->model()->cursor();
     db::DataSession* caller = fw::callerSession();
     if (!caller) return nullptr;
-    const QString alias = rt::state().cTfileBrs.trimmed().toLower();
+    const QString alias = m_rows.trimmed().toLower();
     return alias.isEmpty() ? nullptr : caller->cursor(alias);
 }
 
@@ -240,8 +236,7 @@ void BrowseWindow::showEvent(QShowEvent* e) {
 
 rt::WindowCreator browseCreator(BrowseMember m) {
     return [m](const rt::WindowArgs& args) -> QWidget* {
-        auto* w = new BrowseWindow(m.name, m.caption, m.columns, m.sorts, m.seekCaption,
-                                   m.variable ? m.variable() : nullptr, m.keyWidth, args);
+        auto* w = new BrowseWindow(m.name, m.caption, m.columns, m.sorts, m.seekCaption, m.keyWidth, args);
         if (m.blankOnCancel) w->blankOnCancel();
         w->setMinMaxButtons(m.minMax);
         return asModal(w);

@@ -1,6 +1,6 @@
 #pragma once
 // The browse-all window: a read-only grid over the cursor
-// its caller prepared (alias in cTfileBrs), a sort list that orders the
+// its caller prepared (named in its BrowseRequest), a sort list that orders the
 // cursor by a column and highlights it, and a quick seek in that order.
 #include <QColor>
 #include <QList>
@@ -42,18 +42,22 @@ struct SortEntry {
     QString field;
 };
 
+// The request of a browse window: the alias of the caller's cursor it shows.
+struct BrowseRequest {
+    QString alias = {};
+};
+
 // A modal, centred window in mode 3 over the cursor of the caller's session
-// named by cTfileBrs. It opens ordered by the first sort entry at the first
-// row; `seekCaption` labels the quick seek. Enter or a double-click on column 1, a double-click on column 2, or
-// OK put the current row's code, padded to `keyWidth`, into `*answer` and
-// close; quit closes and leaves it.
+// its BrowseRequest names. It opens ordered by the first sort entry at the
+// first row; `seekCaption` labels the quick seek. Enter or a double-click on
+// column 1, a double-click on column 2, or OK answer the current row's code,
+// padded to `keyWidth`, and close; quit closes, cancelled.
 class BrowseWindow : public fw::StdForms {
     Q_OBJECT
 
 public:
     BrowseWindow(const QString& name, const QString& caption, const QList<BrowseColumn>& columns,
-                 const QList<SortEntry>& sorts, const QString& seekCaption, QString* answer, int keyWidth,
-                 const rt::WindowArgs& args);
+                 const QList<SortEntry>& sorts, const QString& seekCaption, int keyWidth, const rt::WindowArgs& args);
 
     AnswerGrid* showgrid1() const { return m_grid; }
     fw::Combo* sortList() const { return m_sort; }
@@ -69,7 +73,7 @@ public:
 
     // The text shown in row `row` (0-based) of shown column `n` (1-based).
     QString cellText(int row, int n) const;
-    // A quit puts blanks of the key's width into the answer variable.
+    // A quit answers blanks of the key's width.
     void blankOnCancel();
 
     // The highlighted column (1-based as shown), 0 when none.
@@ -100,20 +104,19 @@ private:
     Header* m_header = nullptr;
     int m_highlight = 0;
     bool m_focused = false;
-    QString* m_answer;
+    QString m_rows;  // the caller's cursor
     int m_keyWidth;
     QString m_cancelText = QStringLiteral("NOSHOW");
 };
 
 // A member of the browse family: the window's own name (its screen script),
-// caption, columns and sort entries, and the owner's answer variable, which
-// a quit leaves as the owner set it (blanks it with `blankOnCancel`).
+// caption, columns and sort entries; a quit answers blanks with
+// `blankOnCancel`.
 struct BrowseMember {
     QString name;
     QString caption;
     QList<BrowseColumn> columns;
     QList<SortEntry> sorts;
-    std::function<QString*()> variable;
     int keyWidth = 10;
     QString seekCaption = QStringLiteral("速        查");
     bool blankOnCancel = false;

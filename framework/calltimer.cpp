@@ -160,10 +160,10 @@ void CallTimer::showCall(const QString& number) {
     const CallCustomer c = findCallCustomer(number);
     if (c.found()) {
         if (m_notice) m_notice->nameLine()->setText(c.ctmname);
-        if (openOnCall() && !rt::isgetright(5, 1)) openForCall(QStringLiteral("ctm"), 5, 1, {c.ctmno});
+        if (openOnCall() && !rt::isgetright(5, 1)) openForCall(QStringLiteral("ctm"), 5, 1, c.ctmno);
     } else if (openOnCall()) {
         if (m_notice) m_notice->nameLine()->setText(QStringLiteral("未知來電"));
-        openForCall(QStringLiteral("tunknow"), 0, 0, {number});
+        openForCall(QStringLiteral("tunknow"), 0, 0, number);
     }
 }
 
@@ -185,15 +185,15 @@ void CallTimer::noticeClicked() {
             msgbox(QStringLiteral("S 使用權限不足,不可使用此功能"));
             return;
         }
-        openForCall(QStringLiteral("ctm"), 5, 1, {c.ctmno});
+        openForCall(QStringLiteral("ctm"), 5, 1, c.ctmno);
     } else {
-        openForCall(QStringLiteral("tunknow"), 0, 0, {number});
+        openForCall(QStringLiteral("tunknow"), 0, 0, number);
     }
 }
 
-bool CallTimer::openForCall(const QString& name, int column, int row, const QVariantList& extra) {
+bool CallTimer::openForCall(const QString& name, int column, int row, const QString& key) {
     if (!rt::isWindowRegistered(name)) return false;
-    QWidget* w = rt::openWindow(name, column, row, extra);
+    QWidget* w = rt::openWindow(name, column, row, rt::OpenAt{key});
     if (!w) return false;
     rt::state()._xtelstatus = 1;
     m_callWindow = w;

@@ -82,9 +82,10 @@ private:
     std::optional<QString> incomingNumber(bool* tableThere);
     void showCall(const QString& number);
     void clearCall();
-    // Opens `name` for the call; _xtelstatus is 1 while it is open and 0
-    // again once it has closed, whichever way it closed.
-    bool openForCall(const QString& name, int column, int row, const QVariantList& extra);
+    // Opens `name` at `key` (the customer's code, the caller's number) for
+    // the call; _xtelstatus is 1 while it is open and 0 again once it has
+    // closed, whichever way it closed.
+    bool openForCall(const QString& name, int column, int row, const QString& key);
 
     CallNotice* m_notice;
     QTimer* m_timer;

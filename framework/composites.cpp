@@ -308,11 +308,10 @@ void Gobj::clickTile() {
     if (pgoodno.trimmed().isEmpty()) return;
     const bool lending = pgstatus;
     pflag = pgstatus;
-    const QVariant tile = QVariant::fromValue(static_cast<QObject*>(this));
     if (lending)
-        callWindow(QStringLiteral("borrowadd"), {pgoodno, pctmno, tile}, this);
+        callWindow(QStringLiteral("borrowadd"), LendingRequest{pgoodno, pctmno, QString(), this}, this);
     else
-        callWindow(QStringLiteral("retboradd"), {pgoodno, pctmno, ptradeno, tile}, this);
+        callWindow(QStringLiteral("retboradd"), LendingRequest{pgoodno, pctmno, ptradeno, this}, this);
     pgstatus = pflag;
     if (lending) {
         if (!pgstatus) readLending();

@@ -144,9 +144,16 @@ private:
 // due date in four disabled boxes, in the back colour prgb. A click on a
 // free tile (pgstatus true) opens the lending window `borrowadd`, on a lent
 // one the return window `retboradd`; each gets the goods code, the member
-// code (the return also the lending document) and this tile as its last
-// argument, and turns the tile's pflag (a copy of pgstatus taken before it
+// code (the return also the lending document) and this tile in a
+// LendingRequest, and turns the tile's pflag (a copy of pgstatus taken before it
 // opens) to report a completed lending (false) or return (true).
+class Gobj;
+// What the lending and return windows are opened with.
+struct LendingRequest {
+    QString goodno = {}, ctmno = {}, tradeno = {};
+    QPointer<Gobj> tile = {};
+};
+
 class Gobj : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool pflag MEMBER pflag)

@@ -701,7 +701,7 @@ QString sharedPhraseGroup(PhraseField field) {
 WindowAnswer phraseLookup(QWidget* field, const PhraseRequest& r) {
     db::DataSession* s = sessionOf(field);
     const QString setting = setting::system::phrases();
-    const QVariantList args{r.current, r.pshowrow, r.pshowcol};
+    const PickRequest args{r.current, r.pshowrow, r.pshowcol};
     if (setting == QLatin1String("0")) return callWindow(r.pshowform, args, field);
     if (!s) return {};
 
@@ -761,8 +761,8 @@ struct FieldActions {
 
     void calendar(const QString& form, const std::function<void(const QVariant&)>& set) {
         const QVariant v = field->value();
-        const WindowAnswer answer =
-            callWindow(form, {v.metaType() == QMetaType::fromType<QDate>() ? v : QVariant(field->text())}, field);
+        const QDate shown = dateArgument(v.metaType() == QMetaType::fromType<QDate>() ? v : QVariant(field->text()));
+        const WindowAnswer answer = callWindow(form, CalendarRequest{shown}, field);
         if (const QDate d = calendarDate(answer); d.isValid()) {
             if (field->isBound() && field->fieldDef().type != FieldType::D)
                 set(rt::formatDate(d));
@@ -812,7 +812,8 @@ void GetkeyText::doubleClicked() {
         if (path.isEmpty())
             path = QFileDialog::getOpenFileName(this, QStringLiteral("請選一張圖形檔:"), QString(),
                                                 QStringLiteral("BMP / JPEG (*.bmp *.jpg *.jpeg)"));
-        const WindowAnswer answer = callWindow(o.pphotoform, {path, o.pshowrow, o.pshowcol, o.pphotostype}, this);
+        const WindowAnswer answer =
+            callWindow(o.pphotoform, PhotoRequest{path, o.pshowrow, o.pshowcol, o.pphotostype}, this);
         if (answer.picked()) set(answer.value.trimmed());
         returnFocus(this);
     } else if (o.penableexcel) {

@@ -577,7 +577,7 @@ bool Fhelp::calculator() {
 bool Fhelp::help() {
     const QString topic = ptopic.trimmed();
     if (topic.isEmpty()) return false;
-    return rt::openWindow(QStringLiteral("helpzq"), 0, 0, {topic}) != nullptr;
+    return rt::openWindow(QStringLiteral("helpzq"), 0, 0, rt::OpenAt{topic}) != nullptr;
 }
 
 QDialog* calendarDialog(QWidget* caller) {

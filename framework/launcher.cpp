@@ -522,13 +522,6 @@ void Launcher::clickArea(const QString& name) {
         msgbox(kRefused);
         return;
     }
-    if (window == u"addmail") {
-        rt::State& s = rt::state();
-        s.cTtype.clear();
-        s.cTno.clear();
-        s.cTname.clear();
-        s.cEmail.clear();
-    }
     if (rt::isWindowRegistered(window)) rt::openWindow(window);
 }
 

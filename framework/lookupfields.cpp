@@ -231,7 +231,7 @@ void LookupEdit::lookup() {
     const int row = lines ? lines->position() : -1;
 
     if (w) w->pfuture2 = QStringLiteral("WINDOWS");
-    const WindowAnswer answer = callWindow(s.pshowform, {text(), s.pshowrow, s.pshowcol}, this);
+    const WindowAnswer answer = callWindow(s.pshowform, PickRequest{text(), s.pshowrow, s.pshowcol}, this);
     if (!answer.opened() && w) w->pfuture2 = QString();  // nothing opened: no lookup pending
 
     if (session && row >= 0)

@@ -163,6 +163,8 @@ QWidget* frameOf(QWidget* window) {
     return top;
 }
 
+}  // namespace
+
 QDate dateArgument(const QVariant& v) {
     if (v.metaType() == QMetaType::fromType<QDate>()) return v.toDate();
     const QString t = v.toString().trimmed();
@@ -171,8 +173,6 @@ QDate dateArgument(const QVariant& v) {
     if (!d.isValid()) d = rt::parseDate(t);
     return d;
 }
-
-}  // namespace
 
 QDialog* asModal(StdForms* window) { return new ModalHost(window); }
 
@@ -186,7 +186,7 @@ db::Cursor* callerRows() {
     return s && !alias.isEmpty() ? s->cursor(alias) : nullptr;
 }
 
-WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* caller) {
+WindowAnswer callWindow(const QString& name, std::any request, QWidget* caller) {
     callers().append({caller ? sessionOf(caller) : nullptr, caller ? formsetOf(caller) : nullptr});
     auto pop = qScopeGuard([] { callers().removeLast(); });
     // A window answered in its own loop gives the keys back to where the user was.
@@ -195,7 +195,7 @@ WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* 
     QWidget* w = nullptr;
     {
         const RightsOwnerScope owner(caller);
-        w = rt::openWindow(name, 0, 0, args, caller, true);
+        w = rt::openWindow(name, 0, 0, std::move(request), caller, true);
     }
     if (!w) {
         back.dismiss();
@@ -208,7 +208,7 @@ WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* 
         if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) frame = sub;
     QPointer<QWidget> alive(frame);
     // A window that is no window of the base answers an empty text.
-    WindowAnswer answer = form ? form->answer() : WindowAnswer{WindowAnswer::Picked, QString()};
+    WindowAnswer answer = form ? form->answer() : WindowAnswer{WindowAnswer::Picked, QString(), {}};
     if (frame->isWindow() && frame->isVisible()) {
         frame->raise();
         frame->activateWindow();
@@ -275,7 +275,7 @@ void Lookphrase::closeEvent(QCloseEvent* e) {
 Zqcalendar::Zqcalendar(const rt::WindowArgs& args) : StdForms(QStringLiteral("zqcalendar")) {
     setWindowTitle(QStringLiteral("萬年曆"));
     pminbutton = false;  // a maximise button and no minimise button
-    QDate d = dateArgument(args.extra.value(0));
+    QDate d = args.as<CalendarRequest>().date;
     if (!d.isValid()) d = rt::state()._xtoday.isValid() ? rt::state()._xtoday : QDate::currentDate();
     m_date = new QDateEdit(form());
     m_date->setObjectName(QStringLiteral("dateedit"));
@@ -334,10 +334,11 @@ void Zqcalendar::showEvent(QShowEvent* e) {
 
 Showphoto::Showphoto(const rt::WindowArgs& args) : StdForms(QStringLiteral("showphoto")) {
     setWindowTitle(QStringLiteral("圖形檔顯示"));
-    m_path = args.extra.value(0).toString().trimmed();
-    m_top = args.extra.value(1).toInt();
-    m_left = args.extra.value(2).toInt();
-    m_kind = args.extra.size() > 3 ? args.extra.value(3).toInt() : 1;
+    const auto request = args.as<PhotoRequest>();
+    m_path = request.path.trimmed();
+    m_top = request.top;
+    m_left = request.left;
+    m_kind = request.kind;
     answerPicked(m_path);
 
     m_photo = new QLabel;
@@ -437,6 +438,10 @@ void Showphoto::showEvent(QShowEvent* e) {
 }
 
 QDate calendarDate(const WindowAnswer& answer) { return answer.picked() ? dateArgument(answer.value) : QDate(); }
+
+QDate calendarPick(const QVariant& shown, QWidget* caller) {
+    return calendarDate(callWindow(QStringLiteral("zqcalendar"), CalendarRequest{dateArgument(shown)}, caller));
+}
 
 // ---- Registration ----
 

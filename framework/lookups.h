@@ -28,7 +28,30 @@ QDialog* asModal(StdForms* window);
 // when it closed; NotOpened when no window of that name could be opened.
 // While it runs, callerSession() is the session of `caller`'s window. The
 // window takes the rights text of `caller`'s window (RightsOwnerScope).
-WindowAnswer callWindow(const QString& name, const QVariantList& args, QWidget* caller = nullptr);
+WindowAnswer callWindow(const QString& name, std::any request, QWidget* caller = nullptr);
+
+// callWindow for a pick: what the window picked, as T (WindowAnswer::as);
+// nothing when it was cancelled or could not be opened.
+template <class T>
+std::optional<T> pick(const QString& name, std::any request, QWidget* caller = nullptr) {
+    return callWindow(name, std::move(request), caller).as<T>();
+}
+
+// The request of the calendar: the date it shows first (today when none).
+struct CalendarRequest {
+    QDate date = {};
+};
+// A date field's value as the calendar takes it: a date, or its text.
+QDate dateArgument(const QVariant& value);
+
+// The request of the picture window: the file, where it stands, and the
+// kind of picture (1 by default).
+struct PhotoRequest {
+    QString path = {};
+    int top = 0;
+    int left = 0;
+    int kind = 1;
+};
 
 // The session of the window that made the innermost callWindow still
 // running (the open tables a modal window shares with its caller), or
@@ -46,7 +69,7 @@ void placeAtCells(QWidget* window, int row, int col);
 
 // ---- lookphrase ----
 
-// The phrase list: opened with (text, top, left), it lists the rows of the
+// The phrase list: opened with a PickRequest, it lists the rows of the
 // caller's result set (callerRows, `phrasename`) and answers the
 // chosen phrase, is cancelled ("NOSHOW") by quit, or else answers the text
 // it was given.
@@ -62,7 +85,7 @@ protected:
 
 // ---- zqcalendar ----
 
-// The calendar: opened with (current value), it shows that date (today when
+// The calendar: opened with a CalendarRequest, it shows that date (today when
 // it is empty) in a date picker with a calendar pop-up. It answers the date
 // shown as yyyy-MM-dd when closed by OK or its close box, and is cancelled
 // (empty text) by Cancel or Escape.
@@ -83,7 +106,7 @@ private:
 
 // ---- showphoto ----
 
-// The picture window: opened with (path, top, left, kind), it shows the
+// The picture window: opened with a PhotoRequest, it shows the
 // picture of the path (kind 1 fitted to the window, other kinds at their
 // own size), lets the user choose another file, and answers the path shown
 // on OK, is cancelled ("NOSHOW") by quit, or else answers the path it was
@@ -119,6 +142,9 @@ private:
 // The date a calendar picked; an invalid date when it was cancelled or
 // answered no date.
 QDate calendarDate(const WindowAnswer& answer);
+// Calls the calendar on `shown` (a date or its text) for `caller`: the date
+// picked, else an invalid date.
+QDate calendarPick(const QVariant& shown, QWidget* caller);
 
 // Registers lookphrase, zqcalendar and showphoto with the window factory.
 void registerLookupWindows();

@@ -458,9 +458,10 @@ bool Showgrid::eventFilter(QObject* watched, QEvent* e) {
 PickWindow::PickWindow(const QString& name, const QString& caption, const rt::WindowArgs& args)
     : StdForms(name) {
     setWindowTitle(caption);
-    m_start = args.extra.value(0).toString();
-    m_top = args.extra.value(1).toInt();
-    m_left = args.extra.value(2).toInt();
+    const auto request = args.as<PickRequest>();
+    m_start = request.start;
+    m_top = request.top;
+    m_left = request.left;
     answerPicked(m_start);
     session().setPkeyvalue(m_start);
     m_grid = new Showgrid(form());

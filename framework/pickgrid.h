@@ -23,6 +23,14 @@ class QTableView;
 
 namespace zq::fw {
 
+// The request of a pick list and of a lookup field's list window: the text
+// typed (where the list starts), and where it stands, in character cells.
+struct PickRequest {
+    QString start = {};
+    int top = 0;
+    int left = 0;
+};
+
 class Bgetkey;
 class FieldEdit;
 class Opkey;
@@ -225,10 +233,10 @@ private:
 
 // ---- The pick window ----
 
-// A modal window of the base in mode 2, opened with (start value, top,
-// left): its pkeyvalue starts as the start value, its form moves to (top,
-// left) in character cells, and its pick view (rows at or after pkeyvalue)
-// is requeried into its showgrid. It answers the key chosen, is cancelled
+// A modal window of the base in mode 2, opened with a PickRequest: its
+// pkeyvalue starts as the start value, its form moves to (top, left) in
+// character cells, and its pick view (rows at or after pkeyvalue) is
+// requeried into its showgrid. It answers the key chosen, is cancelled
 // ("NOSHOW") by quit, and else answers the start value. Register its
 // creator as asModal(new PickWindow(...)).
 class PickWindow : public StdForms {

@@ -325,12 +325,13 @@ void Prtseter::adjust() {
     // clicks until it closes.
     QWidget* caller = w ? static_cast<QWidget*>(w) : this;
     if (rt::isWindowRegistered(target)) {
-        callWindow(target, {name}, caller);
+        callWindow(target, AdjustRequest{name}, caller);
         return;
     }
     // No adjustment window of its own: the general one, as the record tool bar does.
     rt::state().cAdjPrgname = own;
-    if (rt::isWindowRegistered(QStringLiteral("scr_stdadj"))) callWindow(QStringLiteral("scr_stdadj"), {name}, caller);
+    if (rt::isWindowRegistered(QStringLiteral("scr_stdadj")))
+        callWindow(QStringLiteral("scr_stdadj"), AdjustRequest{name}, caller);
 }
 
 void Prtseter::exitPanel() {

@@ -68,6 +68,11 @@ struct PageRange {
 };
 PageRange pageRange(const QString& answer);
 
+// The request of a print window's adjustment window: the print window's name.
+struct AdjustRequest {
+    QString owner = {};
+};
+
 class Prtseter : public QFrame {
     Q_OBJECT
 public:

@@ -159,7 +159,6 @@ rt::WindowCreator selectListCreator(SelectList m) {
     return [m](const rt::WindowArgs& args) -> QWidget* {
         auto* w = new HitList(QStringLiteral("stdforms"), m.caption, m.columns, m.keyWidth,
                               m.blankOnCancel ? QString(m.keyWidth, u' ') : QStringLiteral("NOSHOW"), args);
-        if (m.variable) w->setAnswerVariable(m.variable(), !m.blankOnCancel);
         if (m.dropLeadingBlanks) w->dropLeadingBlanks();
         w->setMinMaxButtons(m.minMax);
         return asModal(w);
@@ -181,8 +180,7 @@ void PriceList::pick() {
     const QVariant v = m->cursor().value(QStringLiteral("saleprice"));
     const Decimal price =
         v.metaType() == QMetaType::fromType<Decimal>() ? v.value<Decimal>() : Decimal::fromString(v.toString());
-    rt::state().nSaleprice = price;
-    answerPicked(price.toString());
+    answerPicked(price.toString(), price);
     finish();
 }
 
@@ -427,10 +425,7 @@ DocQueryWindow::DocQueryWindow(const DocQuery& m, const rt::WindowArgs& args)
         pl->addWidget(m_finder);
         addControl(partnerRow);
         connect(m_finder, &QPushButton::clicked, this, [this] {
-            QString* v = m_member.finderVariable ? m_member.finderVariable() : nullptr;
-            if (v) *v = QString(kNumberWidth, u' ');
-            callWindow(m_member.finder, {}, this);
-            const QString code = v ? *v : QString();
+            const QString code = callWindow(m_member.finder, {}, this).as<QString>().value_or(QString());
             if (!code.trimmed().isEmpty() && !code.startsWith(QLatin1String("NOSHOW"))) {
                 m_ctm->text1()->setText(codeOf(code));
                 showName();
@@ -505,7 +500,6 @@ DocQueryWindow::DocQueryWindow(const DocQuery& m, const rt::WindowArgs& args)
     order << okButton() << quitButton();
     for (int i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 
-    if (m.variable) setAnswerVariable(m.variable());
     setCancelText(QStringLiteral("NOSHOW    "));
     start(args);
 }
@@ -610,9 +604,8 @@ void DocQueryWindow::search() {
         answerCancelled(QStringLiteral("NOSHOW"));
         return;
     }
-    pickFrom(m_member.selectList, std::move(hits));
-    // The select list answered through the variable.
-    if (m_member.variable) answerPicked(*m_member.variable());
+    // The select list's pick, else the blanks.
+    if (const auto picked = pickFrom(m_member.selectList, std::move(hits)).as<QString>()) answerPicked(*picked);
 }
 
 rt::WindowCreator docQueryCreator(DocQuery member) {

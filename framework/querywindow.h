@@ -110,12 +110,11 @@ private:
 };
 
 // A select list: a HitList over the result set its caller made current,
-// answering the document number into the caller's answer variable.
+// answering the document number.
 struct SelectList {
     QString caption;
     QList<GridColumn> columns;
-    std::function<QString*()> variable;
-    bool blankOnCancel = false;  // quit blanks the variable; otherwise it stays
+    bool blankOnCancel = false;  // quit answers blanks, else "NOSHOW"
     int keyWidth = 10;
     bool dropLeadingBlanks = false;  // a pick answers the number without its leading blanks
     bool minMax = true;              // the frame's minimise and maximise buttons
@@ -123,8 +122,8 @@ struct SelectList {
 rt::WindowCreator selectListCreator(SelectList member);
 
 // A recent-price list: a HitList over the caller's result set named by
-// cTfile; a pick puts the row's `saleprice`, as
-// stored, into nSaleprice; quit, or OK without a row, leaves it.
+// cTfile; a pick answers the row's `saleprice` as stored (a Decimal); quit,
+// or OK without a row, cancels.
 class PriceList : public HitList {
     Q_OBJECT
 
@@ -164,7 +163,7 @@ struct QueryCode {
 // field that has the focus; when it passes, search() runs, answering what it
 // found, and the window closes. Quit cancels ("NOSHOW") and closes. With
 // `oneAtATime`, typing into one field disables the others and emptying it
-// enables them all again. A query answers through its answer variable too.
+// enables them all again.
 class QueryWindow : public fw::StdForms {
     Q_OBJECT
 
@@ -220,8 +219,7 @@ private:
 // to _xtoday. OK with a number answers it; otherwise the documents of the
 // range (and the customer, when given) in date order go to the select list,
 // whatever their number (with `listOnlyWithRows`, only when there is one).
-// Quit answers "NOSHOW" and four blanks. Every answer is also in the
-// member's answer variable.
+// Quit answers "NOSHOW" and four blanks.
 struct DocQuery {
     QString caption = {};
     QString numberCaption = {}, rangeCaption = {}, ctmCaption = {}, nameCaption = {};
@@ -230,7 +228,6 @@ struct DocQuery {
     QString nameField = {};                                // the customer name the window shows
     QStringList columns = {};                              // of the result set; ectmname comes from ctm
     QString selectList = {};
-    std::function<QString*()> variable = {};
     QString db = QStringLiteral("st");  // the database of `table`
     // The document's own name field the name box shows when the number is
     // left; empty: the customer's `nameField` from ctm.
@@ -257,10 +254,9 @@ struct DocQuery {
     QString emptyMessage = {};
     // OK and Cancel carry the captions "確定" and "取消" beside their pictures.
     bool captionedButtons = false;
-    // The finder button "....." beside the partner: the window, the
-    // variable it answers in, and the button's tooltip.
+    // The finder button "....." beside the partner: the window and the
+    // button's tooltip.
     QString finder = {};
-    std::function<QString*()> finderVariable = {};
     QString finderTip = {};
 };
 

@@ -12,6 +12,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "framework/browsewindow.h"
 #include "framework/controls.h"
 #include "framework/gendbc.h"
 #include "framework/lookups.h"
@@ -518,7 +519,7 @@ void RecordWindow::wireToolBar() {
 
 void RecordWindow::finish(const rt::WindowArgs& args) {
     initialize(args);
-    const QString code = args.extra.value(0).toString();
+    const QString code = args.as<rt::OpenAt>().key;
     if (!code.trimmed().isEmpty()) seekOrTop(code);
     if (m_desc.phoneStatus) {
         m_phone = true;
@@ -569,27 +570,22 @@ bool RecordWindow::keyReady() {
 }
 
 void RecordWindow::queryRecord() {
-    if (m_desc.answer) *m_desc.answer = QString(m_keyWidth, u' ');
-    const WindowAnswer answer = callWindow(m_desc.queryWindow, {}, this);
-    seekOrTop(m_desc.answer && !answer.cancelled() ? *m_desc.answer : QString());
+    seekOrTop(callWindow(m_desc.queryWindow, {}, this).as<QString>().value_or(QString()));
 }
 
 QString RecordWindow::browseStored(const QString& window, const QString& sql, const QVector<db::FieldDef>& fields) {
-    rt::State& st = rt::state();
-    if (m_desc.answer) *m_desc.answer = QString(m_keyWidth, u' ');
     const QString alias = rt::tempfile(QStringLiteral("C")).toLower();
     session().add(db::Cursor::fromQuery(database(), sql, {}, alias, fields)).top();
-    st.cTfileBrs = alias;
-    const WindowAnswer answer = callWindow(window, {}, this);
+    const WindowAnswer answer = callWindow(window, BrowseRequest{alias}, this);
     session().close(alias);
-    return m_desc.answer && !answer.cancelled() ? *m_desc.answer : QString();
+    return answer.as<QString>().value_or(QString());
 }
 
 void RecordWindow::browseRecords() { seekOrTop(browseAll()); }
 
 void RecordWindow::calendarFor(const QString& column) {
     if (!inputMode(pcondflag()) || !table().hasRow()) return;
-    const QDate picked = calendarDate(callWindow(QStringLiteral("zqcalendar"), {table().value(column)}, this));
+    const QDate picked = calendarPick(table().value(column), this);
     if (picked.isValid()) table().setValue(column, picked);
     refresh();
 }

@@ -119,11 +119,10 @@ struct RecordDesc {
     QString keyPickTable = QString();  // the table the pick window lists; empty: `table`
     QString keyPickTag = QString();    // its order; empty: `tag`
     int keyPickRow = 5, keyPickCol = 20;
-    QString queryWindow = QString();   // Query: answers a code in `answer`
+    QString queryWindow = QString();   // Query: answers a code
     QString browseWindow = QString();  // the navigator's browse over the stored rows (of `table`, else `keyPickTable`)
     bool browseCustomerName = false;   // its rows carry the customer's `ectmname` (by `ctmno`)
     QString printWindow = QString();
-    QString* answer = nullptr;         // the public variable the query and browse windows answer in
     bool dated = false;       // a new row takes the program date in `datadate`
     bool sourced = false;     // a new row is saved with this program as its source in `dts`
     bool linesInPlace = false;  // the save writes header and lines checked, each line over its stored row
@@ -201,11 +200,11 @@ protected:
     virtual void saved(bool ok) { (void)ok; }
     // A new code picked from the key's list and found good.
     virtual void keyPicked() {}
-    // The query window answers a code in `answer`; the row is positioned on
-    // it (on the first row after a cancel).
+    // The query window answers a code; the row is positioned on it (on the
+    // first row after a cancel).
     void queryRecord();
     // The rows `sql` selects (as stored: edits not yet saved are not seen) in
-    // a work cursor named in cTfileBrs, over which the browse window runs;
+    // a work cursor named in the BrowseRequest, over which the browse window runs;
     // the work cursor is closed after it and its answer returned (empty
     // after a cancel).
     QString browseStored(const QString& window, const QString& sql, const QVector<db::FieldDef>& fields);

@@ -533,27 +533,20 @@ void StdForms::closeEvent(QCloseEvent* e) {
     QWidget::closeEvent(e);
 }
 
-void StdForms::answerPicked(const QString& value) {
-    m_answer = WindowAnswer{WindowAnswer::Picked, value};
+void StdForms::answerPicked(const QString& value, std::any data) {
+    m_answer = WindowAnswer{WindowAnswer::Picked, value, std::move(data)};
     pkeyvalue = value;
-    if (m_answerVariable) *m_answerVariable = value;
 }
 
 void StdForms::answerCancelled(const QString& text) {
-    m_answer = WindowAnswer{WindowAnswer::Cancelled, text};
+    m_answer = WindowAnswer{WindowAnswer::Cancelled, text, {}};
     pkeyvalue = text;
-    if (m_answerVariable && !m_variableKeptOnCancel) *m_answerVariable = text;
-}
-
-void StdForms::setAnswerVariable(QString* variable, bool keptOnCancel) {
-    m_answerVariable = variable;
-    m_variableKeptOnCancel = keptOnCancel;
 }
 
 WindowAnswer StdForms::answer() const {
     if (m_answer) return *m_answer;
     const bool quit = pkeyvalue.trimmed() == QLatin1String("NOSHOW");
-    return WindowAnswer{quit ? WindowAnswer::Cancelled : WindowAnswer::Picked, pkeyvalue};
+    return WindowAnswer{quit ? WindowAnswer::Cancelled : WindowAnswer::Picked, pkeyvalue, {}};
 }
 
 bool StdForms::hasUnsavedEdits() const {

@@ -12,9 +12,14 @@
 
 #include <initializer_list>
 
+#include <any>
 #include <array>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <string>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/db/cursor.h"
 #include "platform/script/scripthost.h"
@@ -30,15 +35,29 @@ enum Mode { ModeNew = 1, ModeBrowse = 2, ModeEdit = 3, ModeDelete = 4, ModeAbort
 // What a window called by another (callWindow) answers: no window could be
 // opened, it was cancelled, or it picked `value`. After a cancel `value` is
 // the text the window left for it in its pkeyvalue ("NOSHOW", or the
-// calendar's empty text); callers go by the kind.
+// calendar's empty text); callers go by the kind. A window whose pick is
+// more than a text answers it typed in `data` as well.
 struct WindowAnswer {
     enum Kind { NotOpened, Cancelled, Picked };
     Kind kind = NotOpened;
     QString value;
+    std::any data;
 
     bool opened() const { return kind != NotOpened; }
     bool cancelled() const { return kind == Cancelled; }
     bool picked() const { return kind == Picked; }
+
+    // What was picked, as T (a text pick as QString); nothing when the window
+    // was not opened or cancelled. A pick of another type is a programming error.
+    template <class T>
+    std::optional<T> as() const {
+        if (!picked()) return std::nullopt;
+        if (const T* t = std::any_cast<T>(&data)) return *t;
+        if constexpr (std::is_same_v<T, QString>)
+            if (!data.has_value()) return value;
+        throw std::logic_error(std::string("window answer is a ") + (data.has_value() ? data.type().name() : "text") +
+                               ", not a " + typeid(T).name());
+    }
 };
 
 // The flags of a window's frame: a caption, the minimise and maximise
@@ -121,14 +140,12 @@ public:
 
     bool hasUnsavedEdits() const override;
 
-    // The window's answer to the window that called it. Both set pkeyvalue,
-    // and the answer variable when the window has one, to the text the system
-    // keeps for the answer: the value picked, or `text` for a cancel.
-    void answerPicked(const QString& value);
+    // The window's answer to the window that called it. Both set pkeyvalue
+    // to the text the system keeps for the answer: the value picked, or
+    // `text` for a cancel. A pick that is more than its text goes in `data`
+    // (WindowAnswer::as).
+    void answerPicked(const QString& value, std::any data = {});
     void answerCancelled(const QString& text = QStringLiteral("NOSHOW"));
-    // A public variable the window answers through as well (cCtmno of the
-    // customer query); with `keptOnCancel` a cancel leaves it as it was.
-    void setAnswerVariable(QString* variable, bool keptOnCancel = false);
     // The answer as it stands: what the window said, or else its pkeyvalue,
     // "NOSHOW" read as a cancel.
     WindowAnswer answer() const;
@@ -192,12 +209,19 @@ private:
     QSet<QString> m_accessKeys;  // access keys bound to shortcuts
     bool m_releasing = false;    // closing through release()
     std::optional<WindowAnswer> m_answer;  // what the window said
-    QString* m_answerVariable = nullptr;
-    bool m_variableKeptOnCancel = false;
 };
 
 // The window a control sits in, or nullptr.
 StdForms* formsetOf(const QWidget* control);
+
+// The request of a window a window opens for its current record, in its mode
+// (New, Edit or Browse) and on its open tables: the line and detail dialogs,
+// and the dialogs that take the record's key.
+struct DialogRequest {
+    int mode = ModeBrowse;
+    QPointer<StdForms> owner = {};
+    QString key = {};
+};
 
 // Function keys every framework control carries: F3 save, F4 undo, F5 … F12
 // focus targets (F2 belongs to the lookup fields). Install on the control.

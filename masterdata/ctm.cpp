@@ -41,7 +41,6 @@ fw::RecordDesc ctmDesc() {
                      .queryWindow = QStringLiteral("ctmsfmt"),
                      .browseWindow = QStringLiteral("lookctmbrs"),
                      .printWindow = QStringLiteral("pctmcart"),
-                     .answer = &rt::state().cCtmno,
                      .dated = true,
                      .sourced = true,
                      .phoneStatus = true,
@@ -108,7 +107,6 @@ fw::RecordDesc ctmDesc() {
 }  // namespace
 
 CtmWindow::CtmWindow(const rt::WindowArgs& args) : RecordWindow(ctmDesc()) {
-    rt::state().cCtmno = QString(keyWidth(), u' ');
     connect(button(QStringLiteral("calebtn")), &QPushButton::clicked, this, [this] { calendarFor(QStringLiteral("datadate")); });
     connect(button(QStringLiteral("morebtn")), &QPushButton::clicked, this, &CtmWindow::openDetails);
     connect(button(QStringLiteral("attenbtn")), &QPushButton::clicked, this, &CtmWindow::openContacts);
@@ -126,7 +124,7 @@ CtmWindow::CtmWindow(const rt::WindowArgs& args) : RecordWindow(ctmDesc()) {
     finish(args);
 }
 
-CtmWindow::~CtmWindow() { rt::state().cCtmno.clear(); }
+CtmWindow::~CtmWindow() = default;
 
 fw::Textget* CtmWindow::remarks() const { return control<fw::Textget>(QStringLiteral("rem")); }
 fw::Textget* CtmWindow::banking() const { return control<fw::Textget>(QStringLiteral("tbkname")); }
@@ -146,16 +144,15 @@ void CtmWindow::browse() {
     browseRecords();
 }
 
-void CtmWindow::setCustomerVariables() {
+PartyRequest CtmWindow::party() {
     const bool row = table().hasRow();
     auto value = [&](const char* column) { return row ? table().text(QString::fromLatin1(column)) : QString(); };
-    setMailVariables(QStringLiteral("客戶"), value("ctmno"), value("ctmname"), value("email"));
+    return {QStringLiteral("客戶"), value("ctmno"), value("ctmname"), value("email")};
 }
 
 void CtmWindow::mail() {
     if (fw::inputMode(pcondflag()) || !mailWizardOn()) return;
-    setCustomerVariables();
-    fw::callWindow(QStringLiteral("addmail"), {}, this);
+    fw::callWindow(QStringLiteral("addmail"), party(), this);
 }
 
 void CtmWindow::message() {
@@ -164,8 +161,7 @@ void CtmWindow::message() {
         msgbox(QStringLiteral("S 請選購或啟動來電精靈"));
         return;
     }
-    setCustomerVariables();
-    fw::callWindow(QStringLiteral("addmsg"), {}, this);
+    fw::callWindow(QStringLiteral("addmsg"), party(), this);
 }
 
 QString CtmWindow::dialText(const QString& tel1, const QString& tel2, const QString& mobtel, const QString& tellist) {
@@ -209,12 +205,11 @@ void CtmWindow::dial() {
 }
 
 QWidget* CtmWindow::openDetails() {
-    return rt::openWindow(QStringLiteral("ctmm"), 0, 0, {pcondflag(), QVariant::fromValue(static_cast<QObject*>(this))});
+    return rt::openWindow(QStringLiteral("ctmm"), 0, 0, fw::DialogRequest{pcondflag(), this});
 }
 
 QWidget* CtmWindow::openContacts() {
-    return rt::openWindow(QStringLiteral("attention"), 0, 0,
-                          {pcondflag(), QVariant::fromValue(static_cast<QObject*>(this))});
+    return rt::openWindow(QStringLiteral("attention"), 0, 0, fw::DialogRequest{pcondflag(), this});
 }
 
 QWidget* makeCtm(const rt::WindowArgs& args) {

@@ -50,7 +50,8 @@ protected:
 
 private:
     void showPlace();
-    void setCustomerVariables();
+    // The customer shown, as the mail and message windows take it.
+    PartyRequest party();
 };
 
 // The window factory's creator: the window in a modal, maximised dialog.

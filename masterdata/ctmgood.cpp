@@ -71,8 +71,6 @@ fw::RecordDesc ctmgoodDesc() {
 
 CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : RecordWindow(ctmgoodDesc(), false) {
     setWindowModality(Qt::ApplicationModal);
-    rt::State& st = rt::state();
-    st.cCtmno.clear();
     rt::fillNumberPictures();
     db::DataSession& s = session();
     openOrdered(s, kGoods, QStringLiteral("goodn"));
@@ -99,7 +97,7 @@ CtmgoodWindow::CtmgoodWindow(const rt::WindowArgs& args) : RecordWindow(ctmgoodD
                                            return g.value(0).toString();
                                        }};
     fw::GridColumn price{QStringLiteral("saleprice"), QStringLiteral("單          價")};
-    price.picture = st.cPripic;
+    price.picture = rt::state().cPripic;
     grid->setColumns({code,
                         name,
                         {QStringLiteral("ctmgno"), QStringLiteral("客  戶   貨    號")},
@@ -184,12 +182,11 @@ void CtmgoodWindow::saved(bool) {
 }
 
 void CtmgoodWindow::query() {
-    rt::State& st = rt::state();
-    st.cCtmno.clear();
-    if (!fw::callWindow(QStringLiteral("ctmsfmt"), {}, this).cancelled()) {
+    const fw::WindowAnswer answer = fw::callWindow(QStringLiteral("ctmsfmt"), {}, this);
+    if (!answer.cancelled()) {
         db::Cursor& h = header();
         h.requery();
-        const QString code = codepage::rtrim(st.cCtmno).trimmed();
+        const QString code = answer.picked() ? codepage::rtrim(answer.value).trimmed() : QString();
         if (code.isEmpty() || !h.seekValues({code})) h.top();
         session().requeryItems(kHeader);
     }
@@ -197,16 +194,13 @@ void CtmgoodWindow::query() {
 }
 
 void CtmgoodWindow::print() {
-    rt::State& st = rt::state();
-    st.cCtmno = header().hasRow() ? header().text(QStringLiteral("ctmno")) : QString();
-    fw::callWindow(QStringLiteral("pctmgood"), {st.cCtmno}, this);
+    fw::callWindow(QStringLiteral("pctmgood"),
+                   rt::OpenAt{header().hasRow() ? header().text(QStringLiteral("ctmno")) : QString()}, this);
 }
 
 void CtmgoodWindow::calendar() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
-    const fw::WindowAnswer answer =
-        fw::callWindow(QStringLiteral("zqcalendar"), {header().value(QStringLiteral("indate"))}, this);
-    const QDate picked = fw::calendarDate(answer);
+    const QDate picked = fw::calendarPick(header().value(QStringLiteral("indate")), this);
     if (picked.isValid()) header().setValue(QStringLiteral("indate"), picked);
     refresh();
 }
@@ -222,8 +216,8 @@ PctmgoodWindow::PctmgoodWindow(const rt::WindowArgs& args)
     m_key->setCaption(QStringLiteral("客戶代號"));
     md::pickCustomer(*m_key);
     m_key->text1()->setFieldDef(*database().findTable(QStringLiteral("st"), kCtm)->field(QStringLiteral("ctmno")));
-    const QString code = args.extra.value(0).toString();
-    m_key->setValue(code.isEmpty() ? rt::state().cCtmno : code);
+    const QString code = args.as<rt::OpenAt>().key;
+    m_key->setValue(code);
     m_key->setEnabled(false);
     l->addWidget(m_key);
     declare(inputs());

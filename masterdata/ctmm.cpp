@@ -28,7 +28,7 @@ int wholeNumber(const QVariant& v) {
 
 // The owner a creator was given, else the open customer window.
 CtmWindow* ownerOf(const rt::WindowArgs& args) {
-    if (auto* w = qobject_cast<CtmWindow*>(args.extra.value(1).value<QObject*>())) return w;
+    if (auto* w = qobject_cast<CtmWindow*>(args.as<fw::DialogRequest>().owner.data())) return w;
     QWidget* open = rt::openedWindow(QStringLiteral("ctm"));
     if (auto* w = qobject_cast<CtmWindow*>(open)) return w;
     return open ? open->findChild<CtmWindow*>() : nullptr;
@@ -263,13 +263,13 @@ AttentionWindow::AttentionWindow(CtmWindow* owner, int mode) : CtmSatellite(QStr
 QWidget* makeCtmm(const rt::WindowArgs& args) {
     CtmWindow* owner = ownerOf(args);
     if (!owner) return nullptr;
-    return hosted(new CtmmWindow(owner, args.extra.value(0, int(fw::ModeBrowse)).toInt()), owner);
+    return hosted(new CtmmWindow(owner, args.as<fw::DialogRequest>().mode), owner);
 }
 
 QWidget* makeAttention(const rt::WindowArgs& args) {
     CtmWindow* owner = ownerOf(args);
     if (!owner) return nullptr;
-    return hosted(new AttentionWindow(owner, args.extra.value(0, int(fw::ModeBrowse)).toInt()), owner);
+    return hosted(new AttentionWindow(owner, args.as<fw::DialogRequest>().mode), owner);
 }
 
 }  // namespace zq::md

@@ -13,7 +13,8 @@ EditDesc::EditDesc(const rt::WindowArgs& args) : StdForms(QStringLiteral("editde
     m_edit = new fw::Textget(form());
     m_edit->setObjectName(QStringLiteral("edit1"));
     m_edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_edit->setValue(args.extra.value(1).toString());
+    const auto request = args.as<EditDescRequest>();
+    m_edit->setValue(request.text);
     l->addWidget(m_edit);
     m_ok = new fw::Scmdbtn(QString(), form());
     m_ok->setObjectName(QStringLiteral("command1"));
@@ -29,9 +30,8 @@ EditDesc::EditDesc(const rt::WindowArgs& args) : StdForms(QStringLiteral("editde
     });
     resize(560, 360);
     initialize(args);
-    setWindowTitle(args.extra.value(2).toString().trimmed() + QStringLiteral(" 貨品規格說明"));
-    const int mode = args.extra.value(0).toInt();
-    setPcondflag(mode > 0 ? mode : fw::ModeBrowse);
+    setWindowTitle(request.goodno.trimmed() + QStringLiteral(" 貨品規格說明"));
+    setPcondflag(request.mode > 0 ? request.mode : fw::ModeBrowse);
 }
 
 }  // namespace zq::md

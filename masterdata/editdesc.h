@@ -1,7 +1,7 @@
 #pragma once
-// The description editor `editdesc`: opened with (mode, text, goods code),
-// it shows the text in one edit box, open to typing in modes 1 and 3 only,
-// and answers the box's text when OK closes it.
+// The description editor `editdesc`: opened with an EditDescRequest, it
+// shows the text in one edit box, open to typing in modes 1 and 3 only, and
+// answers the box's text when OK closes it.
 #include <QPushButton>
 
 #include "framework/fields.h"
@@ -9,6 +9,13 @@
 #include "runtime/windows.h"
 
 namespace zq::md {
+
+// The caller's mode (Browse without one), the text and the goods code of the caption.
+struct EditDescRequest {
+    int mode = fw::ModeBrowse;
+    QString text = {};
+    QString goodno = {};
+};
 
 class EditDesc : public fw::StdForms {
     Q_OBJECT

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "framework/lookups.h"
+#include "masterdata/editdesc.h"
 #include "platform/codepage/codepage.h"
 #include "platform/db/cursor.h"
 #include "runtime/init.h"
@@ -81,7 +82,6 @@ fw::RecordDesc goodsDesc() {
                      .keyPickCol = 10,
                      .queryWindow = QStringLiteral("goodsfmt"),
                      .printWindow = QStringLiteral("pgoods"),
-                     .answer = &rt::state().cGoodno,
                      .dated = true,
                      .sourced = true,
                      .helpBar = true};
@@ -222,14 +222,15 @@ void GoodsWindow::editDescription(const QString& column) {
     const bool row = table().hasRow();
     const fw::WindowAnswer answer = fw::callWindow(
         QStringLiteral("editdesc"),
-        {pcondflag(), row ? table().text(column) : QString(), row ? table().text(QStringLiteral("goodno")) : QString()},
+        EditDescRequest{pcondflag(), row ? table().text(column) : QString(),
+                        row ? table().text(QStringLiteral("goodno")) : QString()},
         this);
     // Outside new and edit the editor only shows the text.
     if (answer.picked() && row && fw::inputMode(pcondflag())) table().setValue(column, answer.value);
 }
 
 void GoodsWindow::more() {
-    fw::callWindow(QStringLiteral("goodsn"), {pcondflag(), QVariant::fromValue(static_cast<QObject*>(this))}, this);
+    fw::callWindow(QStringLiteral("goodsn"), fw::DialogRequest{pcondflag(), this}, this);
     refresh();
 }
 
@@ -258,9 +259,7 @@ void GoodsWindow::quotedPrices() {
 
 void GoodsWindow::calendar() {
     if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
-    const fw::WindowAnswer answer =
-        fw::callWindow(QStringLiteral("zqcalendar"), {table().value(QStringLiteral("datadate"))}, this);
-    const QDate d = fw::calendarDate(answer);
+    const QDate d = fw::calendarPick(table().value(QStringLiteral("datadate")), this);
     if (d.isValid()) field(QStringLiteral("datadate"))->setValue(d);
 }
 

@@ -22,7 +22,7 @@ namespace {
 const QString kGoods = QStringLiteral("goods");
 
 fw::StdForms* goodsWindowOf(const rt::WindowArgs& args) {
-    if (auto* w = qobject_cast<GoodsWindow*>(args.extra.value(1).value<QObject*>())) return w;
+    if (auto* w = qobject_cast<GoodsWindow*>(args.as<fw::DialogRequest>().owner.data())) return w;
     QWidget* open = rt::openedWindow(QStringLiteral("goods"));
     if (auto* w = qobject_cast<GoodsWindow*>(open)) return w;
     return open ? open->findChild<GoodsWindow*>() : nullptr;
@@ -105,8 +105,7 @@ Goodsn::Goodsn(const rt::WindowArgs& args) : StdForms(QStringLiteral("goodsn")) 
 
     connect(this, &StdForms::refreshed, this, &Goodsn::showSupplier);
     initialize(args);
-    const int mode = args.extra.value(0).toInt();
-    setPcondflag(mode > 0 ? mode : fw::ModeBrowse);
+    setPcondflag(args.as<fw::DialogRequest>().mode);
 }
 
 db::Cursor* Goodsn::row() {
@@ -133,7 +132,7 @@ void Goodsn::showSupplier() {
 void Goodsn::calendar(const QString& column) {
     db::Cursor* c = row();
     if (!fw::inputMode(pcondflag()) || !c) return;
-    const QDate d = fw::calendarDate(fw::callWindow(QStringLiteral("zqcalendar"), {c->value(column)}, this));
+    const QDate d = fw::calendarPick(c->value(column), this);
     if (!d.isValid()) return;
     c->setValue(column, d);
     refresh();

@@ -117,7 +117,6 @@ LabelCopies::LabelCopies(const QString& name, const QString& caption, const QLis
                          const rt::WindowArgs& args)
     : StdForms(name) {
     setWindowTitle(caption);
-    setAnswerVariable(&rt::state().cOkmark);
     // The caller's work table, opened here again.
     if (db::Cursor* rows = fw::callerRows()) {
         const rt::Answer<db::Cursor*> opened = rt::openfile(session(), rows->alias());
@@ -254,7 +253,6 @@ bool LabelPrint::askCopies(const QString& list, db::Cursor& work) {
         msgbox(QStringLiteral("W") + work.lastError());
         return false;
     }
-    rt::state().cOkmark = QStringLiteral("1");
     rt::state().cTfile = work.alias();
     const fw::WindowAnswer answer = fw::callWindow(list, {}, this);
     if (answer.cancelled()) return false;

@@ -40,8 +40,8 @@ int buildSheets(db::Cursor& from, db::Cursor& sheets, const QString& codeField =
                 int perSheet = kLabelsPerSheet);
 
 // The copies list over the work table its caller names in cTfile: an
-// editable grid, OK (keeps the edits, answers "1" in cOkmark) and quit
-// (cancels with "2" in cOkmark, the edits thrown away).
+// editable grid, OK (keeps the edits, answers "1") and quit (cancels with
+// "2", the edits thrown away).
 class LabelCopies : public fw::StdForms {
     Q_OBJECT
 

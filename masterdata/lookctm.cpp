@@ -34,7 +34,6 @@ public:
                        {QStringLiteral("abbrname"), QStringLiteral("英文簡稱"), 10},
                        {QStringLiteral("countryno"), QStringLiteral("國  家  別"), 10}},
                       false, args) {
-        setAnswerVariable(&rt::state().cCtmno);
     }
 
 protected:
@@ -160,7 +159,7 @@ QWidget* makeLookctmbrs(const rt::WindowArgs& args) {
         {QStringLiteral("聯絡人"), QStringLiteral("attention")},
     };
     auto* w = new fw::BrowseWindow(kStdforms, QStringLiteral("客戶基本資料瀏覽"), columns, sorts, QStringLiteral("速查"),
-                                   &rt::state().cCtmno, kCodeWidth, args);
+                                   kCodeWidth, args);
     w->setMinMaxButtons(false);
     return fw::asModal(w);
 }

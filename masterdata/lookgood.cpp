@@ -31,15 +31,12 @@ public:
                        {QStringLiteral("sgoodno"), QStringLiteral("原廠貨號"), 25},
                        {QStringLiteral("gbarcode"), QStringLiteral("條碼編號"), 25}},
                       true, args) {
-        // Quit leaves cGoodno as it was.
-        setAnswerVariable(&rt::state().cGoodno, true);
     }
 
 protected:
-    // The code typed or found; cGoodno as the caller left it when nothing
-    // was found.
+    // The code typed or found; blanks when nothing was found.
     void search() override {
-        const QString unchanged = rt::state().cGoodno;
+        const QString unchanged(kCodeWidth, u' ');
         if (!code().trimmed().isEmpty()) {
             answerPicked(codepage::big5Pad(codepage::big5Left(code(), kCodeWidth), kCodeWidth));
             return;
@@ -164,7 +161,7 @@ QWidget* makeLookgoodbrs(const rt::WindowArgs& args) {
         {QStringLiteral("原廠貨號"), QStringLiteral("sgoodno")}, {QStringLiteral("條碼編號"), QStringLiteral("gbarcode")},
     };
     auto* w = new fw::BrowseWindow(QStringLiteral("lookgoodbrs"), QStringLiteral("貨品基本資料瀏覽"), columns, sorts,
-                                   QStringLiteral("速        查"), &rt::state().cGoodno, kCodeWidth, args);
+                                   QStringLiteral("速        查"), kCodeWidth, args);
     w->setMinMaxButtons(false);
     return fw::asModal(w);
 }

@@ -29,14 +29,13 @@ public:
                        {QStringLiteral("addressc"), QStringLiteral("公司地址"), 60}},
                       true, args) {
         codeField()->pkeepcase = true;  // supplier codes are looked up as typed
-        setAnswerVariable(&rt::state().cSupno);
     }
 
 protected:
-    // The code typed or found; cSupno as the caller left it when nothing
-    // was found; cancelled when the list is.
+    // The code typed or found; blanks when nothing was found; cancelled when
+    // the list is.
     void search() override {
-        const QString unchanged = rt::state().cSupno;
+        const QString unchanged(kCodeWidth, u' ');
         if (!code().trimmed().isEmpty()) {
             answerPicked(codepage::big5Pad(codepage::big5Left(code(), kCodeWidth), kCodeWidth));
             return;
@@ -123,8 +122,7 @@ QWidget* makeLooksupbrs(const rt::WindowArgs& args) {
         {QStringLiteral("傳真"), QStringLiteral("fax1")},      {QStringLiteral("公司地址"), QStringLiteral("addressc")},
     };
     return fw::asModal(new fw::BrowseWindow(QStringLiteral("looksupbrs"), QStringLiteral("廠商基本資料瀏覽"), columns,
-                                        sorts, QStringLiteral("速        查"), &rt::state().cSupno, kCodeWidth,
-                                        args));
+                                        sorts, QStringLiteral("速        查"), kCodeWidth, args));
 }
 
 }  // namespace zq::md

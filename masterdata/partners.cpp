@@ -14,14 +14,6 @@ bool mailWizardOn() {
     return false;
 }
 
-void setMailVariables(const QString& type, const QString& no, const QString& name, const QString& email) {
-    rt::State& s = rt::state();
-    s.cTtype = type;
-    s.cTno = no;
-    s.cTname = name;
-    s.cEmail = email;
-}
-
 void appendAddress(fw::FieldEdit* field, const QString& answer) {
     field->setValue(field->text().trimmed() + answer);
     field->setFocus();

@@ -13,8 +13,14 @@ namespace zq::md {
 
 // Setting 5/51: the mail wizard; off, it says so and answers false.
 bool mailWizardOn();
-// The mail window's public variables: the kind of partner, its code, name and address.
-void setMailVariables(const QString& type, const QString& no, const QString& name, const QString& email);
+// The request of the mail window addmail and the message window addmsg: the
+// kind of partner, its code, name and mail address (all empty: a blank mail).
+struct PartyRequest {
+    QString type = {};
+    QString no = {};
+    QString name = {};
+    QString email = {};
+};
 // An address window's answer appended to the field's trimmed text, the
 // cursor after it.
 void appendAddress(fw::FieldEdit* field, const QString& answer);

@@ -37,7 +37,6 @@ fw::RecordDesc supDesc(SupWindow* w) {
                      .queryWindow = QStringLiteral("supssfmt"),
                      .browseWindow = QStringLiteral("looksupbrs"),
                      .printWindow = QStringLiteral("psup"),
-                     .answer = &rt::state().cSupno,
                      .dated = true,
                      .phoneStatus = true,
                      .helpBar = true,
@@ -144,12 +143,12 @@ SupWindow::SupWindow(const rt::WindowArgs& args) : RecordWindow(supDesc(this)) {
         cmd()->doUndo();
     });
 
-    finish(args);
-    const QString code = args.extra.value(0).toString();
-    if (!code.trimmed().isEmpty()) {
-        const QString fourth = args.extra.value(1).toString();
-        if (args.extra.size() < 2 || fourth.trimmed().isEmpty()) setWindowModality(Qt::ApplicationModal);
-    }
+    const auto request = args.as<SupRequest>();
+    rt::WindowArgs at = args;
+    at.request = rt::OpenAt{request.code};
+    finish(at);
+    if (!request.code.trimmed().isEmpty() && request.fourth.trimmed().isEmpty())
+        setWindowModality(Qt::ApplicationModal);
 }
 
 fw::Textget* SupWindow::remarks() const { return control<fw::Textget>(QStringLiteral("rem")); }
@@ -219,9 +218,10 @@ void SupWindow::pickAddress(int index) {
 
 void SupWindow::mail() {
     if (!mailWizardOn() || fw::inputMode(pcondflag())) return;
-    setMailVariables(QStringLiteral("廠商"), key()->text1()->text(), field(QStringLiteral("supname"))->text1()->text(),
-                     field(QStringLiteral("email"))->text1()->text());
-    rt::openWindow(QStringLiteral("addmail"));
+    rt::openWindow(QStringLiteral("addmail"), 0, 0,
+                   PartyRequest{QStringLiteral("廠商"), key()->text1()->text(),
+                                field(QStringLiteral("supname"))->text1()->text(),
+                                field(QStringLiteral("email"))->text1()->text()});
 }
 
 void SupWindow::copy() {

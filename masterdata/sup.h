@@ -17,6 +17,13 @@
 
 namespace zq::md {
 
+// Opened at a supplier's code, modal unless a fourth text that is not blank
+// follows.
+struct SupRequest {
+    QString code = {};
+    QString fourth = {};
+};
+
 class SupWindow : public fw::RecordWindow {
     Q_OBJECT
 

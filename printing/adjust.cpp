@@ -12,6 +12,7 @@
 
 #include "framework/controls.h"
 #include "framework/lookups.h"
+#include "framework/prtseter.h"
 #include "framework/recordwindow.h"
 #include "printing/designer.h"
 #include "printing/printentry.h"
@@ -269,7 +270,7 @@ AdjustWindow::AdjustWindow(const AdjustMember* member, const rt::WindowArgs& arg
     : fw::StdForms(member ? member->name : QStringLiteral("scr_stdadj"), false), m_member(member) {
     psetbackcolor = 0;
     setMinMaxButtons(false);
-    if (!args.extra.isEmpty()) pfuture2 = args.extra.first().toString().trimmed();
+    if (args.request.has_value()) pfuture2 = args.as<fw::AdjustRequest>().owner.trimmed();
     if (member && !member->exportOwner.isEmpty()) pfuture2 = member->exportOwner;
 
     QStringList captions;

@@ -45,7 +45,6 @@ fw::RecordDesc inpbackDesc(InpbackWindow* w) {
                      .queryWindow = QStringLiteral("ibpsfmt"),
                      .browseWindow = QStringLiteral("lookinpbbrs"),
                      .printWindow = QStringLiteral("pinpback"),
-                     .answer = &rt::state().cTradeno,
                      .helpBar = true,
                      .helpTopic = QStringLiteral("CH18"),
                      .pxytype = 2};
@@ -116,7 +115,7 @@ QVector<Decimal> returnLineNumbers(const QVector<Decimal>& numbers) {
 
 InpbackWindow::InpbackWindow(const rt::WindowArgs& args)
     : PurchDocWindow(inpbackDesc(this), {&shipments::purchaseReturn(), kHeader, kLines, s("getibtax"), s("getibqty"),
-                                     &rt::state().cIbgoodno, s("inpbrem"), QStringLiteral("進貨退出單"), setting::purchase::returnPrice, false}) {
+                                     s("inpbrem"), QStringLiteral("進貨退出單"), setting::purchase::returnPrice, false}) {
     rt::State& st = rt::state();
     db::DataSession& ss = session();
     for (const auto& [name, tag] : {std::pair{"inp", "inpn"}, {"ipitem", "ipitemn"}, {"kind", ""}}) {

@@ -45,7 +45,6 @@ fw::RecordDesc inputDesc() {
                      .queryWindow = QStringLiteral("inpsfmt"),
                      .browseWindow = QStringLiteral("lookinpbrs"),
                      .printWindow = QStringLiteral("pinput"),
-                     .answer = &rt::state().cTradeno,
                      .helpBar = true,
                      .helpTopic = QStringLiteral("CH17"),
                      .pxytype = 2};
@@ -94,7 +93,7 @@ fw::RecordDesc inputDesc() {
 
 InputWindow::InputWindow(const rt::WindowArgs& args)
     : PurchDocWindow(inputDesc(), {&purchaseReceipt(), kHeader, kLines, s("getitax"), s("getiqty"),
-                                   &rt::state().cIgoodno, s("inprem"), QStringLiteral("進貨單"), setting::purchase::receiptPrice, true}) {
+                                   s("inprem"), QStringLiteral("進貨單"), setting::purchase::receiptPrice, true}) {
     rt::State& st = rt::state();
     if (!session().cursor(s("kind"))) session().openTable(QStringLiteral("st"), s("kind")).top();
     fw::GridColumn order{s("pono"), QStringLiteral("採購單號")};

@@ -19,6 +19,7 @@
 #include "runtime/tables.h"
 #include "documents/document.h"
 #include "documents/slipdoc.h"
+#include "shipments/taxdlg.h"
 
 namespace zq::purchasing {
 
@@ -72,10 +73,7 @@ PurchDocWindow::PurchDocWindow(fw::RecordDesc desc, PurchaseKind kind)
     button(s("untaxbtn"))->setVisible(setting::sales::typedTax.flag());
 
     const QString printWindow = description().printWindow;
-    cmd()->printprg = [this, printWindow] {
-        rt::state().cTradeno = key()->text1()->text();
-        fw::callWindow(printWindow, {}, this);
-    };
+    cmd()->printprg = [this, printWindow] { fw::callWindow(printWindow, rt::OpenAt{key()->text1()->text()}, this); };
     connect(this, &fw::StdForms::modeChanged, this, [this](int mode) {
         button(s("supfindbtn"))->setEnabled(fw::inputMode(mode));
     });
@@ -146,10 +144,8 @@ bool PurchDocWindow::supplierLeft() {
 
 void PurchDocWindow::findSupplier() {
     if (!editing()) return;
-    rt::State& st = rt::state();
-    st.cSupno = QString(10, u' ');
-    fw::callWindow(QStringLiteral("supssfmt"), {}, this);
-    const QString found = st.cSupno.trimmed();
+    const QString found =
+        fw::callWindow(QStringLiteral("supssfmt"), {}, this).as<QString>().value_or(QString()).trimmed();
     if (!found.isEmpty() && !found.startsWith(s("NOSHOW")) && header().hasRow()) {
         header().setValue(s("supno"), found);
         refresh();
@@ -172,7 +168,7 @@ void PurchDocWindow::taxRateButton() {
     if (!editing()) return;
     const int kind = header().number(s("taxmark")).toString(0).toInt();
     const fw::WindowAnswer a =
-        fw::callWindow(m_kind.taxDialog, {m_kind.header + s(".taxrate"), pcondflag()}, this);
+        fw::callWindow(m_kind.taxDialog, shipments::TaxRateRequest{m_kind.header + s(".taxrate"), pcondflag()}, this);
     if (kind == shipments::TaxAdded && a.value.startsWith(u'Y'))
         shipments::taxAtRate(header(), shipments::numberAt(a.value, 2, 8));
     refresh();
@@ -254,7 +250,7 @@ void PurchDocWindow::findGoods() {
 void PurchDocWindow::editRemark() { lineRemark(m_kind.remarkDialog); }
 
 void PurchDocWindow::calculateQty() {
-    if (!lineQuantity(m_kind.qtyDialog, *m_kind.qtyRequest)) return;
+    if (!lineQuantity(m_kind.qtyDialog)) return;
     showSubtotal();
     itemGrid()->refresh();
 }
@@ -277,14 +273,13 @@ void PurchDocWindow::priceHistory() {
             .arg(db::selectList(columns)),
         {shipments::codeOf(lines(), "goodno", 20), shipments::codeOf(header(), "supno", 10)}, alias,
         db::columnTypes(columns)));
-    st.nSaleprice = Decimal();
     st.cTfile = alias;
-    fw::callWindow(QStringLiteral("lookiprice"), {}, this);
+    const Decimal price = fw::pick<Decimal>(QStringLiteral("lookiprice"), {}, this).value_or(Decimal());
     session().close(alias);
     lineDialogsDone(at);
     // A line with a price keeps it.
-    if (lines().number(s("saleprice")).isZero() && !st.nSaleprice.isZero()) {
-        lines().setValue(s("saleprice"), QVariant::fromValue(st.nSaleprice));
+    if (lines().number(s("saleprice")).isZero() && !price.isZero()) {
+        lines().setValue(s("saleprice"), QVariant::fromValue(price));
         showSubtotal();
     }
     itemGrid()->refresh();

@@ -24,7 +24,6 @@ struct PurchaseKind {
     QString header, lines;  // views
     QString taxDialog;      // getitax, getibtax
     QString qtyDialog;      // getiqty, getibqty
-    QString* qtyRequest;    // the working variable the quantity calculator reads
     QString remarkDialog;   // inprem, inpbrem
     QString name;           // 進貨單, 進貨退出單: in the messages of a paid document
     setting::Setting priceSetting;  // the default price rule

@@ -11,6 +11,7 @@
 #include "framework/controls.h"
 #include "framework/fields.h"
 #include "framework/lookups.h"
+#include "masterdata/partners.h"
 #include "platform/mail/smtp.h"
 #include "platform/text/text.h"
 #include "relations/dial.h"
@@ -81,16 +82,16 @@ Addmail::Addmail(const rt::WindowArgs& args) : StdForms(QStringLiteral("addmail"
     setWindowTitle(QStringLiteral("郵件傳送視窗"));
     pxytype = 5;
     auto* l = new QVBoxLayout(form());
-    const rt::State& s = rt::state();
+    const auto party = args.as<md::PartyRequest>();
     const struct {
         const char* name;
         const char16_t* caption;
         int width;
         QString value;
         bool readOnly;
-    } fields[] = {{"ctmno", u"代        號", 10, s.cTno, true},   {"ttype", u"類別", 10, s.cTtype, true},
-                  {"ctmname", u"名　　稱", 50, s.cTname, false}, {"attention", u"ATTN.", 30, QString(), false},
-                  {"email", u"EMAIL", 60, s.cEmail, false},      {"subject", u"主      題", 60, QString(), false},
+    } fields[] = {{"ctmno", u"代        號", 10, party.no, true},   {"ttype", u"類別", 10, party.type, true},
+                  {"ctmname", u"名　　稱", 50, party.name, false}, {"attention", u"ATTN.", 30, QString(), false},
+                  {"email", u"EMAIL", 60, party.email, false},     {"subject", u"主      題", 60, QString(), false},
                   {"attach", u"郵件附件", 60, QString(), false}};
     for (const auto& f : fields) {
         fw::Getkey* g = textField(form(), QString::fromLatin1(f.name), QString::fromUtf16(f.caption), f.width);

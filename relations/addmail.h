@@ -1,8 +1,8 @@
 #pragma once
 // The single mail window `addmail` "郵件傳送視窗": one message with at most
-// one attached file to the party its caller named (cTno, cTtype, cTname,
-// cEmail), through the runtime's mail layer: the mail client with its own
-// window when setting 5/52 is "1", SMTP without it otherwise. And what the
+// one attached file to the party its caller named (md::PartyRequest),
+// through the runtime's mail layer: the mail client with its own window
+// when setting 5/52 is "1", SMTP without it otherwise. And what the
 // bulk mail window shares with it: one message sent, its header texts made
 // safe.
 #include <QString>

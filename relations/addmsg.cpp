@@ -67,17 +67,17 @@ void showHistory(fw::StdForms* owner, const fw::Condition& where, const QStringL
 AddMsg::AddMsg(const rt::WindowArgs& args) : StdForms(s("addmsg")) {
     setWindowTitle(QStringLiteral("留言記錄視窗"));
     pxytype = 5;
-    const rt::State& st = rt::state();
+    const auto party = args.as<md::PartyRequest>();
     auto* l = new QVBoxLayout(form());
     auto* grid = new QGridLayout;
     m_code = plainField(form(), s("ctmno"), QStringLiteral("代        號"), db::FieldType::C, 10);
-    m_code->setValue(st.cTno);
+    m_code->setValue(party.no);
     m_code->setEnabled(false);
     m_type = plainField(form(), s("ttype"), QStringLiteral("類別"), db::FieldType::C, 10);
-    m_type->setValue(st.cTtype);
+    m_type->setValue(party.type);
     m_type->setEnabled(false);
     m_name = plainField(form(), s("ctmname"), QStringLiteral("名　　稱"), db::FieldType::C, 50);
-    m_name->setValue(st.cTname);
+    m_name->setValue(party.name);
     m_sales = salesField(form(), QStringLiteral("轉交業務"));
     m_salesName = plainField(form(), s("salesname"), QString(), db::FieldType::C, 30);
     m_salesName->setEnabled(false);
@@ -176,8 +176,10 @@ void AddMsg::mail() {
     if (!md::mailWizardOn()) return;
     const QString code = m_code->value().toString();
     const auto contact = customerContact(session(), code);
-    md::setMailVariables(m_type->value().toString(), code, m_name->value().toString(), contact ? contact->value(s("email")) : QString());
-    fw::callWindow(s("addmail"), {}, this);
+    fw::callWindow(s("addmail"),
+                   md::PartyRequest{m_type->value().toString(), code, m_name->value().toString(),
+                                    contact ? contact->value(s("email")) : QString()},
+                   this);
 }
 
 QWidget* makeAddmsg(const rt::WindowArgs& args) { return fw::asModal(new AddMsg(args)); }

@@ -14,15 +14,12 @@
 #include "relations/addmsg.h"
 #include "relations/svevent.h"
 #include "runtime/dataenv.h"
-#include "runtime/state.h"
 #include "runtime/windows.h"
 #include "schema/schema.h"
 
 namespace zq::relations {
 
 namespace {
-
-QString* tradeno() { return &rt::state().cTradeno; }
 
 fw::GridColumn staffName(const QString& column, const QString& caption) {
     fw::GridColumn c{column + s("name"), caption};
@@ -36,7 +33,7 @@ fw::GridColumn staffName(const QString& column, const QString& caption) {
 
 // A query of one criterion of four: the number, a code checked on file,
 // and two texts that the stored field must contain (case-sensitive, typed
-// characters literal). The number or the hit chosen is answered in cTradeno.
+// characters literal). The number or the hit chosen is answered.
 struct RecordQuery {
     QString name, caption;
     QString table, tag;       // CR table and its number tag
@@ -83,7 +80,6 @@ public:
                     [this](const QString& t) { m_code->setEnabled(t.trimmed().isEmpty()); });
         connect(codeField()->text1(), &QLineEdit::textEdited, this,
                 [this](const QString& t) { m_code->setEnabled(t.trimmed().isEmpty()); });
-        setAnswerVariable(tradeno());
         setCancelText(QString());
         start(args);
     }
@@ -181,7 +177,6 @@ fw::SelectList looksvev() {
                         {s("tel"), QStringLiteral("電話")},
                         {s("salesno"), QStringLiteral("轉交人員")},
                         memoStart(s("askmemo"), QStringLiteral("問題"), 100)},
-            .variable = tradeno,
             .blankOnCancel = true,
             .keyWidth = 10};
 }
@@ -193,7 +188,6 @@ fw::SelectList lookwkmsg() {
                         {s("wksub"), QStringLiteral("待辦主旨")},
                         {s("tsalesno"), QStringLiteral("建檔人員")},
                         staffName(s("tsalesno"), QStringLiteral("人員名稱"))},
-            .variable = tradeno,
             .blankOnCancel = true,
             .keyWidth = 20};
 }
@@ -210,7 +204,7 @@ fw::BrowseMember looksvevbrs() {
     QList<fw::SortEntry> sorts;
     for (int n = 0; n < 5; ++n) sorts << fw::SortEntry{columns[n].caption, columns[n].field};
     return {.name = s("looksvevbrs"), .caption = QStringLiteral("留言記錄資料瀏覽"), .columns = columns,
-            .sorts = sorts, .variable = tradeno, .keyWidth = 10};
+            .sorts = sorts, .keyWidth = 10};
 }
 
 fw::BrowseMember lookwkmsgbrs() {
@@ -226,7 +220,7 @@ fw::BrowseMember lookwkmsgbrs() {
     QList<fw::SortEntry> sorts;
     for (int n : {0, 1, 2, 3, 6}) sorts << fw::SortEntry{columns[n].caption, columns[n].field};
     return {.name = s("lookwkmsgbrs"), .caption = QStringLiteral("待辦事項記錄資料瀏覽"), .columns = columns,
-            .sorts = sorts, .variable = tradeno, .keyWidth = 20, .minMax = false};
+            .sorts = sorts, .keyWidth = 20, .minMax = false};
 }
 
 // ---- Pick lists ----

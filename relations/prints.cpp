@@ -48,7 +48,7 @@ SveventPrint::SveventPrint(const rt::WindowArgs& args) : PrintWindow(s("psvevent
     pxytype = 5;
     auto* body = new QVBoxLayout(form());
     m_number = plainField(form(), s("tradeno"), QStringLiteral("留言單號"), db::FieldType::C, 10);
-    m_number->setValue(args.extra.value(0).toString());
+    m_number->setValue(args.as<rt::OpenAt>().key);
     m_number->setEnabled(false);
     body->addWidget(m_number);
     declare(inputs());

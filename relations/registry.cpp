@@ -234,7 +234,7 @@ void UrgencyBoard::openDialog() {
         return;
     }
     rt::state().cTfile = m_desc.view;
-    fw::callWindow(m_desc.dialog, {s("EDI")}, this);
+    fw::callWindow(m_desc.dialog, {}, this);
     setPcondflag(fw::ModeEdit);
     query();
 }
@@ -471,9 +471,7 @@ void EditDialog::customerLeft() {
 void EditDialog::queryCustomer() {
     db::Cursor* r = row();
     if (!r || !r->hasRow()) return;
-    rt::state().cCtmno = QString(10, u' ');
-    fw::callWindow(s("ctmsfmt"), {}, this);
-    const QString code = rt::state().cCtmno.trimmed();
+    const QString code = fw::callWindow(s("ctmsfmt"), {}, this).as<QString>().value_or(QString()).trimmed();
     if (!code.isEmpty() && code != QLatin1String("NOSHOW")) {
         r->setValue(s("ctmno"), code);
         refresh();
@@ -485,7 +483,7 @@ void EditDialog::calendar(const QString& column) {
     db::Cursor* r = row();
     if (!r || !r->hasRow()) return;
     if (!r->value(column).toDate().isValid()) r->setValue(column, rt::state()._xtoday);
-    const QDate picked = fw::calendarDate(fw::callWindow(s("zqcalendar"), {r->value(column)}, this));
+    const QDate picked = fw::calendarPick(r->value(column), this);
     if (picked.isValid()) r->setValue(column, picked);
     refresh();
 }

@@ -75,7 +75,7 @@ Sms::Sms(const rt::WindowArgs& args) : StdForms(QStringLiteral("sms")) {
     pxytype = 5;
     auto* l = new QVBoxLayout(form());
     m_mobile = textField(form(), QStringLiteral("mobile"), QStringLiteral("手機號碼"), 20);
-    m_mobile->text1()->setValue(args.extra.value(0).toString().trimmed());
+    m_mobile->text1()->setValue(args.as<rt::OpenAt>().key.trimmed());
     l->addWidget(m_mobile);
     m_text = memoBox(form(), l, QStringLiteral("smbody"), QStringLiteral("簡訊內容"));
     connect(sendButtons(this, l, QStringLiteral("傳送"), QStringLiteral("離開")), &QPushButton::clicked, this, &Sms::send);

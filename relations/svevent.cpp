@@ -235,7 +235,7 @@ void NumberedWindow::calendar(const QString& column) {
     if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
     db::Cursor& t = table();
     if (!t.value(column).toDate().isValid()) t.setValue(column, rt::state()._xtoday);
-    const QDate picked = fw::calendarDate(fw::callWindow(s("zqcalendar"), {t.value(column)}, this));
+    const QDate picked = fw::calendarPick(t.value(column), this);
     if (picked.isValid()) t.setValue(column, picked);
     refresh();
 }
@@ -293,7 +293,6 @@ fw::RecordDesc sveventDesc(SveventWindow* w) {
                      .queryWindow = s("svevsfmt"),
                      .browseWindow = s("looksvevbrs"),
                      .printWindow = s("psvevent"),
-                     .answer = &rt::state().cTradeno,
                      .helpBar = true};
     auto input = [&](const char* column, const char* caption, int col = 0) { addInput(d, column, caption, col); };
     auto staff = [&](const char* column, const char* caption, const char* name) { addStaff(d, column, caption, name); };
@@ -341,7 +340,7 @@ SveventWindow::SveventWindow(const rt::WindowArgs& args)
     connect(button(s("ctmqbtn")), &QPushButton::clicked, this, &SveventWindow::queryCustomer);
     connect(this, &fw::StdForms::modeChanged, this, &SveventWindow::editing);
     cmd()->printprg = [this] {
-        fw::callWindow(s("psvevent"), {table().hasRow() ? table().text(s("tradeno")) : QString()}, this);
+        fw::callWindow(s("psvevent"), rt::OpenAt{table().hasRow() ? table().text(s("tradeno")) : QString()}, this);
     };
     resize(900, 640);
     finish(args);
@@ -359,9 +358,7 @@ void SveventWindow::customerLeft() {
 
 void SveventWindow::queryCustomer() {
     if (!fw::inputMode(pcondflag()) || !table().hasRow()) return;
-    rt::state().cCtmno = QString(10, u' ');
-    fw::callWindow(s("ctmsfmt"), {}, this);
-    const QString code = rt::state().cCtmno;
+    const QString code = fw::callWindow(s("ctmsfmt"), {}, this).as<QString>().value_or(QString());
     if (!code.trimmed().isEmpty() && code.trimmed() != QLatin1String("NOSHOW")) {
         table().setValue(s("ctmno"), code.trimmed());
         refresh();

@@ -60,7 +60,7 @@ QVariantList customer(const QString& code) {
 Tunknow::Tunknow(const rt::WindowArgs& args) : StdForms(QStringLiteral("tunknow")) {
     setWindowTitle(QStringLiteral("未知來電通知視窗"));
     pxytype = 5;
-    m_callid = args.extra.value(0).toString().trimmed();
+    m_callid = args.as<rt::OpenAt>().key.trimmed();
     auto* l = new QVBoxLayout(form());
 
     auto* numberRow = new QHBoxLayout;
@@ -164,7 +164,7 @@ void Tunknow::search() {
 }
 
 void Tunknow::openCustomer(const QString& code) {
-    QPointer<QWidget> w = rt::openWindow(QStringLiteral("ctm"), 5, 1, {code});
+    QPointer<QWidget> w = rt::openWindow(QStringLiteral("ctm"), 5, 1, rt::OpenAt{code});
     if (w) {
         QEventLoop loop;
         connect(w, &QObject::destroyed, &loop, &QEventLoop::quit);

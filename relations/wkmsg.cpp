@@ -23,7 +23,6 @@ fw::RecordDesc wkmsgDesc() {
                      .keyPickTag = s("wkmsgn"),
                      .queryWindow = s("wkmsgsfmt"),
                      .browseWindow = s("lookwkmsgbrs"),
-                     .answer = &rt::state().cTradeno,
                      .helpBar = true};
     auto input = [&](const char* column, const char* caption, int col = 0) { addInput(d, column, caption, col); };
     auto staff = [&](const char* column, const char* caption, const char* name) { addStaff(d, column, caption, name); };
@@ -82,7 +81,7 @@ WkmsgWindow::WkmsgWindow(const rt::WindowArgs& args)
 // "ADD" after the menu pair: modal, on a new item at once.
 QWidget* makeWkmsg(const rt::WindowArgs& args) {
     auto* w = new WkmsgWindow(args);
-    if (args.extra.value(0).toString() == QLatin1String("ADD")) {
+    if (args.as<rt::OpenAt>().key == QLatin1String("ADD")) {
         QWidget* modal = fw::asModal(w);
         w->newItem();
         return modal;

@@ -229,7 +229,8 @@ void runMenuItem(const MenuItem& item, QWidget* mainWindow) {
     case A::About: openWindow(menuItemWindow(item)); return;
     case A::Open:
     case A::Language:
-        openWindow(menuItemWindow(item), item.column, item.row, item.page > 0 ? QVariantList{item.page} : QVariantList{});
+        openWindow(menuItemWindow(item), item.column, item.row,
+                   item.page > 0 ? std::any(MenuPage{item.page}) : std::any());
         return;
     }
 }

@@ -72,9 +72,6 @@ struct State {
     // Record tool bar: the screen script the general adjustment window scr_stdadj opens.
     QString cAdjPrgname;
 
-    // Launcher: what the mail window addmail takes from its caller at its start.
-    QString cTtype, cTno, cTname, cEmail;
-
     // Number pictures of the document windows and their decimals.
     QString cQtypic, cPripic, cAmopic;
     int cQtydec = 0, cPridec = 0, cAmodec = 0;
@@ -95,47 +92,8 @@ struct State {
     QString _xhomecur = QStringLiteral("NTD");
     QString _xfaxcmd;  // fax send command with {server} {file} {number} {name} {sender} {senderfax}; empty: no fax
 
-    // Supplier window: the code its query and browse answer, the alias of its browse cursor.
-    QString cSupno, cTfileBrs;
-
-    // Write-offs: the number their query and browse windows answer.
-    QString cCashino;
-
-    // Label prints: the copies list's answer, "1" print or "2" cancelled.
-    QString cOkmark;
-
-    // Customer and goods lookups: the code the query and browse windows answer (the browse cursor's alias is cTfileBrs).
-    QString cCtmno, cGoodno;
-    QString cCtmtemp;  // the sales slip's customer, for the batch picker
-    // The slip printed.
-    QString lcTradeno;
-
-    // Quotations and customer orders: the number their query, select and
-    // browse lists answer; the price a recent-price list picked and the
-    // alias of the result set it lists.
-    QString cQuotno, cSalcno;
-
-    // Messages, to-do items and the fax and e-mail book: the number their
-    // query, select and browse windows answer.
-    QString cTradeno;
-    Decimal nSaleprice;
+    // The alias of the result set a caller hands the list it calls.
     QString cTfile;
-
-    // Shipping invoices and packing lists (a packing list is keyed by the
-    // invoice it packs): the number their query, pick, select and browse
-    // windows answer; the alias of the invoice's batch pick work table.
-    QString cInvono, cOldaliasy;
-
-    // Stock documents' line dialogs: the goods code getcost starts from, the
-    // customer (or supplier) and goods code of the goods finder, and the quantity requests
-    // the slip, sales return, receipt and purchase return hand their
-    // calculators.
-    QString lcGoodno, cSelctmno, cSelsupno, cSelgoodno;
-    QString cQgoodno, cObgoodno, cIgoodno, cIbgoodno;
-
-    // Document register and help entries: the number their query and browse
-    // lists answer (lookhelp: ten blanks after a cancel).
-    QString cHelpno;
 
     // Goods window: the pictures and decimals of the two totals (settings 1/243 and 1/244).
     QString cOtotpic, cItotpic;

@@ -106,14 +106,13 @@ QStringList registeredWindows() {
     return names;
 }
 
-QWidget* openWindow(const QString& name, int menuColumn, int menuRow, const QVariantList& extra, QWidget* owner,
-                    bool modal) {
+QWidget* openWindow(const QString& name, int menuColumn, int menuRow, std::any request, QWidget* owner, bool modal) {
     const auto it = creators().constFind(key(name));
     if (it == creators().constEnd()) {
         if (!key(name).isEmpty()) msgbox(txt(u"S此功能尚未提供 (%1)").arg(name.trimmed()));
         return nullptr;
     }
-    QWidget* window = (*it)(WindowArgs{menuColumn, menuRow, extra});
+    QWidget* window = (*it)(WindowArgs{menuColumn, menuRow, std::move(request)});
     if (!window) return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (window->objectName().isEmpty()) window->setObjectName(key(name));

@@ -9,17 +9,43 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <any>
 #include <functional>
+#include <stdexcept>
+#include <string>
+#include <typeinfo>
 
 namespace zq::rt {
 
 // What a window is opened with: its menu pair (0, 0 when opened without one,
 // which gives full rights unless the opening window hands over its own) and
-// any further arguments (the page of advmark).
+// the opener's request, a struct the window declares beside it (empty when
+// opened from the menu).
 struct WindowArgs {
     int menuColumn = 0;
     int menuRow = 0;
-    QVariantList extra;
+    std::any request;
+
+    // The request as R: R's defaults when there is none. A request of
+    // another type is a programming error.
+    template <class R>
+    R as() const {
+        if (!request.has_value()) return R{};
+        if (const R* r = std::any_cast<R>(&request)) return *r;
+        throw std::logic_error(std::string("window request is a ") + request.type().name() + ", not a " +
+                               typeid(R).name());
+    }
+};
+
+// The request of a window opened at one key: a record window at its code, a
+// print window at its number, the unknown-caller notice at the number.
+struct OpenAt {
+    QString key = {};
+};
+
+// The request of a menu bar that opens its window at a page (advmark).
+struct MenuPage {
+    int page = 0;
 };
 
 // Makes a new window; nullptr when it cannot be made.
@@ -52,7 +78,7 @@ QStringList registeredWindows();
 // "S此功能尚未提供 (<name>)" unless the name is blank. `modal`: a window of
 // its own is shown modal from its first showing, without a minimise button
 // (shown, hidden and shown again the window manager may leave it unmapped).
-QWidget* openWindow(const QString& name, int menuColumn = 0, int menuRow = 0, const QVariantList& extra = {},
+QWidget* openWindow(const QString& name, int menuColumn = 0, int menuRow = 0, std::any request = {},
                     QWidget* owner = nullptr, bool modal = false);
 
 // Gives the focus back to `widget` after a message or a modal window

@@ -34,7 +34,7 @@ fw::Getkey* numberField(QWidget* parent, const char* name, const QString& captio
     return f;
 }
 
-// A number as a field or an opener hands it over: a decimal, or its text.
+// A number as a field holds it: a decimal, or its text.
 Decimal decimalOf(const QVariant& v) {
     return v.userType() == qMetaTypeId<Decimal>() ? v.value<Decimal>() : Decimal::fromString(v.toString().trimmed());
 }
@@ -45,7 +45,7 @@ GetPrice::GetPrice(const rt::WindowArgs& args) : StdForms(QStringLiteral("getpri
     setWindowTitle(QStringLiteral("輸入利率"));
     rt::fillNumberPictures();
     const QString picture = rt::state().cPripic;
-    m_costValue = decimalOf(args.extra.value(0));
+    m_costValue = args.as<GetPriceRequest>().cost;
 
     auto* l = new QVBoxLayout(form());
     m_cost = numberField(form(), "getkey1", QStringLiteral("FOB COST"), QStringLiteral("N(14,4)"), picture);

@@ -19,11 +19,15 @@ Decimal markup(const Decimal& cost, const Decimal& rate, int decimals);
 // "Y" and `price` right-aligned in 14 characters with four decimals.
 QString getpriceAnswer(const Decimal& price);
 
+// Its request: the cost (0 without one).
+struct GetPriceRequest {
+    Decimal cost = {};
+};
+
 class GetPrice : public fw::StdForms {
     Q_OBJECT
 
 public:
-    // The argument is the cost; without one the cost is 0.
     explicit GetPrice(const rt::WindowArgs& args);
 
     fw::Getkey* costField() const { return m_cost; }

@@ -13,9 +13,6 @@ namespace zq::sales {
 
 namespace {
 
-QString* quotno() { return &rt::state().cQuotno; }
-QString* salcno() { return &rt::state().cSalcno; }
-
 fw::GridColumn englishName(const QString& caption) {
     return fw::lookedUpColumn(caption, QStringLiteral("ctm"), QStringLiteral("ctmno"), QStringLiteral("ectmname"));
 }
@@ -36,7 +33,6 @@ fw::DocQuery quotsfmt() {
             .columns = {QStringLiteral("quotno"), QStringLiteral("datadate"), QStringLiteral("ctmno"),
                         QStringLiteral("ectmname"), QStringLiteral("contacter")},
             .selectList = QStringLiteral("lookquot"),
-            .variable = quotno,
             .partner = md::customerPick()};
 }
 
@@ -55,7 +51,6 @@ fw::DocQuery salcsfmt() {
                         QStringLiteral("ectmname"), QStringLiteral("buyno"), QStringLiteral("agentno"),
                         QStringLiteral("ordtype")},
             .selectList = QStringLiteral("looksalc"),
-            .variable = salcno,
             .partner = md::customerPick()};
 }
 
@@ -90,8 +85,7 @@ fw::SelectList lookquot() {
                         {QStringLiteral("datadate"), QStringLiteral("Datadate")},
                         {QStringLiteral("ctmno"), QStringLiteral("Customer No")},
                         {QStringLiteral("ectmname"), QStringLiteral("Cust Name")},
-                        {QStringLiteral("contacter"), QStringLiteral("Contact")}},
-            .variable = quotno};
+                        {QStringLiteral("contacter"), QStringLiteral("Contact")}}};
 }
 
 fw::SelectList looksalc() {
@@ -102,7 +96,6 @@ fw::SelectList looksalc() {
                         {QStringLiteral("ectmname"), QStringLiteral("Cust.Name")},
                         {QStringLiteral("buyno"), QStringLiteral("Buyer Order")},
                         {QStringLiteral("ordtype"), QStringLiteral("Order Type")}},
-            .variable = salcno,
             .blankOnCancel = true};
 }
 
@@ -116,7 +109,6 @@ fw::SelectList lookqdata() {
     price.picture = st.cPripic;
     return {.caption = QStringLiteral("報價單明細"),
             .columns = {{QStringLiteral("goodno"), QStringLiteral("貨品代號")}, qty, price},
-            .variable = {},
             .blankOnCancel = true,
             .keyWidth = 20};
 }
@@ -147,7 +139,6 @@ fw::BrowseMember lookquotbrs() {
             .caption = QStringLiteral("客戶報價資料瀏覽"),
             .columns = columns,
             .sorts = sortsOfFirst(columns, 4),
-            .variable = quotno,
             .minMax = false};
 }
 
@@ -163,7 +154,6 @@ fw::BrowseMember looksalcbrs() {
             .caption = QStringLiteral("訂單資料瀏覽"),
             .columns = columns,
             .sorts = sortsOfFirst(columns, 9),
-            .variable = salcno,
             .minMax = false};
 }
 

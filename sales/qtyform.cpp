@@ -20,7 +20,8 @@ LineDetail::LineDetail(const LineDetailMember& member, const rt::WindowArgs& arg
     : StdForms(member.script), m_member(member) {
     setWindowTitle(QStringLiteral("貨品明細資料"));
     rt::fillNumberPictures();
-    if (auto* owner = qobject_cast<fw::StdForms*>(args.extra.value(1).value<QObject*>())) shareSession(owner);
+    const auto request = args.as<fw::DialogRequest>();
+    if (request.owner) shareSession(request.owner);
 
     struct Column {
         const char* field;
@@ -67,7 +68,7 @@ LineDetail::LineDetail(const LineDetailMember& member, const rt::WindowArgs& arg
         release();
     });
     initialize(args);
-    setPcondflag(args.extra.value(0).toInt());
+    setPcondflag(request.mode);
     refresh();
 }
 

@@ -20,6 +20,7 @@
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "documents/document.h"
+#include "sales/getprice.h"
 
 namespace zq::sales {
 
@@ -50,7 +51,6 @@ fw::RecordDesc quotDesc(QuotWindow* w) {
                      .browseWindow = QStringLiteral("lookquotbrs"),
                      .browseCustomerName = true,
                      .printWindow = QStringLiteral("pquot"),
-                     .answer = &rt::state().cQuotno,
                      .sourced = true,
                      .helpBar = true,
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("REMARK")}};
@@ -92,7 +92,6 @@ fw::RecordDesc quotDesc(QuotWindow* w) {
 QuotWindow::QuotWindow(const rt::WindowArgs& args) : DocumentWindow(quotDesc(this)) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
-    st.cQuotno.clear();
     openTables({{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"},
                                      {"cgitem", "cgitemgc"}, {"sales", "salesn"}, {"qitem", "qitemn"}});
 
@@ -278,7 +277,8 @@ void QuotWindow::numberLine(fw::Xbrowse* grid) {
 void QuotWindow::markup() {
     if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
     const int at = lines().currentIndex();
-    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getprice"), {lines().value(s("cost"))}, this);
+    const fw::WindowAnswer a =
+        fw::callWindow(QStringLiteral("getprice"), GetPriceRequest{lines().number(s("cost"))}, this);
     lines().gotoRow(at);
     if (a.value.startsWith(u'Y')) {
         const Decimal price = Decimal::fromString(a.value.mid(1, 14).trimmed()).rounded(rt::state().cPridec);
@@ -290,13 +290,13 @@ void QuotWindow::markup() {
 void QuotWindow::recentPrices() {
     if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
     // Only a chosen row changes the price.
-    if (pickRecentPrice(*this, lines(), s("qitem"), s("quot"), s("quotno"), s("lookqprice")))
-        lines().setValue(s("saleprice"), QVariant::fromValue(rt::state().nSaleprice));
+    if (const auto price = pickRecentPrice(*this, lines(), s("qitem"), s("quot"), s("quotno"), s("lookqprice")))
+        lines().setValue(s("saleprice"), QVariant::fromValue(*price));
     refresh();
 }
 
 void QuotWindow::lineDetails() {
-    fw::callWindow(QStringLiteral("qqtyform"), {pcondflag(), QVariant::fromValue<QObject*>(this)}, this);
+    fw::callWindow(QStringLiteral("qqtyform"), fw::DialogRequest{pcondflag(), this}, this);
     refresh();
 }
 
@@ -324,7 +324,7 @@ void QuotWindow::copyQuotation() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
     const QString number =
         pickEarlier(*this, s("quot"), {s("quotno"), s("datadate"), s("ctmno"), s("ectmname"), s("contacter")},
-                    s("lookquot"), &rt::state().cQuotno);
+                    s("lookquot"));
     if (number.isEmpty()) return;
     db::Cursor& l = lines();
     if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnOf(s("goodno"))).toString()).isEmpty() &&

@@ -69,7 +69,6 @@ fw::RecordDesc salcDesc(SalcWindow* w) {
                      .browseWindow = QStringLiteral("looksalcbrs"),
                      .browseCustomerName = true,
                      .printWindow = QStringLiteral("psalc"),
-                     .answer = &rt::state().cSalcno,
                      .sourced = true,
                      .linesInPlace = true,
                      .helpBar = true,
@@ -127,7 +126,6 @@ fw::RecordDesc salcDesc(SalcWindow* w) {
 SalcWindow::SalcWindow(const rt::WindowArgs& args) : DocumentWindow(salcDesc(this)) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
-    st.cSalcno.clear();
     openTables({{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"},
                                      {"cgitem", "cgitemgc"}, {"sales", "salesn"}, {"quot", "quotn"},
                                      {"qitem", "qitemn"}});
@@ -290,7 +288,7 @@ void SalcWindow::copyOrder() {
     if (!fw::inputMode(pcondflag()) || !header().hasRow()) return;
     const QString number =
         pickEarlier(*this, s("salc"), {s("salcno"), s("datadate"), s("ctmno"), s("ectmname"), s("buyno"), s("ordtype")},
-                    s("looksalc"), &rt::state().cSalcno);
+                    s("looksalc"));
     if (number.isEmpty()) return;
     db::Cursor& l = lines();
     if (l.rowsInOrder() > 0 && !codepage::rtrim(l.rowInOrder(0).values.value(l.columnOf(s("goodno"))).toString()).isEmpty() &&
@@ -407,9 +405,9 @@ void SalcWindow::quotationLines() {
 void SalcWindow::recentPrices() {
     if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
     // Only a price of 0 takes the one picked.
-    if (pickRecentPrice(*this, lines(), s("sitem"), s("salc"), s("salcno"), s("looksprice")) &&
-        lines().number(s("saleprice")).isZero())
-        lines().setValue(s("saleprice"), QVariant::fromValue(rt::state().nSaleprice));
+    if (const auto price = pickRecentPrice(*this, lines(), s("sitem"), s("salc"), s("salcno"), s("looksprice"));
+        price && lines().number(s("saleprice")).isZero())
+        lines().setValue(s("saleprice"), QVariant::fromValue(*price));
     refresh();
 }
 
@@ -417,7 +415,7 @@ void SalcWindow::lineDetails() {
     if (!lines().hasRow()) return;
     const int at = lines().currentIndex();
     const fw::WindowAnswer a =
-        fw::callWindow(QStringLiteral("sqtyform"), {pcondflag(), QVariant::fromValue<QObject*>(this)}, this);
+        fw::callWindow(QStringLiteral("sqtyform"), fw::DialogRequest{pcondflag(), this}, this);
     lines().gotoRow(at);
     if (fw::inputMode(pcondflag()) && a.picked() && lines().number(s("tradeqty")).isZero())
         lines().setValue(s("tradeqty"), QVariant::fromValue(Decimal::fromString(a.value.trimmed())));

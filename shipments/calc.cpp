@@ -35,8 +35,7 @@ QuantityCalculator::QuantityCalculator(const QuantityMember& member, const rt::W
     setMinMaxButtons(false);
     pxytype = 5;
     m_decimals = setting::decimals::wizardQuantity.digit();
-    const QString request = member.request ? *member.request : args.extra.value(0).toString();
-    m_figures = parseQuantityRequest(request);
+    m_figures = parseQuantityRequest(args.as<QuantityRequest>().text);
     const QString countPicture = rt::getimk(13, QString::number(m_decimals));
 
     struct Box {
@@ -180,7 +179,8 @@ GetCost::GetCost(const rt::WindowArgs& args) : StdForms(QStringLiteral("getcost"
     m_cost->setEnabled(false);
     const QString field = setting::trade::byItemNo() == QLatin1String("0") ? QStringLiteral("scost") : QStringLiteral("cost");
     const QVariant base = database().scalar(
-        QStringLiteral("SELECT %1 FROM st.goods WHERE goodno = ?").arg(field), {rt::state().lcGoodno.trimmed()});
+        QStringLiteral("SELECT %1 FROM st.goods WHERE goodno = ?").arg(field),
+        {args.as<GetCostRequest>().goodno.trimmed()});
     m_base->setValue(QVariant::fromValue(decimalOf(base)));
     l->addWidget(m_base);
     auto* rateRow = new QHBoxLayout;
@@ -244,17 +244,16 @@ GetDiscrate::GetDiscrate(const rt::WindowArgs& args) : StdForms(QStringLiteral("
 }
 
 void registerCalculators() {
-    rt::State& st = rt::state();
     const auto reg = [](const char* name, QuantityMember m) {
         rt::registerWindow(QString::fromLatin1(name), [m](const rt::WindowArgs& a) -> QWidget* {
             return fw::asModal(new QuantityCalculator(m, a));
         });
     };
-    reg("getoqty", {QStringLiteral("出貨數量計算"), &st.cQgoodno, false});
-    reg("getobqty", {QStringLiteral("退貨數量計算"), &st.cObgoodno, false});
-    reg("getiqty", {QStringLiteral("進貨數量計算"), &st.cIgoodno, false});
-    reg("getibqty", {QStringLiteral("退貨數量計算"), &st.cIbgoodno, false});
-    reg("getoqtyw", {QStringLiteral("出貨數量計算"), nullptr, true});
+    reg("getoqty", {QStringLiteral("出貨數量計算"), false});
+    reg("getobqty", {QStringLiteral("退貨數量計算"), false});
+    reg("getiqty", {QStringLiteral("進貨數量計算"), false});
+    reg("getibqty", {QStringLiteral("退貨數量計算"), false});
+    reg("getoqtyw", {QStringLiteral("出貨數量計算"), true});
     rt::registerWindow(QStringLiteral("getcost"),
                        [](const rt::WindowArgs& a) -> QWidget* { return fw::asModal(new GetCost(a)); });
     rt::registerWindow(QStringLiteral("getdiscrate"),

@@ -21,12 +21,10 @@ class Scmdbtn;
 
 namespace zq::shipments {
 
-// A member: its caption, the working variable its request is read from
-// (none: the argument), whether it opens read-only outside modes 1 and 3,
-// and whether it multiplies five labelled factors (getoqtyw).
+// A member: its caption, and whether it multiplies five labelled factors
+// (getoqtyw).
 struct QuantityMember {
     QString caption;
-    QString* request = nullptr;
     bool factors = false;
 };
 
@@ -61,8 +59,12 @@ QString getcostAnswer(const Decimal& cost, const Decimal& rate);
 // "Y" and the rate in 8 characters with 2 decimals.
 QString getdiscrateAnswer(const Decimal& rate);
 
-// "輸入折數": base cost (scost by setting 1/328 "0", else cost, of goods
-// lcGoodno), a rate, and base × rate / 100 to the unit-price decimals.
+// "輸入折數": base cost (scost by setting 1/328 "0", else cost, of the goods
+// its request names), a rate, and base × rate / 100 to the unit-price decimals.
+struct GetCostRequest {
+    QString goodno = {};
+};
+
 class GetCost : public fw::StdForms {
     Q_OBJECT
 

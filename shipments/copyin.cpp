@@ -264,7 +264,6 @@ void registerCopyIn() {
                                                   {s("ctmname"), QStringLiteral("客戶名稱")},
                                                   amount,
                                                   {s("vaidity"), QStringLiteral("有效日期 ")}},
-                                      .variable = {},
                                       .blankOnCancel = true})(a);
     });
 }

@@ -80,12 +80,11 @@ Outpcsfmt::Outpcsfmt(const rt::WindowArgs& args)
                        {s("ctmname"), QStringLiteral("客戶名稱"), 50},
                        {s("address"), QStringLiteral("公司地址"), 60}},
                       true, args) {
-    setAnswerVariable(&rt::state().cCtmno, true);
     setCancelText(QString(kCtmWidth, u' '));
 }
 
 void Outpcsfmt::search() {
-    const QString unchanged = rt::state().cCtmno;
+    const QString unchanged(kCtmWidth, u' ');
     if (!code().trimmed().isEmpty()) {
         answerPicked(codepage::big5Pad(codepage::big5Left(code(), kCtmWidth), kCtmWidth));
         return;
@@ -151,14 +150,12 @@ GetGoods::GetGoods(const rt::WindowArgs& args, const QString& name) : StdForms(n
     addOkQuit(form(), buttons, m_ok, m_quit);
     l->addLayout(buttons);
 
-    setAnswerVariable(&rt::state().cSelgoodno, true);
     answerCancelled(QString(kGoodsWidth, u' '));
     connect(m_ok, &QPushButton::clicked, this, [this] {
         search();
         release();
     });
     connect(m_quit, &QPushButton::clicked, this, [this] {
-        rt::state().cSelgoodno = QString(kGoodsWidth, u' ');
         answerCancelled(QString(kGoodsWidth, u' '));
         release();
     });
@@ -191,9 +188,8 @@ void GetGoods::search() {
         hits->top();
         return found(hits->text(s("goodno")));
     }
-    // The list answers through cSelgoodno.
-    fw::pickFrom(this, s("lookgetg"), std::move(hits));
-    answerPicked(rt::state().cSelgoodno);
+    const fw::WindowAnswer chosen = fw::pickFrom(this, s("lookgetg"), std::move(hits));
+    answerPicked(chosen.picked() ? chosen.value : QString(kGoodsWidth, u' '));
 }
 
 void registerFinders() {

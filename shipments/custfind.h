@@ -1,7 +1,8 @@
 #pragma once
 // The finders of the stock documents' code fields: the customer finder
-// `outpcsfmt` "客戶資料查詢視窗" (answering in cCtmno) and the goods finder
-// `getgoods` "貨品資料查詢選擇" (answering in cSelgoodno). One criterion is
+// `outpcsfmt` "客戶資料查詢視窗" (answering the customer code) and the goods
+// finder `getgoods` "貨品資料查詢選擇" (answering the goods code, opened at
+// the document's party). One criterion is
 // used at a time; searches are bound, typed text never becomes SQL.
 #include <QString>
 
@@ -50,7 +51,7 @@ class GetGoods : public fw::StdForms {
 
 public:
     // `getgoods` for the sales documents, `getgoods1` for the purchase ones
-    // (handed the supplier in cSelsupno); the search is the same.
+    // (opened at the supplier); the search is the same.
     explicit GetGoods(const rt::WindowArgs& args, const QString& name = QStringLiteral("getgoods"));
 
     fw::Getkey* makerField() const { return m_maker; }

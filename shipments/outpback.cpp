@@ -47,7 +47,6 @@ fw::RecordDesc outpbackDesc(OutpbackWindow* w) {
                      .queryWindow = QStringLiteral("outpbacksfmt"),
                      .browseWindow = QStringLiteral("lookoutbbrs"),
                      .printWindow = QStringLiteral("poutpback"),
-                     .answer = &rt::state().cTradeno,
                      .helpBar = true,
                      .helpTopic = QStringLiteral("CH34"),
                      .pxytype = 2};
@@ -176,11 +175,10 @@ OutpbackWindow::OutpbackWindow(const rt::WindowArgs& args)
         queryDocument(*this, QStringLiteral("outpbacksfmt"));
         log(s("seabtn"), QString());
     };
-    const std::function<void()> print = cmd()->printprg;
-    cmd()->printprg = [this, print] {
+    // The print is handed the number shown.
+    cmd()->printprg = [this] {
         log(s("prnbtn"), QString());
-        rt::state().cTradeno = number();
-        if (print) print();
+        fw::callWindow(description().printWindow, rt::OpenAt{number()}, this);
     };
     cmd()->setClick(QStringLiteral("showbtn"), [this] {
         log(s("showbtn"), QString());

@@ -64,7 +64,7 @@ void OutpbackWindow::editRemark() { lineRemark(QStringLiteral("outbrem")); }
 
 void OutpbackWindow::calculateQty() {
     // Outside modes 1 and 3 the calculator only shows the line's figures.
-    if (!lineQuantity(QStringLiteral("getobqty"), rt::state().cObgoodno)) return;
+    if (!lineQuantity(QStringLiteral("getobqty"))) return;
     showTotals();
     itemGrid()->refresh();
 }
@@ -87,7 +87,6 @@ void OutpbackWindow::priceHistory() {
 void OutpbackWindow::copySlip() {
     if (!editing()) return;
     db::Cursor& h = header();
-    rt::State& st = rt::state();
     const QString ctm = codeOf(h, s("ctmno"), 10);
     const QString slip = codeOf(h, s("otradeno"), 10);
     if (!ctm.isEmpty()) {
@@ -111,11 +110,10 @@ void OutpbackWindow::copySlip() {
             msgbox(QStringLiteral("S 銷貨單資料中,並無此客戶的資料"));
             return;
         }
-        st.cTradeno = QString(10, u' ');
         rt::state().cTfile = alias;
-        fw::callWindow(QStringLiteral("lookoutp1"), {}, this);
+        const fw::WindowAnswer chosen = fw::callWindow(QStringLiteral("lookoutp1"), {}, this);
         session().close(alias);
-        const QString picked = st.cTradeno.left(10).trimmed();
+        const QString picked = chosen.picked() ? chosen.value.left(10).trimmed() : QString();
         if (picked.isEmpty()) return;
         h.setValue(s("otradeno"), picked);
         refresh();

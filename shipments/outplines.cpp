@@ -14,6 +14,8 @@
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
 #include "runtime/state.h"
+#include "sales/getprice.h"
+#include "shipments/calc.h"
 #include "shipments/output.h"
 #include "shipments/pickers.h"
 #include "documents/slipdoc.h"
@@ -35,8 +37,7 @@ void OutputWindow::editRemark() {
 }
 
 void OutputWindow::calculateQty() {
-    // The calculator reads its request from cQgoodno.
-    if (!editing() || !lineQuantity(QStringLiteral("getoqty"), rt::state().cQgoodno)) return;
+    if (!editing() || !lineQuantity(QStringLiteral("getoqty"))) return;
     showTotals();
     itemGrid()->refresh();
 }
@@ -58,8 +59,8 @@ void OutputWindow::markupPrice() {
     if (!editing() || !lines().hasRow()) return;
     const int at = lines().currentIndex();
     // Hidden costs are not shown there either.
-    const QVariant cost = costsShown() ? lines().value(s("cost")) : QVariant::fromValue(Decimal());
-    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getprice"), {cost}, this);
+    const Decimal cost = costsShown() ? lines().number(s("cost")) : Decimal();
+    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getprice"), sales::GetPriceRequest{cost}, this);
     lineDialogsDone(at);
     if (!a.value.startsWith(u'Y')) return;
     lines().setValue(s("saleprice"), QVariant::fromValue(numberAt(a.value, 2, 14)));
@@ -73,8 +74,8 @@ void OutputWindow::markupPrice() {
 void OutputWindow::costByDiscount() {
     if (!editing() || !lines().hasRow()) return;
     const int at = lines().currentIndex();
-    rt::state().lcGoodno = codeOf(lines(), "goodno", 20);
-    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getcost"), {}, this);
+    const fw::WindowAnswer a =
+        fw::callWindow(QStringLiteral("getcost"), GetCostRequest{codeOf(lines(), "goodno", 20)}, this);
     lineDialogsDone(at);
     if (!a.value.startsWith(u'Y')) return;
     lines().setValue(s("cost"), QVariant::fromValue(numberAt(a.value, 2, 14)));
@@ -91,7 +92,6 @@ void OutputWindow::retax() {
 
 void OutputWindow::batchFill() {
     if (!editing()) return;
-    rt::state().cCtmtemp = codeOf(header(), "ctmno", 10);
     shipments::batchFill(this, QStringLiteral("opgoodadd"));
     lineDialogsDone(0);
     showTotals();

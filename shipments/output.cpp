@@ -47,7 +47,6 @@ fw::RecordDesc outputDesc(OutputWindow* w, bool costs) {
                      .queryWindow = QStringLiteral("outpsfmt"),
                      .browseWindow = QStringLiteral("lookoutpbrs"),
                      .printWindow = QStringLiteral("poutput"),
-                     .answer = &rt::state().cTradeno,
                      .helpBar = true,
                      .helpTopic = QStringLiteral("CH13"),
                      .pxytype = 2};
@@ -133,7 +132,6 @@ Decimal cell(const db::Cursor& l, const QVector<QVariant>& v, const char* column
 OutputWindow::OutputWindow(const rt::WindowArgs& args)
     : StockDocWindow(outputDesc(this, costsAllowed(args)), salesSlip(), kLines), m_costs(costsAllowed(args)) {
     rt::State& st = rt::state();
-    st.cCtmtemp.clear();
     xlocalmark241 = setting::sales::slipNumbering();
     xlocalmark284 = setting::sales::slipStart();
     openTables({{"goods", "goodn"}, {"ctm", "ctmn"}, {"stock", "stockn"},
@@ -210,7 +208,8 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     // Cash at sale: a receipt written for the slip shown, which is then read again.
     connect(button(s("paybtn")), &QPushButton::clicked, this, [this] {
         const QString slip = number();
-        if (fw::callWindow(QStringLiteral("getmoney"), {slip, pcondflag()}, this).picked() && header().requery())
+        if (fw::callWindow(QStringLiteral("getmoney"), fw::DialogRequest{pcondflag(), this, slip}, this).picked() &&
+            header().requery())
             seekOrTop(slip);
         button(s("paybtn"))->setFocus(Qt::OtherFocusReason);
     });
@@ -229,11 +228,8 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
         if (itemGrid()->model()->rowCount() > 0)
             itemGrid()->grid1()->setCurrentIndex(itemGrid()->model()->index(0, itemGrid()->modelColumn(1)));
     });
-    const std::function<void()> print = cmd()->printprg;
-    cmd()->printprg = [this, print] {
-        rt::state().lcTradeno = key()->text1()->text();
-        if (print) print();
-    };
+    // The print is handed the number shown.
+    cmd()->printprg = [this] { fw::callWindow(description().printWindow, rt::OpenAt{key()->text1()->text()}, this); };
     cmd()->setClick(QStringLiteral("abortbtn"), [this] {
         log(s("abortbtn"), QString());
         cmd()->doUndo();
@@ -260,7 +256,7 @@ OutputWindow::OutputWindow(const rt::WindowArgs& args)
     connect(this, &fw::StdForms::refreshed, this, &OutputWindow::showUnpaid);
     showUnpaid();
     // A customer code handed over opens a new slip for it, modal, when new slips are allowed.
-    const QString handed = args.extra.value(0).toString().trimmed();
+    const QString handed = args.as<rt::OpenAt>().key.trimmed();
     if (!handed.isEmpty() && rightAllowed(2)) {
         setWindowModality(Qt::ApplicationModal);
         newSlip();
@@ -296,7 +292,6 @@ void OutputWindow::customerLeft() {
                                  QStringLiteral(",結帳日:") + c->number(s("debtday")).toString(0).trimmed());
     addressTips(edit(s("addresss")), *c);
     fillFromCustomer(h, *c, c->number(s("debtday")).toString(0).toInt());
-    rt::state().cCtmtemp = ctm;
     refresh();
 }
 

@@ -69,7 +69,7 @@ const PickerMember& pickerMember(const QString& name) {
 // ---- The picker ----
 
 GoodsPicker::GoodsPicker(const PickerMember& member, const rt::WindowArgs& args)
-    : StdForms(member.name, false), m_member(member), m_work(args.extra.value(0).toString()) {
+    : StdForms(member.name, false), m_member(member), m_work(args.as<GoodsPickerRequest>().work) {
     setWindowTitle(QStringLiteral("貨品基本檔整批代入"));
     pxytype = 5;
     joinCaller(this);
@@ -254,7 +254,7 @@ void batchFill(fw::StdForms* document, const QString& name) {
     db::DataSession& session = document->session();
     const QString work = rt::tempfile(s("C")).toLower();
     db::Cursor& rows = rt::createdbf(session, work, pickerFields());
-    fw::callWindow(m.name, {work}, document);
+    fw::callWindow(m.name, GoodsPickerRequest{work}, document);
     rows.top();
     if (!rows.hasRow()) {
         msgbox(QStringLiteral("S 無資料代入"));

@@ -39,6 +39,11 @@ const PickerMember& pickerMember(const QString& name);
 // The work table's field clauses, in order.
 const QStringList& pickerFields();
 
+// Its request: the alias of the caller's work table it fills.
+struct GoodsPickerRequest {
+    QString work = {};
+};
+
 class GoodsPicker : public fw::StdForms {
     Q_OBJECT
 

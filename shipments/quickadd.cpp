@@ -210,7 +210,7 @@ NewCtm::NewCtm(const rt::WindowArgs& args) : QuickAdd(QStringLiteral("客戶資�
     fields()->addLayout(remRow);
 
     if (db::Cursor* row = session().cursor(s("ctm_uv")); row && row->hasRow())
-        row->setValue(s("ctmno"), args.extra.value(0).toString().trimmed());
+        row->setValue(s("ctmno"), args.as<rt::OpenAt>().key.trimmed());
     finish(args, fw::ModeNew);
 }
 
@@ -296,7 +296,7 @@ NewGoods::NewGoods(const rt::WindowArgs& args) : QuickAdd(QStringLiteral("貨品
     descRow->addWidget(desc, 1);
     fields()->addLayout(descRow);
 
-    const QString goodno = args.extra.value(0).toString().trimmed();
+    const QString goodno = args.as<rt::OpenAt>().key.trimmed();
     connect(barcode->text1(), &QLineEdit::editingFinished, this, [this, barcode, goodno] {
         const QString typed = codepage::rtrim(barcode->text1()->text());
         if (typed.trimmed().isEmpty()) return;

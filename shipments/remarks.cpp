@@ -34,7 +34,7 @@ RemarkPopup::RemarkPopup(const RemarkMember& member, const rt::WindowArgs& args)
     answerCancelled(QString());
     connect(m_close, &QPushButton::clicked, this, [this] { release(); });
     initialize(args);
-    setPcondflag(args.extra.value(0).toInt());
+    setPcondflag(args.as<fw::DialogRequest>().mode);
     refresh();
     if (pcondflag() == fw::ModeNew || pcondflag() == fw::ModeEdit) m_box->setFocus(Qt::OtherFocusReason);
 }

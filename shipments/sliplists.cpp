@@ -19,8 +19,6 @@ namespace zq::shipments {
 
 namespace {
 
-QString* tradeno() { return &rt::state().cTradeno; }
-
 // The kinds of stock document: table, pick view and the captions that differ.
 struct Kind {
     const char* table;
@@ -72,7 +70,6 @@ fw::DocQuery query(const Kind& k, const char* caption, const char* range, const 
     q.nameField = partnerName(k);
     q.columns = {s("tradeno"), s("tradedate"), partnerKey(k), partnerName(k), s(amount), s("recpno")};
     q.selectList = s(list);
-    q.variable = tradeno;
     q.dateField = s("tradedate");
     q.partner = k.sales ? md::customerPick() : fw::LookupSource{.pshowform = s("seeksup"), .pshowselect = s("sup"),
                                                                  .pshoworder = s("supn"), .pshowkey = s("supno")};
@@ -90,14 +87,12 @@ fw::DocQuery outpsfmt() {
     q.emptyMessage = s("W查無此銷貨資料");
     q.captionedButtons = true;
     q.finder = s("outpcsfmt");
-    q.finderVariable = [] { return &rt::state().cCtmno; };
     return q;
 }
 
 fw::DocQuery inpsfmt() {
     fw::DocQuery q = query(kReceipt, "廠商進貨查詢處理", "查詢進貨日期範圍", "seekinp", "lookinp", "tamount");
     q.finder = s("supssfmt");
-    q.finderVariable = [] { return &rt::state().cSupno; };
     return q;
 }
 
@@ -124,7 +119,7 @@ fw::GridColumn slipTotal() {
 // ---- Result lists ----
 
 fw::SelectList resultList(const Kind& k, const char* caption, fw::GridColumn amount) {
-    return {.caption = s(caption), .columns = documentColumns(k, std::move(amount)), .variable = tradeno};
+    return {.caption = s(caption), .columns = documentColumns(k, std::move(amount))};
 }
 
 fw::SelectList lookoutp() {
@@ -132,8 +127,7 @@ fw::SelectList lookoutp() {
             .columns = {{s("tradeno"), s("銷貨單號")},
                         {s("tradedate"), s("銷貨日期")},
                         {s("ctmno"), s("客戶代號")},
-                        {s("ctmname"), s("客戶名稱")}},
-            .variable = tradeno};
+                        {s("ctmname"), s("客戶名稱")}}};
 }
 
 fw::SelectList lookgetg() {
@@ -147,7 +141,6 @@ fw::SelectList lookgetg() {
                         {s("sgoodno"), s("原廠貨號")},
                         {s("gbarcode"), s("條碼編號")},
                         stock},
-            .variable = [] { return &rt::state().cSelgoodno; },
             .blankOnCancel = true,
             .keyWidth = 20};
 }
@@ -192,7 +185,6 @@ fw::BrowseMember browse(const Kind& k, const char* name, const char* caption, co
             .caption = s(caption),
             .columns = columns,
             .sorts = sorts,
-            .variable = tradeno,
             .keyWidth = 10,
             .seekCaption = &k == &kSlip ? s("速查") : s("速        查"),
             .minMax = false};

@@ -31,8 +31,9 @@ TaxRateDialog::TaxRateDialog(const TaxRateMember& member, const rt::WindowArgs& 
     QString field = member.field;
     int mode = fw::ModeEdit;
     if (member.boundByArgument) {
-        field = args.extra.value(0).toString().trimmed();
-        if (args.extra.size() > 1) mode = args.extra.value(1).toInt();
+        const auto request = args.as<TaxRateRequest>();
+        field = request.field.trimmed();
+        mode = request.mode;
     }
     QString alias, column;
     if (const qsizetype dot = field.indexOf(u'.'); dot > 0) {

@@ -1,7 +1,7 @@
 #pragma once
 // The tax-rate dialogs "請輸入稅率" of the stock documents: a rate box
 // "99999.99" between "稅率" and "％", OK and cancel. A member binds the box
-// to the header's `taxrate` (named by its first argument, or a fixed field)
+// to the header's `taxrate` (named by its TaxRateRequest, or a fixed field)
 // or leaves it unbound at 5.00; a member that answers gives "Y" and the rate
 // in 8 characters with 2 decimals after OK, one blank after cancel. A rate
 // typed into a bound box reaches the header when the box is left; cancel
@@ -18,10 +18,16 @@ class Scmdbtn;
 
 namespace zq::shipments {
 
+// The field a tax-rate dialog edits ("view.column") and the caller's mode.
+struct TaxRateRequest {
+    QString field = {};
+    int mode = fw::ModeEdit;
+};
+
 struct TaxRateMember {
     // The bound field as "view.column"; empty with `boundByArgument`: the
-    // first argument names it (and the second gives the mode); empty
-    // otherwise: unbound.
+    // caller's TaxRateRequest names it and gives the mode; empty otherwise:
+    // unbound.
     QString field;
     bool boundByArgument = false;
     bool answers = true;

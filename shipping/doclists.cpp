@@ -17,7 +17,7 @@ constexpr int kNumberWidth = 10;
 const QString kTopic = QStringLiteral("topic");
 
 // docnotefmt: a number, or else a topic pattern whose documents go to
-// lookdocnote; the answer is in cHelpno too, which a cancel leaves blank.
+// lookdocnote.
 class Docnotefmt : public fw::QueryWindow {
 public:
     explicit Docnotefmt(const rt::WindowArgs& args)
@@ -28,7 +28,6 @@ public:
                            QStringLiteral("docnoten"),
                            QStringLiteral("helpno")},
                           {{kTopic, QStringLiteral("說明主題"), 40}}, true, args) {
-        setAnswerVariable(&rt::state().cHelpno, true);
     }
 
 protected:
@@ -61,7 +60,6 @@ void registerDocLists() {
                        fw::selectListCreator({.caption = QStringLiteral("文件資料瀏覽視窗"),
                                               .columns = {{QStringLiteral("helpno"), QStringLiteral("編  號")},
                                                           {kTopic, QStringLiteral("說明主題")}},
-                                              .variable = {},
                                               .blankOnCancel = true}));
     rt::registerWindow(QStringLiteral("seekdoc"),
                        fw::pickListCreator({QStringLiteral("文件資料查詢視窗"),

@@ -33,7 +33,6 @@ fw::RecordDesc docnoteDesc() {
             .keyPickTag = QStringLiteral("docnoten"),
             .queryWindow = QStringLiteral("docnotefmt"),
             .printWindow = QStringLiteral("pdocnote"),
-            .answer = &rt::state().cHelpno,
             .helpBar = true,
             .fields = {input("datadate", "日      期"),
                        input("topic", "說明主題"),

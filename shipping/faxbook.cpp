@@ -50,7 +50,6 @@ fw::RecordDesc faxbookDesc(FaxbookWindow* w) {
                      .queryWindow = s("faxsfmt"),
                      .browseWindow = s("lookfaxbrs"),
                      .printWindow = s("pfaxbook"),
-                     .answer = &rt::state().cTradeno,
                      .dated = true,
                      .helpBar = true};
     auto input = [&](const char* column, const char* caption, int col = 0) {
@@ -81,7 +80,6 @@ fw::RecordDesc faxbookDesc(FaxbookWindow* w) {
 
 FaxbookWindow::FaxbookWindow(const rt::WindowArgs& args) : RecordWindow(faxbookDesc(this)) {
     setWindowModality(Qt::ApplicationModal);
-    rt::state().cTradeno = QString(keyWidth(), u' ');
     db::Cursor* ctm = session().cursor(s("ctm"));
     if (!ctm) ctm = &session().openTable(s("st"), s("ctm"));
     ctm->setOrderTag(s("ctmn"));
@@ -196,7 +194,7 @@ bool FaxbookWindow::mail() {
 
 void FaxbookWindow::print() {
     const QString number = table().hasRow() ? table().text(s("tradeno")) : QString();
-    fw::callWindow(s("pfaxbook"), {number}, this);
+    fw::callWindow(s("pfaxbook"), rt::OpenAt{number}, this);
     refresh();
 }
 

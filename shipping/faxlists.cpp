@@ -5,15 +5,12 @@
 #include "framework/querywindow.h"
 #include "masterdata/lookctm.h"
 #include "platform/text/literal.h"
-#include "runtime/state.h"
 #include "runtime/windows.h"
 #include "sales/lists.h"
 
 namespace zq::shipping {
 
 namespace {
-
-QString* tradeno() { return &rt::state().cTradeno; }
 
 // The five columns of the query's result set, captioned.
 QList<fw::GridColumn> documentColumns(const char* date, const char* name, const char* subject) {
@@ -37,7 +34,6 @@ fw::DocQuery faxsfmt() {
             .nameField = s("ctmname"),
             .columns = {s("tradeno"), s("datadate"), s("ctmno"), s("ctmname"), s("mainsub")},
             .selectList = s("lookfax"),
-            .variable = tradeno,
             .db = s("wk"),
             .docNameField = s("ctmname"),
             .listOnlyWithRows = true,
@@ -51,8 +47,7 @@ fw::PickList seekfax() {
 
 fw::SelectList lookfax() {
     return {.caption = QStringLiteral("傳真文件資料瀏覽"),
-            .columns = documentColumns("日     期", "客 戶 名 稱", "主          題"),
-            .variable = tradeno};
+            .columns = documentColumns("日     期", "客 戶 名 稱", "主          題")};
 }
 
 fw::BrowseMember lookfaxbrs() {
@@ -63,8 +58,7 @@ fw::BrowseMember lookfaxbrs() {
     return {.name = s("lookfaxbrs"),
             .caption = QStringLiteral("傳真文件書信資料瀏覽"),
             .columns = columns,
-            .sorts = sales::sortsOfFirst(columns, 5),
-            .variable = tradeno};
+            .sorts = sales::sortsOfFirst(columns, 5)};
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ QString storedCode(const QString& typed) { return codepage::rtrim(codepage::big5
 
 GetSmark::GetSmark(const rt::WindowArgs& args) : StdForms(QStringLiteral("getsmark")) {
     setWindowTitle(QStringLiteral("嘜頭/備註查詢視窗"));
-    m_customer = args.extra.value(0).toString();
+    m_customer = args.as<rt::OpenAt>().key;
     answerCancelled();
 
     auto* outer = new QVBoxLayout(form());

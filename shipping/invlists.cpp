@@ -8,7 +8,6 @@
 #include "platform/text/literal.h"
 #include "runtime/settings.h"
 #include "runtime/settingnames.h"
-#include "runtime/state.h"
 #include "runtime/windows.h"
 #include "sales/lists.h"
 #include "schema/schema.h"
@@ -16,8 +15,6 @@
 namespace zq::shipping {
 
 namespace {
-
-QString* invono() { return &rt::state().cInvono; }
 
 // The four columns of the pick and select lists; `name` the customer's.
 QList<fw::GridColumn> documentColumns(const fw::GridColumn& name) {
@@ -42,7 +39,6 @@ fw::DocQuery documentQuery(const QString& caption, const QString& rangeCaption, 
             .nameField = s("ectmname"),
             .columns = columns,
             .selectList = s(select),
-            .variable = invono,
             .db = s("tr"),
             .partner = md::customerPick()};
 }
@@ -72,12 +68,11 @@ fw::PickList seekpack() { return {QStringLiteral("裝船包裝查詢視窗"), s(
 fw::SelectList lookinvo() {
     return {.caption = QStringLiteral("裝船出貨資料瀏覽"),
             .columns = documentColumns(nameColumn()),
-            .variable = invono,
             .dropLeadingBlanks = true};
 }
 
 fw::SelectList lookpack() {
-    return {.caption = QStringLiteral("裝船包裝資料瀏覽"), .columns = documentColumns(nameColumn()), .variable = invono};
+    return {.caption = QStringLiteral("裝船包裝資料瀏覽"), .columns = documentColumns(nameColumn())};
 }
 
 // ---- Recent prices ----
@@ -100,7 +95,7 @@ fw::PriceListMember lookiprice() {
 
 // ---- Browse-all windows ----
 
-// Column 19 follows setting 1/301 ("0" S/C, else P/I); a quit blanks cInvono.
+// Column 19 follows setting 1/301 ("0" S/C, else P/I); a quit answers blanks.
 fw::BrowseMember lookinvobrs() {
     const bool sc = setting::trade::orderName() == QLatin1String("0");
     const QList<fw::BrowseColumn> columns = sales::browseColumns({{"invono", "Invoice No"},
@@ -126,7 +121,6 @@ fw::BrowseMember lookinvobrs() {
             .caption = QStringLiteral("裝船發票資料瀏覽"),
             .columns = columns,
             .sorts = sales::sortsOfFirst(columns, 4),
-            .variable = invono,
             .blankOnCancel = true};
 }
 
@@ -145,8 +139,7 @@ fw::BrowseMember lookpackbrs() {
     return {.name = s("looksalcbrs"),
             .caption = QStringLiteral("裝船包裝(PACKING)資料瀏覽"),
             .columns = columns,
-            .sorts = sales::sortsOfFirst(columns, 7),
-            .variable = invono};
+            .sorts = sales::sortsOfFirst(columns, 7)};
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "runtime/state.h"
 #include "runtime/tables.h"
 #include "documents/document.h"
+#include "shipping/salcadd.h"
 
 namespace zq::shipping {
 
@@ -68,7 +69,6 @@ fw::RecordDesc invoiceDesc(InvoiceWindow* w) {
                      .browseWindow = QStringLiteral("lookinvobrs"),
                      .browseCustomerName = true,
                      .printWindow = QStringLiteral("pinvo"),
-                     .answer = &rt::state().cInvono,
                      .linesInPlace = true,
                      .helpBar = true,
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("SHIP MARK"), s("REMARK")}};
@@ -185,7 +185,6 @@ bool moveShipped(db::Database& db, const Shipped& before, const Shipped& after) 
 InvoiceWindow::InvoiceWindow(const rt::WindowArgs& args) : DocumentWindow(invoiceDesc(this)) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
-    st.cInvono.clear();
     openTables({{"goods", "goodn"}, {"currency", "curtypen"}, {"ctm", "ctmn"}, {"salc", "salcn"}, {"sales", "salesn"}, {"cgitem", "cgitemgc"}, {"docnote", "docnoten"}, {"smark", "smarkn", "tr"}});
 
     const bool second = setting::trade::secondPrice() != QLatin1String("0");
@@ -376,7 +375,8 @@ void InvoiceWindow::pickOrderLine() {
     if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
     db::Cursor& l = lines();
     const int at = l.currentIndex();
-    const fw::WindowAnswer a = fw::callWindow(QStringLiteral("scchoose"), {l.text(s("salcno")), 5, 5}, this);
+    const fw::WindowAnswer a =
+        fw::callWindow(QStringLiteral("scchoose"), fw::PickRequest{l.text(s("salcno")), 5, 5}, this);
     l.gotoRow(at);
     if (!a.picked() || a.value.startsWith(QLatin1String("NOSHOW"))) return;
     const QString v = a.value.leftJustified(80, u' ');
@@ -444,8 +444,7 @@ void InvoiceWindow::batchFill() {
     const QString path = rt::tempfile(s("F"));
     rt::createdbf(session(), path, workFields(database()));
     const QString alias = st._xalias.toLower();
-    st.cOldaliasy = alias;
-    fw::callWindow(QStringLiteral("salcadd"), {path, alias}, this);
+    fw::callWindow(QStringLiteral("salcadd"), SalcaddRequest{path, alias}, this);
     db::Cursor& work = session().at(alias);
     QVector<LineValues> picked;
     for (const LineValues& r : sales::bufferedLines(work)) {
@@ -457,7 +456,6 @@ void InvoiceWindow::batchFill() {
     }
     const bool empty = work.rowsInOrder() == 0;
     rt::erasetemp(session(), path);
-    st.cOldaliasy.clear();
     if (empty) {
         msgbox(txt(u"S 無資料代入"));
         if (held) sales::replaceLines(l, {}, 0);
@@ -478,8 +476,9 @@ void InvoiceWindow::batchFill() {
 void InvoiceWindow::recentPrices() {
     if (!fw::inputMode(pcondflag()) || !lines().hasRow()) return;
     // The price changes only when one was picked.
-    if (sales::pickRecentPrice(*this, lines(), s("iitem"), s("invoice"), s("invono"), s("lookiprice"), s("tr")))
-        lines().setValue(s("saleprice"), QVariant::fromValue(rt::state().nSaleprice));
+    if (const auto price =
+            sales::pickRecentPrice(*this, lines(), s("iitem"), s("invoice"), s("invono"), s("lookiprice"), s("tr")))
+        lines().setValue(s("saleprice"), QVariant::fromValue(*price));
     refresh();
 }
 

@@ -72,7 +72,6 @@ fw::RecordDesc packingDesc(PackingWindow* w) {
                      .browseWindow = QStringLiteral("lookpackbrs"),
                      .browseCustomerName = true,
                      .printWindow = QStringLiteral("ppack"),
-                     .answer = &rt::state().cInvono,
                      .linesInPlace = true,
                      .helpBar = true,
                      .pages = {s("TERM"), s("ITEM"), s("DESCRIPTION"), s("PACKING"), s("SHIPMARK"), s("REMARK")}};
@@ -185,7 +184,6 @@ void markInvoices(db::Database& db, const QString& packing, const QSet<QString>&
 PackingWindow::PackingWindow(const rt::WindowArgs& args) : DocumentWindow(packingDesc(this)) {
     setWindowModality(Qt::ApplicationModal);
     rt::State& st = rt::state();
-    st.cInvono.clear();
     openTables({{"goods", "goodn"}, {"ctm", "ctmn"}, {"cgitem", "cgitemgc"}, {"docnote", "docnoten"}, {"smark", "smarkn", "tr"}, {"invoice", "invoicen", "tr"}, {"iitem", "iitemn", "tr"}});
 
     const fw::GridColumn unit = sales::goodsColumn(s("unit"), s("Unit"), s("unit"), 4);

@@ -21,7 +21,7 @@ PfaxbookWindow::PfaxbookWindow(const rt::WindowArgs& args)
     m_number->setObjectName(s("getkey1"));
     m_number->setCaption(QStringLiteral("文件編號"));
     m_number->text1()->setFieldDef(db::FieldDef::parse(s("tradeno C(10)")));
-    m_number->text1()->setValue(args.extra.value(0).toString());
+    m_number->text1()->setValue(args.as<rt::OpenAt>().key);
     body->addWidget(m_number);
     declare(inputs());
     finish(body, args);

@@ -56,7 +56,7 @@ Salcadd::Salcadd(const rt::WindowArgs& args) : StdForms(QStringLiteral("salcadd"
     setWindowTitle(QStringLiteral("訂單整批代入"));
     rt::fillNumberPictures();
     if (auto* owner = qobject_cast<fw::StdForms*>(fw::callerWindow())) shareSession(owner);
-    m_alias = rt::state().cOldaliasy;
+    m_alias = args.as<SalcaddRequest>().alias;
     auto* l = new QVBoxLayout(form());
     using printing::PrintWindow;
     m_orderDates = dateRange(form(), "orderdates", QStringLiteral("下單日期 從"), false);

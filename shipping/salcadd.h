@@ -2,7 +2,7 @@
 // The batch pick `salcadd` "訂單整批代入" of the shipping invoice: the open
 // order lines (shipped less than ordered) within the ranges of order date,
 // order number, ship date, customer and goods and of one currency (blank:
-// all) are read into the invoice's work table (named in cOldaliasy), where
+// all) are read into the invoice's work table (named in its request), where
 // the user ticks those that become invoice lines. It writes nothing to the
 // databases; "放棄作業" empties the work table.
 #include "framework/stdforms.h"
@@ -16,6 +16,12 @@ class Xbrowse;
 }  // namespace zq::fw
 
 namespace zq::shipping {
+
+// The invoice's work table: its file and its alias.
+struct SalcaddRequest {
+    QString path = {};
+    QString alias = {};
+};
 
 class Salcadd : public fw::StdForms {
     Q_OBJECT

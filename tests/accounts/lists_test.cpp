@@ -46,10 +46,9 @@ public:
     void TearDown() override {
         AccountsBed::TearDown();
         fakes.clear();
-        for (QString* v : {&rt::state().cCashino, &rt::state().cCtmno, &rt::state().cTfileBrs, &rt::state().cAmopic})
-            v->clear();
+        rt::state().cAmopic.clear();
     }
-    QString call(const QString& name, const QVariantList& args = {}) { return callFrom(caller, name, args); }
+    QString call(const QString& name, const std::any& request = {}) { return callFrom(caller, name, request); }
 
     Caller* caller = nullptr;
     FakeWindows fakes;
@@ -88,12 +87,12 @@ TEST_P(WriteOffListsTest, QueryWindowsAnswerANumberOrTheResultListsPick) {
     for (const auto& c : cases) {
         const std::string what = std::string(c.window) + " " + c.act.number.toStdString() + c.act.partner.toStdString();
         answers.clear();
-        rt::state().cCashino = blanks();
-        QueryRun run = runQuery([&] { call(QString::fromLatin1(c.window)); }, QString::fromUtf8(c.caption),
+        QString answer;
+        QueryRun run = runQuery([&] { answer = call(QString::fromLatin1(c.window)); }, QString::fromUtf8(c.caption),
                                 QString::fromUtf8(c.list), c.act, c.pick);
         std::sort(run.listed.begin(), run.listed.end());
         if (!c.answer.isEmpty()) {
-            EXPECT_EQ(rt::state().cCashino, c.answer) << what;
+            EXPECT_EQ(answer, c.answer) << what;
         }
         EXPECT_EQ(run.listOpened, c.listOpens) << what;
         EXPECT_EQ(run.listed, c.listed) << what;
@@ -104,7 +103,7 @@ TEST_P(WriteOffListsTest, QueryWindowsAnswerANumberOrTheResultListsPick) {
 // A number on file fills the party, its name and the dates and locks them;
 // the finder's customer goes into the party field.
 TEST_P(WriteOffListsTest, TheReceiptQueryFillsFromTheNumberAndTheFinder) {
-    fakes.add(QStringLiteral("outpcsfmt"), {}, [] { rt::state().cCtmno = QStringLiteral("C2        "); });
+    fakes.add(QStringLiteral("outpcsfmt"), QStringLiteral("C2        "));
     Driver d;
     NumberLeft left;
     QString found, tip;
@@ -166,7 +165,7 @@ TEST_P(WriteOffListsTest, PickListsListFromTheTypedNumberOn) {
             amounts = shownColumn(s, 5);
             actOnList(w, {c.pick}, &listed);
         });
-        EXPECT_EQ(call(QString::fromLatin1(c.window), {c.typed, 3, 5}).trimmed(), c.answer) << what;
+        EXPECT_EQ(call(QString::fromLatin1(c.window), fw::PickRequest{c.typed, 3, 5}).trimmed(), c.answer) << what;
         EXPECT_EQ(listed, c.listed) << what;
         EXPECT_EQ(names, c.names) << what;
         EXPECT_EQ(amounts, c.amounts) << what;

@@ -110,17 +110,17 @@ TEST_P(HelpTest, ARangePrintsOneReportPerEntry) {
 
 TEST_P(HelpTest, TheHelpWindowShowsTheEntryOfItsTopic) {
     struct Case {
-        QVariantList extra;
+        std::any request;
         const char* text;
     } cases[] = {
         {{}, "一、新增報價單:按「新增」,輸入客戶代號。\n二、列印:按「列印」選擇格式。"},
-        {{"H009"}, "備份前請所有使用者離線。"},
-        {{"訂單作業"}, "訂單由報價轉入,或直接新增。"},
-        {{"不在檔內"}, "一、新增報價單:按「新增」,輸入客戶代號。\n二、列印:按「列印」選擇格式。"},
+        {rt::OpenAt{"H009"}, "備份前請所有使用者離線。"},
+        {rt::OpenAt{"訂單作業"}, "訂單由報價轉入,或直接新增。"},
+        {rt::OpenAt{"不在檔內"}, "一、新增報價單:按「新增」,輸入客戶代號。\n二、列印:按「列印」選擇格式。"},
     };
     for (const auto& c : cases) {
         rt::WindowArgs a;
-        a.extra = c.extra;
+        a.request = c.request;
         auto* w = open<admin::HelpWindow>(a);
         EXPECT_EQ(w->entries()->count(), 3);
         EXPECT_EQ(w->text()->toPlainText(), QString::fromUtf8(c.text));
@@ -136,14 +136,13 @@ TEST_P(HelpTest, TheBrowseListAnswersTheNumberOrTenBlanks) {
         caller->session().add(db::Cursor::fromQuery(rt::database(), "SELECT helpno, topic FROM tr.helpzq ORDER BY helpno",
                                                     {}, "brs", {db::FieldDef::parse("helpno C(10)"),
                                                                 db::FieldDef::parse("topic C(60)")}));
-        rt::state().cTfileBrs = "brs";
         test::whenShown("lookhelp", [quit](QWidget* top) {
             auto* b = top->findChild<fw::BrowseWindow*>();
             ASSERT_TRUE(b);
             test::clickButton(quit ? b->showgrid1()->command2() : b->showgrid1()->command1());
         });
-        const fw::WindowAnswer a = fw::callWindow("lookhelp", {}, caller);
-        EXPECT_EQ(rt::state().cHelpno, quit ? QString(10, u' ') : QStringLiteral("H001      "));
+        const fw::WindowAnswer a = fw::callWindow("lookhelp", fw::BrowseRequest{"brs"}, caller);
+        EXPECT_EQ(a.value, quit ? QString(10, u' ') : QStringLiteral("H001      "));
         EXPECT_EQ(a.cancelled(), quit);
         caller->session().close("brs");
     }

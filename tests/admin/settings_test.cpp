@@ -64,9 +64,9 @@ const bool holderRegistered = test::registerChild("settingslock", [](const QStri
 
 class SettingsTest : public test::AdminWindowBed {
 public:
-    SettingsWindow* openSettings(const char* name, QVariantList extra = {}) {
+    SettingsWindow* openSettings(const char* name, std::any request = {}) {
         rt::WindowArgs a;
-        a.extra = std::move(extra);
+        a.request = std::move(request);
         return open<SettingsWindow>(QString::fromLatin1(name), a);
     }
     // Clicks OK; whether the window saved, which closes it.
@@ -306,11 +306,11 @@ TEST_P(SettingsTest, SharedItemsOfThePurchaseAndSalesPagesAreMirrored) {
 
 TEST_P(SettingsTest, TheWizardShowsThePageItWasOpenedWith) {
     struct Case {
-        QVariantList extra;
+        std::any request;
         int index;
-    } cases[] = {{{}, 0}, {{3}, 2}, {{5}, 4}, {{9}, 0}};
+    } cases[] = {{{}, 0}, {rt::MenuPage{3}, 2}, {rt::MenuPage{5}, 4}, {rt::MenuPage{9}, 0}};
     for (const auto& c : cases) {
-        auto* w = openSettings("advmark", c.extra);
+        auto* w = openSettings("advmark", c.request);
         EXPECT_EQ(w->pages()->currentIndex(), c.index);
         EXPECT_EQ(w->pages()->tabText(c.index), QStringList({"來電精靈", "郵件精靈", "待辦精靈", "進貨精靈", "銷貨精靈"})[c.index]);
         w->release();

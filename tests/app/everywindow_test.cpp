@@ -103,7 +103,7 @@ public:
                 "inpbseqno, inseqno) VALUES ('S000000002', 'R000000002', 'P000000002', 'M000000002', 'O000000002', "
                 "'Q000000002', 'B000000002', 'W000000002', 'I000000002')");
         db.exec("INSERT INTO cr.crseqno (sveventno, wkmsgno) VALUES ('E000000002', 'K000000002')");
-        arguments.insert("getmoney", {QStringLiteral("S1"), int(fw::ModeBrowse)});
+        arguments.insert("getmoney", fw::DialogRequest{fw::ModeBrowse, {}, QStringLiteral("S1")});
     }
     void TearDown() override {
         closeWindows();
@@ -154,7 +154,7 @@ public:
 
     std::unique_ptr<rt::MainWindow> main;
     QHash<QString, std::pair<int, int>> pairs;
-    QHash<QString, QVariantList> arguments;
+    QHash<QString, std::any> arguments;
 };
 
 // `look` called on the window as it opens, then on each further page of
@@ -676,7 +676,7 @@ TEST_F(EveryWindow, SettingsWindowsTakeTheirOkAndExitOnTheScreen) {
 TEST_F(EveryWindow, HelpBarsOpenTheHelpAtTheirWindowsTopic) {
     QStringList topics;
     rt::registerWindow("helpzq", [&topics](const rt::WindowArgs& a) -> QWidget* {
-        topics << a.extra.value(0).toString();
+        topics << a.as<rt::OpenAt>().key;
         return nullptr;
     });
     const struct {

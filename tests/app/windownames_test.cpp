@@ -30,12 +30,12 @@ const QSet<QString>& laterWindows() {
 
 // The literal window names in the sources of the program's folders under
 // `root` (those with a CMakeLists.txt, but the tests and benchmarks): the
-// names passed to callWindow and openWindow and given to the window-name
+// names passed to callWindow, pick and openWindow and given to the window-name
 // properties of fields and record windows, each with the file that first
 // names it.
 QMap<QString, QString> namedInSources(const QString& root) {
     static const QRegularExpression named(
-        R"re((?:\b(?:callWindow|openWindow)\s*\(|\b(?:pshowform|plookform|pcalenform|pphotoform|keyPick|queryWindow|)re"
+        R"re((?:\b(?:callWindow|pick\s*<[^>]*>|openWindow)\s*\(|\b(?:pshowform|plookform|pcalenform|pphotoform|keyPick|queryWindow|)re"
         R"re(browseWindow|printWindow)\s*=)\s*(?:QStringLiteral\s*\(\s*)?"([^"]+)")re");
     QMap<QString, QString> out;
     const QDir dir(root);
@@ -76,14 +76,15 @@ TEST(WindowNames, TheSourcesAreReadForEveryWayOfNamingAWindow) {
           "fw::callWindow(QStringLiteral(\"Seekquot\"), {}, this);\n"
           "const auto a = fw::callWindow(\n        QStringLiteral(\"quotdesc\"),\n        {pcondflag()}, this);\n"
           "callWindow(\"quotsfmt\", {}, this);\n"
-          "rt::openWindow(QStringLiteral(\"pquot\"), 0, 0, {code});\n"
+          "rt::openWindow(QStringLiteral(\"pquot\"), 0, 0, rt::OpenAt{code});\n"
+          "const auto p = fw::pick<Decimal>(QStringLiteral(\"lookqprice\"), {}, this);\n"
           "m_key->pshowform = QStringLiteral(\"seeksalc\");\n"
           "const auto b = callWindow(form, {}, this);\n");
     write("sales/quot.h", "    RecordDesc d{.queryWindow = QStringLiteral(\"quotsfmt2\"), .printWindow = QStringLiteral(\"pquot2\")};\n");
     write("tests/sales/quot_test.cpp", "fw::callWindow(\"fake\", {});\n");  // tests name fakes
     write("notes/x.cpp", "fw::callWindow(\"unbuilt\", {});\n");             // not a folder of the program
     EXPECT_EQ(namedInSources(root.path()).keys(),
-              (QStringList{"pquot", "pquot2", "quotdesc", "quotsfmt", "quotsfmt2", "seekquot", "seeksalc"}));
+              (QStringList{"lookqprice", "pquot", "pquot2", "quotdesc", "quotsfmt", "quotsfmt2", "seekquot", "seeksalc"}));
     EXPECT_EQ(namedInSources(root.path()).value("seekquot"), "sales/quot.cpp");
 }
 

@@ -40,9 +40,7 @@ protected:
         addCustomer("C004", "第二家", "", "03-555-1234", "", "");
         for (const char* name : {"ctm", "tunknow"})
             rt::registerWindow(name, [this, name](const rt::WindowArgs& a) -> QWidget* {
-                QStringList args;
-                for (const QVariant& v : a.extra) args << v.toString();
-                opened << QString("%1(%2,%3:%4)").arg(name).arg(a.menuColumn).arg(a.menuRow).arg(args.join(","));
+                opened << QString("%1(%2,%3:%4)").arg(name).arg(a.menuColumn).arg(a.menuRow).arg(a.as<rt::OpenAt>().key);
                 auto* w = new QWidget;
                 w->setObjectName(name);
                 return w;

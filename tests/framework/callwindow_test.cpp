@@ -7,8 +7,11 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
+#include <stdexcept>
 
 #include "framework/lookups.h"
+#include "platform/db/decimal.h"
 #include "runtime/msgbox.h"
 #include "runtime/windows.h"
 
@@ -97,29 +100,37 @@ TEST_F(CallWindowTest, TheAnswerIsWhatTheWindowSaidOrElseItsPkeyvalue) {
     }
 }
 
-TEST_F(CallWindowTest, AnAnswerVariableTakesTheAnswerUnlessACancelKeepsIt) {
-    using Act = std::function<void(StdForms*)>;
-    const struct {
-        const char* what;
-        bool keptOnCancel;
-        Act act;
-        WindowAnswer::Kind kind;
-        const char* variable;
-    } cases[] = {
-        {"picked", false, [](StdForms* w) { w->answerPicked(QStringLiteral("C001")); }, WindowAnswer::Picked, "C001"},
-        {"cancelled", false, [](StdForms* w) { w->answerCancelled(); }, WindowAnswer::Cancelled, "NOSHOW"},
-        {"picked, kept on cancel", true, [](StdForms* w) { w->answerPicked(QStringLiteral("G1")); }, WindowAnswer::Picked,
-         "G1"},
-        {"cancelled, kept on cancel", true, [](StdForms* w) { w->answerCancelled(); }, WindowAnswer::Cancelled, "BEFORE"},
-        {"said nothing", false, nullptr, WindowAnswer::Picked, "BEFORE"},
+// A window reads its request as the struct it declares: the caller's, or
+// its defaults when it was opened without one; one of another type is a
+// programming error. A pick answers typed: what was picked, nothing for a
+// cancel, the text for a window that picks a text.
+TEST_F(CallWindowTest, ARequestAndAPickAreTyped) {
+    struct Request {
+        QString code = {};
+        int mode = 2;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        QString variable = QStringLiteral("BEFORE");
-        const WindowAnswer a = call([&](StdForms* w) { w->setAnswerVariable(&variable, c.keptOnCancel); }, c.act);
-        EXPECT_EQ(a.kind, c.kind);
-        EXPECT_EQ(variable, QString::fromLatin1(c.variable));
-    }
+    struct Other {};
+    rt::WindowArgs args;
+    EXPECT_EQ(args.as<Request>().mode, 2);
+    args.request = Request{QStringLiteral("C001"), 3};
+    EXPECT_EQ(args.as<Request>().code, "C001");
+    EXPECT_EQ(args.as<Request>().mode, 3);
+    EXPECT_THROW(args.as<Other>(), std::logic_error);
+
+    const Decimal price = Decimal::fromString(u"12.5");
+    std::optional<Request> seen;
+    rt::registerWindow(QStringLiteral("answering"), [&seen, price](const rt::WindowArgs& a) -> QWidget* {
+        seen = a.as<Request>();
+        return fw::asModal(new Answering([price](StdForms* w) { w->answerPicked(price.toString(), price); }));
+    });
+    EXPECT_EQ(fw::pick<Decimal>(QStringLiteral("answering"), Request{QStringLiteral("G1")}), price);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(seen->code, "G1");
+    EXPECT_EQ(seen->mode, 2);
+    EXPECT_THROW(fw::pick<int>(QStringLiteral("answering"), {}), std::logic_error);
+
+    EXPECT_EQ(call(nullptr, [](StdForms* w) { w->answerPicked(QStringLiteral("C001")); }).as<QString>(), "C001");
+    EXPECT_FALSE(call(nullptr, [](StdForms* w) { w->answerCancelled(); }).as<QString>());
 }
 
 TEST_F(CallWindowTest, NothingOpenedIsNotOpenedAndANameWithoutAWindowSaysSo) {

@@ -49,10 +49,11 @@ public:
 class LendingWindow : public fw::StdForms {
 public:
     LendingWindow(const QString& name, const rt::WindowArgs& a, bool outcome, QStringList* seen) : StdForms(name) {
-        QStringList texts;
-        for (int i = 0; i + 1 < a.extra.size(); ++i) texts << a.extra[i].toString().trimmed();
+        const auto r = a.as<fw::LendingRequest>();
+        QStringList texts{r.goodno.trimmed(), r.ctmno.trimmed()};
+        if (!r.tradeno.isEmpty()) texts << r.tradeno.trimmed();
         *seen << name + u'(' + texts.join(u',') + u')';
-        if (QObject* tile = a.extra.value(a.extra.size() - 1).value<QObject*>()) tile->setProperty("pflag", outcome);
+        if (r.tile) r.tile->setProperty("pflag", outcome);
         initialize();
         QTimer::singleShot(0, this, [this] { release(); });
     }

@@ -384,9 +384,9 @@ TEST_F(GendbcTest, HelpBarCalculatorAndHelp) {
     EXPECT_EQ(answers.texts(), QStringList({"計算機無法啟動:" + dir.filePath("nocalc")}));
     rt::state()._xcalculator = "gnome-calculator";
 
-    QVariantList opened;
+    QString opened;
     rt::registerWindow("helpzq", [&](const rt::WindowArgs& a) {
-        opened = a.extra;
+        opened = a.as<rt::OpenAt>().key;
         return new QWidget;
     });
     bar->ptopic = "   ";
@@ -394,7 +394,7 @@ TEST_F(GendbcTest, HelpBarCalculatorAndHelp) {
     EXPECT_TRUE(opened.isEmpty());
     bar->ptopic = " CH13 ";
     EXPECT_TRUE(bar->help());
-    EXPECT_EQ(opened, QVariantList({"CH13"}));
+    EXPECT_EQ(opened, "CH13");
     rt::unregisterWindow("helpzq");
 }
 

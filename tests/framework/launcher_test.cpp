@@ -52,6 +52,7 @@ protected:
         for (const char* name : kWindows)
             rt::registerWindow(name, [this, name](const rt::WindowArgs& a) -> QWidget* {
                 opened << QString("%1(%2,%3)").arg(name).arg(a.menuColumn).arg(a.menuRow);
+                request = a.request;
                 auto* w = new QWidget;
                 w->resize(200, 120);
                 return w;
@@ -99,6 +100,7 @@ protected:
     QTemporaryDir dir;
     QPointer<rt::MainWindow> main;
     QStringList opened;
+    std::any request;  // what the last window was opened with
 };
 
 struct AreaCase {
@@ -153,7 +155,6 @@ TEST_F(LauncherTest, RightsRefuseLikeTheMenu) {
 }
 
 TEST_F(LauncherTest, ModuleAreasFollowTheirSwitches) {
-    rt::State& s = rt::state();
     struct Case {
         const char* area;
         int moduleSwitch;
@@ -176,13 +177,12 @@ TEST_F(LauncherTest, ModuleAreasFollowTheirSwitches) {
             EXPECT_EQ(answers.messages().first().kind, u'S') << c.area;
         }
         EXPECT_TRUE(opened.isEmpty()) << c.area;
-        s.cTtype = s.cTno = s.cTname = s.cEmail = "old";
+        request = QStringLiteral("old");
         setSetting(u'5', c.moduleSwitch, "1");
         click(l, c.area);
         EXPECT_EQ(opened, QStringList({c.window})) << c.area;
-        // The mail window starts blank: code, kind, name and address emptied.
-        const bool blank = s.cTtype.isEmpty() && s.cTno.isEmpty() && s.cTname.isEmpty() && s.cEmail.isEmpty();
-        EXPECT_EQ(blank, c.moduleSwitch == 51) << c.area;
+        // Every area opens its window without a request: the mail window blank.
+        EXPECT_FALSE(request.has_value()) << c.area;
         setSetting(u'5', c.moduleSwitch, "0");
     }
 

@@ -83,7 +83,7 @@ protected:
             mark = fw::pshowmark(form);
             if (dialog->isVisible()) dialog->close();
         });
-        const fw::WindowAnswer answer = fw::callWindow(QStringLiteral("seekctm"), {start, 5, 20});
+        const fw::WindowAnswer answer = fw::callWindow(QStringLiteral("seekctm"), fw::PickRequest{start, 5, 20});
         return {answer.opened() ? answer.value : QStringLiteral("<none>"), mark};
     }
     QTemporaryDir dir;

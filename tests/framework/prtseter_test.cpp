@@ -366,8 +366,7 @@ TEST_F(PrtseterTest, AdjustOpensTheWindowsAdjustment) {
     QStringList opened;
     auto record = [&opened](const char* name) {
         rt::registerWindow(name, [&opened, name](const rt::WindowArgs& a) -> QWidget* {
-            opened << QString::fromLatin1(name) + ":" + (a.extra.isEmpty() ? QString() : a.extra[0].toString()) +
-                          ":" + rt::state().cAdjPrgname;
+            opened << QString::fromLatin1(name) + ":" + a.as<fw::AdjustRequest>().owner + ":" + rt::state().cAdjPrgname;
             return nullptr;
         });
     };

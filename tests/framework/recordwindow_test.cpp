@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 
 #include "framework/controls.h"
+#include "framework/lookups.h"
 #include "framework/recordwindow.h"
 #include "framework/xbrowse.h"
 #include "recordbed.h"
@@ -17,7 +19,6 @@ namespace {
 
 using fw::Control;
 
-QString answerSlot;
 
 fw::RecordDesc paymentDesc() {
     return {.name = QStringLiteral("cashdesc"),
@@ -28,7 +29,6 @@ fw::RecordDesc paymentDesc() {
             .keyPickTable = QStringLiteral("cashout"),
             .keyPickTag = QStringLiteral("cashoutn"),
             .queryWindow = QStringLiteral("cashsfmt"),
-            .answer = &answerSlot,
             .fields = {{.column = QStringLiteral("supno"), .caption = QStringLiteral("廠商代號")},
                        {.column = QStringLiteral("paybank"), .caption = QStringLiteral("付款銀行"), .phrase = true},
                        {.column = QStringLiteral("cashday"), .caption = QStringLiteral("天"), .beside = true},
@@ -116,10 +116,6 @@ void selectText(QWidget* field) {
 
 class RecordWindowTest : public RecordBed {
 protected:
-    void SetUp() override {
-        RecordBed::SetUp();
-        answerSlot.clear();
-    }
     void TearDown() override {
         rt::unregisterWindow(QStringLiteral("cashsfmt"));
         RecordBed::TearDown();
@@ -232,8 +228,11 @@ TEST_F(RecordWindowTest, SaveRefusesABlankKeyThenWritesTheHeaderWithItsLines) {
 TEST_F(RecordWindowTest, QueryPositionsOnTheAnsweredCode) {
     seed();
     rt::registerWindow(QStringLiteral("cashsfmt"), [](const rt::WindowArgs&) -> QWidget* {
-        answerSlot = QStringLiteral("P002");
-        return nullptr;
+        auto* query = new fw::StdForms(QStringLiteral("cashsfmt"), false);
+        query->initialize();
+        query->answerPicked(QStringLiteral("P002"));
+        QTimer::singleShot(0, query, [query] { query->release(); });
+        return fw::asModal(query);
     });
     auto* w = open<PaymentDesc>();
     w->press("seabtn");
@@ -243,9 +242,9 @@ TEST_F(RecordWindowTest, QueryPositionsOnTheAnsweredCode) {
 
 TEST_F(RecordWindowTest, OpenedWithACodeStandsOnIt) {
     seed();
-    auto* w = open<PaymentDesc>(rt::WindowArgs{.extra = {QStringLiteral("P003")}});
+    auto* w = open<PaymentDesc>(rt::WindowArgs{.request = rt::OpenAt{QStringLiteral("P003")}});
     EXPECT_EQ(w->key()->text1()->text(), QStringLiteral("P003"));
-    auto* other = open<PaymentDesc>(rt::WindowArgs{.extra = {QStringLiteral("P404")}});
+    auto* other = open<PaymentDesc>(rt::WindowArgs{.request = rt::OpenAt{QStringLiteral("P404")}});
     EXPECT_EQ(other->key()->text1()->text(), QStringLiteral("P001"));  // not on file: the first
 }
 

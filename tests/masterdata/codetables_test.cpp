@@ -514,7 +514,7 @@ TEST_F(CodeTablesTest, ThePickListsListCodesFromTheTypedTextAndAnswerOne) {
                 c.act(grid);
                 if (dialog->isVisible()) dialog->close();
             });
-            const auto answer = fw::callWindow(QString::fromLatin1(p.window), {QString::fromLatin1(c.typed), 5, 20});
+            const auto answer = fw::callWindow(QString::fromLatin1(p.window), fw::PickRequest{QString::fromLatin1(c.typed), 5, 20});
             ASSERT_TRUE(answer.opened());
             EXPECT_EQ(answer.value.trimmed(), QString::fromLatin1(c.answer));
             EXPECT_EQ(rows, c.rows);

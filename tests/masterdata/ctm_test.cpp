@@ -77,8 +77,8 @@ public:
         addCustomer("C001", "甲貿易");
         addCustomer("C003", "丙企業");
     }
-    CtmWindow* openCtm(int col = 5, int row = 1, const QVariantList& extra = {}) {
-        QWidget* w = rt::openWindow("ctm", col, row, extra);
+    CtmWindow* openCtm(int col = 5, int row = 1, const std::any& request = {}) {
+        QWidget* w = rt::openWindow("ctm", col, row, request);
         EXPECT_TRUE(w);
         if (!w) return nullptr;
         auto* c = w->findChild<CtmWindow*>();
@@ -112,12 +112,12 @@ public:
 TEST_F(CtmTest, OpeningShowsThePassedCustomerOrTheFirst) {
     seedCustomers();
     struct Case {
-        QVariantList extra;
+        QString key;
         const char* code;
-    } cases[] = {{{}, "C001"}, {{"C003"}, "C003"}, {{"C009"}, "C001"}, {{"   "}, "C001"}, {{"C002      "}, "C002"}};
+    } cases[] = {{{}, "C001"}, {"C003", "C003"}, {"C009", "C001"}, {"   ", "C001"}, {"C002      ", "C002"}};
     for (const Case& c : cases) {
-        const std::string name = c.extra.value(0).toString().toStdString();
-        CtmWindow* w = openCtm(5, 1, c.extra);
+        const std::string name = c.key.toStdString();
+        CtmWindow* w = openCtm(5, 1, rt::OpenAt{c.key});
         ASSERT_TRUE(w);
         EXPECT_EQ(w->windowTitle(), "客戶基本資料管理系統");
         EXPECT_EQ(w->key()->text1()->text(), c.code) << name;
@@ -126,7 +126,6 @@ TEST_F(CtmTest, OpeningShowsThePassedCustomerOrTheFirst) {
         EXPECT_TRUE(w->window()->isModal());
         EXPECT_TRUE(w->window()->windowState() & Qt::WindowMaximized);
         EXPECT_EQ(rt::state()._xtelstatus, 1) << name;
-        EXPECT_EQ(rt::state().cCtmno, QString(10, u' '));
         QPointer<QWidget> dialog = w->window();
         press(w, "closebtn");
         QCoreApplication::processEvents();
@@ -219,18 +218,18 @@ TEST_F(CtmTest, CodeOnFileIsRefusedTypedOrPicked) {
     EXPECT_FALSE(w->key()->text1()->valid());
     EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
 
-    QVariantList pickArgs;
+    fw::PickRequest pickArgs;
     QString pick = "C003";
     fakes << "seekctm";
     rt::registerWindow("seekctm", [&](const rt::WindowArgs& a) -> QWidget* {
-        pickArgs = a.extra;
+        pickArgs = a.as<fw::PickRequest>();
         return fw::asModal(new FakeWindow("seekctm", pick));
     });
     answers.clear();
     type(w->key()->text1(), "C00");
     QTest::mouseClick(w->key()->text1(), Qt::LeftButton);
     QTest::keyClick(w->key()->text1(), Qt::Key_F2);
-    EXPECT_EQ(pickArgs, (QVariantList{"C00", 5, 20}));
+    EXPECT_EQ(QString("%1/%2/%3").arg(pickArgs.start).arg(pickArgs.top).arg(pickArgs.left), "C00/5/20");
     EXPECT_EQ(w->key()->text1()->text(), "C003");
     EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
     EXPECT_EQ(w->pcondflag(), fw::ModeNew);
@@ -330,8 +329,15 @@ TEST_F(CtmTest, DialListsTheNumbersAndTheGroup) {
 TEST_F(CtmTest, MailMessageAndDialFollowTheirSettingsAndMode) {
     addCustomer("C001", "甲貿易", "email, tel1", {"a@b.tw", "02-1"});
     int mails = 0, messages = 0, dials = 0;
-    fake("addmail", [&](const rt::WindowArgs&) { ++mails; });
-    fake("addmsg", [&](const rt::WindowArgs&) { ++messages; });
+    md::PartyRequest party;
+    fake("addmail", [&](const rt::WindowArgs& a) {
+        ++mails;
+        party = a.as<md::PartyRequest>();
+    });
+    fake("addmsg", [&](const rt::WindowArgs& a) {
+        ++messages;
+        party = a.as<md::PartyRequest>();
+    });
     fake("callout", [&](const rt::WindowArgs&) { ++dials; });
     CtmWindow* w = openCtm();
     MsgboxAnswerer answers;
@@ -359,17 +365,16 @@ TEST_F(CtmTest, MailMessageAndDialFollowTheirSettingsAndMode) {
 
     test::setSetting(u'5', 51, "1");
     test::setSetting(u'5', 1, "1");
-    rt::state().cTno.clear();
     press(w, "mailbtn");
     EXPECT_EQ(mails, 1);
-    EXPECT_EQ(rt::state().cTtype, "客戶");
-    EXPECT_EQ(rt::state().cTno.trimmed(), "C001");
-    EXPECT_EQ(rt::state().cTname.trimmed(), "甲貿易");
-    EXPECT_EQ(rt::state().cEmail.trimmed(), "a@b.tw");
-    rt::state().cTno.clear();
+    EXPECT_EQ(party.type, "客戶");
+    EXPECT_EQ(party.no.trimmed(), "C001");
+    EXPECT_EQ(party.name.trimmed(), "甲貿易");
+    EXPECT_EQ(party.email.trimmed(), "a@b.tw");
+    party = {};
     press(w, "msgbtn");
     EXPECT_EQ(messages, 1);
-    EXPECT_EQ(rt::state().cTno.trimmed(), "C001");
+    EXPECT_EQ(party.no.trimmed(), "C001");
     press(w, "dialbtn");
     EXPECT_EQ(dials, 1);
 
@@ -383,19 +388,19 @@ TEST_F(CtmTest, MailMessageAndDialFollowTheirSettingsAndMode) {
 
 TEST_F(CtmTest, CalendarAndPrint) {
     seedCustomers();
-    QVariantList calendarArgs;
-    fake("zqcalendar", [&](const rt::WindowArgs& a) { calendarArgs = a.extra; }, "2024-02-29");
+    std::optional<fw::CalendarRequest> calendarArgs;
+    fake("zqcalendar", [&](const rt::WindowArgs& a) { calendarArgs = a.as<fw::CalendarRequest>(); }, "2024-02-29");
     int prints = 0;
     fake("pctmcart", [&](const rt::WindowArgs& a) {
         ++prints;
-        EXPECT_TRUE(a.extra.isEmpty());
+        EXPECT_FALSE(a.request.has_value());
     });
     CtmWindow* w = openCtm();
     press(w, "calebtn");
-    EXPECT_TRUE(calendarArgs.isEmpty()) << "browse: the calendar does nothing";
+    EXPECT_FALSE(calendarArgs) << "browse: the calendar does nothing";
     press(w, "editbtn");
     press(w, "calebtn");
-    ASSERT_EQ(calendarArgs.size(), 1);
+    ASSERT_TRUE(calendarArgs);
     EXPECT_EQ(w->edit("datadate")->value().toDate(), QDate(2024, 2, 29));
     MsgboxAnswerer answers{IdNo};
     press(w, "savebtn");

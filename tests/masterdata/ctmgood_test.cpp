@@ -122,7 +122,7 @@ public:
     QStringList lists() { return column("SELECT ctmno || ':' || indate FROM st.ctmgood ORDER BY ctmno"); }
 
     test::FakeWindows fakes;
-    QHash<QString, QVariantList>& fakeArgs = fakes.args;
+    QHash<QString, std::any>& fakeArgs = fakes.args;
 };
 
 TEST_F(CtmgoodTest, OpensOnTheFirstListWithItsLinesInGoodsOrder) {
@@ -236,7 +236,8 @@ TEST_F(CtmgoodTest, CodeCheckRunsAgainstTheListsNotTheCustomers) {
     answers.clear();
     fake("seekctm", "C001");
     w->key()->text1()->lookup();
-    EXPECT_EQ(fakeArgs["seekctm"], (QVariantList{"C002", 5, 20}));
+    const auto pick = fakes.request<fw::PickRequest>("seekctm");
+    EXPECT_EQ(QString("%1/%2/%3").arg(pick.start).arg(pick.top).arg(pick.left), "C002/5/20");
     EXPECT_EQ(w->key()->text1()->text(), "C001");
     EXPECT_EQ(answers.texts(), QStringList{"此編號已存在檔內"});
 
@@ -287,7 +288,7 @@ TEST_F(CtmgoodTest, GoodsCodeIsCheckedAndPickedInTheCell) {
     static_cast<QLineEdit*>(editor)->selectAll();
     QTest::keyClicks(editor, "G");
     QTest::keyClick(editor, Qt::Key_F2);
-    EXPECT_EQ(fakeArgs["seekgood"].value(0).toString(), "G");
+    EXPECT_EQ(fakes.request<fw::PickRequest>("seekgood").start, "G");
     w->lines().gotoRow(1);
     EXPECT_EQ(w->lines().text("goodno"), "G2");
 }
@@ -350,7 +351,7 @@ TEST_F(CtmgoodTest, CreationDateAndCalendar) {
     EXPECT_EQ(w->header().value("indate").toDate(), QDate(2026, 12, 27));
     fake("zqcalendar", "2026-03-04");
     test::clickButton(w->calendarButton());
-    EXPECT_EQ(fakeArgs["zqcalendar"].value(0).toDate(), QDate(2026, 12, 27));
+    EXPECT_EQ(fakes.request<fw::CalendarRequest>("zqcalendar").date, QDate(2026, 12, 27));
     EXPECT_EQ(w->header().value("indate").toDate(), QDate(2026, 3, 4));
     QTest::mouseClick(w->key()->text1(), Qt::LeftButton);
     QTest::mouseClick(w->indate()->text1(), Qt::LeftButton);
@@ -381,10 +382,7 @@ TEST_F(CtmgoodTest, QueryPositionsOnTheAnsweredList) {
         SCOPED_TRACE(c.answer);
         w->nav()->end();  // on C002 before the query
         const QString answer = QString::fromLatin1(c.answer);
-        fake("ctmsfmt", answer, [answer] {
-            EXPECT_EQ(rt::state().cCtmno, "");
-            rt::state().cCtmno = answer;
-        });
+        fake("ctmsfmt", answer);
         press(w, "seabtn");
         EXPECT_EQ(w->key()->text1()->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(shownLines(w).value(0).section('/', 1), QString::fromLatin1(c.shown));
@@ -410,8 +408,7 @@ TEST_F(CtmgoodTest, PrintOpensThePrintWindowWithTheCode) {
     fake("pctmgood");
     press(w, "nextbtn");
     press(w, "prnbtn");
-    EXPECT_EQ(fakeArgs["pctmgood"], QVariantList{"C002"});
-    EXPECT_EQ(rt::state().cCtmno, "C002");
+    EXPECT_EQ(fakes.request<rt::OpenAt>("pctmgood").key, "C002");
 }
 
 // ---- The currency window's rate column, whose picture the grid keeps ----
@@ -479,7 +476,7 @@ TEST_F(PctmgoodTest, PrintsTheListShownWithItsGoods) {
     rt::database().exec("INSERT INTO st.cgitem (ctmno, goodno, ctmgno, saleprice, curtype) VALUES "
                         "('C001', 'G9', 'A-900', 2, 'USD')");
     auto* w = openWindow();
-    auto* p = new PctmgoodWindow({0, 0, {w->header().text("ctmno")}});
+    auto* p = new PctmgoodWindow({0, 0, rt::OpenAt{w->header().text("ctmno")}});
     p->setAttribute(Qt::WA_DeleteOnClose);
     windows.push_back(p);
     EXPECT_EQ(p->windowTitle(), "客戶貨號明細列印");

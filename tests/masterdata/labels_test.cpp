@@ -350,7 +350,6 @@ TEST_F(LabelBed, CancelledCustomerListPrintsNothing) {
     press(w, "prtbtn");
     EXPECT_EQ(listsOpened, 1);
     EXPECT_TRUE(printed.empty());
-    EXPECT_EQ(rt::state().cOkmark, "2");
     EXPECT_TRUE(workTableGone());
     EXPECT_EQ(w->session().aliases(), before);
 

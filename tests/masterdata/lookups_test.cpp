@@ -106,13 +106,10 @@ public:
     }
 
     // Runs each case through the query window `window` captioned `caption`,
-    // whose hit list is `list`: `answer` holds `before` when it opens and
-    // what the case answers afterwards.
+    // whose hit list is `list`: its answer is what the case answers.
     template <size_t N>
-    void queryCases(const char* window, const char* caption, const char* list, QString& answer, const QString& before,
-                    const MasterQueryCase (&cases)[N]) {
+    void queryCases(const char* window, const char* caption, const char* list, const MasterQueryCase (&cases)[N]) {
         for (const auto& c : cases) {
-            answer = before;
             Driver d;
             QStringList listed;
             d.on(QString::fromUtf8(caption), [&](QWidget* w) {
@@ -120,7 +117,7 @@ public:
                 QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
             });
             d.on(QString::fromUtf8(list), [&](QWidget* w) { actOnList(w, c.act, &listed); });
-            call(QString::fromLatin1(window));
+            const QString answer = call(QString::fromLatin1(window));
             EXPECT_EQ(answer, c.answer) << c.field << " " << c.text;
             EXPECT_EQ(d.ran().contains(QString::fromUtf8(list)), c.list) << c.field << " " << c.text;
             EXPECT_EQ(listed, c.listed) << c.field << " " << c.text;
@@ -128,10 +125,10 @@ public:
     }
 
     // Opens `name` from the caller as a code field would.
-    QString call(const QString& name, const QVariantList& args = {}) { return callFrom(caller, name, args); }
+    QString call(const QString& name, const std::any& request = {}) { return callFrom(caller, name, request); }
     // A work cursor of all fields of `table` in the caller's session, selected
-    // at its first row, its alias in cTfileBrs.
-    void browseCursor(const QString& table, const QString& extra = {}) {
+    // at its first row, the request that hands it to a browse window.
+    fw::BrowseRequest browseCursor(const QString& table, const QString& extra = {}) {
         const db::TableDef& def = schema::registry().tableDef("st", table);
         QStringList cols;
         QVector<db::FieldDef> types = def.fields;
@@ -146,7 +143,7 @@ public:
                                                     "SELECT " + cols.join(", ") + " FROM " + from + " ORDER BY t._rowid",
                                                     {}, "brs", types));
         caller->session().at("brs").top();
-        rt::state().cTfileBrs = "brs";
+        return {"brs"};
     }
 
     Caller* caller = nullptr;
@@ -179,7 +176,7 @@ TEST_F(LookupsTest, PickListsStartAtTheTypedCode) {
         Driver d;
         QStringList listed;
         d.on(c.caption, [&](QWidget* w) { actOnList(w, c.act, &listed); });
-        EXPECT_EQ(call(c.window, {QString::fromUtf8(c.typed), 5, 20}).trimmed(), c.answer) << c.window << c.typed;
+        EXPECT_EQ(call(c.window, fw::PickRequest{QString::fromUtf8(c.typed), 5, 20}).trimmed(), c.answer) << c.window << c.typed;
         EXPECT_EQ(listed, c.listed) << c.window << c.typed;
     }
 
@@ -196,8 +193,8 @@ TEST_F(LookupsTest, PickListsStartAtTheTypedCode) {
         goodsCaptions = captions(s);
         descs = shownColumn(s, 3);
     });
-    call("seekctm", {"", 5, 20});
-    call("seekgood", {"G001", 5, 20});
+    call("seekctm", fw::PickRequest{"", 5, 20});
+    call("seekgood", fw::PickRequest{"G001", 5, 20});
     EXPECT_EQ(ctmCaptions, (QStringList{"客 戶 代 號", "英   文   名   稱      ", "中         文         名          稱"}));
     EXPECT_EQ(names, (QStringList{"甲貿易公司", "乙公司", QString(10, u'國')}));
     EXPECT_EQ(goodsCaptions, (QStringList{"貨品代號", "貨品名稱", "產品描述", "貨品類別"}));
@@ -222,7 +219,7 @@ TEST_F(LookupsTest, CustomerQueryAnswers) {
         {"ctmname", "無此", false, {}, {}, blanks},
         {"ctmname", "  ", true, {2}, {"C001", "C002", "C003"}, "C003      "},  // nothing typed: every customer
     };
-    queryCases("ctmsfmt", "客戶資料查詢視窗", "客戶資料瀏覽視窗", rt::state().cCtmno, blanks, cases);
+    queryCases("ctmsfmt", "客戶資料查詢視窗", "客戶資料瀏覽視窗", cases);
 }
 
 TEST_F(LookupsTest, CustomerQueryUsesOnlyTheFirstCriterionAndRefusesUnknownCodes) {
@@ -236,11 +233,9 @@ TEST_F(LookupsTest, CustomerQueryUsesOnlyTheFirstCriterionAndRefusesUnknownCodes
         EXPECT_TRUE(child<QWidget>(w, "ctmname")->isEnabled());  // no field is disabled here
         QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
     });
-    call("ctmsfmt");
-    EXPECT_EQ(rt::state().cCtmno, "C002      ");
+    EXPECT_EQ(call("ctmsfmt"), "C002      ");
 
     // A code not on file keeps the window open; quit answers NOSHOW.
-    rt::state().cCtmno = QString(10, u' ');
     bool stayed = false;
     Driver d2;
     d2.on("客戶資料查詢視窗", [&](QWidget* w) {
@@ -250,10 +245,10 @@ TEST_F(LookupsTest, CustomerQueryUsesOnlyTheFirstCriterionAndRefusesUnknownCodes
         stayed = w->isVisible();
         QTest::mouseClick(child<QPushButton>(w, "command2"), Qt::LeftButton);
     });
-    call("ctmsfmt");
+    const QString quit = call("ctmsfmt");
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(answers.texts().contains("此資料不在檔內")) << answers.texts().join("|").toStdString();
-    EXPECT_EQ(rt::state().cCtmno, "NOSHOW");
+    EXPECT_EQ(quit, "NOSHOW");
 }
 
 // ---- Goods query ----
@@ -261,7 +256,7 @@ TEST_F(LookupsTest, CustomerQueryUsesOnlyTheFirstCriterionAndRefusesUnknownCodes
 TEST_F(LookupsTest, GoodsQueryAnswers) {
     seedGoods();
     MsgboxAnswerer answers;
-    const QString before = QStringLiteral("BEFORE");
+    const QString before = QStringLiteral("BEFORE");  // what a quit leaves its caller
     auto code = [](const char* c) { return QString::fromLatin1(c).leftJustified(20, u' '); };
     const MasterQueryCase cases[] = {
         {"fgetkey1", "G002", false, {}, {}, code("G002")},
@@ -273,13 +268,12 @@ TEST_F(LookupsTest, GoodsQueryAnswers) {
         {"supno", "S2        99", false, {}, {}, code("G003")},  // its first 10 characters
         {"sgoodno", "F-", true, {1}, {"G001", "G002"}, code("G002")},
         {"gbarcode", "880", false, {}, {}, code("G003")},
-        {"goodname", "Zebra", false, {}, {}, before},
-        {"", "", false, {}, {}, before},  // nothing typed: no search
+        {"goodname", "Zebra", false, {}, {}, code("")},
+        {"", "", false, {}, {}, code("")},  // nothing typed: no search
     };
-    queryCases("goodsfmt", "貨品查詢視窗", "貨品資料瀏覽視窗", rt::state().cGoodno, before, cases);
+    queryCases("goodsfmt", "貨品查詢視窗", "貨品資料瀏覽視窗", cases);
 
-    // Quit leaves the answer; one field at a time takes input.
-    rt::state().cGoodno = before;
+    // Quit picks nothing; one field at a time takes input.
     Driver d;
     QStringList enabled;
     auto enabledFields = [](QWidget* w) {
@@ -305,9 +299,9 @@ TEST_F(LookupsTest, GoodsQueryAnswers) {
         EXPECT_TRUE(answers.texts().contains("此資料不在檔內")) << answers.texts().join("|").toStdString();
         QTest::mouseClick(child<QPushButton>(w, "command2"), Qt::LeftButton);
     });
-    call("goodsfmt");
+    const QString quit = pickedFrom(caller, "goodsfmt", {}, before);
     EXPECT_EQ(enabled, (QStringList{"111111", "010000", "111111", "100000"}));
-    EXPECT_EQ(rt::state().cGoodno, before);
+    EXPECT_EQ(quit, before);
 }
 
 // ---- Supplier query ----
@@ -328,10 +322,9 @@ TEST_F(LookupsTest, SupplierQueryAnswers) {
         {"addressc", "中山路", true, {0}, {"S002", "S001"}, "S002      "},
         {"", "", false, {}, {}, blanks},
     };
-    queryCases("supssfmt", "廠商資料查詢", "廠商資料瀏覽視窗", rt::state().cSupno, blanks, cases);
+    queryCases("supssfmt", "廠商資料查詢", "廠商資料瀏覽視窗", cases);
 
     // Quit answers NOSHOW; a code taken from the pick list leaves the other fields open.
-    rt::state().cSupno = blanks;
     Driver d;
     QString enabled;
     d.on("廠商資料查詢", [&](QWidget* w) {
@@ -343,9 +336,9 @@ TEST_F(LookupsTest, SupplierQueryAnswers) {
         QTest::mouseClick(child<QPushButton>(w, "command2"), Qt::LeftButton);
     });
     d.on("廠商選擇視窗", [&](QWidget* w) { actOnList(w, {1}, nullptr); });
-    call("supssfmt");
+    const QString quit = call("supssfmt");
     EXPECT_EQ(enabled, "open");
-    EXPECT_EQ(rt::state().cSupno, "NOSHOW");
+    EXPECT_EQ(quit, "NOSHOW");
 }
 
 // Supplier codes are looked up as typed: setting 1/80 upper-cases typed
@@ -355,7 +348,6 @@ TEST_F(LookupsTest, SupplierQueryCodeKeepsItsLetterCase) {
     exec("INSERT INTO st.sup (supno, supname) VALUES (?, ?)", {"s100", "小寫公司"});
     test::setSetting(u'1', 80, "1");
     MsgboxAnswerer answers;
-    rt::state().cSupno = QString(10, u' ');
     Driver d;
     QString shown;
     d.on("廠商資料查詢", [&](QWidget* w) {
@@ -364,10 +356,10 @@ TEST_F(LookupsTest, SupplierQueryCodeKeepsItsLetterCase) {
         shown = e->text().trimmed();
         QTest::mouseClick(child<QPushButton>(w, "command1"), Qt::LeftButton);
     });
-    call("supssfmt");
+    const QString answer = call("supssfmt");
     test::setSetting(u'1', 80, "0");
     EXPECT_EQ(shown, "s100");
-    EXPECT_EQ(rt::state().cSupno, "s100      ");
+    EXPECT_EQ(answer, "s100      ");
     EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join(u'|').toStdString();
 }
 
@@ -400,8 +392,7 @@ void seekFor(fw::BrowseWindow* b, const QString& text) {
 
 TEST_F(LookupsTest, CustomerBrowseSortsSeeksAndAnswers) {
     seedCustomers();
-    browseCursor("ctm");
-    rt::state().cCtmno = QString(10, u' ');
+    const fw::BrowseRequest rows = browseCursor("ctm");
     Driver d;
     d.on("客戶基本資料瀏覽", [&](QWidget* w) {
         auto* b = w->findChild<fw::BrowseWindow*>();
@@ -449,17 +440,14 @@ TEST_F(LookupsTest, CustomerBrowseSortsSeeksAndAnswers) {
         seekFor(b, "李");
         QTest::mouseClick(b->showgrid1()->command1(), Qt::LeftButton);
     });
-    call("lookctmbrs");
-    EXPECT_EQ(rt::state().cCtmno, "C001      ");
+    EXPECT_EQ(pickedFrom(caller, "lookctmbrs", rows), "C001      ");
 
     // Quit leaves the answer as it was; a double-click on a name answers its row.
-    rt::state().cCtmno = QString(10, u' ');
     Driver d2;
     d2.on("客戶基本資料瀏覽", [&](QWidget* w) {
         QTest::mouseClick(w->findChild<fw::BrowseWindow*>()->showgrid1()->command2(), Qt::LeftButton);
     });
-    call("lookctmbrs");
-    EXPECT_EQ(rt::state().cCtmno, QString(10, u' '));
+    EXPECT_EQ(pickedFrom(caller, "lookctmbrs", rows), QString(10, u' '));
     Driver d3;
     d3.on("客戶基本資料瀏覽", [&](QWidget* w) {
         auto* s = w->findChild<fw::BrowseWindow*>()->showgrid1();
@@ -470,15 +458,13 @@ TEST_F(LookupsTest, CustomerBrowseSortsSeeksAndAnswers) {
         QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
         QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(cell).center());
     });
-    call("lookctmbrs");
-    EXPECT_EQ(rt::state().cCtmno, "C003      ");
+    EXPECT_EQ(pickedFrom(caller, "lookctmbrs", rows), "C003      ");
 }
 
 TEST_F(LookupsTest, GoodsBrowseShowsSupplierNamesAndSorts) {
     seedGoods();
     exec("INSERT INTO st.sup (supno, supname) VALUES ('S1', '筆廠'), ('S2', '文具行')");
-    browseCursor("goods", "supname");
-    rt::state().cGoodno = QString(20, u' ');
+    const fw::BrowseRequest rows = browseCursor("goods", "supname");
     Driver d;
     d.on("貨品基本資料瀏覽", [&](QWidget* w) {
         auto* b = w->findChild<fw::BrowseWindow*>();
@@ -499,15 +485,13 @@ TEST_F(LookupsTest, GoodsBrowseShowsSupplierNamesAndSorts) {
         EXPECT_EQ(currentCode(b), "G002");  // "red pencil" sorts after "Zz"
         QTest::mouseClick(b->showgrid1()->command1(), Qt::LeftButton);
     });
-    call("lookgoodbrs");
-    EXPECT_EQ(rt::state().cGoodno, QString("G002").leftJustified(20, u' '));
+    EXPECT_EQ(pickedFrom(caller, "lookgoodbrs", rows, QString(20, u' ')), QString("G002").leftJustified(20, u' '));
 }
 
 TEST_F(LookupsTest, SupplierBrowsePaymentSortsAndSeeks) {
     seedSuppliers();
     exec("INSERT INTO st.sup (supno, supname) VALUES ('S004', '甲乙行')");
-    browseCursor("sup");
-    rt::state().cSupno = QString(10, u' ');
+    const fw::BrowseRequest rows = browseCursor("sup");
     Driver d;
     d.on("廠商基本資料瀏覽", [&](QWidget* w) {
         auto* b = w->findChild<fw::BrowseWindow*>();
@@ -534,8 +518,7 @@ TEST_F(LookupsTest, SupplierBrowsePaymentSortsAndSeeks) {
         ASSERT_EQ(g->currentIndex().column(), b->showgrid1()->modelColumn(1));
         QTest::keyClick(g, Qt::Key_Return);
     });
-    call("looksupbrs");
-    EXPECT_EQ(rt::state().cSupno, "S001      ");
+    EXPECT_EQ(pickedFrom(caller, "looksupbrs", rows), "S001      ");
 }
 
 // ---- The searches on both engines ----

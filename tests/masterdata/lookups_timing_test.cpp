@@ -62,7 +62,7 @@ TEST_F(LookupTimings, DISABLED_LookupPick) {
             QElapsedTimer t;
             t.start();
             for (int i = 0; i < n; ++i) {
-                QWidget* pick = md::makeSeekgood({0, 0, {typed, 5, 20}});
+                QWidget* pick = md::makeSeekgood({0, 0, fw::PickRequest{typed, 5, 20}});
                 pick->show();
                 QApplication::processEvents();
                 EXPECT_EQ(pick->findChild<fw::Showgrid*>()->currentKey(), typed);

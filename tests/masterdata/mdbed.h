@@ -68,29 +68,44 @@ inline void choose(fw::Opkey* group, int n) {
 }
 
 // A stand-in for a window another part of the program provides: it answers
-// `answer` as its pkeyvalue as soon as it opens.
+// `answer` as its pkeyvalue as soon as it opens, with `data` as its typed
+// pick when there is one.
 class FakeWindow : public fw::StdForms {
 public:
-    FakeWindow(const QString& name, const QString& answer) : StdForms(name, false) {
+    FakeWindow(const QString& name, const QString& answer, const std::any& data = {}) : StdForms(name, false) {
         pkeyvalue = answer;
+        if (data.has_value()) answerPicked(answer, data);
         initialize();
         QTimer::singleShot(0, this, [this] { release(); });
     }
 };
 
-// Stand-ins registered under window names: each notes its arguments, runs
-// `act` and answers `answer`; unregistered again by clear().
+// Stand-ins registered under window names: each notes its request, runs
+// `act` and answers `answer` (or what `answerOf` gives when it opens);
+// unregistered again by clear().
 struct FakeWindows {
     QStringList names;
-    QHash<QString, QVariantList> args;
+    QHash<QString, std::any> args;
 
-    void add(const QString& name, QString answer = {}, std::function<void()> act = {}) {
+    void add(const QString& name, QString answer = {}, std::function<void()> act = {}, std::any data = {}) {
         names << name;
-        rt::registerWindow(name, [this, name, answer, act](const rt::WindowArgs& a) -> QWidget* {
-            args[name] = a.extra;
+        rt::registerWindow(name, [this, name, answer, act, data](const rt::WindowArgs& a) -> QWidget* {
+            args[name] = a.request;
             if (act) act();
-            return fw::asModal(new FakeWindow(name, answer));
+            return fw::asModal(new FakeWindow(name, answer, data));
         });
+    }
+    void answering(const QString& name, std::function<QString()> answerOf) {
+        names << name;
+        rt::registerWindow(name, [this, name, answerOf](const rt::WindowArgs& a) -> QWidget* {
+            args[name] = a.request;
+            return fw::asModal(new FakeWindow(name, answerOf()));
+        });
+    }
+    // The request stand-in `name` was opened with last, as R.
+    template <class R>
+    R request(const QString& name) const {
+        return rt::WindowArgs{0, 0, args.value(name)}.as<R>();
     }
     void clear() {
         for (const QString& n : names) rt::unregisterWindow(n);
@@ -106,13 +121,14 @@ public:
         Bed::TearDown();
         fakes.clear();
     }
-    // Registers a stand-in `name` that notes its arguments, runs `act` and answers `answer`.
-    void fake(const QString& name, QString answer = {}, std::function<void()> act = {}) {
-        fakes.add(name, std::move(answer), std::move(act));
+    // Registers a stand-in `name` that notes its request, runs `act` and
+    // answers `answer` (with `data` as its typed pick).
+    void fake(const QString& name, QString answer = {}, std::function<void()> act = {}, std::any data = {}) {
+        fakes.add(name, std::move(answer), std::move(act), std::move(data));
     }
 
     FakeWindows fakes;
-    QHash<QString, QVariantList>& fakeArgs = fakes.args;
+    QHash<QString, std::any>& fakeArgs = fakes.args;
 };
 
 }  // namespace zq::test

@@ -13,6 +13,7 @@
 
 #include "childprocess.h"
 #include "dbtest.h"
+#include "framework/browsewindow.h"
 #include "framework/lookupfields.h"
 #include "framework/lookups.h"
 #include "framework/recordbed.h"
@@ -141,7 +142,7 @@ TEST_F(RecordKeyTest, AnEditSavedOverAnotherWorkstationsStockPostingShowsTheGood
 // ---- Query, browse and the blank code, in each master-data window ----
 
 struct Answered {
-    const char* answer;    // what the query or browse window leaves in the answer variable
+    const char* answer;    // what the query or browse window answers
     const char* position;  // the code the window then shows
 };
 
@@ -150,8 +151,6 @@ struct Lookups {
     rt::WindowCreator make;
     const char* query;   // the query window
     const char* browse;  // the browse window
-    QString rt::State::* answer;
-    int width;  // the answer variable holds this many blanks while the window runs
     const char* table;
     const char* key;
     const char* seed;    // three rows, not in code order
@@ -167,22 +166,20 @@ struct Lookups {
 };
 
 const Lookups kLookups[] = {
-    {"ctm", md::makeCtm, "ctmsfmt", "lookctmbrs", &rt::State::cCtmno, 10, "ctm", "ctmno",
+    {"ctm", md::makeCtm, "ctmsfmt", "lookctmbrs", "ctm", "ctmno",
      "INSERT INTO st.ctm (ctmno, ctmname) VALUES ('C002', '乙商行'), ('C001', '甲貿易'), ('C003', '丙企業')", "ctmname",
      {"C001:甲貿易", "C002:乙商行", "C003:丙企業"}, "", "", true,
      {{"C002      ", "C002"}, {"NOSHOW", "C001"}, {"C003", "C003"}, {"          ", "C001"}, {"C009", "C001"}},
      {{"C002      ", "C002"}, {"NOSHOW", "C001"}, {"C003", "C003"}, {"          ", "C001"}, {"C009", "C001"}},
      "ctmname", "客戶代號無法為空白,故不可存檔", 1},
-    {"sup", [](const rt::WindowArgs& a) -> QWidget* { return new md::SupWindow(a); }, "supssfmt", "looksupbrs",
-     &rt::State::cSupno, 10, "sup", "supno",
+    {"sup", [](const rt::WindowArgs& a) -> QWidget* { return new md::SupWindow(a); }, "supssfmt", "looksupbrs", "sup", "supno",
      "INSERT INTO st.sup (supno, supname, shortname) VALUES ('S002', '乙公司', '乙'), ('S001', '甲公司', '甲'), "
      "('S003', '丙公司', '丙')",
      "supname", {"S001:甲公司", "S002:乙公司", "S003:丙公司"}, "", "S005", false,
      {{"S002      ", "S002"}, {"NOSHOW", "S001"}, {"S003", "S003"}, {"          ", "S001"}},
      {{"S003      ", "S003"}, {"          ", "S001"}, {"S002", "S002"}, {"S009      ", "S001"}}, "supname",
      "廠商代號無法為空白,故不可存檔", 1},
-    {"goods", [](const rt::WindowArgs& a) -> QWidget* { return new md::GoodsWindow(a); }, "goodsfmt", "lookgoodbrs",
-     &rt::State::cGoodno, 20, "goods", "goodno",
+    {"goods", [](const rt::WindowArgs& a) -> QWidget* { return new md::GoodsWindow(a); }, "goodsfmt", "lookgoodbrs", "goods", "goodno",
      "INSERT INTO st.goods (goodno, goodname, supno) VALUES ('G002', '乙貨品', 'S1'), ('G001', '甲貨品', ''), "
      "('G003', '丙貨品', 'S9'); INSERT INTO st.sup (supno, supname) VALUES ('S1', '甲廠商')",
      // The browse list works on the stored rows with each main supplier's name.
@@ -225,11 +222,9 @@ public:
 TEST_F(QueryBrowseTest, QueryPositionsOnItsAnswer) {
     for (const Lookups& c : kLookups) {
         SCOPED_TRACE(c.name);
-        QString answer, before;
+        QString answer;
         rt::registerWindow(c.query, [&](const rt::WindowArgs&) -> QWidget* {
-            before = rt::state().*c.answer;
-            rt::state().*c.answer = answer;
-            return nullptr;
+            return fw::asModal(new test::FakeWindow(QString::fromLatin1(c.query), answer));
         });
         fw::RecordWindow* w = open(c);
         ASSERT_TRUE(w);
@@ -238,7 +233,6 @@ TEST_F(QueryBrowseTest, QueryPositionsOnItsAnswer) {
             answer = q.answer;
             if (c.fromLast) w->nav()->end();
             press(w, "seabtn");
-            EXPECT_EQ(before, QString(c.width, u' '));
             EXPECT_EQ(w->key()->text1()->text(), q.position);
             EXPECT_EQ(w->pcondflag(), fw::ModeBrowse);
         }
@@ -250,11 +244,10 @@ TEST_F(QueryBrowseTest, BrowseListsTheStoredRowsAndPositionsOnItsAnswer) {
     for (const Lookups& c : kLookups) {
         SCOPED_TRACE(c.name);
         QStringList listed;
-        QString alias, answer, before, first;
+        QString alias, answer, first;
         bool named = false, column = false;
-        rt::registerWindow(c.browse, [&](const rt::WindowArgs&) -> QWidget* {
-            before = rt::state().*c.answer;
-            alias = rt::state().cTfileBrs;
+        rt::registerWindow(c.browse, [&](const rt::WindowArgs& a) -> QWidget* {
+            alias = a.as<fw::BrowseRequest>().alias;
             db::DataSession* s = fw::callerSession();
             EXPECT_TRUE(s);
             if (!s) return nullptr;
@@ -265,8 +258,7 @@ TEST_F(QueryBrowseTest, BrowseListsTheStoredRowsAndPositionsOnItsAnswer) {
             listed.clear();
             for (cursor.top(); cursor.hasRow(); cursor.skip())
                 listed << cursor.text(c.key) + ":" + cursor.text(c.listed);
-            rt::state().*c.answer = answer;
-            return nullptr;
+            return fw::asModal(new test::FakeWindow(QString::fromLatin1(c.browse), answer));
         });
         fw::RecordWindow* other = *c.unsaved ? open(c) : nullptr;
         fw::RecordWindow* w = open(c);
@@ -281,7 +273,6 @@ TEST_F(QueryBrowseTest, BrowseListsTheStoredRowsAndPositionsOnItsAnswer) {
             answer = b.answer;
             if (c.fromLast) w->nav()->end();
             press(w, "browbtn");
-            EXPECT_EQ(before, QString(c.width, u' '));
             EXPECT_TRUE(named);
             EXPECT_EQ(first, c.list.first().section(u':', 0, 0));
             EXPECT_TRUE(column) << c.column;

@@ -41,8 +41,8 @@ public:
         addSupplier("S001", "甲公司", "甲");
         addSupplier("S003", "丙公司", "丙");
     }
-    SupWindow* openSup(const QVariantList& extra = {}) {
-        auto* w = static_cast<SupWindow*>(rt::openWindow("sup", 7, 16, extra));
+    SupWindow* openSup(const std::any& request = {}) {
+        auto* w = static_cast<SupWindow*>(rt::openWindow("sup", 7, 16, request));
         EXPECT_TRUE(w);
         return w;
     }
@@ -354,28 +354,29 @@ TEST_F(SupTest, MailButtonFollowsSettingAndMode) {
     rt::database().exec("UPDATE st.sup SET email = 'a@b.tw' WHERE supno = 'S001'");
     auto* w = openSup();
     MsgboxAnswerer answers;
-    rt::state().cTno.clear();
+    int opened = 0;
+    md::PartyRequest party;
+    rt::registerWindow("addmail", [&](const rt::WindowArgs& a) -> QWidget* {
+        ++opened;
+        party = a.as<md::PartyRequest>();
+        return nullptr;
+    });
     test::setSetting(u'5', 51, "0");
     w->mail();
     EXPECT_EQ(answers.count(), 1);
-    EXPECT_TRUE(rt::state().cTno.isEmpty());
+    EXPECT_EQ(opened, 0);
 
     test::setSetting(u'5', 51, "1");
-    int opened = 0;
-    rt::registerWindow("addmail", [&](const rt::WindowArgs&) -> QWidget* {
-        ++opened;
-        return nullptr;
-    });
     press(w, "editbtn");
     w->mail();
     EXPECT_EQ(opened, 0);
     press(w, "abortbtn");
     w->mail();
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(rt::state().cTtype, "廠商");
-    EXPECT_EQ(rt::state().cTno.trimmed(), "S001");
-    EXPECT_EQ(rt::state().cTname.trimmed(), "甲公司");
-    EXPECT_EQ(rt::state().cEmail.trimmed(), "a@b.tw");
+    EXPECT_EQ(party.type, "廠商");
+    EXPECT_EQ(party.no.trimmed(), "S001");
+    EXPECT_EQ(party.name.trimmed(), "甲公司");
+    EXPECT_EQ(party.email.trimmed(), "a@b.tw");
     rt::unregisterWindow("addmail");
     // Not registered: the message says so.
     w->mail();
@@ -386,7 +387,7 @@ TEST_F(SupTest, MailButtonFollowsSettingAndMode) {
 TEST_F(SupTest, ThirdArgumentPositionsTheWindow) {
     seedSuppliers();
     struct Case {
-        QVariantList extra;
+        md::SupRequest request;
         const char* code;
         bool modal;
     } cases[] = {
@@ -396,10 +397,10 @@ TEST_F(SupTest, ThirdArgumentPositionsTheWindow) {
         {{"S003", " "}, "S003", true},
     };
     for (const Case& c : cases) {
-        auto* w = openSup(c.extra);
+        auto* w = openSup(c.request);
         ASSERT_TRUE(w);
-        EXPECT_EQ(w->key()->text1()->text(), c.code) << c.extra.value(0).toString().toStdString();
-        EXPECT_EQ(w->isModal(), c.modal) << c.extra.value(0).toString().toStdString();
+        EXPECT_EQ(w->key()->text1()->text(), c.code) << c.request.code.toStdString();
+        EXPECT_EQ(w->isModal(), c.modal) << c.request.code.toStdString();
         w->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(rt::state()._xtelstatus, 0);

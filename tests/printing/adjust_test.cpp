@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include "framework/controls.h"
+#include "framework/prtseter.h"
 #include "framework/stdforms.h"
 #include "printing/adjust.h"
 #include "printing/designer.h"
@@ -73,8 +74,8 @@ protected:
     }
     static QString rel(const QString& title) { return title.section(QStringLiteral(" - "), 1); }
 
-    AdjustWindow* open(const QString& name, const QVariantList& extra = {}) {
-        QWidget* w = rt::openWindow(name, 0, 0, extra);
+    AdjustWindow* open(const QString& name, const std::any& request = {}) {
+        QWidget* w = rt::openWindow(name, 0, 0, request);
         if (!w) return nullptr;
         auto* a = qobject_cast<AdjustWindow*>(w);
         return a ? a : w->findChild<AdjustWindow*>();
@@ -148,7 +149,7 @@ TEST_F(AdjustTest, ReportOptionOpensTheChosenLayout) {
             setSetting(u'5', s.section(u'=', 0, 0).toInt(), s.section(u'=', 1));
         }
         opened.clear();
-        AdjustWindow* w = open(c.window, {QString(c.window).mid(4)});
+        AdjustWindow* w = open(c.window, fw::AdjustRequest{QString(c.window).mid(4)});
         ASSERT_TRUE(w) << c.window;
         press(w, 1, c.option2);
         EXPECT_EQ(opened, c.opened ? QStringList{c.opened} : QStringList{}) << c.window << " " << c.option2;
@@ -163,7 +164,7 @@ TEST_F(AdjustTest, ScreenAndExportScripts) {
     writeFile("prg/ex_pinput.js", "var b = 2;\n");
     struct Case {
         const char* window;
-        QVariantList args;
+        std::any request;
         int option1;
         QStringList opened;
         QString message;  // the first message
@@ -173,15 +174,15 @@ TEST_F(AdjustTest, ScreenAndExportScripts) {
         {"scr_goods", {}, 2, {"script prg/Scr_goods.js"}, "請按確定鈕開始編譯程式!"},
         {"scr_ctm", {}, 1, {}, "欄位名稱調整檔(prg/scr_ctm.js),不存在"},
         {"scr_registry", {}, 1, {"script prg/scr_newsvevent.js"}, "請按確定鈕開始編譯程式!"},
-        {"scr_pgoods", {"pgoods"}, 3, {}, "匯出檔(prg/ex_pgoods.js),不存在"},
-        {"scr_pgoods", {"pgoods"}, 2, {}, "欄位名稱調整檔(prg/scr_pgoods.js),不存在"},
+        {"scr_pgoods", fw::AdjustRequest{"pgoods"}, 3, {}, "匯出檔(prg/ex_pgoods.js),不存在"},
+        {"scr_pgoods", fw::AdjustRequest{"pgoods"}, 2, {}, "欄位名稱調整檔(prg/scr_pgoods.js),不存在"},
         // The export script of an Export-Screen member is preset, whatever it is opened with.
-        {"scr_pinput", {"other"}, 1, {"script prg/ex_pinput.js"}, "請按確定鈕開始編譯程式!"},
+        {"scr_pinput", fw::AdjustRequest{"other"}, 1, {"script prg/ex_pinput.js"}, "請按確定鈕開始編譯程式!"},
     };
     for (const Case& c : cases) {
         MsgboxAnswerer answers;
         opened.clear();
-        AdjustWindow* w = open(c.window, c.args);
+        AdjustWindow* w = open(c.window, c.request);
         ASSERT_TRUE(w) << c.window;
         press(w, c.option1);
         EXPECT_EQ(opened, c.opened) << c.window << " " << c.option1;
@@ -209,7 +210,7 @@ TEST_F(AdjustTest, OpeningValuesAndHiddenOptions) {
         {"scr_plabelc", 1, "110"},
     };
     for (const Case& c : cases) {
-        AdjustWindow* w = open(c.window, {QString(c.window).mid(4)});
+        AdjustWindow* w = open(c.window, fw::AdjustRequest{QString(c.window).mid(4)});
         ASSERT_TRUE(w);
         w->show();
         fw::Opkey* k = opkey(w, "opkey1");
@@ -225,7 +226,7 @@ TEST_F(AdjustTest, OpeningValuesAndHiddenOptions) {
         w->release();
     }
     // A hidden option cannot be chosen.
-    AdjustWindow* w = open("scr_plabelg", {"plabelg"});
+    AdjustWindow* w = open("scr_plabelg", fw::AdjustRequest{"plabelg"});
     MsgboxAnswerer answers;
     opened.clear();
     ASSERT_FALSE(opkey(w, "opkey1")->buttons().at(2)->isVisible());
@@ -276,7 +277,7 @@ TEST_F(AdjustTest, GeneralWindowEditsTheNamedScript) {
     // Opened from a print panel it also offers that window's export script.
     w->release();
     rt::state().cAdjPrgname = "Scr_psup";
-    w = open("scr_stdadj", {"psup"});
+    w = open("scr_stdadj", fw::AdjustRequest{"psup"});
     answers.clear();
     press(w, 2);
     EXPECT_EQ(answers.texts(), QStringList{"匯出檔(prg/ex_psup.js),不存在"});
@@ -303,7 +304,7 @@ TEST_F(AdjustTest, AdjustmentRight) {
         QWidget* owner = rt::openWindow("pgoods", 6, 9);
         ASSERT_TRUE(owner);
         MsgboxAnswerer answers;
-        AdjustWindow* w = open("scr_pgoods", {"pgoods"});
+        AdjustWindow* w = open("scr_pgoods", fw::AdjustRequest{"pgoods"});
         EXPECT_EQ(w != nullptr, c.opens) << c.what;
         if (!c.opens) {
             EXPECT_EQ(answers.texts(), QStringList{"使用權限不足,不可使用此功能"}) << c.what;

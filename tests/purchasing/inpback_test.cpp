@@ -401,7 +401,8 @@ TEST_P(InpbackTest, SupplierFillsOnlyBlankFieldsAndTheTaxButtonRecomputes) {
     test::typeLines(w->itemGrid(), {{{"goodno", "G1"}, {"saleprice", "33"}, {"tradeqty", "1"}}});
     EXPECT_EQ(h.number("amount"), d("33"));
     press(w, "taxratebtn");
-    EXPECT_EQ(fakes.args["getibtax"], (QVariantList{"inpback_v.taxrate", fw::ModeNew}));
+    EXPECT_EQ(fakes.request<shipments::TaxRateRequest>("getibtax").field, "inpback_v.taxrate");
+    EXPECT_EQ(fakes.request<shipments::TaxRateRequest>("getibtax").mode, fw::ModeNew);
     EXPECT_EQ(h.number("tax"), Decimal(3));
     EXPECT_EQ(h.number("tamount"), Decimal(36));
 }
@@ -419,7 +420,8 @@ TEST_P(InpbackTest, TheTaxRateButtonOpensTheRateDialogInNewAndEdit) {
     press(w, "newbtn");
     ASSERT_TRUE(rate->isEnabled());
     QTest::mouseClick(rate, Qt::LeftButton);
-    EXPECT_EQ(fakes.args["getibtax"], (QVariantList{"inpback_v.taxrate", fw::ModeNew}));
+    EXPECT_EQ(fakes.request<shipments::TaxRateRequest>("getibtax").field, "inpback_v.taxrate");
+    EXPECT_EQ(fakes.request<shipments::TaxRateRequest>("getibtax").mode, fw::ModeNew);
 }
 
 TEST_P(InpbackTest, GoodsCellChecksCodesAndBarCodesAndTakesDefaults) {
@@ -512,7 +514,7 @@ TEST_P(InpbackTest, TaxIncludedPricesBecomeNetWithTheTaxInWholeUnits) {
 
 TEST_P(InpbackTest, CellDialogsTakeTheirAnswersOnlyWhileEditing) {
     fakes.add("getibqty", "Y       12.000        1.000        2.000        0.000    6.0000    3.0000");
-    fakes.add("lookiprice", {}, [] { rt::state().nSaleprice = Decimal(77); });
+    fakes.add("lookiprice", "77", {}, Decimal(77));
     fakes.add("inpbrem");
     MsgboxAnswerer answers{IdNo};
     InpbackWindow* w = openReturn();
@@ -530,9 +532,9 @@ TEST_P(InpbackTest, CellDialogsTakeTheirAnswersOnlyWhileEditing) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
     EXPECT_TRUE(w->edit("monthsec")->hasFocus());
     test::rightClick(grid, 0, column("tradeqty"));
-    // The calculator reads the line from its working variable: goods, packs, mode.
-    EXPECT_EQ(rt::state().cIbgoodno.left(20).trimmed(), "G1");
-    EXPECT_EQ(rt::state().cIbgoodno.right(1), "1");
+    // The calculator is handed the line: goods, packs, mode.
+    EXPECT_EQ(fakes.request<shipments::QuantityRequest>("getibqty").text.left(20).trimmed(), "G1");
+    EXPECT_EQ(fakes.request<shipments::QuantityRequest>("getibqty").text.right(1), "1");
     EXPECT_EQ(l.number("tradeqty"), Decimal(12));
     EXPECT_EQ(l.number("pquan1"), Decimal(6));
     EXPECT_EQ(w->header().number("amount"), Decimal(0));
@@ -555,9 +557,9 @@ TEST_P(InpbackTest, CellDialogsTakeTheirAnswersOnlyWhileEditing) {
     // Browse: the remark popup and the calculator open read-only, the line stays.
     test::clickCell(grid, 0, "goodno");
     test::rightClick(grid, 0, column("goodname"));
-    EXPECT_EQ(fakes.args.value("inpbrem"), QVariantList{fw::ModeBrowse});
+    EXPECT_EQ(fakes.request<fw::DialogRequest>("inpbrem").mode, fw::ModeBrowse);
     test::rightClick(grid, 0, column("tradeqty"));
-    EXPECT_EQ(rt::state().cIbgoodno.right(1), "2");
+    EXPECT_EQ(fakes.request<shipments::QuantityRequest>("getibqty").text.right(1), "2");
     EXPECT_EQ(w->lines().number("tradeqty"), Decimal(12));
     test::doubleClick(grid, 0, column("saleprice"));
     EXPECT_FALSE(fakes.args.contains("lookiprice"));
@@ -566,11 +568,11 @@ TEST_P(InpbackTest, CellDialogsTakeTheirAnswersOnlyWhileEditing) {
 // The goods finder of the purchase documents is given the supplier; its
 // code becomes the cell's, a blank answer changes nothing.
 TEST_P(InpbackTest, GoodsFinderIsGivenTheSupplier) {
-    QString handed;  // the supplier and goods code the finder was given
+    QString handed;  // the supplier the finder was given
     QString answer = "G2";
-    fakes.add("getgoods1", {}, [&] {
-        handed = rt::state().cSelsupno + u'|' + rt::state().cSelgoodno;
-        rt::state().cSelgoodno = answer;
+    fakes.answering("getgoods1", [&] {
+        handed = fakes.request<rt::OpenAt>("getgoods1").key;
+        return answer;
     });
     MsgboxAnswerer answers{IdNo};
     InpbackWindow* w = openReturn();
@@ -578,7 +580,7 @@ TEST_P(InpbackTest, GoodsFinderIsGivenTheSupplier) {
     typeReturn(w, "R1", "W1", {{0, "G1", "3", "0"}});
     fw::Xbrowse* grid = w->itemGrid();
     test::rightClick(grid, 0, grid->shownColumnOf("goodno"));
-    EXPECT_EQ(handed, QString("S1        |") + QString(20, u' '));
+    EXPECT_EQ(handed, QString("S1        "));
     EXPECT_EQ(w->lines().text("goodno"), "G2");
     answer = QString(20, u' ');
     test::rightClick(grid, 0, grid->shownColumnOf("goodno"));

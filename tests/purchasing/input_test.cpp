@@ -424,7 +424,8 @@ TEST_P(InputTest, TaxToolsOnTheHeader) {
     // A rate of 10 from the dialog: the tax in whole units of 10 %.
     fakes.add("getitax", "Y   10.00");
     press(w, "taxratebtn");
-    EXPECT_EQ(fakes.args["getitax"], (QVariantList{"inp_v.taxrate", fw::ModeNew}));
+    EXPECT_EQ(fakes.request<shipments::TaxRateRequest>("getitax").field, "inp_v.taxrate");
+    EXPECT_EQ(fakes.request<shipments::TaxRateRequest>("getitax").mode, fw::ModeNew);
     EXPECT_EQ(h.number("tax"), Decimal(10));
     EXPECT_EQ(h.number("tamount"), Decimal(110));
     // Cancelled: nothing changes.
@@ -548,7 +549,7 @@ TEST_P(InputTest, EnteringTheCellsNumbersTheLineAndGivesItsPrice) {
 // price takes the one picked there, a line with one keeps it.
 TEST_P(InputTest, ADoubleClickOnThePriceGivesThePriceHistory) {
     test::setSetting(u'5', 103, "9");
-    fakes.add("lookiprice", {}, [] { rt::state().nSaleprice = Decimal(8); });
+    fakes.add("lookiprice", "8", {}, Decimal(8));
     MsgboxAnswerer answers;
     auto* w = openInput();
     ASSERT_TRUE(w);
@@ -594,11 +595,11 @@ TEST_P(InputTest, BrowseListsEveryReceiptWithItsSupplierAndAnswersANumber) {
     InputWindow* w = nullptr;
     QString answer;
     QStringList browsed;
-    fakes.add("lookinpbrs", {}, [&] {
-        rt::state().cTradeno = answer;
-        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+    fakes.answering("lookinpbrs", [&] {
+        db::Cursor& c = w->session().at(fakes.request<fw::BrowseRequest>("lookinpbrs").alias);
         browsed.clear();
         for (int i = 0; i < c.rowsInOrder(); ++i) browsed << test::line(c, i, "tradeno") + "/" + test::line(c, i, "supname");
+        return answer;
     });
     w = openInput();
     ASSERT_TRUE(w);

@@ -25,7 +25,9 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "sales/docbed.h"
+#include "shipments/calc.h"
 #include "shipments/register.h"
+#include "shipments/taxdlg.h"
 
 // Texts in failure messages as text.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -125,9 +127,7 @@ public:
         OnEngines::TearDown();
         fakes.clear();
         for (const char* name : {"input", "inpback"}) rt::unregisterWindow(name);
-        rt::State& st = rt::state();
-        for (QString* v : {&st.cTradeno, &st.cSupno, &st.cSelgoodno, &st.cIgoodno, &st.cIbgoodno, &st.cTfile})
-            v->clear();
+        rt::state().cTfile.clear();
     }
     static void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
     static QVariant scalar(const QString& sql, const QVariantList& values = {}) {

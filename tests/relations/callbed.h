@@ -73,8 +73,8 @@ public:
     }
     // The window of the base inside what the factory opened.
     template <class W>
-    W* opened(const QString& name, const QVariantList& extra = {}) {
-        QWidget* w = rt::openWindow(name, 0, 0, extra);
+    W* opened(const QString& name, const std::any& request = {}) {
+        QWidget* w = rt::openWindow(name, 0, 0, request);
         EXPECT_TRUE(w) << name.toStdString();
         W* form = w ? w->findChild<W*>() : nullptr;
         EXPECT_TRUE(form) << name.toStdString();

@@ -28,7 +28,7 @@ protected:
 
 TEST_P(DialTest, TheCustomerWindowsDialButtonListsItsNumbersAndEachRowDials) {
     addCustomer("C001", "大同公司", {"tel1", "mobtel", "tellist"}, {"02-1111", "0912-000", "03-1,04-2,"});
-    QWidget* frame = rt::openWindow("ctm", 5, 1, {"C001"});
+    QWidget* frame = rt::openWindow("ctm", 5, 1, rt::OpenAt{"C001"});
     ASSERT_TRUE(frame);
     auto* ctm = frame->findChild<md::CtmWindow*>();
     QStringList listed;

@@ -105,7 +105,6 @@ TEST_F(ListsBed, QuitTheQueryLeavesTheWindowOnTheFirstItem) {
     Driver d;
     d.on(QStringLiteral("留言記錄查詢視窗"), [](QWidget* q) { test::clickButton(q->findChild<QPushButton*>("command2")); });
     test::press(w, "seabtn");
-    EXPECT_TRUE(rt::state().cTradeno.isEmpty());
     EXPECT_EQ(w->table().text("tradeno"), "M1");
 }
 
@@ -129,7 +128,7 @@ TEST_F(ListsBed, PickListsListFromTheTypedNumberOn) {
         Driver d;
         QStringList listed;
         d.on(QString::fromUtf8(c.caption), [&](QWidget* l) { test::actOnList(l, {c.pick}, &listed); });
-        const fw::WindowAnswer a = fw::callWindow(QString::fromLatin1(c.window), {QString(c.typed), 5, 20}, w);
+        const fw::WindowAnswer a = fw::callWindow(QString::fromLatin1(c.window), fw::PickRequest{QString(c.typed), 5, 20}, w);
         EXPECT_EQ(a.value.trimmed(), c.answer) << c.window << c.typed;
         EXPECT_EQ(listed, c.listed) << c.window << c.typed;
     }

@@ -18,6 +18,7 @@
 #include "framework/lookupfields.h"
 #include "platform/mail/smtp.h"
 #include "platform/services/secrets.h"
+#include "masterdata/partners.h"
 #include "relations/addmail.h"
 #include "relations/mailctm.h"
 #include "runtime/mail.h"
@@ -114,13 +115,8 @@ TEST_P(MailTest, SingleMailThroughTheMailClientGivesItsArgumentsExactly) {
     const QString attachment = bin.filePath("報價.pdf");
     QFile(attachment).open(QIODevice::WriteOnly);
 
-    rt::State& s = rt::state();
-    s.cTno = "C001      ";
-    s.cTtype = "客戶";
-    s.cTname = "大同公司";
-    s.cEmail = "buyer@client.com ";
     MsgboxAnswerer answers;
-    auto* w = opened<relations::Addmail>("addmail");
+    auto* w = opened<relations::Addmail>("addmail", md::PartyRequest{"客戶", "C001      ", "大同公司", "buyer@client.com "});
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "郵件傳送視窗");
     EXPECT_EQ(w->field("ctmno")->text1()->text(), "C001");
@@ -142,16 +138,15 @@ TEST_P(MailTest, SingleMailThroughTheMailClientGivesItsArgumentsExactly) {
                                  "--attach", attachment}));
     EXPECT_EQ(answers.count(), 0) << "success shows nothing";
     EXPECT_TRUE(w) << "the window stays open";
-    s._xmailclient = "xdg-email";
+    rt::state()._xmailclient = "xdg-email";
 }
 
 TEST_P(MailTest, SingleMailOverSmtpAndItsOneWarning) {
     SmtpStub stub;
     auto routed = route(stub);
     setSetting(u'5', 52, "0");
-    rt::state().cEmail = "buyer@client.com";
     MsgboxAnswerer answers;
-    auto* w = opened<relations::Addmail>("addmail");
+    auto* w = opened<relations::Addmail>("addmail", md::PartyRequest{.email = "buyer@client.com"});
     ASSERT_TRUE(w);
     ASSERT_TRUE(activateWindowOf(w));
     typeIntoField(w->field("subject")->text1(), "報價");
@@ -194,7 +189,7 @@ TEST_P(MailTest, TheCustomerAndSupplierMailButtonsOpenTheWindowFilled) {
         for (const char* f : {"ctmno", "ttype", "ctmname", "email"}) out << w->field(f)->text1()->text();
         return out.join("|");
     };
-    QWidget* ctmFrame = rt::openWindow("ctm", 5, 1, {"C001"});
+    QWidget* ctmFrame = rt::openWindow("ctm", 5, 1, rt::OpenAt{"C001"});
     ASSERT_TRUE(ctmFrame);
     whenShown("addmail", [&](QWidget* dialog) {
         auto* w = dialog->findChild<relations::Addmail*>();

@@ -12,6 +12,7 @@
 #include "framework/querywindow.h"
 #include "masterdata/mdbed.h"
 #include "platform/db/cursor.h"
+#include "masterdata/partners.h"
 #include "relations/addmsg.h"
 #include "relations/register.h"
 #include "relations/registry.h"
@@ -48,8 +49,8 @@ public:
         test::setSetting(QChar(set), modePos + 1, prefix);
     }
     template <class W>
-    W* open(const char* name) {
-        QWidget* top = rt::openWindow(name, 7, 4);
+    W* open(const char* name, const std::any& request = {}) {
+        QWidget* top = rt::openWindow(name, 7, 4, request);
         W* w = top ? (qobject_cast<W*>(top) ? qobject_cast<W*>(top) : top->findChild<W*>()) : nullptr;
         EXPECT_TRUE(w) << name;
         rt::state()._xtoday = QDate(2024, 3, 15);  // a record window takes the computer's date
@@ -178,13 +179,13 @@ TEST_F(RelationsBed, MessageWindowNumbersAtSaveFillsTheContactAndDeletes) {
     EXPECT_EQ(stored("SELECT clsmark FROM cr.svevent"), "1");
 
     // Print hands the number on.
-    QVariantList printArgs;
+    QString printed;
     rt::registerWindow("psvevent", [&](const rt::WindowArgs& a) -> QWidget* {
-        printArgs = a.extra;
+        printed = a.as<rt::OpenAt>().key;
         return nullptr;
     });
     press(w, "prnbtn");
-    EXPECT_EQ(printArgs, QVariantList({"2024031502"}));
+    EXPECT_EQ(printed, "2024031502");
 
     answers.queue(IdYes);
     press(w, "delbtn");
@@ -193,7 +194,7 @@ TEST_F(RelationsBed, MessageWindowNumbersAtSaveFillsTheContactAndDeletes) {
 
 TEST_F(RelationsBed, ToDoWindowOpenedToAddStartsANewItem) {
     numbering('5', 54, "0", "W");
-    QWidget* top = rt::openWindow("wkmsg", 7, 11, {"ADD"});
+    QWidget* top = rt::openWindow("wkmsg", 7, 11, rt::OpenAt{"ADD"});
     auto* w = top ? top->findChild<relations::WkmsgWindow*>() : nullptr;
     ASSERT_TRUE(w);
     EXPECT_TRUE(qobject_cast<QDialog*>(top));  // in its modal frame
@@ -221,14 +222,14 @@ TEST_F(RelationsBed, ToDoWindowAsksForTheDateAndKeepsTypedNumbersUnique) {
     EXPECT_EQ(stored("SELECT tradeno FROM cr.wkmsg"), "W24030001");
 
     // A calendar button fills an empty date first, then takes the date picked.
-    QVariantList shown;
+    QDate shown;
     rt::registerWindow("zqcalendar", [&](const rt::WindowArgs& a) -> QWidget* {
-        shown = a.extra;
+        shown = a.as<fw::CalendarRequest>().date;
         return nullptr;
     });
     press(w, "editbtn");
     press(w, "pshipdatebtn");
-    EXPECT_EQ(shown.value(0).toDate(), QDate(2024, 3, 15));
+    EXPECT_EQ(shown, QDate(2024, 3, 15));
     EXPECT_EQ(w->table().value("pshipdate").toDate(), QDate(2024, 3, 15));
     leave(w->edit("salesno"), "S1");
     EXPECT_EQ(w->field("salesname")->text1()->text(), "王小明");
@@ -499,8 +500,7 @@ TEST_F(BoardTest, RightsRefusedUnderLogin) {
 
     // The quick message needs the new flag of the message window.
     rt::state().ur(7, 4) = "1011111";
-    rt::state().cTno = "C1";
-    auto* m = open<relations::AddMsg>("addmsg");
+    auto* m = open<relations::AddMsg>("addmsg", md::PartyRequest{.no = "C1"});
     ASSERT_TRUE(m);
     typeMemo(m->findChild<fw::Textget*>("askmemo"), "請回電");
     leave(m->findChild<fw::Fgetkey*>("salesno")->text1(), "S1");
@@ -514,10 +514,7 @@ TEST_F(BoardTest, RightsRefusedUnderLogin) {
 TEST_P(RelationsEngines, QuickMessageRefusesSavesAndKeepsTheCode) {
     MsgboxAnswerer answers;
     numbering('5', 49, "1", "S");
-    rt::state().cTno = "C1";
-    rt::state().cTtype = "客戶";
-    rt::state().cTname = "甲盛貿易";
-    auto* m = open<relations::AddMsg>("addmsg");
+    auto* m = open<relations::AddMsg>("addmsg", md::PartyRequest{"客戶", "C1", "甲盛貿易"});
     ASSERT_TRUE(m);
     auto* memo = m->findChild<fw::Textget*>("askmemo");
     auto* sales = m->findChild<fw::Fgetkey*>("salesno")->text1();
@@ -562,14 +559,13 @@ TEST_P(RelationsEngines, QuickMessageRefusesSavesAndKeepsTheCode) {
 
 TEST_F(RelationsBed, HistoryNewestFirstOrSaysThereIsNone) {
     MsgboxAnswerer answers;
-    rt::state().cTno = "C1";
     QStringList listed;
     rt::registerWindow("looksvev1", [&](const rt::WindowArgs&) -> QWidget* {
         db::Cursor& c = *fw::callerRows();  // the rows the caller hands
         for (c.top(); c.hasRow(); c.skip()) listed << c.text("tradeno");
         return nullptr;
     });
-    auto* m = open<relations::AddMsg>("addmsg");
+    auto* m = open<relations::AddMsg>("addmsg", md::PartyRequest{.no = "C1"});
     ASSERT_TRUE(m);
     test::clickButton(m->findChild<QPushButton*>("histbtn"));
     EXPECT_EQ(last(answers), said("S 無此客戶留言記錄"));
@@ -587,27 +583,25 @@ namespace {
 
 TEST_F(RelationsBed, QuickMessageMailFollowsTheMailSwitch) {
     MsgboxAnswerer answers;
-    rt::state().cTno = "C1";
-    rt::state().cTtype = "客戶";
-    rt::state().cTname = "甲盛貿易";
     int mails = 0;
-    rt::registerWindow("addmail", [&](const rt::WindowArgs&) -> QWidget* {
+    md::PartyRequest party;
+    rt::registerWindow("addmail", [&](const rt::WindowArgs& a) -> QWidget* {
         ++mails;
+        party = a.as<md::PartyRequest>();
         return nullptr;
     });
-    auto* m = open<relations::AddMsg>("addmsg");
+    auto* m = open<relations::AddMsg>("addmsg", md::PartyRequest{"客戶", "C1", "甲盛貿易"});
     ASSERT_TRUE(m);
     test::setSetting(u'5', 51, "0");
     test::clickButton(m->findChild<QPushButton*>("mailbtn"));
     EXPECT_EQ(mails, 0);
     EXPECT_EQ(answers.count(), 1);
     test::setSetting(u'5', 51, "1");
-    rt::state().cEmail.clear();
     test::clickButton(m->findChild<QPushButton*>("mailbtn"));
     EXPECT_EQ(mails, 1);
-    EXPECT_EQ(rt::state().cEmail, "a@b.tw");
-    EXPECT_EQ(rt::state().cTno, "C1");
-    EXPECT_EQ(rt::state().cTname, "甲盛貿易");
+    EXPECT_EQ(party.email, "a@b.tw");
+    EXPECT_EQ(party.no, "C1");
+    EXPECT_EQ(party.name, "甲盛貿易");
 }
 
 }  // namespace

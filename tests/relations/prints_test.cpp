@@ -70,8 +70,8 @@ public:
         RecordBed::TearDown();
     }
     template <class W>
-    W* open(const char* name, const QVariantList& extra = {}) {
-        QWidget* top = rt::openWindow(name, 0, 0, extra);
+    W* open(const char* name, const std::any& request = {}) {
+        QWidget* top = rt::openWindow(name, 0, 0, request);
         W* w = top ? (qobject_cast<W*>(top) ? qobject_cast<W*>(top) : top->findChild<W*>()) : nullptr;
         EXPECT_TRUE(w) << name;
         return w;
@@ -96,7 +96,7 @@ class PrintEngines : public test::OnEngines<MessagePrints> {};
 ZQ_ENGINES(PrintEngines);
 
 TEST_P(PrintEngines, OneMessageAsAContactRecord) {
-    auto* w = open<relations::SveventPrint>("psvevent", {"2024060301"});
+    auto* w = open<relations::SveventPrint>("psvevent", rt::OpenAt{"2024060301"});
     ASSERT_TRUE(w);
     EXPECT_EQ(w->windowTitle(), "留言記錄列印");
     print(w);

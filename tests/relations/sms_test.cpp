@@ -94,7 +94,7 @@ protected:
         CallBed::TearDown();
     }
     relations::Sms* open(const QString& mobile = "0912-345678") {
-        w = opened<relations::Sms>("sms", {mobile});
+        w = opened<relations::Sms>("sms", rt::OpenAt{mobile});
         return w;
     }
     // The user's part: a message typed into the text box, then a click on "傳送".

@@ -51,7 +51,7 @@ const bool callersRegistered = registerChild("addcallers", [](const QStringList&
         QTextStream(stdout) << "ready" << Qt::endl;
         QTextStream(stdin).readLine();
         for (int i = 1; i <= kCallers && rc == 0; ++i) {
-            QWidget* top = rt::openWindow("tunknow", 0, 0, {"0700000000"});
+            QWidget* top = rt::openWindow("tunknow", 0, 0, rt::OpenAt{"0700000000"});
             QPointer<relations::Tunknow> w = top ? top->findChild<relations::Tunknow*>() : nullptr;
             if (!w) return 3;
             fillField(w->caller().code->text1(), QString("N%1").arg(i, 3, 10, QChar(u'0')));
@@ -89,7 +89,7 @@ protected:
         });
     }
     relations::Tunknow* open(const QString& number = "0700000000") {
-        w = opened<relations::Tunknow>("tunknow", {number});
+        w = opened<relations::Tunknow>("tunknow", rt::OpenAt{number});
         return w;
     }
     // Closes the customer window that the window opens on `code` once it shows.

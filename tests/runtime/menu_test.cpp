@@ -261,7 +261,7 @@ TEST_F(MenuTest, ChoosingBarsOpensTheirWindows) {
     EXPECT_EQ(calls[0].name, "ctm");
     EXPECT_EQ(calls[0].args.menuColumn, 5);
     EXPECT_EQ(calls[0].args.menuRow, 1);
-    EXPECT_TRUE(calls[0].args.extra.isEmpty());
+    EXPECT_FALSE(calls[0].args.request.has_value());
     ASSERT_EQ(main.mdiArea()->subWindowList().size(), 1);
     EXPECT_TRUE(isnullobj("ctm.form1.name"));
 
@@ -284,7 +284,7 @@ TEST_F(MenuTest, ChoosingBarsOpensTheirWindows) {
     EXPECT_EQ(calls[1].name, "advmark");
     EXPECT_EQ(calls[1].args.menuColumn, 7);
     EXPECT_EQ(calls[1].args.menuRow, 10);
-    EXPECT_EQ(calls[1].args.extra, QVariantList({3}));
+    EXPECT_EQ(calls[1].args.as<MenuPage>().page, 3);
 
     // The about box opens without a pair.
     action(main, "about")->trigger();

@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/browsewindow.h"
 #include "framework/cmdmenu.h"
 #include "framework/recordbed.h"
 #include "framework/recordwindow.h"
@@ -258,9 +259,9 @@ void stockSaveFigure(const char* name, W* w, int lines, int runs, const char* pa
 }
 
 // What the Query, Browse and Print buttons of a stock document window hand
-// over: the stand-ins of its query, browse and print windows answer
-// `answer` in cTradeno; the browse notes "number/name" of each row it is
-// handed, the print the number it is opened on.
+// over: the stand-ins of its query and browse windows answer `answer`; the
+// browse notes "number/name" of each row it is handed, the print the number
+// it is opened on.
 struct HandOver {
     QString answer;
     QStringList browsed;
@@ -273,26 +274,29 @@ struct HandOver {
 template <class W>
 void fakeHandOver(FakeWindows& fakes, HandOver& h, W* const& w, const char* query, const char* browse,
                   const char* print, const char* nameColumn) {
-    fakes.add(query, {}, [&h] { rt::state().cTradeno = h.answer; });
-    fakes.add(browse, {}, [&h, &w, nameColumn] {
-        rt::state().cTradeno = h.answer;
-        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+    fakes.answering(query, [&h] { return h.answer; });
+    fakes.answering(browse, [&h, &w, &fakes, browse, nameColumn] {
+        db::Cursor& c = w->session().at(fakes.request<fw::BrowseRequest>(browse).alias);
         h.browsed.clear();
         for (int i = 0; i < c.rowsInOrder(); ++i) h.browsed << line(c, i, "tradeno") + "/" + line(c, i, nameColumn);
+        return h.answer;
     });
-    if (print) fakes.add(print, {}, [&h] { h.printed = rt::state().cTradeno; });
+    if (print) fakes.answering(print, [&h, &fakes, print] {
+        h.printed = fakes.request<rt::OpenAt>(print).key;
+        return QString();
+    });
 }
 
 // Registers the stand-in of browse window `browse` of window `w` (set once
 // it is open): it notes "number/name" of each row it is handed (`key` and
-// the customer's `ectmname`) in `listed` and answers `answer` in `*variable`.
+// the customer's `ectmname`) in `listed` and answers `answer`.
 template <class W>
-void fakeBrowse(FakeWindows& fakes, W* const& w, const char* browse, const char* key, QString* variable,
-                const QString& answer, QStringList& listed) {
-    fakes.add(browse, {}, [&w, key, variable, answer, &listed] {
-        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+void fakeBrowse(FakeWindows& fakes, W* const& w, const char* browse, const char* key, const QString& answer,
+                QStringList& listed) {
+    fakes.answering(browse, [&w, &fakes, browse, key, answer, &listed] {
+        db::Cursor& c = w->session().at(fakes.request<fw::BrowseRequest>(browse).alias);
         for (c.top(); c.hasRow(); c.skip()) listed << c.text(key).trimmed() + "/" + c.text("ectmname").trimmed();
-        *variable = answer;
+        return answer;
     });
 }
 

@@ -58,10 +58,6 @@ public:
         exec(salc, {"S002", "2008-01-05", "C002", "PO-2", "A", "Q003"});
         exec(salc, {"S001", "2007-12-31", "C001", "PO-1", "B", "Q001"});
     }
-    void TearDown() override {
-        CallerBed::TearDown();
-        for (QString* v : {&rt::state().cQuotno, &rt::state().cSalcno}) v->clear();
-    }
 };
 
 // ---- Pick lists ----
@@ -87,7 +83,7 @@ TEST_F(ListsTest, PickListsListFromTheTypedNumberOn) {
         Driver d;
         QStringList listed;
         d.on(QString::fromUtf8(c.caption), [&](QWidget* w) { actOnList(w, c.act, &listed); });
-        EXPECT_EQ(call(QString::fromLatin1(c.window), {c.typed, 5, 10}).trimmed(), c.answer) << c.window << c.typed.toStdString();
+        EXPECT_EQ(call(QString::fromLatin1(c.window), fw::PickRequest{c.typed, 5, 10}).trimmed(), c.answer) << c.window << c.typed.toStdString();
         EXPECT_EQ(listed, c.listed) << c.window << c.typed.toStdString();
     }
 }
@@ -114,7 +110,7 @@ TEST_F(ListsTest, PickListColumnsNameTheCustomerInEnglish) {
             names = shownColumn(s, 4);
             last = shownColumn(s, c.last);
         });
-        call(QString::fromLatin1(c.window), {"", 5, 10});
+        call(QString::fromLatin1(c.window), fw::PickRequest{"", 5, 10});
         EXPECT_EQ(headers, c.headers) << c.window;
         EXPECT_EQ(last, c.lastColumn) << c.window;
         if (QString::fromLatin1(c.window) == "seekquot") EXPECT_EQ(names, (QStringList{"Alpha Trading", "Alpha Trading", "Beta Co", ""}));
@@ -130,33 +126,35 @@ TEST_F(ListsTest, SelectListsWriteTheCallersAnswerVariable) {
     const struct {
         const char* window;
         const char* caption;
-        QString* variable;
         const char* sql;
         test::ListAct act;
+        bool picked;
         QString answer;
     } cases[] = {
-        {"lookquot", "報價資料瀏覽", &rt::state().cQuotno,
-         "SELECT quotno, datadate, ctmno, '' AS ectmname, contacter FROM st.quot ORDER BY quotno", {1}, "Q002      "},
-        // lookquot leaves the variable on cancel; looksalc blanks it.
-        {"lookquot", "報價資料瀏覽", &rt::state().cQuotno,
-         "SELECT quotno, datadate, ctmno, '' AS ectmname, contacter FROM st.quot", {-1}, "BEFORE"},
-        {"lookquot", "報價資料瀏覽", &rt::state().cQuotno,
-         "SELECT quotno, datadate, ctmno, '' AS ectmname, contacter FROM st.quot WHERE quotno = 'none'", {0}, blanks()},
-        {"looksalc", "客戶訂單瀏覽", &rt::state().cSalcno,
-         "SELECT salcno, datadate, ctmno, '' AS ectmname, buyno, ordtype FROM st.salc ORDER BY salcno", {0}, "S001      "},
-        {"looksalc", "客戶訂單瀏覽", &rt::state().cSalcno,
-         "SELECT salcno, datadate, ctmno, '' AS ectmname, buyno, ordtype FROM st.salc", {-1}, blanks()},
+        {"lookquot", "報價資料瀏覽",
+         "SELECT quotno, datadate, ctmno, '' AS ectmname, contacter FROM st.quot ORDER BY quotno", {1}, true, "Q002      "},
+        // A cancel picks nothing: lookquot says "NOSHOW", looksalc blanks.
+        {"lookquot", "報價資料瀏覽",
+         "SELECT quotno, datadate, ctmno, '' AS ectmname, contacter FROM st.quot", {-1}, false, "NOSHOW"},
+        {"lookquot", "報價資料瀏覽",
+         "SELECT quotno, datadate, ctmno, '' AS ectmname, contacter FROM st.quot WHERE quotno = 'none'", {0}, true,
+         blanks()},
+        {"looksalc", "客戶訂單瀏覽",
+         "SELECT salcno, datadate, ctmno, '' AS ectmname, buyno, ordtype FROM st.salc ORDER BY salcno", {0}, true,
+         "S001      "},
+        {"looksalc", "客戶訂單瀏覽",
+         "SELECT salcno, datadate, ctmno, '' AS ectmname, buyno, ordtype FROM st.salc", {-1}, false, blanks()},
     };
     const QStringList quotTypes{"quotno C(10)", "datadate D", "ctmno C(10)", "ectmname C(50)", "contacter C(30)"};
     const QStringList salcTypes{"salcno C(10)", "datadate D", "ctmno C(10)", "ectmname C(50)", "buyno C(15)", "ordtype C(10)"};
     for (const auto& c : cases) {
         const bool quot = QString::fromLatin1(c.window) == "lookquot";
         resultSet("hits", QString::fromLatin1(c.sql), quot ? quotTypes : salcTypes);
-        *c.variable = "BEFORE";
         Driver d;
         d.on(QString::fromUtf8(c.caption), [&](QWidget* w) { actOnList(w, c.act, nullptr); });
-        call(QString::fromLatin1(c.window));
-        EXPECT_EQ(*c.variable, c.answer) << c.window << c.act.row;
+        const fw::WindowAnswer a = fw::callWindow(QString::fromLatin1(c.window), {}, caller);
+        EXPECT_EQ(a.picked(), c.picked) << c.window << c.act.row;
+        EXPECT_EQ(a.value, c.answer) << c.window << c.act.row;
         caller->session().close("hits");
     }
 }
@@ -191,7 +189,6 @@ TEST_F(ListsTest, RecentPriceListsPickTheStoredPrice) {
         // Another cursor is current; cTfile names the result set.
         resultSet("other", "SELECT ctmno FROM st.ctm", {"ctmno C(10)"});
         rt::state().cTfile = "prices";
-        rt::state().nSaleprice = Decimal();
         Driver d;
         QStringList headers, shown;
         d.on(QString::fromUtf8(c.caption), [&](QWidget* w) {
@@ -202,7 +199,7 @@ TEST_F(ListsTest, RecentPriceListsPickTheStoredPrice) {
         });
         const fw::WindowAnswer a = fw::callWindow(QString::fromLatin1(c.window), {}, caller);
         EXPECT_EQ(a.picked(), c.picked) << c.window << c.act.row;
-        EXPECT_EQ(rt::state().nSaleprice.toString(), c.price) << c.window << c.act.row;
+        EXPECT_EQ(a.as<Decimal>().value_or(Decimal()).toString(), c.price) << c.window << c.act.row;
         EXPECT_EQ(headers.value(0), number == "quotno" ? "報價日期" : "訂單日期");
         EXPECT_EQ(headers.mid(2), (QStringList{"客戶代號", "客戶名稱", "單    價", "幣別"}));
         if (!QString::fromLatin1(c.where).isEmpty()) EXPECT_TRUE(shown.isEmpty());
@@ -252,12 +249,10 @@ TEST_F(ListsTest, QueryWindowsAnswerANumberOrTheSelectListsPick) {
     };
     for (const auto& c : cases) {
         MsgboxAnswerer answers;
-        QString* variable = QString::fromLatin1(c.window) == "quotsfmt" ? &rt::state().cQuotno : &rt::state().cSalcno;
-        *variable = "BEFORE";
-        QString name;
-        const test::QueryRun run = test::runQuery([&] { call(QString::fromLatin1(c.window)); }, QString::fromUtf8(c.caption),
-                                                  QString::fromUtf8(c.list), c.act, 0, &name);
-        EXPECT_EQ(*variable, c.answer) << c.window << c.act.number.toStdString();
+        QString name, answer;
+        const test::QueryRun run = test::runQuery([&] { answer = call(QString::fromLatin1(c.window)); },
+                                                  QString::fromUtf8(c.caption), QString::fromUtf8(c.list), c.act, 0, &name);
+        EXPECT_EQ(answer, c.answer) << c.window << c.act.number.toStdString();
         EXPECT_EQ(run.listOpened, c.listOpens) << c.window << c.act.number.toStdString();
         EXPECT_EQ(run.listed, c.listed) << c.window << c.act.number.toStdString();
         EXPECT_EQ(name, c.name) << c.window << c.act.number.toStdString();
@@ -294,7 +289,7 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
         typeInto(q->customerField()->text1(), "");
         QTest::mouseClick(q->quitButton(), Qt::LeftButton);
     });
-    call("quotsfmt");
+    const QString answer = call("quotsfmt");
     EXPECT_EQ(filled, "C002");
     EXPECT_EQ(from, QDate(2007, 12, 31));
     EXPECT_EQ(to, QDate(2007, 12, 31));
@@ -304,7 +299,7 @@ TEST_F(ListsTest, QueryWindowNumberAndCustomerChecks) {
     EXPECT_TRUE(stillOpen);
     EXPECT_TRUE(focusKept);
     EXPECT_EQ(answers.texts(), (QStringList{"此資料不在檔內", "此資料不在檔內"}));
-    EXPECT_EQ(rt::state().cQuotno, "NOSHOW    ");
+    EXPECT_EQ(answer, "NOSHOW    ");
 }
 
 // ---- Browse-all windows ----
@@ -334,9 +329,7 @@ TEST_F(ListsTest, BrowseAllWindowsSortSeekAndAnswer) {
     rt::init(2);
     for (const auto& c : cases) {
         test::setSetting(u'1', 301, QString::fromLatin1(c.setting301));
-        test::browseCursor(caller, "st", QString::fromLatin1(c.table));
-        QString* variable = QString::fromLatin1(c.table) == "quot" ? &rt::state().cQuotno : &rt::state().cSalcno;
-        *variable = blanks();
+        const fw::BrowseRequest rows = test::browseCursor(caller, "st", QString::fromLatin1(c.table));
         Driver d;
         QStringList order;
         QString header, firstSort;
@@ -347,8 +340,8 @@ TEST_F(ListsTest, BrowseAllWindowsSortSeekAndAnswer) {
             firstSort = b->sortList()->itemText(0);
             test::actOnBrowse(b, c.act, [&] { order = shownColumn(b->showgrid1(), 1); });
         });
-        call(QString::fromLatin1(c.window));
-        EXPECT_EQ(*variable, c.answer) << c.window << c.act.sort.toStdString() << c.act.seek.toStdString();
+        const QString answer = test::pickedFrom(caller, QString::fromLatin1(c.window), rows);
+        EXPECT_EQ(answer, c.answer) << c.window << c.act.sort.toStdString() << c.act.seek.toStdString();
         EXPECT_EQ(order, c.order) << c.window << c.act.sort.toStdString();
         EXPECT_EQ(header, c.firstHeader) << c.window;
         EXPECT_EQ(firstSort, c.firstHeader) << c.window;

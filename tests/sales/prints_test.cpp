@@ -152,7 +152,7 @@ public:
     // afterwards.
     template <class P>
     void withPrint(const char* doc, const char* number, const char* print, const std::function<void(P*)>& act) {
-        QWidget* top = rt::openWindow(doc, 1, doc == QByteArray("quot") ? 1 : 2, {QString::fromLatin1(number)});
+        QWidget* top = rt::openWindow(doc, 1, doc == QByteArray("quot") ? 1 : 2, rt::OpenAt{QString::fromLatin1(number)});
         auto* w = top ? top->findChild<fw::RecordWindow*>() : nullptr;
         ASSERT_TRUE(w);
         owner = w;
@@ -377,7 +377,7 @@ TEST_P(PrintsTest, OpenedByNameItPrintsTheOpenDocumentWindowsDocument) {
         EXPECT_EQ(shown(answers), QStringList{"W無此資料"});
         test::clickButton(p->panel()->button("exitbtn"));
     }
-    ASSERT_TRUE(rt::openWindow("quot", 1, 1, {QStringLiteral("Q001")}));
+    ASSERT_TRUE(rt::openWindow("quot", 1, 1, rt::OpenAt{QStringLiteral("Q001")}));
     QWidget* top = rt::openWindow("pquot");
     auto* p = top ? top->findChild<sales::Pquot*>() : nullptr;
     ASSERT_TRUE(p);

@@ -60,7 +60,7 @@ TEST_F(GetPriceTest, TryShowsAndOkAnswersThePriceInFifteenCharacters) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.cost) + " " + c.rate + " " + c.decimals);
         test::setSetting(u'1', 242, c.decimals);
-        GetPrice g({.extra = {QString::fromLatin1(c.cost)}});
+        GetPrice g({.request = sales::GetPriceRequest{Decimal::fromString(QString::fromLatin1(c.cost))}});
         g.show();
         EXPECT_EQ(g.windowTitle(), "輸入利率");
         EXPECT_EQ(g.pcondflag(), fw::ModeEdit);
@@ -76,7 +76,7 @@ TEST_F(GetPriceTest, TryShowsAndOkAnswersThePriceInFifteenCharacters) {
 }
 
 TEST_F(GetPriceTest, CancelAnswersAnEmptyText) {
-    GetPrice g({.extra = {10}});
+    GetPrice g({.request = sales::GetPriceRequest{Decimal(10)}});
     g.show();
     type(g.rateField()->text1(), "25");
     test::clickButton(g.cancelButton());
@@ -138,7 +138,7 @@ TEST_F(QuotTest, BrowseListsEveryQuotationWithItsCustomerAndShowsThePick) {
     rt::database().exec("INSERT INTO st.quot (quotno, ctmno) VALUES ('Q2', 'C2'), ('Q1', 'C1'), ('Q3', 'C9')");
     QuotWindow* w = nullptr;
     QStringList listed;
-    test::fakeBrowse(fakes, w, "lookquotbrs", "quotno", &rt::state().cQuotno, "Q2", listed);
+    test::fakeBrowse(fakes, w, "lookquotbrs", "quotno", "Q2", listed);
     w = openWindow();
     test::click(w, "browbtn");
     EXPECT_EQ(listed, (QStringList{"Q1/ALPHA CO.", "Q2/BETA LTD.", "Q3/"}));
@@ -477,7 +477,7 @@ TEST_F(QuotTest, MarkupRecentPricesAndSortFromTheGrid) {
     fw::Xbrowse* x = w->itemGrid();
     goTo(w, x, 0, 7);
     rightClick(x, 0, 7);
-    EXPECT_EQ(fakeArgs["getprice"].value(0).value<Decimal>(), Decimal::fromString(u"10"));
+    EXPECT_EQ(fakes.request<sales::GetPriceRequest>("getprice").cost, Decimal::fromString(u"10"));
     EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(u"12.35"));
     rt::unregisterWindow("getprice");
     fake("getprice", "");
@@ -486,15 +486,12 @@ TEST_F(QuotTest, MarkupRecentPricesAndSortFromTheGrid) {
 
     // Recent prices: the list shows the customer's lines of the goods; only a chosen row sets the price.
     int rows = -1;
-    fake("lookqprice", "Q0", [&] {
-        rows = w->session().at(rt::state().cTfile).rowCount();
-        rt::state().nSaleprice = Decimal::fromString(u"8");
-    });
+    fake("lookqprice", "8", [&] { rows = w->session().at(rt::state().cTfile).rowCount(); }, Decimal::fromString(u"8"));
     test::doubleClick(x, 0, 7);
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(u"8"));
     rt::unregisterWindow("lookqprice");
-    fake("lookqprice", "NOSHOW", [] { rt::state().nSaleprice = Decimal::fromString(u"1"); });
+    fake("lookqprice", "NOSHOW");
     test::doubleClick(x, 0, 7);
     EXPECT_EQ(w->lines().number("saleprice"), Decimal::fromString(u"8"));
 
@@ -527,7 +524,6 @@ TEST_F(QuotTest, CopiedFromAnEarlierQuotationAfterTheQuestionOverGoods) {
     fake("lookquot", "Q0", [&] {
         db::Cursor& c = *fw::callerRows();  // the rows the caller hands
         for (c.top(); c.hasRow(); c.skip()) listed << c.text("quotno") + ":" + c.text("ectmname");
-        rt::state().cQuotno = "Q0        ";
     });
     MsgboxAnswerer answers{IdNo, IdYes, IdNo};
     auto* w = newQuotation();

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "docbed.h"
+#include "masterdata/editdesc.h"
 #include "salesbed.h"
 #include "framework/controls.h"
 #include "framework/fields.h"
@@ -129,7 +130,7 @@ TEST_F(SalcTest, BrowseListsEveryOrderWithItsCustomerAndShowsThePick) {
     rt::database().exec("INSERT INTO st.salc (salcno, ctmno) VALUES ('S2', 'C2'), ('S1', 'C10')");
     SalcWindow* w = nullptr;
     QStringList listed;
-    test::fakeBrowse(fakes, w, "looksalcbrs", "salcno", &rt::state().cSalcno, "S2", listed);
+    test::fakeBrowse(fakes, w, "looksalcbrs", "salcno", "S2", listed);
     w = openWindow();
     test::click(w, "browbtn");
     EXPECT_EQ(listed, (QStringList{"S1/GAMMA CO.", "S2/BETA LTD."}));
@@ -457,7 +458,6 @@ TEST_F(SalcTest, CopyOfAnEarlierOrderAsksOverGoodsAndStartsUnshipped) {
     fake("looksalc", "S0", [&] {
         db::Cursor& c = *fw::callerRows();  // the rows the caller hands
         for (c.top(); c.hasRow(); c.skip()) listed << c.text("salcno") + ":" + c.text("ectmname");
-        rt::state().cSalcno = "S0        ";
     });
     MsgboxAnswerer answers{IdNo, IdYes, IdNo};
     auto* w = newOrder();
@@ -506,10 +506,7 @@ TEST_F(SalcTest, LineCellsQuotationPickRecentPricesAndCartonCheck) {
 
     // Recent prices fill only a zero price; a cancel leaves it.
     int rows = -1;
-    fake("looksprice", "S0", [&] {
-        rows = w->session().at(rt::state().cTfile).rowCount();
-        rt::state().nSaleprice = Decimal::fromString(u"9");
-    });
+    fake("looksprice", "9", [&] { rows = w->session().at(rt::state().cTfile).rowCount(); }, Decimal::fromString(u"9"));
     test::doubleClick(x, 0, 6);
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(line(l, 0, "saleprice"), "9");
@@ -517,7 +514,7 @@ TEST_F(SalcTest, LineCellsQuotationPickRecentPricesAndCartonCheck) {
     test::doubleClick(x, 0, 6);
     EXPECT_EQ(line(l, 0, "saleprice"), "5");
     fakes.clear();
-    fake("looksprice", "NOSHOW", [] { rt::state().nSaleprice = Decimal::fromString(u"1"); });
+    fake("looksprice", "NOSHOW");
     test::typeCell(w, x, 0, 6, "0");
     test::doubleClick(x, 0, 6);
     EXPECT_EQ(line(l, 0, "saleprice"), "0");
@@ -561,8 +558,8 @@ TEST_F(SalcTest, EditSpecTakesTheEditedTextOnlyWhileEditing) {
     fw::Xbrowse* d = w->descGrid();
     test::showPageOf(d);
     test::doubleClick(d, 0, 7);
-    EXPECT_EQ(fakeArgs["editdesc"].value(0).toInt(), fw::ModeBrowse);
-    EXPECT_EQ(fakeArgs["editdesc"].value(2).toString(), "G1");
+    EXPECT_EQ(fakes.request<md::EditDescRequest>("editdesc").mode, fw::ModeBrowse);
+    EXPECT_EQ(fakes.request<md::EditDescRequest>("editdesc").goodno, "G1");
     EXPECT_EQ(w->lines().text("desc2"), "");
     press(w, "editbtn");
     test::showPageOf(d);
@@ -623,7 +620,7 @@ TEST_F(SalcTest, ShippingMarksEditAndDelete) {
     EXPECT_EQ(w->header().text("shipmark"), "MARK");
     press(w, "smcopybtn");
     EXPECT_EQ(w->header().text("shipmark"), "MARK TEXT");
-    EXPECT_EQ(fakeArgs["getsmark"].value(0).toString(), "C1        ");
+    EXPECT_EQ(fakes.request<rt::OpenAt>("getsmark").key, "C1        ");
     press(w, "remcopybtn");  // an empty remark takes it without a question
     EXPECT_EQ(w->header().text("remark"), "MARK TEXT");
     leave(w->edit("contacter"), "MS. CHEN");

@@ -39,7 +39,7 @@ public:
     static QString order(int i) { return QStringLiteral("S%1").arg(i, 7, 10, QChar(u'0')); }
     static QString goods(int i) { return QStringLiteral("G%1").arg(i, 3, 10, QChar(u'0')); }
     SalcWindow* openOn(const QString& number) {
-        QWidget* opened = rt::openWindow("salc", 1, 2, {number});
+        QWidget* opened = rt::openWindow("salc", 1, 2, rt::OpenAt{number});
         return opened ? opened->findChild<SalcWindow*>() : nullptr;
     }
 };

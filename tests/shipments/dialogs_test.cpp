@@ -23,7 +23,7 @@ class DialogsTest : public SlipBed {};
 TEST_P(DialogsTest, TaxRateDialogsAnswerAndWriteTheHeaderRate) {
     const struct {
         const char* window;
-        QVariantList args;
+        shipments::TaxRateRequest request;
         const char* typed;  // nullptr: nothing typed
         bool ok;
         QString shown;      // in the box on opening
@@ -57,7 +57,7 @@ TEST_P(DialogsTest, TaxRateDialogsAnswerAndWriteTheHeaderRate) {
             if (c.typed) typeAndLeave(dlg->rateField()->text1(), QString::fromLatin1(c.typed));
             QTest::mouseClick(c.ok ? dlg->okButton() : dlg->cancelButton(), Qt::LeftButton);
         });
-        EXPECT_EQ(call(QString::fromLatin1(c.window), c.args), c.answer) << c.window << c.typed;
+        EXPECT_EQ(call(QString::fromLatin1(c.window), c.request), c.answer) << c.window << c.typed;
         EXPECT_EQ(shown, c.shown) << c.window;
         const QStringList header = QString::fromLatin1(c.header).split('=');
         EXPECT_EQ(opener->view(header[0].toLatin1()).number("taxrate").toString(), header[1]) << c.window << c.typed;
@@ -107,7 +107,7 @@ TEST_P(DialogsTest, RemarkPopupsEditTheLineRemarkInTheirModes) {
             }
             QTest::mouseClick(p->closeButton(), Qt::LeftButton);
         });
-        call(QString::fromLatin1(c.window), {c.mode});
+        call(QString::fromLatin1(c.window), fw::DialogRequest{c.mode});
         EXPECT_EQ(enabled, c.enabled) << c.window << c.mode;
         EXPECT_EQ(close, QString::fromUtf8(c.close)) << c.window;
         if (lines.hasRow()) {
@@ -166,7 +166,6 @@ TEST_P(DialogsTest, QuantityCalculatorsComputeAndWriteTheLine) {
     db::Cursor& line = opener->view("opitem_v");
     const struct {
         const char* window;
-        QString* request;
         const char* decimals;  // setting 1/250
         int mode;
         QString typedLoose;    // into the loose count, empty: none
@@ -176,11 +175,11 @@ TEST_P(DialogsTest, QuantityCalculatorsComputeAndWriteTheLine) {
         QString lineQty;       // after the answer is applied
     } cases[] = {
         // 1/250 blank: whole numbers; 2.5 shows as 3, the total as stored.
-        {"getoqty", &rt::state().cQgoodno, " ", 3, "", true, "2", "Y       37.000        3.000        0.000        1.000   12.0000    0.0000", "37"},
-        {"getoqty", &rt::state().cQgoodno, "2", 1, "4", true, "2.00", "Y       34.000        2.500        0.000        4.000   12.0000    0.0000", "34"},
+        {"getoqty", " ", 3, "", true, "2", "Y       37.000        3.000        0.000        1.000   12.0000    0.0000", "37"},
+        {"getoqty", "2", 1, "4", true, "2.00", "Y       34.000        2.500        0.000        4.000   12.0000    0.0000", "34"},
         // Quit, or browse mode: the line stays.
-        {"getoqty", &rt::state().cQgoodno, "2", 3, "9", false, "2.00", " ", "2"},
-        {"getobqty", &rt::state().cObgoodno, "2", 2, "", true, "2.00", " ", "2"},
+        {"getoqty", "2", 3, "9", false, "2.00", " ", "2"},
+        {"getobqty", "2", 2, "", true, "2.00", " ", "2"},
     };
     for (const auto& c : cases) {
         // Each case from the same stored line: 2 in all, 2.5 packs of 12 and 1 loose.
@@ -188,7 +187,7 @@ TEST_P(DialogsTest, QuantityCalculatorsComputeAndWriteTheLine) {
         exec("UPDATE st.opitem SET tradeqty = 2, pquan1 = 12, pqty1 = 2.5, pqty4 = 1 WHERE tradeno = 'O001'");
         opener->session().requeryItems("outp_v");
         setMark(u'1', 250, QString::fromLatin1(c.decimals));
-        *c.request = shipments::quantityRequest(line, c.mode, 3);
+        const shipments::QuantityRequest request{shipments::quantityRequest(line, c.mode, 3)};
         Driver d;
         QString shown, qty1;
         bool okEnabled = true;
@@ -200,7 +199,7 @@ TEST_P(DialogsTest, QuantityCalculatorsComputeAndWriteTheLine) {
             if (!c.typedLoose.isEmpty()) typeAndLeave(q->box("qty4")->text1(), c.typedLoose);
             QTest::mouseClick(c.ok && okEnabled ? q->okButton() : q->quitButton(), Qt::LeftButton);
         });
-        const QString answer = call(QString::fromLatin1(c.window));
+        const QString answer = call(QString::fromLatin1(c.window), request);
         EXPECT_EQ(answer, c.answer) << c.window << c.decimals;
         EXPECT_EQ(shown, c.totalShown) << c.window << c.decimals;
         EXPECT_EQ(okEnabled, c.mode != 2) << c.window;
@@ -232,14 +231,14 @@ TEST_P(DialogsTest, FactorCalculatorMultipliesTheLabelledFactors) {
         hidden = !q->box("quan2")->isVisibleTo(w) && !q->box("qty2")->isVisibleTo(w);
         QTest::mouseClick(q->okButton(), Qt::LeftButton);
     });
-    const QString answer = call("getoqtyw", {shipments::quantityRequest(f, 3)});
+    const QString answer = call("getoqtyw", shipments::QuantityRequest{shipments::quantityRequest(f, 3)});
     EXPECT_TRUE(hidden);
     EXPECT_EQ(answer.left(14), "Y          3.8");  // 1.25 × 3 = 3.75 to one decimal
     Driver quit;
     quit.on("出貨數量計算", [&](QWidget* w) {
         QTest::mouseClick(w->findChild<shipments::QuantityCalculator*>()->quitButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(call("getoqtyw", {shipments::quantityRequest(f, 3)}), " N");
+    EXPECT_EQ(call("getoqtyw", shipments::QuantityRequest{shipments::quantityRequest(f, 3)}), " N");
 }
 
 // ---- getcost and getdiscrate ----
@@ -262,7 +261,6 @@ TEST_P(DialogsTest, GetcostStartsFromTheGoodsCostAndAnswersCostAndRate) {
     };
     for (const auto& c : cases) {
         setMark(u'1', 328, QString::fromLatin1(c.base));
-        rt::state().lcGoodno = QString::fromLatin1(c.goodno);
         Driver d;
         QString start, tried;
         d.on("輸入折數", [&](QWidget* w) {
@@ -273,7 +271,7 @@ TEST_P(DialogsTest, GetcostStartsFromTheGoodsCostAndAnswersCostAndRate) {
             tried = g->costField()->text1()->text().trimmed();
             QTest::mouseClick(g->okButton(), Qt::LeftButton);
         });
-        EXPECT_EQ(call("getcost"), c.answer) << c.base << c.goodno;
+        EXPECT_EQ(call("getcost", shipments::GetCostRequest{QString::fromLatin1(c.goodno)}), c.answer) << c.base << c.goodno;
         EXPECT_EQ(start, c.start) << c.base << c.goodno;
         EXPECT_EQ(Decimal::fromString(tried), Decimal::fromString(c.answer.mid(1, 14).trimmed()));
     }

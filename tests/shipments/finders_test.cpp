@@ -32,7 +32,7 @@ TEST_P(FindersTest, CustomerFinderAnswersByOneCriterion) {
         QStringList listed;
         int pick;           // row chosen in the list, -1 quit
         bool cancel;        // the finder's own cancel
-        QString answer;     // cCtmno afterwards
+        QString answer;     // what it picked; blanks for nothing
     } cases[] = {
         {"ctmno", "C001", false, {}, 0, false, "C001      "},
         // The first tax id in table order, without a list.
@@ -52,7 +52,6 @@ TEST_P(FindersTest, CustomerFinderAnswersByOneCriterion) {
     };
     for (const auto& c : cases) {
         MsgboxAnswerer answers;
-        rt::state().cCtmno = blanks(10);
         Driver d;
         bool opened = false;
         QStringList listed;
@@ -70,8 +69,8 @@ TEST_P(FindersTest, CustomerFinderAnswersByOneCriterion) {
             opened = true;
             actOnList(w, {c.pick}, &listed);
         });
-        call("outpcsfmt");
-        EXPECT_EQ(rt::state().cCtmno, c.answer) << (c.field ? c.field : "-") << c.typed.toStdString();
+        const QString answer = pickedFrom(opener, "outpcsfmt", {}, blanks(10));
+        EXPECT_EQ(answer, c.answer) << (c.field ? c.field : "-") << c.typed.toStdString();
         EXPECT_EQ(opened, c.listOpens) << (c.field ? c.field : "-") << c.typed.toStdString();
         EXPECT_EQ(listed, c.listed) << (c.field ? c.field : "-") << c.typed.toStdString();
         EXPECT_EQ(answers.texts(), QStringList()) << (c.field ? c.field : "-") << c.typed.toStdString();
@@ -168,7 +167,7 @@ TEST_P(FindersTest, GoodsFinderAnswersByOneCriterion) {
         QStringList listed;
         int pick;
         bool quit;
-        QString answer;  // cSelgoodno afterwards, trimmed
+        QString answer;  // what it picked, trimmed
     } cases[] = {
         // Maker's code and bar code: the first in stored order, several or not.
         {"sgoodno", "MK1", false, {}, 0, false, "G300"},
@@ -187,7 +186,6 @@ TEST_P(FindersTest, GoodsFinderAnswersByOneCriterion) {
     };
     for (const auto& c : cases) {
         MsgboxAnswerer answers;
-        rt::state().cSelgoodno = blanks(20);
         Driver d;
         bool opened = false;
         QStringList listed;
@@ -204,9 +202,9 @@ TEST_P(FindersTest, GoodsFinderAnswersByOneCriterion) {
             opened = true;
             actOnList(w, {c.pick}, &listed);
         });
-        call("getgoods");
-        EXPECT_EQ(rt::state().cSelgoodno.trimmed(), c.answer) << (c.field ? c.field : "-") << c.typed.toStdString();
-        EXPECT_EQ(rt::state().cSelgoodno.size(), 20);
+        const QString answer = pickedFrom(opener, "getgoods", {}, blanks(20));
+        EXPECT_EQ(answer.trimmed(), c.answer) << (c.field ? c.field : "-") << c.typed.toStdString();
+        EXPECT_EQ(answer.size(), 20);
         EXPECT_EQ(opened, c.listOpens) << (c.field ? c.field : "-") << c.typed.toStdString();
         EXPECT_EQ(listed, c.listed) << (c.field ? c.field : "-") << c.typed.toStdString();
         EXPECT_TRUE(answers.texts().isEmpty());
@@ -231,7 +229,7 @@ TEST_P(FindersTest, GoodsFinderFieldsExcludeOneAnother) {
 
 // ---- Sale price history ----
 
-TEST_P(FindersTest, PriceHistoryPicksThePriceIntoNSaleprice) {
+TEST_P(FindersTest, PriceHistoryPicksThePrice) {
     rt::state().cPripic = "99999.99";
     const struct {
         const char* where;
@@ -250,15 +248,14 @@ TEST_P(FindersTest, PriceHistoryPicksThePriceIntoNSaleprice) {
                 .arg(QString::fromLatin1(c.where)),
             {}, "prices", defs));
         rt::state().cTfile = "prices";
-        rt::state().nSaleprice = Decimal();
         Driver d;
         QStringList headers;
         d.on("最近銷貨售價", [&](QWidget* w) {
             headers = captions(w->findChild<fw::Showgrid*>());
             actOnList(w, {c.pick}, nullptr);
         });
-        call("lookprice");
-        EXPECT_EQ(rt::state().nSaleprice.toString(), c.price) << c.where << c.pick;
+        const Decimal price = fw::pick<Decimal>("lookprice", {}, opener).value_or(Decimal());
+        EXPECT_EQ(price.toString(), c.price) << c.where << c.pick;
         EXPECT_EQ(headers, (QStringList{"銷貨日期", "銷貨單號", "客戶代號", "客戶名稱", "售    價"}));
         opener->session().close("prices");
     }

@@ -16,7 +16,9 @@
 #include "platform/db/cursor.h"
 #include "runtime/changelog.h"
 #include "runtime/init.h"
+#include "shipments/calc.h"
 #include "shipments/outpback.h"
+#include "shipments/pickers.h"
 #include "shipments/register.h"
 #include "stockbed.h"
 
@@ -402,7 +404,7 @@ TEST_F(OutpbackTest, TheBatchButtonAppendsTheTickedGoods) {
     OutpbackWindow* w = nullptr;
     // The picker ticks G2 with 2 in the work table it is handed.
     fakes.add("opgoodaddo", {}, [&] {
-        db::Cursor& work = w->session().at(fakes.args["opgoodaddo"].value(0).toString());
+        db::Cursor& work = w->session().at(fakes.request<shipments::GoodsPickerRequest>("opgoodaddo").work);
         work.append();
         for (const auto& [f, v] : {std::pair{"chktype", QVariant(1)}, {"goodno", "G2"}, {"tradeqty", 2}, {"listprice", 20},
                                    {"unit", "BOX"}})
@@ -432,8 +434,8 @@ TEST_F(OutpbackTest, CellDialogsAndTaxTools) {
     db::Cursor& l = w->lines();
     fw::Xbrowse* x = w->itemGrid();
     test::rightClick(x, 0, x->shownColumnOf("tradeqty"));
-    EXPECT_EQ(rt::state().cObgoodno.left(20).trimmed(), "G1");
-    EXPECT_EQ(rt::state().cObgoodno.right(1), "1");
+    EXPECT_EQ(fakes.request<shipments::QuantityRequest>("getobqty").text.left(20).trimmed(), "G1");
+    EXPECT_EQ(fakes.request<shipments::QuantityRequest>("getobqty").text.right(1), "1");
     EXPECT_EQ(l.number("tradeqty"), Decimal(12));
     EXPECT_EQ(l.number("pquan1"), Decimal(6));
     EXPECT_EQ(w->header().number("amount"), Decimal(1200));
@@ -460,7 +462,7 @@ TEST_F(OutpbackTest, CellDialogsAndTaxTools) {
     press(w, "savebtn");
     test::rightClick(x, 0, x->shownColumnOf("tradeqty"));
     EXPECT_EQ(w->lines().number("tradeqty"), Decimal(5));
-    EXPECT_EQ(rt::state().cObgoodno.right(1), "2");
+    EXPECT_EQ(fakes.request<shipments::QuantityRequest>("getobqty").text.right(1), "2");
 }
 
 TEST_F(OutpbackTest, QueryBrowseAndPrintGoByTheReturnNumber) {
@@ -514,11 +516,11 @@ public:
                 "('S2', '2024-01-01', 'C1', '', 'NTD', 1, 50, 1, '')");
         db.exec("INSERT INTO st.opitem (tradeno, line_no, goodno, ctmno, tradeqty, saleprice, cost, rem, discrate) VALUES "
                 "('S1', 2, 'G2', 'C1', 4, 0, 10, 'b', 0), ('S1', 1, 'G1', 'C1', 2, 95, 90, 'a', 85)");
-        fakes.add("lookoutp1", {}, [this] {
+        fakes.answering("lookoutp1", [this] {
             listed.clear();
             db::Cursor& c = window->session().at(rt::state().cTfile);  // the rows the window hands
             for (int i = 0; i < c.rowsInOrder(); ++i) listed << test::line(c, i, "tradeno");
-            rt::state().cTradeno = picked;
+            return picked;
         });
     }
     // Lines as they stand in the window: number, goods, quantity, price, remark.

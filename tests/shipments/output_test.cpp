@@ -22,8 +22,10 @@
 #include "platform/db/cursor.h"
 #include "runtime/changelog.h"
 #include "runtime/init.h"
+#include "sales/getprice.h"
 #include "shipments/calc.h"
 #include "shipments/output.h"
+#include "shipments/pickers.h"
 #include "shipments/register.h"
 #include "stockbed.h"
 #include "framework/xbrowse.h"
@@ -668,7 +670,7 @@ TEST_F(OutputTest, TheBatchButtonAppendsTheTickedGoods) {
     OutputWindow* w = nullptr;
     // The picker ticks G1 with 2 in the work table it is handed.
     fakes.add("opgoodadd", {}, [&] {
-        db::Cursor& work = w->session().at(fakes.args["opgoodadd"].value(0).toString());
+        db::Cursor& work = w->session().at(fakes.request<shipments::GoodsPickerRequest>("opgoodadd").work);
         work.append();
         for (const auto& [f, v] : {std::pair{"chktype", QVariant(1)}, {"goodno", "G1"}, {"tradeqty", 2}, {"listprice", 100}})
             work.setValue(f, v);
@@ -692,8 +694,8 @@ TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
     // A first answer of the calculator: 4 packs, still 3 in all.
     fakes.add("getoqty", "Y        3.000        4.000        0.000        0.000    0.0000    0.0000");
     fakes.add("getcost", "Y       55.5000   90.0000");
-    fakes.add("lookprice", {}, [] { rt::state().nSaleprice = Decimal(77); });
-    fakes.add("getgoods", {}, [] { rt::state().cSelgoodno = "G1"; });
+    fakes.add("lookprice", "77", {}, Decimal(77));
+    fakes.add("getgoods", "G1");
     MsgboxAnswerer answers;
     auto* w = openWindow();
     ASSERT_TRUE(w);
@@ -705,7 +707,7 @@ TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
     fakes.add("getoqty", "Y       12.000        1.000        2.000        0.000    6.0000    3.0000");
     test::rightClick(x, 0, x->shownColumnOf("tradeqty"));
     // The calculator gets the line as one text: goods, packs, factors, units, quantity, mode.
-    const QString passed = rt::state().cQgoodno;
+    const QString passed = fakes.request<shipments::QuantityRequest>("getoqty").text;
     EXPECT_EQ(passed.size(), 105);
     EXPECT_EQ(passed.left(20).trimmed(), "G1");
     EXPECT_EQ(passed.mid(20, 13).trimmed(), "4");
@@ -721,7 +723,7 @@ TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
     EXPECT_EQ(l.number("pquan1"), Decimal(6));
     EXPECT_EQ(w->header().number("amount"), Decimal(1200));
     test::rightClick(x, 0, x->shownColumnOf("cost"));
-    EXPECT_EQ(rt::state().lcGoodno, "G1");
+    EXPECT_EQ(fakes.request<shipments::GetCostRequest>("getcost").goodno, "G1");
     EXPECT_EQ(l.number("cost"), Decimal::fromString(u"55.5"));
     EXPECT_EQ(l.number("discrate"), Decimal(90));
     // The history's price only for a line without one.
@@ -733,7 +735,7 @@ TEST_F(OutputTest, CellDialogsTakeTheirAnswers) {
     test::clearCell(x, 0, "goodno");
     ASSERT_EQ(l.text("goodno").trimmed(), "");
     test::rightClick(x, 0, x->shownColumnOf("goodno"));
-    EXPECT_EQ(rt::state().cSelctmno, "C1        ");
+    EXPECT_EQ(fakes.request<rt::OpenAt>("getgoods").key, "C1        ");
     EXPECT_EQ(l.text("goodno"), "G1");
 }
 
@@ -894,7 +896,6 @@ TEST_F(OutputTest, TheCustomerFillsPaymentAndOnlyBlankFields) {
     EXPECT_EQ(h.text("addresss"), "台北市");
     EXPECT_EQ(h.text("salesno"), "B2");
     EXPECT_FALSE(h.text("monthsec").trimmed().isEmpty());
-    EXPECT_EQ(rt::state().cCtmtemp, "C1");
     EXPECT_EQ(w->edit("ctmname")->text(), "甲公司");
     // "#2" of a customer without a second address empties it; "#9" stays.
     test::typeIntoField(w->edit("addresss"), "#2");
@@ -987,7 +988,7 @@ TEST_F(OutputTest, HiddenCostsStayHiddenInThePriceDialog) {
     ASSERT_EQ(w->lines().number("cost"), Decimal(80));
     fw::Xbrowse* x = w->itemGrid();
     test::rightClick(x, 0, x->shownColumnOf("saleprice"));
-    EXPECT_EQ(fakes.args["getprice"].value(0).value<Decimal>(), Decimal());
+    EXPECT_EQ(fakes.request<sales::GetPriceRequest>("getprice").cost, Decimal());
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(120));
     EXPECT_EQ(w->lines().number("discrate"), Decimal(12));  // the answer has no rate
 }
@@ -1077,7 +1078,7 @@ TEST_F(OutputTest, AGoodsCodeNotOnFileIsRefusedInItsCellOnce) {
     test::typeIntoCell(x, 0, "goodno", "X9");
     QTest::qWait(20);
     EXPECT_EQ(answers.texts(), QStringList{"資料不在檔內,是否新增?"});
-    EXPECT_EQ(fakes.args["newgoods"].value(0).toString().trimmed(), "X9");
+    EXPECT_EQ(fakes.request<rt::OpenAt>("newgoods").key.trimmed(), "X9");
     EXPECT_EQ(x->grid1()->currentIndex().column(), x->modelColumn(x->shownColumnOf("tradeqty")));
     EXPECT_EQ(w->lines().text("goodno").trimmed(), "X9");
     EXPECT_EQ(w->lines().number("saleprice"), Decimal(50));

@@ -83,7 +83,6 @@ public:
         for (const char* n : {"output", "poutput", "poutpback", "pinput", "pinpback", "test_outpback", "test_input",
                               "test_inpback"})
             rt::unregisterWindow(n);
-        rt::state().lcTradeno.clear();
     }
 
     void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
@@ -151,7 +150,8 @@ public:
     void withPrint(Doc doc, const char* number, const std::function<void(StockPrint*)>& act) {
         const DocCase& c = docCase(doc);
         const bool slip = doc == Doc::SalesSlip;
-        QWidget* top = rt::openWindow(c.window, 7, 32, slip ? QVariantList{} : QVariantList{QString::fromLatin1(number)});
+        QWidget* top =
+            rt::openWindow(c.window, 7, 32, slip ? std::any() : std::any(rt::OpenAt{QString::fromLatin1(number)}));
         auto* w = top ? (qobject_cast<fw::RecordWindow*>(top) ? qobject_cast<fw::RecordWindow*>(top)
                                                                : top->findChild<fw::RecordWindow*>())
                       : nullptr;
@@ -570,7 +570,6 @@ TEST_P(StockPrintsTest, EachPrintHasItsOwnWorkTableErasedAfterwards) {
 
 TEST_P(StockPrintsTest, TheSlipWindowHandsItsNumberOver) {
     withPrint(Doc::SalesSlip, "S013", [&](StockPrint* p) {
-        EXPECT_EQ(rt::state().lcTradeno.trimmed(), "S013");
         EXPECT_EQ(p->number()->text1()->text(), "S013");
         ASSERT_TRUE(printOut(p));
         EXPECT_EQ(value("cTradeno"), "S013");

@@ -61,7 +61,7 @@ TEST_P(QuickAddTest, NewCustomerIsWrittenOrDropped) {
             if (c.name) typeAndLeave(edit(w, "ctmname"), QString::fromUtf8(c.name));
             QTest::mouseClick(c.ok ? q->okButton() : q->cancelButton(), Qt::LeftButton);
         });
-        const QString answer = call("newctm", {"C900"});
+        const QString answer = call("newctm", rt::OpenAt{"C900"});
         if (!c.answer.isEmpty()) {
             EXPECT_EQ(answer.trimmed(), c.answer) << c.name;
         }
@@ -86,7 +86,7 @@ TEST_P(QuickAddTest, AddressKeysCopyBetweenTheAddresses) {
         second = edit(w, "addresss2")->text();
         QTest::mouseClick(w->findChild<shipments::QuickAdd*>()->cancelButton(), Qt::LeftButton);
     });
-    call("newctm", {"C900"});
+    call("newctm", rt::OpenAt{"C900"});
     EXPECT_EQ(invoice, "台北市中正路");
     EXPECT_EQ(delivery, "台北市中正路");
     EXPECT_EQ(company, "台北市中正路");
@@ -104,7 +104,7 @@ TEST_P(QuickAddTest, NewGoodsWarnsOfASharedBarcodeAndIsSaved) {
         typeAndLeave(edit(w, "gbarcode"), "471");
         QTest::mouseClick(w->findChild<shipments::QuickAdd*>()->okButton(), Qt::LeftButton);
     });
-    EXPECT_EQ(call("newgoods", {"G900"}).trimmed(), "G900");
+    EXPECT_EQ(call("newgoods", rt::OpenAt{"G900"}).trimmed(), "G900");
     EXPECT_TRUE(codeFixed);
     EXPECT_EQ(trimmed(answers.texts()), QStringList{"有相同之條碼編號,貨品代號為 G200"});
     EXPECT_EQ(stored("SELECT goodname || '|' || gbarcode FROM st.goods WHERE goodno = 'G900' AND listprice = 0 AND quantity = 0"),
@@ -139,7 +139,7 @@ TEST_P(QuickAddTest, AFailedWriteRevertsTheRowAndAnswersNoshow) {
         Driver d;
         d.on(QString::fromUtf8(c.caption),
              [&](QWidget* w) { QTest::mouseClick(w->findChild<shipments::QuickAdd*>()->okButton(), Qt::LeftButton); });
-        EXPECT_EQ(call(QString::fromLatin1(c.window), {"X901"}).trimmed(), "NOSHOW");
+        EXPECT_EQ(call(QString::fromLatin1(c.window), rt::OpenAt{"X901"}).trimmed(), "NOSHOW");
         busy.commit();
         ASSERT_FALSE(answers.texts().isEmpty());
         EXPECT_EQ(answers.texts().last(), "存檔不成功,請重試!");
@@ -166,7 +166,7 @@ TEST_P(QuickAddTest, RefusedWithoutTheNewRightOfTheMasterWindow) {
             opened = true;
             QTest::mouseClick(w->findChild<shipments::QuickAdd*>()->cancelButton(), Qt::LeftButton);
         });
-        const QString answer = call(QString::fromLatin1(c.window), {"X900"});
+        const QString answer = call(QString::fromLatin1(c.window), rt::OpenAt{"X900"});
         EXPECT_EQ(opened, c.opens) << c.window;
         EXPECT_EQ(answer, c.opens ? "NOSHOW" : "<none>") << c.window;
         EXPECT_EQ(trimmed(answers.texts()), c.opens ? QStringList() : QStringList{"您沒有新增此資料的權限"}) << c.window;

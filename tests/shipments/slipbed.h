@@ -55,10 +55,7 @@ public:
     void TearDown() override {
         OnEngines::TearDown();
         rt::State& st = rt::state();
-        for (QString* v : {&st.cTradeno, &st.cCtmno, &st.cSupno, &st.cSelgoodno, &st.lcGoodno, &st.cQgoodno,
-                           &st.cObgoodno, &st.cTfile, &st.cTfileBrs, &st.cAmopic, &st.cPripic, &st.cQtypic})
-            v->clear();
-        st.nSaleprice = Decimal();
+        for (QString* v : {&st.cTfile, &st.cAmopic, &st.cPripic, &st.cQtypic}) v->clear();
         st.cPridec = 0;
     }
     void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
@@ -67,7 +64,7 @@ public:
     static void setMark(QChar set, int pos, const QString& value) { setSetting(set, pos, value); }
 
     // The answer of a window called by the opener: its text, or "<none>" when it did not open.
-    QString call(const QString& name, const QVariantList& args = {}) { return callFrom(opener, name, args); }
+    QString call(const QString& name, const std::any& request = {}) { return callFrom(opener, name, request); }
 
     // Customers (one with no documents), suppliers, goods, and slips,
     // returns and receipts, some of a partner no longer on file.

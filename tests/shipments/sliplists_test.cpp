@@ -61,15 +61,15 @@ TEST_P(SlipListsTest, QueryDialogsAnswerANumberOrTheResultListsPick) {
     };
     for (const auto& c : cases) {
         MsgboxAnswerer answers;
-        rt::state().cTradeno = blanks();
-        QueryRun run = runQuery([&] { call(QString::fromLatin1(c.window)); }, QString::fromUtf8(c.caption),
+        QString answer;
+        QueryRun run = runQuery([&] { answer = call(QString::fromLatin1(c.window)); }, QString::fromUtf8(c.caption),
                                 QString::fromUtf8(c.list), c.act);
         const bool opened = run.listOpened;
         QStringList& listed = run.listed;
         const std::string what = std::string(c.window) + " " + c.act.number.toStdString() + c.act.texts.join(u' ').toStdString();
         if (c.sorted) std::sort(listed.begin(), listed.end());
         if (!c.answer.isEmpty()) {
-            EXPECT_EQ(rt::state().cTradeno, c.answer) << what;
+            EXPECT_EQ(answer, c.answer) << what;
         }
         EXPECT_EQ(opened, c.listOpens) << what;
         EXPECT_EQ(listed, c.listed) << what;
@@ -184,7 +184,7 @@ TEST_P(SlipListsTest, PickPopupsListFromTheTypedNumberOn) {
             amounts = shownColumn(w->findChild<fw::Showgrid*>(), 5);
             actOnList(w, {c.pick}, &listed);
         });
-        EXPECT_EQ(call(QString::fromLatin1(c.window), {c.typed, 5, 10}).trimmed(), c.answer) << c.window << c.typed.toStdString();
+        EXPECT_EQ(call(QString::fromLatin1(c.window), fw::PickRequest{c.typed, 5, 10}).trimmed(), c.answer) << c.window << c.typed.toStdString();
         EXPECT_EQ(listed, c.listed) << c.window << c.typed.toStdString();
         EXPECT_EQ(amounts, c.amounts) << c.window << c.typed.toStdString();
     }
@@ -205,14 +205,12 @@ TEST_P(SlipListsTest, BrowseWindowsListTheSnapshotSortAndAnswer) {
     } cases[] = {
         {"lookoutpbrs", "outp", "客戶銷貨資料瀏覽", nullptr, false, 15, "O001      "},
         {"lookoutpbrs", "outp", "客戶銷貨資料瀏覽", "銷貨日期", false, 15, "O002      "},
-        {"lookoutpbrs", "outp", "客戶銷貨資料瀏覽", "客戶名稱", true, 15, "BEFORE"},
+        {"lookoutpbrs", "outp", "客戶銷貨資料瀏覽", "客戶名稱", true, 15, "<cancelled>"},
         {"lookoutbbrs", "outback", "客戶銷貨退回資料瀏覽", "出貨單號", false, 16, "B001      "},
         {"lookinpbrs", "inp", "廠商進貨資料瀏覽", nullptr, false, 15, "I001      "},
     };
     for (const auto& c : cases) {
         opener->session().add(shipments::browseList(rt::database(), QString::fromLatin1(c.table), "brs"));
-        rt::state().cTfileBrs = "brs";
-        rt::state().cTradeno = "BEFORE";
         Driver d;
         QStringList headers, taxKinds, names, reps;
         d.on(QString::fromUtf8(c.caption), [&](QWidget* w) {
@@ -224,8 +222,8 @@ TEST_P(SlipListsTest, BrowseWindowsListTheSnapshotSortAndAnswer) {
             for (int r = 0; r < b->showgrid1()->grid1()->model()->rowCount(); ++r) taxKinds << b->cellText(r, 8);
             QTest::mouseClick(c.quit ? b->showgrid1()->command2() : b->showgrid1()->command1(), Qt::LeftButton);
         });
-        call(QString::fromLatin1(c.window));
-        EXPECT_EQ(rt::state().cTradeno, c.answer) << c.window << (c.sort ? c.sort : "");
+        const QString answer = test::pickedFrom(opener, QString::fromLatin1(c.window), fw::BrowseRequest{"brs"}, "<cancelled>");
+        EXPECT_EQ(answer, c.answer) << c.window << (c.sort ? c.sort : "");
         EXPECT_EQ(headers.size(), c.columns) << c.window;
         if (QString::fromLatin1(c.window) == "lookoutpbrs" && !c.sort) {
             EXPECT_EQ(taxKinds, (QStringList{"二聯", "零稅", "三聯", "三聯"}));

@@ -219,7 +219,6 @@ TEST_F(DocnoteTest, ANumberNotOnFileIsRefusedInTheQuery) {
     const QStringList texts = answers.texts();
     ASSERT_FALSE(texts.isEmpty());
     EXPECT_EQ(QSet<QString>(texts.begin(), texts.end()), QSet<QString>{"此資料不在檔內"});
-    EXPECT_EQ(rt::state().cHelpno, QString(10, u' '));
 }
 
 // ---- pdocnote ----

@@ -47,7 +47,6 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             rt::closeDatabase();
             rt::settings().clear();
-            for (QString* v : {&rt::state().cTradeno, &rt::state().cTfileBrs}) v->clear();
         }
         DbTest::TearDown();
     }

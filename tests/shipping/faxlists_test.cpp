@@ -60,21 +60,20 @@ TEST_P(FaxListsTest, QueryAnswersANumberOrTheListsPickAndTheBookShowsIt) {
         int pick;  // the select list's row; -1 quits it
         bool listOpens;
         QStringList listed;
-        QString answer;  // cTradeno afterwards
         QString shows;   // the fax book's document afterwards
         QString name;    // in the name box at OK
         QStringList messages;
     } cases[] = {
-        {"a number on file, its own name", {"2024030501"}, 0, false, {}, "2024030501", "2024030501", "BETA LTD.", {}},
-        {"a number not on file", {"2024999999"}, 0, false, {}, "2024999999", "2024020901", "", {"此資料不在檔內"}},
+        {"a number on file, its own name", {"2024030501"}, 0, false, {}, "2024030501", "BETA LTD.", {}},
+        {"a number not on file", {"2024999999"}, 0, false, {}, "2024020901", "", {"此資料不在檔內"}},
         {"a customer's documents by date", {"", "C1", mar1, mar5}, 1, true, {"2024030101", "2024030502"},
-         "2024030502", "2024030502", "甲貿易", {}},
-        {"the range by date", {"", "", feb1, mar1}, 0, true, {"2024020901", "2024030101"}, "2024020901", "2024020901",
+         "2024030502", "甲貿易", {}},
+        {"the range by date", {"", "", feb1, mar1}, 0, true, {"2024020901", "2024030101"}, "2024020901",
          "", {}},
-        {"nothing in the range: no list", {"", "", jan2025, jan2025}, 0, false, {}, blanks(), "2024020901", "", {}},
-        {"from after to: no list", {"", "", mar5, feb1}, 0, false, {}, blanks(), "2024020901", "", {}},
-        {"query cancelled", {"2024030501", "", {}, {}, true}, 0, false, {}, "NOSHOW    ", "2024020901", "BETA LTD.", {}},
-        {"select list cancelled", {"", "C2", feb1, mar5}, -1, true, {"2024020901", "2024030501"}, blanks(),
+        {"nothing in the range: no list", {"", "", jan2025, jan2025}, 0, false, {}, "2024020901", "", {}},
+        {"from after to: no list", {"", "", mar5, feb1}, 0, false, {}, "2024020901", "", {}},
+        {"query cancelled", {"2024030501", "", {}, {}, true}, 0, false, {}, "2024020901", "BETA LTD.", {}},
+        {"select list cancelled", {"", "C2", feb1, mar5}, -1, true, {"2024020901", "2024030501"},
          "2024020901", "乙公司", {}},
     };
     auto* w = openOnLast();
@@ -94,7 +93,6 @@ TEST_P(FaxListsTest, QueryAnswersANumberOrTheListsPickAndTheBookShowsIt) {
             actOnList(top, {c.pick}, &listed);
         });
         press(w, "seabtn");
-        EXPECT_EQ(rt::state().cTradeno, c.answer);
         EXPECT_EQ(shown(w), c.shows);
         EXPECT_EQ(opened, c.listOpens);
         EXPECT_EQ(listed, c.listed);
@@ -130,7 +128,7 @@ TEST_P(FaxListsTest, PickListListsFromTheTypedNumberOn) {
             names = shownColumn(s, 4);
             actOnList(top, {c.act}, &listed);
         });
-        const fw::WindowAnswer a = fw::callWindow("seekfax", {c.typed, 3, 5}, w);
+        const fw::WindowAnswer a = fw::callWindow("seekfax", fw::PickRequest{c.typed, 3, 5}, w);
         EXPECT_EQ(a.value.trimmed(), c.answer);
         EXPECT_EQ(listed, c.listed);
         EXPECT_EQ(headers, (QStringList{"文件編號", "日      期", "客戶代號", "客  戶  名  稱", "主               題"}));

@@ -41,10 +41,6 @@ public:
         exec(packing, {"IV003", "2008-01-05", "C404", "T/T", "TOOLS", "IV003"});
         exec(packing, {"IV001", "2008-01-04", "C001", "L/C", "SCREWS", "IV001,IV002"});
     }
-    void TearDown() override {
-        CallerBed::TearDown();
-        rt::state().cInvono.clear();
-    }
 };
 
 // ---- Pick lists ----
@@ -78,7 +74,7 @@ TEST_F(InvoiceListsTest, PickListsListFromTheTypedNumberOn) {
             names = shownColumn(s, 4);
             actOnList(w, c.act, &listed);
         });
-        EXPECT_EQ(call(QString::fromLatin1(c.window), {c.typed, 5, 10}).trimmed(), c.answer) << c.window << c.typed.toStdString();
+        EXPECT_EQ(call(QString::fromLatin1(c.window), fw::PickRequest{c.typed, 5, 10}).trimmed(), c.answer) << c.window << c.typed.toStdString();
         EXPECT_EQ(listed, c.listed) << c.window << c.typed.toStdString();
         EXPECT_EQ(names, c.names) << c.window << c.typed.toStdString();
         EXPECT_EQ(headers, (QStringList{"Invoice No", "Datadate", "客戶代號", "客戶名稱"})) << c.window;
@@ -99,7 +95,7 @@ TEST_F(InvoiceListsTest, SelectListsWriteCInvono) {
         {"lookinvo", "裝船出貨資料瀏覽", "", {0}, "IV9       "},
         {"lookinvo", "裝船出貨資料瀏覽", "", {1}, "IV001     "},
         {"lookpack", "裝船包裝資料瀏覽", "", {0}, "  IV9     "},
-        // Cancel leaves the variable as the caller set it.
+        // Cancel picks nothing.
         {"lookinvo", "裝船出貨資料瀏覽", "", {-1}, blanks()},
         {"lookpack", "裝船包裝資料瀏覽", "", {-1}, blanks()},
         // An empty result set: OK answers blanks.
@@ -112,15 +108,14 @@ TEST_F(InvoiceListsTest, SelectListsWriteCInvono) {
                                  "ORDER BY datadate")
                       .arg(QString::fromLatin1(c.where)),
                   {"invono C(10)", "datadate D", "ctmno C(10)", "ectmname C(50)"});
-        rt::state().cInvono = blanks();
         Driver d;
         QStringList headers;
         d.on(QString::fromUtf8(c.caption), [&](QWidget* w) {
             headers = captions(w->findChild<fw::Showgrid*>());
             actOnList(w, c.act, nullptr);
         });
-        call(QString::fromLatin1(c.window));
-        EXPECT_EQ(rt::state().cInvono, c.answer) << c.window << c.act.row;
+        const QString answer = pickedFrom(caller, QString::fromLatin1(c.window));
+        EXPECT_EQ(answer, c.answer) << c.window << c.act.row;
         EXPECT_EQ(headers, (QStringList{"Invoice No", "Datadate", "客戶代號", "客戶名稱"})) << c.window;
         caller->session().close("hits");
     }
@@ -162,7 +157,6 @@ TEST_F(InvoiceListsTest, RecentInvoicePricesForInvoiceAndPurchaseCallers) {
         resultSet("prices", (c.purchase ? purchaseRows : invoiceRows).arg(where), c.purchase ? purchaseTypes : invoiceTypes);
         resultSet("other", "SELECT ctmno FROM st.ctm", {"ctmno C(10)"});
         rt::state().cTfile = "prices";
-        rt::state().nSaleprice = Decimal();
         Driver d;
         QStringList headers, numbers, currencies, prices;
         d.on("最近訂單價格", [&](QWidget* w) {
@@ -176,7 +170,7 @@ TEST_F(InvoiceListsTest, RecentInvoicePricesForInvoiceAndPurchaseCallers) {
         const fw::WindowAnswer a = fw::callWindow("lookiprice", {}, caller);
         SCOPED_TRACE(std::string(c.purchase ? "purchase " : "invoice ") + c.where + std::to_string(c.act.row));
         EXPECT_EQ(a.picked(), c.picked);
-        EXPECT_EQ(rt::state().nSaleprice.toString(), c.price);
+        EXPECT_EQ(a.as<Decimal>().value_or(Decimal()).toString(), c.price);
         EXPECT_EQ(headers, (QStringList{"資料日期", "INVO.NO", "客戶代號", "客戶名稱", "單    價", "幣    別"}));
         EXPECT_EQ(numbers, c.numbers);
         EXPECT_EQ(currencies, c.currencies);
@@ -221,7 +215,6 @@ TEST_F(InvoiceListsTest, QueryWindowsAnswerANumberOrTheSelectListsPick) {
     };
     for (const auto& c : cases) {
         MsgboxAnswerer answers;
-        rt::state().cInvono = "BEFORE";
         Driver d;
         QString name;
         QStringList listed, fields;
@@ -233,9 +226,9 @@ TEST_F(InvoiceListsTest, QueryWindowsAnswerANumberOrTheSelectListsPick) {
                 for (const db::CursorColumn& col : s->model()->cursor().columns()) fields << col.def.name;
             actOnList(w, {0}, &listed);
         });
-        call(QString::fromLatin1(c.window));
+        const QString answer = call(QString::fromLatin1(c.window));
         SCOPED_TRACE(std::string(c.window) + " " + c.act.number.toStdString());
-        EXPECT_EQ(rt::state().cInvono, c.answer);
+        EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(opened, c.listOpens);
         EXPECT_EQ(listed, c.listed);
         EXPECT_EQ(name, c.name);
@@ -272,16 +265,15 @@ TEST_F(InvoiceListsTest, BrowseAllWindowsSortSeekAndAnswer) {
         {"lookpackbrs", "0", {}, {"IV001", "IV003"}, 1, "IV001     "},
         {"lookpackbrs", "0", {"Payment", "T"}, {"IV001", "IV003"}, 7, "IV003     "},
         {"lookpackbrs", "0", {"Cust Name", {}}, {"IV003", "IV001"}, 4, "IV003     "},
-        // Cancel leaves the packing browse's answer as the owner set it.
-        {"lookpackbrs", "0", {"", "", true}, {"IV001", "IV003"}, 1, "OWNER"},
+        // Cancel is the packing browse's "NOSHOW".
+        {"lookpackbrs", "0", {"", "", true}, {"IV001", "IV003"}, 1, "NOSHOW"},
     };
     test::setSetting(u'1', 31, "1");
     rt::init(2);
     for (const auto& c : cases) {
         const bool invoices = QString::fromLatin1(c.window) == "lookinvobrs";
         test::setSetting(u'1', 301, QString::fromLatin1(c.setting301));
-        browseCursor(caller, "tr", invoices ? "invoice" : "packing");
-        rt::state().cInvono = invoices ? QString() : QStringLiteral("OWNER");
+        const fw::BrowseRequest rows = browseCursor(caller, "tr", invoices ? "invoice" : "packing");
         Driver d;
         QStringList order, headers, sorts;
         int marked = -1;
@@ -295,9 +287,9 @@ TEST_F(InvoiceListsTest, BrowseAllWindowsSortSeekAndAnswer) {
                 marked = b->highlighted();
             });
         });
-        call(QString::fromLatin1(c.window));
+        const QString answer = fw::callWindow(QString::fromLatin1(c.window), rows, caller).value;
         SCOPED_TRACE(std::string(c.window) + " " + c.act.sort.toStdString() + " " + c.act.seek.toStdString());
-        EXPECT_EQ(rt::state().cInvono, c.answer);
+        EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(order, c.order);
         EXPECT_EQ(marked, c.marked);
         if (invoices) {

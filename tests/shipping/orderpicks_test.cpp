@@ -86,7 +86,7 @@ TEST_F(OrderPicksTest, DiscountAnswersYAndFourteenCharactersOrNothing) {
             test::type(g->rateField()->text1(), "10");
             test::clickButton(g->findChild<QAbstractButton*>(ok ? "command1" : "command2"));
         });
-        const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getprice2"), {QString(), QString()});
+        const fw::WindowAnswer a = fw::callWindow(QStringLiteral("getprice2"), {});
         EXPECT_EQ(a.value, ok ? QStringLiteral("Y       10.0000") : QString());
     }
 }
@@ -110,7 +110,7 @@ TEST_F(OrderPicksTest, InvoiceLineDetailShowsCartonsAndAnswersTheQuantities) {
         test::clickButton(form->okButton());
     });
     const fw::WindowAnswer a =
-        fw::callWindow(QStringLiteral("iqtyform"), {w->pcondflag(), QVariant::fromValue<QObject*>(w)}, w);
+        fw::callWindow(QStringLiteral("iqtyform"), fw::DialogRequest{w->pcondflag(), w}, w);
     EXPECT_EQ(Decimal::fromString(a.value), Decimal(15));
 }
 

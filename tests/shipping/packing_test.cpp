@@ -356,16 +356,15 @@ TEST_F(PackingTest, FieldsGridsAndTheListWindows) {
     EXPECT_EQ(test::cell(w->descGrid(), 0, 4), "APPLE");
 
     // Query, browse and print open their windows; an answer positions the window.
-    fakes.add("packsfmt", "P2", [] { rt::state().cInvono = "P2"; });
+    fakes.add("packsfmt", "P2");
     press(w, "seabtn");
     EXPECT_EQ(w->key()->text1()->text().trimmed(), "P2");
     int listed = -1;
     QString name;
     fakes.add("lookpackbrs", "P1", [&] {
-        db::Cursor& c = w->session().at(rt::state().cTfileBrs);
+        db::Cursor& c = w->session().at(fakes.request<fw::BrowseRequest>("lookpackbrs").alias);
         listed = c.rowCount();
         name = c.text("ectmname");
-        rt::state().cInvono = "P1";
     });
     press(w, "browbtn");
     EXPECT_EQ(listed, 2);

@@ -145,7 +145,7 @@ TEST_P(PfaxbookTest, ANumberNotOnFilePrintsNothing) {
         MsgboxAnswerer answers;
         Driver d;
         d.on("傳真文件書信列印處理", [&](QWidget* top) { click(top->findChild<PfaxbookWindow*>(), "prvbtn"); });
-        fw::callWindow("pfaxbook", {number}, w);
+        fw::callWindow("pfaxbook", rt::OpenAt{number}, w);
         EXPECT_EQ(answers.texts(), QStringList{"無此資料"});
         EXPECT_TRUE(printed.empty());
     }

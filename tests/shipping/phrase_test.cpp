@@ -161,7 +161,7 @@ TEST_F(PhrasePickTest, FieldsAppendThePickedPhraseToTheirTrimmedText) {
     // The list answers the phrase as stored in its 40 characters.
     test::Driver d;
     d.on("片語選擇視窗", [&](QWidget* top) { test::actOnList(top, {1}, nullptr); });
-    const fw::WindowAnswer a = fw::callWindow("seekphra", {QStringLiteral("ANY"), 5, 20}, w);
+    const fw::WindowAnswer a = fw::callWindow("seekphra", fw::PickRequest{QStringLiteral("ANY"), 5, 20}, w);
     EXPECT_TRUE(a.picked());
     EXPECT_EQ(a.value, QStringLiteral("乙方負擔運費").leftJustified(34, u' '));  // six characters of two bytes
 }

@@ -116,7 +116,7 @@ public:
     // and runs `act` on the print window, closed by its exit button afterwards.
     template <class P>
     void withPrint(const char* doc, const char* number, const char* caption, const std::function<void(P*)>& act) {
-        QWidget* top = rt::openWindow(doc, 2, QByteArray(doc) == "invoice" ? 1 : 2, {QString::fromLatin1(number)});
+        QWidget* top = rt::openWindow(doc, 2, QByteArray(doc) == "invoice" ? 1 : 2, rt::OpenAt{QString::fromLatin1(number)});
         auto* w = top ? top->findChild<fw::RecordWindow*>() : nullptr;
         ASSERT_TRUE(w);
         owner = w;
@@ -286,7 +286,7 @@ TEST_P(ShippingPrintsTest, InvoiceOfACustomerNotOnFile) {
 // Opened by name while the invoice window is open, as a modeless window:
 // each run prints the invoice current in the invoice window at that moment.
 TEST_P(ShippingPrintsTest, ModelessInvoicePrintFollowsTheInvoiceWindow) {
-    QWidget* top = rt::openWindow("invoice", 2, 1, {QStringLiteral("IV24001")});
+    QWidget* top = rt::openWindow("invoice", 2, 1, rt::OpenAt{QStringLiteral("IV24001")});
     auto* w = top ? top->findChild<fw::RecordWindow*>() : nullptr;
     ASSERT_TRUE(w);
     QWidget* opened = rt::openWindow("pinvo");

@@ -34,7 +34,7 @@ public:
     }
     SmarkWindow* openMaster() { return openMenu<SmarkWindow>("smark", 5, 6); }
     // Calls getsmark with `customer` and runs `act` on it as it shows.
-    fw::WindowAnswer callPicker(const QVariantList& args, std::function<void(GetSmark*)> act) {
+    fw::WindowAnswer callPicker(const std::any& args, std::function<void(GetSmark*)> act) {
         Caller* caller = open<Caller>();
         test::Driver d;
         d.on("嘜頭/備註查詢視窗", [&](QWidget* top) {
@@ -79,7 +79,7 @@ TEST_F(SmarkTest, AMarkSavedInTheMasterIsAnsweredByThePickerExactly) {
     answers.queue(IdYes);
     test::press(w, "abortbtn");
 
-    const fw::WindowAnswer a = callPicker({QStringLiteral("C1        ")}, [](GetSmark* g) {
+    const fw::WindowAnswer a = callPicker(rt::OpenAt{QStringLiteral("C1        ")}, [](GetSmark* g) {
         test::typeAndLeave(g->markField()->text1(), "M1");
         QTest::mouseClick(g->okButton(), Qt::LeftButton);
     });
@@ -148,8 +148,8 @@ TEST_F(SmarkTest, ThePickerAnswersTheTextOfEachSourceOrNoshow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QVariantList args;
-        if (c.customer) args << QString::fromLatin1(c.customer).leftJustified(10, u' ');
+        std::any args;
+        if (c.customer) args = rt::OpenAt{QString::fromLatin1(c.customer).leftJustified(10, u' ')};
         const fw::WindowAnswer a = callPicker(args, [&c](GetSmark* g) {
             EXPECT_EQ(g->windowTitle(), "嘜頭/備註查詢視窗");
             EXPECT_EQ(g->pcondflag(), fw::ModeEdit);
@@ -169,7 +169,7 @@ TEST_F(SmarkTest, ChoicesShowTheirFieldAndKeepWhatWasTyped) {
     rt::database().exec("INSERT INTO st.docnote (helpno, details) VALUES ('D1', 'DOC')");
     MsgboxAnswerer answers;
     QStringList listed;
-    const fw::WindowAnswer a = callPicker({QStringLiteral("C1        ")}, [&](GetSmark* g) {
+    const fw::WindowAnswer a = callPicker(rt::OpenAt{QStringLiteral("C1        ")}, [&](GetSmark* g) {
         EXPECT_TRUE(g->markField()->isVisible());
         EXPECT_FALSE(g->documentField()->isVisible());
         EXPECT_TRUE(g->markField()->text1()->hasFocus());

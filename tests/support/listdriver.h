@@ -43,8 +43,8 @@ public:
 inline QString blanks() { return QString(10, u' '); }
 
 // The answer of window `name` called by `from`: its text, or "<none>" when it did not open.
-inline QString callFrom(fw::StdForms* from, const QString& name, const QVariantList& args = {}) {
-    const fw::WindowAnswer answer = fw::callWindow(name, args, from);
+inline QString callFrom(fw::StdForms* from, const QString& name, const std::any& request = {}) {
+    const fw::WindowAnswer answer = fw::callWindow(name, request, from);
     return answer.opened() ? answer.value : QStringLiteral("<none>");
 }
 
@@ -70,12 +70,11 @@ public:
     }
     void TearDown() override {
         Bed::TearDown();
-        for (QString* v : {&rt::state().cTfile, &rt::state().cTfileBrs}) v->clear();
-        rt::state().nSaleprice = Decimal();
+        rt::state().cTfile.clear();
         rt::state().cPripic.clear();
     }
     void exec(const QString& sql, const QVariantList& values = {}) { rt::database().exec(sql, values); }
-    QString call(const QString& name, const QVariantList& args = {}) { return callFrom(caller, name, args); }
+    QString call(const QString& name, const std::any& request = {}) { return callFrom(caller, name, request); }
     void resultSet(const QString& alias, const QString& sql, const QStringList& types) {
         test::resultSet(caller, alias, sql, types);
     }
@@ -84,8 +83,8 @@ public:
 };
 
 // The owner's browse cursor "brs": every document of `table` in database
-// `dbname` ⟕ ctm, its alias in cTfileBrs.
-inline void browseCursor(fw::StdForms* owner, const QString& dbname, const QString& table) {
+// `dbname` ⟕ ctm; the request that hands it to a browse window.
+inline fw::BrowseRequest browseCursor(fw::StdForms* owner, const QString& dbname, const QString& table) {
     const db::TableDef& def = schema::registry().tableDef(dbname, table);
     QStringList cols;
     QList<db::FieldDef> types(def.fields.begin(), def.fields.end());
@@ -97,7 +96,13 @@ inline void browseCursor(fw::StdForms* owner, const QString& dbname, const QStri
                                                    table + " t LEFT JOIN st.ctm c ON c.ctmno = t.ctmno",
                                                {}, QStringLiteral("brs"), types));
     owner->session().at(QStringLiteral("brs")).top();
-    rt::state().cTfileBrs = QStringLiteral("brs");
+    return {QStringLiteral("brs")};
+}
+
+// What window `name` called by `from` picked; `none` when nothing was.
+inline QString pickedFrom(fw::StdForms* from, const QString& name, const std::any& request = {},
+                          const QString& none = blanks()) {
+    return fw::callWindow(name, request, from).as<QString>().value_or(none);
 }
 
 // Acts on windows as they show inside the modal waits that open them: each
