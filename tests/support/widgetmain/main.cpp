@@ -1,6 +1,7 @@
-// The tests of purchase receipts and returns run their windows under the offscreen platform. A
-// child started by startChild (childprocess.h) runs its entry point instead
-// and ends the process with its result.
+// The entry point of every test folder without one of its own: its windows
+// run under the offscreen platform. A child started by startChild
+// (childprocess.h) runs its entry point instead and ends the process with
+// its result.
 #include <gtest/gtest.h>
 
 #include <QApplication>
