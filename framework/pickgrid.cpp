@@ -143,10 +143,12 @@ QString ComputedModel::codeOf(const NamedRows& source, const QVector<QVariant>& 
     return source.keyColumn < 0 ? QString() : codepage::rtrim(line.value(source.keyColumn).toString());
 }
 
-void ComputedModel::readNamed(const QString* code) const {
+void ComputedModel::readNamed(int only, const QString* code) const {
     if (m_sources.isEmpty()) return;
     const db::Cursor& c = cursor();
-    for (NamedRows& source : m_sources) {
+    for (int n = 0; n < m_sources.size(); ++n) {
+        if (only >= 0 && n != only) continue;
+        NamedRows& source = m_sources[n];
         // A code no row had is looked for again: its row may have been added since.
         QStringList missing;
         const auto want = [&](const QString& k) {
@@ -222,7 +224,7 @@ QVariant ComputedModel::data(const QModelIndex& index, int role) const {
             NamedRows& source = m_sources[m_source[k]];
             const QString code = codeOf(source, line);
             // A code put in by the window's code since the lines were read.
-            if (!code.isEmpty() && !source.rows.contains(code)) readNamed(&code);
+            if (!code.isEmpty() && !source.rows.contains(code)) readNamed(m_source[k], &code);
             const QVariantList named = code.isEmpty() ? QVariantList() : source.rows.value(code);
             QVariantList fields;
             for (int place : m_fieldsOf[k]) fields << named.value(place);
@@ -244,14 +246,13 @@ bool ComputedModel::setData(const QModelIndex& index, const QVariant& value, int
     if (computedIndex(index) >= 0 || !CursorModel::setData(index, value, role)) return false;
     // A line's code changed: its named rows before the grid draws it again.
     const int column = cursorColumn(index.column());
-    for (const NamedRows& source : m_sources)
-        if (source.keyColumn == column && cursor().hasRow()) {
-            const QString code = codeOf(source, cursor().rowInOrder(cursor().currentIndex()).values);
+    for (int n = 0; n < m_sources.size(); ++n)
+        if (m_sources[n].keyColumn == column && cursor().hasRow()) {
+            const QString code = codeOf(m_sources[n], cursor().rowInOrder(cursor().currentIndex()).values);
             try {
-                readNamed(&code);
+                readNamed(n, &code);
             } catch (const db::DbError&) {
             }
-            break;
         }
     return true;
 }

@@ -157,8 +157,8 @@ private:
     // The code of `line` in the column of `source`, as the table keeps it.
     QString codeOf(const NamedRows& source, const QVector<QVariant>& line) const;
     // Reads the named rows of the codes not read yet or read without a row:
-    // those of every line, or `code` alone.
-    void readNamed(const QString* code = nullptr) const;
+    // those of every line in every source, or `code` alone in source `only`.
+    void readNamed(int only = -1, const QString* code = nullptr) const;
     QSet<int> m_checks;
     QList<GridColumn::Compute> m_computed;
     QList<std::optional<GridColumn::Named>> m_named;
