@@ -37,10 +37,11 @@ std::set<QString> lockInOrder(db::Database& db, const QString& table, const QStr
                               const std::set<QString>& keys) {
     std::set<QString> found;
     if (keys.empty()) return found;
-    for (const QVariantList& r : db.rows(QStringLiteral("SELECT %1 FROM st.%2 WHERE %1 IN (%3) ORDER BY %1%4")
-                                             .arg(column, table, placeholders(int(keys.size())),
+    const QVariantList listed = listOf(keys);
+    for (const QVariantList& r : db.rows(QStringLiteral("SELECT %1 FROM st.%2 WHERE %3 ORDER BY %1%4")
+                                             .arg(column, table, db.dialect().textIn(column, int(keys.size())),
                                                   db.dialect().lockRows()),
-                                         listOf(keys)))
+                                         listed + listed))
         found.insert(r.value(0).toString().trimmed());
     return found;
 }
@@ -93,10 +94,10 @@ QString Values::text(const QString& column) const { return value(column).toStrin
 StockSide storedSide(db::Database& db, const StockKind& kind, const QString& tradeno) {
     StockSide side;
     const db::TableDef* head = db.findTable(s("st"), kind.header);
-    const auto h = db.rows(QStringLiteral("SELECT stno, %1, tradedate, tamount, moneypay, discount FROM st.%2 "
-                                          "WHERE tradeno = ?")
-                               .arg(kind.party, kind.header),
-                           {tradeno});
+    const QString byNumber = db.dialect().textEquals(s("tradeno"));
+    const auto h = db.rows(QStringLiteral("SELECT stno, %1, tradedate, tamount, moneypay, discount FROM st.%2 WHERE %3")
+                               .arg(kind.party, kind.header, byNumber),
+                           {tradeno, tradeno});
     if (h.isEmpty()) return side;
     Values v(head);
     const QStringList cols{s("stno"), kind.party, s("tradedate"), s("tamount"), s("moneypay"), s("discount")};
@@ -107,7 +108,8 @@ StockSide storedSide(db::Database& db, const StockKind& kind, const QString& tra
     side.total = v.number(s("tamount"));
     side.paid = v.number(s("moneypay")) + v.number(s("discount"));
     for (const QVariantList& r :
-         db.rows(QStringLiteral("SELECT goodno, tradeqty FROM st.%1 WHERE tradeno = ?").arg(kind.lines), {tradeno}))
+         db.rows(QStringLiteral("SELECT goodno, tradeqty FROM st.%1 WHERE %2").arg(kind.lines, byNumber),
+                 {tradeno, tradeno}))
         side.lines << StockLine{r.value(0).toString().trimmed(), num(r.value(1)).rounded(3)};
     return side;
 }
@@ -150,10 +152,11 @@ void readHeld(db::Database& db, Moves& m) {
         }
     if (codes.empty()) return;
     std::set<std::pair<QString, QString>> seen;
+    const QVariantList listed = listOf(codes);
     for (const QVariantList& r :
-         db.rows(QStringLiteral("SELECT stno, goodno, quantity FROM st.dgoods WHERE goodno IN (%1) ORDER BY %2")
-                     .arg(placeholders(int(codes.size())), db::Dialect::quote(db::rowidName())),
-                 listOf(codes))) {
+         db.rows(QStringLiteral("SELECT stno, goodno, quantity FROM st.dgoods WHERE %1 ORDER BY %2")
+                     .arg(db.dialect().textIn(s("goodno"), int(codes.size())), db::Dialect::quote(db::rowidName())),
+                 listed + listed)) {
         const std::pair<QString, QString> key{r.value(0).toString(), r.value(1).toString()};
         auto it = m.held.find(key);
         if (it != m.held.end() && seen.insert(key).second) it->second = num(r.value(2));
@@ -192,8 +195,9 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
     // The stored document first: a second workstation saving the same one
     // waits here and then sees what the first one stored.
     if (!tradeno.trimmed().isEmpty())
-        db.rows(QStringLiteral("SELECT tradeno FROM st.%1 WHERE tradeno = ?%2").arg(kind.header, db.dialect().lockRows()),
-                {tradeno});
+        db.rows(QStringLiteral("SELECT tradeno FROM st.%1 WHERE %2%3")
+                    .arg(kind.header, db.dialect().textEquals(s("tradeno")), db.dialect().lockRows()),
+                {tradeno, tradeno});
     const StockSide stored = storedSide(db, kind, tradeno);
     const StockSide none;
     const StockSide& next = now ? *now : none;
@@ -250,9 +254,10 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
                        .arg(kind.lastDate, placeholders(int(dated.size())));
             values << listOf(dated) << date << date;
         }
-        std::set<QString> codes;
-        for (const auto& [code, d] : touched) codes.insert(code);
-        db.exec(sql + QStringLiteral(" WHERE goodno IN (%1)").arg(placeholders(int(codes.size()))), values << listOf(codes));
+        QVariantList codes;
+        for (const auto& [code, d] : touched) codes << code;
+        db.exec(sql + QStringLiteral(" WHERE ") + db.dialect().textIn(s("goodno"), int(codes.size())),
+                values << codes << codes);
     }
     std::map<std::pair<QString, QString>, Decimal> moves;
     for (const auto& [key, d] : back)
@@ -261,6 +266,7 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
     // The warehouse rows on file in one statement; a new row each by its own.
     QString moved, rows;
     QVariantList values, keys;
+    std::set<QString> rowGoods;
     for (const auto& [key, d] : moves) {
         if (!held[key]) {
             db.exec(QStringLiteral("INSERT INTO st.dgoods (stno, goodno, quantity) VALUES (?, ?, ?)"),
@@ -272,18 +278,24 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
         values << key.first << key.second << QVariant::fromValue(d);
         rows += (rows.isEmpty() ? s("") : s(" OR ")) + s("(stno = ? AND goodno = ?)");
         keys << key.first << key.second;
+        rowGoods.insert(key.second);
     }
-    if (!rows.isEmpty())
-        db.exec(QStringLiteral("UPDATE st.dgoods SET quantity = ROUND(quantity + CASE%1 END, 3) WHERE %2").arg(moved, rows),
-                values << keys);
+    if (!rows.isEmpty()) {
+        // The goods' rows found by the index first, then each warehouse's.
+        const QVariantList goodsOf = listOf(rowGoods);
+        db.exec(QStringLiteral("UPDATE st.dgoods SET quantity = ROUND(quantity + CASE%1 END, 3) WHERE %2 AND (%3)")
+                    .arg(moved, db.dialect().textIn(s("goodno"), int(goodsOf.size())), rows),
+                values << goodsOf << goodsOf << keys);
+    }
     if (kind.credit) {
         std::map<QString, Decimal> credit;
         if (!stored.party.isEmpty()) credit[stored.party] -= stored.total;
         if (!next.party.isEmpty()) credit[next.party] += next.total;
         for (const auto& [party, d] : credit)
             if (!d.isZero())
-                db.exec(QStringLiteral("UPDATE st.ctm SET usecredit = ROUND(usecredit + ?, 0) WHERE ctmno = ?"),
-                        {QVariant::fromValue(d), party});
+                db.exec(QStringLiteral("UPDATE st.ctm SET usecredit = ROUND(usecredit + ?, 0) WHERE %1")
+                            .arg(db.dialect().textEquals(s("ctmno"))),
+                        {QVariant::fromValue(d), party, party});
     }
     return result;
 }

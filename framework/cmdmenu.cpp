@@ -42,21 +42,6 @@ QString keyFieldText(const StdForms* w) {
     return o ? o->property("text").toString() : QString();
 }
 
-// The buffered lines as new rows, in their order: the stored line set is
-// then replaced as a whole (rows removed by the user stay removed).
-void rewriteAsNew(db::Cursor& line) {
-    const int n = line.rowsInOrder();
-    std::vector<QVector<QVariant>> rows;
-    rows.reserve(n);
-    for (int k = 0; k < n; ++k) rows.push_back(line.rowInOrder(k).values);
-    line.top();
-    while (line.hasRow()) line.remove();
-    for (const auto& values : rows) {
-        line.append();
-        for (int c = 0; c < values.size(); ++c) line.setValue(c, values[c]);
-    }
-}
-
 // While a save or delete runs, which may wait on a record another
 // workstation holds, the window shows it is busy: the tool bar's busy state
 // and the wait cursor. The buttons are then as they were.
@@ -109,7 +94,9 @@ void stampLineSet(db::DataSession& s, db::Cursor& line) {
 bool replaceLines(db::Database& db, db::DataSession& s, db::Cursor& line) {
     const QVariant key = lineSetKey(s, line);
     if (!key.isValid() || line.mode() != db::FetchMode::Full) return writeRows(line, BarWrite::Lines);
-    rewriteAsNew(line);
+    // The buffered lines as new rows, in their order: the stored line set is
+    // then replaced as a whole (rows removed by the user stay removed).
+    line.renew();
     if (!deleteLineSet(db, line, key)) return false;
     return writeRows(line, BarWrite::Lines);
 }
@@ -131,16 +118,20 @@ QVariant lineSetKey(db::DataSession& session, const db::Cursor& line) {
 
 namespace {
 
-// "FROM table WHERE …" of the stored line set the line view selects for one
-// key (bound as its one value); empty when the view has no such filter.
-QString lineSetFrom(db::Database& db, const db::Cursor& line) {
+// "FROM table WHERE …" of the stored line set the line view selects for
+// `key`, with its values in `binds`; empty when the view has no such filter.
+// A text key is matched so that the table's index serves it.
+QString lineSetFrom(db::Database& db, const db::Cursor& line, const QVariant& key, QVariantList& binds) {
     const db::ViewDef* v = line.view();
     const db::TableDef* t = line.updateTable();
     if (!v || !t) return {};
     const db::FieldDef* f = t->field(v->filterField);
     if (!f) return {};
     const QString column = db::Dialect::quote(f->name);
+    const bool text = f->type == db::FieldType::C || f->type == db::FieldType::M;
+    binds = text ? QVariantList{key, key} : QVariantList{key};
     QString where = f->type == db::FieldType::N ? db.dialect().numberEquals(column, f->decimals)
+                    : text                      ? db.dialect().textEquals(column)
                                                 : column + QStringLiteral(" = ?");
     if (!v->extraWhere.isEmpty()) where += QStringLiteral(" AND (") + v->extraWhere + u')';
     const QString target =
@@ -151,10 +142,11 @@ QString lineSetFrom(db::Database& db, const db::Cursor& line) {
 }  // namespace
 
 bool deleteLineSet(db::Database& db, const db::Cursor& line, const QVariant& key) {
-    const QString from = lineSetFrom(db, line);
+    QVariantList binds;
+    const QString from = lineSetFrom(db, line, key, binds);
     if (from.isEmpty()) return false;
     try {
-        db.exec(QStringLiteral("DELETE ") + from, {key});
+        db.exec(QStringLiteral("DELETE ") + from, binds);
     } catch (const db::DbError&) {
         return false;
     }
@@ -168,9 +160,10 @@ bool overtaken(db::Database& db, db::DataSession& session, db::Cursor& header, c
         if (!line->storedAsRead(true)) return true;
         // Lines another workstation added to the set.
         const QVariant key = lineSetKey(session, *line);
-        const QString from = lineSetFrom(db, *line);
+        QVariantList binds;
+        const QString from = lineSetFrom(db, *line, key, binds);
         if (!key.isValid() || from.isEmpty() || line->mode() != db::FetchMode::Full) continue;
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) ") + from, {key}).toInt() != line->rowsRead()) return true;
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) ") + from, binds).toInt() != line->rowsRead()) return true;
     }
     return false;
 }
@@ -509,21 +502,15 @@ void CmdMenu::afterSave() {
     } else if (!setting::system::noSaveQuestion.flag()) {
         question = txt(u"Y存檔完畢!是否繼續");
     }
-    bool again = false;
-    if (!question.isEmpty()) {
-        // Asked over the record as saved (a number drawn at the save, its totals).
-        w->refresh();
-        again = msgbox(question) == IdYes;
-    }
-    if (again) {
-        // New and Edit show the window themselves.
-        runClick(w->pcondflag() == ModeNew ? QStringLiteral("newbtn") : QStringLiteral("editbtn"));
-        return;
-    }
+    const bool wasNew = w->pcondflag() == ModeNew;
+    // The record as saved, shown once (a number drawn at the save, its
+    // totals); the question is asked over it.
     w->setPcondflag(ModeBrowse);
     browseState();
     onoffpor({"ALL"});
     w->refresh();
+    if (!question.isEmpty() && msgbox(question) == IdYes)
+        runClick(wasNew ? QStringLiteral("newbtn") : QStringLiteral("editbtn"));
 }
 
 bool CmdMenu::doDelete() {

@@ -171,10 +171,11 @@ void ComputedModel::readNamed(int only, const QString* code) const {
             int size = 1;
             while (size < codes.size()) size *= 4;
             while (codes.size() < std::min(size, kGroup)) codes << codes.last();
-            const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %1 IN (%4)")
+            // Matched so that the table's index on the code serves it.
+            const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
                                     .arg(source.key, source.fields.join(QStringLiteral(", ")), source.table,
-                                         QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
-            for (const QVariantList& row : db.rows(sql, codes)) {
+                                         db.dialect().textIn(source.key, int(codes.size())));
+            for (const QVariantList& row : db.rows(sql, codes + codes)) {
                 const QString k = codepage::rtrim(row.value(0).toString());
                 if (source.rows.contains(k)) source.rows[k] = row.mid(1);
             }

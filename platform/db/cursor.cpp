@@ -1034,6 +1034,43 @@ bool Cursor::arrange(const std::vector<int>& positions) {
     return true;
 }
 
+void Cursor::renew() {
+    if (m_mode != FetchMode::Full) return;
+    loadRest();
+    rebuildOrder();
+    // The shown rows as new ones, in their order; a stored row stays behind
+    // them marked deleted, as remove() leaves it, with what it was read with.
+    std::vector<Row> rows, gone;
+    rows.reserve(m_rows.size());
+    for (Row& r : m_rows)
+        if (r.state == RowState::Deleted) gone.push_back(std::move(r));
+    const int shown = static_cast<int>(m_orderIndex.size());
+    int at = -1;
+    for (int k = 0; k < shown; ++k) {
+        Row& from = m_rows[m_orderIndex[k]];
+        if (m_orderIndex[k] == m_rowAt) at = k;
+        Row r;
+        r.refused = from.refused;
+        r.state = RowState::New;
+        r.touched = ~quint64(0);
+        if (from.state == RowState::New) {
+            r.values = std::move(from.values);
+        } else {
+            r.values = from.values;
+            from.state = RowState::Deleted;
+            gone.push_back(std::move(from));
+        }
+        rows.push_back(std::move(r));
+    }
+    for (Row& r : gone) rows.push_back(std::move(r));
+    m_rows = std::move(rows);
+    m_orderDirty = true;
+    m_rowAt = at >= 0 ? at : shown - 1;
+    m_bof = m_eof = m_rowAt < 0;
+    m_pos = -1;
+    currentIndex();
+}
+
 bool Cursor::gotoRowid(qint64 rowid) {
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
         if (!rowid || m_rows[i].rowid != rowid || m_rows[i].state == RowState::Deleted) continue;
@@ -1209,6 +1246,7 @@ QVariant Cursor::storedValue(int i, const QVariant& v) const {
 }
 
 void Cursor::insertValues(const Row& row, QVariantList& vals) const {
+    vals.reserve(vals.size() + m_columns.size());
     for (int i = 0; i < m_columns.size(); ++i)
         if (m_writeField[i] >= 0) vals << storedValue(i, row.values[i]);
 }

@@ -165,6 +165,10 @@ public:
     // order of its own keeps that order. False, with nothing moved, when
     // `positions` is no such permutation (Full only).
     bool arrange(const std::vector<int>& positions);
+    // Every shown row becomes a new row holding what it holds now, in the
+    // order shown, and the rows marked deleted are dropped: the buffer is
+    // then written as a whole new set. The current row stays current (Full only).
+    void renew();
     bool hasChanges() const;
     // Why a row (not deleted) does not hold what was set: the first column
     // whose last setValue was refused, with its limit; empty when none (the

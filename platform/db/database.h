@@ -272,6 +272,14 @@ public:
         return textOrder(column) + QStringLiteral(" = ") + textOrder(QStringLiteral("?")) + QStringLiteral(" AND ") +
                column + QStringLiteral(" = ?");
     }
+    // The same for a text column equal to one of `n` bound values: the
+    // values are bound twice, the whole list and then the list again.
+    QString textIn(const QString& column, int n) const {
+        QStringList ordered, plain;
+        for (int i = 0; i < n; ++i) ordered << textOrder(QStringLiteral("?")), plain << QStringLiteral("?");
+        return textOrder(column) + QStringLiteral(" IN (") + ordered.join(u',') + QStringLiteral(") AND ") + column +
+               QStringLiteral(" IN (") + plain.join(u',') + u')';
+    }
     // True where the text `needle` occurs within the text `haystack` (both expressions).
     virtual QString textWithin(const QString& needle, const QString& haystack) const = 0;
     // Equality test of a number column with a bound value rounded alike.

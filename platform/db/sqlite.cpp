@@ -57,8 +57,18 @@ double decimalToDouble(const Decimal& d) {
     return d.toString().toDouble();
 }
 
+// YYYY-MM-DD, written by hand: QDate::toString goes through a formatter per call.
 QString dateText(const QDate& d) {
-    return d.isValid() ? d.toString(Qt::ISODate) : QString();
+    if (!d.isValid()) return {};
+    int y = 0, m = 0, day = 0;
+    d.getDate(&y, &m, &day);
+    if (y < 0 || y > 9999) return d.toString(Qt::ISODate);
+    const char16_t t[10] = {char16_t(u'0' + y / 1000), char16_t(u'0' + y / 100 % 10), char16_t(u'0' + y / 10 % 10),
+                            char16_t(u'0' + y % 10),   u'-',
+                            char16_t(u'0' + m / 10),   char16_t(u'0' + m % 10),
+                            u'-',                      char16_t(u'0' + day / 10),
+                            char16_t(u'0' + day % 10)};
+    return QString(reinterpret_cast<const QChar*>(t), 10);
 }
 
 QDate parseDateText(const char* s, int n) {

@@ -88,6 +88,40 @@ TEST_P(WriteTest, ArrangedRowsKeepTheirStoredRows) {
     EXPECT_EQ(items(*m_db), (QStringList{"1:G3:keep3", "2:G1:theirs", "3:G2:keep2"}));
 }
 
+// What a save that replaces a document's line set does: the shown lines
+// become new rows in their order, the stored ones stay known as removed (a
+// second run of the save still sees what was read), the set is deleted and
+// written again.
+TEST_P(WriteTest, RenewedLinesReplaceTheStoredSetInTheirOrder) {
+    DataSession s(*m_db, testRegistry());
+    s.openView("doc_v");
+    Cursor& lines = s.openView("item_v");
+    ASSERT_EQ(lines.rowCount(), 3);
+    lines.gotoRow(1);  // G2 goes
+    lines.remove();
+    lines.append();
+    lines.setValue("tradeno", "D1");
+    lines.setValue("line_no", 4);
+    lines.setValue("goodno", "G4");
+    lines.gotoRow(0);
+    lines.renew();
+    EXPECT_EQ(lines.text("goodno"), "G1");  // still current
+    ASSERT_EQ(lines.rowsInOrder(), 3);
+    QStringList shown;
+    for (int i = 0; i < lines.rowsInOrder(); ++i) {
+        EXPECT_EQ(lines.rowInOrder(i).state, RowState::New) << i;
+        shown << lines.rowInOrder(i).values.value(lines.columnIndex("goodno")).toString();
+    }
+    EXPECT_EQ(shown, (QStringList{"G1", "G3", "G4"}));
+    EXPECT_EQ(lines.rowsRead(), 3);
+    EXPECT_TRUE(lines.storedAsRead(true));
+    m_db->begin();
+    m_db->exec(QStringLiteral("DELETE FROM st.item WHERE tradeno = 'D1'"));
+    ASSERT_TRUE(lines.tableupdate(true, false)) << lines.lastError().toStdString();
+    m_db->commit();
+    EXPECT_EQ(items(*m_db), (QStringList{"1:G1:keep1", "3:G3:keep3", "4:G4:"}));
+}
+
 TEST_P(WriteTest, OrdinaryWriteConflictsForcedWriteWinsOnlyChangedColumns) {
     auto other = openSecond();
     auto mine = table(*m_db, "ctm");

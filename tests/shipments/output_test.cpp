@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -163,6 +165,37 @@ TEST_P(OutputPeerTest, AFaultInsideTheSaveRollsBackIsLoggedAndKeepsTheEntries) {
         EXPECT_EQ(marks(), (QStringList{"S1|存檔|START", "S1|存檔|REVERT", "S1|存檔|START", "S1|存檔|COMMIT"}));
         w->close();
     }
+}
+
+// On a large file a save must not read whole tables: every statement a new
+// slip's save and its edit run finds the slip, its lines, the goods, the
+// warehouse rows and the customer by an index.
+TEST_F(OutputTest, ASlipsSaveAndEditFindTheirRowsByIndex) {
+    QStringList statements;
+    db::Database::setStatementObserver([&](const QString& sql) {
+        if (!statements.contains(sql)) statements << sql;
+    });
+    auto stop = qScopeGuard([] { db::Database::setStatementObserver({}); });
+    MsgboxAnswerer answers{IdNo, IdNo};
+    auto* w = openWindow();
+    ASSERT_TRUE(w);
+    typeSlip(w, "3");
+    press(w, "savebtn");
+    press(w, "editbtn");
+    test::typeIntoCell(w->itemGrid(), 0, "tradeqty", "4");
+    press(w, "savebtn");
+    db::Database::setStatementObserver({});
+    ASSERT_EQ(stock(), "6/6/420");
+    const QRegularExpression scan(QStringLiteral("^SCAN (?:st\\.)?(outp|opitem|goods|dgoods|ctm)\\b"));
+    QStringList scans;
+    auto& db = rt::database();
+    for (const QString& sql : statements) {
+        if (!sql.contains(QLatin1String(" WHERE ")) || sql.startsWith(QLatin1String("EXPLAIN"))) continue;
+        const QVariantList binds(sql.count(u'?'));
+        for (const QVariantList& step : db.rows(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, binds))
+            if (scan.match(step.value(3).toString()).hasMatch()) scans << step.value(3).toString() + u'|' + sql.left(120);
+    }
+    EXPECT_TRUE(scans.isEmpty()) << scans.join(u'\n').toStdString();
 }
 
 TEST_F(OutputTest, EditKeepsThePaidAmountAndAsksFirst) {

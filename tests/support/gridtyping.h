@@ -135,6 +135,9 @@ inline void clickAt(QWidget* w, QPoint at, const std::string& name, double* pres
     ASSERT_TRUE(under == w || w->isAncestorOf(under))
         << name << " is under " << (under ? under->metaObject()->className() : "nothing") << " "
         << (under ? under->objectName().toStdString() : std::string());
+    // A timed click starts where a user's click does: what the steps before
+    // it posted (their repaint among them) has been delivered.
+    if (pressMs) QCoreApplication::sendPostedEvents();
     QElapsedTimer pressed;
     pressed.start();
     QTest::mouseClick(w, Qt::LeftButton, {}, at);
