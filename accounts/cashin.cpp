@@ -322,8 +322,8 @@ void WriteOffWindow::fetchOpen() {
     }
     const QString party = code(h, m_kind.party.toLatin1().constData());
     const QString month = code(h, "monthsec");
-    QString where = m_kind.party + s(" = ?");
-    QVariantList values{party};
+    QString where = database().dialect().textEquals(m_kind.party);
+    QVariantList values{party, party};
     QString slipWhere = where + s(" AND ABS(tamount - moneypay - discount) >= ?");
     QVariantList slipValues = values;
     slipValues << QVariant::fromValue(halfUnit(amountDecimals()));
