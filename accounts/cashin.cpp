@@ -1,5 +1,8 @@
 #include "accounts/cashin.h"
 
+#include <algorithm>
+
+#include <QHash>
 #include <QLineEdit>
 #include <QSet>
 #include <QTabWidget>
@@ -242,8 +245,9 @@ void WriteOffWindow::recount() {
     if (!h.hasRow() || !fw::inputMode(pcondflag())) return;
     Decimal total;
     for (const char* part : {"cashpay", "checkpay", "dispay", "prepay", "backpay"}) total += h.number(s(part));
-    if (h.number(s("totpay")) != total) h.setValue(s("totpay"), QVariant::fromValue(total));
-    refresh();
+    if (h.number(s("totpay")) == total) return;
+    h.setValue(s("totpay"), QVariant::fromValue(total));
+    fw::refreshControls(control(s("totpay")));
 }
 
 void WriteOffWindow::newWriteOff() {
@@ -255,20 +259,23 @@ void WriteOffWindow::newWriteOff() {
     h.setValue(s("exrate"), QVariant::fromValue(Decimal(1)));
     if (pageFrame()) pageFrame()->setCurrentIndex(0);
     setTools(true);
-    sales::numberNew(*this, m_kind.doc);
-    if (sales::drawnNumber(m_kind.doc)) edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
-    refresh();
+    if (sales::drawnNumber(m_kind.doc)) {
+        sales::numberNew(*this, m_kind.doc);  // shows the write-off with its number
+        edit(s("datadate"))->setFocus(Qt::OtherFocusReason);
+    } else {
+        refresh();
+    }
 }
 
 void WriteOffWindow::dateLeft() { sales::dateLeft(*this, m_kind.doc, QStringLiteral("X進貨日期未輸入")); }
 
 void WriteOffWindow::showPartyName() {
     const QString party = header().hasRow() ? code(header(), m_kind.party.toLatin1().constData()) : QString();
+    const QString sql = m_kind.side.credit ? s("SELECT ctmname, ectmname FROM st.ctm WHERE %1")
+                                           : s("SELECT supname, '' FROM st.sup WHERE %1");
     const auto row = party.isEmpty() ? QVector<QVariantList>()
-                                     : database().rows(m_kind.side.credit
-                                                           ? s("SELECT ctmname, ectmname FROM st.ctm WHERE ctmno = ?")
-                                                           : s("SELECT supname, '' FROM st.sup WHERE supno = ?"),
-                                                       {party});
+                                     : database().rows(sql.arg(database().dialect().textEquals(m_kind.party)),
+                                                       {party, party});
     if (auto* f = field(s("partyname")))
         f->setValue(row.isEmpty() ? QString()
                                   : (row[0].value(0).toString().trimmed() + row[0].value(1).toString().trimmed()));
@@ -294,8 +301,9 @@ void WriteOffWindow::browse() {
 }
 
 std::optional<Decimal> WriteOffWindow::balance(const QString& tradeno) {
-    const auto row = database().rows(
-        QStringLiteral("SELECT tamount, moneypay, discount FROM %1 WHERE tradeno = ?").arg(m_kind.side.slips), {tradeno});
+    const auto row = database().rows(QStringLiteral("SELECT tamount, moneypay, discount FROM %1 WHERE %2")
+                                         .arg(m_kind.side.slips, database().dialect().textEquals(s("tradeno"))),
+                                     {tradeno, tradeno});
     if (row.isEmpty()) return std::nullopt;
     auto n = [&](int i) { return Decimal::fromString(row[0].value(i).toString()).rounded(4); };
     return n(0) - n(1) - n(2);
@@ -314,8 +322,8 @@ void WriteOffWindow::fetchOpen() {
     }
     const QString party = code(h, m_kind.party.toLatin1().constData());
     const QString month = code(h, "monthsec");
-    QString where = m_kind.party + s(" = ?");
-    QVariantList values{party};
+    QString where = database().dialect().textEquals(m_kind.party);
+    QVariantList values{party, party};
     QString slipWhere = where + s(" AND ABS(tamount - moneypay - discount) >= ?");
     QVariantList slipValues = values;
     slipValues << QVariant::fromValue(halfUnit(amountDecimals()));
@@ -375,6 +383,7 @@ void WriteOffWindow::allocateTotal() {
 void WriteOffWindow::openCheque() {
     fw::callWindow(m_kind.chequeDialog, fw::DialogRequest{pcondflag(), this}, this);
     recount();
+    refresh();
 }
 
 int WriteOffWindow::repeatedRow(db::Cursor& rows) {
@@ -426,20 +435,44 @@ bool WriteOffWindow::rowsChecked() {
     // party would post its amount onto the wrong account.
     for (int g = 0; g < 2; ++g) {
         db::Cursor& rows = g == 0 ? slips : rets;
-        const QString table = g == 0 ? m_kind.side.slips : m_kind.side.returns;
+        QStringList numbers;
         for (int i = 0; i < rows.rowsInOrder(); ++i) {
             rows.gotoRow(i);
-            const QString no = code(rows, "tradeno");
-            if (no.isEmpty()) continue;
-            const QVariant owner = database().scalar(
-                QStringLiteral("SELECT %1 FROM %2 WHERE tradeno = ?").arg(m_kind.party, table), {no});
-            if (owner.isValid() && owner.toString().trimmed() != party) {
+            if (const QString no = code(rows, "tradeno"); !no.isEmpty()) numbers << no;
+        }
+        const QHash<QString, QString> owners = ownersOf(g == 0 ? m_kind.side.slips : m_kind.side.returns, numbers);
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            if (it.value() != party) {
                 msgbox(g == 0 ? m_kind.slipMismatch : m_kind.returnMismatch);
                 return false;
             }
-        }
     }
     return true;
+}
+
+QHash<QString, QString> WriteOffWindow::ownersOf(const QString& table, const QStringList& numbers) {
+    QHash<QString, QString> owners;
+    const QSet<QString> named(numbers.cbegin(), numbers.cend());
+    db::Database& db = database();
+    // In groups of a few sizes, so that few statement texts serve every count.
+    constexpr int kGroup = 64;
+    for (int from = 0; from < numbers.size(); from += kGroup) {
+        QVariantList codes;
+        for (int i = from; i < std::min<int>(from + kGroup, int(numbers.size())); ++i) codes << numbers[i];
+        int size = 1;
+        while (size < codes.size()) size *= 4;
+        while (codes.size() < std::min(size, kGroup)) codes << codes.last();
+        const QString sql =
+            QStringLiteral("SELECT tradeno, %1 FROM %2 WHERE %3 IN (%4)")
+                .arg(m_kind.party, table, db.dialect().textOrder(s("tradeno")),
+                     QStringList(codes.size(), db.dialect().textOrder(s("?"))).join(QStringLiteral(", ")));
+        for (const QVariantList& row : db.rows(sql, codes)) {
+            // The index's order may hold texts alike that differ; only the number itself counts.
+            const QString no = codepage::rtrim(row.value(0).toString());
+            if (named.contains(no)) owners.insert(no, row.value(1).toString().trimmed());
+        }
+    }
+    return owners;
 }
 
 std::optional<fw::SaveOutcome> WriteOffWindow::writeNumbered() {
@@ -456,9 +489,11 @@ std::optional<fw::SaveOutcome> WriteOffWindow::writeNumbered() {
     return writeRecord();
 }
 
-void WriteOffWindow::saved(bool) {
+void WriteOffWindow::saved(bool ok) {
     if (pcondflag() == fw::ModeBrowse) setTools(false);
-    for (int i = 0; lineGrid(i); ++i) lineGrid(i)->refresh();
+    // A save that went through has shown the window again, its grids with it.
+    if (!ok)
+        for (int i = 0; lineGrid(i); ++i) lineGrid(i)->refresh();
 }
 
 WriteOff WriteOffWindow::shown() {

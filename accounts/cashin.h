@@ -3,7 +3,9 @@
 // against the customer's slips and returns (cashin), and its twin on the
 // purchase side (cashout, cashout.h). Both post through posting.h inside the
 // record tool bar's one save and delete.
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -68,6 +70,8 @@ private:
     std::optional<Decimal> balance(const QString& tradeno);
     // The first row (0-based) of `rows` whose document number came before; -1 when none.
     int repeatedRow(db::Cursor& rows);
+    // The party of each of the document numbers `numbers` that `table` holds.
+    QHash<QString, QString> ownersOf(const QString& table, const QStringList& numbers);
     void setTools(bool on);
     // The save's checks: the total against the slip rows (asked), documents
     // named twice, documents of another party; false, after its message,

@@ -20,39 +20,42 @@ QString textOf(const QVariant& v) { return codepage::rtrim(v.toString()); }
 
 // Moves a slip's paid and discount figures by (cash, discount) and sets its
 // balance and closing mark from the moved figures.
+// The condition that finds a row by the text `column` through its index; bound twice.
+QString byText(db::Database& db, const char* column) { return db.dialect().textEquals(QLatin1String(column)); }
+
 void moveSlip(db::Database& db, const Side& side, const QString& tradeno, const Decimal& cash, const Decimal& dis,
               const Decimal& half) {
     db.exec(QStringLiteral("UPDATE %1 SET moneypay = moneypay + ?, discount = discount + ?, "
                            "unpay = tamount - (moneypay + ?) - (discount + ?), "
                            "clsmark = CASE WHEN ABS(tamount - (moneypay + ?) - (discount + ?)) < ? "
-                           "THEN 'Y' ELSE 'N' END WHERE tradeno = ?")
-                .arg(side.slips),
-            {num(cash), num(dis), num(cash), num(dis), num(cash), num(dis), num(half), tradeno});
+                           "THEN 'Y' ELSE 'N' END WHERE %2")
+                .arg(side.slips, byText(db, "tradeno")),
+            {num(cash), num(dis), num(cash), num(dis), num(cash), num(dis), num(half), tradeno, tradeno});
 }
 
 void openReturn(db::Database& db, const Side& side, const QString& tradeno) {
     db.exec(QStringLiteral("UPDATE %1 SET paymark = 1, tpay = 0, tdis = 0, moneypay = 0, discount = 0, "
-                           "unpay = tamount, clsmark = 'N' WHERE tradeno = ?")
-                .arg(side.returns),
-            {tradeno});
+                           "unpay = tamount, clsmark = 'N' WHERE %2")
+                .arg(side.returns, byText(db, "tradeno")),
+            {tradeno, tradeno});
 }
 
 void closeReturn(db::Database& db, const Side& side, const QString& tradeno) {
     db.exec(QStringLiteral("UPDATE %1 SET paymark = 2, tpay = tamount, tdis = 0, moneypay = tamount, discount = 0, "
-                           "unpay = 0, clsmark = 'Y' WHERE tradeno = ?")
-                .arg(side.returns),
-            {tradeno});
+                           "unpay = 0, clsmark = 'Y' WHERE %2")
+                .arg(side.returns, byText(db, "tradeno")),
+            {tradeno, tradeno});
 }
 
 void moveCredit(db::Database& db, const QString& ctmno, const Decimal& amount) {
     if (ctmno.isEmpty() || amount.isZero()) return;
-    db.exec(QStringLiteral("UPDATE st.ctm SET usecredit = usecredit + ? WHERE ctmno = ?"),
-            {num(amount.rounded(0)), ctmno});
+    db.exec(QStringLiteral("UPDATE st.ctm SET usecredit = usecredit + ? WHERE %1").arg(byText(db, "ctmno")),
+            {num(amount.rounded(0)), ctmno, ctmno});
 }
 
 void removeCheque(db::Database& db, const Side& side, const WriteOff& w) {
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE checkno = ? AND cashino = ?").arg(side.chequeBook),
-            {w.checkno, w.cashino});
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE %2 AND checkno = ?").arg(side.chequeBook, byText(db, "cashino")),
+            {w.cashino, w.cashino, w.checkno});
 }
 
 // The register row of this cheque and this write-off brought up to date, or filed.
@@ -60,16 +63,17 @@ void fileCheque(db::Database& db, const Side& side, const WriteOff& w) {
     const QString bank = codepage::big5Left(w.paybank, 20);
     const qint64 updated = db.exec(
         QStringLiteral("UPDATE %1 SET amount = ?, cashdate = ?, %2 = ?, paybank = ?, outplace = ? "
-                       "WHERE checkno = ? AND cashino = ?")
-            .arg(side.chequeBook, side.party),
-        {num(w.checkpay), dateValue(w.cashdate), w.party, bank, int(w.outplace), w.checkno, w.cashino});
+                       "WHERE %3 AND checkno = ?")
+            .arg(side.chequeBook, side.party, byText(db, "cashino")),
+        {num(w.checkpay), dateValue(w.cashdate), w.party, bank, int(w.outplace), w.cashino, w.cashino, w.checkno});
     if (updated > 0) return;
     QString columns = s("amount, cashdate, checkno, cashino, paybank, outplace, outchk, datadate, ") + side.party;
     QVariantList values{num(w.checkpay), dateValue(w.cashdate), w.checkno, w.cashino, bank, int(w.outplace), 1,
                         dateValue(w.datadate), w.party};
     if (!side.credit) {  // the payee's name as the supplier is on file
         columns += s(", chksname");
-        values << textOf(db.scalar(QStringLiteral("SELECT supname FROM st.sup WHERE supno = ?"), {w.party}));
+        values << textOf(db.scalar(QStringLiteral("SELECT supname FROM st.sup WHERE %1").arg(byText(db, "supno")),
+                                          {w.party, w.party}));
     }
     db.exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                 .arg(side.chequeBook, columns, QStringList(values.size(), s("?")).join(u", ")),
@@ -98,9 +102,9 @@ const Side& paymentSide() {
 
 std::optional<WriteOff> storedWriteOff(db::Database& db, const Side& side, const QString& cashino) {
     const auto head = db.rows(QStringLiteral("SELECT %1, datadate, totpay, checkpay, checkno, paybank, cashdate, "
-                                             "outplace FROM %2 WHERE cashino = ?")
-                                  .arg(side.party, side.header),
-                              {cashino});
+                                             "outplace FROM %2 WHERE %3")
+                                  .arg(side.party, side.header, byText(db, "cashino")),
+                              {cashino, cashino});
     if (head.isEmpty()) return std::nullopt;
     const QVariantList& h = head.first();
     WriteOff w{.cashino = cashino,
@@ -115,13 +119,14 @@ std::optional<WriteOff> storedWriteOff(db::Database& db, const Side& side, const
                .slips = {},
                .returns = {}};
     for (const QVariantList& r :
-         db.rows(QStringLiteral("SELECT tradeno, tpay, tdis FROM %1 WHERE cashino = ? ORDER BY tradeno").arg(side.slipRows),
-                 {cashino}))
+         db.rows(QStringLiteral("SELECT tradeno, tpay, tdis FROM %1 WHERE %2 ORDER BY tradeno")
+                     .arg(side.slipRows, byText(db, "cashino")),
+                 {cashino, cashino}))
         w.slips.push_back({textOf(r.value(0)), decimalOf(r.value(1)), decimalOf(r.value(2))});
     for (const QVariantList& r :
-         db.rows(QStringLiteral("SELECT tradeno FROM %1 WHERE cashino = ? AND cashmark <> 0 ORDER BY tradeno")
-                     .arg(side.returnRows),
-                 {cashino}))
+         db.rows(QStringLiteral("SELECT tradeno FROM %1 WHERE %2 AND cashmark <> 0 ORDER BY tradeno")
+                     .arg(side.returnRows, byText(db, "cashino")),
+                 {cashino, cashino}))
         w.returns << textOf(r.value(0));
     return w;
 }

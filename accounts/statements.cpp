@@ -1,7 +1,10 @@
 #include "accounts/statements.h"
 
+#include <algorithm>
+#include <memory>
+
 #include <QHBoxLayout>
-#include <QMap>
+#include <QHash>
 #include <QScopeGuard>
 #include <QVBoxLayout>
 
@@ -36,6 +39,9 @@ Chooser customers() {
 Chooser invoiceDates(const char* caption) {
     return {.kind = Chooser::Dates, .name = s("daterange"), .caption = s(caption), .dateTable = s("tr.invoice")};
 }
+
+// The text without its trailing blanks; the text itself when it has none.
+QString trimmedRight(const QString& text) { return text.endsWith(u' ') ? codepage::rtrim(text) : text; }
 
 // A customer's totals of the statement summary.
 const QStringList kTotalFields = {s("ctmno C(10)"),     s("punpay N(14,3)"),   s("nowamo N(14,3)"),
@@ -263,7 +269,7 @@ ReportDesc ptctmdeDesc() {
             QString currency;
             Decimal punpay, nowamo, nowback, nowpay;
         };
-        QMap<std::pair<QString, QString>, Line> lines;  // by code and (grouped by currency) currency
+        QHash<std::pair<QString, QString>, Line> lines;  // by code and (grouped by currency) currency
         const fw::Condition range = w.codesWithin(s("ctmrange"), s("ctmno"));
         const QString fromText = db::dateText(from), toText = db::dateText(to);
         // A document's value in the line's terms: as it is in the currency
@@ -278,15 +284,18 @@ ReportDesc ptctmdeDesc() {
             const QString sql = QStringLiteral("SELECT ctmno, curtype, exrate, %1, moneypay, datadate < ? FROM %2 "
                                                "WHERE %3 AND datadate <= ? ORDER BY _rowid")
                                     .arg(amount, table, range.sql);
-            for (const QVariantList& x : db.rows(sql, QVariantList{fromText} + range.values + QVariantList{toText})) {
-                const bool before = x.value(5).toInt();
-                const Decimal a = reports::decimalOf(x.value(3)), p = reports::decimalOf(x.value(4));
+            // The documents one at a time, as the engine hands them.
+            const std::shared_ptr<db::Statement> x = db.prepareShared(sql);
+            x->bind(QVariantList{fromText} + range.values + QVariantList{toText});
+            while (x->next()) {
+                const bool before = x->rawValue(5).toInt();
+                const Decimal a = reports::decimalOf(x->rawValue(3)), p = reports::decimalOf(x->rawValue(4));
                 if (before && (a - p).isZero()) continue;
-                const QString code = codepage::rtrim(x.value(0).toString());
-                const QString currency = codepage::rtrim(x.value(1).toString());
+                const QString code = trimmedRight(x->rawValue(0).toString());
+                const QString currency = trimmedRight(x->rawValue(1).toString());
                 Line& l = lines[{code, calway == 2 ? currency : QString()}];
                 l.currency = currency;
-                const Decimal rate = reports::decimalOf(x.value(2));
+                const Decimal rate = reports::decimalOf(x->rawValue(2));
                 if (before) {
                     const Decimal open = value(a - p, rate);
                     l.punpay += kind == 2 ? -open : open;
@@ -300,18 +309,22 @@ ReportDesc ptctmdeDesc() {
             }
         }
         db::Cursor& t = w.newWorkTable(kTotalFields);
-        for (auto it = lines.cbegin(); it != lines.cend(); ++it) {
-            const Decimal unpaid = it->punpay + it->nowamo - it->nowback - it->nowpay;
+        // In the order of code and currency.
+        QList<std::pair<QString, QString>> keys = lines.keys();
+        std::sort(keys.begin(), keys.end());
+        for (const auto& key : keys) {
+            const Line& l = *lines.constFind(key);
+            const Decimal unpaid = l.punpay + l.nowamo - l.nowback - l.nowpay;
             if (unpaid.isZero()) continue;
             t.append();
-            t.setValue(s("ctmno"), it.key().first);
-            t.setValue(s("punpay"), it->punpay);
-            t.setValue(s("nowamo"), it->nowamo);
-            t.setValue(s("nowback"), it->nowback);
-            t.setValue(s("nowpay"), it->nowpay);
+            t.setValue(s("ctmno"), key.first);
+            t.setValue(s("punpay"), l.punpay);
+            t.setValue(s("nowamo"), l.nowamo);
+            t.setValue(s("nowback"), l.nowback);
+            t.setValue(s("nowpay"), l.nowpay);
             t.setValue(s("nowunpay"), unpaid);
             t.setValue(s("subtot"), unpaid);
-            t.setValue(s("curtype"), it->currency);
+            t.setValue(s("curtype"), l.currency);
         }
         w.printWorkTable(t, r, s("rptctmde1"), v);
     };

@@ -88,6 +88,7 @@ TEST_P(CashinTest, ANewWriteOffTakesTheNextNumberAndPostsItsRows) {
     EXPECT_EQ(w->key()->text1()->text(), "R00001");  // the preview
     EXPECT_EQ(w->header().text("curtype"), "NTD");
     EXPECT_EQ(total(w), "140");
+    EXPECT_EQ(w->edit("totpay")->text().trimmed(), "140.00");  // shown as its parts are left
     addSlip(w, "S1", "100", "10");
     addSlip(w, "S2", "40");
     addSlip(w, "S4", "0");  // no amount: dropped
@@ -305,6 +306,8 @@ TEST_P(CashinTest, TheChequeDialogEditsTheRowInPlaceAndTheTotalFollowsItsClose) 
     });
     press(w, "checkbtn");
     EXPECT_EQ(total(w), "100");
+    EXPECT_EQ(w->edit("totpay")->text().trimmed(), "100.00");
+    EXPECT_EQ(w->edit("checkpay")->text().trimmed(), "60.00");
     answers.queue(IdNo);
     press(w, "savebtn");
     EXPECT_EQ(answers.texts(), QStringList{"存檔完成,是否繼續"});
