@@ -453,24 +453,10 @@ bool WriteOffWindow::rowsChecked() {
 QHash<QString, QString> WriteOffWindow::ownersOf(const QString& table, const QStringList& numbers) {
     QHash<QString, QString> owners;
     const QSet<QString> named(numbers.cbegin(), numbers.cend());
-    db::Database& db = database();
-    // In groups of a few sizes, so that few statement texts serve every count.
-    constexpr int kGroup = 64;
-    for (int from = 0; from < numbers.size(); from += kGroup) {
-        QVariantList codes;
-        for (int i = from; i < std::min<int>(from + kGroup, int(numbers.size())); ++i) codes << numbers[i];
-        int size = 1;
-        while (size < codes.size()) size *= 4;
-        while (codes.size() < std::min(size, kGroup)) codes << codes.last();
-        const QString sql =
-            QStringLiteral("SELECT tradeno, %1 FROM %2 WHERE %3 IN (%4)")
-                .arg(m_kind.party, table, db.dialect().textOrder(s("tradeno")),
-                     QStringList(codes.size(), db.dialect().textOrder(s("?"))).join(QStringLiteral(", ")));
-        for (const QVariantList& row : db.rows(sql, codes)) {
-            // The index's order may hold texts alike that differ; only the number itself counts.
-            const QString no = codepage::rtrim(row.value(0).toString());
-            if (named.contains(no)) owners.insert(no, row.value(1).toString().trimmed());
-        }
+    const QString sql = QStringLiteral("SELECT tradeno, %1 FROM %2 WHERE ").arg(m_kind.party, table) + s("%1");
+    for (const QVariantList& row : database().rowsWithCodes(sql, s("tradeno"), numbers)) {
+        const QString no = codepage::rtrim(row.value(0).toString());
+        if (named.contains(no)) owners.insert(no, row.value(1).toString().trimmed());
     }
     return owners;
 }

@@ -162,23 +162,12 @@ void ComputedModel::readNamed(int only, const QString* code) const {
         }
         if (missing.isEmpty()) continue;
         for (const QString& k : missing) source.rows.insert(k, {});
-        // In groups of a few sizes, so that few statement texts serve every count.
-        constexpr int kGroup = 64;
-        db::Database& db = rt::database();
-        for (int from = 0; from < missing.size(); from += kGroup) {
-            QVariantList codes;
-            for (int i = from; i < std::min<int>(from + kGroup, int(missing.size())); ++i) codes << missing[i];
-            int size = 1;
-            while (size < codes.size()) size *= 4;
-            while (codes.size() < std::min(size, kGroup)) codes << codes.last();
-            // Matched so that the table's index on the code serves it.
-            const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE %4")
-                                    .arg(source.key, source.fields.join(QStringLiteral(", ")), source.table,
-                                         db.dialect().textIn(source.key, int(codes.size())));
-            for (const QVariantList& row : db.rows(sql, codes + codes)) {
-                const QString k = codepage::rtrim(row.value(0).toString());
-                if (source.rows.contains(k)) source.rows[k] = row.mid(1);
-            }
+        const QString sql = QStringLiteral("SELECT %1, %2 FROM %3 WHERE ")
+                                .arg(source.key, source.fields.join(QStringLiteral(", ")), source.table) +
+                            QStringLiteral("%1");
+        for (const QVariantList& row : rt::database().rowsWithCodes(sql, source.key, missing)) {
+            const QString k = codepage::rtrim(row.value(0).toString());
+            if (source.rows.contains(k)) source.rows[k] = row.mid(1);
         }
     }
 }

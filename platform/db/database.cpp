@@ -1,5 +1,7 @@
 #include "platform/db/database.h"
 
+#include <algorithm>
+
 #include "platform/db/engines.h"
 #include "platform/text/text.h"
 
@@ -56,6 +58,20 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
     if (st->next()) v = st->rawValue(0);
     st->reset();
     return v;
+}
+
+QVector<QVariantList> Database::rowsWithCodes(const QString& sql, const QString& column, const QStringList& codes) {
+    constexpr int kGroup = 64;
+    QVector<QVariantList> out;
+    for (qsizetype from = 0; from < codes.size(); from += kGroup) {
+        QVariantList group;
+        for (qsizetype i = from; i < std::min<qsizetype>(from + kGroup, codes.size()); ++i) group << codes[i];
+        qsizetype size = 1;
+        while (size < group.size()) size *= 4;
+        while (group.size() < std::min<qsizetype>(size, kGroup)) group << group.last();
+        out += rows(sql.arg(m_dialect->textIn(column, int(group.size()))), group + group);
+    }
+    return out;
 }
 
 QVector<QVariantList> Database::rows(const QString& sql, const QVariantList& values, QStringList* fieldNames) {

@@ -105,6 +105,10 @@ public:
     // takes its columns' names (Statement::fieldName).
     QVector<QVariantList> rows(const QString& sql, const QVariantList& values = {},
                                QStringList* fieldNames = nullptr);
+    // The rows of `sql`, whose one %1 stands for the condition, where the
+    // text column `column` is one of `codes`, matched through its index; in
+    // groups of a few sizes, so that few statement texts serve every count.
+    QVector<QVariantList> rowsWithCodes(const QString& sql, const QString& column, const QStringList& codes);
 
     // Asked when a write transaction still meets a busy database after the
     // busy timeout: true waits again, false gives up (the write fails as Busy).
