@@ -363,18 +363,25 @@ bool FieldEdit::leaveAllowed() {
 
 void FieldEdit::applyType() {
     const FieldDef f = fieldDef();
+    const QString picture = f.type == FieldType::N && m_picture.isEmpty()
+                                ? rt::getimk(f.width, QString::number(f.decimals))
+                            : f.type == FieldType::I && m_picture.isEmpty() ? QStringLiteral("99999999999")
+                                                                            : m_picture;
+    // The same type again keeps its checks, alignment and width.
+    const QString applied =
+        QString::number(int(f.type)) + u'|' + QString::number(f.width) + u'|' + QString::number(f.decimals) + u'|' + picture;
+    if (applied == m_appliedType) {
+        followDateFormat();
+        return;
+    }
+    m_appliedType = applied;
     QValidator* v = nullptr;
     switch (f.type) {
     case FieldType::C:
         if (f.width > 0) v = new Big5WidthValidator(f.width, this);
         break;
     case FieldType::N:
-        v = new PictureValidator(m_picture.isEmpty() ? rt::getimk(f.width, QString::number(f.decimals)) : m_picture,
-                                 this);
-        break;
-    case FieldType::I:
-        v = new PictureValidator(m_picture.isEmpty() ? QStringLiteral("99999999999") : m_picture, this);
-        break;
+    case FieldType::I: v = new PictureValidator(picture, this); break;
     case FieldType::D: break;  // the input mask of the date format
     case FieldType::L:
         v = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[.TFYNtfyn]{0,3}")), this);

@@ -197,6 +197,7 @@ private:
 
     std::optional<db::FieldDef> m_unboundDef;
     QString m_picture;
+    QString m_appliedType;  // the type, width and picture the checks were made for
     bool m_displaying = false;
     bool m_checked = false;   // the last Tab or Enter already ran the check
     bool m_checking = false;  // a check is running (its message takes the focus)

@@ -136,8 +136,11 @@ inline void clickAt(QWidget* w, QPoint at, const std::string& name, double* pres
         << name << " is under " << (under ? under->metaObject()->className() : "nothing") << " "
         << (under ? under->objectName().toStdString() : std::string());
     // A timed click starts where a user's click does: what the steps before
-    // it posted (their repaint among them) has been delivered.
-    if (pressMs) QCoreApplication::sendPostedEvents();
+    // it posted or started (their repaint, a view's layout) has run.
+    if (pressMs) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
     QElapsedTimer pressed;
     pressed.start();
     QTest::mouseClick(w, Qt::LeftButton, {}, at);
