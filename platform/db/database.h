@@ -272,6 +272,17 @@ public:
         return textOrder(column) + QStringLiteral(" = ") + textOrder(QStringLiteral("?")) + QStringLiteral(" AND ") +
                column + QStringLiteral(" = ?");
     }
+    // A text column equal to one of `count` (at least one) bound values, written
+    // so that the column's Big5 index serves it; the list is bound twice.
+    QString textIn(const QString& column, int count) const {
+        QStringList ordered, plain;
+        for (int i = 0; i < count; ++i) {
+            ordered << textOrder(QStringLiteral("?"));
+            plain << QStringLiteral("?");
+        }
+        return textOrder(column) + QStringLiteral(" IN (") + ordered.join(u',') + QStringLiteral(") AND ") + column +
+               QStringLiteral(" IN (") + plain.join(u',') + u')';
+    }
     // True where the text `needle` occurs within the text `haystack` (both expressions).
     virtual QString textWithin(const QString& needle, const QString& haystack) const = 0;
     // Equality test of a number column with a bound value rounded alike.
