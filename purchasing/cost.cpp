@@ -65,20 +65,22 @@ void runCosts(std::map<QString, GoodsCost>& goods, const CostReceipt& stored, bo
 }
 
 void applyCosts(db::Database& db, const QString& tradeno, const CostReceipt* now, bool isNew) {
-    const QString lock = db.dialect().lockRows();
+    const db::Dialect& dialect = db.dialect();
+    const QString lock = dialect.lockRows(), byNumber = dialect.textEquals(s("tradeno"));
     CostReceipt stored;
     // A new receipt has nothing stored: a row under its number is another's.
     const auto head =
         isNew ? QVector<QVariantList>()
-              : db.rows(QStringLiteral("SELECT exrate, taxrate, taxmark FROM st.inp WHERE tradeno = ?%1").arg(lock),
-                        {tradeno});
+              : db.rows(QStringLiteral("SELECT exrate, taxrate, taxmark FROM st.inp WHERE %1%2").arg(byNumber, lock),
+                        {tradeno, tradeno});
     if (!head.isEmpty()) {
         stored.terms = {num(head.first().value(0)),
                         shipments::taxRate(num(head.first().value(1)), shipments::taxRules()),
                         int(num(head.first().value(2)).toLongLong())};
-        for (const QVariantList& r : db.rows(
-                 QStringLiteral("SELECT goodno, tradeqty, saleprice FROM st.ipitem WHERE tradeno = ? ORDER BY line_no"),
-                 {tradeno}))
+        for (const QVariantList& r :
+             db.rows(QStringLiteral("SELECT goodno, tradeqty, saleprice FROM st.ipitem WHERE %1 ORDER BY line_no")
+                         .arg(byNumber),
+                     {tradeno, tradeno}))
             stored.lines << CostLine{r.value(0).toString().trimmed(), num(r.value(1)), num(r.value(2))};
     }
     std::set<QString> codes;
@@ -87,24 +89,21 @@ void applyCosts(db::Database& db, const QString& tradeno, const CostReceipt* now
         for (const CostLine& l : now->lines) codes.insert(l.goodno);
     codes.erase(QString());
     if (codes.empty()) return;
-    QStringList marks;
     QVariantList keys;
-    for (const QString& c : codes) {
-        marks << s("?");
-        keys << c;
-    }
+    for (const QString& c : codes) keys << c;
     std::map<QString, GoodsCost> goods, before;
     for (const QVariantList& r :
-         db.rows(QStringLiteral("SELECT goodno, quantity, cost FROM st.goods WHERE goodno IN (%1) ORDER BY goodno%2")
-                     .arg(marks.join(u','), lock),
-                 keys))
+         db.rows(QStringLiteral("SELECT goodno, quantity, cost FROM st.goods WHERE %1 ORDER BY goodno%2")
+                     .arg(dialect.textIn(s("goodno"), int(keys.size())), lock),
+                 keys + keys))
         goods[r.value(0).toString().trimmed()] = {num(r.value(1)), num(r.value(2))};
     before = goods;
     const bool restore = setting::purchase::restoreAverage.flag();
     runCosts(goods, stored, restore && !head.isEmpty(), now, isNew || restore, costDecimals());
     for (const auto& [code, g] : goods)
         if (g.cost != before.at(code).cost)
-            db.exec(QStringLiteral("UPDATE st.goods SET cost = ? WHERE goodno = ?"), {QVariant::fromValue(g.cost), code});
+            db.exec(QStringLiteral("UPDATE st.goods SET cost = ? WHERE %1").arg(dialect.textEquals(s("goodno"))),
+                    {QVariant::fromValue(g.cost), code, code});
 }
 
 }  // namespace zq::purchasing

@@ -4,6 +4,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <utility>
 
 #include "framework/controls.h"
 #include "framework/fieldadder.h"
@@ -429,7 +430,7 @@ bool SalcWindow::saving() {
     db::Cursor& l = lines();
     auto dropped = [](const db::Cursor& c) { return goodsOf(c).isEmpty() || c.number(s("tradeqty")).isZero(); };
     // Invoices find an order line by its goods and ship date: two such lines cannot be told apart.
-    QSet<QString> seen;
+    QSet<std::pair<QString, QDate>> seen;
     const int goodsAt = l.columnOf(s("goodno")), qtyAt = l.columnOf(s("tradeqty")),
               dateAt = l.columnOf(s("shipdate"));
     for (int i = 0; i < l.rowsInOrder(); ++i) {
@@ -437,12 +438,11 @@ bool SalcWindow::saving() {
         const QString code = codepage::rtrim(v[goodsAt].toString());
         if (code.isEmpty() || v[qtyAt].value<Decimal>().isZero()) continue;
         const QDate date = v[dateAt].toDate();
-        const QString line = code + u' ' + rt::formatDate(date);
-        if (seen.contains(line)) {
-            msgbox(txt(u"W同一貨品同一出貨日期的明細重複,不可存檔:") + line);
+        if (seen.contains({code, date})) {
+            msgbox(txt(u"W同一貨品同一出貨日期的明細重複,不可存檔:") + code + u' ' + rt::formatDate(date));
             return false;
         }
-        seen << line;
+        seen.insert({code, date});
     }
     if (pcondflag() == fw::ModeNew && drawnNumber(kKind) && !takeNumber(*this, kKind)) return false;
     key()->setEnabled(true);

@@ -157,8 +157,10 @@ bool OrderLine::operator<(const OrderLine& o) const {
 
 Shipped storedShipped(db::Database& db, const QString& invono) {
     Shipped out;
-    for (const QVariantList& r : db.rows(
-             QStringLiteral("SELECT salcno, goodno, shipdate, tradeqty FROM tr.iitem WHERE invono = ?"), {invono}))
+    for (const QVariantList& r :
+         db.rows(QStringLiteral("SELECT salcno, goodno, shipdate, tradeqty FROM tr.iitem WHERE %1")
+                     .arg(db.dialect().textEquals(s("invono"))),
+                 {invono, invono}))
         out[orderLineOf(r.value(0), r.value(1), r.value(2))] += decimalOf(r.value(3));
     return out;
 }
@@ -166,13 +168,17 @@ Shipped storedShipped(db::Database& db, const QString& invono) {
 bool moveShipped(db::Database& db, const Shipped& before, const Shipped& after) {
     Shipped delta = after;
     for (auto it = before.begin(); it != before.end(); ++it) delta[it.key()] -= it.value();
+    // Each order line found through the order's goods-and-date index.
+    const db::Dialect& d = db.dialect();
+    const QString update = QStringLiteral("UPDATE st.sitem SET shipqty = ROUND(shipqty + ?, 3) "
+                                          "WHERE %1 AND %2 AND shipdate = ?")
+                               .arg(d.textEquals(s("salcno")), d.textEquals(s("goodno")));
     for (auto it = delta.begin(); it != delta.end(); ++it) {
-        const Decimal d = it.value().rounded(3);
-        if (d.isZero() || it.key().goodno.isEmpty()) continue;
+        const Decimal moved = it.value().rounded(3);
+        if (moved.isZero() || it.key().goodno.isEmpty()) continue;
+        const OrderLine& o = it.key();
         try {
-            db.exec(QStringLiteral("UPDATE st.sitem SET shipqty = ROUND(shipqty + ?, 3) "
-                                   "WHERE salcno = ? AND goodno = ? AND shipdate = ?"),
-                    {QVariant::fromValue(d), it.key().salcno, it.key().goodno, it.key().shipdate});
+            db.exec(update, {QVariant::fromValue(moved), o.salcno, o.salcno, o.goodno, o.goodno, o.shipdate});
         } catch (const db::DbError&) {
             return false;
         }
@@ -518,9 +524,13 @@ std::optional<InvoiceWindow::InvoiceSave> InvoiceWindow::prepareSave() {
 
 Shipped InvoiceWindow::bufferedShipped() {
     Shipped out;
-    for (const LineValues& v : sales::bufferedLines(lines()))
-        out[orderLineOf(v.value(s("salcno")), v.value(s("goodno")), v.value(s("shipdate")))] +=
-            v.value(s("tradeqty")).value<Decimal>();
+    const db::Cursor& l = lines();
+    const int order = l.columnOf(s("salcno")), goods = l.columnOf(s("goodno")), date = l.columnOf(s("shipdate")),
+              qty = l.columnOf(s("tradeqty"));
+    for (int i = 0; i < l.rowsInOrder(); ++i) {
+        const auto& v = l.rowInOrder(i).values;
+        out[orderLineOf(v[order], v[goods], v[date])] += v[qty].value<Decimal>();
+    }
     return out;
 }
 

@@ -231,6 +231,8 @@ TEST_P(ChunkTest, FiltersUseTheIndex) {
              .arg(from, d.textOrder(mcol), d.textOrder(QStringLiteral("?"))),
          {"K100", "K201", "K201", 5}},
         {"code check", QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(from, d.textEquals(mcol)), {"K201", "K201"}},
+        {"codes of a list", QStringLiteral("SELECT 1 FROM %1 WHERE %2").arg(from, d.textIn(mcol, 2)),
+         {"K201", "K305", "K201", "K305"}},
     };
     if (isPg()) m_db->exec(QStringLiteral("SET enable_seqscan = off"));
     m_db->exec(QStringLiteral("ANALYZE"));
@@ -255,6 +257,9 @@ TEST_P(ChunkTest, FiltersUseTheIndex) {
     EXPECT_EQ(m_db->scalar(check, {"K201", "K201"}).toInt(), 3);
     EXPECT_EQ(m_db->scalar(check, {"k201", "k201"}).toInt(), 1);
     EXPECT_EQ(m_db->scalar(check, {"K20", "K20"}).toInt(), 0);
+    const QString list = QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(from, d.textIn(mcol, 2));
+    EXPECT_EQ(m_db->scalar(list, {"K201", "k201", "K201", "k201"}).toInt(), 4);
+    EXPECT_EQ(m_db->scalar(list, {"k201", "K20", "k201", "K20"}).toInt(), 1);
 }
 
 ZQ_ENGINES(ChunkTest);
