@@ -487,7 +487,11 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
         w->refresh();
         return {};
     }
-    if (pviewdbf && potom) requeryLines();
+    // The lines were written whole by this save: the buffer holds them as
+    // stored, put in the view's order; a view that joins reads them again.
+    if (pviewdbf && potom)
+        for (const auto& [slot, line] : lines)
+            if (pinplace || !line->settle()) line->requery();
     // The record as stored: what another workstation posted into it meanwhile shows too.
     if (head->hasRow()) head->reread();
     return {.ok = true};

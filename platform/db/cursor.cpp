@@ -1071,6 +1071,24 @@ void Cursor::renew() {
     currentIndex();
 }
 
+bool Cursor::settle() {
+    if (m_mode != FetchMode::Full || !m_db || !m_view || !m_view->joinTable.isEmpty() || !m_querySql.isEmpty() ||
+        m_more || m_sortPending || hasChanges())
+        return false;
+    for (const Row& r : m_rows)
+        if (!r.rowid) return false;
+    std::stable_sort(m_rows.begin(), m_rows.end(), [this](const Row& a, const Row& b) {
+        for (const OrderPart& p : m_order) {
+            const int c = compareValues(a.values[p.column], b.values[p.column], m_columns[p.column].def);
+            if (c != 0) return c < 0;
+        }
+        return a.rowid < b.rowid;
+    });
+    m_orderDirty = true;
+    top();
+    return true;
+}
+
 bool Cursor::gotoRowid(qint64 rowid) {
     for (int i = 0; i < static_cast<int>(m_rows.size()); ++i) {
         if (!rowid || m_rows[i].rowid != rowid || m_rows[i].state == RowState::Deleted) continue;

@@ -169,6 +169,11 @@ public:
     // order shown, and the rows marked deleted are dropped: the buffer is
     // then written as a whole new set. The current row stays current (Full only).
     void renew();
+    // Once every row is stored as it stands (all read, no change left): the
+    // rows in the order the view reads them, its order and then the row id,
+    // from the first, as reading them again would give them. False, with
+    // nothing done, where only reading again can (a join, a keyset, a query).
+    bool settle();
     bool hasChanges() const;
     // Why a row (not deleted) does not hold what was set: the first column
     // whose last setValue was refused, with its limit; empty when none (the
