@@ -1257,6 +1257,12 @@ bool Cursor::reread() {
 
 QVariant Cursor::storedValue(int i, const QVariant& v) const {
     const FieldDef& tf = m_target->fields[m_writeField[i]];
+    // A number or date the cursor's own column, alike to the table's, already holds as stored.
+    const FieldDef& own = m_columns[i].def;
+    if (own.type == tf.type && own.width == tf.width && own.decimals == tf.decimals &&
+        ((tf.type == FieldType::N && v.metaType() == QMetaType::fromType<Decimal>()) ||
+         (tf.type == FieldType::D && v.metaType() == QMetaType::fromType<QDate>())))
+        return v;
     bool ok = true;
     QVariant n = tf.normalize(v, &ok);
     if (!ok) throw DbError(DbError::Width, tf.rangeMessage());

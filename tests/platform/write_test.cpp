@@ -122,6 +122,33 @@ TEST_P(WriteTest, RenewedLinesReplaceTheStoredSetInTheirOrder) {
     EXPECT_EQ(items(*m_db), (QStringList{"1:G1:keep1", "3:G3:keep3", "4:G4:"}));
 }
 
+// Lines stored as they stand are put in the order reading them again gives:
+// the view's order, then the row id; a cursor with changes is left alone.
+TEST_P(WriteTest, SettledLinesStandAsReadingThemAgainGives) {
+    DataSession s(*m_db, testRegistry());
+    s.openView("doc_v");
+    Cursor& lines = s.openView("item_v");
+    for (const auto& [no, goods] : {std::pair{0, "G0"}, std::pair{2, "G2b"}}) {
+        lines.append();
+        lines.setValue("tradeno", "D1");
+        lines.setValue("line_no", no);
+        lines.setValue("goodno", goods);
+    }
+    EXPECT_FALSE(lines.settle());  // not stored yet
+    ASSERT_TRUE(lines.tableupdate(true, false)) << lines.lastError().toStdString();
+    ASSERT_TRUE(lines.settle());
+    const auto order = [](Cursor& c) {
+        QStringList out;
+        for (int i = 0; i < c.rowsInOrder(); ++i) out << c.rowInOrder(i).values.value(c.columnIndex("goodno")).toString();
+        return out;
+    };
+    const QStringList settled = order(lines);
+    EXPECT_EQ(lines.position(), 0);
+    ASSERT_TRUE(lines.requery());
+    EXPECT_EQ(settled, order(lines));
+    EXPECT_EQ(settled.first(), "G0");
+}
+
 TEST_P(WriteTest, OrdinaryWriteConflictsForcedWriteWinsOnlyChangedColumns) {
     auto other = openSecond();
     auto mine = table(*m_db, "ctm");
