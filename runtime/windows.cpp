@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <utility>
 
 namespace zq::rt {
@@ -112,7 +113,16 @@ QWidget* openWindow(const QString& name, int menuColumn, int menuRow, std::any r
         if (!key(name).isEmpty()) msgbox(txt(u"S此功能尚未提供 (%1)").arg(name.trimmed()));
         return nullptr;
     }
-    QWidget* window = (*it)(WindowArgs{menuColumn, menuRow, std::move(request)});
+    QWidget* window = nullptr;
+    try {
+        window = (*it)(WindowArgs{menuColumn, menuRow, std::move(request)});
+    } catch (const std::logic_error& e) {
+        // Handed what it does not take (a screen script naming the wrong window):
+        // nothing opens, and the program goes on.
+        qWarning("window %s: %s", qPrintable(key(name)), e.what());
+        msgbox(txt(u"S無法開啟視窗 (%1)").arg(name.trimmed()));
+        return nullptr;
+    }
     if (!window) return nullptr;
     window->setAttribute(Qt::WA_DeleteOnClose);
     if (window->objectName().isEmpty()) window->setObjectName(key(name));

@@ -145,6 +145,14 @@ TEST_F(CallWindowTest, NothingOpenedIsNotOpenedAndANameWithoutAWindowSaysSo) {
     rt::registerWindow(QStringLiteral("broken"), [](const rt::WindowArgs&) -> QWidget* { return nullptr; });
     EXPECT_EQ(fw::callWindow(QStringLiteral("broken"), {}).kind, WindowAnswer::NotOpened);
     EXPECT_EQ(answers.count(), 0);
+
+    // A window handed a request of another kind opens nothing and says so.
+    rt::registerWindow(QStringLiteral("wanting"), [](const rt::WindowArgs& a) -> QWidget* {
+        return fw::asModal(new Answering([mode = a.as<fw::DialogRequest>().mode](StdForms* w) { w->answerPicked(QString::number(mode)); }));
+    });
+    EXPECT_EQ(rt::openWindow(QStringLiteral("wanting"), 0, 0, rt::OpenAt{QStringLiteral("C1")}), nullptr);
+    EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("無法開啟視窗 (wanting)")});
+    rt::unregisterWindow(QStringLiteral("wanting"));
 }
 
 }  // namespace
