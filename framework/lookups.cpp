@@ -53,6 +53,8 @@ public:
         l->addWidget(window);
         window->installEventFilter(this);
         if (own.isValid()) resize(own);
+        // A window that asked for modality blocks from its first showing.
+        if (window->windowModality() != Qt::NonModal) setWindowModality(window->windowModality());
     }
 
 protected:
@@ -78,9 +80,10 @@ protected:
         QDialog::showEvent(e);
     }
     bool eventFilter(QObject* watched, QEvent* e) override {
-        // The window closed itself (its own exit button): the dialog goes too.
+        // The window closed itself (its own exit button): the dialog goes at
+        // once, before anything can open over it.
         if (watched == m_window && e->type() == QEvent::Hide && isVisible() && !e->spontaneous() && !m_closing)
-            QMetaObject::invokeMethod(this, [this] { close(); }, Qt::QueuedConnection);
+            close();
         if (watched == m_window && e->type() == QEvent::WindowTitleChange) setWindowTitle(m_window->windowTitle());
         return QDialog::eventFilter(watched, e);
     }

@@ -19,7 +19,7 @@ namespace zq::fw {
 
 // A modal window: the dialog that holds a window of the base, so that the
 // window factory shows it over the main window. The dialog takes the
-// window's caption and name, and closes when the window closes (release).
+// window's caption, name and modality, and closes with the window (release).
 QDialog* asModal(StdForms* window);
 
 // Opens the window `name` of the factory modally with `args`, over

@@ -179,6 +179,21 @@ QWidget* openWindow(const QString& name, int menuColumn, int menuRow, std::any r
     return window;
 }
 
+namespace {
+
+// The widget focusBack gave the focus back to while its window waits for the
+// display to make it active: where the user is until the focus lands.
+QPointer<QWidget>& arriving() {
+    static QPointer<QWidget> w;
+    static const QMetaObject::Connection landed =
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+            if (now) w.clear();
+        });
+    return w;
+}
+
+}  // namespace
+
 void focusBack(QWidget* widget, Qt::FocusReason reason) {
     if (!widget || !widget->isVisible()) return;
     // Active on the display too: the window manager may have given the focus
@@ -191,11 +206,14 @@ void focusBack(QWidget* widget, Qt::FocusReason reason) {
     if (sub)
         if (QMdiArea* area = sub->mdiArea(); area && area->activeSubWindow() != sub) area->setActiveSubWindow(sub);
     if (sub != widget && widget->isEnabled() && QApplication::focusWidget() != widget) widget->setFocus(reason);
+    if (!QApplication::focusWidget()) arriving() = widget;
 }
 
 FocusReturn::FocusReturn() {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-    for (QWidget* w = QApplication::focusWidget(); w; w = w->isWindow() ? nullptr : w->parentWidget()) m_chain << w;
+    QWidget* at = QApplication::focusWidget();
+    if (!at) at = arriving();
+    for (QWidget* w = at; w; w = w->isWindow() ? nullptr : w->parentWidget()) m_chain << w;
 }
 
 FocusReturn::~FocusReturn() { restore(); }

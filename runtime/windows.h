@@ -87,8 +87,9 @@ QWidget* openWindow(const QString& name, int menuColumn = 0, int menuRow = 0, st
 // goes back to where it was in it).
 void focusBack(QWidget* widget, Qt::FocusReason reason = Qt::OtherFocusReason);
 
-// Where the user is: the widget with the focus and the widgets around it up
-// to its window. When the scope ends (a message answered, a window called
+// Where the user is: the widget with the focus (none yet: the one focusBack
+// gave it back to, while the display makes its window active) and the
+// widgets around it up to its window. When the scope ends (a message answered, a window called
 // closed) the focus is back there; when the widget went meanwhile (a cell's
 // editor), the nearest of them still shown takes it (the grid, else the window).
 class FocusReturn {

@@ -1,5 +1,6 @@
 #include "shipments/register.h"
 
+#include "framework/lookups.h"
 #include "framework/stdforms.h"
 #include "runtime/windows.h"
 #include "shipments/calc.h"
@@ -17,8 +18,11 @@
 namespace zq::shipments {
 
 void registerWindows() {
-    rt::registerWindow(QStringLiteral("output"),
-                       [](const rt::WindowArgs& a) -> QWidget* { return new OutputWindow(a); });
+    // Handed a customer code, the slip is modal: a dialog of its own over the main window.
+    rt::registerWindow(QStringLiteral("output"), [](const rt::WindowArgs& a) -> QWidget* {
+        auto* w = new OutputWindow(a);
+        return w->isModal() ? static_cast<QWidget*>(fw::asModal(w)) : w;
+    });
     rt::registerWindow(QStringLiteral("outpback"),
                        [](const rt::WindowArgs& a) -> QWidget* { return new OutpbackWindow(a); });
     registerSlipLists();

@@ -596,31 +596,72 @@ TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
     EXPECT_EQ(seen.size(), int(std::size(named))) << seen.join(", ").toStdString();
 }
 
-// The customer, goods and customer-goods windows open modal from their menu
-// bars: windows of their own over the main window, whose menu takes no click
-// until they close.
-TEST_F(EveryWindow, MasterWindowsOpenModalOverTheMainWindow) {
+// The customer, goods and customer-goods windows and the document windows
+// (the sales slip when it is handed a customer code) open modal from their
+// menu bars: windows of their own over the main window, without a minimise
+// button, whose menu takes no click until they close.
+TEST_F(EveryWindow, MasterAndDocumentWindowsOpenModalOverTheMainWindow) {
     QMenuBar* bar = main->menuBar();
     QAction* first = bar->actions().value(0);
     ASSERT_TRUE(first);
-    for (const char* name : {"ctm", "goods", "ctmgood"}) {
-        SCOPED_TRACE(name);
-        const auto pair = pairs.value(QString::fromLatin1(name));
-        QPointer<QWidget> w = rt::openWindow(QString::fromLatin1(name), pair.first, pair.second);
+    const struct {
+        const char* window;
+        const char* customer;  // handed over, or none
+    } cases[] = {{"ctm", nullptr},     {"goods", nullptr},   {"ctmgood", nullptr},
+                 {"quot", nullptr},    {"salc", nullptr},    {"invoice", nullptr},
+                 {"packing", nullptr}, {"faxbook", nullptr}, {"output", "C1"}};
+    MsgboxAnswerer answers;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        const auto pair = pairs.value(QString::fromLatin1(c.window));
+        ASSERT_NE(pair.first, 0) << "not on the menu";
+        const std::any request = c.customer ? std::any(rt::OpenAt{QString::fromLatin1(c.customer)}) : std::any();
+        QPointer<QWidget> w = rt::openWindow(QString::fromLatin1(c.window), pair.first, pair.second, request);
         ASSERT_TRUE(w);
         QTest::qWait(1);
         QWidget* frame = w->window();
         EXPECT_NE(frame, main.get()) << "inside the main window";
         EXPECT_EQ(QApplication::activeModalWidget(), frame);
+        EXPECT_EQ(frame->windowModality(), Qt::ApplicationModal);
+        EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint) << "a minimise button";
         const QPoint pad = bar->mapTo(main.get(), bar->actionGeometry(first).center());
         QTest::mouseClick(main->windowHandle(), Qt::LeftButton, {}, pad);
         QTest::qWait(1);
         EXPECT_FALSE(first->menu() && first->menu()->isVisible()) << "the main window's menu opened";
         if (first->menu()) first->menu()->close();
+        // The new slip given up first, as the user must.
+        if (c.customer) test::clickButton(w->findChild<QAbstractButton*>(QStringLiteral("abortbtn")));
         frame->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(w) << "still open";
     }
+}
+
+// A document window that closed itself (its exit button) is gone at once:
+// the window opened next stands over the main window, not over the closing
+// one, and lives on when that one is deleted.
+TEST_F(EveryWindow, AWindowOpenedRightAfterAModalWindowClosedItselfStays) {
+    const auto quot = pairs.value(QStringLiteral("quot")), salc = pairs.value(QStringLiteral("salc"));
+    QPointer<QWidget> closing = rt::openWindow(QStringLiteral("quot"), quot.first, quot.second);
+    ASSERT_TRUE(closing);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(closing->window()));
+    auto* exit = closing->findChild<QAbstractButton*>(QStringLiteral("closebtn"));
+    ASSERT_TRUE(exit && exit->isVisible());
+    QTest::mouseClick(exit, Qt::LeftButton, {}, exit->rect().center());
+    EXPECT_FALSE(closing && closing->isVisible()) << "still shown";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    QPointer<QWidget> next = rt::openWindow(QStringLiteral("salc"), salc.first, salc.second);
+    ASSERT_TRUE(next);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(closing) << "the closed window is not deleted";
+    ASSERT_TRUE(next) << "deleted with the window that closed";
+    EXPECT_TRUE(next->isVisible());
+    EXPECT_EQ(QApplication::activeModalWidget(), next->window());
+    EXPECT_EQ(next->window()->parentWidget(), main.get());
+    next->window()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(next) << "still open";
 }
 
 // The settings windows inside the main window on the smallest screen: each

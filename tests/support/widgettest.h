@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -108,10 +109,18 @@ inline void clickThroughWindow(QWidget* target) {
 }
 
 // Acts on the next modal dialog from inside its own event loop; fails the
-// test when none appears.
+// test when none appears. A modal window up already (the window the test
+// works in) is not the next one.
 inline void onModal(std::function<void(QWidget*)> act) {
-    whenFound([]() -> QWidget* { return QApplication::activeModalWidget(); }, std::move(act),
-              QStringLiteral("modal"));
+    QList<QPointer<QWidget>> up;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->isModal()) up << w;
+    whenFound(
+        [up]() -> QWidget* {
+            QWidget* m = QApplication::activeModalWidget();
+            return m && !up.contains(m) ? m : nullptr;
+        },
+        std::move(act), QStringLiteral("modal"));
 }
 
 // Types text as key presses, Chinese characters included.
