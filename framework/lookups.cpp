@@ -179,6 +179,10 @@ QDate dateArgument(const QVariant& v) {
 
 QDialog* asModal(StdForms* window) { return new ModalHost(window); }
 
+QWidget* asModalWhenAsked(StdForms* window) {
+    return window->windowModality() != Qt::NonModal ? static_cast<QWidget*>(asModal(window)) : window;
+}
+
 db::DataSession* callerSession() { return callers().isEmpty() ? nullptr : callers().last().session; }
 
 StdForms* callerWindow() { return callers().isEmpty() ? nullptr : callers().last().window.data(); }

@@ -21,6 +21,9 @@ namespace zq::fw {
 // window factory shows it over the main window. The dialog takes the
 // window's caption, name and modality, and closes with the window (release).
 QDialog* asModal(StdForms* window);
+// The window in a dialog of its own when it asked for modality as it was
+// made (a window opened modal only when handed a code), else itself.
+QWidget* asModalWhenAsked(StdForms* window);
 
 // Opens the window `name` of the factory modally with `args`, over
 // `caller`'s window and active, and waits until it closes. A window of its own (a modal window's dialog) stands over

@@ -58,7 +58,9 @@ void registerWindows() {
     rt::registerWindow(QStringLiteral("ctm"), makeCtm);
     rt::registerWindow(QStringLiteral("ctmm"), makeCtmm);
     rt::registerWindow(QStringLiteral("attention"), makeAttention);
-    rt::registerWindow(QStringLiteral("sup"), [](const rt::WindowArgs& a) -> QWidget* { return new SupWindow(a); });
+    // Handed a supplier code, modal: a dialog of its own over the main window.
+    rt::registerWindow(QStringLiteral("sup"),
+                       [](const rt::WindowArgs& a) { return fw::asModalWhenAsked(new SupWindow(a)); });
     rt::registerWindow(QStringLiteral("seeksup"), makeSeeksup);
     rt::registerWindow(QStringLiteral("supssfmt"), makeSupssfmt);
     rt::registerWindow(QStringLiteral("looksup"), makeLooksup);

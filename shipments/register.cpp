@@ -19,10 +19,8 @@ namespace zq::shipments {
 
 void registerWindows() {
     // Handed a customer code, the slip is modal: a dialog of its own over the main window.
-    rt::registerWindow(QStringLiteral("output"), [](const rt::WindowArgs& a) -> QWidget* {
-        auto* w = new OutputWindow(a);
-        return w->isModal() ? static_cast<QWidget*>(fw::asModal(w)) : w;
-    });
+    rt::registerWindow(QStringLiteral("output"),
+                       [](const rt::WindowArgs& a) { return fw::asModalWhenAsked(new OutputWindow(a)); });
     rt::registerWindow(QStringLiteral("outpback"),
                        [](const rt::WindowArgs& a) -> QWidget* { return new OutpbackWindow(a); });
     registerSlipLists();

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "masterdata/sup.h"
 #include "app/windowset.h"
 #include "programbed.h"
 #include "framework/stdforms.h"
@@ -597,7 +598,7 @@ TEST_F(EveryWindow, FramesHaveTheirWindowsButtonsAndNoCloseBox) {
 }
 
 // The customer, goods and customer-goods windows and the document windows
-// (the sales slip when it is handed a customer code) open modal from their
+// (the sales slip and the supplier window when handed a code) open modal from their
 // menu bars: windows of their own over the main window, without a minimise
 // button, whose menu takes no click until they close.
 TEST_F(EveryWindow, MasterAndDocumentWindowsOpenModalOverTheMainWindow) {
@@ -606,17 +607,24 @@ TEST_F(EveryWindow, MasterAndDocumentWindowsOpenModalOverTheMainWindow) {
     ASSERT_TRUE(first);
     const struct {
         const char* window;
-        const char* customer;  // handed over, or none
-    } cases[] = {{"ctm", nullptr},     {"goods", nullptr},   {"ctmgood", nullptr},
-                 {"quot", nullptr},    {"salc", nullptr},    {"invoice", nullptr},
-                 {"packing", nullptr}, {"faxbook", nullptr}, {"output", "C1"}};
+        std::any request;  // what it is handed
+        bool started;      // a new record begun, to be given up
+    } cases[] = {{"ctm", {}, false},
+                 {"goods", {}, false},
+                 {"ctmgood", {}, false},
+                 {"quot", {}, false},
+                 {"salc", {}, false},
+                 {"invoice", {}, false},
+                 {"packing", {}, false},
+                 {"faxbook", {}, false},
+                 {"output", rt::OpenAt{QStringLiteral("C1")}, true},
+                 {"sup", md::SupRequest{QStringLiteral("S1")}, false}};
     MsgboxAnswerer answers;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         const auto pair = pairs.value(QString::fromLatin1(c.window));
         ASSERT_NE(pair.first, 0) << "not on the menu";
-        const std::any request = c.customer ? std::any(rt::OpenAt{QString::fromLatin1(c.customer)}) : std::any();
-        QPointer<QWidget> w = rt::openWindow(QString::fromLatin1(c.window), pair.first, pair.second, request);
+        QPointer<QWidget> w = rt::openWindow(QString::fromLatin1(c.window), pair.first, pair.second, c.request);
         ASSERT_TRUE(w);
         QTest::qWait(1);
         QWidget* frame = w->window();
@@ -630,7 +638,7 @@ TEST_F(EveryWindow, MasterAndDocumentWindowsOpenModalOverTheMainWindow) {
         EXPECT_FALSE(first->menu() && first->menu()->isVisible()) << "the main window's menu opened";
         if (first->menu()) first->menu()->close();
         // The new slip given up first, as the user must.
-        if (c.customer) test::clickButton(w->findChild<QAbstractButton*>(QStringLiteral("abortbtn")));
+        if (c.started) test::clickButton(w->findChild<QAbstractButton*>(QStringLiteral("abortbtn")));
         frame->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_FALSE(w) << "still open";
