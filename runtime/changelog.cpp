@@ -141,9 +141,13 @@ QVariantList rowValues(const QStringList& values) {
     return r;
 }
 
+// The process's user, looked up once: every logged step names it.
 QString osUser() {
-    if (const passwd* pw = getpwuid(getuid())) return QString::fromLocal8Bit(pw->pw_name);
-    return qEnvironmentVariable("USER");
+    static const QString user = [] {
+        if (const passwd* pw = getpwuid(getuid())) return QString::fromLocal8Bit(pw->pw_name);
+        return qEnvironmentVariable("USER");
+    }();
+    return user;
 }
 
 // A CSV field: text in double quotes with inner quotes doubled.
