@@ -63,7 +63,7 @@ const QVector<PictureDef>& pictures() {
         // the dial button of the dial windows' number lists
         {"zqdial.bmp", "call-start", u"撥號"},
         // a picture the system leaves unnamed is named after the window its button opens
-        {"zq_attention.jpg", "contact-new", u"聯絡人"},
+        {"zq_attention.jpg", "x-office-contact", u"聯絡人"},
         // help bar
         {"zqcalc2.gif", "accessories-calculator", u"計算"},
         {"zqcala2.gif", "view-calendar", u"日曆"},
@@ -83,7 +83,7 @@ const QVector<PictureDef>& pictures() {
         {"zqadjust.bmp", "configure", u"調整劃面"},
         {"zq_img01.jpg", "help-about", u"客服"},
         {"zq_img02.jpg", "media-optical", u"備份"},
-        {"zq_img03.jpg", "view-pim-tasks", u"待辦"},
+        {"zq_img03.jpg", "x-office-calendar", u"待辦"},
         {"zq_img04.jpg", "mail-message-new", u"郵件"},
         {"zq_img05.jpg", "document-import", u"匯入"},
         {"zq_img06.jpg", "call-start", u"來電"},
@@ -96,16 +96,16 @@ const QVector<PictureDef>& pictures() {
         {"zq_pctmde.jpg", "x-office-spreadsheet", u"應收對帳單"},
         {"zq_quot.jpg", "x-office-document", u"報價"},
         {"zq_salc.jpg", "document-edit", u"訂單"},
-        {"zq_invoice.jpg", "document-send", u"發票"},
+        {"zq_invoice.jpg", "document-export", u"發票"},
         {"zq_packing.jpg", "package-x-generic", u"包裝"},
         {"zq_faxbook.jpg", "mail-message-new", u"傳真郵件"},
         {"zq_docnote.jpg", "folder-documents", u"文件"},
         {"zq_pdquot.jpg", "document-print", u"報價查詢"},
         {"zq_pdsalc.jpg", "document-print", u"訂單明細"},
         {"zq_pdout.jpg", "document-print", u"出口明細"},
-        {"zq_ptotscc.jpg", "office-chart-bar", u"訂單統計"},
-        {"zq_ptotoutc.jpg", "office-chart-bar", u"出口統計"},
-        {"zq_ptotoutg.jpg", "office-chart-line", u"貨品出口統計"},
+        {"zq_ptotscc.jpg", "application-vnd.oasis.opendocument.chart", u"訂單統計"},
+        {"zq_ptotoutc.jpg", "kchart", u"出口統計"},
+        {"zq_ptotoutg.jpg", "kmplot", u"貨品出口統計"},
         // previewer
         {"open.bmp", "document-open", u"開啟"},
         {"excel.bmp", "x-office-spreadsheet", u"轉EXCEL"},

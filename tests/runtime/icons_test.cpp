@@ -28,6 +28,10 @@ TEST(Pictures, EveryPictureHasAnIconOfTheThemeAndACaption) {
         const QIcon icon = pictureIcon(QString::fromLatin1(p.name));
         ASSERT_FALSE(icon.isNull()) << p.theme;
         EXPECT_FALSE(icon.pixmap(22, 22).isNull()) << p.theme << " cannot be drawn";
+        // The launcher draws its pictures (zq_*.jpg) at up to 48 pixels: an
+        // icon the theme has only at menu size would stay tiny there.
+        if (QString::fromLatin1(p.name).endsWith(QLatin1String(".jpg")))
+            EXPECT_GE(icon.actualSize(QSize(48, 48)).width(), 32) << p.theme << " is drawn small";
         EXPECT_FALSE(QString::fromUtf16(p.caption).isEmpty());
         // The English caption comes from the catalogue, kept under the picture's name.
         EXPECT_NE(zq::txtIn(QString::fromLatin1(p.name), p.caption, true), QString::fromUtf16(p.caption));
