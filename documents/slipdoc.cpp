@@ -332,7 +332,10 @@ void showRowOf(fw::RecordWindow& w, const QString& table, const QString& key, co
     const bool found = c && !k.isEmpty() && c->seekValues({k});
     for (const QString& f : fields)
         if (QWidget* n = w.control(f))
-            if (auto* e = n->findChild<QLineEdit*>()) e->setText(found ? c->text(f).trimmed() : QString());
+            if (auto* e = n->findChild<QLineEdit*>()) {
+                const QString shown = found ? c->text(f).trimmed() : QString();
+                if (e->text() != shown) e->setText(shown);
+            }
 }
 
 void showNames(fw::RecordWindow& w, const QString& headerView, const QStringList& fields) {

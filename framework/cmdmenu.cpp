@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QRegion>
 #include <QStyle>
 #include <QToolButton>
 
@@ -50,7 +51,12 @@ public:
     explicit BusyWait(CmdMenu& bar) : m_bar(bar) {
         for (QAbstractButton* b : bar.findChildren<QAbstractButton*>()) m_was.push_back({b, b->isEnabled()});
         bar.busyState();
-        bar.repaint();  // before the wait, which keeps the window from painting
+        // Painted before the wait, which keeps the window from painting: the
+        // buttons the busy state turned off.
+        QRegion changed;
+        for (const auto& [b, enabled] : m_was)
+            if (b->isEnabled() != enabled && b->isVisible()) changed += QRect(b->mapTo(&bar, QPoint()), b->size());
+        if (!changed.isEmpty()) bar.repaint(changed);
         QApplication::setOverrideCursor(Qt::WaitCursor);
     }
     ~BusyWait() {

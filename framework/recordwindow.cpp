@@ -531,7 +531,9 @@ db::Cursor& RecordWindow::table() { return session().at(m_alias); }
 
 QWidget* RecordWindow::control(const QString& name) const {
     if (name.isEmpty()) return nullptr;
-    return form()->findChild<QWidget*>(name);
+    QPointer<QWidget>& known = m_controls[name];
+    if (!known || known->objectName() != name) known = form()->findChild<QWidget*>(name);
+    return known;
 }
 
 FieldEdit* RecordWindow::edit(const QString& column) const {

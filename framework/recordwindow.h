@@ -7,7 +7,9 @@
 // come from the column), the line grids, rights and modes, and runs each
 // field's leave rule. A window's own class adds only what is its own: its
 // buttons' actions and its save prelude.
+#include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QPushButton>
 #include <QString>
 #include <QStringList>
@@ -265,6 +267,8 @@ private:
     QList<Xbrowse*> m_grids;
     bool m_private;
     bool m_phone = false;
+    // The controls found by name, each looked for once while it lives.
+    mutable QHash<QString, QPointer<QWidget>> m_controls;
 };
 
 }  // namespace zq::fw

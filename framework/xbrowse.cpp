@@ -57,6 +57,23 @@ int lineNumberColumn(const db::Cursor& c) {
     return -1;
 }
 
+// A header of fixed breadth: its size hint is that breadth, where Qt's
+// measures the captions of up to 200 sections each time the rows change.
+class FixedHeader : public QHeaderView {
+public:
+    FixedHeader(Qt::Orientation o, QWidget* parent) : QHeaderView(o, parent) {
+        setSectionsClickable(true);
+        setHighlightSections(true);
+        setSectionResizeMode(QHeaderView::Fixed);
+    }
+    QSize sizeHint() const override {
+        const bool across = orientation() == Qt::Horizontal;
+        const int breadth = across ? minimumHeight() : minimumWidth();
+        if (breadth != (across ? maximumHeight() : maximumWidth())) return QHeaderView::sizeHint();
+        return across ? QSize(defaultSectionSize(), breadth) : QSize(breadth, defaultSectionSize());
+    }
+};
+
 using Values = QVector<QVariant>;
 
 Values blankRow(const db::Cursor& c) {
@@ -476,10 +493,10 @@ XbrowseGrid::XbrowseGrid(Xbrowse* owner) : QTableView(owner), m_owner(owner) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::AnyKeyPressed |
                     QAbstractItemView::SelectedClicked);
-    horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setHorizontalHeader(new FixedHeader(Qt::Horizontal, this));
+    setVerticalHeader(new FixedHeader(Qt::Vertical, this));
     horizontalHeader()->setSectionsMovable(false);
     horizontalHeader()->setFixedHeight(fontMetrics().height() + 8);
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(fontMetrics().horizontalAdvance(u'W') * 2);  // the record mark
     installFunctionKeys(this);

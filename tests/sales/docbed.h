@@ -249,6 +249,8 @@ void stockSaveFigure(const char* name, W* w, int lines, int runs, const char* pa
                             {"stno", "W1"},
                             {"tradedate", QDate(2024, 3, 1)}});
             appendLines(w->lines(), lines, goods);
+            // The goods names and units the grid shows, read as typing the codes would have.
+            if (fw::Xbrowse* g = w->lineGrid()) g->refresh();
         },
 [&](int) {
             double ms = 0;
