@@ -300,18 +300,19 @@ void CmdMenu::setMode(int mode) {
 void CmdMenu::doNew() {
     StdForms* w = window();
     if (!w) return;
-    setMode(ModeNew);
-    if (db::Cursor* h = header()) {
-        h->tablerevert(true);  // nothing of an attempt never stored goes with the new record
-        h->append();
-    }
-    if (potom && pviewdbf) {
-        // Keyed on the blank key the line views come back empty, also over
-        // what was left changed in them after the last record.
-        for (auto& [slot, line] : lineViews()) line->tablerevert(true);
-        requeryLines();
-    }
-    w->refresh();
+    w->refreshAfter([&] {
+        setMode(ModeNew);
+        if (db::Cursor* h = header()) {
+            h->tablerevert(true);  // nothing of an attempt never stored goes with the new record
+            h->append();
+        }
+        if (potom && pviewdbf) {
+            // Keyed on the blank key the line views come back empty, also over
+            // what was left changed in them after the last record.
+            for (auto& [slot, line] : lineViews()) line->tablerevert(true);
+            requeryLines();
+        }
+    });
     editingState();
     setNavigator(false);
     focusKey();
@@ -336,8 +337,7 @@ void CmdMenu::doEdit() {
             requeryLines();
         }
     }
-    setMode(ModeEdit);
-    w->refresh();
+    w->refreshAfter([&] { setMode(ModeEdit); });
     editingState();
     setNavigator(false);
     focusKey();
@@ -515,10 +515,11 @@ void CmdMenu::afterSave() {
     const bool wasNew = w->pcondflag() == ModeNew;
     // The record as saved, shown once (a number drawn at the save, its
     // totals); the question is asked over it.
-    w->setPcondflag(ModeBrowse);
-    browseState();
-    onoffpor({"ALL"});
-    w->refresh();
+    w->refreshAfter([&] {
+        w->setPcondflag(ModeBrowse);
+        browseState();
+        onoffpor({"ALL"});
+    });
     if (!question.isEmpty() && msgbox(question) == IdYes)
         runClick(wasNew ? QStringLiteral("newbtn") : QStringLiteral("editbtn"));
 }

@@ -525,7 +525,7 @@ void FieldEdit::onTextEdited(const QString& text) {
 
 void FieldEdit::windowModeChanged() {
     applyMode();
-    refresh();
+    if (StdForms* w = formsetOf(this); !w || !w->refreshFollows()) refresh();
 }
 
 void FieldEdit::applyMode() {

@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 
 #include <stdexcept>
+#include <utility>
 
 #include "framework/cmdmenu.h"
 #include "framework/composites.h"
@@ -498,6 +499,18 @@ void StdForms::refresh() {
     refreshControls(m_form);
     emit refreshed();
     update();
+}
+
+void StdForms::refreshAfter(const std::function<void()>& change) {
+    const bool was = std::exchange(m_refreshFollows, true);
+    try {
+        change();
+    } catch (...) {
+        m_refreshFollows = was;
+        throw;
+    }
+    m_refreshFollows = was;
+    refresh();
 }
 
 void StdForms::release() {

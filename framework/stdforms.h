@@ -13,6 +13,7 @@
 #include <initializer_list>
 
 #include <any>
+#include <functional>
 #include <array>
 #include <memory>
 #include <optional>
@@ -130,6 +131,11 @@ public:
     // Shows the current rows again: the bound input fields of the form, then
     // `refreshed` for every other control that follows a cursor (grids).
     void refresh();
+    // Runs `change` (a mode change among other steps), then refresh(): the
+    // fields take the new mode as it changes and show their values once, at
+    // the refresh.
+    void refreshAfter(const std::function<void()>& change);
+    bool refreshFollows() const { return m_refreshFollows; }
     // Closes the window (its sub-window when it has one); it is deleted.
     // This is the window's own way out: any other close (the window
     // manager's close, Alt+F4, the sub-window's menu) is refused while a
@@ -198,6 +204,7 @@ private:
     QWidget* m_form;
     int m_pcondflag = ModeBrowse;
     bool m_updmode = false;
+    bool m_refreshFollows = false;
     std::unique_ptr<db::DataSession> m_session;  // private set, or null for the main set
     bool m_private = true;
     // shared set of open tables
