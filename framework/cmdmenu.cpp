@@ -87,12 +87,13 @@ void stampLineSet(db::DataSession& s, db::Cursor& line) {
         if (c.field == v->filterField && c.table == v->table) col = line.columnIndex(c.name);
     if (col < 0) return;
     const db::FieldDef& f = line.columns()[col].def;
-    // A stamped row may move in the view's order: look again from the top after each.
+    // A stamped row may move in the view's order, the others keeping theirs:
+    // the rows before it stay stamped, so the look goes on from its place.
     for (int i = 0; i < line.rowsInOrder(); ++i)
         if (f.normalize(line.rowInOrder(i).values.value(col)) != key) {
             line.gotoRow(i);
             line.setValue(col, key);
-            if (f.normalize(line.value(col)) == key) i = -1;
+            if (f.normalize(line.value(col)) == key) --i;
         }
 }
 

@@ -162,6 +162,8 @@ void Combo::showValue(const QVariant& v) {
         const QVariant d = itemData(i);
         if ((d.isValid() ? d.toString() : itemText(i)).trimmed() == want) at = i;
     }
+    // Shown already: nothing to set.
+    if (at == currentIndex() && (!isEditable() || currentText() == (at >= 0 ? itemText(at) : v.toString()))) return;
     m_displaying = true;
     setCurrentIndex(at);
     if (at < 0 && isEditable()) setEditText(v.toString());
