@@ -61,8 +61,11 @@ void DocumentWindow::datesFromToday(std::initializer_list<const char*> columns) 
     for (const char* f : columns) todayOnEntry(*this, s(f));
 }
 
-void DocumentWindow::saved(bool) {
-    if (lines().rowsInOrder() > 0) lines().top();
+void DocumentWindow::saved(bool ok) {
+    db::Cursor& l = lines();
+    // A stored document was shown by the save, its lines read back from the first.
+    if (ok && l.currentIndex() <= 0) return;
+    if (l.rowsInOrder() > 0) l.top();
     refresh();
 }
 
@@ -227,11 +230,17 @@ Decimal lineAmount(const Decimal& qty, const Decimal& price) {
 }
 
 Decimal stampLines(db::Cursor& l, const QVariantMap& stamp) {
+    if (l.rowsInOrder() == 0) return {};
+    const int qty = l.columnOf(QStringLiteral("tradeqty")), price = l.columnOf(QStringLiteral("saleprice"));
+    std::vector<std::pair<int, QVariant>> values;
+    for (auto it = stamp.begin(); it != stamp.end(); ++it) values.emplace_back(l.columnOf(it.key()), it.value());
+    const int digits = setting::decimals::foreignTotal.digit();
     Decimal total;
     for (int i = 0; i < l.rowsInOrder(); ++i) {
+        const QVector<QVariant>& v = l.rowInOrder(i).values;
+        total += shipments::lineAmount(v[qty].value<Decimal>(), v[price].value<Decimal>(), digits);
         l.gotoRow(i);
-        total += lineAmount(l.number(QStringLiteral("tradeqty")), l.number(QStringLiteral("saleprice")));
-        for (auto it = stamp.begin(); it != stamp.end(); ++it) l.setValue(it.key(), it.value());
+        for (const auto& [c, value] : values) l.setValue(c, value);
     }
     return total;
 }

@@ -428,11 +428,13 @@ void SalcWindow::lineDetails() {
 bool SalcWindow::saving() {
     db::Cursor& h = header();
     db::Cursor& l = lines();
-    auto dropped = [](const db::Cursor& c) { return goodsOf(c).isEmpty() || c.number(s("tradeqty")).isZero(); };
-    // Invoices find an order line by its goods and ship date: two such lines cannot be told apart.
-    QSet<std::pair<QString, QDate>> seen;
     const int goodsAt = l.columnOf(s("goodno")), qtyAt = l.columnOf(s("tradeqty")),
               dateAt = l.columnOf(s("shipdate"));
+    auto dropped = [goodsAt, qtyAt](const db::Cursor& c) {
+        return codepage::rtrim(c.value(goodsAt).toString()).isEmpty() || c.value(qtyAt).value<Decimal>().isZero();
+    };
+    // Invoices find an order line by its goods and ship date: two such lines cannot be told apart.
+    QSet<std::pair<QString, QDate>> seen;
     for (int i = 0; i < l.rowsInOrder(); ++i) {
         const auto& v = l.rowInOrder(i).values;
         const QString code = codepage::rtrim(v[goodsAt].toString());
