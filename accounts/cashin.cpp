@@ -400,7 +400,9 @@ int WriteOffWindow::repeatedRow(db::Cursor& rows) {
 
 std::optional<fw::SaveOutcome> WriteOffWindow::save() {
     if (!keyReady() || !rowsChecked()) return std::nullopt;
-    return sales::saveDrawn(*this, m_kind.doc, [this] { return writeNumbered(); }, [this] { return keyReady(); });
+    return sales::saveDrawn(
+        *this, m_kind.doc, [this](const sales::DrawNumber& draw) { return writeNumbered(draw); },
+        [this] { return keyReady(); });
 }
 
 bool WriteOffWindow::rowsChecked() {
@@ -430,20 +432,28 @@ bool WriteOffWindow::rowsChecked() {
             return false;
         }
     }
-    const QString party = code(h, m_kind.party.toLatin1().constData());
+    return true;
+}
+
+QStringList WriteOffWindow::numbersOf(db::Cursor& rows) {
+    QStringList numbers;
+    for (int i = 0; i < rows.rowsInOrder(); ++i) {
+        rows.gotoRow(i);
+        if (const QString no = code(rows, "tradeno"); !no.isEmpty()) numbers << no;
+    }
+    return numbers;
+}
+
+bool WriteOffWindow::ownedByParty(const QStringList& slips, const QStringList& returns, QStringList& refusal) {
+    const QString party = code(header(), m_kind.party.toLatin1().constData());
     // Return rows are checked as well as slip rows: a return of another
     // party would post its amount onto the wrong account.
     for (int g = 0; g < 2; ++g) {
-        db::Cursor& rows = g == 0 ? slips : rets;
-        QStringList numbers;
-        for (int i = 0; i < rows.rowsInOrder(); ++i) {
-            rows.gotoRow(i);
-            if (const QString no = code(rows, "tradeno"); !no.isEmpty()) numbers << no;
-        }
-        const QHash<QString, QString> owners = ownersOf(g == 0 ? m_kind.side.slips : m_kind.side.returns, numbers);
+        const QHash<QString, QString> owners =
+            ownersOf(g == 0 ? m_kind.side.slips : m_kind.side.returns, g == 0 ? slips : returns);
         for (auto it = owners.cbegin(); it != owners.cend(); ++it)
             if (it.value() != party) {
-                msgbox(g == 0 ? m_kind.slipMismatch : m_kind.returnMismatch);
+                refusal << (g == 0 ? m_kind.slipMismatch : m_kind.returnMismatch);
                 return false;
             }
     }
@@ -452,6 +462,7 @@ bool WriteOffWindow::rowsChecked() {
 
 QHash<QString, QString> WriteOffWindow::ownersOf(const QString& table, const QStringList& numbers) {
     QHash<QString, QString> owners;
+    if (numbers.isEmpty()) return owners;
     const QSet<QString> named(numbers.cbegin(), numbers.cend());
     const QString sql = QStringLiteral("SELECT tradeno, %1 FROM %2 WHERE ").arg(m_kind.party, table) + s("%1");
     for (const QVariantList& row : database().rowsWithCodes(sql, s("tradeno"), numbers)) {
@@ -461,18 +472,20 @@ QHash<QString, QString> WriteOffWindow::ownersOf(const QString& table, const QSt
     return owners;
 }
 
-std::optional<fw::SaveOutcome> WriteOffWindow::writeNumbered() {
-    db::Cursor& slips = slipRows();
-    db::Cursor& rets = returnRows();
-    if (pcondflag() == fw::ModeNew && sales::drawnNumber(m_kind.doc) && !sales::takeNumber(*this, m_kind.doc))
-        return std::nullopt;
-    sales::dropLines(slips, [](const db::Cursor& r) {
-        return code(r, "tradeno").isEmpty() || r.number(s("tpay")).isZero();
-    });
-    sales::dropLines(rets, [](const db::Cursor& r) {
-        return code(r, "tradeno").isEmpty() || !r.value(s("cashmark")).toBool();
-    });
-    return writeRecord();
+std::optional<fw::SaveOutcome> WriteOffWindow::writeNumbered(const sales::DrawNumber& draw) {
+    // Every row's document is checked, the rows that do not post among them.
+    const QStringList slips = numbersOf(slipRows()), returns = numbersOf(returnRows());
+    return writeRecord({.write = [this, slips, returns, &draw](QString&, QStringList& refusal) {
+        if (!ownedByParty(slips, returns, refusal) || !draw(refusal)) return false;
+        sales::dropLines(slipRows(), [](const db::Cursor& r) {
+            return code(r, "tradeno").isEmpty() || r.number(s("tpay")).isZero();
+        });
+        sales::dropLines(returnRows(), [](const db::Cursor& r) {
+            return code(r, "tradeno").isEmpty() || !r.value(s("cashmark")).toBool();
+        });
+        post(false);
+        return true;
+    }});
 }
 
 void WriteOffWindow::saved(bool ok) {
