@@ -300,13 +300,16 @@ void WriteOffWindow::browse() {
         seekOrTop(answer);
 }
 
-std::optional<Decimal> WriteOffWindow::balance(const QString& tradeno) {
-    const auto row = database().rows(QStringLiteral("SELECT tamount, moneypay, discount FROM %1 WHERE %2")
-                                         .arg(m_kind.side.slips, database().dialect().textEquals(s("tradeno"))),
-                                     {tradeno, tradeno});
-    if (row.isEmpty()) return std::nullopt;
-    auto n = [&](int i) { return Decimal::fromString(row[0].value(i).toString()).rounded(4); };
-    return n(0) - n(1) - n(2);
+QHash<QString, Decimal> WriteOffWindow::balances(const QStringList& numbers) {
+    QHash<QString, Decimal> open;
+    if (numbers.isEmpty()) return open;
+    const QString sql =
+        QStringLiteral("SELECT tradeno, tamount, moneypay, discount FROM %1 WHERE ").arg(m_kind.side.slips) + s("%1");
+    for (const QVariantList& row : database().rowsWithCodes(sql, s("tradeno"), numbers)) {
+        auto n = [&](int i) { return Decimal::fromString(row.value(i).toString()).rounded(4); };
+        open.insert(codepage::rtrim(row.value(0).toString()), n(1) - n(2) - n(3));
+    }
+    return open;
 }
 
 void WriteOffWindow::fetchOpen() {
@@ -365,12 +368,15 @@ void WriteOffWindow::allocateTotal() {
     db::Cursor& h = header();
     if (pcondflag() != fw::ModeNew || !h.hasRow()) return;
     db::Cursor& rows = slipRows();
-    QVector<Decimal> balances;
+    QStringList numbers;
     for (int i = 0; i < rows.rowsInOrder(); ++i) {
         rows.gotoRow(i);
-        balances << balance(code(rows, "tradeno")).value_or(Decimal());
+        numbers << code(rows, "tradeno");
     }
-    const QVector<SlipRow> given = allocate(h.number(s("dispay")), h.number(s("totpay")), balances);
+    const QHash<QString, Decimal> open = balances(numbers);
+    QVector<Decimal> owed;
+    for (const QString& no : numbers) owed << open.value(no);
+    const QVector<SlipRow> given = allocate(h.number(s("dispay")), h.number(s("totpay")), owed);
     for (int i = 0; i < given.size(); ++i) {
         rows.gotoRow(i);
         rows.setValue(s("tdis"), QVariant::fromValue(given[i].tdis));

@@ -67,8 +67,9 @@ private:
     void post(bool deleting);
     // The write-off in the window as posting takes it.
     WriteOff shown();
-    // A document's balance tamount - moneypay - discount; none when not on file.
-    std::optional<Decimal> balance(const QString& tradeno);
+    // The balance tamount - moneypay - discount of each of the slips
+    // `numbers` on file, read together.
+    QHash<QString, Decimal> balances(const QStringList& numbers);
     // The first row (0-based) of `rows` whose document number came before; -1 when none.
     int repeatedRow(db::Cursor& rows);
     // The party of each of the document numbers `numbers` that `table` holds.
