@@ -300,13 +300,16 @@ void WriteOffWindow::browse() {
         seekOrTop(answer);
 }
 
-std::optional<Decimal> WriteOffWindow::balance(const QString& tradeno) {
-    const auto row = database().rows(QStringLiteral("SELECT tamount, moneypay, discount FROM %1 WHERE %2")
-                                         .arg(m_kind.side.slips, database().dialect().textEquals(s("tradeno"))),
-                                     {tradeno, tradeno});
-    if (row.isEmpty()) return std::nullopt;
-    auto n = [&](int i) { return Decimal::fromString(row[0].value(i).toString()).rounded(4); };
-    return n(0) - n(1) - n(2);
+QHash<QString, Decimal> WriteOffWindow::balances(const QStringList& numbers) {
+    QHash<QString, Decimal> open;
+    if (numbers.isEmpty()) return open;
+    const QString sql =
+        QStringLiteral("SELECT tradeno, tamount, moneypay, discount FROM %1 WHERE ").arg(m_kind.side.slips) + s("%1");
+    for (const QVariantList& row : database().rowsWithCodes(sql, s("tradeno"), numbers)) {
+        auto n = [&](int i) { return Decimal::fromString(row.value(i).toString()).rounded(4); };
+        open.insert(codepage::rtrim(row.value(0).toString()), n(1) - n(2) - n(3));
+    }
+    return open;
 }
 
 void WriteOffWindow::fetchOpen() {
@@ -365,12 +368,15 @@ void WriteOffWindow::allocateTotal() {
     db::Cursor& h = header();
     if (pcondflag() != fw::ModeNew || !h.hasRow()) return;
     db::Cursor& rows = slipRows();
-    QVector<Decimal> balances;
+    QStringList numbers;
     for (int i = 0; i < rows.rowsInOrder(); ++i) {
         rows.gotoRow(i);
-        balances << balance(code(rows, "tradeno")).value_or(Decimal());
+        numbers << code(rows, "tradeno");
     }
-    const QVector<SlipRow> given = allocate(h.number(s("dispay")), h.number(s("totpay")), balances);
+    const QHash<QString, Decimal> open = balances(numbers);
+    QVector<Decimal> owed;
+    for (const QString& no : numbers) owed << open.value(no);
+    const QVector<SlipRow> given = allocate(h.number(s("dispay")), h.number(s("totpay")), owed);
     for (int i = 0; i < given.size(); ++i) {
         rows.gotoRow(i);
         rows.setValue(s("tdis"), QVariant::fromValue(given[i].tdis));
@@ -400,7 +406,9 @@ int WriteOffWindow::repeatedRow(db::Cursor& rows) {
 
 std::optional<fw::SaveOutcome> WriteOffWindow::save() {
     if (!keyReady() || !rowsChecked()) return std::nullopt;
-    return sales::saveDrawn(*this, m_kind.doc, [this] { return writeNumbered(); }, [this] { return keyReady(); });
+    return sales::saveDrawn(
+        *this, m_kind.doc, [this](const sales::DrawNumber& draw) { return writeNumbered(draw); },
+        [this] { return keyReady(); });
 }
 
 bool WriteOffWindow::rowsChecked() {
@@ -430,20 +438,28 @@ bool WriteOffWindow::rowsChecked() {
             return false;
         }
     }
-    const QString party = code(h, m_kind.party.toLatin1().constData());
+    return true;
+}
+
+QStringList WriteOffWindow::numbersOf(db::Cursor& rows) {
+    QStringList numbers;
+    for (int i = 0; i < rows.rowsInOrder(); ++i) {
+        rows.gotoRow(i);
+        if (const QString no = code(rows, "tradeno"); !no.isEmpty()) numbers << no;
+    }
+    return numbers;
+}
+
+bool WriteOffWindow::ownedByParty(const QStringList& slips, const QStringList& returns, QStringList& refusal) {
+    const QString party = code(header(), m_kind.party.toLatin1().constData());
     // Return rows are checked as well as slip rows: a return of another
     // party would post its amount onto the wrong account.
     for (int g = 0; g < 2; ++g) {
-        db::Cursor& rows = g == 0 ? slips : rets;
-        QStringList numbers;
-        for (int i = 0; i < rows.rowsInOrder(); ++i) {
-            rows.gotoRow(i);
-            if (const QString no = code(rows, "tradeno"); !no.isEmpty()) numbers << no;
-        }
-        const QHash<QString, QString> owners = ownersOf(g == 0 ? m_kind.side.slips : m_kind.side.returns, numbers);
+        const QHash<QString, QString> owners =
+            ownersOf(g == 0 ? m_kind.side.slips : m_kind.side.returns, g == 0 ? slips : returns);
         for (auto it = owners.cbegin(); it != owners.cend(); ++it)
             if (it.value() != party) {
-                msgbox(g == 0 ? m_kind.slipMismatch : m_kind.returnMismatch);
+                refusal << (g == 0 ? m_kind.slipMismatch : m_kind.returnMismatch);
                 return false;
             }
     }
@@ -452,6 +468,7 @@ bool WriteOffWindow::rowsChecked() {
 
 QHash<QString, QString> WriteOffWindow::ownersOf(const QString& table, const QStringList& numbers) {
     QHash<QString, QString> owners;
+    if (numbers.isEmpty()) return owners;
     const QSet<QString> named(numbers.cbegin(), numbers.cend());
     const QString sql = QStringLiteral("SELECT tradeno, %1 FROM %2 WHERE ").arg(m_kind.party, table) + s("%1");
     for (const QVariantList& row : database().rowsWithCodes(sql, s("tradeno"), numbers)) {
@@ -461,18 +478,20 @@ QHash<QString, QString> WriteOffWindow::ownersOf(const QString& table, const QSt
     return owners;
 }
 
-std::optional<fw::SaveOutcome> WriteOffWindow::writeNumbered() {
-    db::Cursor& slips = slipRows();
-    db::Cursor& rets = returnRows();
-    if (pcondflag() == fw::ModeNew && sales::drawnNumber(m_kind.doc) && !sales::takeNumber(*this, m_kind.doc))
-        return std::nullopt;
-    sales::dropLines(slips, [](const db::Cursor& r) {
-        return code(r, "tradeno").isEmpty() || r.number(s("tpay")).isZero();
-    });
-    sales::dropLines(rets, [](const db::Cursor& r) {
-        return code(r, "tradeno").isEmpty() || !r.value(s("cashmark")).toBool();
-    });
-    return writeRecord();
+std::optional<fw::SaveOutcome> WriteOffWindow::writeNumbered(const sales::DrawNumber& draw) {
+    // Every row's document is checked, the rows that do not post among them.
+    const QStringList slips = numbersOf(slipRows()), returns = numbersOf(returnRows());
+    return writeRecord({.write = [this, slips, returns, &draw](QString&, QStringList& refusal) {
+        if (!ownedByParty(slips, returns, refusal) || !draw(refusal)) return false;
+        sales::dropLines(slipRows(), [](const db::Cursor& r) {
+            return code(r, "tradeno").isEmpty() || r.number(s("tpay")).isZero();
+        });
+        sales::dropLines(returnRows(), [](const db::Cursor& r) {
+            return code(r, "tradeno").isEmpty() || !r.value(s("cashmark")).toBool();
+        });
+        post(false);
+        return true;
+    }});
 }
 
 void WriteOffWindow::saved(bool ok) {

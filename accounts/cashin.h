@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "accounts/posting.h"
+#include "documents/document.h"
 #include "framework/recordwindow.h"
 #include "runtime/docno.h"
 
@@ -66,20 +67,27 @@ private:
     void post(bool deleting);
     // The write-off in the window as posting takes it.
     WriteOff shown();
-    // A document's balance tamount - moneypay - discount; none when not on file.
-    std::optional<Decimal> balance(const QString& tradeno);
+    // The balance tamount - moneypay - discount of each of the slips
+    // `numbers` on file, read together.
+    QHash<QString, Decimal> balances(const QStringList& numbers);
     // The first row (0-based) of `rows` whose document number came before; -1 when none.
     int repeatedRow(db::Cursor& rows);
     // The party of each of the document numbers `numbers` that `table` holds.
     QHash<QString, QString> ownersOf(const QString& table, const QStringList& numbers);
+    // The document numbers of `rows`, blanks left out.
+    static QStringList numbersOf(db::Cursor& rows);
+    // Whether the slips `slips` and the returns `returns` on file are all the
+    // header party's; false, its message in `refusal`, at the first that is not.
+    bool ownedByParty(const QStringList& slips, const QStringList& returns, QStringList& refusal);
     void setTools(bool on);
-    // The save's checks: the total against the slip rows (asked), documents
-    // named twice, documents of another party; false, after its message,
-    // refuses the save.
+    // The save's checks before its transaction: the total against the slip
+    // rows (asked), documents named twice; false, after its message, refuses
+    // the save.
     bool rowsChecked();
-    // A new write-off's drawn number taken, the rows that post kept and
-    // numbered, then the tool bar's save; nothing when no number was taken.
-    std::optional<fw::SaveOutcome> writeNumbered();
+    // The tool bar's save, whose own writes come first in its transaction:
+    // the rows' documents checked to be the party's, a new write-off's
+    // number drawn (`draw`), the rows that post kept, and the posting.
+    std::optional<fw::SaveOutcome> writeNumbered(const sales::DrawNumber& draw);
 
     const WriteOffKind& m_kind;
 };

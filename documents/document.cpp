@@ -119,13 +119,36 @@ bool takeNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn
 }
 
 std::optional<fw::SaveOutcome> saveDrawn(fw::RecordWindow& w, rt::DocKind kind,
-                                         const std::function<std::optional<fw::SaveOutcome>()>& write,
+                                         const std::function<std::optional<fw::SaveOutcome>(const DrawNumber&)>& write,
                                          const std::function<bool()>& ready) {
-    std::optional<fw::SaveOutcome> done = write();
+    const bool drawing = w.pcondflag() == fw::ModeNew && drawnNumber(kind);
+    const QString dateColumn = QStringLiteral("datadate");
+    bool drew = false;
+    const DrawNumber draw = [&](QStringList& refusal) {
+        drew = false;
+        if (!drawing) return true;
+        const rt::Answer<QString> number =
+            rt::docnoInTransaction(w.database(), kind, w.table().value(dateColumn).toDate());
+        if (!number) {
+            if (!number.warning.isEmpty()) refusal << number.warning;
+            return false;
+        }
+        w.table().setValue(w.description().key, number.value);
+        return drew = true;
+    };
+    const auto once = [&]() -> std::optional<fw::SaveOutcome> {
+        if (drawing && dateMissing(w, kind, txt(u"W日期未輸入"), dateColumn)) return std::nullopt;
+        drew = false;
+        const std::optional<fw::SaveOutcome> done = write(draw);
+        if (done && !done->ok && drew)
+            rt::docno(w.database(), kind, QStringLiteral("1"), w.table().value(dateColumn).toDate());
+        return done;
+    };
+    std::optional<fw::SaveOutcome> done = once();
     if (!done) return std::nullopt;
-    if (done->taken && w.pcondflag() == fw::ModeNew && drawnNumber(kind))
+    if (done->taken && drawing)
         for (int tries = 0; tries < 100 && done->taken; ++tries)
-            if (const std::optional<fw::SaveOutcome> again = ready() ? write() : std::nullopt) done = again;
+            if (const std::optional<fw::SaveOutcome> again = ready() ? once() : std::nullopt) done = again;
     return done;
 }
 

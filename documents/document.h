@@ -2,8 +2,9 @@
 // What the document windows share: the window of a document with line
 // grids (the quotation, the order, the invoice, the packing list); for every
 // document window the number of a new document by its kind (previewed on
-// New and as its date is left, taken in the save prelude, taken again when
-// another workstation stored it), the program date of a date entered empty,
+// New and as its date is left, taken in the save prelude or inside the
+// save's transaction, taken again when another workstation stored it), the
+// program date of a date entered empty,
 // and the lines dropped and stamped at the save; the reserved blank lines of
 // setting 3/35, the line set replaced by copied or re-sorted lines, and the
 // list of earlier documents a copy picks from.
@@ -83,13 +84,21 @@ bool dateMissing(fw::RecordWindow& w, rt::DocKind kind, const QString& warning,
 // when none was taken (an empty date in a dated mode, the serial used up,
 // the counter refused); the number stays used when the save fails later.
 bool takeNumber(fw::RecordWindow& w, rt::DocKind kind, const QString& dateColumn = QStringLiteral("datadate"));
-// The save of a document whose number `write` takes before it writes
-// (nothing: it stopped before writing). A new document's drawn number that
-// another workstation stored meanwhile is followed by the next one drawn, up
-// to 100 tries, each after `ready`; a try that stops before it writes is made
-// again. What the last try came to.
+// The draw that saveDrawn hands its write: inside the save's transaction,
+// a new document's drawn number taken for the header's date and put into
+// the key; nothing for an edit or a typed number. False, its warning in
+// `refusal`, when none was taken.
+using DrawNumber = std::function<bool(QStringList& refusal)>;
+// The save of a document whose number is drawn inside the save's own
+// transaction, as docno draws it (the write-offs): `write` saves, its own writes calling the draw it is handed
+// (nothing: it stopped before writing). A new document numbered by its date
+// and without one is told so first. A number drawn for a save that did not
+// store went back with its rollback: it is taken again on its own, so that
+// it stays used. One that another workstation stored meanwhile is followed by
+// the next one drawn, up to 100 tries, each after `ready`; a try that stops
+// before it writes is made again. What the last try came to.
 std::optional<fw::SaveOutcome> saveDrawn(fw::RecordWindow& w, rt::DocKind kind,
-                                         const std::function<std::optional<fw::SaveOutcome>()>& write,
+                                         const std::function<std::optional<fw::SaveOutcome>(const DrawNumber&)>& write,
                                          const std::function<bool()>& ready);
 
 // The reserved blank lines of setting 3/35 (20 when it is 0).

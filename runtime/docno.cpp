@@ -60,9 +60,14 @@ Counter counter(const Database& db, const QString& table, const QString& field) 
 }
 
 // Runs `work` as a take: a write transaction of its own, committed at once,
-// whose reads hold the counter's rows. `work` answers the number, or no
-// number to draw nothing.
-Number underLock(Database& db, const Counter& c, const Ask& ask, const std::function<Number()>& work) {
+// whose reads hold the counter's rows; `inOpen`: part of the caller's open
+// transaction, which holds them until it ends (its failures are the
+// caller's). `work` answers the number, or no number to draw nothing.
+Number underLock(Database& db, const Counter& c, const Ask& ask, bool inOpen, const std::function<Number()>& work) {
+    if (inOpen) {
+        if (!db.inTransaction()) throw db::DbError(db::DbError::Failed, QStringLiteral("no transaction is open"));
+        return work();
+    }
     Number number;
     try {
         db.lockedWrite(c.from, [&] { number = work(); }, [&] { return askFileLocked(ask); });
@@ -193,7 +198,7 @@ Number nextOneRow(Database& db, const Serial& s, const QString& init, const QStr
 
 Number oneRow(Database& db, const QString& table, const QString& field, const QString& lcinit, const QString& type,
               const QString& pseqno, const QString& doctable, const QString& keyfield, bool fixedFive,
-              const Ask& ask) {
+              const Ask& ask, bool inOpen = false) {
     const Counter c = counter(db, table, field);
     const QString init = lcinit.isEmpty() ? QStringLiteral(" ") : lcinit.left(1);
     DocKey doc;
@@ -209,14 +214,14 @@ Number oneRow(Database& db, const QString& table, const QString& field, const QS
     };
     if (type == QLatin1String("0")) return reading([&] { return next(firstRow(db, c, false)); });
     if (type == QLatin1String("1"))
-        return underLock(db, c, ask, [&] {
+        return underLock(db, c, ask, inOpen, [&] {
             const RowValue row = heldRead(db, c, [&] { return firstRow(db, c, true); });
             Number number = next(row);
             if (number) writeRow(db, c, row.rowid, number.value);
             return number;
         });
     if (type == QLatin1String("2"))
-        return underLock(db, c, ask, [&]() -> Number {
+        return underLock(db, c, ask, false, [&]() -> Number {
             const RowValue row = firstRow(db, c, true);
             if (!row.rowid || row.value.isEmpty() || rtrim(pseqno) != row.value) return {};
             Serial s = storedSerial(row.value, fixedFive);
@@ -229,12 +234,9 @@ Number oneRow(Database& db, const QString& table, const QString& field, const QS
     throw std::invalid_argument("document number type must be 0, 1 or 2");
 }
 
-}  // namespace
-
-Answer<QString> getbotn(db::Database& db, const QString& lctablename, const QString& lcseqfield,
-                        const QString& lcinit, const QString& lctype, const QString& lcpseqno,
-                        const QString& lcymonth, int lnseqlen, const QString& lcstype, const Ask& ask) {
-    Q_UNUSED(lcstype);  // both styles: the width-correct number
+Number dated(Database& db, const QString& lctablename, const QString& lcseqfield, const QString& lcinit,
+             const QString& lctype, const QString& lcpseqno, const QString& lcymonth, int lnseqlen,
+             const Ask& ask, bool inOpen) {
     const Counter c = counter(db, lctablename, lcseqfield);
     const QString ymonth = lcymonth.trimmed(), prefix = lcinit.trimmed();
     const int width = int(ymonth.size()) + lnseqlen;
@@ -247,7 +249,7 @@ Answer<QString> getbotn(db::Database& db, const QString& lctablename, const QStr
             return n;
         });
     if (lctype == QLatin1String("1"))
-        return underLock(db, c, ask, [&] {
+        return underLock(db, c, ask, inOpen, [&] {
             const DatedLast last = heldRead(db, c, [&] { return datedLast(db, c, ymonth, width, true); });
             Number n = nextDated(last, ymonth, lnseqlen);
             if (!n) return n;
@@ -256,7 +258,7 @@ Answer<QString> getbotn(db::Database& db, const QString& lctablename, const QStr
             return n;
         });
     if (lctype == QLatin1String("2"))
-        return underLock(db, c, ask, [&]() -> Number {
+        return underLock(db, c, ask, false, [&]() -> Number {
             QString given = lcpseqno.trimmed();
             if (!prefix.isEmpty() && given.size() == prefix.size() + width && given.startsWith(prefix))
                 given = given.mid(prefix.size());
@@ -268,6 +270,18 @@ Answer<QString> getbotn(db::Database& db, const QString& lctablename, const QStr
             return {prefix + given, {}};
         });
     throw std::invalid_argument("document number type must be 0, 1 or 2");
+}
+
+Number number(Database& db, DocKind kind, const QString& type, const QDate& date, const Ask& ask,
+              const QString& lcdoctable, const QString& lckeyfield, bool inOpen);
+
+}  // namespace
+
+Answer<QString> getbotn(db::Database& db, const QString& lctablename, const QString& lcseqfield,
+                        const QString& lcinit, const QString& lctype, const QString& lcpseqno,
+                        const QString& lcymonth, int lnseqlen, const QString& lcstype, const Ask& ask) {
+    Q_UNUSED(lcstype);  // both styles: the width-correct number
+    return dated(db, lctablename, lcseqfield, lcinit, lctype, lcpseqno, lcymonth, lnseqlen, ask, false);
 }
 
 Answer<QString> getbotno(db::Database& db, const QString& lctablename, const QString& lcseqfield,
@@ -335,12 +349,24 @@ QString docmode(DocKind kind) {
 
 Answer<QString> docno(db::Database& db, DocKind kind, const QString& type, const QDate& date, const Ask& ask,
                       const QString& lcdoctable, const QString& lckeyfield) {
+    return number(db, kind, type, date, ask, lcdoctable, lckeyfield, false);
+}
+
+Answer<QString> docnoInTransaction(db::Database& db, DocKind kind, const QDate& date) {
+    return number(db, kind, QStringLiteral("1"), date, msgbox, {}, {}, true);
+}
+
+namespace {
+
+Number number(Database& db, DocKind kind, const QString& type, const QDate& date, const Ask& ask,
+              const QString& lcdoctable, const QString& lckeyfield, bool inOpen) {
     const DocKindDef& d = docKind(kind);
     const QString mode = docmode(kind);
     const QString start = d.set ? mark(d.set, d.startPos) : QString();
     if (mode == QLatin1String("0")) {
         if (!d.counterTable) return Number{};
-        Number n = getbotno(db, d.counterTable, d.counterField, start, type, {}, lcdoctable, lckeyfield, ask);
+        Number n = oneRow(db, d.counterTable, d.counterField, start, type, {}, lcdoctable, lckeyfield, false, ask,
+                          inOpen);
         // A blank start character puts nothing before the serial, as a blank prefix in the dated modes.
         if (n && n.value.startsWith(u' ')) n.value.remove(0, 1);
         return n;
@@ -350,13 +376,14 @@ Answer<QString> docno(db::Database& db, DocKind kind, const QString& type, const
         return warning(txt(u"日期 %1 的年份無法寫成編號,未取號").arg(date.toString(QStringLiteral("yyyy/MM/dd"))));
     const QString month = date.toString(QStringLiteral("MM")), day = date.toString(QStringLiteral("dd"));
     if (mode == QLatin1String("2"))
-        return getbotn(db, d.datedTable, "seqno", {}, type, {}, docyear(date, 4, d.calendarYear) + month + day, 2,
-                       QStringLiteral("0"), ask);
+        return dated(db, d.datedTable, "seqno", {}, type, {}, docyear(date, 4, d.calendarYear) + month + day, 2, ask,
+                     inOpen);
     if (mode == QLatin1String("3"))
-        return getbotn(db, d.datedTable, "seqno", d.fixedB ? QStringLiteral("B") : start, type, {},
-                       docyear(date, d.yearWidth3) + month, d.serial3, QStringLiteral("1"), ask);
-    return getbotn(db, d.datedTable, "seqno", {}, type, {}, docyear(date, 3) + month + day, 3,
-                   QString::fromLatin1(d.style4), ask);
+        return dated(db, d.datedTable, "seqno", d.fixedB ? QStringLiteral("B") : start, type, {},
+                     docyear(date, d.yearWidth3) + month, d.serial3, ask, inOpen);
+    return dated(db, d.datedTable, "seqno", {}, type, {}, docyear(date, 3) + month + day, 3, ask, inOpen);
 }
+
+}  // namespace
 
 }  // namespace zq::rt

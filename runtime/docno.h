@@ -2,7 +2,8 @@
 // Document numbers. A preview ("0") reads the counter without a lock and
 // changes nothing; a take ("1") is its own short write transaction holding
 // the counter's row (its table where it adds the row), run before the
-// document's save, so two workstations never receive the same number; a
+// document's save, so two workstations never receive the same number (or,
+// through docnoInTransaction, part of the save's own transaction); a
 // give-back ("2") steps the counter back only when the number given is the
 // last one drawn.
 //
@@ -106,5 +107,11 @@ QString docmode(DocKind kind);
 // field are passed to getbotno in mode "0".
 Answer<QString> docno(db::Database& db, DocKind kind, const QString& type, const QDate& date = {},
                       const Ask& ask = msgbox, const QString& lcdoctable = {}, const QString& lckeyfield = {});
+// The take of docno as part of the caller's open write transaction: the
+// counter's row (its table where it adds the row) stays held until that
+// transaction ends, and its rollback gives the number back. A database
+// failure, a wait on the counter among them, is thrown (DbError) for that
+// transaction to handle; the other refusals answer their warnings.
+Answer<QString> docnoInTransaction(db::Database& db, DocKind kind, const QDate& date = {});
 
 }  // namespace zq::rt

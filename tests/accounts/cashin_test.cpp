@@ -179,16 +179,17 @@ TEST_P(CashinTest, TheSaveRefusesRepeatedDocumentsAndDocumentsOfAnotherCustomer)
         std::function<void(WriteOffWindow*)> rows;
         const char* message;
         int page, row;  // where the focus goes (-1: not moved)
+        int slipRows, returnRows;  // the rows as typed
     };
     const Refusal table[] = {
         {"RepeatedSlip", [](WriteOffWindow* w) { addSlip(w, "S1", "50"); addSlip(w, "S2", "25"); addSlip(w, "S1", "25"); },
-         "明細單號重複,請檢查: S1", 0, 2},
+         "明細單號重複,請檢查: S1", 0, 2, 3, 0},
         {"RepeatedReturn", [](WriteOffWindow* w) { addSlip(w, "S1", "100"); addReturn(w, "R1"); addReturn(w, "R1"); },
-         "明細單號重複,請檢查: R1", 1, 1},
+         "明細單號重複,請檢查: R1", 1, 1, 1, 2},
         {"SlipOfAnotherCustomer", [](WriteOffWindow* w) { addSlip(w, "S1", "100"); addSlip(w, "S3", "0"); },
-         "客戶代號與明細銷貨資料不合,請檢查,或重代銷貨資料", -1, -1},
+         "客戶代號與明細銷貨資料不合,請檢查,或重代銷貨資料", -1, -1, 2, 0},
         {"ReturnOfAnotherCustomer", [](WriteOffWindow* w) { addSlip(w, "S1", "100"); addReturn(w, "R2"); },
-         "客戶代號與明細退貨資料不合,請檢查,或重代退貨資料", -1, -1},
+         "客戶代號與明細退貨資料不合,請檢查,或重代退貨資料", -1, -1, 1, 1},
     };
     for (const Refusal& c : table) {
         SCOPED_TRACE(c.name);
@@ -203,7 +204,10 @@ TEST_P(CashinTest, TheSaveRefusesRepeatedDocumentsAndDocumentsOfAnotherCustomer)
             EXPECT_EQ(w->pageFrame()->currentIndex(), c.page);
             EXPECT_EQ(w->lineGrid(c.page)->grid1()->currentIndex().row(), c.row);
         }
+        EXPECT_EQ(w->slipRows().rowsInOrder(), c.slipRows);
+        EXPECT_EQ(w->returnRows().rowsInOrder(), c.returnRows);
         EXPECT_TRUE(column("SELECT cashino FROM st.stcashin").isEmpty());
+        EXPECT_EQ(column("SELECT COUNT(*) FROM st.seqno WHERE ocashseqno > ' '"), QStringList{"0"}) << "no number used";
         EXPECT_EQ(slips(), (QStringList{"S1:0/0/100/N", "S2:0/0/200/N", "S3:0/0/50/N", "S4:0/0/100.004/N"}));
         press(w, "abortbtn");
         w->close();

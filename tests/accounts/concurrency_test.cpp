@@ -8,6 +8,7 @@
 
 #include "accountsbed.h"
 #include "platform/db/database.h"
+#include "runtime/docno.h"
 
 namespace zq::test {
 namespace {
@@ -57,6 +58,28 @@ protected:
             }
         };
     }
+    // A workstation's saves of new write-offs of 2 each on S2, each drawing
+    // its number inside its own transaction as the window's save does; the
+    // numbers it stored go into `numbers`.
+    static std::function<void(db::Database&)> drawnWriteOffs(QStringList& numbers) {
+        return [&numbers](db::Database& db) {
+            for (int i = 1; i <= kRounds; ++i) {
+                QString no;
+                const bool stored = db.transact([&] {
+                    no = rt::docnoInTransaction(db, rt::DocKind::Receipt).value;
+                    if (no.isEmpty()) return false;
+                    const accounts::WriteOff w{.cashino = no, .party = QStringLiteral("C1"), .totpay = Decimal(2),
+                                               .slips = {{QStringLiteral("S2"), Decimal(2), Decimal::fromString(u"0.5")}}};
+                    accounts::post(db, accounts::receiptSide(), std::nullopt, w, 2);
+                    db.exec(QStringLiteral("INSERT INTO st.stcashin (cashino, ctmno, totpay) VALUES (?, 'C1', 2)"), {no});
+                    db.exec(QStringLiteral("INSERT INTO st.stcashtra (cashino, tradeno, tpay, tdis) VALUES (?, 'S2', 2, 0.5)"),
+                            {no});
+                    return true;
+                });
+                if (stored) numbers << no;
+            }
+        };
+    }
     // The figures of S2 against the recount of the stored rows, and the used credit.
     void expectRecount(const Decimal& tamount) {
         db::Database& db = rt::database();
@@ -90,6 +113,21 @@ TEST_P(ConcurrencyTest, AWriteOffRacingASlipEditKeepsBoth) {
     };
     EXPECT_EQ(runTogether({writeOffs(QStringLiteral("A")), edits}), QStringList());
     expectRecount(Decimal(200 + kRounds));
+}
+
+TEST_P(ConcurrencyTest, TwoWorkstationsDrawingInsideTheirSavesStoreDistinctNumbers) {
+    writeOffSettings();
+    QStringList a, b;
+    EXPECT_EQ(runTogether({drawnWriteOffs(a), drawnWriteOffs(b)}), QStringList());
+    EXPECT_EQ(a.size(), kRounds);
+    EXPECT_EQ(b.size(), kRounds);
+    QStringList all = a + b, expected;
+    all.sort();
+    for (int i = 1; i <= 2 * kRounds; ++i) expected << QStringLiteral("R%1").arg(i, 5, 10, QChar(u'0'));
+    EXPECT_EQ(all, expected) << "every number once, none skipped";
+    EXPECT_EQ(rt::database().scalar(QStringLiteral("SELECT ocashseqno FROM st.seqno")).toString().trimmed(),
+              expected.last());
+    expectRecount(Decimal(200));
 }
 
 ZQ_ENGINES(ConcurrencyTest);

@@ -486,6 +486,36 @@ TEST_P(DocnoTest, TakeIsNotPartOfAnOpenSave) {
     EXPECT_EQ(counterRows(), 0);
 }
 
+// A take inside the save's own transaction goes with it: its rollback
+// gives the number back, its commit keeps it. Without a transaction open it
+// is refused.
+TEST_P(DocnoTest, ATakeInsideTheSaveGoesWithItsTransaction) {
+    const QDate date(2024, 3, 5);
+    struct Case {
+        const char* mode;
+        const char* first;
+        const char* second;
+    };
+    for (const Case& c : {Case{"0", "R00001", "R00002"}, Case{"3", "R24030001", "R24030002"}}) {
+        SCOPED_TRACE(c.mode);
+        clearCounters();
+        resetSettings();
+        setMark(u'1', 31, "1");
+        setMark(u'5', 132, c.mode);
+        setMark(u'5', 133, "R");
+        m_db->begin();
+        EXPECT_EQ(drawn(docnoInTransaction(*m_db, DocKind::Receipt, date)), c.first);
+        EXPECT_TRUE(m_db->inTransaction()) << "the take does not end the save's transaction";
+        m_db->rollback();
+        EXPECT_EQ(counterRows(), 0);
+        m_db->begin();
+        EXPECT_EQ(drawn(docnoInTransaction(*m_db, DocKind::Receipt, date)), c.first);
+        m_db->commit();
+        EXPECT_EQ(drawn(docno(*m_db, DocKind::Receipt, "0", date)), c.second);
+    }
+    EXPECT_THROW(docnoInTransaction(*m_db, DocKind::Receipt, date), DbError);
+}
+
 TEST_P(DocnoTest, DatabaseFailureIsAnsweredWithNothingLeftOpen) {
     m_db->dropTable("st", "oseqno");
     MsgboxAnswerer answers;
