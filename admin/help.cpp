@@ -2,10 +2,12 @@
 
 #include <QHBoxLayout>
 #include <QListWidget>
+#include <QPushButton>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
+#include "framework/controls.h"
 #include "framework/lookupfields.h"
 #include "masterdata/rangequery.h"
 #include "platform/codepage/codepage.h"
@@ -37,7 +39,9 @@ QString entryText(db::Database& d, const QString& number) {
 
 HelpWindow::HelpWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral("helpzq")) {
     setWindowTitle(QStringLiteral("系統操作說明"));
-    auto* l = new QHBoxLayout(form());
+    auto* outer = new QVBoxLayout(form());
+    auto* l = new QHBoxLayout;
+    outer->addLayout(l, 1);
     m_entries = new QListWidget(form());
     m_entries->setObjectName(QStringLiteral("entries"));
     m_text = new QTextBrowser(form());
@@ -59,7 +63,12 @@ HelpWindow::HelpWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral("he
         msgbox(QStringLiteral("W") + e.message());  // a database without the help table yet
     }
     connect(m_entries, &QListWidget::currentRowChanged, this, &HelpWindow::showRow);
-    // A window to read: Escape closes it.
+    // A window to read: its exit picture or Escape closes it.
+    auto* exit = new QPushButton(form());
+    exit->setObjectName(QStringLiteral("exitbtn"));
+    fw::setPicture(exit, QStringLiteral("zqexit4.gif"));
+    connect(exit, &QPushButton::clicked, this, [this] { release(); });
+    outer->addWidget(exit, 0, Qt::AlignRight);
     auto* out = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     out->setContext(Qt::WidgetWithChildrenShortcut);
     connect(out, &QShortcut::activated, this, [this] { release(); });

@@ -150,8 +150,8 @@ ReportDesc pdsalccDesc() {
                 .variables = QStringList{s("cQtydec"), s("cPridec"), s("cOtotdec"), s("cItotdec"), s("cBgoodno"),
                                          s("cEgoodno"), s("dBdate"), s("dEdate"), s("cPtype"), s("cCtmno"),
                                          s("cEctmname")}};
+    // No check of the code: a run without one lists the lines without a customer.
     d.run = [](ReportWindow& w, const Run& r) {
-        if (!w.partyGiven(s("ctmno"))) return;
         const QString code = w.partyCode(s("ctmno"));
         QVariantMap v = decimalValues();
         v.remove(s("cAmodec"));

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QUrl>
 #include <QListWidget>
+#include <QPointer>
 #include <QTextBrowser>
 
 #include "windowbed.h"
@@ -125,6 +126,26 @@ TEST_P(HelpTest, TheHelpWindowShowsTheEntryOfItsTopic) {
         EXPECT_EQ(w->entries()->count(), 3);
         EXPECT_EQ(w->text()->toPlainText(), QString::fromUtf8(c.text));
         w->release();
+    }
+}
+
+// The help window shows the way out: its exit picture closes it, as Escape does.
+TEST_P(HelpTest, TheHelpWindowClosesWithItsExitPictureOrEscape) {
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "exit picture");
+        QPointer<admin::HelpWindow> w = open<admin::HelpWindow>(rt::WindowArgs{});
+        ASSERT_TRUE(w);
+        auto* exit = w->findChild<QAbstractButton*>("exitbtn");
+        ASSERT_TRUE(exit);
+        EXPECT_TRUE(exit->isVisible());
+        if (escape) {
+            ASSERT_TRUE(test::activateWindowOf(w));
+            QTest::keyClick(w->entries(), Qt::Key_Escape);
+        } else {
+            test::clickButton(exit);
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!w || !w->window()->isVisible());
     }
 }
 

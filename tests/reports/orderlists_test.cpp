@@ -96,14 +96,30 @@ TEST_F(OrderListBed, QuotedPricesInDateAndNumberOrder) {
 TEST_F(OrderListBed, OneCustomersOrderLines) {
     ReportWindow* w = open("pdsalcc", 6, 3);
     ASSERT_TRUE(w);
-    // Printing and the preview wait for a customer; a run without one is refused.
+    // Printing and the preview wait for a customer; the file output runs
+    // without one, over the lines that have no customer.
+    line("SC004", "2024-05-15", "", "A001", "2024-06-15", "3", "3", "1");
     EXPECT_FALSE(w->panel()->button("prtbtn")->isEnabled());
     EXPECT_FALSE(w->panel()->button("prvbtn")->isEnabled());
+    EXPECT_TRUE(w->panel()->button("trsbtn")->isEnabled());
+    EXPECT_TRUE(w->panel()->button("exportbtn")->isEnabled());
     {
+        QStringList rows;
+        QString customer;
+        printing::setPreviewerHook([&](const printing::ReportJob& job, const report::Document& doc) {
+            customer = doc.variables.value("cCtmno").toString();
+            if (const report::RowSource* src = job.data.rows)
+                for (int i = 0; i < src->rowCount(); ++i)
+                    rows << src->value(i, src->fieldIndex("salcno")).toString().trimmed() + "|" +
+                                src->value(i, src->fieldIndex("goodno")).toString().trimmed();
+        });
         MsgboxAnswerer answers;
-        w->panel()->runbtn(3, 0, 0);
-        EXPECT_EQ(messages(answers), QStringList{"W請輸入客戶代號"});
-        EXPECT_TRUE(printed().empty());
+        test::clickButton(w->panel()->button("trsbtn"));
+        printing::setPreviewerHook({});
+        EXPECT_EQ(messages(answers), QStringList());
+        EXPECT_EQ(rows, QStringList{"SC004|A001"});
+        EXPECT_EQ(customer, QString(10, u' '));
+        expectNoWorkTable(w);
     }
     type(w->party("ctmno")->text1(), "C01");
     EXPECT_TRUE(w->panel()->button("prtbtn")->isEnabled());
