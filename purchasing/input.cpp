@@ -83,8 +83,10 @@ fw::RecordDesc inputDesc() {
                  {.name = s("addrbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("按此鈕將出現地址輸入法"),
                   .beside = s("addresss")},
                  {.name = s("fillbtn"), .tip = QStringLiteral("整批代入資料做代入"), .picture = s("zqcopy.bmp")},
-                 {.name = s("taxratebtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("按此鈕可自行輸入稅率")},
-                 {.name = s("untaxbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("將單價含稅轉未稅")}};
+                 {.name = s("taxratebtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("按此鈕可自行輸入稅率"),
+                  .beside = s("tax")},
+                 {.name = s("untaxbtn"), .caption = QStringLiteral("..."), .tip = QStringLiteral("將單價含稅轉未稅"),
+                  .beside = s("tax")}};
     d.lines = {{.view = kLines}};
     return d;
 }

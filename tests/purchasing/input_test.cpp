@@ -444,6 +444,34 @@ TEST_P(InputTest, TaxToolsOnTheHeader) {
     EXPECT_EQ(h.number("tamount"), Decimal(210));
 }
 
+// The two tax tools stand on the tax box's row, just after it, whether the
+// tax is typed (both shown) or computed (the rate button only).
+TEST_P(InputTest, TaxToolsStandBesideTheTax) {
+    const struct {
+        const char* typedTax;  // 5/142
+        QStringList shown;
+    } cases[] = {{"0", {"taxratebtn"}}, {"1", {"taxratebtn", "untaxbtn"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typedTax);
+        test::setSetting(u'5', 142, QString::fromLatin1(c.typedTax));
+        auto* w = openInput();
+        ASSERT_TRUE(w);
+        const QWidget* tax = w->edit("tax");
+        const QRect box(tax->mapTo(w, QPoint(0, 0)), tax->size());
+        for (const QString& name : c.shown) {
+            SCOPED_TRACE(name.toStdString());
+            const QPushButton* b = w->button(name);
+            ASSERT_TRUE(b->isVisible());
+            const QRect at(b->mapTo(w, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(at.center().y() >= box.top() && at.center().y() <= box.bottom())
+                << "button at y " << at.top() << ", tax box at y " << box.top();
+            EXPECT_GE(at.left(), box.right());
+            EXPECT_LT(at.left() - box.right(), 2 * b->width() + 20) << "far from the tax box";
+        }
+        w->close();
+    }
+}
+
 TEST_P(InputTest, CurrencyGivesItsRateOnlyToARateOf0) {
     exec("INSERT INTO st.currency (curtype, exrate) VALUES ('USD', 30.5)");
     test::setSetting(u'5', 102, "1");
