@@ -494,11 +494,12 @@ SaveOutcome CmdMenu::doSave(const OwnWrites& own) {
         w->refresh();
         return {};
     }
-    // The lines were written whole by this save: the buffer holds them as
-    // stored, put in the view's order; a view that joins reads them again.
+    // The lines stand as stored: written whole or in place by this save over
+    // what it found still stored as read. They are put in the view's order;
+    // a view that joins reads them again.
     if (pviewdbf && potom)
         for (const auto& [slot, line] : lines)
-            if (pinplace || !line->settle()) line->requery();
+            if (!line->settle()) line->requery();
     // The record as stored: what another workstation posted into it meanwhile shows too.
     if (head->hasRow()) head->reread();
     return {.ok = true};

@@ -45,6 +45,7 @@ TEST_F(WriteOffTimings, DISABLED_WriteoffSave) {
     const int runs = 5;
     auto& db = rt::database();
     MsgboxAnswerer answers;
+    for (int run = 0; run < runs; ++run) answers.queue(IdNo);  // no further write-off after each save
     QWidget* opened = rt::openWindow("cashin", 7, 41);
     auto* w = qobject_cast<accounts::WriteOffWindow*>(opened);
     ASSERT_TRUE(w);
@@ -81,7 +82,9 @@ TEST_F(WriteOffTimings, DISABLED_WriteoffSave) {
             db.commit();
         }));
     }
-    EXPECT_TRUE(answers.texts().isEmpty()) << answers.texts().join('|').toStdString();
+    // The continue question of each save, and nothing else.
+    ASSERT_EQ(answers.texts().size(), runs) << answers.texts().join('|').toStdString();
+    for (const QString& t : answers.texts()) EXPECT_TRUE(t.contains(u"是否繼續")) << t.toStdString();
     EXPECT_EQ(db.scalar("SELECT moneypay FROM st.outp WHERE tradeno = ?", {slip(1)}).toInt(), 2 * runs);
     std::printf("writeoff_save: %d slips, window %.1f ms, direct %.1f ms, ratio %.2f\n", kSlips, window, direct,
                 window / direct);
