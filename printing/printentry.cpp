@@ -83,6 +83,9 @@ void showPreview(const ReportJob&, const report::Document& doc, QWidget* parent)
     printer.setPageLayout(report::pageLayout(doc.page));
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setObjectName(QStringLiteral("reportpreview"));
+    // The pages at a size to read: the whole screen, with the frame's
+    // maximise button to come back to it.
+    dialog.setWindowFlag(Qt::WindowMaximizeButtonHint);
     dialog.setWindowState(Qt::WindowMaximized);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&doc](QPrinter* p) {
         report::Renderer(doc, report::FontTarget::Print).render(*p);

@@ -40,6 +40,7 @@
 #include "runtime/settings.h"
 #include "runtime/state.h"
 #include "runtime/tables.h"
+#include "runtime/windows.h"
 #include "schema/schema.h"
 #include "pdftext.h"
 #include "widgettest.h"
@@ -285,6 +286,24 @@ TEST_F(PrintEntryTest, PreviewAndPreviewer) {
     EXPECT_EQ(name, QStringLiteral("RPTEST"));
     EXPECT_EQ(previewed, 2);
     EXPECT_EQ(printed, 0);
+}
+
+// The screen preview fills the screen, and the window guard, which undoes
+// a maximise a window has no button for, leaves it so.
+TEST_F(PrintEntryTest, TheScreenPreviewOpensMaximised) {
+    rt::guardWindowFrames();
+    printing::outputs() = saved;
+    bool maximised = false, button = false;
+    test::onModal([&](QWidget* w) {
+        QCoreApplication::processEvents();  // what the guard posts
+        maximised = w->isMaximized();
+        button = w->windowFlags() & Qt::WindowMaximizeButtonHint;
+        w->close();
+    });
+    ReportInput in = input();
+    printing::xReport2(printing::KindPreview, QStringLiteral("rptest"), 0, 0, {}, in);
+    EXPECT_TRUE(maximised);
+    EXPECT_TRUE(button);
 }
 
 // The real previewer over the print entry, as a user meets it.
