@@ -100,6 +100,25 @@ QVariant bindable(const QVariant& v, const FieldDef& f) {
     return v;
 }
 
+// Whether bound value `v` of column `f` is what the column's default
+// stores: blank text or date, a zero number, false.
+bool emptyAsStored(const QVariant& v, const FieldDef& f) {
+    switch (f.type) {
+    case FieldType::C:
+    case FieldType::M: return v.metaType() == QMetaType::fromType<QString>() && v.toString().isEmpty();
+    case FieldType::D:
+        return (v.metaType() == QMetaType::fromType<QDate>() && !v.toDate().isValid()) ||
+               (v.metaType() == QMetaType::fromType<QString>() && v.toString().isEmpty());
+    case FieldType::N: return v.metaType() == QMetaType::fromType<Decimal>() && v.value<Decimal>().isZero();
+    case FieldType::L: return v.metaType() == QMetaType::fromType<bool>() && !v.toBool();
+    case FieldType::I:
+        return (v.metaType() == QMetaType::fromType<qint64>() || v.metaType() == QMetaType::fromType<int>()) &&
+               v.toLongLong() == 0;
+    case FieldType::T: return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 Cursor::~Cursor() {
@@ -1327,16 +1346,32 @@ void Cursor::writeRow(Row& row, bool force, bool wholeRow, bool wholeCheck) {
     const TableDef& t = *m_target;
     const Dialect& d = m_db->dialect();
     if (row.state == RowState::New) {
-        if (m_insertSql.isEmpty())
-            m_insertSql = (insertColumns().isEmpty()
-                               ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_writeTarget)
-                               : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                     .arg(m_writeTarget, insertColumns(),
-                                          QStringList(m_insertWidth, QStringLiteral("?")).join(u", "))) +
-                          d.insertReturningRowid();
-        QVariantList vals;
-        insertValues(row, vals);
-        auto st = m_db->prepareShared(m_insertSql);
+        insertColumns();
+        QVariantList all, vals;
+        insertValues(row, all);  // every value checked against its column
+        // A column left at its empty value takes it from its default.
+        QByteArray filled(all.size(), '0');
+        QStringList names;
+        for (int i = 0, k = 0; i < m_columns.size(); ++i) {
+            if (m_writeField[i] < 0) continue;
+            const FieldDef& f = t.fields[m_writeField[i]];
+            if (!emptyAsStored(all[k], f)) {
+                filled[k] = '1';
+                vals << all[k];
+            }
+            ++k;
+        }
+        QString& sql = m_insertSql[filled];
+        if (sql.isEmpty()) {
+            for (int i = 0, k = 0; i < m_columns.size(); ++i)
+                if (m_writeField[i] >= 0 && filled[k++] == '1') names << q(t.fields[m_writeField[i]].name);
+            sql = (names.isEmpty() ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(m_writeTarget)
+                                   : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                         .arg(m_writeTarget, names.join(u", "),
+                                              QStringList(names.size(), QStringLiteral("?")).join(u", "))) +
+                  d.insertReturningRowid();
+        }
+        auto st = m_db->prepareShared(sql);
         st->bind(vals);
         if (!d.insertReturningRowid().isEmpty()) {
             if (st->next()) row.pendingRowid = st->rawValue(0).toLongLong();

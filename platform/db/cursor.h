@@ -152,6 +152,8 @@ public:
         return setValue(column, QVariant::fromValue(value));
     }
     bool setValue(const QString& column, int value) { return setValue(column, QVariant(value)); }
+    // A fraction stays one: without it a double would take the int overload.
+    bool setValue(const QString& column, double value) { return setValue(column, QVariant(value)); }
     bool setValue(const QString& column, const char* value) {
         return setValue(column, QVariant(QString::fromUtf8(value)));
     }
@@ -325,7 +327,10 @@ private:
     // writable column (-1 otherwise), the written key columns and the other
     // written ones, each written column's " AND column = ?" and the
     // statement texts (an update's for each set of changed columns).
-    QString m_writeTarget, m_insertSql;
+    QString m_writeTarget;
+    // The INSERT of a new row by the columns it fills ('1' each), the others
+    // left to their default, the column's empty value.
+    QHash<QByteArray, QString> m_insertSql;
     QString m_insertColumns;
     int m_insertWidth = -1;  // -1 until built
     QString m_insertManySql;  // empty: one INSERT per row

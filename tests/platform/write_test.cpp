@@ -35,6 +35,51 @@ protected:
     }
 };
 
+// A new row names only the columns it fills: the others are stored as the
+// empty values the queries look for, never as NULL; the filled ones as given.
+TEST_P(WriteTest, ANewRowsEmptyColumnsAreStoredEmpty) {
+    auto doc = table(*m_db, "doc");
+    for (const bool filled : {false, true}) {
+        doc->append();
+        doc->setValue("tradeno", filled ? "D3" : "D2");
+        if (filled) {
+            doc->setValue("amount", 7.5);  // a double keeps its fraction
+            doc->setValue("tradedate", QDate(2024, 3, 1));
+            doc->setValue("paid", true);
+            doc->setValue("rem", "note");
+        }
+    }
+    ASSERT_TRUE(doc->tableupdate()) << doc->lastError().toStdString();
+    const struct {
+        const char* where;
+        int d2, d3;
+    } cases[] = {
+        {"ctmno = ''", 1, 1},          {"tradedate = ''", 1, 0}, {"amount = 0", 1, 0},
+        {"paid = 0", 1, 0},            {"rem = ''", 1, 0},       {"amount = 7.5", 0, 1},
+        {"tradedate = '2024-03-01'", 0, 1},
+        {"ctmno IS NULL OR tradedate IS NULL OR amount IS NULL OR paid IS NULL OR rem IS NULL", 0, 0},
+    };
+    for (const auto& c : cases)
+        for (const auto& [no, want] : {std::pair{"D2", c.d2}, std::pair{"D3", c.d3}})
+            EXPECT_EQ(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM st.doc WHERE tradeno = ? AND (%1)")
+                                       .arg(QLatin1String(c.where)),
+                                   {QString::fromLatin1(no)})
+                          .toInt(),
+                      want)
+                << no << ": " << c.where;
+    // Read back, each row holds what was put in.
+    auto again = table(*m_db, "doc");
+    ASSERT_TRUE(again->locate(QStringLiteral("tradeno"), QStringLiteral("D3")));
+    EXPECT_EQ(again->value("tradedate").toDate(), QDate(2024, 3, 1));
+    EXPECT_EQ(again->number("amount"), Decimal::fromString(u"7.5"));
+    EXPECT_TRUE(again->value("paid").toBool());
+    EXPECT_EQ(again->text("rem").trimmed(), "note");
+    ASSERT_TRUE(again->locate(QStringLiteral("tradeno"), QStringLiteral("D2")));
+    EXPECT_FALSE(again->value("tradedate").toDate().isValid());
+    EXPECT_TRUE(again->number("amount").isZero());
+    EXPECT_FALSE(again->value("paid").toBool());
+}
+
 TEST_P(WriteTest, ReplacedLinesReuseRemovedKeysAndKeepUncarriedFields) {
     DataSession s(*m_db, testRegistry());
     Cursor& h = s.openView("doc_v");
