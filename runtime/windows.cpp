@@ -401,7 +401,10 @@ private:
     }
 
     static void shown(QWidget* w) {
-        fit(w);
+        // Where a window opens is the place it was given, else its dialog's
+        // (over its owner) or the window manager's: one not placed yet is only
+        // sized here, and moved back inside once it is up.
+        fit(w, w->testAttribute(Qt::WA_Moved));
         // Once the window manager has framed it, its own margins count.
         QPointer<QWidget> p(w);
         QTimer::singleShot(200, w, [p] {
@@ -417,9 +420,10 @@ private:
         });
     }
 
+public:
     // Within the screen's available area, frame and all (a screen of its
-    // own: the offscreen platform's is no user's).
-    static void fit(QWidget* w) {
+    // own: the offscreen platform's is no user's); `move` false: sized only.
+    static void fit(QWidget* w, bool move = true) {
         QScreen* screen = w->screen();
         if (!screen || QGuiApplication::platformName() == QLatin1String("offscreen") ||
             (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
@@ -429,6 +433,7 @@ private:
         const QSize room(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
         if (w->width() > room.width() || w->height() > room.height())
             w->resize(w->size().boundedTo(room).expandedTo(w->minimumSize()));
+        if (!move) return;
         const QRect outer = w->geometry().marginsAdded(m);
         QPoint at = outer.topLeft();
         at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width())));
@@ -438,6 +443,10 @@ private:
 };
 
 }  // namespace
+
+void keepOnScreen(QWidget* w) {
+    if (w && w->isWindow()) FrameGuard::fit(w);
+}
 
 void guardWindowFrames() {
     static FrameGuard* guard = nullptr;
