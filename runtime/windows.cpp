@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include "platform/text/text.h"
 #include "runtime/mainwindow.h"
@@ -318,6 +319,8 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type type = e->type();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(o)) {
+            if (type == QEvent::WindowStateChange)
+                restoreAsMinimised(sub, static_cast<QWindowStateChangeEvent*>(e)->oldState());
             if (type == QEvent::WindowStateChange || type == QEvent::ZOrderChange || type == QEvent::Hide ||
                 (type == QEvent::Move && sub->isMinimized()))
                 tidyLater(sub->mdiArea());
@@ -352,6 +355,23 @@ private:
             p->raise();
             p->activateWindow();
         });
+    }
+
+    // A sub-window restored from its minimised bar comes back as it was when
+    // it was minimised: maximised, or at its own size.
+    static void restoreAsMinimised(QMdiSubWindow* sub, Qt::WindowStates old) {
+        static const char* const kWasMaximised = "zqMaximisedWhenMinimised";
+        const Qt::WindowStates now = sub->windowState();
+        if ((now & Qt::WindowMinimized) && !(old & Qt::WindowMinimized)) {
+            sub->setProperty(kWasMaximised, bool(old & Qt::WindowMaximized));
+        } else if ((old & Qt::WindowMinimized) && !(now & Qt::WindowMinimized)) {
+            if (!(now & Qt::WindowMaximized) && sub->property(kWasMaximised).toBool())
+                QTimer::singleShot(0, sub, [p = QPointer<QMdiSubWindow>(sub)] {
+                    if (p && p->isVisible() && !(p->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                        p->showMaximized();
+                });
+            sub->setProperty(kWasMaximised, false);
+        }
     }
 
     // The minimised sub-windows lie in a row along the bottom of the area,
