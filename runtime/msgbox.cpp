@@ -15,6 +15,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
@@ -23,6 +24,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 
 namespace zq {
 
@@ -94,6 +96,22 @@ QWidget* hostWindow() {
     return active && active == g_wait.data() ? g_waitHost.data() : active;
 }
 
+// Where on the screen the window the user is in lies: the sub-window or the
+// window of its own that holds the focus (else the modal or active window);
+// empty when there is none.
+QRect askingWindow() {
+    QWidget* at = QApplication::focusWidget();
+    if (!at) at = QApplication::activeModalWidget();
+    if (!at) at = QApplication::activeWindow();
+    for (QWidget* w = at; w; w = w->parentWidget()) {
+        if (w == g_wait.data()) continue;
+        if (qobject_cast<QMdiSubWindow*>(w) && !w->isMinimized() && w->isVisible())
+            return QRect(w->mapToGlobal(QPoint(0, 0)), w->size());
+        if (w->isWindow()) return w->isVisible() ? w->frameGeometry() : QRect();
+    }
+    return {};
+}
+
 bool haveWidgets() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 // A box that ignores Escape and the close box when it has no Cancel button
@@ -110,7 +128,7 @@ int harmlessAnswer(const QList<int>& buttons) {
 class Box : public QMessageBox {
 public:
     Box(const Kind& kind, const QString& title, const QString& text, QWidget* parent, int defaultCode)
-        : QMessageBox(parent), buttons_(kind.buttons) {
+        : QMessageBox(parent), buttons_(kind.buttons), over_(askingWindow()) {
         setObjectName(QStringLiteral("msgbox"));
         setIcon(kind.icon);
         setWindowTitle(title);
@@ -145,6 +163,14 @@ public:
     }
 
 protected:
+    // Centred over the window that asked, inside the screen.
+    void showEvent(QShowEvent* e) override {
+        QMessageBox::showEvent(e);
+        if (e->spontaneous() || over_.isEmpty()) return;
+        const QRect frame = frameGeometry();
+        move(pos() + over_.center() - frame.center());
+        rt::keepOnScreen(this);
+    }
     void keyPressEvent(QKeyEvent* e) override {
         if (!escapable_ && e->matches(QKeySequence::Cancel)) {
             e->accept();
@@ -162,6 +188,7 @@ protected:
 
 private:
     QList<int> buttons_;
+    QRect over_;
     bool escapable_ = true;
 };
 

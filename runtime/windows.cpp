@@ -9,6 +9,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 
 #include "platform/text/text.h"
 #include "runtime/mainwindow.h"
@@ -318,6 +319,8 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         const QEvent::Type type = e->type();
         if (auto* sub = qobject_cast<QMdiSubWindow*>(o)) {
+            if (type == QEvent::WindowStateChange)
+                restoreAsMinimised(sub, static_cast<QWindowStateChangeEvent*>(e)->oldState());
             if (type == QEvent::WindowStateChange || type == QEvent::ZOrderChange || type == QEvent::Hide ||
                 (type == QEvent::Move && sub->isMinimized()))
                 tidyLater(sub->mdiArea());
@@ -352,6 +355,23 @@ private:
             p->raise();
             p->activateWindow();
         });
+    }
+
+    // A sub-window restored from its minimised bar comes back as it was when
+    // it was minimised: maximised, or at its own size.
+    static void restoreAsMinimised(QMdiSubWindow* sub, Qt::WindowStates old) {
+        static const char* const kWasMaximised = "zqMaximisedWhenMinimised";
+        const Qt::WindowStates now = sub->windowState();
+        if ((now & Qt::WindowMinimized) && !(old & Qt::WindowMinimized)) {
+            sub->setProperty(kWasMaximised, bool(old & Qt::WindowMaximized));
+        } else if ((old & Qt::WindowMinimized) && !(now & Qt::WindowMinimized)) {
+            if (!(now & Qt::WindowMaximized) && sub->property(kWasMaximised).toBool())
+                QTimer::singleShot(0, sub, [p = QPointer<QMdiSubWindow>(sub)] {
+                    if (p && p->isVisible() && !(p->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)))
+                        p->showMaximized();
+                });
+            sub->setProperty(kWasMaximised, false);
+        }
     }
 
     // The minimised sub-windows lie in a row along the bottom of the area,
@@ -401,7 +421,10 @@ private:
     }
 
     static void shown(QWidget* w) {
-        fit(w);
+        // Where a window opens is the place it was given, else its dialog's
+        // (over its owner) or the window manager's: one not placed yet is only
+        // sized here, and moved back inside once it is up.
+        fit(w, w->testAttribute(Qt::WA_Moved));
         // Once the window manager has framed it, its own margins count.
         QPointer<QWidget> p(w);
         QTimer::singleShot(200, w, [p] {
@@ -417,9 +440,10 @@ private:
         });
     }
 
+public:
     // Within the screen's available area, frame and all (a screen of its
-    // own: the offscreen platform's is no user's).
-    static void fit(QWidget* w) {
+    // own: the offscreen platform's is no user's); `move` false: sized only.
+    static void fit(QWidget* w, bool move = true) {
         QScreen* screen = w->screen();
         if (!screen || QGuiApplication::platformName() == QLatin1String("offscreen") ||
             (w->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
@@ -429,6 +453,7 @@ private:
         const QSize room(area.width() - m.left() - m.right(), area.height() - m.top() - m.bottom());
         if (w->width() > room.width() || w->height() > room.height())
             w->resize(w->size().boundedTo(room).expandedTo(w->minimumSize()));
+        if (!move) return;
         const QRect outer = w->geometry().marginsAdded(m);
         QPoint at = outer.topLeft();
         at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width())));
@@ -438,6 +463,10 @@ private:
 };
 
 }  // namespace
+
+void keepOnScreen(QWidget* w) {
+    if (w && w->isWindow()) FrameGuard::fit(w);
+}
 
 void guardWindowFrames() {
     static FrameGuard* guard = nullptr;

@@ -113,6 +113,10 @@ private:
 // keys once it is up.
 void guardWindowFrames();
 
+// Window `w` (a window of its own) moved and sized to lie inside the
+// screen's available area, frame and all.
+void keepOnScreen(QWidget* w);
+
 // The window last opened under `name` while it is open, else nullptr.
 QWidget* openedWindow(const QString& name);
 

@@ -225,6 +225,77 @@ TEST(MainWindow, MinimisedWindowsLieAlongTheBottomOfTheArea) {
     for (QMdiSubWindow* s : subs) s->close();
 }
 
+// The minimise button of the maximised sub-window, which stands in the
+// main window's menu bar while the sub-window fills the area.
+QPoint menuBarMinimise(QMenuBar* bar, QWidget** controls) {
+    *controls = bar->cornerWidget(Qt::TopRightCorner);
+    if (!*controls) return {};
+    QStyleOptionComplex opt;
+    opt.initFrom(*controls);
+    opt.subControls = QStyle::SC_MdiMinButton | QStyle::SC_MdiNormalButton | QStyle::SC_MdiCloseButton;
+    return (*controls)->style()->subControlRect(QStyle::CC_MdiControls, &opt, QStyle::SC_MdiMinButton, *controls).center();
+}
+
+// Restored from its minimised bar, a sub-window comes back as it was when it
+// was minimised: maximised when it filled the area, else at its own place
+// and size.
+TEST(MainWindow, ARestoredWindowComesBackAsItWasMinimised) {
+    zq::test::app();
+    MainWindow main;
+    main.resize(1000, 700);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    struct Case {
+        const char* what;
+        bool maximised;  // the window asks to open maximised
+    } cases[] = {
+        {"opened maximised", true},
+        {"opened at its own size", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        zq::rt::registerWindow(QStringLiteral("restwin"), [&c](const zq::rt::WindowArgs&) -> QWidget* {
+            auto* w = new QWidget;
+            new QLineEdit(w);
+            w->resize(300, 200);
+            if (c.maximised) w->setWindowState(Qt::WindowMaximized);
+            return w;
+        });
+        QWidget* w = zq::rt::openWindow(QStringLiteral("restwin"), 1, 1);
+        ASSERT_TRUE(w);
+        auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+        ASSERT_TRUE(sub);
+        QTest::qWait(1);
+        ASSERT_EQ(sub->isMaximized(), c.maximised);
+        const QRect before = sub->geometry();
+
+        if (c.maximised) {
+            QWidget* controls = nullptr;
+            const QPoint at = menuBarMinimise(main.menuBar(), &controls);
+            ASSERT_TRUE(controls);
+            QTest::mouseClick(controls, Qt::LeftButton, {}, at);
+        } else {
+            const QPoint at = titleButton(sub, QStyle::SC_TitleBarMinButton);
+            QTest::mouseMove(sub, at);
+            QTest::mouseClick(sub, Qt::LeftButton, {}, at);
+        }
+        QTest::qWait(1);
+        ASSERT_TRUE(sub->isMinimized());
+
+        const QPoint restore = titleButton(sub, QStyle::SC_TitleBarNormalButton);
+        QTest::mouseMove(sub, QPoint(sub->width() / 2, sub->height() / 2));  // onto the button from elsewhere
+        QTest::mouseMove(sub, restore);
+        QTest::mouseClick(sub, Qt::LeftButton, {}, restore);
+        QTest::qWait(1);
+        EXPECT_FALSE(sub->isMinimized());
+        EXPECT_EQ(sub->isMaximized(), c.maximised);
+        EXPECT_EQ(sub->geometry(), before);
+        zq::rt::unregisterWindow(QStringLiteral("restwin"));
+        sub->close();
+        QTest::qWait(1);
+    }
+}
+
 namespace {
 
 TEST(MainWindow, AWindowOpenedInsideItHasTheSizeItGaveItself) {

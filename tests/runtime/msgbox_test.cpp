@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -290,5 +291,62 @@ TEST_F(Msgbox, RealBoxAnswersTheButtonPressed) {
         }
         // However short the text, the title shows whole beside the frame's buttons.
         EXPECT_GE(shown.width, shown.titleWidth + 160);
+    }
+}
+
+// A box opens centred over the window the user is in when it comes: a
+// sub-window of the main window, a window of its own, or the main window
+// itself; never at the corner of the screen.
+TEST_F(Msgbox, RealBoxOpensOverTheWindowThatAsked) {
+    ASSERT_EQ(MsgboxAnswerer::current(), nullptr);
+    rt::MainWindow main("主視窗");
+    main.setGeometry(20, 30, 760, 540);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    auto* inner = new QWidget;
+    auto* innerEdit = new QLineEdit(inner);
+    QMdiSubWindow* sub = main.mdiArea()->addSubWindow(inner);
+    sub->setGeometry(380, 250, 340, 220);  // towards the bottom right of the area
+    sub->show();
+
+    QWidget own(&main, Qt::Window);
+    auto* ownEdit = new QLineEdit(&own);
+    own.setGeometry(60, 80, 420, 300);
+
+    auto* mainEdit = new QLineEdit(main.mdiArea());  // in the main window, in no sub-window
+    mainEdit->show();
+
+    struct Case {
+        const char* where;
+        QLineEdit* focus;
+        std::function<QRect()> frame;  // where the asking window lies on the screen
+    } cases[] = {
+        {"a sub-window", innerEdit, [&] { return QRect(sub->mapToGlobal(QPoint(0, 0)), sub->size()); }},
+        {"a window of its own", ownEdit, [&] { return own.frameGeometry(); }},
+        {"the main window", mainEdit, [&] { return main.frameGeometry(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (c.focus == ownEdit) {
+            own.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&own));
+        } else {
+            own.hide();
+        }
+        c.focus->window()->activateWindow();
+        c.focus->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        QRect box;
+        Shown shown;
+        answerReal("Y存檔完畢!是否繼續", shown, [&](QMessageBox* b) {
+            box = b->frameGeometry();
+            press(b, "no");
+        });
+        const QPoint off = box.center() - c.frame().center();
+        EXPECT_LE(off.manhattanLength(), 2) << "box centre " << box.center().x() << "," << box.center().y()
+                                            << " window centre " << c.frame().center().x() << ","
+                                            << c.frame().center().y();
     }
 }
