@@ -379,9 +379,8 @@ void BackupWindow::run() {
         rt::guardData([&] { backupData(rt::database(), first, second); });
         return;
     }
-    bool restored = false;
-    rt::guardData([&] { restored = restoreData(rt::database(), first, second); });
-    if (restored && programEnd()) programEnd()();
+    // The window stays open; the program runs on with the settings it started with.
+    rt::guardData([&] { restoreData(rt::database(), first, second); });
 }
 
 }  // namespace zq::admin

@@ -49,8 +49,8 @@ bool swapIn(const QString& staging, const QString& target, QString* error);
 bool backupData(db::Database& d, const QString& source, const QString& target);
 // The restore of `preduce`'s OK after its question: the backup checked,
 // every other workstation out, a safety copy, the databases replaced in one
-// transaction, the backup's settings file put in place. True when restored
-// (the program is then to end).
+// transaction, the backup's settings file put in place (read at the next
+// start). True when restored.
 bool restoreData(db::Database& d, const QString& backup, const QString& data);
 
 // The weekday folder of the seven-day backup for the settings (backup root

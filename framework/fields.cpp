@@ -649,7 +649,7 @@ namespace {
 
 void showPhraseFailure(PhraseField field) {
     // The key field's box is always Chinese.
-    msgbox(txt(u"W無法連接資料通道,請重新執行", field != PhraseField::Getkey && englishTexts()));
+    fieldStopBox(txt(u"W無法連接資料通道,請重新執行", field != PhraseField::Getkey && englishTexts()).mid(1));
 }
 
 std::unique_ptr<db::Cursor> serverPhrases(db::Database& db, const PhraseRequest& r, const QString& alias) {

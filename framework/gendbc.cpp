@@ -283,6 +283,11 @@ Gendbc::Gendbc(QWidget* parent, const QString& name) : QFrame(parent) {
     m_percent->setObjectName(QStringLiteral("stextbox1"));
     m_percent->setEnabled(false);
     m_percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Though it takes no input it reads as the style's text on its background.
+    QPalette readable = m_percent->palette();
+    for (QPalette::ColorRole role : {QPalette::Text, QPalette::Base})
+        readable.setColor(QPalette::Disabled, role, readable.color(QPalette::Active, role));
+    m_percent->setPalette(readable);
     m_bar = new InvertBar(m_percent);
     m_bar->setObjectName(QStringLiteral("shape2"));
     m_bar->setGeometry(0, 0, 0, 0);

@@ -36,7 +36,7 @@ QWidget* markHolder(const QWidget* w) {
     return const_cast<QWidget*>(w)->window();
 }
 
-void refuse(const QString& chinese) { msgbox(u'W' + txt(chinese)); }
+void refuse(const QString& chinese) { fieldStopBox(txt(chinese)); }
 
 QString toolTipText() {
     return txt(u"按滑鼠二下可瀏覽資料");

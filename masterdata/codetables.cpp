@@ -3,6 +3,7 @@
 #include "platform/text/text.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QSet>
 #include <QVBoxLayout>
 
@@ -78,6 +79,7 @@ CodeTableWindow::CodeTableWindow(const CodeTable& table, const rt::WindowArgs& a
     m_grid = new fw::Xbrowse(form());
     m_grid->pbrowselect = m_table.view;
     m_grid->setColumns(m_table.columns);
+    m_grid->grid1()->horizontalHeader()->setStretchLastSection(true);  // the last column takes the grid's width
     layout->addWidget(m_grid, 1);
     if (!m_table.helpTopic.isEmpty()) {
         m_help = new fw::Fhelp(form());

@@ -41,7 +41,7 @@ const QVector<PictureDef>& pictures() {
         {"zqsetprg.bmp", "configure", u"程式調整"},
         {"zqexit.bmp", "application-exit", u"結束離開"},
         {"zqexit4.gif", "application-exit", u"離開"},
-        {"zqrun.gif", "process-working", u"列印中"},
+        {"zqrun.gif", "process-working-symbolic", u"列印中"},  // one picture, where the plain name is an animation strip
         // answers of dialogs and pick windows
         {"zqsure.bmp", "dialog-ok", u"確定"},
         {"zqquit.bmp", "dialog-cancel", u"放棄"},

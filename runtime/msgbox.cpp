@@ -312,6 +312,7 @@ namespace {
 // The question of the record tool bar's delete.
 const Kind kDeleteQuestion{'Y', QMessageBox::Question, u"訊息視窗", {IdYes, IdNo}};
 const Kind kExclamation{'!', QMessageBox::Warning, u"訊息視窗", {IdOk}};
+const Kind kFieldStop{'W', QMessageBox::Critical, u"訊息視窗", {IdOk}};
 
 // msgbox() of `text`; `own` in place of the kind its letter names, with `defaultCode` the default button.
 int ask(const QString& text, const Kind* own, int defaultCode) {
@@ -357,6 +358,8 @@ int msgbox(const QString& text) { return ask(text, nullptr, 0); }
 int askDelete(const QString& text) { return ask(text, &kDeleteQuestion, IdNo); }
 
 int exclamationBox(const QString& text) { return ask(QStringLiteral("!") + text, &kExclamation, IdOk); }
+
+int fieldStopBox(const QString& text) { return ask(QStringLiteral("W") + text, &kFieldStop, IdOk); }
 
 QLabel* waitWindow() { return g_wait && g_wait->isVisible() ? g_wait.data() : nullptr; }
 

@@ -44,6 +44,10 @@ int askDelete(const QString& text);
 // A plain exclamation box titled as an S box, OK; recorded with the kind '!'.
 int exclamationBox(const QString& text);
 
+// The framework fields' own refusals: the stop box of a W text, titled as
+// an S box, OK; recorded with the kind 'W'.
+int fieldStopBox(const QString& text);
+
 // The wait window of the last D or C text, or nullptr when none is shown.
 QLabel* waitWindow();
 void clearWaitWindow();

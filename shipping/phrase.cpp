@@ -1,6 +1,7 @@
 #include "shipping/phrase.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QVBoxLayout>
 
 #include "framework/gendbc.h"
@@ -35,6 +36,7 @@ PhraseWindow::PhraseWindow(const rt::WindowArgs& args) : StdForms(QStringLiteral
     m_grid->pbrowselect = kView;
     m_grid->setColumns({{kNumber, QStringLiteral("項次")}, {kText, QStringLiteral("片      語       內        容")}});
     m_grid->grid1()->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_grid->grid1()->horizontalHeader()->setStretchLastSection(true);  // the text takes the grid's width
     connect(m_grid, &fw::Xbrowse::activeCellMoved, this, &PhraseWindow::cellEntered);
     layout->addWidget(m_grid, 1);
     layout->addWidget(new fw::Fhelp(form()));

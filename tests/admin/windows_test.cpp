@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include "admin/autondx.h"
+#include "admin/backup.h"
 #include "admin/structure.h"
 #include "admin/chkqty.h"
 #include "admin/indatacg.h"
@@ -217,6 +218,36 @@ TEST_P(AdminWindows, EachWindowChecksItsOwnRight) {
     MsgboxAnswerer answers;
     EXPECT_FALSE(admin::startupStructureUpdate());
     EXPECT_EQ(answers.texts(), QStringList{"使用權限不足,不可使用此功能"});
+}
+
+// The restore window run from its default folders: the data come back, the
+// user is told to enter again, and the window and the program stay; a second
+// run on the restored databases goes through as well.
+TEST_P(AdminWindows, RestoreLeavesTheWindowOpenAndTheProgramRunning) {
+    int ended = 0;
+    const auto end = admin::programEnd();
+    admin::programEnd() = [&] { ++ended; };
+    {
+        QDir().mkpath(path("bak"));
+        MsgboxAnswerer quiet;
+        ASSERT_TRUE(admin::backupData(d(), "data", "bak")) << quiet.texts().join(u'\n').toStdString();
+    }
+    auto* w = open<admin::BackupWindow>("preduce", 8, 10);
+    ASSERT_TRUE(w);
+    for (const char* added : {"C3", "C4"}) {
+        SCOPED_TRACE(added);
+        d().exec("INSERT INTO " + d().dialect().qualified("st", "ctm") + " (ctmno, ctmname) VALUES (?, '丙')",
+                 {QString::fromLatin1(added)});
+        MsgboxAnswerer answers{IdYes};
+        QTest::mouseClick(w->findChild<QPushButton*>("sure"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents();
+        EXPECT_EQ(answers.texts(),
+                  (QStringList{"請確定其他人員已離開系統，以免造成資料的流失", "資料庫還原成功，請重新進入系統"}));
+        EXPECT_EQ(rows("st.ctm"), 2);
+        EXPECT_TRUE(w->window()->isVisible());
+        EXPECT_EQ(ended, 0);
+    }
+    admin::programEnd() = end;
 }
 
 // Clicks a field, types `text` over what it holds and leaves it with Tab.

@@ -547,6 +547,7 @@ TEST_F(Fields, ServerPhrasesByGroupAndReference) {
         MsgboxAnswerer answers;
         QTest::mouseDClick(g->text1(), Qt::LeftButton);
         EXPECT_EQ(answers.texts(), QStringList{QStringLiteral("無法連接資料通道,請重新執行")});
+        EXPECT_EQ(answers.last().title, QStringLiteral("訊息視窗"));
         EXPECT_TRUE(rt::openWindows().isEmpty());
     }
     serverPhrases();

@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,13 +201,33 @@ TEST_F(GendbcTest, Progress) {
         {2, 3, false, "  66%", 2, 3},
         {1, 3, true, "  33%", 1, 3},
     };
+    // How far the greys of `area` lie from its commonest grey: the figures
+    // against their background, on the bar or beside it.
+    auto contrast = [](const QImage& image, const QRect& area) {
+        QMap<int, int> seen;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) ++seen[qGray(image.pixel(x, y))];
+        int background = 0;
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            if (it.value() > seen.value(background)) background = it.key();
+        int far = 0;
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it) far = std::max(far, std::abs(it.key() - background));
+        return far;
+    };
     auto* w = open<MaintWindow>();
-    w->panel->stextbox1()->setFixedWidth(301);
+    fw::Stextbox* box = w->panel->stextbox1();
+    box->setFixedWidth(301);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         w->panel->showProgress(c.n, c.count, c.wholeAtEnd);
-        EXPECT_EQ(w->panel->stextbox1()->text(), QString::fromLatin1(c.text));
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.text));
         EXPECT_EQ(w->panel->shape2()->width(), 301 * c.numerator / c.denominator);
+        // The figures stand at the right: under the bar once it is whole.
+        const QImage image = box->grab().toImage();
+        const int bar = w->panel->shape2()->width();
+        const QRect inside = QRect(QPoint(0, 0), box->size()).adjusted(3, 3, -3, -3);
+        const QRect figures = bar >= box->width() ? inside : inside.adjusted(bar + 1 - inside.left(), 0, 0, 0);
+        EXPECT_GE(contrast(image, figures), 128);
     }
 }
 

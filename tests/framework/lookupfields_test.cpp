@@ -204,7 +204,9 @@ TEST_P(LookupCheck, TypedCodeLeftWithTab) {
             EXPECT_EQ(field->text(), QString::fromUtf8(c.after));
             if (*c.message) {
                 ASSERT_EQ(answers.count(), 1);
+                // The field's own stop box, titled as an information box.
                 EXPECT_EQ(answers.last().kind, u'W');
+                EXPECT_EQ(answers.last().title, QStringLiteral("訊息視窗"));
                 EXPECT_EQ(answers.last().text, QString::fromUtf8(c.message));
             } else {
                 EXPECT_EQ(answers.count(), 0) << answers.texts().join(u'|').toStdString();

@@ -168,6 +168,9 @@ TEST_F(CodeTablesTest, EachWindowOpensInBrowseWithItsButtons) {
         EXPECT_TRUE(u.button("prnbtn")->isHidden());
         EXPECT_EQ(u.button("showbtn")->isHidden(), std::string(m.name) == "stock");
         EXPECT_FALSE(w->grid()->columnEditable(1));
+        // The last column reaches the grid's right edge.
+        const int last = w->grid()->modelColumn(w->grid()->columnCount());
+        EXPECT_GE(u.grid()->columnViewportPosition(last) + u.grid()->columnWidth(last), u.grid()->viewport()->width());
         // Only the warehouse window has a help strip, at topic CH08.
         if (std::string(m.name) == "stock") {
             ASSERT_TRUE(w->help());

@@ -3,7 +3,10 @@
 // in the program's language.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QIcon>
+#include <QImage>
 #include <QSet>
 
 #include "app.h"
@@ -15,6 +18,15 @@ namespace zq::test {
 namespace {
 
 using namespace zq::rt;
+
+// The size of the box around the pixels a picture paints.
+QSize paintedSize(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0) box |= QRect(x, y, 1, 1);
+    return box.size();
+}
 
 TEST(Pictures, EveryPictureHasAnIconOfTheThemeAndACaption) {
     app();
@@ -28,10 +40,15 @@ TEST(Pictures, EveryPictureHasAnIconOfTheThemeAndACaption) {
         const QIcon icon = pictureIcon(QString::fromLatin1(p.name));
         ASSERT_FALSE(icon.isNull()) << p.theme;
         EXPECT_FALSE(icon.pixmap(22, 22).isNull()) << p.theme << " cannot be drawn";
+        // Drawn in a square of 24 it spans a quarter of it both ways at the
+        // least: a theme's animation strip squeezed in shows as a thin line.
+        const QSize drawn = paintedSize(icon.pixmap(24, 24).toImage());
+        EXPECT_GE(std::min(drawn.width(), drawn.height()), 6) << p.theme << " draws " << drawn.width() << "x" << drawn.height();
         // The launcher draws its pictures (zq_*.jpg) at up to 48 pixels: an
         // icon the theme has only at menu size would stay tiny there.
-        if (QString::fromLatin1(p.name).endsWith(QLatin1String(".jpg")))
+        if (QString::fromLatin1(p.name).endsWith(QLatin1String(".jpg"))) {
             EXPECT_GE(icon.actualSize(QSize(48, 48)).width(), 32) << p.theme << " is drawn small";
+        }
         EXPECT_FALSE(QString::fromUtf16(p.caption).isEmpty());
         // The English caption comes from the catalogue, kept under the picture's name.
         EXPECT_NE(zq::txtIn(QString::fromLatin1(p.name), p.caption, true), QString::fromUtf16(p.caption));

@@ -220,8 +220,9 @@ struct Shown {
     int width = 0, titleWidth = 0;
 };
 
-// Runs msgbox() with no answerer; `act` works the real box once it is up.
-int answerReal(const QString& text, Shown& shown, std::function<void(QMessageBox*)> act) {
+// Runs `show` (msgbox() unless told) with no answerer; `act` works the real box once it is up.
+int answerReal(const QString& text, Shown& shown, std::function<void(QMessageBox*)> act,
+               int (*show)(const QString&) = msgbox) {
     QTimer poll;
     poll.setInterval(10);
     QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -237,7 +238,7 @@ int answerReal(const QString& text, Shown& shown, std::function<void(QMessageBox
         act(box);
     });
     poll.start();
-    return msgbox(text);
+    return show(text);
 }
 
 void press(QMessageBox* box, const char* name) {
@@ -258,6 +259,7 @@ TEST_F(Msgbox, RealBoxAnswersTheButtonPressed) {
         QString shown;
         QMessageBox::Icon icon;
         int answer;
+        int (*show)(const QString&) = msgbox;
     } cases[] = {
         {"s 查無資料", "ok", false, kInfo, "查無資料", QMessageBox::Information, IdOk},
         {"Y存檔完畢!是否繼續", "no", false, kAsk, "存檔完畢!是否繼續", QMessageBox::Question, IdNo},
@@ -266,6 +268,8 @@ TEST_F(Msgbox, RealBoxAnswersTheButtonPressed) {
         {"Z<b>不是格式</b>", nullptr, false, kAsk, "<b>不是格式</b>", QMessageBox::Question, IdCancel},
         {"I中止", "retry", true, kInfo, "中止", QMessageBox::Question, IdRetry},
         {"W警示", nullptr, false, kWarn, "警示", QMessageBox::Critical, IdOk},
+        // A field's own refusal: a stop box under the information title.
+        {"此資料不在檔內", "ok", false, kInfo, "此資料不在檔內", QMessageBox::Critical, IdOk, fieldStopBox},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -280,7 +284,7 @@ TEST_F(Msgbox, RealBoxAnswersTheButtonPressed) {
                 press(box, c.button);
             else
                 QTest::keyClick(box, Qt::Key_Escape);
-        });
+        }, c.show);
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(nchoice, c.answer);
         EXPECT_EQ(shown.title, c.title);

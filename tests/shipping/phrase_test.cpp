@@ -47,6 +47,9 @@ TEST_F(PhraseTest, PhrasesAreAddedNumberedChangedAndDeletedInOneSave) {
     for (const char* hidden : {"seabtn", "prnbtn", "showbtn"}) EXPECT_FALSE(w->bar()->button(hidden)->isVisible()) << hidden;
     fw::Xbrowse* x = w->grid();
     EXPECT_EQ(test::cells(x, 2).size(), 12);
+    // The text column fills the grid to its right edge.
+    const int text = x->modelColumn(2);
+    EXPECT_EQ(x->grid1()->columnViewportPosition(text) + x->grid1()->columnWidth(text), x->grid1()->viewport()->width());
 
     press(w, "editbtn");
     EXPECT_EQ(w->pcondflag(), fw::ModeEdit);
