@@ -81,6 +81,30 @@ TEST_F(PayListBed, ReceiptsOfThePeriodEndsIncluded) {
     EXPECT_EQ(variable("lcPtype"), "rpdaycck");
 }
 
+// Over a table without rows the range starts empty and still takes dates:
+// the dates typed are those of the report.
+TEST_F(PayListBed, DatesTypedOverAnEmptyTableReachTheReport) {
+    const struct {
+        const char* window;
+        int column, row;
+    } cases[] = {{"pdayci", 7, 42}, {"pdaysis", 7, 28}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        ReportWindow* w = open(c.window, c.column, c.row);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->dates("daterange")->xbeginno()->value(), QVariant(QDate()));
+        type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2026, 12, 1)));
+        type(w->dates("daterange")->xendno(), rt::formatDate(QDate(2026, 12, 31)));
+        capture->columns = {"cashino"};
+        print(w);
+        ASSERT_EQ(printed().size(), 1u);
+        EXPECT_EQ(variable("lcBdayno"), "2026-12-01");
+        EXPECT_EQ(variable("lcEdayno"), "2026-12-31");
+        printed().clear();
+        w->window()->close();
+    }
+}
+
 TEST_F(PayListBed, PurchaseTotalsPerSupplierInHomeCurrency) {
     rt::state()._xtoday = QDate(2024, 6, 20);
     // S01: a receipt at 30.5 (20 + tax 1), one at rate 0, a return; S02: a return only.
