@@ -552,10 +552,12 @@ void layoutChooser(QFrame* box, Slabel* l1, Field* begin, Slabel* l2, Field* end
     box->setFrameShape(QFrame::NoFrame);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(2, 2, 2, 2);
+    // Side by side at the fields' widths; the room left lies after them.
     row->addWidget(l1);
-    row->addWidget(begin, 1);
+    row->addWidget(begin);
     row->addWidget(l2);
-    row->addWidget(end, 1);
+    row->addWidget(end);
+    row->addStretch(1);
 }
 
 }  // namespace
@@ -626,9 +628,12 @@ PchoiceW::PchoiceW(QWidget* parent) : RangeChooser(parent, QStringLiteral("pchoi
 
 void PchoiceW::startField(FieldEdit* field) {
     auto* f = static_cast<Bgetkey*>(field);
-    if (f->pdispvalue != 1 && f->pdispvalue != 2) return;
     db::DataSession* s = sessionOf(f);
     if (!s) return;
+    // As wide as the key it takes.
+    if (const db::TableDef* t = rt::registeredTable(s->database(), f->pshowselect))
+        if (const db::FieldDef* key = t->field(f->pshowkey.trimmed().toLower())) f->setFieldDef(*key);
+    if (f->pdispvalue != 1 && f->pdispvalue != 2) return;
     try {
         const auto v = extremeValue(s->database(), f->pshowselect, f->pshowkey, f->pdispvalue == 2);
         f->setValue(v ? v->toString() : QString());

@@ -33,7 +33,8 @@ struct Chooser {
         Codes,    // a code range over a master table, smallest and largest code at start
         Dates,    // a date range
         Party,    // one code with its name shown beside it
-        Month,    // an account-month code, the program date's at start
+        Month,    // an account-month code, the program date's at start; one right
+                  // after another is the end of a month range, on its row
         Options,  // an option group
         Number,   // a whole number, 0 at start
     };

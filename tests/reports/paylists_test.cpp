@@ -129,6 +129,11 @@ TEST_F(PayListBed, PurchaseTotalsPerSupplierInHomeCurrency) {
     choose(w->options("periodkind"), 2);
     EXPECT_TRUE(w->month("monthfrom")->isVisibleTo(w));
     EXPECT_FALSE(w->dates("daterange")->isVisibleTo(w));
+    // The month range on one row: "至" and its box right of the first box.
+    const QRect from(w->month("monthfrom")->text1()->mapTo(w, QPoint()), w->month("monthfrom")->text1()->size());
+    const QRect to(w->month("monthto")->label1()->mapTo(w, QPoint()), w->month("monthto")->label1()->size());
+    EXPECT_GT(to.left(), from.right());
+    EXPECT_TRUE(from.contains(from.left(), to.center().y())) << to.center().y() << " beside " << from.top();
     type(w->month("monthfrom")->text1(), "11307");
     type(w->month("monthto")->text1(), "11307");
     capture->columns = {"supno", "intax"};
