@@ -309,7 +309,9 @@ void Selection::rowsOf(const QString& table, const QString& order) {
            QStringLiteral("FROM %1.%2 l WHERE 1 = 1%3 ORDER BY %4, l._rowid").arg(db, name, where, order));
 }
 
-F4Watch::F4Watch() { QCoreApplication::instance()->installEventFilter(this); }
+F4Watch::F4Watch(QWidget* window) : m_window(window->window()) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
 
 F4Watch::~F4Watch() { QCoreApplication::instance()->removeEventFilter(this); }
 
@@ -322,7 +324,9 @@ bool F4Watch::interrupted() {
 }
 
 bool F4Watch::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType() && m_window) {
+        auto* to = static_cast<QWidget*>(watched);
+        if (to != m_window && !m_window->isAncestorOf(to)) return QObject::eventFilter(watched, e);
         if (m_first == Key::None)
             m_first = static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4 ? Key::F4 : Key::Other;
         return true;

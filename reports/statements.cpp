@@ -103,7 +103,7 @@ ReportDesc pctmde2Desc() {
             fields << f.name + u' ' + f.typeText();
         const QString open = s("h.tamount - h.moneypay - h.discount");
         int printedCount = 0;
-        F4Watch f4;
+        F4Watch f4(&w);
         for (const QVariantList& c : listed) {
             if (f4.interrupted()) return;
             const QString code = codepage::rtrim(c.value(0).toString());

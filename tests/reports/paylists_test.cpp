@@ -1,6 +1,8 @@
 // The settlement lists, the purchase totals per supplier and the supplier
 // payable statement: their rows and figures, the F4 stop, and their prints.
+#include <QDialog>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "reportbed.h"
 
@@ -204,6 +206,28 @@ TEST_F(PayListBed, SupplierStatementsStopAtF4) {
     };
     print(w);
     EXPECT_EQ(printed().size(), 3u);
+}
+
+// The preview a statement opens takes the user's keys while the run waits
+// for F4: Escape closes it, and the next statement's preview opens.
+TEST_F(PayListBed, SupplierStatementPreviewsTakeTheirKeys) {
+    rt::state()._xtoday = QDate(2024, 6, 20);
+    ReportWindow* w = open("psupde", 7, 26);
+    ASSERT_TRUE(w);
+    QStringList closedBy;
+    printing::outputs().preview = [&](const printing::ReportJob&, const report::Document&, QWidget* parent) {
+        QDialog preview(parent);
+        preview.setObjectName("reportpreview");
+        QTimer::singleShot(0, &preview, [&preview] {
+            preview.activateWindow();
+            QTest::keyClick(&preview, Qt::Key_Escape);
+        });
+        // A preview the key never reached is closed after a while.
+        QTimer::singleShot(3000, &preview, [&preview] { preview.done(2); });
+        closedBy << (preview.exec() == QDialog::Rejected ? "Escape" : "timeout");
+    };
+    clickButton(w->panel()->button("prvbtn"));
+    EXPECT_EQ(closedBy, (QStringList{"Escape", "Escape", "Escape"}));  // one per supplier
 }
 
 }  // namespace
