@@ -106,6 +106,12 @@ void setPicture(QAbstractButton* button, const QString& name) {
     if (button->toolTip().isEmpty()) button->setToolTip(what);
 }
 
+void alignCaptions(const QList<QWidget*>& captions) {
+    int width = 0;
+    for (QWidget* c : captions) width = std::max(width, c->sizeHint().width());
+    for (QWidget* c : captions) c->setMinimumWidth(width);
+}
+
 Scmdbtn* pictureButton(QWidget* parent, const QString& name, const QString& picture) {
     auto* b = new Scmdbtn(QString(), parent);
     b->setObjectName(name);

@@ -72,6 +72,10 @@ public:
 // it; its tool tip, when it has none, is that text.
 void setPicture(QAbstractButton* button, const QString& name);
 
+// Makes the captions of a column of rows each as wide as the widest, so
+// that the fields after them line up.
+void alignCaptions(const QList<QWidget*>& captions);
+
 // A button `name` showing only the system picture `picture`, never the
 // dialog's default button.
 Scmdbtn* pictureButton(QWidget* parent, const QString& name, const QString& picture);

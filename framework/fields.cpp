@@ -375,6 +375,7 @@ void FieldEdit::applyType() {
         return;
     }
     m_appliedType = applied;
+    updateGeometry();  // the width follows the type
     QValidator* v = nullptr;
     switch (f.type) {
     case FieldType::C:

@@ -514,11 +514,23 @@ GridColumn lookedUpColumn(const QString& caption, const QString& table, const QS
 
 // ---- The range choosers ----
 
-std::optional<QVariant> extremeValue(db::Database& db, const QString& table, const QString& field, bool greatest) {
+namespace {
+
+// The registry's table `table` and its field `field`; throws db::SchemaError
+// for either unknown.
+std::pair<const db::TableDef*, const db::FieldDef*> tableField(const db::Database& db, const QString& table,
+                                                              const QString& field) {
     const db::TableDef* t = rt::registeredTable(db, table);
     if (!t) throw db::SchemaError(("no table " + table).toStdString());
     const db::FieldDef* f = t->field(field.trimmed().toLower());
     if (!f) throw db::SchemaError(("no field " + field + " in " + table).toStdString());
+    return {t, f};
+}
+
+}  // namespace
+
+std::optional<QVariant> extremeValue(db::Database& db, const QString& table, const QString& field, bool greatest) {
+    const auto [t, f] = tableField(db, table, field);
     const QString col = db::Dialect::quote(f->name);
     const QString order = f->type == FieldType::C ? db.dialect().textOrder(col) : col;
     const QString sql = QStringLiteral("SELECT %1 FROM %2 ORDER BY %3 %4 LIMIT 1")
@@ -540,10 +552,12 @@ void layoutChooser(QFrame* box, Slabel* l1, Field* begin, Slabel* l2, Field* end
     box->setFrameShape(QFrame::NoFrame);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(2, 2, 2, 2);
+    // Side by side at the fields' widths; the room left lies after them.
     row->addWidget(l1);
-    row->addWidget(begin, 1);
+    row->addWidget(begin);
     row->addWidget(l2);
-    row->addWidget(end, 1);
+    row->addWidget(end);
+    row->addStretch(1);
 }
 
 }  // namespace
@@ -597,8 +611,10 @@ void PchoiceX::startField(FieldEdit* field) {
     db::DataSession* s = sessionOf(f);
     if (!s) return;
     try {
+        // The box takes the type of the values it ranges over, rows or none.
+        f->setFieldDef(*tableField(s->database(), f->pdispselect, f->pdispkey).second);
         const auto v = extremeValue(s->database(), f->pdispselect, f->pdispkey, f->pdispvalue == 2);
-        f->setValue(v ? *v : QVariant(QString()));
+        f->setValue(v ? *v : f->fieldDef().emptyValue());
     } catch (const std::exception& e) {
         qWarning("range start value: %s", e.what());
     }
@@ -612,9 +628,12 @@ PchoiceW::PchoiceW(QWidget* parent) : RangeChooser(parent, QStringLiteral("pchoi
 
 void PchoiceW::startField(FieldEdit* field) {
     auto* f = static_cast<Bgetkey*>(field);
-    if (f->pdispvalue != 1 && f->pdispvalue != 2) return;
     db::DataSession* s = sessionOf(f);
     if (!s) return;
+    // As wide as the key it takes.
+    if (const db::TableDef* t = rt::registeredTable(s->database(), f->pshowselect))
+        if (const db::FieldDef* key = t->field(f->pshowkey.trimmed().toLower())) f->setFieldDef(*key);
+    if (f->pdispvalue != 1 && f->pdispvalue != 2) return;
     try {
         const auto v = extremeValue(s->database(), f->pshowselect, f->pshowkey, f->pdispvalue == 2);
         f->setValue(v ? v->toString() : QString());

@@ -59,12 +59,19 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
     auto* grid = new QGridLayout;
     column->addLayout(grid);
     int row = 0;
+    // The captions before the first fields and the captions before the end
+    // fields, each as wide as the widest, so that the rows' fields line up.
+    QList<QWidget*> captions, toCaptions;
+    QHBoxLayout* monthRow = nullptr;  // the row of the month chooser just made
     for (const Chooser& c : m_desc.choosers) {
         QWidget* w = nullptr;
+        if (c.kind != Chooser::Month) monthRow = nullptr;
         switch (c.kind) {
         case Chooser::Codes: {
             fw::PchoiceW* r = codeRangeChooser(form(), c.name, c.caption, c.pick, c.table, c.tag, c.key);
             if (!c.toCaption.isEmpty()) r->slabel2()->setText(c.toCaption);
+            captions << r->slabel1();
+            toCaptions << r->slabel2();
             w = r;
             grid->addWidget(w, row++, 0, 1, 2);
             break;
@@ -74,6 +81,8 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
             r->setObjectName(c.name);
             r->slabel1()->setText(c.caption);
             if (!c.toCaption.isEmpty()) r->slabel2()->setText(c.toCaption);
+            captions << r->slabel1();
+            toCaptions << r->slabel2();
             int end = 0;
             for (fw::Stextbox* f : {r->xbeginno(), r->xendno()}) {
                 ++end;
@@ -97,6 +106,7 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
             f->pshowselect = c.table;
             f->pshoworder = c.tag;
             f->pshowkey = c.key;
+            captions << f->label1();
             grid->addWidget(f, row, 0);
             if (!c.nameField.isEmpty()) {
                 auto* name = new fw::Getkey(form());
@@ -128,7 +138,19 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
             g->setCaption(c.caption);
             g->text1()->setFieldDef(db::FieldDef::parse(QStringLiteral("monthsec C(10)")));
             g->text1()->setValue(rt::getdebtm(31, rt::state()._xtoday));
-            grid->addWidget(g, row++, 0, 1, 2);
+            if (monthRow) {
+                // A month right after another ends a month range: on its row.
+                monthRow->insertWidget(monthRow->count() - 1, g);
+                toCaptions << g->label1();
+                monthRow = nullptr;
+            } else {
+                monthRow = new QHBoxLayout;
+                monthRow->setContentsMargins(2, 2, 2, 2);  // as a range chooser's
+                monthRow->addWidget(g);
+                monthRow->addStretch(1);
+                grid->addLayout(monthRow, row++, 0, 1, 2);
+                captions << g->label1();
+            }
             w = g;
             break;
         }
@@ -138,13 +160,16 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
             g->setCaption(c.caption);
             g->text1()->setFieldDef(db::FieldDef::parse(QStringLiteral("number N(5,0)")));
             g->text1()->setValue(QVariant::fromValue(Decimal()));
+            captions << g->label1();
             grid->addWidget(g, row++, 0, 1, 2);
             w = g;
             break;
         }
         case Chooser::Options: {
             auto* line = new QHBoxLayout;
-            line->addWidget(new fw::Slabel(c.caption, form()));
+            auto* caption = new fw::Slabel(c.caption, form());
+            captions << caption;
+            line->addWidget(caption);
             auto* o = new fw::Opkey(form());
             o->setObjectName(c.name);
             o->setOptions(c.options);
@@ -160,6 +185,8 @@ ReportWindow::ReportWindow(ReportDesc desc, const rt::WindowArgs& args)
         }
         m_controls.insert(c.name, w);
     }
+    fw::alignCaptions(captions);
+    fw::alignCaptions(toCaptions);
     if (!m_desc.hint.isEmpty()) grid->addWidget(new fw::Slabel(m_desc.hint, form()), row++, 0, 1, 2);
     if (m_desc.setup) m_desc.setup(*this);
     finish(column, args);
@@ -282,7 +309,9 @@ void Selection::rowsOf(const QString& table, const QString& order) {
            QStringLiteral("FROM %1.%2 l WHERE 1 = 1%3 ORDER BY %4, l._rowid").arg(db, name, where, order));
 }
 
-F4Watch::F4Watch() { QCoreApplication::instance()->installEventFilter(this); }
+F4Watch::F4Watch(QWidget* window) : m_window(window->window()) {
+    QCoreApplication::instance()->installEventFilter(this);
+}
 
 F4Watch::~F4Watch() { QCoreApplication::instance()->removeEventFilter(this); }
 
@@ -295,7 +324,9 @@ bool F4Watch::interrupted() {
 }
 
 bool F4Watch::eventFilter(QObject* watched, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType() && m_window) {
+        auto* to = static_cast<QWidget*>(watched);
+        if (to != m_window && !m_window->isAncestorOf(to)) return QObject::eventFilter(watched, e);
         if (m_first == Key::None)
             m_first = static_cast<QKeyEvent*>(e)->key() == Qt::Key_F4 ? Key::F4 : Key::Other;
         return true;

@@ -6,6 +6,7 @@
 // entry; the work table is erased on every path.
 #include <QDate>
 #include <QHash>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <functional>
@@ -33,7 +34,8 @@ struct Chooser {
         Codes,    // a code range over a master table, smallest and largest code at start
         Dates,    // a date range
         Party,    // one code with its name shown beside it
-        Month,    // an account-month code, the program date's at start
+        Month,    // an account-month code, the program date's at start; one right
+                  // after another is the end of a month range, on its row
         Options,  // an option group
         Number,   // a whole number, 0 at start
     };
@@ -159,12 +161,14 @@ private:
     QHash<QString, QWidget*> m_controls;
 };
 
-// F4 pressed during a long run: while it lives, key presses to the program
-// are taken from the event queue; interrupted() takes those waiting and
-// answers whether the first of them was F4 (any other key is dropped).
+// F4 pressed during a long run of `window`: while it lives, key presses to
+// the window it stands in (the main window, for one inside it) are taken
+// from the event queue; interrupted() takes those waiting and answers
+// whether the first of them was F4 (any other key is dropped). The keys of
+// the windows the run opens (a preview, a message) go to them.
 class F4Watch : public QObject {
 public:
-    F4Watch();
+    explicit F4Watch(QWidget* window);
     ~F4Watch() override;
     bool interrupted();
 
@@ -172,6 +176,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    QPointer<QWidget> m_window;
     enum class Key { None, F4, Other } m_first = Key::None;
 };
 

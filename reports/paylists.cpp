@@ -277,7 +277,7 @@ ReportDesc psupdeDesc() {
             more << s(m);
             heads << db::QueryColumn{s("h.") + db::FieldDef::parse(s(m)).name, s(m)};
         }
-        F4Watch f4;
+        F4Watch f4(&w);
         for (const QVariantList& sup : suppliers) {
             if (f4.interrupted()) return;
             const QString code = codepage::rtrim(sup.value(0).toString());

@@ -103,7 +103,7 @@ ReportDesc pctmde2Desc() {
             fields << f.name + u' ' + f.typeText();
         const QString open = s("h.tamount - h.moneypay - h.discount");
         int printedCount = 0;
-        F4Watch f4;
+        F4Watch f4(&w);
         for (const QVariantList& c : listed) {
             if (f4.interrupted()) return;
             const QString code = codepage::rtrim(c.value(0).toString());
@@ -260,8 +260,8 @@ ReportDesc ptctmde1Desc() {
     ReportDesc d{.name = s("ptctmde1"), .title = s("應收帳款統計表"), .modal = false, .minMax = false,
                  .opens = {s("outp outpn"), s("ctm ctmn"), s("outback outbn")},
                  .choosers = {{.kind = Chooser::Month, .name = s("monthfrom"), .caption = s("對帳月份 從")},
-                              customers(),
-                              {.kind = Chooser::Month, .name = s("monthto"), .caption = s("至")}}};
+                              {.kind = Chooser::Month, .name = s("monthto"), .caption = s("至")},
+                              customers()}};
     d.inputs = {.layouts = {s("rptctmde2"), s("rptctmde3")},
                 .rows = {s("outp")},
                 .variables = stockDecimals().keys() +

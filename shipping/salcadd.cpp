@@ -67,8 +67,15 @@ Salcadd::Salcadd(const rt::WindowArgs& args) : StdForms(QStringLiteral("salcadd"
                                                 s("ctm"), s("ctmn"), s("ctmno"));
     m_goods = PrintWindow::codeRangeChooser(form(), s("goods"), QStringLiteral("貨品代號 從"), s("seekgood"),
                                             s("goods"), s("goodn"), s("goodno"));
-    for (QWidget* w : std::initializer_list<QWidget*>{m_orderDates, m_orders, m_shipDates, m_customers, m_goods})
+    QList<QWidget*> captions, toCaptions;
+    const std::initializer_list<fw::RangeChooser*> ranges{m_orderDates, m_orders, m_shipDates, m_customers, m_goods};
+    for (fw::RangeChooser* w : ranges) {
         l->addWidget(w);
+        captions << w->slabel1();
+        toCaptions << w->slabel2();
+    }
+    fw::alignCaptions(captions);
+    fw::alignCaptions(toCaptions);
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("幣別"), form()));
     m_currency = new fw::Combo(form());

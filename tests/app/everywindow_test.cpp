@@ -28,6 +28,7 @@
 #include "masterdata/sup.h"
 #include "app/windowset.h"
 #include "programbed.h"
+#include "framework/pickgrid.h"
 #include "framework/stdforms.h"
 #include "framework/xbrowse.h"
 #include "printing/install.h"
@@ -363,6 +364,67 @@ TEST_F(EveryWindow, FitsTheSmallestOfficeScreenWithEveryControlInSight) {
             frame->showMaximized();
             QCoreApplication::processEvents();
             faults << misfits(name + QStringLiteral(" maximised"), w, inside ? area : kScreen);
+        }
+    });
+    EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();
+}
+
+// "window: caption" for each caption of a range in sight that stands apart
+// from its boxes: a caption ending in "從" with no box right after its text on
+// its row, a "至" without a box right before it and one right after it; and
+// the range choosers of a page whose first boxes do not line up.
+QStringList rangesApart(const QString& window, QWidget* top) {
+    QStringList out;
+    forEachPage(top, [&](QWidget* root) {
+        for (QLabel* l : root->findChildren<QLabel*>()) {
+            const QString text = l->text().trimmed();
+            if (!l->isVisible() || !(text == u"至" || text.endsWith(u"從"))) continue;
+            const QRect r(l->mapTo(top, QPoint(0, 0)), l->size());
+            // Room for the captions of a column to be as wide as the widest.
+            const int gap = 3 * l->fontMetrics().horizontalAdvance(u'中');
+            const int textEnd = r.left() + l->contentsRect().left() + l->fontMetrics().horizontalAdvance(l->text());
+            const auto boxAt = [&](bool after) {
+                for (QLineEdit* e : top->findChildren<QLineEdit*>()) {
+                    if (!e->isVisible()) continue;
+                    const QRect b(e->mapTo(top, QPoint(0, 0)), e->size());
+                    if (b.center().y() < r.top() || b.center().y() > r.bottom()) continue;
+                    const int apart = after ? b.left() - textEnd : r.left() - b.right();
+                    if (apart > 0 && apart <= gap) return true;
+                }
+                return false;
+            };
+            if (!boxAt(true) || (text == u"至" && !boxAt(false)))
+                out << window + u':' + (l->parentWidget() ? l->parentWidget()->objectName() + u'.' : QString()) + text;
+        }
+        QList<int> firstBoxes;
+        for (fw::RangeChooser* c : root->findChildren<fw::RangeChooser*>())
+            if (c->isVisible())
+                if (auto* box = c->findChild<QLineEdit*>(QStringLiteral("xbeginno")))
+                    firstBoxes << box->mapTo(top, QPoint()).x();
+        std::sort(firstBoxes.begin(), firstBoxes.end());
+        if (!firstBoxes.isEmpty() && firstBoxes.first() != firstBoxes.last())
+            out << QStringLiteral("%1: ranges' first boxes at x %2 to %3")
+                       .arg(window)
+                       .arg(firstBoxes.first())
+                       .arg(firstBoxes.last());
+    });
+    out.removeDuplicates();
+    return out;
+}
+
+TEST_F(EveryWindow, RangeCaptionsStandBesideTheirBoxes) {
+    QStringList faults;
+    MsgboxAnswerer answers;
+    sweep([&](const QString& name, QWidget* w) {
+        if (!w) return;
+        QWidget* top = shownWindow(w);
+        faults << rangesApart(name, top);
+        // Wider, the boxes stay by their captions.
+        QWidget* frame = frameOf(w);
+        if ((frame->windowFlags() & Qt::WindowMaximizeButtonHint) && !(frame->windowState() & Qt::WindowMaximized)) {
+            frame->showMaximized();
+            QCoreApplication::processEvents();
+            faults << rangesApart(name + QStringLiteral(" maximised"), top);
         }
     });
     EXPECT_TRUE(faults.isEmpty()) << faults.join("\n").toStdString();

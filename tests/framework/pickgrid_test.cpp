@@ -298,12 +298,14 @@ TEST_F(PickBed, DateRangeStartsWithTheLeastAndGreatestOnFile) {
         const char* what;
         bool rows;
         int begin, end;  // pdispvalue
+        bool given;      // the window gives today first
         QDate from, to;
     } cases[] = {
-        {"least and greatest", true, 1, 2, QDate(2023, 12, 31), QDate(2024, 3, 5)},
-        {"window's values kept", true, 0, 0, today, today},
-        {"both ends greatest", true, 2, 2, QDate(2024, 3, 5), QDate(2024, 3, 5)},
-        {"no rows", false, 1, 2, QDate(), QDate()},
+        {"least and greatest", true, 1, 2, true, QDate(2023, 12, 31), QDate(2024, 3, 5)},
+        {"window's values kept", true, 0, 0, true, today, today},
+        {"both ends greatest", true, 2, 2, true, QDate(2024, 3, 5), QDate(2024, 3, 5)},
+        {"no rows", false, 1, 2, true, QDate(), QDate()},
+        {"no rows, nothing given", false, 1, 2, false, QDate(), QDate()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -318,12 +320,25 @@ TEST_F(PickBed, DateRangeStartsWithTheLeastAndGreatestOnFile) {
             p->dates->xbeginno()->pdispkey = p->dates->xendno()->pdispkey = QStringLiteral("tradedate");
             p->dates->xbeginno()->pdispvalue = c.begin;
             p->dates->xendno()->pdispvalue = c.end;
+            if (!c.given) return;
             p->dates->xbeginno()->setValue(today);
             p->dates->xendno()->setValue(today);
         });
         w.show();
         EXPECT_EQ(w.dates->xbeginno()->value().toDate(), c.from);
         EXPECT_EQ(w.dates->xendno()->value().toDate(), c.to);
+        // Either box takes a typed date.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        for (fw::Stextbox* box : {w.dates->xbeginno(), w.dates->xendno()}) {
+            QTest::mouseClick(box, Qt::LeftButton);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::keyClicks(box, rt::formatDate(QDate(2026, 12, 1)));
+            QTest::keyClick(box, Qt::Key_Tab);
+            EXPECT_EQ(box->value().typeId(), QMetaType::QDate);
+            EXPECT_EQ(box->value().toDate(), QDate(2026, 12, 1));
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 // The settlement lists, the purchase totals per supplier and the supplier
 // payable statement: their rows and figures, the F4 stop, and their prints.
+#include <QDialog>
 #include <QKeyEvent>
+#include <QTimer>
 
 #include "reportbed.h"
 
@@ -81,6 +83,30 @@ TEST_F(PayListBed, ReceiptsOfThePeriodEndsIncluded) {
     EXPECT_EQ(variable("lcPtype"), "rpdaycck");
 }
 
+// Over a table without rows the range starts empty and still takes dates:
+// the dates typed are those of the report.
+TEST_F(PayListBed, DatesTypedOverAnEmptyTableReachTheReport) {
+    const struct {
+        const char* window;
+        int column, row;
+    } cases[] = {{"pdayci", 7, 42}, {"pdaysis", 7, 28}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.window);
+        ReportWindow* w = open(c.window, c.column, c.row);
+        ASSERT_TRUE(w);
+        EXPECT_EQ(w->dates("daterange")->xbeginno()->value(), QVariant(QDate()));
+        type(w->dates("daterange")->xbeginno(), rt::formatDate(QDate(2026, 12, 1)));
+        type(w->dates("daterange")->xendno(), rt::formatDate(QDate(2026, 12, 31)));
+        capture->columns = {"cashino"};
+        print(w);
+        ASSERT_EQ(printed().size(), 1u);
+        EXPECT_EQ(variable("lcBdayno"), "2026-12-01");
+        EXPECT_EQ(variable("lcEdayno"), "2026-12-31");
+        printed().clear();
+        w->window()->close();
+    }
+}
+
 TEST_F(PayListBed, PurchaseTotalsPerSupplierInHomeCurrency) {
     rt::state()._xtoday = QDate(2024, 6, 20);
     // S01: a receipt at 30.5 (20 + tax 1), one at rate 0, a return; S02: a return only.
@@ -105,6 +131,11 @@ TEST_F(PayListBed, PurchaseTotalsPerSupplierInHomeCurrency) {
     choose(w->options("periodkind"), 2);
     EXPECT_TRUE(w->month("monthfrom")->isVisibleTo(w));
     EXPECT_FALSE(w->dates("daterange")->isVisibleTo(w));
+    // The month range on one row: "至" and its box right of the first box.
+    const QRect from(w->month("monthfrom")->text1()->mapTo(w, QPoint()), w->month("monthfrom")->text1()->size());
+    const QRect to(w->month("monthto")->label1()->mapTo(w, QPoint()), w->month("monthto")->label1()->size());
+    EXPECT_GT(to.left(), from.right());
+    EXPECT_TRUE(from.contains(from.left(), to.center().y())) << to.center().y() << " beside " << from.top();
     type(w->month("monthfrom")->text1(), "11307");
     type(w->month("monthto")->text1(), "11307");
     capture->columns = {"supno", "intax"};
@@ -175,6 +206,28 @@ TEST_F(PayListBed, SupplierStatementsStopAtF4) {
     };
     print(w);
     EXPECT_EQ(printed().size(), 3u);
+}
+
+// The preview a statement opens takes the user's keys while the run waits
+// for F4: Escape closes it, and the next statement's preview opens.
+TEST_F(PayListBed, SupplierStatementPreviewsTakeTheirKeys) {
+    rt::state()._xtoday = QDate(2024, 6, 20);
+    ReportWindow* w = open("psupde", 7, 26);
+    ASSERT_TRUE(w);
+    QStringList closedBy;
+    printing::outputs().preview = [&](const printing::ReportJob&, const report::Document&, QWidget* parent) {
+        QDialog preview(parent);
+        preview.setObjectName("reportpreview");
+        QTimer::singleShot(0, &preview, [&preview] {
+            preview.activateWindow();
+            QTest::keyClick(&preview, Qt::Key_Escape);
+        });
+        // A preview the key never reached is closed after a while.
+        QTimer::singleShot(3000, &preview, [&preview] { preview.done(2); });
+        closedBy << (preview.exec() == QDialog::Rejected ? "Escape" : "timeout");
+    };
+    clickButton(w->panel()->button("prvbtn"));
+    EXPECT_EQ(closedBy, (QStringList{"Escape", "Escape", "Escape"}));  // one per supplier
 }
 
 }  // namespace
