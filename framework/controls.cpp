@@ -47,7 +47,8 @@ void EntryGate::follow() {
     if (w)
         m_link = connect(w, &StdForms::modeChanged, this, [this] {
             apply();
-            if (m_onMode) m_onMode();
+            // The refresh that follows shows the value.
+            if (m_onMode && !(m_window && m_window->refreshFollows())) m_onMode();
         });
 }
 

@@ -525,7 +525,8 @@ void FieldEdit::onTextEdited(const QString& text) {
 }
 
 void FieldEdit::windowModeChanged() {
-    applyMode();
+    // A field hidden in its window (another page) takes the mode as it is shown.
+    if (isVisibleTo(window())) applyMode();
     if (StdForms* w = formsetOf(this); !w || !w->refreshFollows()) refresh();
 }
 
