@@ -325,7 +325,7 @@ TEST_F(LookupField, F2PicksACodeAndTheNextCheckPassesUnlooked) {
     EXPECT_TRUE(fw::pshowmark(w));
     EXPECT_EQ(w->pfuture2.toString(), QStringLiteral("WINDOWS"));
     ASSERT_TRUE(QTest::qWaitForWindowActive(w));
-    EXPECT_TRUE(field->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
     EXPECT_TRUE(fw::pshowmark(w));  // coming back to the window is not entering the field
 
     // The check after the lookup passes without looking and clears the mark…
