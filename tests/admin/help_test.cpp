@@ -140,7 +140,8 @@ TEST_P(HelpTest, TheHelpWindowClosesWithItsExitPictureOrEscape) {
         EXPECT_TRUE(exit->isVisible());
         if (escape) {
             ASSERT_TRUE(test::activateWindowOf(w));
-            QTest::keyClick(w->entries(), Qt::Key_Escape);
+            ASSERT_TRUE(QApplication::focusWidget());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
         } else {
             test::clickButton(exit);
         }

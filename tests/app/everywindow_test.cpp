@@ -419,11 +419,20 @@ TEST_F(EveryWindow, RangeCaptionsStandBesideTheirBoxes) {
         if (!w) return;
         QWidget* top = shownWindow(w);
         faults << rangesApart(name, top);
-        // Wider, the boxes stay by their captions.
+        // Wider, the boxes stay by their captions: a window inside the main
+        // window maximised with its title bar's button, one of its own as
+        // the window manager's button would.
         QWidget* frame = frameOf(w);
         if ((frame->windowFlags() & Qt::WindowMaximizeButtonHint) && !(frame->windowState() & Qt::WindowMaximized)) {
-            frame->showMaximized();
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(frame)) {
+                const QPoint at = test::titleButton(sub, QStyle::SC_TitleBarMaxButton);
+                QTest::mouseMove(sub, at);
+                QTest::mouseClick(sub, Qt::LeftButton, {}, at);
+            } else {
+                frame->showMaximized();
+            }
             QCoreApplication::processEvents();
+            if (!(frame->windowState() & Qt::WindowMaximized)) faults << name + QStringLiteral(": not maximised");
             faults << rangesApart(name + QStringLiteral(" maximised"), top);
         }
     });

@@ -298,7 +298,8 @@ TEST_F(PrintEntryTest, TheScreenPreviewOpensMaximised) {
         QCoreApplication::processEvents();  // what the guard posts
         maximised = w->isMaximized();
         button = w->windowFlags() & Qt::WindowMaximizeButtonHint;
-        w->close();
+        QWidget* keys = QApplication::focusWidget();
+        QTest::keyClick(keys && keys->window() == w ? keys : w, Qt::Key_Escape);
     });
     ReportInput in = input();
     printing::xReport2(printing::KindPreview, QStringLiteral("rptest"), 0, 0, {}, in);

@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "runtime/windows.h"
+#include "widgettest.h"
 
 using zq::rt::MainWindow;
 
@@ -102,22 +103,7 @@ TEST(MainWindow, AWindowOpenedInsideItTakesTheKeys) {
     w->window()->close();
 }
 
-namespace {
-
-// The middle of button `control` of sub-window `sub`'s title bar.
-QPoint titleButton(QMdiSubWindow* sub, QStyle::SubControl control) {
-    QStyleOptionTitleBar bar;
-    bar.initFrom(sub);
-    bar.titleBarFlags = sub->windowFlags();
-    bar.titleBarState = int(sub->windowState());
-    bar.subControls = QStyle::SC_All;
-    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, sub) ? 0 : 4;
-    bar.rect = QRect(border, border, sub->width() - 2 * border,
-                     sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
-    return sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, control, sub).center();
-}
-
-}  // namespace
+using zq::test::titleButton;
 
 // Minimised with its title bar's button, a window inside the main window is
 // still open: its name stays taken (the menu keeps its bar greyed). A window

@@ -339,7 +339,8 @@ TEST_F(Msgbox, RealBoxOpensOverTheWindowThatAsked) {
             own.hide();
         }
         c.focus->window()->activateWindow();
-        c.focus->setFocus();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(c.focus->window()));
+        QTest::mouseClick(c.focus, Qt::LeftButton);  // the user clicks into the box
         QCoreApplication::processEvents();
         ASSERT_EQ(QApplication::focusWidget(), c.focus);
         QRect box;

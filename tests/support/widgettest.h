@@ -8,7 +8,10 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -106,6 +109,19 @@ inline void clickThroughWindow(QWidget* target) {
     QWidget* top = target->window();
     QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                       target->mapTo(top, target->rect().center()));
+}
+
+// The middle of button `control` of sub-window `sub`'s title bar.
+inline QPoint titleButton(QMdiSubWindow* sub, QStyle::SubControl control) {
+    QStyleOptionTitleBar bar;
+    bar.initFrom(sub);
+    bar.titleBarFlags = sub->windowFlags();
+    bar.titleBarState = int(sub->windowState());
+    bar.subControls = QStyle::SC_All;
+    const int border = sub->style()->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, sub) ? 0 : 4;
+    bar.rect = QRect(border, border, sub->width() - 2 * border,
+                     sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, sub));
+    return sub->style()->subControlRect(QStyle::CC_TitleBar, &bar, control, sub).center();
 }
 
 // Acts on the next modal dialog from inside its own event loop; fails the
