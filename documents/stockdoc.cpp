@@ -192,9 +192,12 @@ QStringList stockShortages(db::Database& db, const StockKind& kind, const QStrin
 
 Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, const StockSide* now, bool check) {
     Posting result;
+    // An engine that locks no rows holds the whole database from the
+    // transaction's start: the locking reads below are for the others.
+    const bool rowLocks = !db.dialect().lockRows().isEmpty();
     // The stored document first: a second workstation saving the same one
     // waits here and then sees what the first one stored.
-    if (!tradeno.trimmed().isEmpty())
+    if (rowLocks && !tradeno.trimmed().isEmpty())
         db.rows(QStringLiteral("SELECT tradeno FROM st.%1 WHERE %2%3")
                     .arg(kind.header, db.dialect().textEquals(s("tradeno")), db.dialect().lockRows()),
                 {tradeno, tradeno});
@@ -203,19 +206,21 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
     const StockSide& next = now ? *now : none;
     Moves m = movesOf(kind, stored, next);
     auto& [goods, back, forth, held] = m;
-    std::set<QString> codes;
-    for (const auto& [code, d] : goods) codes.insert(code);
-    const std::set<QString> registered = lockInOrder(db, s("goods"), s("goodno"), codes);
-    // A warehouse row is locked by its goods; one of goods not on file by its own key.
-    QStringList unregistered;
-    for (const auto& [key, d] : forth)
-        if (!registered.count(key.second)) unregistered << key.first + u'|' + key.second;
-    if (!unregistered.isEmpty()) db.lockKeys(db.dialect().qualified(s("st"), s("dgoods")), unregistered);
-    std::set<QString> parties;
-    if (kind.credit) {
-        if (!stored.party.isEmpty()) parties.insert(stored.party);
-        if (!next.party.isEmpty()) parties.insert(next.party);
-        lockInOrder(db, s("ctm"), s("ctmno"), parties);
+    if (rowLocks) {
+        std::set<QString> codes;
+        for (const auto& [code, d] : goods) codes.insert(code);
+        const std::set<QString> registered = lockInOrder(db, s("goods"), s("goodno"), codes);
+        // A warehouse row is locked by its goods; one of goods not on file by its own key.
+        QStringList unregistered;
+        for (const auto& [key, d] : forth)
+            if (!registered.count(key.second)) unregistered << key.first + u'|' + key.second;
+        if (!unregistered.isEmpty()) db.lockKeys(db.dialect().qualified(s("st"), s("dgoods")), unregistered);
+        std::set<QString> parties;
+        if (kind.credit) {
+            if (!stored.party.isEmpty()) parties.insert(stored.party);
+            if (!next.party.isEmpty()) parties.insert(next.party);
+            lockInOrder(db, s("ctm"), s("ctmno"), parties);
+        }
     }
     // What each warehouse row holds now (locked by its goods).
     readHeld(db, m);
@@ -249,7 +254,10 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
             values << code << QVariant::fromValue(d);
         }
         QString sql = QStringLiteral("UPDATE st.goods SET quantity = ROUND(quantity + CASE goodno%1 END, 3)").arg(moved);
-        if (!dated.empty()) {
+        if (dated.size() == touched.size()) {  // every goods moved is dated
+            sql += QStringLiteral(", %1 = CASE WHEN %1 < ? THEN ? ELSE %1 END").arg(kind.lastDate);
+            values << date << date;
+        } else if (!dated.empty()) {
             sql += QStringLiteral(", %1 = CASE WHEN goodno IN (%2) AND %1 < ? THEN ? ELSE %1 END")
                        .arg(kind.lastDate, placeholders(int(dated.size())));
             values << listOf(dated) << date << date;

@@ -905,8 +905,10 @@ void Textget::setValue(const QString& text) {
 
 void Textget::refresh() {
     if (!isBound()) return;
+    const QString shown = boundValue().toString();
+    if (shown == toPlainText()) return;  // the same text keeps its place and its layout
     m_displaying = true;
-    setPlainText(boundValue().toString());
+    setPlainText(shown);
     m_displaying = false;
 }
 
@@ -917,8 +919,8 @@ void Textget::onChanged() {
 }
 
 void Textget::windowModeChanged() {
-    applyMode();
-    refresh();
+    if (isVisibleTo(window())) applyMode();
+    if (StdForms* w = formsetOf(this); !w || !w->refreshFollows()) refresh();
 }
 
 void Textget::applyMode() {

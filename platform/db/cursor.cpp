@@ -1347,17 +1347,20 @@ void Cursor::writeRow(Row& row, bool force, bool wholeRow, bool wholeCheck) {
     const Dialect& d = m_db->dialect();
     if (row.state == RowState::New) {
         insertColumns();
-        QVariantList all, vals;
-        insertValues(row, all);  // every value checked against its column
-        // A column left at its empty value takes it from its default.
-        QByteArray filled(all.size(), '0');
+        // A column left at its empty value takes it from its default; every
+        // other value is checked against its column.
+        QVariantList vals;
+        QByteArray filled(m_insertWidth, '0');
         QStringList names;
         for (int i = 0, k = 0; i < m_columns.size(); ++i) {
             if (m_writeField[i] < 0) continue;
             const FieldDef& f = t.fields[m_writeField[i]];
-            if (!emptyAsStored(all[k], f)) {
-                filled[k] = '1';
-                vals << all[k];
+            if (!emptyAsStored(row.values[i], f)) {
+                QVariant v = storedValue(i, row.values[i]);
+                if (!emptyAsStored(v, f)) {
+                    filled[k] = '1';
+                    vals << std::move(v);
+                }
             }
             ++k;
         }

@@ -23,6 +23,7 @@ struct Slip {
     const char* total;
     QVector<std::pair<const char*, const char*>> lines;  // goods, quantity
     bool back = false;  // a sales return
+    QDate date{2024, 3, 1};
 };
 
 const StockKind& kindOf(const Slip& s) { return s.back ? salesReturn() : salesSlip(); }
@@ -31,7 +32,7 @@ StockSide sideOf(const Slip& s) {
     StockSide side;
     side.stno = s.stno;
     side.party = s.ctm;
-    side.date = QDate(2024, 3, 1);
+    side.date = s.date;
     side.total = d(s.total);
     for (const auto& [g, q] : s.lines) side.lines << StockLine{g, d(q)};
     return side;
@@ -132,6 +133,11 @@ const PostCase kPostCases[] = {
      {"C1|0", "C2|100"}, 0},
     {"FailedWriteMovesNothing", {{Step::Save, kFirst}, {Step::Fail, {"S1", "W2", "C2", "900", {{"G2", "4"}}}}},
      {"G1|7|2024-03-01", "G2|5|"}, {"W1|G1|7", "W1|G2|5"}, {"C1|300", "C2|100"}, 1},
+    // The goods a slip no longer holds get their stock back and keep their last shipping date.
+    {"GoodsChange",
+     {{Step::Save, {"S1", "W1", "C1", "300", {{"G1", "3"}}, false, {2024, 2, 1}}},
+      {Step::Save, {"S1", "W1", "C1", "100", {{"G2", "1"}}}}},
+     {"G1|10|2024-02-01", "G2|4|2024-03-01"}, {"W1|G1|10", "W1|G2|4"}, {"C1|100", "C2|100"}, 1},
     {"GoodsNotOnFile", {{Step::Save, {"S1", "W1", "C9", "10", {{"G9", "2"}}}}}, {"G1|10|2024-01-01", "G2|5|"},
      {"W1|G1|10", "W1|G2|5", "W1|G9|-2"}, {"C1|0", "C2|100"}, 1},
     // Returns put the goods back and leave the customer's credit and the last shipping date.
