@@ -152,12 +152,12 @@ void readHeld(db::Database& db, Moves& m) {
         }
     if (codes.empty()) return;
     std::set<std::pair<QString, QString>> seen;
-    const QVariantList listed = listOf(codes);
+    const QStringList listed(codes.cbegin(), codes.cend());
     for (const QVariantList& r :
-         db.rows(QStringLiteral("SELECT stno, goodno, quantity FROM st.dgoods WHERE %1 ORDER BY %2")
-                     .arg(db.dialect().textIn(s("goodno"), int(codes.size())), db::Dialect::quote(db::rowidName())),
-                 listed + listed)) {
-        const std::pair<QString, QString> key{r.value(0).toString(), r.value(1).toString()};
+         db.rowsWithCodes(QStringLiteral("SELECT goodno, stno, quantity FROM st.dgoods WHERE %1 ORDER BY ") +
+                              db::Dialect::quote(db::rowidName()),
+                          s("goodno"), listed)) {
+        const std::pair<QString, QString> key{r.value(1).toString(), r.value(0).toString()};
         auto it = m.held.find(key);
         if (it != m.held.end() && seen.insert(key).second) it->second = num(r.value(2));
     }
@@ -246,7 +246,8 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
                 dated.insert(l.goodno);
                 touched.emplace(l.goodno, Decimal());
             }
-    if (!touched.empty()) {
+    const bool batched = db.dialect().batchRowWrites();
+    if (!touched.empty() && batched) {
         QString moved;
         QVariantList values;
         for (const auto& [code, d] : touched) {
@@ -266,12 +267,26 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
         for (const auto& [code, d] : touched) codes << code;
         db.exec(sql + QStringLiteral(" WHERE ") + db.dialect().textIn(s("goodno"), int(codes.size())),
                 values << codes << codes);
+    } else if (!touched.empty()) {
+        const QString byCode = QStringLiteral(" WHERE ") + db.dialect().textEquals(s("goodno"));
+        const QString plain = QStringLiteral("UPDATE st.goods SET quantity = ROUND(quantity + CAST(? AS NUMERIC), 3)");
+        const QString withDate =
+            plain + QStringLiteral(", %1 = CASE WHEN %1 < ? THEN ? ELSE %1 END").arg(kind.lastDate) + byCode;
+        for (const auto& [code, d] : touched) {
+            if (dated.count(code))
+                db.exec(withDate, {QVariant::fromValue(d), date, date, code, code});
+            else
+                db.exec(plain + byCode, {QVariant::fromValue(d), code, code});
+        }
     }
     std::map<std::pair<QString, QString>, Decimal> moves;
     for (const auto& [key, d] : back)
         if (held[key]) moves[key] += d;  // a row that is gone gets nothing back
     for (const auto& [key, d] : forth) moves[key] += d;
-    // The warehouse rows on file in one statement; a new row each by its own.
+    // The warehouse rows on file in one statement (or one each); a new row each by its own.
+    const QString byKey = QStringLiteral("UPDATE st.dgoods SET quantity = ROUND(quantity + CAST(? AS NUMERIC), 3) WHERE ") +
+                          db.dialect().textEquals(s("stno")) + QStringLiteral(" AND ") +
+                          db.dialect().textEquals(s("goodno"));
     QString moved, rows;
     QVariantList values, keys;
     std::set<QString> rowGoods;
@@ -282,6 +297,10 @@ Posting post(db::Database& db, const StockKind& kind, const QString& tradeno, co
             continue;
         }
         if (d.isZero()) continue;
+        if (!batched) {
+            db.exec(byKey, {QVariant::fromValue(d), key.first, key.first, key.second, key.second});
+            continue;
+        }
         moved += s(" WHEN stno = ? AND goodno = ? THEN CAST(? AS NUMERIC)");
         values << key.first << key.second << QVariant::fromValue(d);
         rows += (rows.isEmpty() ? s("") : s(" OR ")) + s("(stno = ? AND goodno = ?)");

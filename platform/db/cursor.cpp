@@ -302,9 +302,14 @@ ColumnError::ColumnError(const QString& alias, const QString& column)
     : std::logic_error(QStringLiteral("no column %1 in cursor %2").arg(column, alias).toStdString()) {}
 
 int Cursor::columnIndex(const QString& name) const {
-    for (int i = 0; i < m_columns.size(); ++i)
-        if (m_columns[i].def.name.compare(name, Qt::CaseInsensitive) == 0) return i;
-    return -1;
+    if (m_byNameOf != m_columns.size()) {
+        m_byName.clear();
+        for (int i = int(m_columns.size()) - 1; i >= 0; --i) m_byName.insert(m_columns[i].def.name.toLower(), i);
+        m_byNameOf = m_columns.size();
+    }
+    auto it = m_byName.constFind(name);
+    if (it == m_byName.cend()) it = m_byName.constFind(name.toLower());
+    return it == m_byName.cend() ? -1 : it.value();
 }
 
 int Cursor::columnOf(const QString& name) const {
@@ -1096,13 +1101,15 @@ bool Cursor::settle() {
         return false;
     for (const Row& r : m_rows)
         if (!r.rowid) return false;
-    std::stable_sort(m_rows.begin(), m_rows.end(), [this](const Row& a, const Row& b) {
+    const auto before = [this](const Row& a, const Row& b) {
         for (const OrderPart& p : m_order) {
             const int c = compareValues(a.values[p.column], b.values[p.column], m_columns[p.column].def);
             if (c != 0) return c < 0;
         }
         return a.rowid < b.rowid;
-    });
+    };
+    // Lines written in their order are mostly in it already.
+    if (!std::is_sorted(m_rows.begin(), m_rows.end(), before)) std::stable_sort(m_rows.begin(), m_rows.end(), before);
     m_orderDirty = true;
     top();
     return true;

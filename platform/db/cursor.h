@@ -291,6 +291,8 @@ private:
     Database* m_db = nullptr;
     QString m_alias;
     QVector<CursorColumn> m_columns;
+    mutable QHash<QString, int> m_byName;  // lower-case name → first column, built at the first lookup
+    mutable qsizetype m_byNameOf = -1;     // the column count it was built for
     const ViewDef* m_view = nullptr;
     const TableDef* m_target = nullptr;  // table that receives writes
     const TableDef* m_source = nullptr;  // main table

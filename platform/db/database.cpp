@@ -6,6 +6,7 @@
 #include "platform/text/text.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <exception>
 
@@ -63,13 +64,19 @@ QVariant Database::scalar(const QString& sql, const QVariantList& values) {
 QVector<QVariantList> Database::rowsWithCodes(const QString& sql, const QString& column, const QStringList& codes) {
     constexpr int kGroup = 64;
     QVector<QVariantList> out;
+    // The index finds the rows by the codes' Big5 order; the exact match is
+    // made here, on the key each row holds first.
+    const QSet<QString> wanted(codes.cbegin(), codes.cend());
     for (qsizetype from = 0; from < codes.size(); from += kGroup) {
         QVariantList group;
         for (qsizetype i = from; i < std::min<qsizetype>(from + kGroup, codes.size()); ++i) group << codes[i];
         qsizetype size = 1;
         while (size < group.size()) size *= 4;
         while (group.size() < std::min<qsizetype>(size, kGroup)) group << group.last();
-        out += rows(sql.arg(m_dialect->textIn(column, int(group.size()))), group + group);
+        const QString listed = m_dialect->textOrder(column) + QStringLiteral(" IN (") +
+                               QStringList(group.size(), m_dialect->textOrder(QStringLiteral("?"))).join(u',') + u')';
+        for (QVariantList& r : rows(sql.arg(listed), group))
+            if (wanted.contains(r.value(0).toString())) out << std::move(r);
     }
     return out;
 }

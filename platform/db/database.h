@@ -106,8 +106,9 @@ public:
     QVector<QVariantList> rows(const QString& sql, const QVariantList& values = {},
                                QStringList* fieldNames = nullptr);
     // The rows of `sql`, whose one %1 stands for the condition, where the
-    // text column `column` is one of `codes`, matched through its index; in
-    // groups of a few sizes, so that few statement texts serve every count.
+    // text column `column`, selected first, is one of `codes`; found through
+    // its index, in groups of a few sizes, so that few statement texts serve
+    // every count.
     QVector<QVariantList> rowsWithCodes(const QString& sql, const QString& column, const QStringList& codes);
 
     // Asked when a write transaction still meets a busy database after the
@@ -305,6 +306,10 @@ public:
     // ends (empty where the transaction holds the whole database).
     virtual QString lockRows() const = 0;
     virtual QString createIndex(const TableDef& t, const TagDef& tag) const;
+    // Whether a write to many rows goes in one statement (a server a round
+    // trip away) or in one prepared statement per row (an engine in the
+    // process, where one statement's long CASE costs more than the rows).
+    virtual bool batchRowWrites() const { return true; }
     // Whether an index must name the row id last to serve the cursors' order
     // (key, row id); SQLite's indexes end with it on their own.
     virtual bool rowidEndsIndex() const { return false; }

@@ -364,6 +364,7 @@ public:
     }
     QString insertReturningRowid() const override { return {}; }
     QString lockRows() const override { return {}; }
+    bool batchRowWrites() const override { return false; }
     QString tempSchema() const override { return QStringLiteral("temp"); }
     QString createTemp() const override { return QStringLiteral("CREATE TEMP TABLE"); }
     QString indexName(const TableDef& t, const TagDef& tag) const override {

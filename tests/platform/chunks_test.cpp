@@ -260,6 +260,12 @@ TEST_P(ChunkTest, FiltersUseTheIndex) {
     const QString list = QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(from, d.textIn(mcol, 2));
     EXPECT_EQ(m_db->scalar(list, {"K201", "k201", "K201", "k201"}).toInt(), 4);
     EXPECT_EQ(m_db->scalar(list, {"k201", "K20", "k201", "K20"}).toInt(), 1);
+    // Rows by a list of codes: found by the index, matched exactly.
+    const QString byCodes = QStringLiteral("SELECT m.ctmno FROM %1 WHERE %2").arg(from, QStringLiteral("%1"));
+    EXPECT_EQ(m_db->rowsWithCodes(byCodes, mcol, {"K201", "k201", "K20"}).size(), 4);
+    const QVector<QVariantList> lower = m_db->rowsWithCodes(byCodes, mcol, {"k201", "K20"});
+    ASSERT_EQ(lower.size(), 1);
+    EXPECT_EQ(lower.first().value(0).toString(), "k201");
 }
 
 ZQ_ENGINES(ChunkTest);
