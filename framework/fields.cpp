@@ -1,7 +1,9 @@
 #include "framework/fields.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -10,6 +12,7 @@
 #include <QFileDialog>
 #include <QFocusEvent>
 #include <QMetaMethod>
+#include <QPointer>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMenu>
@@ -234,11 +237,46 @@ bool BoundControl::writeBack(const QVariant& value) const {
     return c->setValue(i, value);
 }
 
+namespace {
+
+// Bumped as a bound control comes or goes: the lists of controls found under
+// a widget are then found again.
+quint64 g_boundMade = 0;
+
+struct BoundUnder {
+    QPointer<QWidget> root;
+    quint64 made = 0;
+    std::vector<std::pair<QPointer<QWidget>, BoundControl*>> controls;
+};
+
+std::unordered_map<const QWidget*, BoundUnder>& boundLists() {
+    static std::unordered_map<const QWidget*, BoundUnder> lists;
+    return lists;
+}
+
+}  // namespace
+
+BoundControl::BoundControl() { ++g_boundMade; }
+BoundControl::~BoundControl() { ++g_boundMade; }
+
 void refreshControls(QWidget* root) {
     if (!root) return;
-    if (auto* b = dynamic_cast<BoundControl*>(root)) b->refresh();
-    for (QWidget* w : root->findChildren<QWidget*>())
-        if (auto* b = dynamic_cast<BoundControl*>(w)) b->refresh();
+    auto& lists = boundLists();
+    BoundUnder& found = lists[root];
+    if (found.root != root || found.made != g_boundMade) {
+        std::erase_if(lists, [root](const auto& e) { return e.first != root && !e.second.root; });
+        BoundUnder& fresh = lists[root];
+        fresh.root = root;
+        fresh.made = g_boundMade;
+        fresh.controls.clear();
+        if (auto* b = dynamic_cast<BoundControl*>(root)) fresh.controls.emplace_back(root, b);
+        for (QWidget* w : root->findChildren<QWidget*>())
+            if (auto* b = dynamic_cast<BoundControl*>(w)) fresh.controls.emplace_back(w, b);
+    }
+    // A control moved away since is left out; one gone is skipped.
+    const auto controls = lists[root].controls;
+    for (const auto& [w, b] : controls)
+        if (w && (w == root || root->isAncestorOf(w))) b->refresh();
 }
 
 // ---- Validators ----

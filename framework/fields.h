@@ -45,7 +45,10 @@ db::DataSession* sessionOf(const QWidget* control);
 // Cursor::setValue.
 class BoundControl {
 public:
-    virtual ~BoundControl() = default;
+    BoundControl();
+    virtual ~BoundControl();
+    BoundControl(const BoundControl&) = delete;
+    BoundControl& operator=(const BoundControl&) = delete;
     // Binds to `column` of the cursor `alias`; an empty alias unbinds.
     void bind(const QString& alias, const QString& column);
     const QString& boundAlias() const { return m_alias; }
