@@ -207,6 +207,21 @@ TEST_F(Fields, TypingStaysWithinBig5WidthsAndNumberPictures) {
     }
 }
 
+// A refresh shows every bound control the form holds now: one put in
+// after the last refresh too, none that is gone.
+TEST_F(Fields, ARefreshShowsTheControlsTheFormHoldsNow) {
+    fw::refreshControls(w->form());
+    auto* later = new Stextbox(w->form());
+    later->bind(QStringLiteral("doc"), QStringLiteral("qty"));
+    w->doc().skip();
+    fw::refreshControls(w->form());
+    EXPECT_EQ(later->text(), QStringLiteral("5.00"));
+    delete later;
+    w->doc().top();
+    fw::refreshControls(w->form());
+    EXPECT_EQ(w->qty->text(), QStringLiteral("0.00"));
+}
+
 TEST_F(Fields, BoundFieldsShowTheCurrentRowAndWriteIntoIt) {
     EXPECT_EQ(w->name->text1()->text(), QStringLiteral("FIRST"));
     EXPECT_EQ(w->qty->text(), QStringLiteral("0.00"));
