@@ -262,19 +262,18 @@ BoundControl::~BoundControl() { ++g_boundMade; }
 void refreshControls(QWidget* root) {
     if (!root) return;
     auto& lists = boundLists();
-    BoundUnder& found = lists[root];
-    if (found.root != root || found.made != g_boundMade) {
-        std::erase_if(lists, [root](const auto& e) { return e.first != root && !e.second.root; });
+    auto it = lists.find(root);
+    if (it == lists.end() || it->second.root != root || it->second.made != g_boundMade) {
+        std::erase_if(lists, [](const auto& e) { return !e.second.root; });  // of widgets gone
         BoundUnder& fresh = lists[root];
-        fresh.root = root;
-        fresh.made = g_boundMade;
-        fresh.controls.clear();
+        fresh = {root, g_boundMade, {}};
         if (auto* b = dynamic_cast<BoundControl*>(root)) fresh.controls.emplace_back(root, b);
         for (QWidget* w : root->findChildren<QWidget*>())
             if (auto* b = dynamic_cast<BoundControl*>(w)) fresh.controls.emplace_back(w, b);
+        it = lists.find(root);
     }
-    // A control moved away since is left out; one gone is skipped.
-    const auto controls = lists[root].controls;
+    // A copy: a refresh may make controls. One moved away since is left out, one gone skipped.
+    const auto controls = it->second.controls;
     for (const auto& [w, b] : controls)
         if (w && (w == root || root->isAncestorOf(w))) b->refresh();
 }

@@ -73,9 +73,7 @@ QVector<QVariantList> Database::rowsWithCodes(const QString& sql, const QString&
         qsizetype size = 1;
         while (size < group.size()) size *= 4;
         while (group.size() < std::min<qsizetype>(size, kGroup)) group << group.last();
-        const QString listed = m_dialect->textOrder(column) + QStringLiteral(" IN (") +
-                               QStringList(group.size(), m_dialect->textOrder(QStringLiteral("?"))).join(u',') + u')';
-        for (QVariantList& r : rows(sql.arg(listed), group))
+        for (QVariantList& r : rows(sql.arg(m_dialect->textOrderIn(column, int(group.size()))), group))
             if (wanted.contains(r.value(0).toString())) out << std::move(r);
     }
     return out;

@@ -280,10 +280,14 @@ public:
     // The same for a text column equal to one of `n` bound values: the
     // values are bound twice, the whole list and then the list again.
     QString textIn(const QString& column, int n) const {
-        QStringList ordered, plain;
-        for (int i = 0; i < n; ++i) ordered << textOrder(QStringLiteral("?")), plain << QStringLiteral("?");
-        return textOrder(column) + QStringLiteral(" IN (") + ordered.join(u',') + QStringLiteral(") AND ") + column +
-               QStringLiteral(" IN (") + plain.join(u',') + u')';
+        return textOrderIn(column, n) + QStringLiteral(" AND ") + column + QStringLiteral(" IN (") +
+               QStringList(n, QStringLiteral("?")).join(u',') + u')';
+    }
+    // The first half of textIn alone: the column's Big5 order equal to one of
+    // `n` bound values, which the index serves; equal texts may differ.
+    QString textOrderIn(const QString& column, int n) const {
+        return textOrder(column) + QStringLiteral(" IN (") + QStringList(n, textOrder(QStringLiteral("?"))).join(u',') +
+               u')';
     }
     // True where the text `needle` occurs within the text `haystack` (both expressions).
     virtual QString textWithin(const QString& needle, const QString& haystack) const = 0;
